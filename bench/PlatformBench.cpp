@@ -1,0 +1,43 @@
+#include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// Posting 100,000 tasks to the main loop and running them all.
+static void BM_RunLoopPostAndRun100k(benchmark::State& state)
+{
+    base::RunLoop loop(std::make_shared<base::ManualClock>());
+    for (auto _ : state) {
+        int count = 0;
+        for (int i = 0; i < 100000; ++i)
+            loop.post([&count] { ++count; });
+        loop.runUntilIdle();
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_RunLoopPostAndRun100k)->Unit(benchmark::kMillisecond);
+
+// Writing a store of about 1 MB (1,000 entries of 1 KB) to disk atomically.
+static void BM_UserDefaultsSynchronize1MB(benchmark::State& state)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("ferroval-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    base::UserDefaults defaults(folder / "defaults.json");
+    for (int i = 0; i < 1000; ++i)
+        defaults.set("key" + std::to_string(i), base::Value(std::string(1024, 'a' + i % 26)));
+    for (auto _ : state) {
+        bool written = defaults.synchronize();
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(state.iterations() * 1000 * 1024);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_UserDefaultsSynchronize1MB)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

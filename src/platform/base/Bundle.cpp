@@ -1,0 +1,55 @@
+#include "platform/base/Bundle.h"
+
+#include <map>
+#include <mutex>
+
+namespace base {
+
+namespace {
+
+std::map<std::string, std::string, std::less<>> builtInInfo()
+{
+    return { { "CFBundleShortVersionString", FERROVAL_VERSION } };
+}
+
+struct State {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> info = builtInInfo();
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+}
+
+std::string Bundle::shortVersion()
+{
+    return infoValue("CFBundleShortVersionString");
+}
+
+std::string Bundle::infoValue(std::string_view key)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    auto it = s.info.find(key);
+    return it == s.info.end() ? std::string() : it->second;
+}
+
+void Bundle::setInfoValue(const std::string& key, const std::string& value)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.info[key] = value;
+}
+
+void Bundle::resetForTesting()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.info = builtInInfo();
+}
+
+}

@@ -1,0 +1,187 @@
+#include "platform/base/Device.h"
+
+#include "platform/base/Paths.h"
+
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sys/utsname.h>
+#include <system_error>
+
+namespace base {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct State {
+    std::mutex mutex;
+    std::optional<std::string> model;
+    std::optional<std::string> systemVersion;
+    std::optional<std::string> identifier; // set by a test
+    // The identifier read or made for the library folder it belongs to.
+    fs::path storedFor;
+    std::string stored;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+bool isUuid(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !isHex(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// A version 4 (random) UUID.
+std::string makeUuid()
+{
+    std::random_device random;
+    unsigned char bytes[16];
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(random() & 0xFF);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            out += '-';
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+std::optional<std::string> readIdentifier(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return std::nullopt;
+    if (!isUuid(line))
+        return std::nullopt;
+    return line;
+}
+
+// Writes through a temporary file and a rename, so a crash never leaves half an identifier.
+void writeIdentifier(const fs::path& file, const std::string& identifier)
+{
+    fs::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << identifier << '\n';
+        out.flush();
+        if (!out)
+            return;
+    }
+    std::error_code error;
+    fs::rename(temporary, file, error);
+    if (error)
+        fs::remove(temporary, error);
+}
+
+utsname systemName()
+{
+    utsname name {};
+    if (uname(&name) != 0)
+        return {};
+    return name;
+}
+
+}
+
+std::string Device::identifierForVendor()
+{
+    State& s = state();
+    fs::path library = Paths::library();
+    std::lock_guard lock(s.mutex);
+    if (s.identifier)
+        return *s.identifier;
+    if (!s.stored.empty() && s.storedFor == library)
+        return s.stored;
+    fs::path file = library / "device-id";
+    std::optional<std::string> identifier = readIdentifier(file);
+    if (!identifier) {
+        identifier = makeUuid();
+        writeIdentifier(file, *identifier);
+    }
+    s.storedFor = library;
+    s.stored = *identifier;
+    return s.stored;
+}
+
+std::string Device::model()
+{
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.model)
+            return *s.model;
+    }
+    return systemName().machine;
+}
+
+std::string Device::systemVersion()
+{
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.systemVersion)
+            return *s.systemVersion;
+    }
+    std::string release = systemName().release;
+    return release.substr(0, release.find('-'));
+}
+
+std::string Device::name()
+{
+    return systemName().nodename;
+}
+
+void Device::setModel(const std::string& model)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.model = model;
+}
+
+void Device::setSystemVersion(const std::string& version)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.systemVersion = version;
+}
+
+void Device::setIdentifierForVendor(const std::string& identifier)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.identifier = identifier;
+}
+
+void Device::resetForTesting()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.model.reset();
+    s.systemVersion.reset();
+    s.identifier.reset();
+    s.storedFor.clear();
+    s.stored.clear();
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace base {
+
+// What the app knows about the device it runs on. Safe from any thread.
+class Device {
+public:
+    // A random UUID ("8-4-4-4-12", upper-case hex) made on first use and kept in the file
+    // "device-id" of the library folder: stable for one home folder, different between homes.
+    static std::string identifierForVendor();
+    // The machine name from uname (as "x86_64") unless a test set one.
+    static std::string model();
+    // The kernel release up to its first '-' (as "6.1.0") unless a test set one.
+    static std::string systemVersion();
+    // The host name.
+    static std::string name();
+
+    static void setModel(const std::string& model);
+    static void setSystemVersion(const std::string& version);
+    static void setIdentifierForVendor(const std::string& identifier);
+    // Drops every value a test set and the remembered identifier.
+    static void resetForTesting();
+};
+
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The main run loop.
+//
+// Everything the app does happens in tasks on one loop, on the thread that owns it (the main
+// thread): posted tasks, delayed calls, repeating timers, network completions and animation
+// completions. Other threads never touch app state directly; they `post` a task, and the loop
+// wakes up to run it.
+//
+// Order. Every piece of work has a deadline on the loop's clock and a sequence number taken
+// when it was scheduled. A posted task's deadline is "now". The loop always runs the due work
+// with the earliest deadline first; equal deadlines run in the order they were scheduled (first
+// posted, first run). Work scheduled while the loop is running gets a later sequence number, so
+// it runs after everything already queued for the same deadline, never inside the current task.
+//
+// Time. The loop reads time only from its injected Clock. With the real clock, `run` sleeps
+// until the next deadline or until another thread posts. With a ManualClock, time stands still:
+// `advance(seconds)` moves the clock forward in steps, stopping at each deadline on the way, so
+// work fires in deadline order with the clock reading its own deadline — including work that
+// earlier work scheduled inside the window.
+//
+// Tests that wait on real sockets use `runUntil(predicate, limit)`, which waits in real time
+// for tasks posted by other threads (the network thread) without moving a manual clock.
+
+#include "platform/base/Clock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace base {
+
+class RunLoop;
+
+// A handle to one scheduled call. Copies refer to the same call; dropping the handle does not
+// cancel anything. `cancel` may be called from any thread and at any time (also after firing).
+class TaskHandle {
+public:
+    TaskHandle() = default;
+    void cancel();
+    bool isActive() const; // scheduled and neither fired (one-shot) nor cancelled
+
+private:
+    friend class RunLoop;
+    struct State;
+    explicit TaskHandle(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    {
+    }
+    std::shared_ptr<State> m_state;
+};
+
+// An owned timer: it stops when destroyed, so a screen that holds its timer in a field can never
+// be called after it is gone.
+class Timer {
+public:
+    Timer() = default;
+    Timer(Timer&&) noexcept = default;
+    Timer& operator=(Timer&& other) noexcept;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    ~Timer() { stop(); }
+
+    // Calls fn after `interval` seconds, and then every `interval` seconds when `repeats`.
+    // Starting a running timer restarts it.
+    void start(RunLoop& loop, double interval, bool repeats, std::function<void()> fn);
+    void stop();
+    bool isActive() const { return m_handle.isActive(); }
+
+private:
+    TaskHandle m_handle;
+};
+
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+
+    explicit RunLoop(std::shared_ptr<Clock> clock);
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // The process's main loop. The program installs one over the real clock at start; tests
+    // install one over a manual clock. When none is installed, one over the real clock is made,
+    // owned by the calling thread.
+    static RunLoop& main();
+    // The main loop as a shared reference, for threads that post to it later: the loop stays
+    // valid for them even when a test installs another one meanwhile.
+    static std::shared_ptr<RunLoop> mainShared();
+    static void setMain(std::shared_ptr<RunLoop> loop);
+
+    Clock& clock() const { return *m_clock; }
+    double now() const { return m_clock->now(); }
+
+    // Runs fn in a later turn of the loop. Safe from any thread.
+    TaskHandle post(Task fn);
+    // Runs fn once, `seconds` from now (negative counts as 0). Safe from any thread.
+    TaskHandle after(double seconds, Task fn);
+    // Runs fn every `interval` seconds until cancelled; the first call is one interval from now.
+    TaskHandle every(double interval, Task fn);
+
+    // Runs fn on this loop's thread and waits for it to finish. Runs it inline when called on
+    // the loop's thread. The loop must be running (or be run) for a call from another thread to return.
+    void invokeAndWait(const Task& fn);
+
+    // Runs every task that is due now, including tasks they post for now, without waiting and
+    // without moving the clock. Returns the number of tasks run.
+    size_t runUntilIdle();
+
+    // Manual clock only: moves time forward by `seconds`, firing due work in deadline order.
+    void advance(double seconds);
+
+    // Runs due work and waits in real time for work posted from other threads until `done`
+    // returns true (then true) or `limitSeconds` of real time have passed (then false).
+    bool runUntil(const std::function<bool()>& done, double limitSeconds);
+
+    // Runs until `quit` is called. Used by the program.
+    void run();
+    void quit();
+
+    bool isLoopThread() const { return std::this_thread::get_id() == m_thread; }
+    // Moves ownership of the loop to the calling thread (the thread that runs it is its main thread).
+    void adoptCurrentThread() { m_thread = std::this_thread::get_id(); }
+
+    // Seconds until the earliest pending deadline, or a negative value when nothing is scheduled.
+    double secondsUntilNextDeadline() const;
+    size_t pendingCount() const;
+
+private:
+    friend class TaskHandle;
+    using Key = std::pair<double, uint64_t>; // deadline, sequence
+
+    TaskHandle schedule(double delay, double repeatInterval, Task fn);
+    // Takes the earliest entry whose deadline is <= limit, or returns false.
+    bool takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state);
+    void fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state);
+
+    std::shared_ptr<Clock> m_clock;
+    std::thread::id m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<Key, std::shared_ptr<TaskHandle::State>> m_queue;
+    uint64_t m_nextSequence { 0 };
+    bool m_quit { false };
+};
+
+}

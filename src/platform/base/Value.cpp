@@ -1,0 +1,168 @@
+#include "platform/base/Value.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace base {
+
+namespace {
+
+constexpr std::string_view dateTag = "$date";
+constexpr std::string_view dataTag = "$data";
+constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string encodeBase64(const Value::Data& bytes)
+{
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += alphabet[(n >> 6) & 63];
+        out += alphabet[n & 63];
+    }
+    size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t n = bytes[i] << 16;
+        if (rest == 2)
+            n |= bytes[i + 1] << 8;
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += rest == 2 ? alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+int base64Digit(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Strict: padded groups of four, as encodeBase64 writes them.
+std::optional<Value::Data> decodeBase64(std::string_view text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    Value::Data out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        int pad = 0;
+        if (last && text[i + 3] == '=')
+            pad = text[i + 2] == '=' ? 2 : 1;
+        uint32_t n = 0;
+        for (int j = 0; j < 4; ++j) {
+            int digit = j >= 4 - pad ? 0 : base64Digit(text[i + j]);
+            if (digit < 0)
+                return std::nullopt;
+            n = (n << 6) | static_cast<uint32_t>(digit);
+        }
+        out.push_back(static_cast<uint8_t>(n >> 16));
+        if (pad < 2)
+            out.push_back(static_cast<uint8_t>(n >> 8));
+        if (pad < 1)
+            out.push_back(static_cast<uint8_t>(n));
+    }
+    return out;
+}
+
+}
+
+nlohmann::json Value::toJson() const
+{
+    switch (kind()) {
+    case Kind::Null:
+        return nullptr;
+    case Kind::Bool:
+        return *asBool();
+    case Kind::Integer:
+        return *asInteger();
+    case Kind::Double:
+        if (!std::isfinite(*asDouble()))
+            return nullptr;
+        return *asDouble();
+    case Kind::String:
+        return *asString();
+    case Kind::Date:
+        return nlohmann::json::object({ { dateTag, asDate()->secondsSince1970 } });
+    case Kind::Data:
+        return nlohmann::json::object({ { dataTag, encodeBase64(*asData()) } });
+    case Kind::Array: {
+        auto array = nlohmann::json::array();
+        for (auto& element : *asArray())
+            array.push_back(element.toJson());
+        return array;
+    }
+    case Kind::Dictionary: {
+        auto object = nlohmann::json::object();
+        for (auto& [key, element] : *asDictionary())
+            object[key.starts_with('$') ? "$" + key : key] = element.toJson();
+        return object;
+    }
+    }
+    return nullptr;
+}
+
+Value Value::fromJson(const nlohmann::json& json)
+{
+    switch (json.type()) {
+    case nlohmann::json::value_t::boolean:
+        return json.get<bool>();
+    case nlohmann::json::value_t::number_integer:
+        return json.get<int64_t>();
+    case nlohmann::json::value_t::number_unsigned: {
+        auto number = json.get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return static_cast<double>(number);
+        return static_cast<int64_t>(number);
+    }
+    case nlohmann::json::value_t::number_float:
+        return json.get<double>();
+    case nlohmann::json::value_t::string:
+        return json.get<std::string>();
+    case nlohmann::json::value_t::array: {
+        Array array;
+        array.reserve(json.size());
+        for (auto& element : json)
+            array.push_back(fromJson(element));
+        return array;
+    }
+    case nlohmann::json::value_t::object: {
+        if (json.size() == 1) {
+            auto it = json.begin();
+            if (it.key() == dateTag && it->is_number())
+                return base::Date { it->get<double>() };
+            if (it.key() == dataTag && it->is_string()) {
+                if (auto bytes = decodeBase64(it->get_ref<const std::string&>()))
+                    return std::move(*bytes);
+            }
+        }
+        Dictionary dictionary;
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const std::string& key = it.key();
+            dictionary.emplace(key.starts_with("$$") ? key.substr(1) : key, fromJson(it.value()));
+        }
+        return dictionary;
+    }
+    default:
+        return Value();
+    }
+}
+
+}

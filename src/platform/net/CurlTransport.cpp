@@ -1,0 +1,444 @@
+#include "platform/net/CurlTransport.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <csignal>
+#include <pthread.h>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace net {
+
+namespace {
+
+std::once_flag g_curlInit;
+bool g_curlReady = false;
+
+// curl's results as the platform's URL-error codes:
+//   CURLE_COULDNT_RESOLVE_HOST, CURLE_COULDNT_RESOLVE_PROXY  CannotFindHost         -1003
+//   CURLE_COULDNT_CONNECT                                   CannotConnectToHost    -1004
+//   CURLE_OPERATION_TIMEDOUT                                TimedOut               -1001
+//   CURLE_RECV_ERROR, CURLE_SEND_ERROR, CURLE_GOT_NOTHING,
+//   CURLE_PARTIAL_FILE                                      NetworkConnectionLost  -1005
+//   CURLE_WEIRD_SERVER_REPLY                                BadServerResponse      -1011
+//   CURLE_ABORTED_BY_CALLBACK                               Cancelled              -999
+//   anything else                                           Unknown                -1
+// A host that cannot be found or reached while no network interface is up gives
+// NotConnectedToInternet (-1009), as the platform reports an offline device.
+int urlErrorFor(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Reachability::isReachable() ? UrlError::CannotFindHost : UrlError::NotConnectedToInternet;
+    case CURLE_COULDNT_CONNECT:
+        return Reachability::isReachable() ? UrlError::CannotConnectToHost : UrlError::NotConnectedToInternet;
+    case CURLE_OPERATION_TIMEDOUT:
+        return UrlError::TimedOut;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return UrlError::NetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return UrlError::BadServerResponse;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return UrlError::Cancelled;
+    default:
+        return UrlError::Unknown;
+    }
+}
+
+bool isToken(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return c > 0x20 && c < 0x7f && std::string_view("()<>@,;:\\\"/[]?={}").find(char(c)) == std::string_view::npos;
+    });
+}
+
+// A method or header that would break the request line or smuggle another header is refused.
+bool isSendable(const HttpRequest& request)
+{
+    if (!isToken(request.method))
+        return false;
+    for (const auto& [name, value] : request.headers) {
+        if (!isToken(name) || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}
+
+struct CurlTransport::Transfer {
+    TransferId id = 0;
+    HttpRequest request;
+    std::optional<std::string> proxy;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct CurlTransport::State {
+    struct Waiting {
+        Completion completion; // created, called and destroyed on the main thread
+        std::weak_ptr<base::RunLoop> loop; // a loop replaced and gone since receives nothing
+    };
+
+    std::mutex mutex;
+    // Transfers whose completion may still be called; cancel removes them.
+    std::unordered_map<TransferId, Waiting> waiting;
+    std::vector<std::unique_ptr<Transfer>> toBegin;
+    std::vector<TransferId> toDrop;
+    std::optional<std::string> proxy;
+    TransferId nextId = 1;
+    bool stopping = false;
+
+    // Posts the outcome of `id` to its loop, unless it was cancelled. A transfer that is no longer
+    // waiting is never posted, so a loop whose transfers were all cancelled receives nothing more.
+    void deliver(const std::shared_ptr<State>& self, TransferId id, HttpResult result)
+    {
+        std::lock_guard lock(mutex);
+        auto it = waiting.find(id);
+        if (it == waiting.end() || stopping)
+            return;
+        auto loop = it->second.loop.lock();
+        if (!loop)
+            return;
+        loop->post([self, id, result = std::move(result)] {
+            Completion completion;
+            {
+                std::lock_guard lock(self->mutex);
+                auto found = self->waiting.find(id);
+                if (found == self->waiting.end())
+                    return; // cancelled after the outcome was posted
+                completion = std::move(found->second.completion);
+                self->waiting.erase(found);
+            }
+            if (completion)
+                completion(result);
+        });
+    }
+};
+
+struct CurlTransport::Curl {
+    CURLM* multi = nullptr;
+    CURLSH* share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user)
+    {
+        static_cast<Curl*>(user)->locks[data].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* user)
+    {
+        static_cast<Curl*>(user)->locks[data].unlock();
+    }
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new answer begins (after a redirect or an interim 1xx): keep only the final one's.
+        headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+}
+
+CurlTransport::CurlTransport()
+    : m_state(std::make_shared<State>())
+    , m_curl(std::make_unique<Curl>())
+{
+    std::call_once(g_curlInit, [] { g_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    if (!g_curlReady)
+        return;
+    m_curl->multi = curl_multi_init();
+    m_curl->share = curl_share_init();
+    if (!m_curl->multi || !m_curl->share)
+        return;
+    curl_share_setopt(m_curl->share, CURLSHOPT_LOCKFUNC, &Curl::lock);
+    curl_share_setopt(m_curl->share, CURLSHOPT_UNLOCKFUNC, &Curl::unlock);
+    curl_share_setopt(m_curl->share, CURLSHOPT_USERDATA, m_curl.get());
+    curl_share_setopt(m_curl->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    m_thread = std::thread([this] { runNetwork(); });
+}
+
+CurlTransport::~CurlTransport()
+{
+    std::unordered_map<TransferId, State::Waiting> dropped;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+        dropped.swap(m_state->waiting);
+    }
+    if (m_thread.joinable()) {
+        curl_multi_wakeup(m_curl->multi);
+        m_thread.join();
+    }
+    m_state->toBegin.clear();
+    dropped.clear(); // completions go away on this thread, outside the lock
+    if (m_curl->multi)
+        curl_multi_cleanup(m_curl->multi);
+    if (m_curl->share)
+        curl_share_cleanup(m_curl->share);
+}
+
+TransferId CurlTransport::start(HttpRequest request, Completion completion)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    TransferId id;
+    bool running = m_thread.joinable();
+    {
+        std::lock_guard lock(m_state->mutex);
+        id = m_state->nextId++;
+        transfer->id = id;
+        transfer->proxy = m_state->proxy;
+        m_state->waiting.emplace(id, State::Waiting { std::move(completion), base::RunLoop::mainShared() });
+        if (running)
+            m_state->toBegin.push_back(std::move(transfer));
+    }
+    if (running) {
+        curl_multi_wakeup(m_curl->multi);
+    } else {
+        // curl could not be set up: every transfer fails, later, like any other failure.
+        HttpResult failure;
+        failure.error = UrlError::Unknown;
+        m_state->deliver(m_state, id, std::move(failure));
+    }
+    return id;
+}
+
+void CurlTransport::cancel(TransferId id)
+{
+    Completion dropped;
+    {
+        std::lock_guard lock(m_state->mutex);
+        auto it = m_state->waiting.find(id);
+        if (it == m_state->waiting.end())
+            return;
+        dropped = std::move(it->second.completion);
+        m_state->waiting.erase(it);
+        m_state->toDrop.push_back(id);
+    }
+    if (m_thread.joinable())
+        curl_multi_wakeup(m_curl->multi);
+}
+
+void CurlTransport::clearCookies()
+{
+    if (!m_curl->share)
+        return;
+    // A handle attached to the share reaches the shared store; the share's lock keeps this safe
+    // against the network thread.
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return;
+    curl_easy_setopt(easy, CURLOPT_SHARE, m_curl->share);
+    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    curl_easy_cleanup(easy);
+}
+
+void CurlTransport::setProxy(std::optional<std::string> proxy)
+{
+    if (proxy && proxy->empty())
+        proxy.reset();
+    std::lock_guard lock(m_state->mutex);
+    m_state->proxy = std::move(proxy);
+}
+
+void CurlTransport::runNetwork()
+{
+    // A peer that closes its end must not raise SIGPIPE. Blocking it here covers this thread and
+    // the resolver threads curl starts from it, without touching the process's disposition.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> toBegin;
+        std::vector<TransferId> toDrop;
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (m_state->stopping)
+                break;
+            toBegin.swap(m_state->toBegin);
+            toDrop.swap(m_state->toDrop);
+        }
+        for (auto& transfer : toBegin)
+            begin(std::move(transfer));
+        for (TransferId id : toDrop)
+            drop(id);
+
+        int active = 0;
+        curl_multi_perform(m_curl->multi, &active);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_curl->multi, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                finish(message->easy_handle, message->data.result);
+        }
+        // Returns early for curl's own deadlines, socket activity and curl_multi_wakeup.
+        curl_multi_poll(m_curl->multi, nullptr, 0, 1000, nullptr);
+    }
+
+    for (auto& [id, transfer] : m_running)
+        releaseTransfer(*transfer);
+    m_running.clear();
+}
+
+void CurlTransport::begin(std::unique_ptr<Transfer> transfer)
+{
+    const HttpRequest& request = transfer->request;
+    HttpResult failure;
+    failure.error = UrlError::Unknown;
+    if (!isSendable(request)) {
+        m_state->deliver(m_state, transfer->id, std::move(failure));
+        return;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        m_state->deliver(m_state, transfer->id, std::move(failure));
+        return;
+    }
+    transfer->easy = easy;
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+    if (request.timeout > 0) {
+        constexpr double longest = 7 * 24 * 3600.0; // keeps the milliseconds within a long
+        long milliseconds = std::lround(std::min(request.timeout, longest) * 1000.0);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, milliseconds));
+    }
+    // An empty proxy also keeps curl from taking one from the environment.
+    curl_easy_setopt(easy, CURLOPT_PROXY, transfer->proxy ? transfer->proxy->c_str() : "");
+    curl_easy_setopt(easy, CURLOPT_SHARE, m_curl->share);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // cookie engine on, nothing loaded
+
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (request.method == "POST" || !request.body.empty()) {
+            // The size first, so bodies with zero bytes in them are sent whole.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        }
+        if (request.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.headers) {
+        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        // "Name;" is curl's way to send a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    if (!hasExpect) // no "Expect: 100-continue" round trip before larger bodies
+        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
+
+    if (curl_multi_add_handle(m_curl->multi, easy) != CURLM_OK) {
+        releaseTransfer(*transfer);
+        m_state->deliver(m_state, transfer->id, std::move(failure));
+        return;
+    }
+    TransferId id = transfer->id;
+    m_running.emplace(id, std::move(transfer));
+}
+
+void CurlTransport::finish(void* easy, int curlCode)
+{
+    char* priv = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_PRIVATE, &priv);
+    auto* found = reinterpret_cast<Transfer*>(priv);
+    auto it = found ? m_running.find(found->id) : m_running.end();
+    if (it == m_running.end())
+        return;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    m_running.erase(it);
+
+    HttpResult result;
+    if (curlCode == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        result.status = static_cast<int>(status);
+        result.body = std::move(transfer->body);
+        result.headers = std::move(transfer->headers);
+    } else {
+        result.error = urlErrorFor(static_cast<CURLcode>(curlCode));
+    }
+    releaseTransfer(*transfer);
+    m_state->deliver(m_state, transfer->id, std::move(result));
+}
+
+void CurlTransport::drop(TransferId id)
+{
+    auto it = m_running.find(id);
+    if (it == m_running.end())
+        return; // finished already, or never began
+    releaseTransfer(*it->second);
+    m_running.erase(it);
+}
+
+void CurlTransport::releaseTransfer(Transfer& transfer)
+{
+    if (transfer.easy) {
+        curl_multi_remove_handle(m_curl->multi, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+    }
+    curl_slist_free_all(transfer.headerList);
+    transfer.headerList = nullptr;
+}
+
+}

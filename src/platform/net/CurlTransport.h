@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/net/HttpTransport.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace net {
+
+// The real transport: libcurl's multi interface on a network thread of its own.
+//
+// The network thread owns the multi handle and every easy handle; it waits in curl_multi_poll
+// and is woken with curl_multi_wakeup when a transfer is started or cancelled. Each outcome is
+// posted to the run loop that was the main loop when its transfer started. Sockets therefore run
+// in real time even when the main loop reads a manual clock.
+//
+// All transfers share one cookie store (a curl share handle), follow redirects and speak only
+// HTTP and HTTPS. Destroying the transport stops its thread and drops every transfer that has
+// not delivered yet: their completions are never called.
+class CurlTransport final : public HttpTransport {
+public:
+    CurlTransport();
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    TransferId start(HttpRequest request, Completion completion) override;
+    void cancel(TransferId id) override;
+    void clearCookies() override;
+    void setProxy(std::optional<std::string> proxy) override;
+
+private:
+    struct Transfer; // a running exchange; network thread only
+    struct State;    // what the main thread, the network thread and posted outcomes share
+    struct Curl;     // multi and share handles, and the share's locks
+
+    void runNetwork();
+    void begin(std::unique_ptr<Transfer> transfer);
+    void finish(void* easy, int curlCode);
+    void drop(TransferId id);
+    void releaseTransfer(Transfer& transfer);
+
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<Curl> m_curl;
+    std::map<TransferId, std::unique_ptr<Transfer>> m_running; // network thread only
+    std::thread m_thread;
+};
+
+}

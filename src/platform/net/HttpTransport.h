@@ -1,0 +1,77 @@
+#pragma once
+
+// One HTTP exchange in, one outcome out.
+//
+// A transport takes a request and later calls its completion exactly once on the main run loop
+// (the loop that was `base::RunLoop::main()` when the request started): either with an answer —
+// an HTTP status, any status including 404 and 500, with its body — or with a failure carrying a
+// platform URL-error code. The completion never runs inside `start`, and never after `cancel`.
+// All calls are made on the main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+// The platform's URL-error codes, as the callers compare them.
+namespace UrlError {
+inline constexpr int NotConnectedToInternet = -1009;
+inline constexpr int TimedOut = -1001;
+inline constexpr int CannotFindHost = -1003;
+inline constexpr int CannotConnectToHost = -1004;
+inline constexpr int NetworkConnectionLost = -1005;
+inline constexpr int Cancelled = -999;
+inline constexpr int BadServerResponse = -1011;
+inline constexpr int Unknown = -1;
+}
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url; // full address, query included
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body; // bytes; sent as is
+    double timeout = 30.0; // seconds for the whole exchange
+};
+
+// Exactly one of: an answer (`error` 0, `status` and `body` set) or a failure (`error` is a
+// UrlError code, `status` 0, no body).
+struct HttpResult {
+    int status = 0;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // of the final answer, in order
+    int error = 0;
+    bool ok() const { return error == 0; }
+};
+
+using TransferId = uint64_t; // never 0
+
+class HttpTransport {
+public:
+    using Completion = std::function<void(const HttpResult&)>;
+
+    virtual ~HttpTransport() = default;
+
+    virtual TransferId start(HttpRequest request, Completion completion) = 0;
+    // The completion of `id` will not be called (also when its outcome is already on the way).
+    // Unknown or finished ids are ignored.
+    virtual void cancel(TransferId id) = 0;
+
+    // Empties the one cookie store shared by every transfer.
+    virtual void clearCookies() = 0;
+    // Sends every transfer started from now on through `proxy` ("http://host:port"), or directly
+    // when empty.
+    virtual void setProxy(std::optional<std::string> proxy) = 0;
+
+    // The process-wide transport: a CurlTransport made on first use, unless one was installed.
+    static HttpTransport& shared();
+    // Installs the transport `shared()` returns (tests install a fake); nullptr goes back to the
+    // real one, made again on next use.
+    static void setShared(std::shared_ptr<HttpTransport> transport);
+};
+
+}

@@ -1,0 +1,147 @@
+#include "platform/base/Bundle.h"
+#include "platform/base/Device.h"
+#include "platform/base/Paths.h"
+
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sys/utsname.h>
+
+using base::Bundle;
+using base::Device;
+using base::Paths;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+}
+
+bool isUpperCaseUuid(const std::string& text)
+{
+    static const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+    return std::regex_match(text, uuid);
+}
+
+}
+
+TEST(Paths, MakesTheFoldersOfANewHomeAndTheTemporaryHomeRemovesThem)
+{
+    fs::path folder;
+    {
+        testsupport::TempHome home;
+        folder = home.path();
+        EXPECT_EQ(Paths::home(), folder);
+        EXPECT_EQ(Paths::documents(), folder / "Documents");
+        EXPECT_EQ(Paths::library(), folder / "Library");
+        EXPECT_EQ(Paths::caches(), folder / "Library" / "Caches");
+        EXPECT_EQ(Paths::temporary(), folder / "tmp");
+        for (const fs::path& f : { Paths::documents(), Paths::library(), Paths::caches(), Paths::temporary() })
+            EXPECT_TRUE(fs::is_directory(f)) << f;
+        writeFile(Paths::documents() / "RANTO.sqlite", "x");
+    }
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(Paths, ReportsAHomeWhoseFoldersCannotBeMade)
+{
+    testsupport::TempHome home;
+    writeFile(home.path() / "file", "not a folder");
+    EXPECT_FALSE(Paths::setHome(home.path() / "file"));
+    EXPECT_TRUE(Paths::setHome(home.path() / "nested" / "home"));
+    EXPECT_TRUE(fs::is_directory(Paths::caches()));
+}
+
+TEST(Paths, FindsResourcesThatExistOnly)
+{
+    testsupport::TempHome home;
+    fs::path saved = Paths::resources();
+    Paths::setResources(home.path());
+    writeFile(home.path() / "placeholder.png", "png");
+    writeFile(home.path() / "README", "text");
+    fs::create_directory(home.path() / "folder.png");
+
+    EXPECT_EQ(Paths::resource("placeholder", "png"), home.path() / "placeholder.png");
+    EXPECT_EQ(Paths::resource("README", ""), home.path() / "README");
+    EXPECT_EQ(Paths::resource("placeholder", "jpg"), std::nullopt);
+    EXPECT_EQ(Paths::resource("missing", "png"), std::nullopt);
+    EXPECT_EQ(Paths::resource("folder", "png"), std::nullopt);
+    EXPECT_EQ(Paths::resource("", ""), std::nullopt);
+    Paths::setResources(saved);
+}
+
+TEST(Device, KeepsOneIdentifierPerHomeFolder)
+{
+    testsupport::TempHome first;
+    std::string id = Device::identifierForVendor();
+    EXPECT_TRUE(isUpperCaseUuid(id)) << id;
+    EXPECT_EQ(Device::identifierForVendor(), id);
+
+    // A restart reads it back from the library folder.
+    Device::resetForTesting();
+    EXPECT_EQ(Device::identifierForVendor(), id);
+
+    testsupport::TempHome second;
+    std::string other = Device::identifierForVendor();
+    EXPECT_TRUE(isUpperCaseUuid(other)) << other;
+    EXPECT_NE(other, id);
+
+    Paths::setHome(first.path());
+    EXPECT_EQ(Device::identifierForVendor(), id);
+}
+
+TEST(Device, ReplacesADamagedIdentifierFile)
+{
+    testsupport::TempHome home;
+    writeFile(Paths::library() / "device-id", "not-a-uuid\n");
+    std::string id = Device::identifierForVendor();
+    EXPECT_TRUE(isUpperCaseUuid(id)) << id;
+    Device::resetForTesting();
+    EXPECT_EQ(Device::identifierForVendor(), id);
+}
+
+TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
+{
+    testsupport::TempHome home;
+    utsname name {};
+    ASSERT_EQ(uname(&name), 0);
+    std::string release = name.release;
+    EXPECT_EQ(Device::model(), name.machine);
+    EXPECT_EQ(Device::systemVersion(), release.substr(0, release.find('-')));
+    EXPECT_EQ(Device::systemVersion().find('-'), std::string::npos);
+    EXPECT_EQ(Device::name(), name.nodename);
+
+    Device::setModel("iPhone9,1");
+    Device::setSystemVersion("5.1");
+    Device::setIdentifierForVendor("fixed-id");
+    EXPECT_EQ(Device::model(), "iPhone9,1");
+    EXPECT_EQ(Device::systemVersion(), "5.1");
+    EXPECT_EQ(Device::identifierForVendor(), "fixed-id");
+
+    Device::resetForTesting();
+    EXPECT_EQ(Device::model(), name.machine);
+    EXPECT_TRUE(isUpperCaseUuid(Device::identifierForVendor()));
+}
+
+TEST(Bundle, GivesTheBuiltInVersionUntilATestSetsAnother)
+{
+    testsupport::TempHome home;
+    EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);
+    EXPECT_EQ(Bundle::infoValue("CFBundleShortVersionString"), FERROVAL_VERSION);
+    EXPECT_EQ(Bundle::infoValue("NoSuchKey"), "");
+
+    Bundle::setInfoValue("CFBundleShortVersionString", "4.2.1");
+    Bundle::setInfoValue("Other", "x");
+    EXPECT_EQ(Bundle::shortVersion(), "4.2.1");
+    EXPECT_EQ(Bundle::infoValue("Other"), "x");
+
+    testsupport::TempHome fresh; // a new temporary home resets the bundle too
+    EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);
+    EXPECT_EQ(Bundle::infoValue("Other"), "");
+}

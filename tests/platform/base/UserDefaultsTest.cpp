@@ -1,0 +1,259 @@
+#include "platform/base/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/base/Paths.h"
+#include "support/TempHome.h"
+
+using base::UserDefaults;
+using base::Value;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Makes every rename fail while it lives, as a process killed after writing the temporary file
+// but before renaming it would leave things.
+class FailingRename {
+public:
+    FailingRename()
+    {
+        UserDefaults::setRenameForTesting([this](const char*, const char*) {
+            ++attempts;
+            errno = EIO;
+            return -1;
+        });
+    }
+    ~FailingRename() { UserDefaults::setRenameForTesting(nullptr); }
+    int attempts = 0;
+};
+
+std::filesystem::path defaultsFile(const testsupport::TempHome& home)
+{
+    return home.path() / "Library" / "Preferences" / "defaults.json";
+}
+
+}
+
+TEST(UserDefaults, TypedGettersApplyThePlatformKindChecks)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    UserDefaults defaults(file);
+    defaults.set("string", "12abc");
+    defaults.set("yes", "YES");
+    defaults.set("integer", 42);
+    defaults.set("negative double", -3.7);
+    defaults.set("double", 1.5);
+    defaults.set("huge double", 1e300);
+    defaults.set("true", true);
+    defaults.set("date", base::Date { 100 });
+    defaults.set("data", Value::Data { 1, 2, 3 });
+    defaults.set("array", Value::Array { 1 });
+    defaults.set("dictionary", Value::Dictionary { { "a", 1 } });
+
+    struct Case {
+        const char* key;
+        std::string string;
+        int64_t integer;
+        double doubleValue;
+        bool boolValue;
+    };
+    const Case cases[] = {
+        { "string", "12abc", 12, 12.0, true },
+        { "yes", "YES", 0, 0.0, true },
+        { "integer", "42", 42, 42.0, true },
+        { "negative double", "-3.7", -3, -3.7, true },
+        { "double", "1.5", 1, 1.5, true },
+        { "huge double", "1e+300", std::numeric_limits<int64_t>::max(), 1e300, true },
+        { "true", "1", 1, 1.0, true },
+        { "date", "", 0, 0.0, false },
+        { "data", "", 0, 0.0, false },
+        { "array", "", 0, 0.0, false },
+        { "dictionary", "", 0, 0.0, false },
+        { "missing", "", 0, 0.0, false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(defaults.string(c.key), c.string);
+        EXPECT_EQ(defaults.integer(c.key), c.integer);
+        EXPECT_DOUBLE_EQ(defaults.doubleValue(c.key), c.doubleValue);
+        EXPECT_EQ(defaults.boolValue(c.key), c.boolValue);
+    }
+
+    EXPECT_EQ(defaults.date("date"), base::Date { 100 });
+    EXPECT_EQ(defaults.date("integer"), std::nullopt);
+    EXPECT_EQ(defaults.data("data"), (Value::Data { 1, 2, 3 }));
+    EXPECT_TRUE(defaults.data("string").empty());
+    EXPECT_EQ(defaults.array("array"), Value::Array { 1 });
+    EXPECT_TRUE(defaults.array("dictionary").empty());
+    EXPECT_EQ(defaults.dictionary("dictionary").size(), 1u);
+    EXPECT_TRUE(defaults.dictionary("array").empty());
+}
+
+TEST(UserDefaults, ValuesSurviveARelaunchOnlyAfterSynchronize)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    UserDefaults defaults(file);
+    defaults.set("kept", "one");
+    defaults.set("date", base::Date { 1450000000.25 });
+    defaults.set("data", Value::Data { 0, 255 });
+    defaults.set("removed", 1);
+    defaults.remove("removed");
+    ASSERT_TRUE(defaults.synchronize());
+
+    defaults.set("unsynchronized", 2);
+    defaults.set("kept", "changed");
+    defaults.reload();
+    EXPECT_EQ(defaults.string("kept"), "one");
+    EXPECT_TRUE(defaults.object("unsynchronized").isNull());
+
+    UserDefaults relaunched(file);
+    EXPECT_EQ(relaunched.string("kept"), "one");
+    EXPECT_EQ(relaunched.date("date"), base::Date { 1450000000.25 });
+    EXPECT_EQ(relaunched.data("data"), (Value::Data { 0, 255 }));
+    EXPECT_TRUE(relaunched.object("removed").isNull());
+}
+
+TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    UserDefaults defaults(file);
+    defaults.registerDefaults({ { "volume", 5 }, { "name", "guest" } });
+    EXPECT_EQ(defaults.integer("volume"), 5);
+
+    defaults.set("volume", 9);
+    EXPECT_EQ(defaults.integer("volume"), 9);
+    ASSERT_TRUE(defaults.synchronize());
+    defaults.remove("volume");
+    EXPECT_EQ(defaults.integer("volume"), 5);
+
+    UserDefaults relaunched(file);
+    EXPECT_EQ(relaunched.integer("volume"), 9);
+    EXPECT_TRUE(relaunched.object("name").isNull());
+    EXPECT_EQ(readFile(file).find("guest"), std::string::npos);
+}
+
+TEST(UserDefaults, KeepsEarlierValuesWhenTheRenameFails)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    UserDefaults defaults(file);
+    defaults.set("first", "synchronized");
+    ASSERT_TRUE(defaults.synchronize());
+    auto before = readFile(file);
+
+    defaults.set("first", "lost");
+    defaults.set("second", 2);
+    {
+        FailingRename failing;
+        EXPECT_FALSE(defaults.synchronize());
+        EXPECT_EQ(failing.attempts, 1);
+    }
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string> { "defaults.json" });
+    // The failed write keeps the changes in memory until a relaunch.
+    EXPECT_EQ(defaults.string("first"), "lost");
+
+    UserDefaults relaunched(file);
+    EXPECT_EQ(relaunched.string("first"), "synchronized");
+    EXPECT_TRUE(relaunched.object("second").isNull());
+    defaults.reload();
+    EXPECT_EQ(defaults.string("first"), "synchronized");
+}
+
+TEST(UserDefaults, ReportsFailureWhenTheFolderCannotBeMade)
+{
+    testsupport::TempHome home;
+    writeFile(home.path() / "blocker", "a file where a folder should be");
+    UserDefaults defaults(home.path() / "blocker" / "Preferences" / "defaults.json");
+    defaults.set("a", 1);
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(defaults.integer("a"), 1);
+}
+
+TEST(UserDefaults, MissingOrBrokenFilesGiveAnEmptyStore)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    EXPECT_TRUE(UserDefaults(file).object("anything").isNull());
+    const std::string_view brokenFiles[] = { "", "not json", "{\"a\": 1", "[1, 2]", "\"text\"", { "\x00\xff", 2 } };
+    for (auto broken : brokenFiles) {
+        writeFile(file, broken);
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.object("a").isNull()) << broken;
+        defaults.set("a", 1);
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(UserDefaults(file).integer("a"), 1);
+    }
+}
+
+TEST(UserDefaults, StandardFollowsTheCurrentHome)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    auto& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.file(), base::Paths::library() / "Preferences" / "defaults.json");
+    defaults.registerDefaults({ { "registered", 1 } });
+    defaults.set("key", "first home");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    testsupport::TempHome otherHome;
+    auto& again = UserDefaults::standard();
+    EXPECT_EQ(&again, &defaults);
+    EXPECT_EQ(again.file(), otherHome.path() / "Library" / "Preferences" / "defaults.json");
+    EXPECT_TRUE(again.object("key").isNull());
+    EXPECT_TRUE(again.object("registered").isNull());
+}
+
+TEST(UserDefaults, ConcurrentWritersLoseNothing)
+{
+    testsupport::TempHome home;
+    auto file = defaultsFile(home);
+    UserDefaults defaults(file);
+    auto writer = [&](const std::string& prefix) {
+        for (int i = 0; i < 200; ++i) {
+            defaults.set(prefix + std::to_string(i), i);
+            if (i % 50 == 0) {
+                EXPECT_TRUE(defaults.synchronize());
+            }
+            EXPECT_EQ(defaults.integer(prefix + std::to_string(i)), i);
+        }
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+    ASSERT_TRUE(defaults.synchronize());
+
+    UserDefaults relaunched(file);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(relaunched.integer("a" + std::to_string(i)), i);
+        EXPECT_EQ(relaunched.integer("b" + std::to_string(i)), i);
+    }
+}

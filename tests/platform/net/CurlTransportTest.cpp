@@ -1,0 +1,390 @@
+#include "platform/net/CurlTransport.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr double kLimit = 10.0; // real seconds; generous for a loaded machine
+
+// What a handler saw, read by the test after the exchange.
+struct Seen {
+    std::mutex mutex;
+    std::string method, contentType, body, custom, host;
+
+    void record(const httplib::Request& req)
+    {
+        std::lock_guard lock(mutex);
+        method = req.method;
+        contentType = req.get_header_value("Content-Type");
+        body = req.body;
+        custom = req.get_header_value("X-Custom");
+        host = req.get_header_value("Host");
+    }
+};
+
+// A gate a handler waits at until the test opens it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+int closedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class CurlTransport : public ::testing::Test {
+protected:
+    CurlTransport()
+    {
+        net::Reachability::setOverride(true);
+        server().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    }
+    ~CurlTransport() override
+    {
+        m_transport.reset(); // before the server, so no connection keeps it waiting
+        net::Reachability::setOverride(std::nullopt);
+    }
+
+    httplib::Server& server() { return m_server.server(); }
+    base::RunLoop& loop() { return m_loop.loop(); }
+
+    // Starts the request and runs the loop until its completion has run.
+    net::HttpResult exchange(net::HttpRequest request)
+    {
+        std::optional<net::HttpResult> result;
+        auto id = m_transport->start(std::move(request), [&](const net::HttpResult& r) { result = r; });
+        if (!loop().runUntil([&] { return result.has_value(); }, kLimit)) {
+            m_transport->cancel(id);
+            ADD_FAILURE() << "no outcome within " << kLimit << " s";
+            return net::HttpResult { 0, {}, {}, 424242 };
+        }
+        return *result;
+    }
+
+    net::HttpResult get(const std::string& path)
+    {
+        net::HttpRequest request;
+        request.url = m_server.url(path);
+        return exchange(std::move(request));
+    }
+
+    // Waits, without running the loop, until `count` tasks are queued on it.
+    bool waitUntilQueued(size_t count)
+    {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimit);
+        while (loop().pendingCount() < count && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        return loop().pendingCount() == count;
+    }
+
+    // Sets `flag` on the main loop, which also wakes a test waiting in runUntil.
+    void signal(bool& flag)
+    {
+        loop().post([&flag] { flag = true; });
+    }
+
+    testsupport::ManualLoop m_loop;
+    testsupport::LoopbackServer m_server;
+    std::unique_ptr<net::CurlTransport> m_transport = std::make_unique<net::CurlTransport>();
+};
+
+TEST_F(CurlTransport, PostsBodiesByteForByte)
+{
+    Seen seen;
+    server().Post("/post", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.record(req);
+        res.set_content("ok", "text/plain");
+    });
+    m_server.start();
+
+    struct Case {
+        std::string contentType;
+        std::string body;
+    };
+    const Case cases[] = {
+        { "application/x-www-form-urlencoded", "v=6&city=%E9%9D%92%E5%B2%9B&county=&msg=a%20b%26c" },
+        { "application/octet-stream", std::string("\x00\x01zero\x00\xff\xfe", 9) },
+        { "application/x-www-form-urlencoded", std::string(5000, 'x') }, // over curl's Expect threshold
+    };
+    for (const auto& c : cases) {
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = m_server.url("/post?m=list&page=1");
+        request.headers = { { "Content-Type", c.contentType }, { "X-Custom", "value 1" } };
+        request.body = c.body;
+        auto result = exchange(request);
+
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.body, "ok");
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.method, "POST");
+        EXPECT_EQ(seen.contentType, c.contentType);
+        EXPECT_EQ(seen.custom, "value 1");
+        EXPECT_EQ(seen.body.size(), c.body.size());
+        EXPECT_EQ(seen.body, c.body);
+    }
+}
+
+TEST_F(CurlTransport, DeliversAServerErrorAsAnAnswerWithItsBodyAndHeaders)
+{
+    server().Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_header("X-Reason", "broken");
+        res.set_content("<html>oops</html>", "text/html");
+    });
+    m_server.start();
+
+    auto result = get("/broken");
+
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.status, 500);
+    EXPECT_EQ(result.body, "<html>oops</html>");
+    EXPECT_NE(std::find(result.headers.begin(), result.headers.end(), std::pair<std::string, std::string>("X-Reason", "broken")),
+        result.headers.end());
+}
+
+TEST_F(CurlTransport, FollowsRedirectsAndKeepsOnlyTheFinalAnswersHeaders)
+{
+    server().Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    server().Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
+    m_server.start();
+
+    auto result = get("/old");
+
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, "arrived");
+    for (const auto& [name, value] : result.headers)
+        EXPECT_NE(name, "Location");
+}
+
+TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
+{
+    server().Get("/silent", [this](const httplib::Request&, httplib::Response&) { m_server.holdUntilStopped(); });
+    m_server.start();
+
+    net::HttpRequest request;
+    request.url = m_server.url("/silent");
+    request.timeout = 0.3;
+    auto result = exchange(request);
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, net::UrlError::TimedOut);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.body.empty());
+}
+
+TEST_F(CurlTransport, ReportsAClosedPortAsCannotConnectOrAsOfflineWithoutANetwork)
+{
+    struct Case {
+        bool reachable;
+        int error;
+    };
+    for (auto c : { Case { true, net::UrlError::CannotConnectToHost }, Case { false, net::UrlError::NotConnectedToInternet } }) {
+        net::Reachability::setOverride(c.reachable);
+        net::HttpRequest request;
+        request.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+        auto result = exchange(request);
+
+        EXPECT_EQ(result.error, c.error) << "reachable " << c.reachable;
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+TEST_F(CurlTransport, RefusesRequestsThatCouldSmuggleDataOrLeaveHttp)
+{
+    bool reached = false;
+    server().Get("/x", [&](const httplib::Request&, httplib::Response& res) {
+        signal(reached);
+        res.set_content("x", "text/plain");
+    });
+    m_server.start();
+
+    net::HttpRequest badHeader;
+    badHeader.url = m_server.url("/x");
+    badHeader.headers = { { "X-Custom", "a\r\nX-Injected: 1" } };
+    net::HttpRequest badMethod;
+    badMethod.method = "GET /x HTTP/1.1\r\n";
+    badMethod.url = m_server.url("/x");
+    net::HttpRequest fileUrl;
+    fileUrl.url = "file:///etc/passwd";
+
+    for (const auto& request : { badHeader, badMethod, fileUrl }) {
+        auto result = exchange(request);
+        EXPECT_EQ(result.error, net::UrlError::Unknown) << request.url;
+        EXPECT_TRUE(result.body.empty());
+    }
+    // A sound request afterwards is the first the server sees.
+    EXPECT_EQ(get("/fast").body, "fast");
+    loop().runUntilIdle();
+    EXPECT_FALSE(reached);
+}
+
+TEST_F(CurlTransport, NeverCompletesInsideStartAndCompletesOnceOnTheMainThread)
+{
+    m_server.start();
+    int calls = 0;
+    std::thread::id thread;
+    net::HttpRequest request;
+    request.url = m_server.url("/fast");
+
+    m_transport->start(request, [&](const net::HttpResult&) {
+        ++calls;
+        thread = std::this_thread::get_id();
+    });
+    EXPECT_EQ(calls, 0);
+
+    ASSERT_TRUE(loop().runUntil([&] { return calls > 0; }, kLimit));
+    EXPECT_EQ(get("/fast").body, "fast"); // another exchange, time for a stray second call
+    loop().runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+TEST_F(CurlTransport, DeliversNothingForATransferCancelledInFlight)
+{
+    Gate gate;
+    bool entered = false;
+    server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        signal(entered);
+        gate.wait();
+        res.set_content("late", "text/plain");
+    });
+    m_server.start();
+
+    bool called = false;
+    net::HttpRequest request;
+    request.url = m_server.url("/slow");
+    auto id = m_transport->start(request, [&](const net::HttpResult&) { called = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return entered; }, kLimit));
+
+    m_transport->cancel(id);
+    gate.release();
+    // The server answers the cancelled transfer now; a later exchange gives that answer time to land.
+    EXPECT_EQ(get("/fast").body, "fast");
+    loop().runUntilIdle();
+
+    EXPECT_FALSE(called);
+}
+
+TEST_F(CurlTransport, DeliversNothingForATransferCancelledAfterItsOutcomeWasPosted)
+{
+    m_server.start();
+    bool called = false;
+    net::HttpRequest request;
+    request.url = m_server.url("/fast");
+    auto id = m_transport->start(request, [&](const net::HttpResult&) { called = true; });
+
+    ASSERT_TRUE(waitUntilQueued(1));
+
+    m_transport->cancel(id);
+    loop().runUntilIdle();
+
+    EXPECT_FALSE(called);
+}
+
+TEST_F(CurlTransport, SendsCookiesFromOneAnswerWithTheNextUntilCleared)
+{
+    server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=abc123; Path=/");
+        res.set_content("in", "text/plain");
+    });
+    server().Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+    m_server.start();
+
+    EXPECT_EQ(get("/echo").body, "");
+    EXPECT_EQ(get("/login").body, "in");
+    EXPECT_EQ(get("/echo").body, "session=abc123");
+
+    m_transport->clearCookies();
+    EXPECT_EQ(get("/echo").body, "");
+}
+
+TEST_F(CurlTransport, SendsTransfersThroughTheProxyOnceOneIsSet)
+{
+    Seen seen;
+    server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.record(req);
+        res.set_content("via proxy", "text/plain");
+    });
+    m_server.start();
+    m_transport->setProxy(m_server.url(""));
+
+    net::HttpRequest request;
+    request.url = "http://news.example.invalid/kavu/news.php?m=list";
+    auto result = exchange(request);
+
+    EXPECT_EQ(result.body, "via proxy");
+    std::lock_guard lock(seen.mutex);
+    EXPECT_EQ(seen.host, "news.example.invalid");
+}
+
+TEST_F(CurlTransport, DropsEveryUndeliveredTransferWhenDestroyed)
+{
+    bool entered = false;
+    server().Get("/silent", [&](const httplib::Request&, httplib::Response&) {
+        signal(entered);
+        m_server.holdUntilStopped();
+    });
+    m_server.start();
+
+    bool called = false;
+    net::HttpRequest request;
+    request.url = m_server.url("/silent");
+    m_transport->start(request, [&](const net::HttpResult&) { called = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return entered; }, kLimit));
+    request.url = m_server.url("/fast");
+    m_transport->start(request, [&](const net::HttpResult&) { called = true; });
+    ASSERT_TRUE(waitUntilQueued(1)); // its outcome is on the loop, not yet run
+
+    m_transport.reset();
+    loop().runUntilIdle();
+
+    EXPECT_FALSE(called);
+}
+
+}

@@ -1,0 +1,229 @@
+#include "support/FakeTransport.h"
+
+#include "platform/base/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace testsupport {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c; // a stray "%" stays as it is
+        }
+    }
+    return out;
+}
+
+}
+
+// Completions live here rather than in the fake itself, so an answer posted to the loop can
+// outlive the fake and then finds nothing to call.
+struct FakeTransport::State {
+    std::vector<Request> requests;
+    std::map<net::TransferId, Completion> completions;
+    net::TransferId nextId = 1;
+};
+
+FakeTransport::FakeTransport()
+    : m_state(std::make_shared<State>())
+{
+}
+
+FakeTransport::~FakeTransport() = default;
+
+std::optional<std::string> FakeTransport::Request::header(std::string_view name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FakeTransport::Request::field(std::string_view name) const
+{
+    for (const auto& [key, value] : form) {
+        if (key == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> FakeTransport::decodeForm(std::string_view body)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    while (!body.empty()) {
+        size_t end = body.find('&');
+        std::string_view pair = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+        if (pair.empty())
+            continue;
+        size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            fields.emplace_back(percentDecode(pair), std::string());
+        else
+            fields.emplace_back(percentDecode(pair.substr(0, equals)), percentDecode(pair.substr(equals + 1)));
+    }
+    return fields;
+}
+
+net::TransferId FakeTransport::start(net::HttpRequest request, Completion completion)
+{
+    Request record;
+    record.id = m_state->nextId++;
+    record.method = std::move(request.method);
+    record.url = std::move(request.url);
+    record.headers = std::move(request.headers);
+    record.body = std::move(request.body);
+    record.timeout = request.timeout;
+    // A POST without a content type goes out form-encoded, as the real transport sends it.
+    auto type = record.header("Content-Type");
+    bool isForm = type ? type->starts_with("application/x-www-form-urlencoded")
+                       : record.method == "POST" && !record.body.empty();
+    if (isForm)
+        record.form = decodeForm(record.body);
+    m_state->completions.emplace(record.id, std::move(completion));
+    m_state->requests.push_back(std::move(record));
+    return m_state->requests.back().id;
+}
+
+void FakeTransport::cancel(net::TransferId id)
+{
+    for (auto& request : m_state->requests) {
+        if (request.id == id && !request.cancelled) {
+            request.cancelled = true;
+            m_state->completions.erase(id);
+        }
+    }
+}
+
+const std::vector<FakeTransport::Request>& FakeTransport::requests() const
+{
+    return m_state->requests;
+}
+
+const FakeTransport::Request& FakeTransport::last() const
+{
+    if (m_state->requests.empty()) {
+        ADD_FAILURE() << "FakeTransport: no request was started";
+        static const Request none;
+        return none;
+    }
+    return m_state->requests.back();
+}
+
+size_t FakeTransport::pendingCount() const
+{
+    return std::count_if(m_state->requests.begin(), m_state->requests.end(),
+        [](const Request& request) { return request.isPending(); });
+}
+
+std::optional<size_t> FakeTransport::oldestPending() const
+{
+    for (size_t i = 0; i < m_state->requests.size(); ++i) {
+        if (m_state->requests[i].isPending())
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FakeTransport::latestPending() const
+{
+    for (size_t i = m_state->requests.size(); i-- > 0;) {
+        if (m_state->requests[i].isPending())
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool FakeTransport::answer(std::optional<size_t> index, net::HttpResult result)
+{
+    if (!index || *index >= m_state->requests.size() || !m_state->requests[*index].isPending()) {
+        ADD_FAILURE() << "FakeTransport: no pending request to answer"
+                      << (index ? " at index " + std::to_string(*index) : std::string());
+        return false;
+    }
+    Request& request = m_state->requests[*index];
+    request.answered = true;
+    std::weak_ptr<State> weak = m_state;
+    net::TransferId id = request.id;
+    base::RunLoop::main().post([weak, id, result = std::move(result)] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        auto it = state->completions.find(id);
+        if (it == state->completions.end())
+            return; // cancelled after the answer was given
+        Completion completion = std::move(it->second);
+        state->completions.erase(it);
+        if (completion)
+            completion(result);
+    });
+    return true;
+}
+
+bool FakeTransport::respond(int status, std::string body)
+{
+    return answer(oldestPending(), net::HttpResult { status, std::move(body), {}, 0 });
+}
+
+bool FakeTransport::respondLatest(int status, std::string body)
+{
+    return answer(latestPending(), net::HttpResult { status, std::move(body), {}, 0 });
+}
+
+bool FakeTransport::respondTo(size_t index, int status, std::string body)
+{
+    return answer(index, net::HttpResult { status, std::move(body), {}, 0 });
+}
+
+bool FakeTransport::fail(int code)
+{
+    return answer(oldestPending(), net::HttpResult { 0, {}, {}, code });
+}
+
+bool FakeTransport::failLatest(int code)
+{
+    return answer(latestPending(), net::HttpResult { 0, {}, {}, code });
+}
+
+bool FakeTransport::failAt(size_t index, int code)
+{
+    return answer(index, net::HttpResult { 0, {}, {}, code });
+}
+
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/net/HttpTransport.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// A transport that answers only when the test says so. It records every request; the test
+// answers one with `respond` or `fail`, and the completion then runs on the main run loop the
+// next time the test runs it. A cancelled request is never answered.
+//
+//     auto fake = std::make_shared<testsupport::FakeTransport>();
+//     net::HttpTransport::setShared(fake);
+//     ... code under test starts a request ...
+//     EXPECT_EQ(fake->last().form[0].first, "v");
+//     fake->respond(200, R"({"variable":{}})");
+//     loop.runUntilIdle();
+class FakeTransport final : public net::HttpTransport {
+public:
+    struct Request {
+        net::TransferId id = 0;
+        std::string method;
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        double timeout = 0;
+        // The decoded fields of a form-encoded body, in order; empty for other bodies.
+        std::vector<std::pair<std::string, std::string>> form;
+        bool cancelled = false;
+        bool answered = false;
+
+        bool isPending() const { return !cancelled && !answered; }
+        // The value of the first header of that name (any case), or nullopt.
+        std::optional<std::string> header(std::string_view name) const;
+        // The value of the first form field of that name, or nullopt.
+        std::optional<std::string> field(std::string_view name) const;
+    };
+
+    FakeTransport();
+    ~FakeTransport() override;
+
+    net::TransferId start(net::HttpRequest request, Completion completion) override;
+    void cancel(net::TransferId id) override;
+    void clearCookies() override { ++m_clearCookiesCount; }
+    void setProxy(std::optional<std::string> proxy) override { m_proxy = std::move(proxy); }
+
+    // Every request started, oldest first.
+    const std::vector<Request>& requests() const;
+    const Request& last() const; // the most recent request; fails the test when there is none
+    size_t pendingCount() const;
+
+    // Answer the oldest pending request, the most recent pending one, or the one at `index` in
+    // requests(). Each fails the test and returns false when that request is not pending.
+    bool respond(int status, std::string body = {});
+    bool respondLatest(int status, std::string body = {});
+    bool respondTo(size_t index, int status, std::string body = {});
+    bool fail(int code);
+    bool failLatest(int code);
+    bool failAt(size_t index, int code);
+
+    int clearCookiesCount() const { return m_clearCookiesCount; }
+    const std::optional<std::string>& proxy() const { return m_proxy; }
+
+    // Decodes an application/x-www-form-urlencoded body ("+" is a space, "%XX" a byte).
+    static std::vector<std::pair<std::string, std::string>> decodeForm(std::string_view body);
+
+private:
+    struct State;
+
+    bool answer(std::optional<size_t> index, net::HttpResult result);
+    std::optional<size_t> oldestPending() const;
+    std::optional<size_t> latestPending() const;
+
+    std::shared_ptr<State> m_state;
+    int m_clearCookiesCount = 0;
+    std::optional<std::string> m_proxy;
+};
+
+}
