@@ -1,0 +1,27 @@
+-- The template of the local database "RANTO.sqlite", copied into the documents folder on the
+-- first start. The build turns this script into resources/RANTO.sqlite (tools/dbtemplate).
+--
+-- Fifteen tables. Text columns are declared text, counters and flags integer. Tables without a
+-- declared key keep SQLite's implicit row id, which grows with every insert, so reading them
+-- by row id gives the rows in the order they were written.
+--
+-- DataBaseOperations creates any of these tables that is missing from an opened file with the
+-- same statements (DataBaseOperations.cpp); keep the two in step.
+
+create table Version (VersionValue text);
+insert into Version (VersionValue) values ('0');
+
+create table NewsCatogoryTable (NewsCatogoryInfoid integer primary key autoincrement, cid text, upid text, typename text, area text, up text, hidden text, icon text, icon_selected text, ismenu integer, style integer, position integer, disporder integer);
+create table NewsLastCategoryInfo (categoryInfoid text primary key);
+create table UnSubcribInfo (UnSubcribInfoid integer primary key autoincrement, infoid text);
+create table AreaTable (aid text primary key, upid text, aname text, isopen integer);
+create table DetailInfo (DetailInfoid integer primary key autoincrement, funcstring text, nid text, contentjson text, commentjson text);
+create table AttachInfo (AttachInfoid integer primary key autoincrement, imageid text, datetime text, userid text);
+create table SearchHistoryInfo (SearchHistoryInfoid integer primary key autoincrement, query text, place text);
+create table NewsListInfo (newsid text, catid text, title text, abstract text, ntime text, thumb text, islink text, vurl text, picsArray text, icon text, cmtnum text, src text, func text, funcstr text, category text, showtype integer);
+create table ReadHistoryInfo (readid text, readtype text);
+create table PaperListInfo (pdate text, banci text, bname text, cover text, thumb text, showtime text);
+create table PaperAreaInfo (points text, funcstr text, title text, thumb text, date text, banci text, showtime text);
+create table AskCatsInfo (catid text, catname text, cid text);
+create table VoteHistoryInfo (voteid text, userid text);
+create table PostBarSaveInfo (postbarid text, title text, content text, threadId text, threadname text, lati text, long text, place text, userid text, canmodifythread integer);

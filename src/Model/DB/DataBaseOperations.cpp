@@ -1,0 +1,251 @@
+#include "Model/DB/DataBaseOperations.h"
+
+#include "platform/base/Paths.h"
+
+#include <mutex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fifteen tables as the template (resources/db/RANTO.sql) holds them; keep the two in step.
+struct TableSchema {
+    std::string_view name;
+    std::string_view create;
+};
+
+constexpr TableSchema tables[] = {
+    { "Version", "create table if not exists Version (VersionValue text)" },
+    { "NewsCatogoryTable",
+        "create table if not exists NewsCatogoryTable (NewsCatogoryInfoid integer primary key autoincrement, "
+        "cid text, upid text, typename text, area text, up text, hidden text, icon text, icon_selected text, "
+        "ismenu integer, style integer, position integer, disporder integer)" },
+    { "NewsLastCategoryInfo", "create table if not exists NewsLastCategoryInfo (categoryInfoid text primary key)" },
+    { "UnSubcribInfo",
+        "create table if not exists UnSubcribInfo (UnSubcribInfoid integer primary key autoincrement, infoid text)" },
+    { "AreaTable", "create table if not exists AreaTable (aid text primary key, upid text, aname text, isopen integer)" },
+    { "DetailInfo",
+        "create table if not exists DetailInfo (DetailInfoid integer primary key autoincrement, funcstring text, "
+        "nid text, contentjson text, commentjson text)" },
+    { "AttachInfo",
+        "create table if not exists AttachInfo (AttachInfoid integer primary key autoincrement, imageid text, "
+        "datetime text, userid text)" },
+    { "SearchHistoryInfo",
+        "create table if not exists SearchHistoryInfo (SearchHistoryInfoid integer primary key autoincrement, "
+        "query text, place text)" },
+    { "NewsListInfo",
+        "create table if not exists NewsListInfo (newsid text, catid text, title text, abstract text, ntime text, "
+        "thumb text, islink text, vurl text, picsArray text, icon text, cmtnum text, src text, func text, "
+        "funcstr text, category text, showtype integer)" },
+    { "ReadHistoryInfo", "create table if not exists ReadHistoryInfo (readid text, readtype text)" },
+    { "PaperListInfo",
+        "create table if not exists PaperListInfo (pdate text, banci text, bname text, cover text, thumb text, "
+        "showtime text)" },
+    { "PaperAreaInfo",
+        "create table if not exists PaperAreaInfo (points text, funcstr text, title text, thumb text, date text, "
+        "banci text, showtime text)" },
+    { "AskCatsInfo", "create table if not exists AskCatsInfo (catid text, catname text, cid text)" },
+    { "VoteHistoryInfo", "create table if not exists VoteHistoryInfo (voteid text, userid text)" },
+    { "PostBarSaveInfo",
+        "create table if not exists PostBarSaveInfo (postbarid text, title text, content text, threadId text, "
+        "threadname text, lati text, long text, place text, userid text, canmodifythread integer)" },
+};
+
+const TableSchema& schemaOf(std::string_view name)
+{
+    for (const TableSchema& table : tables) {
+        if (table.name == name)
+            return table;
+    }
+    return tables[0]; // unreachable: callers name tables of the list
+}
+
+// The shared facade. Never destroyed, so nothing at process exit can find it gone.
+struct Shared {
+    std::mutex mutex;
+    std::unique_ptr<DataBaseOperations> facade;
+};
+
+Shared& shared()
+{
+    static Shared* instance = new Shared;
+    return *instance;
+}
+
+}
+
+DataBaseOperations& DataBaseOperations::shareInst()
+{
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    if (!s.facade) {
+        s.facade.reset(new DataBaseOperations);
+        s.facade->init();
+    }
+    return *s.facade;
+}
+
+void DataBaseOperations::resetForTesting()
+{
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    if (s.facade)
+        s.facade->closeDB();
+    s.facade.reset();
+}
+
+DataBaseOperations& DataBaseOperations::init()
+{
+    if (!queue) {
+        queue = DatabaseQueue::open(databasePath());
+        if (queue)
+            createMissingTables();
+    }
+    return *this;
+}
+
+void DataBaseOperations::closeDB()
+{
+    queue.reset();
+}
+
+bool DataBaseOperations::inDatabase(const std::function<void(SqlDatabase&)>& unit)
+{
+    return queue && queue->inDatabase(unit);
+}
+
+bool DataBaseOperations::inTransaction(const std::function<bool(SqlDatabase&)>& unit)
+{
+    return queue && queue->inTransaction(unit);
+}
+
+bool DataBaseOperations::executeUpdate_db(std::string_view sql, SqlDatabase& db)
+{
+    return db.executeUpdate(sql);
+}
+
+bool DataBaseOperations::executeUpdateWithdb_WithFormat(SqlDatabase& db, std::string_view sql, const std::vector<SqlValue>& values)
+{
+    return db.executeUpdate(sql, values);
+}
+
+std::string DataBaseOperations::selectVersionValue()
+{
+    std::string version;
+    inDatabase([&](SqlDatabase& db) {
+        db.executeQuery("select VersionValue from Version order by rowid", {}, [&](const SqlRow& row) {
+            version = row.stringForColumn("VersionValue").value_or("");
+        });
+    });
+    return version;
+}
+
+void DataBaseOperations::updateVersionAction(const std::string& version)
+{
+    inDatabase([&](SqlDatabase& db) {
+        executeUpdateWithdb_WithFormat(db, "update Version set VersionValue = ?", version);
+    });
+}
+
+void DataBaseOperations::createTableIfMissing(std::string_view table)
+{
+    const TableSchema& schema = schemaOf(table);
+    inDatabase([&](SqlDatabase& db) {
+        if (!db.tableExists(schema.name))
+            executeUpdate_db(schema.create, db);
+    });
+}
+
+void DataBaseOperations::addPostBarAttachInfoDraftTableAction() { createTableIfMissing("AttachInfo"); }
+void DataBaseOperations::addNewsCatogoryTableAction() { createTableIfMissing("NewsCatogoryTable"); }
+void DataBaseOperations::addNewsUnSubcribInfoAction() { createTableIfMissing("UnSubcribInfo"); }
+void DataBaseOperations::addDetailInfoTableAction() { createTableIfMissing("DetailInfo"); }
+void DataBaseOperations::addNewsLastCategoryInfoAction() { createTableIfMissing("NewsLastCategoryInfo"); }
+void DataBaseOperations::addAreaInfoTableAction() { createTableIfMissing("AreaTable"); }
+void DataBaseOperations::addSearchHistoryTableAction() { createTableIfMissing("SearchHistoryInfo"); }
+
+void DataBaseOperations::clearAllNewsListAction()
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from NewsListInfo", db); });
+}
+
+void DataBaseOperations::clearAllPaperListInfoAction()
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperListInfo", db); });
+}
+
+void DataBaseOperations::clearAllPaperAreaInfoAction()
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperAreaInfo", db); });
+}
+
+void DataBaseOperations::clearAllAskCatsInfoAction()
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from AskCatsInfo", db); });
+}
+
+void DataBaseOperations::clearDetailAction()
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from DetailInfo", db); });
+}
+
+void DataBaseOperations::createMissingTables()
+{
+    inTransaction([&](SqlDatabase& db) {
+        for (const TableSchema& table : tables) {
+            if (db.tableExists(table.name) || !executeUpdate_db(table.create, db))
+                continue;
+            if (table.name == "Version")
+                executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion);
+        }
+        return true;
+    });
+}
+
+fs::path DataBaseOperations::databasePath()
+{
+    return base::Paths::documents() / "RANTO.sqlite";
+}
+
+fs::path DataBaseOperations::templatePath()
+{
+    if (auto resource = base::Paths::resource("RANTO", "sqlite"))
+        return *resource;
+#ifdef FERROVAL_DB_TEMPLATE
+    return FERROVAL_DB_TEMPLATE;
+#else
+    return {};
+#endif
+}
+
+bool DataBaseOperations::installTemplateIfMissing()
+{
+    return installTemplateIfMissing(templatePath());
+}
+
+bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile)
+{
+    const fs::path target = databasePath();
+    std::error_code error;
+    // Anything at the path, even a broken link or a file we may not look at, stays.
+    if (fs::symlink_status(target, error).type() != fs::file_type::not_found)
+        return false;
+    if (templateFile.empty() || !fs::is_regular_file(templateFile, error))
+        return false;
+
+    fs::path partial = target;
+    partial += ".partial";
+    fs::remove(partial, error);
+    bool copied = fs::copy_file(templateFile, partial, fs::copy_options::overwrite_existing, error);
+    // The template may be read-only where it is installed; the copy must be writable.
+    if (copied)
+        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    if (copied && !error)
+        fs::rename(partial, target, error);
+    if (!copied || error) {
+        fs::remove(partial, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Model/DB/SqlDatabase.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The serial database queue: one connection, and a lock that lets one unit of work use it at a
+// time. Units run on the calling thread, which waits for its turn; turns are given in the order
+// the callers arrived (a ticket lock, not a bare mutex, so a busy thread cannot overtake one that
+// is already waiting). Any thread may call.
+//
+// A unit must not enter the queue again (directly or through a DataBaseOperations operation):
+// that would wait for itself. Such a call is a programming error; it asserts in debug builds
+// and is dropped otherwise.
+class DatabaseQueue {
+public:
+    // Nothing when the file cannot be opened (see SqlDatabase::open).
+    static std::unique_ptr<DatabaseQueue> open(const std::filesystem::path& file);
+
+    DatabaseQueue(const DatabaseQueue&) = delete;
+    DatabaseQueue& operator=(const DatabaseQueue&) = delete;
+
+    // Runs unit with the open database once every earlier unit has finished; returns when it
+    // has run. False only when the unit was refused as a re-entry.
+    bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
+
+    // Runs unit inside a transaction, as one unit: its statements are committed when it returns
+    // true and rolled back when it returns false. False when it was rolled back, or when the
+    // transaction could not begin (then unit does not run) or commit.
+    bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
+
+private:
+    explicit DatabaseQueue(std::unique_ptr<SqlDatabase> database)
+        : m_database(std::move(database))
+    {
+    }
+
+    std::unique_ptr<SqlDatabase> m_database;
+    std::mutex m_mutex;
+    std::condition_variable m_turnChanged;
+    uint64_t m_nextTicket { 0 };
+    uint64_t m_serving { 0 };
+    std::atomic<std::thread::id> m_owner {};
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One question with its answer. A question row shows the long texts shortened until it sets
+// isContentOpen or isAnswerOpen.
+class AskInfoDetailEntity {
+public:
+    std::string catid;
+    std::string catname;
+    std::string username;
+    std::string userid;
+    std::string question;
+    std::string content;
+    std::string ask_time;
+    // Addresses of the question's pictures.
+    std::vector<std::string> imgs;
+    // Empty while unanswered.
+    std::string answer;
+    std::string answer_time;
+    std::string answer_username;
+    bool isContentOpen { false };
+    bool isAnswerOpen { false };
+
+    // Every field but the two open flags, from the keys of the same names; "imgs" keeps the
+    // elements that have a text.
+    static std::shared_ptr<AskInfoDetailEntity> fromJson(const nlohmann::json& item);
+
+    bool operator==(const AskInfoDetailEntity&) const = default;
+};

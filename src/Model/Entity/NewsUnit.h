@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Model/Entity/ListContentUnit.h"
+
+// One row of a news list; the base of the special rows (blocks, votes, related articles, topic
+// texts, enrolment fields).
+class NewsUnit : public ListContentUnit {
+public:
+    // Picture addresses of a row with several pictures.
+    std::vector<std::string> pics;
+    // The row is a navigation block inserted into the list.
+    bool isNav { false };
+    // Row layout chosen by the server.
+    int32_t show_type { 0 };
+
+    // A plain list row: the fields of ListContentUnit::fillListFields, pics and show_type.
+    // intFunc stays 0; the list parser codes it with changeFunc.
+    static std::shared_ptr<NewsUnit> fromJson(const nlohmann::json& item);
+
+    // pics from "pics", only when it is a non-empty array.
+    void fillPics(const nlohmann::json& item);
+
+    // Sets intFunc from func by exact, case-sensitive comparison ("ad" 18 ... "web" 26); any
+    // other text, and no text, leaves intFunc unchanged.
+    void changeFunc();
+
+    bool operator==(const NewsUnit&) const = default;
+};

@@ -1,0 +1,21 @@
+#include "Model/Entity/PaperlistEntity.h"
+
+#include "Model/Entity/EntityJson.h"
+#include "platform/base/Json.h"
+
+using base::Json;
+
+std::shared_ptr<PaperlistEntity> PaperlistEntity::fromJson(const nlohmann::json& item, std::string_view showTime, std::string_view pdate)
+{
+    auto page = std::make_shared<PaperlistEntity>();
+    page->showTime = showTime;
+    page->pdate = pdate;
+    page->banci = Json::textOr(item, "banci");
+    page->bname = Json::textOr(item, "bname");
+    page->cover = Json::textOr(item, "cover");
+    page->thumb = Json::textOr(item, "thumb");
+    page->areas = EntityJson::records(Json::array(item, "areas"), [&](const nlohmann::json& area) {
+        return PaperAreaEntity::fromJson(area, page->showTime, page->pdate, page->banci);
+    });
+    return page;
+}

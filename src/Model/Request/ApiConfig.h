@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where the newspaper's API lives and the two secrets the client shares with it. The demo
+// server includes this header too, so both sides always agree.
+class ApiConfig {
+public:
+    // Five lowercase letters put in front of the local "yyyy-MM-dd HH" before hashing it into
+    // the request parameter "session".
+    static constexpr std::string_view sessionWord = "ferva";
+    // Fifteen lowercase letters and digits; its MD5 text ends the text hashed into "token".
+    static constexpr std::string_view signingConstant = "q7m3x9tk2w5r8nb";
+    // The API server used unless the program is started with another one.
+    static constexpr std::string_view defaultServer = "http://127.0.0.1:8080";
+    // The folder of the API's scripts on the server.
+    static constexpr std::string_view apiPath = "/kavu/";
+    static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);
+
+    // The server's base address ("http://host:port"), without a trailing "/".
+    static const std::string& server();
+    // Called once at start, before any request; a trailing "/" is dropped.
+    static void setServer(std::string_view server);
+    // server + "/kavu/" + script and query, as "news.php?m=list&cid=3&page=1".
+    static std::string apiUrl(std::string_view scriptAndQuery);
+    // server + "/" + script, for the scripts at the server's root ("ads.php", "active.php").
+    static std::string rootUrl(std::string_view script);
+};

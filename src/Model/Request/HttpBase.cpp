@@ -1,0 +1,83 @@
+#include "Model/Request/HttpBase.h"
+
+#include "platform/base/Text.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+void HttpBase::startAFAsynHttpFormData(const std::map<std::string, std::string>& params)
+{
+    if (url.empty())
+        return;
+    auto self = weak_from_this().lock();
+    assert(self && "requests are made with std::make_shared");
+    if (!self)
+        return;
+
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
+    for (const auto& [name, value] : params) {
+        if (!request.body.empty())
+            request.body += '&';
+        request.body += base::Text::percentEncode(name) + '=' + base::Text::percentEncode(value);
+    }
+    request.timeout = 30.0;
+
+    // The transport never answers inside start, so the id is known before the answer comes.
+    auto id = std::make_shared<net::TransferId>(0);
+    *id = net::HttpTransport::shared().start(std::move(request), [self, id](const net::HttpResult& result) {
+        self->transferEnded(*id, result);
+    });
+    m_transfers.push_back(*id);
+}
+
+void HttpBase::transferEnded(net::TransferId id, const net::HttpResult& result)
+{
+    auto it = std::find(m_transfers.begin(), m_transfers.end(), id);
+    if (it == m_transfers.end())
+        return; // stopped meanwhile
+    m_transfers.erase(it);
+
+    if (result.ok() && result.status >= 200 && result.status <= 299) {
+        handleResult(result.body);
+        return;
+    }
+    int code = result.ok() ? net::UrlError::BadServerResponse : result.error;
+    endCode_Err(code, code == net::UrlError::NotConnectedToInternet ? kNoConnectionText : kRequestFailedText);
+}
+
+void HttpBase::handleResult(const std::string&)
+{
+}
+
+void HttpBase::endCode_Err(int32_t code, const std::string& text)
+{
+    // Held for the call, so that a delegate dropping its request cannot end it mid-report.
+    auto self = weak_from_this().lock();
+    if (code != 0) {
+        errorMsg = text;
+        resultCode = code;
+        if (auto target = delegate.lock())
+            target->getdataDidFailed(self);
+    } else {
+        resultCode = 0;
+        if (auto target = delegate.lock())
+            target->getdataDidFinished(self);
+    }
+}
+
+void HttpBase::stopAsynHttp()
+{
+    delegate.reset();
+    auto transfers = std::exchange(m_transfers, {});
+    for (auto id : transfers)
+        net::HttpTransport::shared().cancel(id);
+}
+
+void HttpBase::addHeader_Value(const std::string& name, const std::string& value)
+{
+    m_headers[name] = value;
+}

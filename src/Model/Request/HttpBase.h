@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Model/Request/HttpGetDataDelegate.h"
+#include "platform/net/HttpTransport.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The base of every form request: posts a map of fields to `url` through the shared HTTP
+// transport and hands the reply body to `handleResult`, which each subclass overrides to parse
+// its kind of reply and end with one `endCode_Err`.
+//
+// Requests are made with std::make_shared. A started transfer holds its request until it ends,
+// so a screen may drop the request while it runs; the delegate is not owned, and one that is
+// gone is simply not called.
+class HttpBase : public std::enable_shared_from_this<HttpBase> {
+public:
+    // Text of a failure because the device is offline (code -1009).
+    static constexpr const char* kNoConnectionText = "抱歉，无法与服务端连接";
+    // Text of every other failure, and of a reply that cannot be read.
+    static constexpr const char* kRequestFailedText = "数据请求失败";
+
+    HttpBase() = default;
+    virtual ~HttpBase() = default;
+    HttpBase(const HttpBase&) = delete;
+    HttpBase& operator=(const HttpBase&) = delete;
+
+    // The full address: server, "/kavu/", script and query.
+    std::string url;
+    std::weak_ptr<HttpGetDataDelegate> delegate;
+    // 0 after success, otherwise the failure's code.
+    int32_t resultCode = 0;
+    // The text of the last failure; a success leaves it as it was.
+    std::string errorMsg;
+    // A list cursor kept by the news-list parser for its screen; unused here.
+    int32_t ctime = 0;
+    // Carried for subclasses; form requests send none of them.
+    std::string postXml;
+    std::vector<uint8_t> postData;
+    uint64_t timeOut = 0;
+    std::map<std::string, std::string> responseHeaders;
+
+    // Posts `params` form-encoded to `url` (30 s time-out). Without a url nothing happens.
+    void startAFAsynHttpFormData(const std::map<std::string, std::string>& params);
+    // Receives the body of a 2xx reply (possibly empty). Does nothing here.
+    virtual void handleResult(const std::string& body);
+    // Reports the outcome: code 0 sends getdataDidFinished, any other code sets `errorMsg` and
+    // `resultCode` and sends getdataDidFailed.
+    void endCode_Err(int32_t code, const std::string& text);
+    // Clears the delegate and cancels every running transfer; nothing is reported afterwards.
+    // A later start works as usual.
+    void stopAsynHttp();
+    // Records a header in the table (a second value for a name replaces the first). Form
+    // requests do not send the table.
+    void addHeader_Value(const std::string& name, const std::string& value);
+    const std::map<std::string, std::string>& headers() const { return m_headers; }
+
+private:
+    void transferEnded(net::TransferId id, const net::HttpResult& result);
+
+    std::vector<net::TransferId> m_transfers;
+    std::map<std::string, std::string> m_headers;
+};

@@ -1,0 +1,50 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+std::unique_ptr<Application> g_shared;
+}
+
+Application& Application::shared()
+{
+    if (!g_shared)
+        g_shared = std::make_unique<Application>();
+    return *g_shared;
+}
+
+void Application::resetForTesting()
+{
+    g_shared.reset();
+}
+
+std::shared_ptr<Window> Application::topWindow() const
+{
+    return m_windows.empty() ? nullptr : m_windows.back();
+}
+
+void Application::showWindow(const std::shared_ptr<Window>& window)
+{
+    if (std::find(m_windows.begin(), m_windows.end(), window) == m_windows.end())
+        m_windows.push_back(window);
+    sortWindows();
+}
+
+void Application::hideWindow(const Window* window)
+{
+    std::erase_if(m_windows, [window](const auto& w) { return w.get() == window; });
+    if (m_keyWindow.lock().get() == window)
+        m_keyWindow.reset();
+}
+
+void Application::sortWindows()
+{
+    std::stable_sort(m_windows.begin(), m_windows.end(),
+        [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+}
+
+}

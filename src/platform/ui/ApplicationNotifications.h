@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ui {
+
+// Application state changes, posted through base::NotificationCenter::defaultCenter() by
+// whoever drives the application's life cycle (the program, or a test).
+inline constexpr const char* ApplicationWillResignActiveNotification = "ui.applicationWillResignActive";
+inline constexpr const char* ApplicationDidBecomeActiveNotification = "ui.applicationDidBecomeActive";
+inline constexpr const char* ApplicationDidEnterBackgroundNotification = "ui.applicationDidEnterBackground";
+inline constexpr const char* ApplicationWillEnterForegroundNotification = "ui.applicationWillEnterForeground";
+
+}

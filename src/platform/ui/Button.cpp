@@ -1,0 +1,169 @@
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+
+namespace ui {
+
+Button::Button()
+    : Button(Rect {})
+{
+}
+
+Button::Button(Rect frame)
+    : Control(frame)
+    , m_titleLabel(std::make_shared<Label>())
+    , m_imageView(std::make_shared<ImageView>())
+{
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setTextColor(Color::whiteColor());
+    m_titleLabel->setFont(Font::systemFont(15));
+}
+
+template<typename T>
+const T* Button::lookUp(const std::map<unsigned, T>& values, unsigned state)
+{
+    auto it = values.find(state);
+    if (it == values.end())
+        it = values.find(ControlStateNormal);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+void Button::setTitle(std::string title, unsigned state)
+{
+    m_titles[state] = std::move(title);
+    updateContent();
+}
+
+std::string Button::title(unsigned state) const
+{
+    auto it = m_titles.find(state);
+    return it == m_titles.end() ? std::string {} : it->second;
+}
+
+void Button::setTitleColor(Color color, unsigned state)
+{
+    m_titleColors[state] = color;
+    updateContent();
+}
+
+std::optional<Color> Button::titleColor(unsigned state) const
+{
+    auto it = m_titleColors.find(state);
+    return it == m_titleColors.end() ? std::nullopt : std::optional<Color>(it->second);
+}
+
+void Button::setImage(std::shared_ptr<Image> image, unsigned state)
+{
+    m_images[state] = std::move(image);
+    updateContent();
+}
+
+std::shared_ptr<Image> Button::image(unsigned state) const
+{
+    auto it = m_images.find(state);
+    return it == m_images.end() ? nullptr : it->second;
+}
+
+void Button::setBackgroundImage(std::shared_ptr<Image> image, unsigned state)
+{
+    m_backgroundImages[state] = std::move(image);
+    updateContent();
+}
+
+std::shared_ptr<Image> Button::backgroundImage(unsigned state) const
+{
+    auto it = m_backgroundImages.find(state);
+    return it == m_backgroundImages.end() ? nullptr : it->second;
+}
+
+std::string Button::currentTitle() const
+{
+    const auto* title = lookUp(m_titles, state());
+    return title ? *title : std::string {};
+}
+
+Color Button::currentTitleColor() const
+{
+    const auto* color = lookUp(m_titleColors, state());
+    return color ? *color : Color::whiteColor();
+}
+
+std::shared_ptr<Image> Button::currentImage() const
+{
+    const auto* image = lookUp(m_images, state());
+    return image ? *image : nullptr;
+}
+
+std::shared_ptr<Image> Button::currentBackgroundImage() const
+{
+    const auto* image = lookUp(m_backgroundImages, state());
+    return image ? *image : nullptr;
+}
+
+void Button::setContentEdgeInsets(EdgeInsets insets)
+{
+    m_contentEdgeInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(EdgeInsets insets)
+{
+    m_titleEdgeInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setImageEdgeInsets(EdgeInsets insets)
+{
+    m_imageEdgeInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setEnabled(bool enabled)
+{
+    Control::setEnabled(enabled);
+    updateContent();
+}
+
+void Button::setSelected(bool selected)
+{
+    Control::setSelected(selected);
+    updateContent();
+}
+
+void Button::setHighlighted(bool highlighted)
+{
+    Control::setHighlighted(highlighted);
+    updateContent();
+}
+
+void Button::updateContent()
+{
+    if (!m_subviewsAdded && weak_from_this().lock()) {
+        // Added on first use: shared_from_this is not available in the constructor.
+        m_subviewsAdded = true;
+        addSubview(m_imageView);
+        addSubview(m_titleLabel);
+    }
+    m_titleLabel->setText(currentTitle());
+    m_titleLabel->setTextColor(currentTitleColor());
+    m_imageView->setImage(currentImage());
+    setNeedsDisplay();
+    setNeedsLayout();
+}
+
+void Button::layoutSubviews()
+{
+    Rect content = bounds().inset(m_contentEdgeInsets);
+    auto image = currentImage();
+    bool hasTitle = !currentTitle().empty();
+    Size imageSize = image ? image->size() : Size {};
+    imageSize.width = std::min(imageSize.width, content.width());
+    imageSize.height = std::min(imageSize.height, content.height());
+    // Without text measurement the title takes the width the image leaves.
+    double titleWidth = hasTitle ? std::max(0.0, content.width() - imageSize.width) : 0;
+    double left = content.minX() + (content.width() - imageSize.width - titleWidth) / 2;
+    m_imageView->setFrame(Rect(left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height).inset(m_imageEdgeInsets));
+    m_titleLabel->setFrame(Rect(left + imageSize.width, content.minY(), titleWidth, content.height()).inset(m_titleEdgeInsets));
+}
+
+}

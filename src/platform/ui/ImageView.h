@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace ui {
+
+// Shows an image, or its highlighted image while highlighted. Takes no touches unless told to.
+class ImageView : public View {
+public:
+    ImageView();
+    explicit ImageView(Rect frame);
+    // As large as the image.
+    explicit ImageView(std::shared_ptr<Image> image);
+
+    const std::shared_ptr<Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<Image> image);
+    const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(std::shared_ptr<Image> image);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // The image shown now: the highlighted one while highlighted, when there is one.
+    const std::shared_ptr<Image>& currentImage() const;
+
+    Size sizeThatFits(Size size) const override;
+
+private:
+    std::shared_ptr<Image> m_image;
+    std::shared_ptr<Image> m_highlightedImage;
+    bool m_highlighted { false };
+};
+
+}

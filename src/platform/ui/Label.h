@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextAlignment.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class AttributedString;
+
+// Read-only text: one line by default (numberOfLines 0 means as many as needed). Labels take no
+// touches unless told to.
+class Label : public View {
+public:
+    Label();
+    explicit Label(Rect frame);
+
+    const std::string& text() const { return m_text; }
+    // Replaces any attributed text.
+    void setText(std::string text);
+    const std::shared_ptr<const AttributedString>& attributedText() const { return m_attributedText; }
+    void setAttributedText(std::shared_ptr<const AttributedString> text);
+
+    const Font& font() const { return m_font; }
+    void setFont(Font font);
+    Color textColor() const { return m_textColor; }
+    void setTextColor(Color color);
+    TextAlignment textAlignment() const { return m_textAlignment; }
+    void setTextAlignment(TextAlignment alignment);
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+
+private:
+    std::string m_text;
+    std::shared_ptr<const AttributedString> m_attributedText;
+    Font m_font { Font::systemFont(17) };
+    Color m_textColor { Color::blackColor() };
+    TextAlignment m_textAlignment { TextAlignment::Left };
+    int m_numberOfLines { 1 };
+    LineBreakMode m_lineBreakMode { LineBreakMode::TruncatingTail };
+};
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/Rect.h"
+
+namespace ui {
+
+// The device's screen: 320 × 568 points at scale 2 unless a test sets another size.
+class Screen {
+public:
+    static Screen& main();
+    // Back to the default size, for the next test.
+    static void resetForTesting();
+
+    Rect bounds() const { return { 0, 0, m_size.width, m_size.height }; }
+    void setSize(Size size) { m_size = size; }
+    double scale() const { return 2.0; }
+    // Height of the status bar along the top of the screen.
+    double statusBarHeight() const { return 20.0; }
+    // The screen below the status bar.
+    Rect applicationFrame() const { return { 0, statusBarHeight(), m_size.width, m_size.height - statusBarHeight() }; }
+
+private:
+    Size m_size { 320, 568 };
+};
+
+}

@@ -1,0 +1,500 @@
+#include "platform/ui/View.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+bool s_handingOver = false; // a new first responder is taking over: the keyboard stays
+
+// Views marked by setNeedsLayout wait here for one pass in the next turn of the main loop.
+struct LayoutQueue {
+    std::vector<std::weak_ptr<View>> views;
+    std::weak_ptr<base::RunLoop> loop; // the loop the pass is posted on
+    base::TaskHandle pass;
+};
+
+LayoutQueue& layoutQueue()
+{
+    static LayoutQueue queue;
+    return queue;
+}
+
+size_t depthOf(const View& view)
+{
+    size_t depth = 0;
+    for (auto v = view.superview(); v; v = v->superview())
+        ++depth;
+    return depth;
+}
+
+void runLayoutPass()
+{
+    auto& queue = layoutQueue();
+    std::vector<std::shared_ptr<View>> views;
+    for (auto& weak : queue.views) {
+        if (auto view = weak.lock())
+            views.push_back(std::move(view));
+    }
+    queue.views.clear();
+    queue.pass = {};
+    // Outer views first: their layout may resize inner ones, which then lay out in the same call.
+    std::vector<std::pair<size_t, View*>> ordered;
+    for (auto& view : views)
+        ordered.emplace_back(depthOf(*view), view.get());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, view] : ordered)
+        view->layoutIfNeeded();
+}
+
+void scheduleLayout(const std::shared_ptr<View>& view)
+{
+    auto& queue = layoutQueue();
+    auto main = base::RunLoop::mainShared();
+    if (queue.loop.lock() != main || !queue.pass.isActive()) {
+        // Nothing pending on the current main loop (a test may have replaced it): start afresh.
+        queue.views.clear();
+        queue.loop = main;
+        queue.pass = main->post(runLayoutPass);
+    }
+    queue.views.push_back(view);
+}
+
+// Spreads `delta` over the flexible parts of one axis in proportion to their sizes (evenly when
+// they have none), as the superview grows or shrinks by `delta`.
+void resizeAxis(double delta, double superLength, double& position, double& length, bool flexibleLead,
+    bool flexibleLength, bool flexibleTrail)
+{
+    int count = int(flexibleLead) + int(flexibleLength) + int(flexibleTrail);
+    if (delta == 0 || count == 0)
+        return;
+    double lead = flexibleLead ? std::max(position, 0.0) : 0;
+    double middle = flexibleLength ? std::max(length, 0.0) : 0;
+    double trail = flexibleTrail ? std::max(superLength - position - length, 0.0) : 0;
+    double total = lead + middle + trail;
+    double leadShare = total > 0 ? delta * lead / total : (flexibleLead ? delta / count : 0);
+    double lengthShare = total > 0 ? delta * middle / total : (flexibleLength ? delta / count : 0);
+    position += leadShare;
+    length += lengthShare;
+}
+
+}
+
+View::View(Rect frame)
+{
+    m_bounds = { 0, 0, frame.width(), frame.height() };
+    m_center = frame.center();
+}
+
+View::~View() = default;
+
+Rect View::frame() const
+{
+    Rect local { -m_bounds.width() / 2, -m_bounds.height() / 2, m_bounds.width(), m_bounds.height() };
+    if (!m_transform.isIdentity())
+        local = m_transform.apply(local);
+    return local.offset(m_center.x, m_center.y);
+}
+
+void View::setFrame(Rect frame)
+{
+    m_center = frame.center();
+    Size size = frame.size;
+    if (!m_transform.isIdentity()) {
+        // The frame is the bounding box |a|w + |c|h by |b|w + |d|h; solve it for the bounds size.
+        double a = std::abs(m_transform.a), b = std::abs(m_transform.b);
+        double c = std::abs(m_transform.c), d = std::abs(m_transform.d);
+        double det = a * d - b * c;
+        if (std::abs(det) < 1e-12)
+            return; // e.g. a 45° turn: the size cannot be recovered, so it stays
+        size = { (d * frame.width() - c * frame.height()) / det, (a * frame.height() - b * frame.width()) / det };
+    }
+    setBounds({ m_bounds.origin, size });
+}
+
+void View::setBounds(Rect bounds)
+{
+    Size oldSize = m_bounds.size;
+    m_bounds = bounds;
+    if (oldSize != bounds.size) {
+        resizeSubviews(oldSize);
+        setNeedsLayout();
+    }
+}
+
+void View::resizeSubviews(Size oldSize)
+{
+    if (!m_autoresizesSubviews)
+        return;
+    auto subviews = m_subviews;
+    for (auto& view : subviews)
+        view->autoresize(oldSize, m_bounds.size);
+}
+
+void View::autoresize(Size oldSuperSize, Size newSuperSize)
+{
+    unsigned mask = m_autoresizingMask;
+    if (mask == AutoresizingNone)
+        return;
+    Rect f = frame();
+    resizeAxis(newSuperSize.width - oldSuperSize.width, oldSuperSize.width, f.origin.x, f.size.width,
+        mask & FlexibleLeftMargin, mask & FlexibleWidth, mask & FlexibleRightMargin);
+    resizeAxis(newSuperSize.height - oldSuperSize.height, oldSuperSize.height, f.origin.y, f.size.height,
+        mask & FlexibleTopMargin, mask & FlexibleHeight, mask & FlexibleBottomMargin);
+    setFrame(f);
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return weak_from_this().lock();
+    for (auto& view : m_subviews) {
+        if (auto found = view->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+// The tree.
+
+void View::addSubview(std::shared_ptr<View> view)
+{
+    insertSubviewAt(std::move(view), m_subviews.size());
+}
+
+void View::insertSubviewAt(std::shared_ptr<View> view, size_t index)
+{
+    if (!view || isDescendantOf(view.get()))
+        return;
+    if (view->superview().get() == this) {
+        // A move within this view: only the order changes.
+        std::erase(m_subviews, view);
+        m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
+        return;
+    }
+    auto oldWindow = view->window();
+    auto newWindow = window();
+    bool windowChanges = oldWindow != newWindow;
+    if (windowChanges)
+        view->notifyWillMoveToWindow(newWindow.get());
+    view->detachFromSuperview();
+    m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
+    view->m_superview = weak_from_this();
+    if (windowChanges)
+        view->notifyDidMoveToWindow();
+    view->didMoveToSuperview();
+    setNeedsLayout();
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    insertSubviewNextTo(std::move(view), sibling, 1);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    insertSubviewNextTo(std::move(view), sibling, 0);
+}
+
+void View::insertSubviewNextTo(std::shared_ptr<View> view, const View* sibling, size_t offset)
+{
+    if (!view || view.get() == sibling)
+        return;
+    auto indexOfSibling = [&] {
+        auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [sibling](const auto& v) { return v.get() == sibling; });
+        return it == m_subviews.end() ? m_subviews.size() : size_t(it - m_subviews.begin());
+    };
+    if (indexOfSibling() == m_subviews.size())
+        return addSubview(std::move(view));
+    if (view->superview().get() == this) {
+        // Take the view out first, so that the sibling's index is the one after the move.
+        std::erase(m_subviews, view);
+        m_subviews.insert(m_subviews.begin() + indexOfSibling() + offset, view);
+        return;
+    }
+    insertSubviewAt(std::move(view), indexOfSibling() + offset);
+}
+
+void View::removeFromSuperview()
+{
+    auto superview = m_superview.lock();
+    if (!superview)
+        return;
+    auto self = weak_from_this().lock(); // keeps this view alive through the hooks
+    bool hadWindow = window() != nullptr;
+    if (hadWindow) {
+        endEditing(true);
+        notifyWillMoveToWindow(nullptr);
+    }
+    detachFromSuperview();
+    if (hadWindow)
+        notifyDidMoveToWindow();
+    didMoveToSuperview();
+    superview->setNeedsLayout();
+}
+
+void View::detachFromSuperview()
+{
+    if (auto superview = m_superview.lock()) {
+        std::erase_if(superview->m_subviews, [this](const auto& v) { return v.get() == this; });
+    }
+    m_superview.reset();
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [view](const auto& v) { return v.get() == view; });
+    if (it != m_subviews.end())
+        std::rotate(it, it + 1, m_subviews.end());
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [view](const auto& v) { return v.get() == view; });
+    if (it != m_subviews.end())
+        std::rotate(m_subviews.begin(), it, it + 1);
+}
+
+void View::exchangeSubviewAtIndex(size_t first, size_t second)
+{
+    if (first < m_subviews.size() && second < m_subviews.size())
+        std::swap(m_subviews[first], m_subviews[second]);
+}
+
+bool View::isDescendantOf(const View* view) const
+{
+    if (!view)
+        return false;
+    if (view == this)
+        return true;
+    for (auto v = superview(); v; v = v->superview()) {
+        if (v.get() == view)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Window> View::window() const
+{
+    std::shared_ptr<const View> root = weak_from_this().lock();
+    if (!root)
+        return nullptr;
+    while (auto up = root->superview())
+        root = std::move(up);
+    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(root));
+}
+
+void View::notifyWillMoveToWindow(Window* window)
+{
+    willMoveToWindow(window);
+    auto subviews = m_subviews;
+    for (auto& view : subviews)
+        view->notifyWillMoveToWindow(window);
+}
+
+void View::notifyDidMoveToWindow()
+{
+    didMoveToWindow();
+    auto subviews = m_subviews;
+    for (auto& view : subviews)
+        view->notifyDidMoveToWindow();
+}
+
+// Layout.
+
+void View::setNeedsLayout()
+{
+    if (m_needsLayout)
+        return;
+    m_needsLayout = true;
+    if (auto self = weak_from_this().lock())
+        scheduleLayout(self);
+}
+
+void View::layoutIfNeeded()
+{
+    auto self = weak_from_this().lock(); // layout may remove this view from its superview
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSubviews();
+    }
+    auto subviews = m_subviews;
+    for (auto& view : subviews)
+        view->layoutIfNeeded();
+}
+
+Size View::sizeThatFits(Size) const
+{
+    return m_bounds.size;
+}
+
+void View::sizeToFit()
+{
+    Size size = sizeThatFits(m_bounds.size);
+    Rect f = frame();
+    setFrame({ f.origin, size });
+}
+
+// Coordinates.
+
+Point View::convertToSuperview(Point point) const
+{
+    Point c = boundsCenter();
+    Point p { point.x - c.x, point.y - c.y };
+    if (!m_transform.isIdentity())
+        p = m_transform.apply(p);
+    return { p.x + m_center.x, p.y + m_center.y };
+}
+
+Point View::convertFromSuperview(Point point) const
+{
+    Point p { point.x - m_center.x, point.y - m_center.y };
+    if (!m_transform.isIdentity())
+        p = m_transform.inverted().apply(p);
+    Point c = boundsCenter();
+    return { p.x + c.x, p.y + c.y };
+}
+
+Point View::convertToRootSpace(Point point) const
+{
+    Point p = convertToSuperview(point);
+    for (auto v = superview(); v; v = v->superview())
+        p = v->convertToSuperview(p);
+    return p;
+}
+
+Point View::convertFromRootSpace(Point point) const
+{
+    std::vector<const View*> chain { this };
+    for (auto v = superview(); v; v = v->superview())
+        chain.push_back(v.get());
+    Point p = point;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        p = (*it)->convertFromSuperview(p);
+    return p;
+}
+
+const View* View::conversionTarget(const View* view) const
+{
+    if (view)
+        return view;
+    if (auto w = window())
+        return w.get();
+    const View* root = this;
+    for (auto v = superview(); v; v = v->superview())
+        root = v.get();
+    return root;
+}
+
+Point View::convertPointTo(Point point, const View* view) const
+{
+    const View* target = conversionTarget(view);
+    if (target == this)
+        return point;
+    // Views of one tree meet above their root; separate trees meet in screen space, which is
+    // where their roots (windows) are placed.
+    return target->convertFromRootSpace(convertToRootSpace(point));
+}
+
+Point View::convertPointFrom(Point point, const View* view) const
+{
+    const View* source = conversionTarget(view);
+    if (source == this)
+        return point;
+    return convertFromRootSpace(source->convertToRootSpace(point));
+}
+
+Rect View::convertRectTo(const Rect& rect, const View* view) const
+{
+    Point corners[] = { { rect.minX(), rect.minY() }, { rect.maxX(), rect.minY() }, { rect.minX(), rect.maxY() }, { rect.maxX(), rect.maxY() } };
+    Point first = convertPointTo(corners[0], view);
+    double minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+    for (const Point& corner : corners) {
+        Point p = convertPointTo(corner, view);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return { minX, minY, maxX - minX, maxY - minY };
+}
+
+Rect View::convertRectFrom(const Rect& rect, const View* view) const
+{
+    const View* source = conversionTarget(view);
+    return source->convertRectTo(rect, this);
+}
+
+// Hit testing.
+
+bool View::pointInside(Point point) const
+{
+    return m_bounds.containsPoint(point);
+}
+
+std::shared_ptr<View> View::hitTest(Point point)
+{
+    if (m_hidden || m_alpha < 0.01 || !m_userInteractionEnabled || !pointInside(point))
+        return nullptr;
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
+        const auto& view = *it;
+        if (auto hit = view->hitTest(view->convertFromSuperview(point)))
+            return hit;
+    }
+    return weak_from_this().lock();
+}
+
+// First responder.
+
+bool View::isFirstResponder() const
+{
+    return Application::shared().firstResponder().get() == this;
+}
+
+bool View::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    auto self = weak_from_this().lock();
+    if (!self || !canBecomeFirstResponder())
+        return false;
+    auto& app = Application::shared();
+    if (auto current = app.firstResponder()) {
+        // Hand over without hiding the keyboard in between.
+        s_handingOver = true;
+        bool resigned = current->resignFirstResponder();
+        s_handingOver = false;
+        if (!resigned)
+            return false;
+    }
+    app.setFirstResponder(self);
+    Keyboard::postWillShow();
+    return true;
+}
+
+bool View::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    Application::shared().setFirstResponder(nullptr);
+    if (!s_handingOver)
+        Keyboard::postWillHide();
+    return true;
+}
+
+bool View::endEditing(bool)
+{
+    auto responder = Application::shared().firstResponder();
+    if (!responder || !responder->isDescendantOf(this))
+        return true;
+    return responder->resignFirstResponder();
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Levels order windows front to back: alerts above the status bar above normal windows.
+inline constexpr double WindowLevelNormal = 0;
+inline constexpr double WindowLevelStatusBar = 1000;
+inline constexpr double WindowLevelAlert = 2000;
+
+// The root of a view tree on screen. A window is listed by the Application while it is visible;
+// its frame is in screen coordinates.
+class Window : public View {
+public:
+    Window();
+    explicit Window(Rect frame);
+
+    // Shows the window and makes it the key window.
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    // Hiding takes the window off the application's list (and from being key).
+    void setHidden(bool hidden) override;
+
+    double windowLevel() const { return m_windowLevel; }
+    void setWindowLevel(double level);
+
+private:
+    double m_windowLevel { WindowLevelNormal };
+};
+
+}

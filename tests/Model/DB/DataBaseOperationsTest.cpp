@@ -1,0 +1,429 @@
+#include "Model/DB/DataBaseOperations.h"
+
+#include "platform/base/Paths.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::set<std::string> allTables = {
+    "Version", "NewsCatogoryTable", "NewsLastCategoryInfo", "UnSubcribInfo", "AreaTable", "DetailInfo",
+    "AttachInfo", "SearchHistoryInfo", "NewsListInfo", "ReadHistoryInfo", "PaperListInfo", "PaperAreaInfo",
+    "AskCatsInfo", "VoteHistoryInfo", "PostBarSaveInfo",
+};
+
+const std::set<std::string> upgradeTables = {
+    "AttachInfo", "NewsCatogoryTable", "UnSubcribInfo", "DetailInfo", "NewsLastCategoryInfo", "AreaTable",
+};
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each table of the open database with its columns as "name type pk".
+using Schema = std::map<std::string, std::vector<std::string>>;
+
+class DataBaseOperationsFixture : public ::testing::Test {
+protected:
+    void SetUp() override { DataBaseOperations::resetForTesting(); }
+    void TearDown() override { DataBaseOperations::resetForTesting(); }
+
+    static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
+
+    // Closes the database and opens it again, as a new launch would.
+    static DataBaseOperations& restart()
+    {
+        DataBaseOperations::resetForTesting();
+        return db();
+    }
+
+    static void run(const std::function<void(SqlDatabase&)>& unit) { ASSERT_TRUE(db().inDatabase(unit)); }
+
+    static std::set<std::string> tableNames()
+    {
+        std::set<std::string> names;
+        run([&](SqlDatabase& sql) {
+            sql.executeQuery("select name from sqlite_master where type = 'table' and name not like 'sqlite%'", {},
+                [&](const SqlRow& row) { names.insert(row.stringForColumn("name").value_or("?")); });
+        });
+        return names;
+    }
+
+    static Schema schema()
+    {
+        Schema result;
+        for (const std::string& table : tableNames()) {
+            run([&](SqlDatabase& sql) {
+                sql.executeQuery("select name, type, pk from pragma_table_info(?)", { table }, [&](const SqlRow& row) {
+                    result[table].push_back(row.stringForColumn("name").value_or("") + " "
+                        + row.stringForColumn("type").value_or("") + " " + std::to_string(row.intForColumn("pk")));
+                });
+            });
+        }
+        return result;
+    }
+
+    static long long rowCount(const std::string& table)
+    {
+        long long count = -1;
+        run([&](SqlDatabase& sql) {
+            sql.executeQuery("select count(*) as n from " + table, {}, [&](const SqlRow& row) { count = row.intForColumn("n"); });
+        });
+        return count;
+    }
+
+    static std::vector<std::string> column(const std::string& sqlText, const std::string& name,
+        const std::vector<SqlValue>& values = {})
+    {
+        std::vector<std::string> result;
+        run([&](SqlDatabase& sql) {
+            sql.executeQuery(sqlText, values, [&](const SqlRow& row) { result.push_back(row.stringForColumn(name).value_or("<null>")); });
+        });
+        return result;
+    }
+
+    static bool exec(const std::string& sqlText, const std::vector<SqlValue>& values = {})
+    {
+        bool ok = false;
+        run([&](SqlDatabase& sql) { ok = db().executeUpdateWithdb_WithFormat(sql, sqlText, values); });
+        return ok;
+    }
+
+    testsupport::TempHome m_home;
+};
+
+}
+
+TEST_F(DataBaseOperationsFixture, FirstStartCopiesTheTemplateOnceAndOpensItWithEveryTable)
+{
+    ASSERT_TRUE(fs::is_regular_file(DataBaseOperations::templatePath())) << DataBaseOperations::templatePath();
+    EXPECT_TRUE(DataBaseOperations::installTemplateIfMissing());
+    EXPECT_TRUE(readFile(DataBaseOperations::databasePath()) == readFile(DataBaseOperations::templatePath()));
+    EXPECT_FALSE(fs::exists(fs::path(DataBaseOperations::databasePath()) += ".partial"));
+    EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing());
+
+    EXPECT_EQ(tableNames(), allTables);
+    EXPECT_EQ(db().selectVersionValue(), DataBaseOperations::templateVersion);
+    EXPECT_EQ(rowCount("Version"), 1);
+    EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing()); // the open file is never replaced
+}
+
+TEST_F(DataBaseOperationsFixture, NeverCopiesOverAFileThatIsAlreadyThere)
+{
+    for (const std::string& existing : { std::string(), std::string("not a database") }) {
+        writeFile(DataBaseOperations::databasePath(), existing);
+        EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing());
+        EXPECT_EQ(readFile(DataBaseOperations::databasePath()), existing);
+    }
+}
+
+TEST_F(DataBaseOperationsFixture, AReadOnlyTemplateGivesAWritableDatabase)
+{
+    const fs::path readOnly = m_home.path() / "RANTO.sqlite";
+    fs::copy_file(DataBaseOperations::templatePath(), readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing(readOnly));
+
+    db().updateVersionAction("2.0");
+    EXPECT_EQ(restart().selectVersionValue(), "2.0");
+}
+
+// The mended fault: a file that did not come from the template used to lack nine tables for
+// good. Whatever the file began as, it now ends with the template's schema and version row.
+TEST_F(DataBaseOperationsFixture, AFileThatDidNotComeFromTheTemplateGetsEveryTableOfIt)
+{
+    ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
+    const Schema templateSchema = schema();
+    ASSERT_EQ(templateSchema.size(), allTables.size());
+
+    const std::map<std::string, std::function<void()>> starts = {
+        { "an empty file", [] { writeFile(DataBaseOperations::databasePath(), ""); } },
+        { "a failed template copy", [] { EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing("/nonexistent/RANTO.sqlite")); } },
+        { "no copy at all", [] { } },
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        DataBaseOperations::resetForTesting();
+        fs::remove(DataBaseOperations::databasePath());
+        start();
+
+        EXPECT_EQ(schema(), templateSchema);
+        EXPECT_EQ(db().selectVersionValue(), DataBaseOperations::templateVersion);
+        EXPECT_EQ(rowCount("Version"), 1);
+        EXPECT_EQ(rowCount("PaperListInfo"), 0);
+
+        // Writes to a table that used to be missing last.
+        EXPECT_TRUE(exec("insert into PaperListInfo (pdate, showtime) values (?, ?)", { "2015-03-02", "2015-03-02" }));
+        EXPECT_EQ(restart().selectVersionValue(), DataBaseOperations::templateVersion);
+        EXPECT_EQ(rowCount("PaperListInfo"), 1);
+    }
+}
+
+TEST_F(DataBaseOperationsFixture, ReopeningKeepsTheRowsInTheOrderWritten)
+{
+    ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
+    std::vector<std::string> written;
+    for (const std::string nid : { "30", "4", "17", "4", "1" }) {
+        ASSERT_TRUE(exec("insert into DetailInfo (funcstring, nid, contentjson) values (?, ?, ?)", { "news", nid, "{}" }));
+        ASSERT_TRUE(exec("insert into AskCatsInfo (catid, catname, cid) values (?, ?, ?)", { nid, "n" + nid, "9" }));
+        written.push_back(nid);
+    }
+    db().updateVersionAction("3.1");
+
+    restart();
+    EXPECT_EQ(column("select nid from DetailInfo order by rowid", "nid"), written);
+    EXPECT_EQ(column("select catid from AskCatsInfo where cid = ? order by rowid", "catid", { "9" }), written);
+    EXPECT_EQ(db().selectVersionValue(), "3.1");
+}
+
+// Start-up compares the stored version with the program's and, when it is older, stores the
+// new one and runs the six create-if-missing steps.
+TEST_F(DataBaseOperationsFixture, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRows)
+{
+    {
+        auto old = SqlDatabase::open(DataBaseOperations::databasePath());
+        ASSERT_TRUE(old);
+        ASSERT_TRUE(old->executeUpdate("create table Version (VersionValue text)"));
+        ASSERT_TRUE(old->executeUpdate("insert into Version values (?)", { "1.2" }));
+        ASSERT_TRUE(old->executeUpdate("create table NewsListInfo (newsid text, title text, category text)"));
+        ASSERT_TRUE(old->executeUpdate("insert into NewsListInfo values (?, ?, ?)", { "7", "old", "top" }));
+    }
+
+    EXPECT_EQ(db().selectVersionValue(), "1.2");
+    EXPECT_EQ(tableNames(), allTables);
+    EXPECT_EQ(column("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
+
+    exec("insert into DetailInfo (nid) values (?)", { "5" });
+    db().updateVersionAction("2.5");
+    const Schema before = schema();
+    db().addPostBarAttachInfoDraftTableAction();
+    db().addNewsCatogoryTableAction();
+    db().addNewsUnSubcribInfoAction();
+    db().addDetailInfoTableAction();
+    db().addNewsLastCategoryInfoAction();
+    db().addAreaInfoTableAction();
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(rowCount("DetailInfo"), 1);
+
+    restart();
+    EXPECT_EQ(db().selectVersionValue(), "2.5"); // start-up finds it current: no second upgrade
+    EXPECT_EQ(column("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
+}
+
+TEST_F(DataBaseOperationsFixture, TheUpgradeStepsCreateExactlyTheirSixTablesAndRepeatingThemChangesNothing)
+{
+    run([](SqlDatabase& sql) {
+        for (const std::string& table : allTables)
+            EXPECT_TRUE(sql.executeUpdate("drop table " + table)) << table;
+    });
+    ASSERT_TRUE(tableNames().empty());
+
+    for (int round = 0; round < 2; ++round) {
+        db().addPostBarAttachInfoDraftTableAction();
+        db().addNewsCatogoryTableAction();
+        db().addNewsUnSubcribInfoAction();
+        db().addDetailInfoTableAction();
+        db().addNewsLastCategoryInfoAction();
+        db().addAreaInfoTableAction();
+        EXPECT_EQ(tableNames(), upgradeTables);
+        if (round == 0) {
+            ASSERT_TRUE(exec("insert into AreaTable (aid, aname, isopen) values (?, ?, ?)", { "12", "Nord", 1 }));
+        }
+        EXPECT_EQ(rowCount("AreaTable"), 1);
+    }
+
+    db().addSearchHistoryTableAction();
+    EXPECT_TRUE(exec("insert into SearchHistoryInfo (query, place) values (?, ?)", { "rain", "news" }));
+    EXPECT_EQ(column("select SearchHistoryInfoid from SearchHistoryInfo", "SearchHistoryInfoid"), std::vector<std::string> { "1" });
+}
+
+TEST_F(DataBaseOperationsFixture, TheExistenceTestIgnoresLetterCase)
+{
+    run([](SqlDatabase& sql) {
+        ASSERT_TRUE(sql.executeUpdate("drop table DetailInfo"));
+        ASSERT_TRUE(sql.executeUpdate("create table detailINFO (x text)"));
+        EXPECT_TRUE(sql.tableExists("DetailInfo"));
+        EXPECT_TRUE(sql.tableExists("DETAILINFO"));
+        EXPECT_FALSE(sql.tableExists("DetailInf"));
+    });
+    db().addDetailInfoTableAction();
+
+    const Schema tables = schema();
+    EXPECT_EQ(tables.count("DetailInfo"), 0u);
+    EXPECT_EQ(tables.at("detailINFO"), std::vector<std::string> { "x TEXT 0" });
+}
+
+TEST_F(DataBaseOperationsFixture, TheVersionIsTheLastRowReadAndAnUpdateSetsEveryRow)
+{
+    // No rows: nothing to read and nothing to update.
+    ASSERT_TRUE(exec("delete from Version"));
+    EXPECT_EQ(db().selectVersionValue(), "");
+    db().updateVersionAction("3");
+    EXPECT_EQ(db().selectVersionValue(), "");
+    EXPECT_EQ(rowCount("Version"), 0);
+
+    // Two rows: the one written last wins; an update sets both.
+    ASSERT_TRUE(exec("insert into Version values (?)", { "9" }));
+    ASSERT_TRUE(exec("insert into Version values (?)", { "1" }));
+    EXPECT_EQ(db().selectVersionValue(), "1");
+    db().updateVersionAction("4.0");
+    EXPECT_EQ(column("select VersionValue from Version", "VersionValue"), (std::vector<std::string> { "4.0", "4.0" }));
+
+    // A null value, then no table at all.
+    ASSERT_TRUE(exec("update Version set VersionValue = ?", { nullptr }));
+    EXPECT_EQ(db().selectVersionValue(), "");
+    ASSERT_TRUE(exec("drop table Version"));
+    EXPECT_EQ(db().selectVersionValue(), "");
+    db().updateVersionAction("5"); // fails silently
+    EXPECT_EQ(db().selectVersionValue(), "");
+}
+
+TEST_F(DataBaseOperationsFixture, ValuesWithQuotesAndPercentSignsAreStoredComparedAndReturnedUnchanged)
+{
+    const std::vector<std::string> values = {
+        "it's", "100%", "%@ and %d%%", "'; drop table DetailInfo; --", "\"quoted\"", "?", "",
+        "国际新闻", std::string("nul\0inside", 10),
+    };
+    for (const std::string& value : values)
+        ASSERT_TRUE(exec("insert into DetailInfo (funcstring, nid) values (?, ?)", { value, "n" + value }));
+
+    for (const std::string& value : values) {
+        EXPECT_EQ(column("select nid from DetailInfo where funcstring = ?", "nid", { value }),
+            std::vector<std::string> { "n" + value }) << value;
+    }
+    EXPECT_EQ(column("select funcstring from DetailInfo order by rowid", "funcstring"), values);
+
+    db().updateVersionAction("1.0' or '1'='1 %s");
+    EXPECT_EQ(db().selectVersionValue(), "1.0' or '1'='1 %s");
+}
+
+TEST_F(DataBaseOperationsFixture, AFailingStatementIsDroppedAndTheNextOneStillWorks)
+{
+    ASSERT_TRUE(exec("insert into AreaTable (aid, aname) values (?, ?)", { "1", "first" }));
+
+    const std::vector<std::pair<std::string, std::vector<SqlValue>>> failing = {
+        { "insert into NoSuchTable (a) values (?)", { "x" } },
+        { "insert into AreaTable (nosuchcolumn) values (?)", { "x" } },
+        { "insert into AreaTable (aid, aname) values (?, ?)", { "1", "second" } }, // repeated key
+        { "insert into AreaTable (aid) values (?)", { "2", "extra" } }, // more values than placeholders
+        { "insert into AreaTable (aid, aname) values (?, ?)", { "3" } }, // fewer
+        { "insert into", {} },
+        { "", {} },
+    };
+    for (const auto& [sqlText, values] : failing) {
+        EXPECT_FALSE(exec(sqlText, values)) << sqlText;
+        EXPECT_TRUE(exec("insert into AskCatsInfo (catid) values (?)", { sqlText })) << sqlText;
+    }
+
+    EXPECT_EQ(column("select aname from AreaTable", "aname"), std::vector<std::string> { "first" });
+    EXPECT_EQ(rowCount("AskCatsInfo"), static_cast<long long>(failing.size()));
+
+    // A failing read gives nothing and the next read works.
+    bool queried = true;
+    run([&](SqlDatabase& sql) { queried = sql.executeQuery("select * from NoSuchTable", {}, [](const SqlRow&) { ADD_FAILURE(); }); });
+    EXPECT_FALSE(queried);
+    EXPECT_EQ(rowCount("AreaTable"), 1);
+}
+
+TEST_F(DataBaseOperationsFixture, ClearAllEmptiesItsOwnTableAndKeepsIt)
+{
+    const std::vector<std::pair<std::string, void (DataBaseOperations::*)()>> clears = {
+        { "NewsListInfo", &DataBaseOperations::clearAllNewsListAction },
+        { "PaperListInfo", &DataBaseOperations::clearAllPaperListInfoAction },
+        { "PaperAreaInfo", &DataBaseOperations::clearAllPaperAreaInfoAction },
+        { "AskCatsInfo", &DataBaseOperations::clearAllAskCatsInfoAction },
+        { "DetailInfo", &DataBaseOperations::clearDetailAction },
+    };
+    ASSERT_TRUE(exec("insert into SearchHistoryInfo (query, place) values (?, ?)", { "kept", "news" }));
+
+    for (const auto& [table, clear] : clears) {
+        SCOPED_TRACE(table);
+        (db().*clear)(); // on an empty table
+        EXPECT_EQ(rowCount(table), 0);
+
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(exec("insert into " + table + " default values"));
+        ASSERT_TRUE(exec("insert into Version values (?)", { table })); // a table no clear touches
+        (db().*clear)();
+        EXPECT_EQ(rowCount(table), 0);
+        EXPECT_EQ(tableNames(), allTables);
+    }
+    EXPECT_EQ(rowCount("SearchHistoryInfo"), 1);
+    EXPECT_EQ(rowCount("Version"), 1 + static_cast<long long>(clears.size()));
+}
+
+TEST_F(DataBaseOperationsFixture, WithoutADatabaseEveryOperationDoesNothing)
+{
+    const std::string notADatabase(4096, 'x');
+    const std::map<std::string, std::function<void()>> unopenable = {
+        { "a folder in its place", [] { fs::create_directory(DataBaseOperations::databasePath()); } },
+        { "a file that is not a database", [&] { writeFile(DataBaseOperations::databasePath(), notADatabase); } },
+    };
+    for (const auto& [name, make] : unopenable) {
+        SCOPED_TRACE(name);
+        DataBaseOperations::resetForTesting();
+        fs::remove_all(DataBaseOperations::databasePath());
+        make();
+
+        EXPECT_FALSE(db().queue);
+        EXPECT_FALSE(db().inDatabase([](SqlDatabase&) { ADD_FAILURE(); }));
+        EXPECT_FALSE(db().inTransaction([](SqlDatabase&) { ADD_FAILURE(); return true; }));
+        db().updateVersionAction("2");
+        db().addDetailInfoTableAction();
+        db().clearDetailAction();
+        EXPECT_EQ(db().selectVersionValue(), "");
+        if (fs::is_regular_file(DataBaseOperations::databasePath()))
+            EXPECT_EQ(readFile(DataBaseOperations::databasePath()), notADatabase); // left as it was
+    }
+}
+
+TEST_F(DataBaseOperationsFixture, ThreadsShareOneFacadeAndTheirOperationsRunOneAtATime)
+{
+    constexpr int threads = 4;
+    constexpr int rowsEach = 50;
+    std::atomic<DataBaseOperations*> seen[threads] {};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t, &seen] {
+            DataBaseOperations& facade = DataBaseOperations::shareInst();
+            seen[t] = &facade;
+            for (int i = 0; i < rowsEach; ++i) {
+                facade.inDatabase([&](SqlDatabase& sql) {
+                    facade.executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", i, t);
+                });
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (auto& facade : seen)
+        EXPECT_EQ(facade.load(), &db());
+    EXPECT_EQ(rowCount("VoteHistoryInfo"), threads * rowsEach);
+    for (int t = 0; t < threads; ++t) {
+        std::vector<std::string> expected;
+        for (int i = 0; i < rowsEach; ++i)
+            expected.push_back(std::to_string(i));
+        EXPECT_EQ(column("select voteid from VoteHistoryInfo where userid = ? order by rowid", "voteid", { std::to_string(t) }), expected);
+    }
+}

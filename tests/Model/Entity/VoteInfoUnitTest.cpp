@@ -1,0 +1,49 @@
+#include "Model/Entity/VoteInfoUnit.h"
+
+#include <gtest/gtest.h>
+
+#include "Model/Entity/EntityFixtures.h"
+
+TEST(VoteInfoUnit, FillsAVoteAndSkipsOptionsThatAreNotObjects)
+{
+    auto vote = VoteInfoUnit::fromJson(recordFixture("vote"));
+
+    EXPECT_EQ(vote->title, "你支持限行吗");
+    EXPECT_EQ(vote->voteid, "77");
+    EXPECT_EQ(vote->type, "0");
+    EXPECT_EQ(vote->tpl, "pk");
+    EXPECT_EQ(vote->total, "1,024人参与");
+    EXPECT_EQ(vote->sum, 30);
+    EXPECT_EQ(vote->isOpen, 1);
+    EXPECT_TRUE(vote->hasVoted);
+    // The time is the caller's: replies carry it under different keys.
+    EXPECT_EQ(vote->ntime, "");
+    EXPECT_FALSE(vote->ndate.has_value());
+
+    ASSERT_EQ(vote->optionItemsArray.size(), 2u);
+    EXPECT_EQ(*vote->optionItemsArray[0], (VoteOptionUnit { "1", "支持", 20 }));
+    EXPECT_EQ(*vote->optionItemsArray[1], (VoteOptionUnit { "2", "反对", 10 }));
+}
+
+TEST(VoteInfoUnit, CountsAsVotedOnlyWhenIsVotedIsOne)
+{
+    struct Case {
+        const char* item;
+        bool hasVoted;
+    };
+    const Case cases[] = {
+        { R"({"is_voted": 1})", true },
+        { R"({"is_voted": "1"})", true },
+        { R"({"is_voted": 2})", false },
+        { R"({"is_voted": 0})", false },
+        { R"({})", false },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(VoteInfoUnit::fromJson(nlohmann::json::parse(c.item))->hasVoted, c.hasVoted) << c.item;
+}
+
+TEST(VoteInfoUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
+{
+    EXPECT_EQ(*VoteInfoUnit::fromJson(wrongKindsFixture()), VoteInfoUnit {});
+    EXPECT_EQ(*VoteOptionUnit::fromJson(wrongKindsFixture()), VoteOptionUnit {});
+}

@@ -1,0 +1,288 @@
+#include "Model/Request/HttpBase.h"
+
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/RunLoop.h"
+#include "support/FakeTransport.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A parser that keeps the body it was given and fails a body of "refused".
+class EchoHttp : public HttpBase {
+public:
+    std::vector<std::string> bodies;
+
+    void handleResult(const std::string& body) override
+    {
+        bodies.push_back(body);
+        if (body == "refused")
+            endCode_Err(-1, "拒绝");
+        else
+            endCode_Err(0, "");
+    }
+};
+
+// Records each call with the request it was given.
+class RecordingDelegate : public HttpGetDataDelegate {
+public:
+    struct Call {
+        bool finished;
+        std::shared_ptr<HttpBase> request;
+        int32_t resultCode;
+        std::string errorMsg;
+    };
+    std::vector<Call> calls;
+
+    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
+    {
+        calls.push_back({ true, request, request->resultCode, request->errorMsg });
+    }
+    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
+    {
+        calls.push_back({ false, request, request->resultCode, request->errorMsg });
+    }
+};
+
+constexpr const char* kListUrl = "http://api.test/kavu/news.php?m=list&cid=3&page=1";
+
+class HttpBaseTest : public ::testing::Test {
+protected:
+    HttpBaseTest()
+    {
+        net::HttpTransport::setShared(fake);
+        request->url = kListUrl;
+        request->delegate = delegate;
+    }
+    ~HttpBaseTest() override { net::HttpTransport::setShared(nullptr); }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<EchoHttp> request = std::make_shared<EchoHttp>();
+};
+
+}
+
+TEST_F(HttpBaseTest, PostsTheFieldsFormEncodedToTheFullAddressWithoutItsHeaderTable)
+{
+    request->addHeader_Value("X-Token", "first");
+    request->addHeader_Value("X-Token", "second");
+    EXPECT_EQ(request->headers().at("X-Token"), "second");
+
+    request->startAFAsynHttpFormData({ { "keyword", "青岛 a&b=c+d" }, { "county", "" }, { "v", "6" } });
+
+    ASSERT_EQ(fake->requests().size(), 1u);
+    const auto& sent = fake->last();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.url, kListUrl);
+    EXPECT_EQ(sent.timeout, 30.0);
+    EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(sent.header("X-Token"), std::nullopt);
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(sent.form, (Fields { { "county", "" }, { "keyword", "青岛 a&b=c+d" }, { "v", "6" } }));
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(HttpBaseTest, HandsA2xxBodyToTheParserOnTheLoopAndReportsTheRequest)
+{
+    request->startAFAsynHttpFormData({});
+    fake->respond(200, R"({"variable":{}})");
+    EXPECT_TRUE(request->bodies.empty()); // never inside the answer
+
+    loop.runUntilIdle();
+    EXPECT_EQ(request->bodies, std::vector<std::string> { R"({"variable":{}})" });
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_EQ(delegate->calls[0].request, request);
+    EXPECT_EQ(request->resultCode, 0);
+
+    request->startAFAsynHttpFormData({});
+    fake->respond(204);
+    loop.runUntilIdle();
+    EXPECT_EQ(request->bodies.back(), "");
+    EXPECT_EQ(delegate->calls.size(), 2u);
+}
+
+TEST_F(HttpBaseTest, ReportsFailuresWithTheTransportsCodeAndOneOfTwoTexts)
+{
+    struct Case {
+        const char* name;
+        int status; // an answer with this status, or 0 for a failure
+        int error;
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        { "offline", 0, net::UrlError::NotConnectedToInternet, -1009, "抱歉，无法与服务端连接" },
+        { "time-out", 0, net::UrlError::TimedOut, -1001, "数据请求失败" },
+        { "refused", 0, net::UrlError::CannotConnectToHost, -1004, "数据请求失败" },
+        { "404", 404, 0, net::UrlError::BadServerResponse, "数据请求失败" },
+        { "500", 500, 0, net::UrlError::BadServerResponse, "数据请求失败" },
+        { "304", 304, 0, net::UrlError::BadServerResponse, "数据请求失败" },
+    };
+    for (const auto& c : cases) {
+        auto failing = std::make_shared<EchoHttp>();
+        auto seen = std::make_shared<RecordingDelegate>();
+        failing->url = kListUrl;
+        failing->delegate = seen;
+        failing->startAFAsynHttpFormData({});
+        if (c.status)
+            fake->respond(c.status, "Not Found");
+        else
+            fake->fail(c.error);
+        loop.runUntilIdle();
+
+        ASSERT_EQ(seen->calls.size(), 1u) << c.name;
+        EXPECT_FALSE(seen->calls[0].finished) << c.name;
+        EXPECT_EQ(seen->calls[0].request, failing) << c.name;
+        EXPECT_EQ(failing->resultCode, c.code) << c.name;
+        EXPECT_EQ(failing->errorMsg, c.text) << c.name;
+        EXPECT_TRUE(failing->bodies.empty()) << c.name; // the parser never sees a failed reply
+    }
+}
+
+TEST_F(HttpBaseTest, KeepsTheEarlierFailureTextAfterASuccess)
+{
+    request->startAFAsynHttpFormData({});
+    fake->fail(net::UrlError::NotConnectedToInternet);
+    loop.runUntilIdle();
+
+    request->startAFAsynHttpFormData({});
+    fake->respond(200, "{}");
+    loop.runUntilIdle();
+
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_TRUE(delegate->calls[1].finished);
+    EXPECT_EQ(request->resultCode, 0);
+    EXPECT_EQ(request->errorMsg, "抱歉，无法与服务端连接");
+
+    // A parser's own refusal is reported the same way.
+    request->startAFAsynHttpFormData({});
+    fake->respond(200, "refused");
+    loop.runUntilIdle();
+    EXPECT_FALSE(delegate->calls[2].finished);
+    EXPECT_EQ(request->resultCode, -1);
+    EXPECT_EQ(request->errorMsg, "拒绝");
+}
+
+TEST_F(HttpBaseTest, DoesNothingWithoutAUrl)
+{
+    request->url.clear();
+    request->startAFAsynHttpFormData({ { "v", "6" } });
+    loop.runUntilIdle();
+    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(HttpBaseTest, NeverCallsBackOnceStoppedAndCanStartAgain)
+{
+    request->startAFAsynHttpFormData({});
+    request->startAFAsynHttpFormData({});
+    fake->respondTo(0, 200, "{}"); // already on its way when the screen stops the request
+    request->stopAsynHttp();
+
+    EXPECT_TRUE(request->delegate.expired());
+    EXPECT_TRUE(fake->requests()[1].cancelled);
+    loop.runUntilIdle();
+    EXPECT_TRUE(request->bodies.empty());
+    EXPECT_TRUE(delegate->calls.empty());
+
+    request->delegate = delegate;
+    request->startAFAsynHttpFormData({});
+    fake->respondLatest(200, "{}");
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls.size(), 1u);
+}
+
+TEST_F(HttpBaseTest, LivesUntilItsTransferEndsWhenTheScreenDropsIt)
+{
+    std::weak_ptr<EchoHttp> watched = request;
+    request->startAFAsynHttpFormData({});
+    request.reset();
+    ASSERT_FALSE(watched.expired());
+
+    fake->respond(200, "{}");
+    loop.runUntilIdle();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+
+    delegate->calls.clear(); // the recorded call held the request too
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(HttpBaseTest, SkipsADelegateThatIsGone)
+{
+    std::weak_ptr<RecordingDelegate> gone = delegate;
+    request->startAFAsynHttpFormData({});
+    delegate.reset();
+    ASSERT_TRUE(gone.expired());
+
+    fake->respond(200, "{}");
+    loop.runUntilIdle();
+    EXPECT_EQ(request->bodies.size(), 1u); // parsed all the same, reported to nobody
+}
+
+TEST(HttpBase, PostsTheCommonParametersToARealServer)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    net::HttpTransport::setShared(nullptr); // the real transport
+
+    struct Seen {
+        std::mutex mutex;
+        std::string target, contentType, v, city, time, keyword;
+    } seen;
+    testsupport::LoopbackServer server;
+    server.server().Post("/kavu/news.php", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seen.mutex);
+        seen.target = req.target;
+        seen.contentType = req.get_header_value("Content-Type");
+        seen.v = req.get_param_value("v");
+        seen.city = req.get_param_value("city");
+        seen.time = req.get_param_value("time");
+        seen.keyword = req.get_param_value("keyword");
+        res.set_content(R"({"variable":{}})", "application/json");
+    });
+    server.start();
+
+    auto request = std::make_shared<EchoHttp>();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    request->delegate = delegate;
+    request->url = server.url("/kavu/news.php?m=list&cid=3&page=1");
+    auto params = SystemUtils::moreInfo();
+    params.merge(SystemUtils::Params(SystemUtils::deviceInfo()));
+    params["keyword"] = "济南 & 青岛";
+    request->startAFAsynHttpFormData(params);
+
+    ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_EQ(request->bodies, std::vector<std::string> { R"({"variable":{}})" });
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.target, "/kavu/news.php?m=list&cid=3&page=1");
+        EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
+        EXPECT_EQ(seen.v, "6");
+        EXPECT_EQ(seen.city, "0");
+        EXPECT_EQ(seen.time, params["time"]);
+        EXPECT_EQ(seen.keyword, "济南 & 青岛");
+    }
+
+    // A path the server does not know answers 404.
+    request->url = server.url("/kavu/nothing.php");
+    request->startAFAsynHttpFormData(params);
+    ASSERT_TRUE(loop.loop().runUntil([&] { return delegate->calls.size() == 2; }, 10.0));
+    EXPECT_FALSE(delegate->calls[1].finished);
+    EXPECT_EQ(request->resultCode, net::UrlError::BadServerResponse);
+    EXPECT_EQ(request->errorMsg, "数据请求失败");
+
+    net::HttpTransport::setShared(nullptr);
+}

@@ -1,0 +1,281 @@
+#include "Model/Util/SystemUtils.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/DateFormat.h"
+#include "platform/base/Device.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+using base::Date;
+using base::DateFormat;
+
+namespace {
+
+// Sets TZ for one test and puts the previous value back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// 08:07:09 on Saturday 5 March 2016 in Shanghai (UTC+8).
+constexpr double kMorning = 1457136429.0;
+
+Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return DateFormat::fromComponents(year, month, day, hour, minute, second).value();
+}
+
+// A home, a manual clock at kMorning in Shanghai, and a fresh "sign".
+class SystemUtilsTest : public ::testing::Test {
+protected:
+    SystemUtilsTest()
+    {
+        loop.clock().setWallTime(kMorning);
+        SystemUtils::resetForTesting();
+    }
+    ~SystemUtilsTest() override { SystemUtils::resetForTesting(); }
+
+    void logIn(int uid, const std::string& auth)
+    {
+        auto user = std::make_shared<LoginUnit>();
+        user->uid = uid;
+        user->auth = auth;
+        ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+    }
+
+    ScopedTimeZone zone { "Asia/Shanghai" };
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+};
+
+// A clock whose wall time moves one second every time it is read, to show how many readings a
+// computation takes.
+class TickingClock final : public base::Clock {
+public:
+    explicit TickingClock(double wallTime)
+        : m_wall(wallTime)
+    {
+    }
+    double now() const override { return 0; }
+    double wallTime() const override { return m_wall++; }
+
+private:
+    mutable double m_wall;
+};
+
+}
+
+TEST_F(SystemUtilsTest, SignsWithTheDeviceAndAppVersionOnceForTheWholeProcess)
+{
+    base::Device::setIdentifierForVendor("6A1B2C3D-0000-4000-8000-00000000000F");
+    base::Device::setModel("iPhone7,2");
+    base::Device::setSystemVersion("9.3");
+    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.2.1");
+
+    EXPECT_EQ(SystemUtils::deviceInfo(),
+        (SystemUtils::Params { { "sign", "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone7,2|9.3|3.2.1" } }));
+
+    base::Device::setModel("iPhone8,1");
+    EXPECT_EQ(SystemUtils::deviceInfo().at("sign"), "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone7,2|9.3|3.2.1");
+}
+
+TEST_F(SystemUtilsTest, SendsZeroUserAndTheSignedTimeWhenNobodyIsLoggedIn)
+{
+    EXPECT_EQ(SystemUtils::moreInfo(),
+        (SystemUtils::Params {
+            { "v", "6" },
+            { "city", "0" },
+            { "county", "" },
+            { "userid", "0" },
+            { "auth", "0" },
+            // MD5 of "ferva2016-03-05 08"
+            { "session", "f1beec2f3de50f9eda599cbac5fe2a9a" },
+            // MD5 of "user_id=0&time=2016-03-05 08:07:09" followed by the signing constant's MD5
+            { "token", "eb1360835fddcd5c7d2a7d9cf5106383" },
+            { "time", "20160305080709" },
+        }));
+}
+
+TEST_F(SystemUtilsTest, SendsTheLoggedInUserAndZeroForAnEmptyAuth)
+{
+    logIn(42, "a1b2c3");
+    auto params = SystemUtils::moreInfo();
+    EXPECT_EQ(params["userid"], "42");
+    EXPECT_EQ(params["auth"], "a1b2c3");
+    // MD5 of "user_id=42&time=2016-03-05 08:07:09" followed by the signing constant's MD5
+    EXPECT_EQ(params["token"], "b2e230cdbe9ecc8066fd5163b844ad8d");
+
+    logIn(42, "");
+    params = SystemUtils::moreInfo();
+    EXPECT_EQ(params["userid"], "42");
+    EXPECT_EQ(params["auth"], "0");
+}
+
+TEST_F(SystemUtilsTest, SendsTheSelectedCitysAreaCodeOrZero)
+{
+    auto& defaults = base::UserDefaults::standard();
+    struct Case {
+        std::optional<std::string> stored;
+        const char* city;
+    } cases[] = {
+        { "青岛", "532" },
+        { "菏泽", "530" },
+        { "青岛市", "0" }, // stored names never carry "市"
+        { "北京", "0" },
+        { "", "0" },
+        { std::nullopt, "0" },
+    };
+    for (const auto& c : cases) {
+        if (c.stored)
+            defaults.set("KCURRENTSELECTEDCITY", *c.stored);
+        else
+            defaults.remove("KCURRENTSELECTEDCITY");
+        EXPECT_EQ(SystemUtils::moreInfo()["city"], c.city) << c.stored.value_or("(none)");
+    }
+}
+
+TEST_F(SystemUtilsTest, SendsTheStoredCountyAndAnEmptyOneWhenThereIsNone)
+{
+    auto params = SystemUtils::moreInfo();
+    ASSERT_TRUE(params.contains("county"));
+    EXPECT_EQ(params["county"], "");
+
+    base::UserDefaults::standard().set("CurrentSubLocation", "历下区");
+    EXPECT_EQ(SystemUtils::moreInfo()["county"], "历下区");
+}
+
+TEST_F(SystemUtilsTest, SignsSessionTokenAndTimeWithOneReadingOfTheClockAtTheTurnOfAnHour)
+{
+    // Each read of the wall clock moves it one second: from 08:59:59 to 09:00:00.
+    base::RunLoop::setMain(std::make_shared<base::RunLoop>(std::make_shared<TickingClock>(kMorning + 3170.0)));
+    auto params = SystemUtils::moreInfo();
+    base::RunLoop::setMain(nullptr);
+
+    EXPECT_EQ(params["time"], "20160305085959");
+    EXPECT_EQ(params["session"], "f1beec2f3de50f9eda599cbac5fe2a9a"); // the hour 08
+    // MD5 of "user_id=0&time=2016-03-05 08:59:59" followed by the signing constant's MD5
+    EXPECT_EQ(params["token"], "14ab0bf1867d261e2f8020cba8ad1c15");
+}
+
+TEST(SystemUtils, KnowsTheAreaCodesOfTheSeventeenCitiesAndNothingElse)
+{
+    const std::vector<std::pair<const char*, const char*>> table = {
+        { "济南", "531" }, { "青岛", "532" }, { "淄博", "533" }, { "枣庄", "632" }, { "东营", "546" },
+        { "烟台", "535" }, { "潍坊", "536" }, { "济宁", "537" }, { "泰安", "538" }, { "威海", "631" },
+        { "日照", "633" }, { "莱芜", "634" }, { "临沂", "539" }, { "德州", "534" }, { "聊城", "635" },
+        { "滨州", "543" }, { "菏泽", "530" },
+    };
+    for (const auto& [name, code] : table)
+        EXPECT_EQ(SystemUtils::cityCodeForName(name), code) << name;
+    for (const char* name : { "", "济南市", "北京", " 青岛", "531" })
+        EXPECT_EQ(SystemUtils::cityCodeForName(name), std::nullopt) << name;
+}
+
+TEST_F(SystemUtilsTest, ReadsServerDatesByTheirNumberOfColons)
+{
+    struct Case {
+        const char* text;
+        std::optional<Date> date;
+    } cases[] = {
+        { "2016-03-05 08:07:09", local(2016, 3, 5, 8, 7, 9) },
+        { "2016-03-05 08:07", local(2016, 3, 5, 8, 7) },
+        { "2016-03-05", local(2016, 3, 5) },
+        { "2016-03-05 08", std::nullopt }, // no colon: read as a bare day, which it is not
+        { "2016-02-30", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::dateByString(c.text), c.date) << c.text;
+
+    EXPECT_EQ(SystemUtils::dateByHMSString("2016-03-05 08:07:09"), local(2016, 3, 5, 8, 7, 9));
+    EXPECT_EQ(SystemUtils::dateByHMSString("2016-03-05 08:07"), std::nullopt);
+    EXPECT_TRUE(SystemUtils::twoDateIsSameDay_second(local(2016, 3, 5), local(2016, 3, 5, 23, 59, 59)));
+    EXPECT_FALSE(SystemUtils::twoDateIsSameDay_second(local(2016, 3, 5), local(2016, 3, 4, 23, 59, 59)));
+}
+
+TEST_F(SystemUtilsTest, WritesRelativeTimesForListRows)
+{
+    struct Case {
+        double secondsAgo;
+        const char* text;
+    } cases[] = {
+        { -1, "" },
+        { 0, "1秒前" },
+        { 59, "60秒前" },
+        { 60, "1分钟前" },
+        { 3599, "59分钟前" },
+        { 3600, "07:07" },            // today
+        { 8 * 3600 + 7 * 60 + 9, "00:00" },
+        { 10 * 3600, "03-04" },       // 22:07 yesterday
+        { 86399, "03-04" },
+        { 86400, "03-04" },
+        { 31535999, "03-06" },        // 2015-03-06 08:07:10
+        { 31536000, "2015-03-06" },
+    };
+    Date now { kMorning };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::stringByTime(now.addingSeconds(-c.secondsAgo)), c.text) << c.secondsAgo;
+}
+
+TEST_F(SystemUtilsTest, LabelsInboxDaysAsTodayYesterdayOrTheDate)
+{
+    loop.clock().setWallTime(local(2016, 3, 5, 9, 30, 45).secondsSince1970);
+    struct Case {
+        Date date;
+        const char* text;
+    } cases[] = {
+        { local(2016, 3, 5, 9, 30, 46), "" },
+        { local(2016, 3, 5, 0, 0, 0), "今日" },
+        { local(2016, 3, 4, 23, 59, 59), "昨日" },
+        { local(2016, 3, 4, 0, 10, 0), "昨日" },
+        { local(2016, 3, 4, 0, 0, 30), "昨日" }, // in the first minute of yesterday
+        { local(2016, 3, 3, 23, 59, 59), "03-03" },
+        { local(2015, 3, 6, 9, 30, 46), "03-06" }, // 31535999 s ago
+        { local(2015, 3, 6, 9, 30, 45), "2015-03-06" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::chineseStyleStringByTime(c.date), c.text) << DateFormat::format(c.date, "yyyy-MM-dd HH:mm:ss");
+}
+
+TEST_F(SystemUtilsTest, FormatsTodayAndCutsDateTexts)
+{
+    loop.clock().setWallTime(kMorning + 12 * 3600); // 20:07:09
+    EXPECT_EQ(SystemUtils::today(), "2016-03-05");
+    EXPECT_EQ(SystemUtils::getYearandMonth(), "2016-3");
+    EXPECT_EQ(SystemUtils::createRandomString(), "20160305080709"); // a 12-hour clock
+    EXPECT_EQ(SystemUtils::stringFromDate(Date { kMorning }), "2016-03-05 08:07");
+    EXPECT_EQ(SystemUtils::getTime("Sat Mar 05 08:07:09 +0800 2016"), Date { kMorning });
+    EXPECT_EQ(SystemUtils::getTime("Sat Mar 05 08:07:09 2016"), std::nullopt);
+    EXPECT_EQ(SystemUtils::getMonth("2016-03-05"), "2016-03");
+    EXPECT_EQ(SystemUtils::getMonthAndDay("2016-03-05"), "03-05");
+    EXPECT_EQ(SystemUtils::getMonthAndDay("2016"), "");
+}
