@@ -1,5 +1,7 @@
 -- The template of the local database "RANTO.sqlite", copied into the documents folder on the
--- first start. The build turns this script into resources/RANTO.sqlite (tools/dbtemplate).
+-- first start. The build turns this script into resources/RANTO.sqlite of the build tree
+-- (tools/dbtemplate), binding :version to the program's version: the template holds the
+-- version of the build that carries it, so a fresh copy needs no upgrade.
 --
 -- Fifteen tables. Text columns are declared text, counters and flags integer. Tables without a
 -- declared key keep SQLite's implicit row id, which grows with every insert, so reading them
@@ -9,7 +11,7 @@
 -- same statements (DataBaseOperations.cpp); keep the two in step.
 
 create table Version (VersionValue text);
-insert into Version (VersionValue) values ('0');
+insert into Version (VersionValue) values (:version);
 
 create table NewsCatogoryTable (NewsCatogoryInfoid integer primary key autoincrement, cid text, upid text, typename text, area text, up text, hidden text, icon text, icon_selected text, ismenu integer, style integer, position integer, disporder integer);
 create table NewsLastCategoryInfo (categoryInfoid text primary key);

@@ -1,5 +1,7 @@
 #include "Model/DB/DataBaseOperations.h"
 
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
 #include "platform/base/Paths.h"
 
 #include <mutex>
@@ -128,6 +130,25 @@ bool DataBaseOperations::executeUpdate_db(std::string_view sql, SqlDatabase& db)
 bool DataBaseOperations::executeUpdateWithdb_WithFormat(SqlDatabase& db, std::string_view sql, const std::vector<SqlValue>& values)
 {
     return db.executeUpdate(sql, values);
+}
+
+void DataBaseOperations::runUpdate(std::string_view sql, const std::vector<SqlValue>& values)
+{
+    inDatabase([&](SqlDatabase& db) { executeUpdateWithdb_WithFormat(db, sql, values); });
+}
+
+bool DataBaseOperations::runQuery(std::string_view sql, const std::vector<SqlValue>& values,
+    const std::function<void(const SqlRow&)>& eachRow)
+{
+    bool succeeded = false;
+    inDatabase([&](SqlDatabase& db) { succeeded = db.executeQuery(sql, values, eachRow); });
+    return succeeded;
+}
+
+std::string DataBaseOperations::activeUserId()
+{
+    const std::shared_ptr<LoginUnit> user = LoginHttp::getActiveUser();
+    return user ? std::to_string(user->uid) : "0";
 }
 
 std::string DataBaseOperations::selectVersionValue()

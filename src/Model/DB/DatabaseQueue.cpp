@@ -1,7 +1,5 @@
 #include "Model/DB/DatabaseQueue.h"
 
-#include <cassert>
-
 std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::filesystem::path& file)
 {
     std::unique_ptr<SqlDatabase> database = SqlDatabase::open(file);
@@ -10,12 +8,24 @@ std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::filesystem::path& 
     return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(database)));
 }
 
-bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
+bool DatabaseQueue::run(const std::function<void(SqlDatabase&)>& unit)
 {
-    if (m_owner.load() == std::this_thread::get_id()) {
-        assert(!"a database unit entered the database queue again");
+    // A unit that throws (out of memory) ends like a failing statement: dropped, and the turn
+    // passes on, so the queue never stalls behind it.
+    try {
+        if (unit)
+            unit(*m_database);
+        return true;
+    } catch (...) {
         return false;
     }
+}
+
+bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
+{
+    // Called from the unit that holds the turn: it already has the connection to itself.
+    if (m_owner.load() == std::this_thread::get_id())
+        return run(unit);
 
     std::unique_lock lock(m_mutex);
     const uint64_t ticket = m_nextTicket++;
@@ -23,24 +33,39 @@ bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
     m_owner.store(std::this_thread::get_id());
     lock.unlock();
 
-    if (unit)
-        unit(*m_database);
+    const bool finished = run(unit);
 
     lock.lock();
     m_owner.store(std::thread::id());
     ++m_serving;
     lock.unlock();
     m_turnChanged.notify_all();
-    return true;
+    return finished;
 }
 
 bool DatabaseQueue::inTransaction(const std::function<bool(SqlDatabase&)>& unit)
 {
     bool committed = false;
     const bool ran = inDatabase([&](SqlDatabase& db) {
-        if (!db.beginTransaction())
+        const bool nested = db.inTransaction();
+        if (!(nested ? db.executeUpdate("savepoint unit") : db.beginTransaction()))
             return;
-        if (unit && unit(db))
+        bool keep = false;
+        try {
+            keep = unit && unit(db);
+        } catch (...) {
+        }
+        if (nested) {
+            // Released, the savepoint's statements belong to the outer transaction.
+            if (keep)
+                committed = db.executeUpdate("release unit");
+            if (!committed) {
+                db.executeUpdate("rollback to unit");
+                db.executeUpdate("release unit");
+            }
+            return;
+        }
+        if (keep)
             committed = db.commit();
         if (!committed && db.inTransaction())
             db.rollback();

@@ -16,9 +16,10 @@
 // the callers arrived (a ticket lock, not a bare mutex, so a busy thread cannot overtake one that
 // is already waiting). Any thread may call.
 //
-// A unit must not enter the queue again (directly or through a DataBaseOperations operation):
-// that would wait for itself. Such a call is a programming error; it asserts in debug builds
-// and is dropped otherwise.
+// A unit may enter the queue again from its own thread (directly or through a DataBaseOperations
+// operation): the inner unit runs at once on the same connection, as part of the outer one, and
+// an inner transaction becomes a savepoint of the outer. This is how a caller stores many rows
+// with the facade's operations in one transaction. Another thread waits for its turn as usual.
 class DatabaseQueue {
 public:
     // Nothing when the file cannot be opened (see SqlDatabase::open).
@@ -27,16 +28,22 @@ public:
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;
 
-    // Runs unit with the open database once every earlier unit has finished; returns when it
-    // has run. False only when the unit was refused as a re-entry.
+    // Runs unit with the open database once every earlier unit has finished (at once when called
+    // from a unit running on this thread); returns when it has run. False when the unit ended by
+    // an exception (which goes no further).
     bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
 
     // Runs unit inside a transaction, as one unit: its statements are committed when it returns
-    // true and rolled back when it returns false. False when it was rolled back, or when the
-    // transaction could not begin (then unit does not run) or commit.
+    // true and rolled back when it returns false or throws. False when it was rolled back, or
+    // when the transaction could not begin (then unit does not run) or commit. Inside a unit
+    // that already holds a transaction, the unit's statements form a savepoint: rolled back on
+    // their own, or kept and committed (or rolled back) with the outer transaction.
     bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
 
 private:
+    // Runs unit on the connection; false when it threw.
+    bool run(const std::function<void(SqlDatabase&)>& unit);
+
     explicit DatabaseQueue(std::unique_ptr<SqlDatabase> database)
         : m_database(std::move(database))
     {

@@ -42,16 +42,7 @@ void SqlDatabase::checkIn(std::string sql, SqlStatement statement)
 
 bool SqlDatabase::executeUpdate(std::string_view sql, const std::vector<SqlValue>& values)
 {
-    std::string text(sql);
-    SqlStatement statement = checkOut(text);
-    if (!statement.bind(values))
-        return false;
-    SqlStatement::Step step;
-    while ((step = statement.step()) == SqlStatement::Step::Row) { }
-    if (step != SqlStatement::Step::Done)
-        return false;
-    checkIn(std::move(text), std::move(statement));
-    return true;
+    return executeQuery(sql, values, nullptr);
 }
 
 bool SqlDatabase::executeQuery(std::string_view sql, const std::vector<SqlValue>& values,
@@ -59,18 +50,22 @@ bool SqlDatabase::executeQuery(std::string_view sql, const std::vector<SqlValue>
 {
     std::string text(sql);
     SqlStatement statement = checkOut(text);
-    if (!statement.bind(values))
+    if (!statement)
         return false;
-    const SqlRow row(statement.handle());
-    SqlStatement::Step step;
-    while ((step = statement.step()) == SqlStatement::Step::Row) {
-        if (eachRow)
-            eachRow(row);
+    bool done = false;
+    if (statement.bind(values)) {
+        const SqlRow row(statement.handle());
+        SqlStatement::Step step;
+        while ((step = statement.step()) == SqlStatement::Step::Row) {
+            if (eachRow)
+                eachRow(row);
+        }
+        done = step == SqlStatement::Step::Done;
     }
-    if (step != SqlStatement::Step::Done)
-        return false;
+    // A failed run (a repeated key, wrong values, a table gone for now) leaves the compiled
+    // statement sound: SQLite compiles it again by itself when the schema has changed.
     checkIn(std::move(text), std::move(statement));
-    return true;
+    return done;
 }
 
 bool SqlDatabase::tableExists(std::string_view name)

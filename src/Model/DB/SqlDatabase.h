@@ -19,7 +19,7 @@ struct sqlite3;
 // database queue (DatabaseQueue) lets one caller at a time use it.
 //
 // A statement that fails (does not compile, wrong number of values, a constraint, a missing
-// table) changes nothing, reports only `false`, and is not kept.
+// table) changes nothing and reports only `false`. Only text that does not compile is not kept.
 class SqlDatabase {
 public:
     // Opens the file for reading and writing, creating an empty database when there is no
@@ -61,7 +61,7 @@ private:
     // Takes the kept statement for sql out of the cache (so a nested use of the same text gets
     // a statement of its own), or compiles a new one.
     SqlStatement checkOut(const std::string& sql);
-    // Puts a statement that ran cleanly back for reuse.
+    // Rewinds a statement after its run and keeps it for the next use of sql.
     void checkIn(std::string sql, SqlStatement statement);
 
     sqlite3* m_db;

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Date.h"
+#include "platform/ui/Image.h"
+
+namespace services {
+// A photo of the device's photo library, defined by the photo-library service.
+class PhotoAsset;
+}
 
 // A picture picked from the photo library (or just taken) for a question. Two records name the
-// same picture exactly when their idName texts are equal.
-//
-// The library asset and its two pictures (grid thumbnail, full-screen image for sending) join
-// this record once the platform has images and a photo library.
+// same picture exactly when their idName texts are equal. The picker and the question composer
+// share the same records, so they are held by std::shared_ptr.
 class ImageEntity {
 public:
+    // The library asset the picture was listed from; none for a picture that did not come from
+    // the picker (just taken, or read back with a draft).
+    std::shared_ptr<services::PhotoAsset> url;
+    // The thumbnail shown in the picker's grid and the composer's strip.
+    std::shared_ptr<ui::Image> thumImage;
+    // The picture that is sent: the asset's full-screen image, read when the picture is chosen.
+    std::shared_ptr<ui::Image> orinalImage;
     // The picture's identity, made from its library address with idNameFromAssetUrl.
     std::string idName;
     // Ticked in the picker.

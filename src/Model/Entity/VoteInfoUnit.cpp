@@ -9,13 +9,19 @@ std::shared_ptr<VoteInfoUnit> VoteInfoUnit::fromJson(const nlohmann::json& item)
 {
     auto vote = std::make_shared<VoteInfoUnit>();
     vote->title = Json::textOr(item, "title");
-    vote->voteid = Json::textOr(item, "voteid");
-    vote->type = Json::textOr(item, "type");
-    vote->tpl = Json::textOr(item, "tpl");
+    vote->ntime = Json::textOr(item, "date");
     vote->total = Json::textOr(item, "total");
-    vote->sum = Json::int32(item, "sum");
-    vote->isOpen = Json::int32(item, "open");
     vote->hasVoted = Json::int32(item, "is_voted") == 1;
-    vote->optionItemsArray = EntityJson::records(Json::array(item, "item"), VoteOptionUnit::fromJson);
+    vote->fillVoteFields(item);
     return vote;
+}
+
+void VoteInfoUnit::fillVoteFields(const nlohmann::json& item)
+{
+    voteid = Json::textOr(item, "voteid");
+    type = Json::textOr(item, "type");
+    tpl = Json::textOr(item, "tpl");
+    sum = Json::int32(item, "sum");
+    isOpen = Json::int32(item, "open");
+    optionItemsArray = EntityJson::records(Json::array(item, "item"), VoteOptionUnit::fromJson);
 }

@@ -28,10 +28,15 @@ public:
     int32_t isOpen { 0 };
     bool hasVoted { false };
 
-    // title, voteid, type, tpl, total, sum, isOpen (from "open"), the options of "item" in order
-    // (elements that are not objects are skipped), and hasVoted when the integer value of
-    // "is_voted" is 1. The time, which replies carry under different keys, is the caller's.
+    // A vote as an article carries it: title, ntime from "date" (ndate stays unset), total,
+    // hasVoted exactly when the integer value of "is_voted" is 1, and fillVoteFields.
     static std::shared_ptr<VoteInfoUnit> fromJson(const nlohmann::json& item);
+
+    // The fields both kinds of vote carry alike: voteid, type, tpl, sum, isOpen (from "open") and
+    // the options of "item" in order, skipping elements that are not objects. A topic's vote
+    // takes only these besides the common row fields: its hasVoted comes from the vote history,
+    // never from the reply.
+    void fillVoteFields(const nlohmann::json& item);
 
     bool operator==(const VoteInfoUnit&) const = default;
 };

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Where the newspaper's API lives and the two secrets the client shares with it. The demo
-// server includes this header too, so both sides always agree.
+// Where the newspaper's API lives and the two secrets the client shares with it. The values are
+// plain constants in this one header so that a server (the demo API server) can include it and
+// both sides always agree.
 class ApiConfig {
 public:
     // Five lowercase letters put in front of the local "yyyy-MM-dd HH" before hashing it into

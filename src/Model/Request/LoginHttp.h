@@ -3,16 +3,28 @@
 #include "Model/Request/HttpBase.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class LoginUnit;
 
-// The login request, and the class-level operations on the stored user list: the settings key
-// "LOGIN_MEASSGE" holds a keyed archive of a list of LoginUnit whose LAST record is the user
-// who is logged in.
+// The login request ("user.php?m=login" with "username" and "password"), and the class-level
+// operations on the stored user list: the settings key "LOGIN_MEASSGE" holds a keyed archive of
+// a list of LoginUnit whose LAST record is the user who is logged in.
+//
+// The reply is a portal envelope; it logs in when "Message"."messageval" contains "succeed",
+// and then `data` holds the user read from "variable". Parsing never touches the stored list:
+// the login screen stores the user.
 class LoginHttp : public HttpBase {
 public:
     static constexpr const char* kStoredUsersKey = "LOGIN_MEASSGE";
+    // The city of the last location fix, taken when the reply names no city.
+    static constexpr const char* kLocalCityKey = "KCURRENTLOCALCITY";
+
+    // The user of the last successful reply; a failure leaves it as it was.
+    std::shared_ptr<LoginUnit> data;
+
+    void handleResult(const std::string& body) override;
 
     // The logged-in user: the last record of the stored list, or nullptr when nobody is.
     static std::shared_ptr<LoginUnit> getActiveUser();

@@ -1,15 +1,18 @@
 #include "Model/DB/DataBaseOperations.h"
 
+#include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +43,46 @@ std::string readFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Each table of the open database with its columns as "name type pk".
-using Schema = std::map<std::string, std::vector<std::string>>;
+// Each table of the open database with its columns written as in a create statement:
+// "aid text primary key, upid text, ...".
+using Schema = std::map<std::string, std::string>;
 
-class DataBaseOperationsFixture : public ::testing::Test {
+// The fifteen tables as the app's schema defines them. The key, the types and the column order
+// of the create-step tables are fixed; those of the template-only tables are the template's.
+const Schema appSchema = {
+    { "Version", "VersionValue text" },
+    { "NewsCatogoryTable",
+        "NewsCatogoryInfoid integer primary key autoincrement, cid text, upid text, typename text, area text, "
+        "up text, hidden text, icon text, icon_selected text, ismenu integer, style integer, position integer, "
+        "disporder integer" },
+    { "NewsLastCategoryInfo", "categoryInfoid text primary key" },
+    { "UnSubcribInfo", "UnSubcribInfoid integer primary key autoincrement, infoid text" },
+    { "AreaTable", "aid text primary key, upid text, aname text, isopen integer" },
+    { "DetailInfo",
+        "DetailInfoid integer primary key autoincrement, funcstring text, nid text, contentjson text, commentjson text" },
+    { "AttachInfo", "AttachInfoid integer primary key autoincrement, imageid text, datetime text, userid text" },
+    { "SearchHistoryInfo", "SearchHistoryInfoid integer primary key autoincrement, query text, place text" },
+    { "NewsListInfo",
+        "newsid text, catid text, title text, abstract text, ntime text, thumb text, islink text, vurl text, "
+        "picsArray text, icon text, cmtnum text, src text, func text, funcstr text, category text, showtype integer" },
+    { "ReadHistoryInfo", "readid text, readtype text" },
+    { "PaperListInfo", "pdate text, banci text, bname text, cover text, thumb text, showtime text" },
+    { "PaperAreaInfo", "points text, funcstr text, title text, thumb text, date text, banci text, showtime text" },
+    { "AskCatsInfo", "catid text, catname text, cid text" },
+    { "VoteHistoryInfo", "voteid text, userid text" },
+    { "PostBarSaveInfo",
+        "postbarid text, title text, content text, threadId text, threadname text, lati text, long text, "
+        "place text, userid text, canmodifythread integer" },
+};
+
+std::string lowercase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class DataBaseOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override { DataBaseOperations::resetForTesting(); }
     void TearDown() override { DataBaseOperations::resetForTesting(); }
@@ -74,9 +113,16 @@ protected:
         Schema result;
         for (const std::string& table : tableNames()) {
             run([&](SqlDatabase& sql) {
+                bool autoincrement = false;
+                sql.executeQuery("select sql from sqlite_master where name = ?", { table }, [&](const SqlRow& row) {
+                    autoincrement = lowercase(row.stringForColumn("sql").value_or("")).find("autoincrement") != std::string::npos;
+                });
                 sql.executeQuery("select name, type, pk from pragma_table_info(?)", { table }, [&](const SqlRow& row) {
-                    result[table].push_back(row.stringForColumn("name").value_or("") + " "
-                        + row.stringForColumn("type").value_or("") + " " + std::to_string(row.intForColumn("pk")));
+                    std::string& columns = result[table];
+                    columns += (columns.empty() ? "" : ", ") + row.stringForColumn("name").value_or("") + " "
+                        + lowercase(row.stringForColumn("type").value_or(""));
+                    if (row.intForColumn("pk"))
+                        columns += autoincrement ? " primary key autoincrement" : " primary key";
                 });
             });
         }
@@ -114,7 +160,7 @@ protected:
 
 }
 
-TEST_F(DataBaseOperationsFixture, FirstStartCopiesTheTemplateOnceAndOpensItWithEveryTable)
+TEST_F(DataBaseOperationsTest, FirstStartCopiesTheTemplateOnceAndOpensItWithEveryTable)
 {
     ASSERT_TRUE(fs::is_regular_file(DataBaseOperations::templatePath())) << DataBaseOperations::templatePath();
     EXPECT_TRUE(DataBaseOperations::installTemplateIfMissing());
@@ -122,13 +168,15 @@ TEST_F(DataBaseOperationsFixture, FirstStartCopiesTheTemplateOnceAndOpensItWithE
     EXPECT_FALSE(fs::exists(fs::path(DataBaseOperations::databasePath()) += ".partial"));
     EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing());
 
-    EXPECT_EQ(tableNames(), allTables);
-    EXPECT_EQ(db().selectVersionValue(), DataBaseOperations::templateVersion);
+    EXPECT_EQ(schema(), appSchema);
+    // The template carries the version of the program that ships it: no upgrade on the next start.
+    EXPECT_EQ(db().selectVersionValue(), base::Bundle::shortVersion());
+    EXPECT_EQ(DataBaseOperations::templateVersion, base::Bundle::shortVersion());
     EXPECT_EQ(rowCount("Version"), 1);
     EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing()); // the open file is never replaced
 }
 
-TEST_F(DataBaseOperationsFixture, NeverCopiesOverAFileThatIsAlreadyThere)
+TEST_F(DataBaseOperationsTest, NeverCopiesOverAFileThatIsAlreadyThere)
 {
     for (const std::string& existing : { std::string(), std::string("not a database") }) {
         writeFile(DataBaseOperations::databasePath(), existing);
@@ -137,7 +185,7 @@ TEST_F(DataBaseOperationsFixture, NeverCopiesOverAFileThatIsAlreadyThere)
     }
 }
 
-TEST_F(DataBaseOperationsFixture, AReadOnlyTemplateGivesAWritableDatabase)
+TEST_F(DataBaseOperationsTest, AReadOnlyTemplateGivesAWritableDatabase)
 {
     const fs::path readOnly = m_home.path() / "RANTO.sqlite";
     fs::copy_file(DataBaseOperations::templatePath(), readOnly);
@@ -150,11 +198,11 @@ TEST_F(DataBaseOperationsFixture, AReadOnlyTemplateGivesAWritableDatabase)
 
 // The mended fault: a file that did not come from the template used to lack nine tables for
 // good. Whatever the file began as, it now ends with the template's schema and version row.
-TEST_F(DataBaseOperationsFixture, AFileThatDidNotComeFromTheTemplateGetsEveryTableOfIt)
+TEST_F(DataBaseOperationsTest, AFileThatDidNotComeFromTheTemplateGetsEveryTableOfIt)
 {
     ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
     const Schema templateSchema = schema();
-    ASSERT_EQ(templateSchema.size(), allTables.size());
+    ASSERT_EQ(templateSchema, appSchema);
 
     const std::map<std::string, std::function<void()>> starts = {
         { "an empty file", [] { writeFile(DataBaseOperations::databasePath(), ""); } },
@@ -179,7 +227,7 @@ TEST_F(DataBaseOperationsFixture, AFileThatDidNotComeFromTheTemplateGetsEveryTab
     }
 }
 
-TEST_F(DataBaseOperationsFixture, ReopeningKeepsTheRowsInTheOrderWritten)
+TEST_F(DataBaseOperationsTest, ReopeningKeepsTheRowsInTheOrderWritten)
 {
     ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
     std::vector<std::string> written;
@@ -198,7 +246,7 @@ TEST_F(DataBaseOperationsFixture, ReopeningKeepsTheRowsInTheOrderWritten)
 
 // Start-up compares the stored version with the program's and, when it is older, stores the
 // new one and runs the six create-if-missing steps.
-TEST_F(DataBaseOperationsFixture, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRows)
+TEST_F(DataBaseOperationsTest, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRows)
 {
     {
         auto old = SqlDatabase::open(DataBaseOperations::databasePath());
@@ -230,7 +278,7 @@ TEST_F(DataBaseOperationsFixture, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRow
     EXPECT_EQ(column("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
 }
 
-TEST_F(DataBaseOperationsFixture, TheUpgradeStepsCreateExactlyTheirSixTablesAndRepeatingThemChangesNothing)
+TEST_F(DataBaseOperationsTest, TheUpgradeStepsCreateExactlyTheirSixTablesAndRepeatingThemChangesNothing)
 {
     run([](SqlDatabase& sql) {
         for (const std::string& table : allTables)
@@ -238,6 +286,9 @@ TEST_F(DataBaseOperationsFixture, TheUpgradeStepsCreateExactlyTheirSixTablesAndR
     });
     ASSERT_TRUE(tableNames().empty());
 
+    Schema expected;
+    for (const std::string& table : upgradeTables)
+        expected[table] = appSchema.at(table);
     for (int round = 0; round < 2; ++round) {
         db().addPostBarAttachInfoDraftTableAction();
         db().addNewsCatogoryTableAction();
@@ -245,7 +296,7 @@ TEST_F(DataBaseOperationsFixture, TheUpgradeStepsCreateExactlyTheirSixTablesAndR
         db().addDetailInfoTableAction();
         db().addNewsLastCategoryInfoAction();
         db().addAreaInfoTableAction();
-        EXPECT_EQ(tableNames(), upgradeTables);
+        EXPECT_EQ(schema(), expected);
         if (round == 0) {
             ASSERT_TRUE(exec("insert into AreaTable (aid, aname, isopen) values (?, ?, ?)", { "12", "Nord", 1 }));
         }
@@ -253,11 +304,12 @@ TEST_F(DataBaseOperationsFixture, TheUpgradeStepsCreateExactlyTheirSixTablesAndR
     }
 
     db().addSearchHistoryTableAction();
+    EXPECT_EQ(schema().at("SearchHistoryInfo"), appSchema.at("SearchHistoryInfo"));
     EXPECT_TRUE(exec("insert into SearchHistoryInfo (query, place) values (?, ?)", { "rain", "news" }));
     EXPECT_EQ(column("select SearchHistoryInfoid from SearchHistoryInfo", "SearchHistoryInfoid"), std::vector<std::string> { "1" });
 }
 
-TEST_F(DataBaseOperationsFixture, TheExistenceTestIgnoresLetterCase)
+TEST_F(DataBaseOperationsTest, TheExistenceTestIgnoresLetterCase)
 {
     run([](SqlDatabase& sql) {
         ASSERT_TRUE(sql.executeUpdate("drop table DetailInfo"));
@@ -270,10 +322,10 @@ TEST_F(DataBaseOperationsFixture, TheExistenceTestIgnoresLetterCase)
 
     const Schema tables = schema();
     EXPECT_EQ(tables.count("DetailInfo"), 0u);
-    EXPECT_EQ(tables.at("detailINFO"), std::vector<std::string> { "x TEXT 0" });
+    EXPECT_EQ(tables.at("detailINFO"), "x text");
 }
 
-TEST_F(DataBaseOperationsFixture, TheVersionIsTheLastRowReadAndAnUpdateSetsEveryRow)
+TEST_F(DataBaseOperationsTest, TheVersionIsTheLastRowReadAndAnUpdateSetsEveryRow)
 {
     // No rows: nothing to read and nothing to update.
     ASSERT_TRUE(exec("delete from Version"));
@@ -298,7 +350,7 @@ TEST_F(DataBaseOperationsFixture, TheVersionIsTheLastRowReadAndAnUpdateSetsEvery
     EXPECT_EQ(db().selectVersionValue(), "");
 }
 
-TEST_F(DataBaseOperationsFixture, ValuesWithQuotesAndPercentSignsAreStoredComparedAndReturnedUnchanged)
+TEST_F(DataBaseOperationsTest, ValuesWithQuotesAndPercentSignsAreStoredComparedAndReturnedUnchanged)
 {
     const std::vector<std::string> values = {
         "it's", "100%", "%@ and %d%%", "'; drop table DetailInfo; --", "\"quoted\"", "?", "",
@@ -317,7 +369,7 @@ TEST_F(DataBaseOperationsFixture, ValuesWithQuotesAndPercentSignsAreStoredCompar
     EXPECT_EQ(db().selectVersionValue(), "1.0' or '1'='1 %s");
 }
 
-TEST_F(DataBaseOperationsFixture, AFailingStatementIsDroppedAndTheNextOneStillWorks)
+TEST_F(DataBaseOperationsTest, AFailingStatementIsDroppedAndTheNextOneStillWorks)
 {
     ASSERT_TRUE(exec("insert into AreaTable (aid, aname) values (?, ?)", { "1", "first" }));
 
@@ -337,15 +389,112 @@ TEST_F(DataBaseOperationsFixture, AFailingStatementIsDroppedAndTheNextOneStillWo
 
     EXPECT_EQ(column("select aname from AreaTable", "aname"), std::vector<std::string> { "first" });
     EXPECT_EQ(rowCount("AskCatsInfo"), static_cast<long long>(failing.size()));
+    // The insert that hit the repeated key works again with a new one.
+    EXPECT_TRUE(exec("insert into AreaTable (aid, aname) values (?, ?)", { "2", "second" }));
+    EXPECT_EQ(column("select aname from AreaTable order by rowid", "aname"), (std::vector<std::string> { "first", "second" }));
 
     // A failing read gives nothing and the next read works.
     bool queried = true;
     run([&](SqlDatabase& sql) { queried = sql.executeQuery("select * from NoSuchTable", {}, [](const SqlRow&) { ADD_FAILURE(); }); });
     EXPECT_FALSE(queried);
-    EXPECT_EQ(rowCount("AreaTable"), 1);
+    EXPECT_EQ(rowCount("AreaTable"), 2);
+
+    // A kept statement whose table went away fails while it is gone; once the table is back,
+    // the same text works again.
+    const std::string insertDetail = "insert into DetailInfo (nid) values (?)";
+    ASSERT_TRUE(exec(insertDetail, { "1" }));
+    ASSERT_TRUE(exec("drop table DetailInfo"));
+    EXPECT_FALSE(exec(insertDetail, { "2" }));
+    db().addDetailInfoTableAction();
+    EXPECT_TRUE(exec(insertDetail, { "3" }));
+    EXPECT_EQ(column("select nid from DetailInfo", "nid"), std::vector<std::string> { "3" });
 }
 
-TEST_F(DataBaseOperationsFixture, ClearAllEmptiesItsOwnTableAndKeepsIt)
+TEST_F(DataBaseOperationsTest, AStatementIsPreparedOnceAndKeptThroughFailedRuns)
+{
+    run([](SqlDatabase& sql) {
+        const size_t kept = sql.cachedStatementCountForTesting();
+        for (const std::string id : { "a", "b", "c" })
+            EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { id, "news" }));
+        EXPECT_EQ(sql.cachedStatementCountForTesting(), kept + 1);
+
+        // Text that does not compile is not kept; a kept statement that fails a run stays.
+        EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (nosuchcolumn) values (?)", { "x" }));
+        EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "too few" }));
+        EXPECT_EQ(sql.cachedStatementCountForTesting(), kept + 1);
+
+        // The kept statement binds afresh each time: no value of an earlier use remains.
+        EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "d", nullptr }));
+    });
+    EXPECT_EQ(column("select readid || '/' || ifnull(readtype, '<null>') as r from ReadHistoryInfo order by rowid", "r"),
+        (std::vector<std::string> { "a/news", "b/news", "c/news", "d/<null>" }));
+}
+
+TEST_F(DataBaseOperationsTest, ATransactionKeepsAllItsWritesOrNone)
+{
+    auto insert = [](SqlDatabase& sql, const std::string& id) {
+        return db().executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", id, "0");
+    };
+
+    EXPECT_TRUE(db().inTransaction([&](SqlDatabase& sql) {
+        insert(sql, "1");
+        insert(sql, "2");
+        return true;
+    }));
+    EXPECT_FALSE(db().inTransaction([&](SqlDatabase& sql) {
+        insert(sql, "rolled back");
+        return false;
+    }));
+    EXPECT_FALSE(db().inTransaction([&](SqlDatabase& sql) -> bool {
+        insert(sql, "thrown");
+        throw std::runtime_error("out of memory");
+    }));
+    // A statement that fails inside a transaction takes only itself back.
+    EXPECT_TRUE(db().inTransaction([&](SqlDatabase& sql) {
+        insert(sql, "3");
+        EXPECT_FALSE(db().executeUpdate_db("insert into NoSuchTable values (1)", sql));
+        return true;
+    }));
+    // A plain unit that throws is dropped, and the queue goes on.
+    EXPECT_FALSE(db().inDatabase([&](SqlDatabase& sql) {
+        insert(sql, "4");
+        throw std::runtime_error("out of memory");
+    }));
+
+    restart();
+    EXPECT_EQ(column("select voteid from VoteHistoryInfo order by rowid", "voteid"),
+        (std::vector<std::string> { "1", "2", "3", "4" }));
+}
+
+// Operations called from a running unit join it instead of waiting for it; a transaction inside
+// a transaction is a savepoint that can roll back alone but commits only with the outer one.
+TEST_F(DataBaseOperationsTest, AUnitMayCallTheFacadeAndAnInnerTransactionIsASavepoint)
+{
+    auto vote = [](const std::string& id) {
+        db().inDatabase([&](SqlDatabase& sql) {
+            db().executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", id, "0");
+        });
+    };
+    auto votes = [] { return column("select voteid from VoteHistoryInfo order by rowid", "voteid"); };
+
+    EXPECT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        vote("1");
+        EXPECT_FALSE(db().inTransaction([&](SqlDatabase&) { vote("dropped"); return false; }));
+        EXPECT_TRUE(db().inTransaction([&](SqlDatabase&) { vote("2"); return true; }));
+        EXPECT_EQ(db().selectVersionValue(), DataBaseOperations::templateVersion); // reads inside work too
+        return true;
+    }));
+    EXPECT_EQ(votes(), (std::vector<std::string> { "1", "2" }));
+
+    EXPECT_FALSE(db().inTransaction([&](SqlDatabase&) {
+        EXPECT_TRUE(db().inTransaction([&](SqlDatabase&) { vote("inner kept"); return true; }));
+        return false; // takes the inner savepoint with it
+    }));
+    restart();
+    EXPECT_EQ(votes(), (std::vector<std::string> { "1", "2" }));
+}
+
+TEST_F(DataBaseOperationsTest, ClearAllEmptiesItsOwnTableAndKeepsIt)
 {
     const std::vector<std::pair<std::string, void (DataBaseOperations::*)()>> clears = {
         { "NewsListInfo", &DataBaseOperations::clearAllNewsListAction },
@@ -372,7 +521,7 @@ TEST_F(DataBaseOperationsFixture, ClearAllEmptiesItsOwnTableAndKeepsIt)
     EXPECT_EQ(rowCount("Version"), 1 + static_cast<long long>(clears.size()));
 }
 
-TEST_F(DataBaseOperationsFixture, WithoutADatabaseEveryOperationDoesNothing)
+TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
 {
     const std::string notADatabase(4096, 'x');
     const std::map<std::string, std::function<void()>> unopenable = {
@@ -392,12 +541,13 @@ TEST_F(DataBaseOperationsFixture, WithoutADatabaseEveryOperationDoesNothing)
         db().addDetailInfoTableAction();
         db().clearDetailAction();
         EXPECT_EQ(db().selectVersionValue(), "");
-        if (fs::is_regular_file(DataBaseOperations::databasePath()))
+        if (fs::is_regular_file(DataBaseOperations::databasePath())) {
             EXPECT_EQ(readFile(DataBaseOperations::databasePath()), notADatabase); // left as it was
+        }
     }
 }
 
-TEST_F(DataBaseOperationsFixture, ThreadsShareOneFacadeAndTheirOperationsRunOneAtATime)
+TEST_F(DataBaseOperationsTest, ThreadsShareOneFacadeAndTheirOperationsRunOneAtATime)
 {
     constexpr int threads = 4;
     constexpr int rowsEach = 50;

@@ -28,5 +28,5 @@ TEST(PaperlistEntity, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
     expected.pdate = "2016-03-04";
     EXPECT_EQ(*PaperlistEntity::fromJson(wrongKindsFixture(), "2016-03-05", "2016-03-04"), expected);
 
-    EXPECT_EQ(*PaperAreaEntity::fromJson(wrongKindsFixture(), "d", "p", "b"), (PaperAreaEntity { "d", "p", "b" }));
+    EXPECT_EQ(*PaperAreaEntity::fromJson(wrongKindsFixture(), "d", "p", "b"), (PaperAreaEntity { "d", "p", "b", "", "", "", "" }));
 }

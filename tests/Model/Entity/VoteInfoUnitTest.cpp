@@ -4,7 +4,7 @@
 
 #include "Model/Entity/EntityFixtures.h"
 
-TEST(VoteInfoUnit, FillsAVoteAndSkipsOptionsThatAreNotObjects)
+TEST(VoteInfoUnit, FillsAnArticleVoteAndSkipsOptionsThatAreNotObjects)
 {
     auto vote = VoteInfoUnit::fromJson(recordFixture("vote"));
 
@@ -16,8 +16,8 @@ TEST(VoteInfoUnit, FillsAVoteAndSkipsOptionsThatAreNotObjects)
     EXPECT_EQ(vote->sum, 30);
     EXPECT_EQ(vote->isOpen, 1);
     EXPECT_TRUE(vote->hasVoted);
-    // The time is the caller's: replies carry it under different keys.
-    EXPECT_EQ(vote->ntime, "");
+    // An article's vote carries its date as sent, without parsing it.
+    EXPECT_EQ(vote->ntime, "2016-03-01");
     EXPECT_FALSE(vote->ndate.has_value());
 
     ASSERT_EQ(vote->optionItemsArray.size(), 2u);
@@ -40,6 +40,24 @@ TEST(VoteInfoUnit, CountsAsVotedOnlyWhenIsVotedIsOne)
     };
     for (auto& c : cases)
         EXPECT_EQ(VoteInfoUnit::fromJson(nlohmann::json::parse(c.item))->hasVoted, c.hasVoted) << c.item;
+}
+
+TEST(VoteInfoUnit, TakesNeitherTheVotedMarkNorTheTotalIntoATopicVote)
+{
+    // A topic's vote shows the vote history of this device, whatever the reply says.
+    VoteInfoUnit vote;
+    vote.fillVoteFields(recordFixture("vote"));
+
+    EXPECT_FALSE(vote.hasVoted);
+    EXPECT_EQ(vote.total, "");
+    EXPECT_EQ(vote.title, "");
+    EXPECT_EQ(vote.ntime, "");
+    EXPECT_EQ(vote.voteid, "77");
+    EXPECT_EQ(vote.type, "0");
+    EXPECT_EQ(vote.tpl, "pk");
+    EXPECT_EQ(vote.sum, 30);
+    EXPECT_EQ(vote.isOpen, 1);
+    EXPECT_EQ(vote.optionItemsArray.size(), 2u);
 }
 
 TEST(VoteInfoUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)

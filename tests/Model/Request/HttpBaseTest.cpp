@@ -239,17 +239,16 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
 
     struct Seen {
         std::mutex mutex;
-        std::string target, contentType, v, city, time, keyword;
+        std::string target, contentType;
+        SystemUtils::Params fields;
     } seen;
     testsupport::LoopbackServer server;
     server.server().Post("/kavu/news.php", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(seen.mutex);
         seen.target = req.target;
         seen.contentType = req.get_header_value("Content-Type");
-        seen.v = req.get_param_value("v");
-        seen.city = req.get_param_value("city");
-        seen.time = req.get_param_value("time");
-        seen.keyword = req.get_param_value("keyword");
+        for (const auto& [name, value] : req.params)
+            seen.fields.emplace(name, value);
         res.set_content(R"({"variable":{}})", "application/json");
     });
     server.start();
@@ -260,7 +259,7 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
     request->url = server.url("/kavu/news.php?m=list&cid=3&page=1");
     auto params = SystemUtils::moreInfo();
     params.merge(SystemUtils::Params(SystemUtils::deviceInfo()));
-    params["keyword"] = "济南 & 青岛";
+    params["keyword"] = "济南 & 青岛+1";
     request->startAFAsynHttpFormData(params);
 
     ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
@@ -270,10 +269,12 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
         std::lock_guard lock(seen.mutex);
         EXPECT_EQ(seen.target, "/kavu/news.php?m=list&cid=3&page=1");
         EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
-        EXPECT_EQ(seen.v, "6");
-        EXPECT_EQ(seen.city, "0");
-        EXPECT_EQ(seen.time, params["time"]);
-        EXPECT_EQ(seen.keyword, "济南 & 青岛");
+        // The server reads the query's fields and the form's alike: every field arrives intact.
+        auto expected = params;
+        expected.insert({ { "m", "list" }, { "cid", "3" }, { "page", "1" } });
+        EXPECT_EQ(seen.fields, expected);
+        EXPECT_EQ(seen.fields["sign"].substr(0, 2), "2|");
+        EXPECT_EQ(seen.fields["session"].size(), 32u);
     }
 
     // A path the server does not know answers 404.

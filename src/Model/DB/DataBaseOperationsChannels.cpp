@@ -1,0 +1,160 @@
+// Channels, the channels seen at the last synchronisation, removed channels, areas and the
+// search history.
+
+#include "Model/DB/DataBaseOperations.h"
+
+#include "Model/Entity/AreaInfoEntity.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+
+namespace {
+
+// Every mapped column but position, which the records never get back.
+std::shared_ptr<NewsCatogoryEntity> categoryFromRow(const SqlRow& row)
+{
+    auto category = std::make_shared<NewsCatogoryEntity>();
+    category->cid = row.stringForColumn("cid").value_or("");
+    category->upid = row.stringForColumn("upid").value_or("");
+    category->typeName = row.stringForColumn("typename").value_or("");
+    category->area = row.stringForColumn("area").value_or("");
+    category->up = row.stringForColumn("up").value_or("");
+    category->hidden = row.stringForColumn("hidden").value_or("");
+    category->icon = row.stringForColumn("icon").value_or("");
+    category->icon_selected = row.stringForColumn("icon_selected").value_or("");
+    category->is_menu = static_cast<int32_t>(row.intForColumn("ismenu"));
+    category->style = static_cast<int32_t>(row.intForColumn("style"));
+    category->disporder = static_cast<int32_t>(row.intForColumn("disporder"));
+    return category;
+}
+
+// The texts of one column, skipping cells without a value.
+void appendText(std::vector<std::string>& texts, const SqlRow& row, std::string_view column)
+{
+    if (std::optional<std::string> text = row.stringForColumn(column))
+        texts.push_back(std::move(*text));
+}
+
+}
+
+void DataBaseOperations::clearNewsCatogoryAction()
+{
+    runUpdate("delete from NewsCatogoryTable");
+}
+
+void DataBaseOperations::addNewNewsCatogoryAction(const NewsCatogoryEntity& category)
+{
+    runUpdate("insert into NewsCatogoryTable (cid, upid, typename, area, up, hidden, icon, icon_selected, ismenu, "
+              "style, position, disporder) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        { category.cid, category.upid, category.typeName, category.area, category.up, category.hidden, category.icon,
+            category.icon_selected, category.is_menu, category.style, category.position, category.disporder });
+}
+
+std::vector<std::shared_ptr<NewsCatogoryEntity>> DataBaseOperations::getNewsCatogoryAction(int position)
+{
+    std::vector<std::shared_ptr<NewsCatogoryEntity>> categories;
+    if (!runQuery("select * from NewsCatogoryTable where position = ? order by rowid", { position },
+            [&](const SqlRow& row) { categories.push_back(categoryFromRow(row)); }))
+        categories.clear();
+    return categories;
+}
+
+std::vector<std::shared_ptr<NewsCatogoryEntity>> DataBaseOperations::getDefaultSubscribeAction()
+{
+    std::vector<std::shared_ptr<NewsCatogoryEntity>> categories;
+    if (!runQuery("select * from NewsCatogoryTable where position = ? and ismenu = ? order by rowid", { 1, 1 },
+            [&](const SqlRow& row) { categories.push_back(categoryFromRow(row)); }))
+        categories.clear();
+    return categories;
+}
+
+void DataBaseOperations::clearNewsLastCategoryAction()
+{
+    runUpdate("delete from NewsLastCategoryInfo");
+}
+
+void DataBaseOperations::addNewsLastCategoryAction(const std::string& cid)
+{
+    runUpdate("insert into NewsLastCategoryInfo (categoryInfoid) values (?)", { cid });
+}
+
+bool DataBaseOperations::isExistsLastCategoryAction(const std::string& cid)
+{
+    bool exists = false;
+    return runQuery("select categoryInfoid from NewsLastCategoryInfo where categoryInfoid = ?", { cid },
+               [&](const SqlRow&) { exists = true; })
+        && exists;
+}
+
+void DataBaseOperations::addNewUnSubcribeInfo(const std::string& cid)
+{
+    runUpdate("insert into UnSubcribInfo (infoid) values (?)", { cid });
+}
+
+void DataBaseOperations::deleteUnSubcribeInfo(const std::string& cid)
+{
+    runUpdate("delete from UnSubcribInfo where infoid = ?", { cid });
+}
+
+std::vector<std::string> DataBaseOperations::getUnsubcribeInfoAction()
+{
+    std::vector<std::string> ids;
+    if (!runQuery("select infoid from UnSubcribInfo order by rowid", {},
+            [&](const SqlRow& row) { appendText(ids, row, "infoid"); }))
+        ids.clear();
+    return ids;
+}
+
+void DataBaseOperations::clearUnsubcribeInfoAction()
+{
+    runUpdate("delete from UnSubcribInfo");
+}
+
+void DataBaseOperations::addNewAreaInfoAction(const AreaInfoEntity& area)
+{
+    runUpdate("insert into AreaTable (aid, upid, aname, isopen) values (?, ?, ?, ?)",
+        { area.aid, area.upid, area.name, area.is_open });
+}
+
+void DataBaseOperations::clearAreaInfoAction(const std::string& upid)
+{
+    runUpdate("delete from AreaTable where upid = ?", { upid });
+}
+
+std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoAction(const std::string& upid)
+{
+    std::vector<std::shared_ptr<AreaInfoEntity>> areas;
+    if (!runQuery("select aid, upid, aname, isopen from AreaTable where upid = ? order by rowid", { upid },
+            [&](const SqlRow& row) {
+                auto area = std::make_shared<AreaInfoEntity>();
+                area->aid = row.stringForColumn("aid").value_or("");
+                area->upid = row.stringForColumn("upid").value_or("");
+                area->name = row.stringForColumn("aname").value_or("");
+                area->is_open = static_cast<int32_t>(row.intForColumn("isopen"));
+                areas.push_back(std::move(area));
+            }))
+        areas.clear();
+    return areas;
+}
+
+// The delete and the insert land together: another caller never sees the word missing or twice,
+// and a failed insert leaves the word where it was.
+void DataBaseOperations::addNewSearchHistoryAction_place(const std::string& query, const std::string& place)
+{
+    inTransaction([&](SqlDatabase& db) {
+        return executeUpdateWithdb_WithFormat(db, "delete from SearchHistoryInfo where place = ? and query = ?", place, query)
+            && executeUpdateWithdb_WithFormat(db, "insert into SearchHistoryInfo (query, place) values (?, ?)", query, place);
+    });
+}
+
+std::vector<std::string> DataBaseOperations::getSearchHistoryAction(const std::string& place)
+{
+    std::vector<std::string> queries;
+    if (!runQuery("select query from SearchHistoryInfo where place = ? order by rowid", { place },
+            [&](const SqlRow& row) { appendText(queries, row, "query"); }))
+        queries.clear();
+    return queries;
+}
+
+void DataBaseOperations::clearSearchHistoryAction(const std::string& place)
+{
+    runUpdate("delete from SearchHistoryInfo where place = ?", { place });
+}

@@ -1,0 +1,90 @@
+// The printed edition's pages and page areas by day, and the question categories.
+
+#include "Model/DB/DataBaseOperations.h"
+
+#include "Model/Entity/AskCatsEntity.h"
+#include "Model/Entity/PaperAreaEntity.h"
+#include "Model/Entity/PaperlistEntity.h"
+
+void DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
+{
+    runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
+}
+
+void DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
+{
+    runUpdate("insert into PaperListInfo (pdate, banci, bname, cover, thumb, showtime) values (?, ?, ?, ?, ?, ?)",
+        { page.pdate, page.banci, page.bname, page.cover, page.thumb, page.showTime });
+}
+
+std::vector<std::shared_ptr<PaperlistEntity>> DataBaseOperations::getPaperListInfoAction(const std::string& showTime)
+{
+    std::vector<std::shared_ptr<PaperlistEntity>> pages;
+    if (!runQuery("select pdate, banci, bname, cover, thumb from PaperListInfo where showtime = ? order by rowid",
+            { showTime }, [&](const SqlRow& row) {
+                auto page = std::make_shared<PaperlistEntity>();
+                page->pdate = row.stringForColumn("pdate").value_or("");
+                page->banci = row.stringForColumn("banci").value_or("");
+                page->bname = row.stringForColumn("bname").value_or("");
+                page->cover = row.stringForColumn("cover").value_or("");
+                page->thumb = row.stringForColumn("thumb").value_or("");
+                page->showTime = showTime;
+                pages.push_back(std::move(page));
+            }))
+        pages.clear();
+    return pages;
+}
+
+void DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
+{
+    runUpdate("delete from PaperAreaInfo where showtime = ?", { showTime });
+}
+
+void DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
+{
+    runUpdate("insert into PaperAreaInfo (points, funcstr, title, thumb, date, banci, showtime) values (?, ?, ?, ?, ?, ?, ?)",
+        { area.points, area.funcstr, area.title, area.thumb, area.date, area.banci, area.showTime });
+}
+
+std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_banci(const std::string& date,
+    const std::string& banci)
+{
+    std::vector<std::shared_ptr<PaperAreaEntity>> areas;
+    if (!runQuery("select points, funcstr, title, thumb, showtime from PaperAreaInfo where date = ? and banci = ? order by rowid",
+            { date, banci }, [&](const SqlRow& row) {
+                auto area = std::make_shared<PaperAreaEntity>();
+                area->points = row.stringForColumn("points").value_or("");
+                area->funcstr = row.stringForColumn("funcstr").value_or("");
+                area->title = row.stringForColumn("title").value_or("");
+                area->thumb = row.stringForColumn("thumb").value_or("");
+                area->showTime = row.stringForColumn("showtime").value_or("");
+                area->date = date;
+                area->banci = banci;
+                areas.push_back(std::move(area));
+            }))
+        areas.clear();
+    return areas;
+}
+
+void DataBaseOperations::clearAskCatsInfoAction(const std::string& cid)
+{
+    runUpdate("delete from AskCatsInfo where cid = ?", { cid });
+}
+
+void DataBaseOperations::addNewAskCatsInfoAction_cid(const AskCatsEntity& category, const std::string& cid)
+{
+    runUpdate("insert into AskCatsInfo (catid, catname, cid) values (?, ?, ?)", { category.catid, category.catname, cid });
+}
+
+std::vector<std::shared_ptr<AskCatsEntity>> DataBaseOperations::getAskCatsInfoAction(const std::string& cid)
+{
+    std::vector<std::shared_ptr<AskCatsEntity>> categories;
+    if (!runQuery("select catid, catname from AskCatsInfo where cid = ? order by rowid", { cid }, [&](const SqlRow& row) {
+            auto category = std::make_shared<AskCatsEntity>();
+            category->catid = row.stringForColumn("catid").value_or("");
+            category->catname = row.stringForColumn("catname").value_or("");
+            categories.push_back(std::move(category));
+        }))
+        categories.clear();
+    return categories;
+}

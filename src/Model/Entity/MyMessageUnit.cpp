@@ -1,0 +1,148 @@
+#include "Model/Entity/MyMessageUnit.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "platform/base/KeyedArchive.h"
+#include "platform/base/UserDefaults.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// The id of the logged-in user, 0 when nobody is.
+int32_t activeUserId()
+{
+    auto user = LoginHttp::getActiveUser();
+    return user ? user->uid : 0;
+}
+
+// Whether a stored entry stands for the given message. Neither the text nor the id is unique
+// on its own (messages without an id all carry ""), and one item fetched for two users is stored
+// once per user, so all three must agree.
+bool isEntryOf(const MyMessageUnit& stored, const MyMessageUnit& message)
+{
+    return stored.strId == message.strId && stored.content == message.content && stored.userid == message.userid;
+}
+
+}
+
+MyMessageUnit::MyMessageUnit()
+{
+    registerArchiveClass();
+}
+
+void MyMessageUnit::registerArchiveClass()
+{
+    MyCollectUnit::registerArchiveClass();
+    static std::once_flag once;
+    std::call_once(once, [] { base::KeyedArchive::registerClass<MyMessageUnit>("MyMessageUnit"); });
+}
+
+void MyMessageUnit::encodeWithCoder(base::KeyedArchiver& coder) const
+{
+    MyCollectUnit::encodeWithCoder(coder);
+    coder.encode("content", content);
+    coder.encode("mtype", mtype);
+    coder.encode("isOpenMessage", isOpenMessage);
+    coder.encode("url", url);
+    coder.encode("isRead", isRead);
+    coder.encode("mid", mid);
+    coder.encode("userid", userid);
+}
+
+void MyMessageUnit::initWithCoder(const base::KeyedUnarchiver& coder)
+{
+    MyCollectUnit::initWithCoder(coder);
+    content = coder.decodeString("content");
+    mtype = coder.decodeString("mtype");
+    isOpenMessage = coder.decodeBool("isOpenMessage");
+    url = coder.decodeString("url");
+    isRead = coder.decodeBool("isRead");
+    mid = coder.decodeInt32("mid");
+    userid = coder.decodeInt32("userid");
+}
+
+bool MyMessageUnit::belongsToUser(int32_t uid) const
+{
+    return func.empty() || userid == uid;
+}
+
+std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
+{
+    registerArchiveClass();
+    auto bytes = base::UserDefaults::standard().data(kStoreKey);
+    if (bytes.empty())
+        return {};
+    return base::KeyedArchive::unarchiveList<MyMessageUnit>(bytes);
+}
+
+bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+{
+    auto& defaults = base::UserDefaults::standard();
+    if (list.empty()) {
+        defaults.remove(kStoreKey);
+    } else {
+        registerArchiveClass();
+        defaults.set(kStoreKey, base::KeyedArchive::archiveList(list));
+    }
+    // A failed write keeps the list in memory; the next successful write carries it.
+    (void)defaults.synchronize();
+    return true;
+}
+
+std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::filterUserMsg(int32_t uid)
+{
+    auto list = getAllMessage();
+    std::erase_if(list, [uid](const auto& message) { return !message->belongsToUser(uid); });
+    return list;
+}
+
+void MyMessageUnit::setReadStatus(const MyMessageUnit& message)
+{
+    auto list = getAllMessage();
+    for (auto& stored : list) {
+        // One message may be stored more than once: replace every entry, not only the first.
+        if (isEntryOf(*stored, message))
+            stored = std::make_shared<MyMessageUnit>(message);
+    }
+    reSetMessageArray(list);
+}
+
+void MyMessageUnit::setMessageReadStatusAction()
+{
+    int32_t uid = activeUserId();
+    auto list = getAllMessage();
+    for (auto& stored : list) {
+        if (stored->belongsToUser(uid))
+            stored->isRead = true;
+    }
+    reSetMessageArray(list);
+}
+
+void MyMessageUnit::deleteMsg(const MyMessageUnit& message)
+{
+    auto list = getAllMessage();
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& stored) { return isEntryOf(*stored, message); });
+    if (it != list.end())
+        list.erase(it);
+    reSetMessageArray(list);
+}
+
+void MyMessageUnit::clearUserMsg(int32_t uid)
+{
+    auto list = getAllMessage();
+    std::erase_if(list, [uid](const auto& message) { return message->belongsToUser(uid); });
+    reSetMessageArray(list);
+}
+
+int32_t MyMessageUnit::getNotReadMessageNum()
+{
+    auto list = filterUserMsg(activeUserId());
+    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const auto& message) { return !message->isRead; }));
+}
+
+bool MyMessageUnit::msgUnreadExisted()
+{
+    return getNotReadMessageNum() > 0;
+}

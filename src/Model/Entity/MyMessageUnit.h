@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Model/Entity/MyCollectUnit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One inbox message: a push message or an item of the server's message list. Every message of
+// every user of the device lives in one list in the settings under "MY_MESSAGE" (a keyed archive
+// of class "MyMessageUnit" records, newest first); the key is absent while the list is empty.
+//
+// A message belongs to user id u when its `func` is empty (a broadcast, also shown when nobody
+// is logged in) or its `userid` equals u. Nobody logged in is user id 0.
+//
+// All class-level operations read the whole list, change their own copy and write it back.
+class MyMessageUnit : public MyCollectUnit {
+public:
+    static constexpr const char* kStoreKey = "MY_MESSAGE";
+
+    MyMessageUnit();
+
+    std::string content; // the push alert text, or the list item's "title"
+    std::string url; // the address of a "web" message
+    std::string mtype; // "web", "zt", "msg", or anything else for an article
+    bool isOpenMessage = false; // about to be opened by the push handling
+    bool isRead = false;
+    int32_t mid = 0; // the server's message number
+    int32_t userid = 0; // addressee of a "notice"; 0 for everybody
+
+    // The favourite's 22 keys, then "content", "mtype", "isOpenMessage", "url", "isRead", "mid"
+    // and "userid".
+    void encodeWithCoder(base::KeyedArchiver& coder) const override;
+    void initWithCoder(const base::KeyedUnarchiver& coder) override;
+
+    // Whether the message belongs to that user id (see above).
+    bool belongsToUser(int32_t uid) const;
+
+    // A fresh copy of the stored list, safe to change; empty when nothing is stored.
+    static std::vector<std::shared_ptr<MyMessageUnit>> getAllMessage();
+    // Stores a non-empty list, or removes the key for an empty one, and writes the settings file
+    // at once. Always answers true.
+    static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);
+    // The stored messages that belong to the user id, in stored order.
+    static std::vector<std::shared_ptr<MyMessageUnit>> filterUserMsg(int32_t uid);
+    // Stores the given message, usually just marked read, in place of every stored entry of it:
+    // entries with the same text, id and addressee. A different message that only shares the
+    // text is left alone. The list is saved also when nothing matched.
+    static void setReadStatus(const MyMessageUnit& message);
+    // Marks read every stored message of the logged-in user, then saves the list.
+    static void setMessageReadStatusAction();
+    // Removes the newest stored entry of the given message (same id, text and addressee), then
+    // saves the list, also when nothing matched.
+    static void deleteMsg(const MyMessageUnit& message);
+    // Removes every stored message that belongs to the user id (the broadcasts and the user's
+    // own) and keeps the messages addressed to other users; then saves the list.
+    static void clearUserMsg(int32_t uid);
+    // The unread messages of the logged-in user: how many, and whether there is any.
+    static int32_t getNotReadMessageNum();
+    static bool msgUnreadExisted();
+
+    // Registers the class with the keyed archive; safe to call any number of times.
+    static void registerArchiveClass();
+};

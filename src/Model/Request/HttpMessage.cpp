@@ -1,0 +1,90 @@
+#include "Model/Request/HttpMessage.h"
+
+#include "Model/Entity/EntityJson.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/Json.h"
+#include "platform/base/UserDefaults.h"
+
+using base::Json;
+
+namespace {
+
+HttpMessage::ExistsInInbox& existsInInbox()
+{
+    static HttpMessage::ExistsInInbox* hook = new HttpMessage::ExistsInInbox;
+    return *hook;
+}
+
+std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std::shared_ptr<LoginUnit>& user)
+{
+    auto message = std::make_shared<MyMessageUnit>();
+    // A "notice" is addressed to whoever is logged in; anything else is for everybody.
+    auto* func = Json::member(item, "func");
+    if (func && func->is_string() && func->get_ref<const std::string&>() == "notice") {
+        message->func = "notice";
+        if (user)
+            message->userid = user->uid;
+    }
+    message->strId = Json::textOr(item, "id");
+    message->content = Json::textOr(item, "title");
+    message->mtype = Json::textOr(item, "m");
+    message->time = SystemUtils::dateByString(Json::textOr(item, "ntime"));
+    message->mid = Json::int32(item, "mid");
+    return message;
+}
+
+}
+
+void HttpMessage::setExistsInInbox(ExistsInInbox exists)
+{
+    existsInInbox() = std::move(exists);
+}
+
+HttpMessage::HttpMessage() = default;
+HttpMessage::~HttpMessage() = default;
+
+void HttpMessage::handleResult(const std::string& body)
+{
+    auto reply = Json::parseObject(body);
+    if (!reply) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+    if (auto* message = Json::object(*reply, "Message")) {
+        auto* text = Json::member(*message, "messagestr");
+        if (text && text->is_string() && !text->get_ref<const std::string&>().empty()) {
+            endCode_Err(-1, text->get<std::string>());
+            return;
+        }
+    }
+
+    auto user = LoginHttp::getActiveUser();
+    const auto& exists = existsInInbox();
+    messageArray.clear();
+    auto* variable = Json::object(*reply, "variable");
+    auto items = EntityJson::records(variable ? Json::array(*variable, "list") : nullptr,
+        [&](const nlohmann::json& item) { return messageFrom(item, user); });
+    for (auto& message : items) {
+        if (!exists || !exists(*message))
+            messageArray.push_back(std::move(message));
+    }
+
+    if (!messageArray.empty()) {
+        auto& defaults = base::UserDefaults::standard();
+        int32_t newest = messageArray.front()->mid;
+        if (newest > defaults.integer(kMidKey))
+            defaults.set(kMidKey, newest);
+        handleLocalReadState(); // also writes the settings file
+    }
+    endCode_Err(0, "");
+}
+
+void HttpMessage::handleLocalReadState()
+{
+    auto inbox = MyMessageUnit::getAllMessage();
+    inbox.insert(inbox.begin(), messageArray.begin(), messageArray.end());
+    MyMessageUnit::reSetMessageArray(inbox);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Model/Request/HttpBase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MyMessageUnit;
+
+// The inbox reply ("news.php?m=push"): the items of "variable"."list" that the stored inbox
+// does not hold yet go to its front, in reply order, and "KMID" rises to the newest number seen.
+// A reply that is not a JSON object fails with "数据请求失败" and so does a server text in
+// "Message"."messagestr"; both leave the inbox as it was.
+class HttpMessage : public HttpBase {
+public:
+    // The highest message number seen so far, sent back as the next request's "mid".
+    static constexpr const char* kMidKey = "KMID";
+
+    // Whether the inbox already holds a message; the app shell wires in its rule. Unwired, no
+    // message counts as known.
+    using ExistsInInbox = std::function<bool(const MyMessageUnit&)>;
+    static void setExistsInInbox(ExistsInInbox exists);
+
+    HttpMessage();
+    ~HttpMessage() override;
+
+    // The new messages of the last successful reply, in reply order.
+    std::vector<std::shared_ptr<MyMessageUnit>> messageArray;
+
+    void handleResult(const std::string& body) override;
+    // Puts `messageArray` in front of the stored inbox and saves it.
+    void handleLocalReadState();
+};

@@ -1,0 +1,18 @@
+#include "Model/Request/HttpVote.h"
+
+#include "platform/base/Json.h"
+
+using base::Json;
+
+void HttpVote::handleResult(const std::string& body)
+{
+    auto reply = Json::parseObject(body);
+    if (!reply) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+    if (Json::textOr(*reply, "status") == "success" && Json::textOr(*reply, "msgcode") == "vote_success")
+        endCode_Err(0, "");
+    else
+        endCode_Err(-1, Json::textOr(*reply, "msg"));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Model/Request/HttpBase.h"
+
+#include <string>
+
+// The reply to casting a vote ("news.php?m=vote&act=save"). Succeeds only when "status" is
+// "success" and "msgcode" is "vote_success"; otherwise fails with the server's "msg".
+class HttpVote : public HttpBase {
+public:
+    void handleResult(const std::string& body) override;
+};

@@ -1,0 +1,147 @@
+#include "Model/Request/MTRequest.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The instant-messaging service's application key and secret, sent with the `rongCloud` option.
+constexpr const char* kRongCloudAppKey = "fv7k2m9q4x1z8";
+constexpr const char* kRongCloudAppSecret = "Fv3Sk8Lm2Qa";
+
+constexpr const char* kCrLf = "\r\n";
+
+int32_t secondsSince1970Now()
+{
+    double now = std::floor(base::RunLoop::main().clock().wallTime());
+    // Whole seconds, cut to a 32-bit signed number.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(now)));
+}
+
+}
+
+MTRequest::MTRequest()
+{
+    for (const auto& [key, value] : SystemUtils::deviceInfo())
+        m_params[key] = value;
+    for (auto& [key, value] : SystemUtils::moreInfo())
+        m_params[key] = std::move(value);
+}
+
+void MTRequest::setParam_forKey(const std::optional<std::string>& value, const std::string& key)
+{
+    m_params[key] = value.value_or(std::string());
+}
+
+void MTRequest::paramsFromDictionary(const Params& dictionary)
+{
+    for (const auto& [key, value] : dictionary)
+        setParam_forKey(value, key);
+}
+
+void MTRequest::unLoginParam()
+{
+    m_params.erase("auth");
+}
+
+std::string MTRequest::formText() const
+{
+    std::string text;
+    for (const auto& [key, value] : m_params) {
+        if (!text.empty())
+            text += '&';
+        text += key;
+        text += '=';
+        text += base::Text::percentEncode(value);
+    }
+    return text;
+}
+
+std::string MTRequest::serializeURL() const
+{
+    if (method != "GET")
+        return URL;
+    // An address that already holds a query ("...?m=join") continues it; a second "?" would
+    // make the server read the first pair as part of the last value.
+    return URL + (URL.find('?') == std::string::npos ? '?' : '&') + formText();
+}
+
+std::string MTRequest::multipartBody(int32_t secondsSince1970) const
+{
+    const std::string boundary(kBoundary);
+    std::string body;
+    body.reserve(imageData.size() + 512);
+    body += "--" + boundary + kCrLf;
+    body += "Content-Disposition: form-data; name=\"" + uploadName + "\"; filename=\"ombrelix"
+        + std::to_string(secondsSince1970) + (mediaType == 1 ? ".mov" : ".jpg") + "\"" + kCrLf;
+    // The server takes every file as this type, movies included.
+    body += std::string("Content-Type: image/jpeg") + kCrLf + kCrLf;
+    body += imageData;
+    if (postBar) {
+        auto user = LoginHttp::getActiveUser();
+        body += std::string(kCrLf) + "--" + boundary + kCrLf;
+        body += std::string("Content-Disposition: form-data; name=\"chash\"") + kCrLf + kCrLf;
+        body += user ? user->uploadhash : std::string();
+        body += std::string(kCrLf) + "--" + boundary + kCrLf;
+        body += std::string("Content-Disposition: form-data; name=\"uid\"") + kCrLf + kCrLf;
+        body += std::to_string(user ? user->uid : 0);
+    }
+    body += std::string(kCrLf) + "--" + boundary + "--" + kCrLf;
+    return body;
+}
+
+net::HttpRequest MTRequest::buildRequest() const
+{
+    net::HttpRequest request;
+    request.method = method;
+    request.timeout = timeoutInterval;
+    if (method == "POST") {
+        request.url = URL;
+        if (uploadImage) {
+            request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(kBoundary));
+            request.body = multipartBody(secondsSince1970Now());
+        } else {
+            request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+            if (rongCloud) {
+                request.headers.emplace_back("appKey", kRongCloudAppKey);
+                request.headers.emplace_back("appSecret", kRongCloudAppSecret);
+            }
+            request.body = formText();
+        }
+    } else {
+        request.url = serializeURL();
+    }
+    return request;
+}
+
+void MTRequest::sendAsynchRequest()
+{
+    auto self = weak_from_this().lock();
+    assert(self && "requests are made with std::make_shared");
+    if (!self)
+        return;
+    // The completion holds the request, so it lives until its outcome is delivered.
+    net::HttpTransport::shared().start(buildRequest(), [self](const net::HttpResult& result) {
+        self->transferEnded(result);
+    });
+}
+
+void MTRequest::transferEnded(const net::HttpResult& result)
+{
+    auto self = shared_from_this();
+    auto target = delegate.lock();
+    if (!target)
+        return;
+    // Any HTTP status counts as an answer: the caller's parsing decides.
+    if (result.ok())
+        target->finishLoad_withData(self, result.body);
+    else
+        target->errorLoad_withError(self, result.error);
+}

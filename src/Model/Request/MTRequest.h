@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Model/Request/MTRequestDelegate.h"
+#include "platform/net/HttpTransport.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The general request: a form POST, a GET or a single-file multipart upload, whose raw reply
+// body goes to the delegate, which parses it.
+//
+// A new request already holds the common parameters (SystemUtils::deviceInfo, then moreInfo).
+// Requests are made with std::make_shared, configured, sent once and dropped: a transfer that
+// runs holds its request until the answer or the failure has been delivered, while the weak
+// delegate never keeps the caller alive; a caller that is gone hears nothing.
+class MTRequest : public std::enable_shared_from_this<MTRequest> {
+public:
+    using Params = std::map<std::string, std::string>;
+
+    // Separates the parts of an upload body.
+    static constexpr std::string_view kBoundary = "****************zO7hD4wX7nP5zM9";
+    static_assert(kBoundary.size() == 31);
+
+    MTRequest();
+    MTRequest(const MTRequest&) = delete;
+    MTRequest& operator=(const MTRequest&) = delete;
+
+    std::weak_ptr<MTRequestDelegate> delegate;
+    // "POST" or "GET"; any other method is sent to `URL` as it stands, without a body.
+    std::string method = "GET";
+    // The full address, possibly with a query already in it.
+    std::string URL;
+    double timeoutInterval = 30.0;
+    // Send `imageData` as a multipart upload instead of the form; `params` then stay at home
+    // (upload addresses carry the user in their query).
+    bool uploadImage = false;
+    // The file to upload: a JPEG picture or a movie.
+    std::string imageData;
+    // The form field name of the file part ("file", "file[]", "uppic", "upvideo").
+    std::string uploadName;
+    // 0 picture (".jpg"), 1 video (".mov"); the part type is "image/jpeg" either way.
+    int32_t mediaType = 0;
+    // Adds the instant-messaging service's "appKey" and "appSecret" headers to a form POST.
+    bool rongCloud = false;
+    // Appends the active user's "chash" (upload hash) and "uid" fields after the file part.
+    bool postBar = false;
+
+    // The fields that will be sent, sorted by name.
+    const Params& params() const { return m_params; }
+    // Stores `value` under `key`, replacing a common parameter of that name; no value stores "".
+    void setParam_forKey(const std::optional<std::string>& value, const std::string& key);
+    // setParam_forKey for every entry.
+    void paramsFromDictionary(const Params& dictionary);
+    // Removes "auth" from the fields.
+    void unLoginParam();
+
+    // The address a GET goes to: `URL`, then "?" (or "&" when `URL` already holds a query) and
+    // the form text. Other methods go to `URL` itself.
+    std::string serializeURL() const;
+    // "key=value" pairs in name order joined by "&"; keys as they are, values percent-encoded
+    // from their UTF-8 bytes (all but letters, digits and "-_.~").
+    std::string formText() const;
+    // The upload body for a file named after `secondsSince1970`.
+    std::string multipartBody(int32_t secondsSince1970) const;
+
+    // Builds the request from the fields and starts it on the shared transport. The delegate
+    // hears the outcome later, on the main loop, never inside this call.
+    void sendAsynchRequest();
+
+private:
+    net::HttpRequest buildRequest() const;
+    void transferEnded(const net::HttpResult& result);
+
+    Params m_params;
+};

@@ -1,0 +1,149 @@
+#include "Model/DB/DatabaseTablesTest.h"
+
+#include "Model/Entity/NewsListEntity.h"
+
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using ArticleTablesTest = DatabaseTablesTest;
+using Detail = std::map<std::string, std::string>;
+
+struct DetailRow {
+    std::optional<std::string> content;
+    std::optional<std::string> comment;
+};
+
+}
+
+TEST_F(ArticleTablesTest, TheStoredCopyMergesTheRowsOfItsKeyLastNonEmptyValueFirst)
+{
+    const std::optional<std::string> none;
+    struct Case {
+        const char* name;
+        std::vector<DetailRow> rows;
+        Detail expected;
+    };
+    const std::vector<Case> cases = {
+        { "no row", {}, {} },
+        { "one full row", { { "{\"a\":1}", "{\"c\":1}" } }, { { "contentjson", "{\"a\":1}" }, { "commentjson", "{\"c\":1}" } } },
+        { "a comment row with an empty article", { { "A", "C1" }, { "", "C2" } }, { { "contentjson", "A" }, { "commentjson", "C2" } } },
+        { "values spread over rows", { { "A", none }, { none, "C" } }, { { "contentjson", "A" }, { "commentjson", "C" } } },
+        { "a newer article, an empty comment", { { "A", "C1" }, { "B", "" } }, { { "contentjson", "B" }, { "commentjson", "C1" } } },
+        { "nothing but empty values", { { "", none }, { none, "" } }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().clearDetailAction();
+        // Rows of neighbouring keys must not leak into the read.
+        db().addnewDetailInfoAction_aid_content_comment("news", "12", "other nid", "other nid");
+        db().addnewDetailInfoAction_aid_content_comment("topic", "1", "other kind", "other kind");
+        for (const DetailRow& row : c.rows)
+            db().addnewDetailInfoAction_aid_content_comment("news", "1", row.content, row.comment);
+        EXPECT_EQ(db().getDetailAction_aid("news", "1"), c.expected);
+        EXPECT_EQ(restart().getDetailAction_aid("news", "1"), c.expected);
+    }
+}
+
+TEST_F(ArticleTablesTest, AnUpdateSetsEveryRowOfItsKeyAndCreatesNone)
+{
+    db().updateDetailContentAction_aid_content("news", "1", "A");
+    db().updateDetailCommentAction_aid_comment("news", "1", "C");
+    EXPECT_EQ(rowCount("DetailInfo"), 0);
+    EXPECT_EQ(db().getDetailAction_aid("news", "1"), Detail {});
+
+    // The article screen's first visit, then the comment screen's row, then fresh replies.
+    db().addnewDetailInfoAction_aid_content_comment("news", "1", "A1", "C1");
+    db().addnewDetailInfoAction_aid_content_comment("news", "1", "", "C2");
+    db().addnewDetailInfoAction_aid_content_comment("news", "2", "keep", "keep");
+    db().updateDetailContentAction_aid_content("news", "1", "A2 it's");
+    db().updateDetailCommentAction_aid_comment("news", "1", "C3");
+
+    restart();
+    EXPECT_EQ(column("DetailInfo", "contentjson"), (std::vector<std::string> { "A2 it's", "A2 it's", "keep" }));
+    EXPECT_EQ(column("DetailInfo", "commentjson"), (std::vector<std::string> { "C3", "C3", "keep" }));
+    EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", "A2 it's" }, { "commentjson", "C3" } }));
+}
+
+TEST_F(ArticleTablesTest, NewsListRowsComeBackAsWrittenWithTheirPictures)
+{
+    struct Case {
+        std::vector<std::string> pics;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        { {}, "" },
+        { { "http://img/a.jpg" }, "http://img/a.jpg" },
+        { { "http://img/a.jpg", "http://img/b.jpg", "http://img/c.jpg" }, "http://img/a.jpg,http://img/b.jpg,http://img/c.jpg" },
+    };
+    std::vector<NewsListEntity> written;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        NewsListEntity item;
+        item.newsid = std::to_string(100 + i);
+        item.catid = "7";
+        item.title = "it's row " + item.newsid;
+        item.abstract = "50% of \"it\"";
+        item.ntime = "2015-03-02 09:05:07";
+        item.thumb = "t";
+        item.islink = "0";
+        item.vurl = "v";
+        item.pics = cases[i].pics;
+        item.icon = "hot";
+        item.cmtnum = "12";
+        item.show_type = static_cast<int32_t>(i);
+        item.src = "s";
+        item.func = "news";
+        item.funcstr = item.newsid;
+        written.push_back(item);
+        db().addNewNewsListAction_category(item, "top");
+    }
+    NewsListEntity other;
+    other.newsid = "other";
+    db().addNewNewsListAction_category(other, "local");
+
+    std::vector<std::string> stored;
+    for (const Case& c : cases)
+        stored.push_back(c.stored);
+    stored.push_back("");
+    EXPECT_EQ(column("NewsListInfo", "picsArray"), stored);
+
+    auto list = [](const std::string& category) {
+        std::vector<NewsListEntity> items;
+        for (const auto& item : db().getNewNewsListAction(category))
+            items.push_back(*item);
+        return items;
+    };
+    restart();
+    EXPECT_EQ(list("top"), written);
+    db().clearNewsListAction("top");
+    EXPECT_TRUE(list("top").empty());
+    EXPECT_EQ(list("local"), std::vector<NewsListEntity> { other });
+}
+
+TEST_F(ArticleTablesTest, AReadMarkStandsOncePerIdAndKindEvenFromSeveralThreads)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 30; ++i)
+                DataBaseOperations::shareInst().addNewReadHistoryInfo_type(std::to_string(i % 3), i % 2 ? "news" : "it's");
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(rowCount("ReadHistoryInfo"), 6);
+
+    restart();
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        { "0", "news", true }, { "2", "it's", true }, { "3", "news", false }, { "0", "topic", false }, { "", "", false },
+    };
+    for (const auto& [id, kind, read] : cases)
+        EXPECT_EQ(db().isInfoHasBeenRead_type(id, kind), read) << id << "/" << kind;
+
+    db().clearReadHistoryInfoAction();
+    EXPECT_FALSE(db().isInfoHasBeenRead_type("0", "news"));
+    db().addNewReadHistoryInfo_type("0", "news");
+    EXPECT_TRUE(db().isInfoHasBeenRead_type("0", "news"));
+}

@@ -1,0 +1,217 @@
+#include "Model/DB/DatabaseTablesTest.h"
+
+#include "Model/Entity/AskCatsEntity.h"
+#include "Model/Entity/PaperAreaEntity.h"
+#include "Model/Entity/PaperlistEntity.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using PaperTablesTest = DatabaseTablesTest;
+
+std::shared_ptr<PaperlistEntity> page(const std::string& showTime, const std::string& pdate, const std::string& banci,
+    int areaCount)
+{
+    auto p = std::make_shared<PaperlistEntity>();
+    p->showTime = showTime;
+    p->pdate = pdate;
+    p->banci = banci;
+    p->bname = "Page " + banci + " it's";
+    p->cover = "http://img/" + pdate + "/" + banci + ".jpg";
+    p->thumb = "http://img/" + pdate + "/" + banci + "_s.jpg";
+    for (int i = 0; i < areaCount; ++i) {
+        auto area = std::make_shared<PaperAreaEntity>();
+        area->showTime = showTime;
+        area->date = pdate;
+        area->banci = banci;
+        area->points = std::to_string(i) + ",0;100,0;100,50";
+        area->funcstr = pdate + "-" + banci + "-" + std::to_string(i);
+        area->title = "Area \"" + std::to_string(i) + "\"";
+        area->thumb = "t" + std::to_string(i);
+        p->areas.push_back(area);
+    }
+    return p;
+}
+
+// One day's index stored as the printed-paper screen stores it.
+void storeDay(DataBaseOperations& db, const std::string& showTime, const std::vector<std::shared_ptr<PaperlistEntity>>& pages)
+{
+    db.clearPaperListInfoAction(showTime);
+    db.clearPaperAreaInfoAction(showTime);
+    for (const auto& p : pages) {
+        db.addNewPaperListInfoAction(*p);
+        for (const auto& area : p->areas)
+            db.addNewPaperAreaInfoAction(*area);
+    }
+}
+
+// A page as it reads back: without its areas.
+PaperlistEntity withoutAreas(const PaperlistEntity& p)
+{
+    PaperlistEntity copy = p;
+    copy.areas.clear();
+    return copy;
+}
+
+std::vector<PaperlistEntity> values(const std::vector<std::shared_ptr<PaperlistEntity>>& pages)
+{
+    std::vector<PaperlistEntity> result;
+    for (const auto& p : pages)
+        result.push_back(*p);
+    return result;
+}
+
+std::vector<PaperAreaEntity> values(const std::vector<std::shared_ptr<PaperAreaEntity>>& areas)
+{
+    std::vector<PaperAreaEntity> result;
+    for (const auto& a : areas)
+        result.push_back(*a);
+    return result;
+}
+
+}
+
+TEST_F(PaperTablesTest, EachDaysIndexFollowsAPlainMapFedTheSameStoresAndClears)
+{
+    enum Kind { Store, ClearPages, ClearAreas, Restart };
+    struct Operation {
+        Kind kind;
+        std::string day;
+        std::vector<std::shared_ptr<PaperlistEntity>> pages;
+    };
+    const std::vector<Operation> operations = {
+        { Store, "2015-03-02", { page("2015-03-02", "2015-03-02", "1", 2), page("2015-03-02", "2015-03-02", "2", 0) } },
+        { Store, "today", { page("today", "2015-03-03", "1", 1) } },
+        { Restart, "", {} },
+        { Store, "2015-03-02", { page("2015-03-02", "2015-03-02", "3", 3) } }, // stored again: replaced
+        { ClearPages, "Today", {} }, // another day: the letter case counts
+        { ClearPages, "today", {} },
+        { Restart, "", {} },
+        { ClearAreas, "2015-03-02", {} },
+    };
+    std::map<std::string, std::vector<std::shared_ptr<PaperlistEntity>>> pagesByDay;
+    std::map<std::string, std::vector<std::shared_ptr<PaperAreaEntity>>> areasByDay;
+    for (const Operation& operation : operations) {
+        switch (operation.kind) {
+        case Store:
+            storeDay(db(), operation.day, operation.pages);
+            pagesByDay[operation.day] = operation.pages;
+            areasByDay[operation.day].clear();
+            for (const auto& p : operation.pages)
+                areasByDay[operation.day].insert(areasByDay[operation.day].end(), p->areas.begin(), p->areas.end());
+            break;
+        case ClearPages:
+            db().clearPaperListInfoAction(operation.day);
+            pagesByDay.erase(operation.day);
+            break;
+        case ClearAreas:
+            db().clearPaperAreaInfoAction(operation.day);
+            areasByDay.erase(operation.day);
+            break;
+        case Restart:
+            restart();
+            break;
+        }
+        for (const std::string day : { "2015-03-02", "today", "Today" }) {
+            std::vector<PaperlistEntity> expected;
+            for (const auto& p : pagesByDay[day])
+                expected.push_back(withoutAreas(*p));
+            EXPECT_EQ(values(db().getPaperListInfoAction(day)), expected) << day << " after step " << operation.kind;
+        }
+        // Every stored area comes back under its page's date and number.
+        for (const auto& [day, areas] : areasByDay) {
+            for (const auto& area : areas) {
+                std::vector<PaperAreaEntity> expected;
+                for (const auto& [d, all] : areasByDay) {
+                    for (const auto& a : all) {
+                        if (a->date == area->date && a->banci == area->banci)
+                            expected.push_back(*a);
+                    }
+                }
+                EXPECT_EQ(values(db().getPaperAreaInfoAction_banci(area->date, area->banci)), expected);
+            }
+        }
+    }
+    EXPECT_TRUE(db().getPaperAreaInfoAction_banci("2015-03-02", "1").empty());
+    EXPECT_EQ(rowCount("PaperAreaInfo"), 1);
+}
+
+TEST_F(PaperTablesTest, AreasAreFoundByDateAndPageNumberAcrossTheDaysTheyWereStoredUnder)
+{
+    // The same issue asked for on two days.
+    storeDay(db(), "2015-03-02", { page("2015-03-02", "2015-03-02", "1", 2), page("2015-03-02", "2015-03-02", "2", 1) });
+    storeDay(db(), "2015-03-03", { page("2015-03-03", "2015-03-02", "1", 1) });
+
+    const auto areas = db().getPaperAreaInfoAction_banci("2015-03-02", "1");
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[0]->showTime, "2015-03-02");
+    EXPECT_EQ(areas[1]->showTime, "2015-03-02");
+    EXPECT_EQ(areas[2]->showTime, "2015-03-03");
+    for (const auto& area : areas) {
+        EXPECT_EQ(area->date, "2015-03-02");
+        EXPECT_EQ(area->banci, "1");
+    }
+    EXPECT_TRUE(db().getPaperAreaInfoAction_banci("2015-03-03", "1").empty());
+}
+
+// The screen's background store, wrapped in the facade's transaction, replaces a day whole: a
+// store that breaks off leaves the day's earlier copy as it was.
+TEST_F(PaperTablesTest, ADayStoredInOneTransactionReplacesTheOldCopyWholeOrNotAtAll)
+{
+    const std::vector<std::shared_ptr<PaperlistEntity>> old = { page("d", "2015-03-02", "1", 2) };
+    const std::vector<std::shared_ptr<PaperlistEntity>> fresh = { page("d", "2015-03-02", "1", 1), page("d", "2015-03-02", "2", 4) };
+    storeDay(db(), "d", old);
+
+    EXPECT_FALSE(db().inTransaction([&](SqlDatabase&) -> bool {
+        storeDay(db(), "d", fresh);
+        throw std::runtime_error("the task was stopped");
+    }));
+    restart();
+    EXPECT_EQ(values(db().getPaperListInfoAction("d")), std::vector<PaperlistEntity> { withoutAreas(*old[0]) });
+    EXPECT_EQ(db().getPaperAreaInfoAction_banci("2015-03-02", "1").size(), 2u);
+
+    EXPECT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        storeDay(db(), "d", fresh);
+        return true;
+    }));
+    restart();
+    EXPECT_EQ(db().getPaperListInfoAction("d").size(), 2u);
+    EXPECT_EQ(db().getPaperAreaInfoAction_banci("2015-03-02", "2").size(), 4u);
+}
+
+TEST_F(PaperTablesTest, QuestionCategoriesFollowAPlainMapFedTheSameReplacements)
+{
+    auto categories = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        std::vector<AskCatsEntity> result;
+        for (const auto& [id, name] : list)
+            result.push_back(AskCatsEntity { id, name });
+        return result;
+    };
+    const std::vector<std::pair<std::string, std::vector<AskCatsEntity>>> replies = {
+        { "12", categories({ { "3", "Schools" }, { "1", "Roads" }, { "2", "It's \"other\"" } }) },
+        { "userid7", categories({ { "9", "Mine" } }) },
+        { "12", categories({ { "1", "Roads" }, { "4", "Health" } }) },
+        { "userid7", categories({ { "9", "Mine" }, { "9", "Mine" } }) }, // no uniqueness rule
+    };
+    std::map<std::string, std::vector<AskCatsEntity>> model;
+    for (const auto& [cid, list] : replies) {
+        // As the list parser replaces a channel's categories.
+        db().clearAskCatsInfoAction(cid);
+        for (const AskCatsEntity& category : list)
+            db().addNewAskCatsInfoAction_cid(category, cid);
+        model[cid] = list;
+
+        restart();
+        for (const std::string channel : { "12", "userid7", "13" }) {
+            std::vector<AskCatsEntity> stored;
+            for (const auto& category : db().getAskCatsInfoAction(channel))
+                stored.push_back(*category);
+            EXPECT_EQ(stored, model[channel]) << channel;
+        }
+    }
+    db().clearAskCatsInfoAction("12");
+    EXPECT_TRUE(db().getAskCatsInfoAction("12").empty());
+    EXPECT_EQ(db().getAskCatsInfoAction("userid7").size(), 2u);
+}

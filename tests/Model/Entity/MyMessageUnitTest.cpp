@@ -1,0 +1,242 @@
+#include "Model/Entity/MyMessageUnit.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "platform/base/KeyedArchive.h"
+#include "platform/base/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Messages = std::vector<std::shared_ptr<MyMessageUnit>>;
+
+// A broadcast: no func, for everybody.
+std::shared_ptr<MyMessageUnit> broadcast(const std::string& strId, const std::string& content)
+{
+    auto message = std::make_shared<MyMessageUnit>();
+    message->strId = strId;
+    message->content = content;
+    message->mtype = "news";
+    message->collectUrl = "";
+    return message;
+}
+
+// A notice fetched while user `uid` was logged in (0: nobody).
+std::shared_ptr<MyMessageUnit> notice(const std::string& strId, int32_t uid)
+{
+    auto message = broadcast(strId, "通知 " + strId);
+    message->func = "notice";
+    message->userid = uid;
+    return message;
+}
+
+std::vector<std::string> ids(const Messages& list)
+{
+    std::vector<std::string> result;
+    for (auto& message : list)
+        result.push_back(message->strId + (message->isRead ? "*" : ""));
+    return result;
+}
+
+std::vector<std::string> storedIds() { return ids(MyMessageUnit::getAllMessage()); }
+
+// Puts the list in the store's memory only, as a change the settings file does not hold yet.
+void storeUnwritten(const Messages& list)
+{
+    MyMessageUnit::registerArchiveClass();
+    base::UserDefaults::standard().set(MyMessageUnit::kStoreKey, base::KeyedArchive::archiveList(list));
+}
+
+class MyMessageUnitTest : public ::testing::Test {
+protected:
+    void logIn(int32_t uid)
+    {
+        auto user = std::make_shared<LoginUnit>();
+        user->uid = uid;
+        ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+    }
+    void logOut() { defaults().remove(LoginHttp::kStoredUsersKey); }
+
+    bool keyAbsent() { return defaults().object(MyMessageUnit::kStoreKey).isNull(); }
+    base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
+
+    testsupport::TempHome home;
+};
+
+}
+
+TEST_F(MyMessageUnitTest, ArchivesTheFavouriteKeysAndItsOwnAndReadsThemBackAfterARelaunch)
+{
+    auto message = notice("77", 7);
+    message->content = "您的提问有了新回复";
+    message->url = "http://web.test/77";
+    message->mtype = "web";
+    message->isOpenMessage = true;
+    message->isRead = true;
+    message->mid = 120;
+    message->time = base::Date { 1457136429 };
+
+    base::KeyedArchiver coder;
+    message->encodeWithCoder(coder);
+    std::set<std::string> keys;
+    for (auto& [key, value] : coder.json().items())
+        keys.insert(key);
+    EXPECT_EQ(keys.size(), 29u);
+    for (auto key : { "collectUrl", "strId", "func", "time", "content", "mtype", "isOpenMessage", "url", "isRead", "mid", "userid" })
+        EXPECT_TRUE(keys.count(key)) << key;
+    EXPECT_TRUE(coder.json().at("isRead").is_boolean());
+    EXPECT_TRUE(coder.json().at("mid").is_number_integer());
+
+    ASSERT_TRUE(MyMessageUnit::reSetMessageArray({ message }));
+    defaults().reload(); // written at once
+    auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), 1u);
+    auto& back = *all[0];
+    EXPECT_EQ(back.content, "您的提问有了新回复");
+    EXPECT_EQ(back.url, "http://web.test/77");
+    EXPECT_EQ(back.mtype, "web");
+    EXPECT_TRUE(back.isOpenMessage);
+    EXPECT_TRUE(back.isRead);
+    EXPECT_EQ(back.mid, 120);
+    EXPECT_EQ(back.userid, 7);
+    EXPECT_EQ(back.strId, "77");
+    EXPECT_EQ(back.func, "notice");
+    EXPECT_EQ(back.time, message->time);
+    EXPECT_EQ(back.collectUrl, "");
+}
+
+TEST_F(MyMessageUnitTest, ReadsAnArchiveWithMissingKeysAsABroadcastWithEmptyFields)
+{
+    auto text = nlohmann::json::array({
+        { { "$class", "MyMessageUnit" }, { "content", "旧版本的消息" }, { "mid", 5 } },
+        { { "$class", "MyCollectUnit" }, { "collectUrl", "http://a.test" } }, // a favourite, not a message
+        { { "$class", "MyMessageUnit" }, { "strId", "9" }, { "func", "notice" }, { "userid", "7" } },
+    }).dump();
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(text.begin(), text.end()));
+    MyMessageUnit::registerArchiveClass();
+
+    auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->content, "旧版本的消息");
+    EXPECT_EQ(all[0]->mid, 5);
+    EXPECT_EQ(all[0]->strId, "");
+    EXPECT_FALSE(all[0]->isRead);
+    EXPECT_FALSE(all[0]->time);
+    EXPECT_EQ(all[1]->userid, 0); // a text never reads as a number
+    // With no addressee, the notice is listed only while nobody is logged in.
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(0)), (std::vector<std::string> { "", "9" }));
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(7)), std::vector<std::string> { "" });
+}
+
+TEST_F(MyMessageUnitTest, AnEmptyInboxHasNoKeyAndStaysWithout)
+{
+    EXPECT_TRUE(MyMessageUnit::getAllMessage().empty());
+    EXPECT_TRUE(MyMessageUnit::filterUserMsg(0).empty());
+    MyMessageUnit::setMessageReadStatusAction();
+    EXPECT_TRUE(keyAbsent());
+    EXPECT_EQ(MyMessageUnit::getNotReadMessageNum(), 0);
+    EXPECT_FALSE(MyMessageUnit::msgUnreadExisted());
+
+    ASSERT_TRUE(MyMessageUnit::reSetMessageArray({ broadcast("1", "a") }));
+    ASSERT_TRUE(MyMessageUnit::reSetMessageArray({}));
+    defaults().reload();
+    EXPECT_TRUE(keyAbsent());
+    EXPECT_TRUE(MyMessageUnit::getAllMessage().empty());
+}
+
+TEST_F(MyMessageUnitTest, ListsForEachUserTheBroadcastsAndTheirOwnNotices)
+{
+    MyMessageUnit::reSetMessageArray({ notice("n7", 7), broadcast("b", "广播"), notice("n0", 0), notice("n8", 8) });
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(0)), (std::vector<std::string> { "b", "n0" }));
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(7)), (std::vector<std::string> { "n7", "b" }));
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), (std::vector<std::string> { "b", "n8" }));
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(9)), std::vector<std::string> { "b" });
+
+    logIn(7);
+    EXPECT_EQ(MyMessageUnit::getNotReadMessageNum(), 2);
+    EXPECT_TRUE(MyMessageUnit::msgUnreadExisted());
+}
+
+TEST_F(MyMessageUnitTest, StoresAnOpenedMessageAsReadInPlaceOfEachOfItsEntriesOnly)
+{
+    auto sameText = broadcast("other", "同一段文字");
+    auto opened = broadcast("42", "同一段文字");
+    auto otherUsers = notice("42", 8);
+    otherUsers->content = "同一段文字";
+    MyMessageUnit::reSetMessageArray({ broadcast("1", "a"), opened, sameText, otherUsers, broadcast("42", "同一段文字") });
+
+    auto read = std::make_shared<MyMessageUnit>(*opened);
+    read->isRead = true;
+    MyMessageUnit::setReadStatus(*read);
+    // Both entries of the message, and no other: not the one that only shares its text, nor
+    // another user's notice with its id.
+    EXPECT_EQ(storedIds(), (std::vector<std::string> { "1", "42*", "other", "42", "42*" }));
+
+    // Nothing matches: the list is still written to the file.
+    storeUnwritten({ broadcast("1", "a") });
+    MyMessageUnit::setReadStatus(*broadcast("2", "b"));
+    defaults().reload();
+    EXPECT_EQ(storedIds(), std::vector<std::string> { "1" });
+}
+
+TEST_F(MyMessageUnitTest, MarksReadEveryMessageOfTheLoggedInUserAndNoOther)
+{
+    const Messages inbox = { notice("n7", 7), broadcast("b", "广播"), notice("n0", 0), notice("n8", 8) };
+
+    MyMessageUnit::reSetMessageArray(inbox);
+    MyMessageUnit::setMessageReadStatusAction(); // nobody logged in
+    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n7", "b*", "n0*", "n8" }));
+
+    MyMessageUnit::reSetMessageArray(inbox);
+    logIn(7);
+    MyMessageUnit::setMessageReadStatusAction();
+    defaults().reload();
+    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n7*", "b*", "n0", "n8" }));
+    EXPECT_FALSE(MyMessageUnit::msgUnreadExisted());
+}
+
+TEST_F(MyMessageUnitTest, DeletesTheNewestEntryOfTheMessageOnly)
+{
+    MyMessageUnit::reSetMessageArray({ notice("5", 7), broadcast("5", "通知 5"), notice("5", 8), broadcast("5", "通知 5") });
+
+    // User 8 deletes a notice that user 7 also received: user 7's copy stays.
+    MyMessageUnit::deleteMsg(*notice("5", 8));
+    EXPECT_EQ(storedIds(), (std::vector<std::string> { "5", "5", "5" }));
+    EXPECT_EQ(MyMessageUnit::filterUserMsg(8).size(), 2u);
+    EXPECT_EQ(MyMessageUnit::filterUserMsg(7).size(), 3u);
+
+    MyMessageUnit::deleteMsg(*broadcast("5", "通知 5"));
+    auto left = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0]->userid, 7);
+    EXPECT_EQ(left[1]->func, "");
+
+    // An id that is not stored changes nothing, but the list is written all the same.
+    storeUnwritten({ broadcast("1", "a") });
+    MyMessageUnit::deleteMsg(*broadcast("404", "无"));
+    defaults().reload();
+    EXPECT_EQ(storedIds(), std::vector<std::string> { "1" });
+}
+
+TEST_F(MyMessageUnitTest, ClearingAllRemovesOnlyTheMessagesOfThatUser)
+{
+    MyMessageUnit::reSetMessageArray({ notice("n7", 7), broadcast("b", "广播"), notice("n0", 0), notice("n8", 8) });
+
+    MyMessageUnit::clearUserMsg(7);
+    defaults().reload();
+    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n0", "n8" }));
+    // The next login as user 8 still finds that user's notice.
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), std::vector<std::string> { "n8" });
+
+    MyMessageUnit::clearUserMsg(0);
+    MyMessageUnit::clearUserMsg(8);
+    EXPECT_TRUE(keyAbsent());
+}

@@ -1,0 +1,54 @@
+#include "Model/Request/HttpWeather.h"
+
+#include "Model/Entity/Weather.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingDelegate : public HttpGetDataDelegate {
+public:
+    std::vector<bool> calls; // true for getdataDidFinished
+
+    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
+    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
+};
+
+}
+
+TEST(HttpWeather, ReadsTheTopLevelFieldsOfAReplyThatNamesACity)
+{
+    auto request = std::make_shared<HttpWeather>();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    request->delegate = delegate;
+
+    request->handleResult(R"({"city": "青岛", "temp": 12, "desc": "多云", "icon": "http://img.test/w/cloudy.png"})");
+    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    ASSERT_TRUE(request->weather);
+    EXPECT_EQ(request->weather->city, "青岛");
+    EXPECT_EQ(request->weather->temp, "12"); // a number as its text
+    EXPECT_EQ(request->weather->desc, "多云");
+    EXPECT_EQ(request->weather->icon, "http://img.test/w/cloudy.png");
+}
+
+TEST(HttpWeather, FailsAReplyWithoutACityAndKeepsTheLastWeather)
+{
+    auto request = std::make_shared<HttpWeather>();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    request->delegate = delegate;
+    request->handleResult(R"({"city": "济南"})");
+    ASSERT_TRUE(request->weather);
+
+    for (const char* body : { R"({"city": null, "temp": "9"})", R"({"temp": "9"})", "<html></html>", "", R"(["青岛"])" }) {
+        request->handleResult(body);
+        EXPECT_EQ(request->resultCode, -1) << body;
+        EXPECT_EQ(request->errorMsg, "数据请求失败") << body;
+    }
+    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, false, false, false, false, false }));
+    EXPECT_EQ(request->weather->city, "济南");
+    EXPECT_EQ(request->weather->temp, "");
+}

@@ -1,0 +1,348 @@
+#include "Model/Request/MTRequest.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Util/SystemUtils.h"
+#include "support/FakeTransport.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records each call with the request and what it carried.
+class RecordingDelegate : public MTRequestDelegate {
+public:
+    struct Call {
+        std::shared_ptr<MTRequest> request;
+        std::string data; // of finishLoad_withData
+        int error = 0; // of errorLoad_withError
+    };
+    std::vector<Call> calls;
+
+    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override
+    {
+        calls.push_back({ request, data, 0 });
+    }
+    void errorLoad_withError(const std::shared_ptr<MTRequest>& request, int error) override
+    {
+        calls.push_back({ request, {}, error });
+    }
+};
+
+// Implements only the required operation.
+class BodyOnlyDelegate : public MTRequestDelegate {
+public:
+    std::vector<std::string> bodies;
+    void finishLoad_withData(const std::shared_ptr<MTRequest>&, const std::string& data) override
+    {
+        bodies.push_back(data);
+    }
+};
+
+constexpr const char* kBoundaryLine = "--****************zO7hD4wX7nP5zM9\r\n";
+constexpr const char* kClosingLine = "\r\n--****************zO7hD4wX7nP5zM9--\r\n";
+
+class MTRequestTest : public ::testing::Test {
+protected:
+    MTRequestTest()
+    {
+        SystemUtils::resetForTesting(); // "sign" is made afresh for this test's home
+        net::HttpTransport::setShared(fake);
+        request = std::make_shared<MTRequest>();
+        request->delegate = delegate;
+    }
+    ~MTRequestTest() override { net::HttpTransport::setShared(nullptr); }
+
+    // Puts every common parameter at a known value, so that a body can be compared byte for byte.
+    void pinCommonParameters()
+    {
+        request->paramsFromDictionary({ { "sign", "2|ID-1|Phone 6,1|9.1|1.0" }, { "v", "6" }, { "city", "532" },
+            { "county", "" }, { "userid", "0" }, { "auth", "0" }, { "session", "5e55" }, { "token", "70c" },
+            { "time", "20151213182640" } });
+    }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop; // wall clock at 1,450,000,000 s since 1970
+    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<MTRequest> request;
+};
+
+const std::string kPinnedForm = "auth=0&city=532&county=&session=5e55&sign=2%7CID-1%7CPhone%206%2C1%7C9.1%7C1.0"
+                                "&time=20151213182640&token=70c&userid=0&v=6";
+
+}
+
+TEST_F(MTRequestTest, StartsWithTheCommonParametersWhichTheCallerMayReplace)
+{
+    SystemUtils::Params common(SystemUtils::deviceInfo());
+    common.merge(SystemUtils::moreInfo()); // the clock stands still, so these are the same values
+    EXPECT_EQ(request->params(), common);
+    EXPECT_EQ(request->timeoutInterval, 30.0);
+
+    request->setParam_forKey("7", "userid");
+    request->setParam_forKey(std::nullopt, "nickname");
+    EXPECT_EQ(request->params().at("userid"), "7");
+    EXPECT_EQ(request->params().at("nickname"), "");
+
+    request->unLoginParam();
+    EXPECT_EQ(request->params().count("auth"), 0u);
+}
+
+TEST_F(MTRequestTest, PostsTheFormTextByteForByte)
+{
+    pinCommonParameters();
+    request->setParam_forKey("a b&c", "keyword");
+    request->setParam_forKey(std::nullopt, "nickname");
+    request->setParam_forKey("青岛!*'();:@&=+$,/?%#[]~", "text");
+    request->setParam_forKey("x", "key with space"); // keys go as they are
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/user.php?m=profile&act=editnickname";
+    request->sendAsynchRequest();
+
+    ASSERT_EQ(fake->requests().size(), 1u);
+    const auto& sent = fake->last();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.url, "http://api.test/kavu/user.php?m=profile&act=editnickname");
+    EXPECT_EQ(sent.timeout, 30.0);
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(sent.headers, (Headers { { "Content-Type", "application/x-www-form-urlencoded" } }));
+    EXPECT_EQ(sent.body,
+        "auth=0&city=532&county=&key with space=x&keyword=a%20b%26c&nickname=&session=5e55"
+        "&sign=2%7CID-1%7CPhone%206%2C1%7C9.1%7C1.0"
+        "&text=%E9%9D%92%E5%B2%9B%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D~"
+        "&time=20151213182640&token=70c&userid=0&v=6");
+
+    // The instant-messaging option adds its key and secret.
+    auto messaging = std::make_shared<MTRequest>();
+    messaging->method = "POST";
+    messaging->URL = "http://api.test/kavu/service.php";
+    messaging->rongCloud = true;
+    messaging->sendAsynchRequest();
+    const auto& keyed = fake->last();
+    ASSERT_TRUE(keyed.header("appKey").has_value());
+    EXPECT_EQ(keyed.header("appKey")->size(), 13u);
+    ASSERT_TRUE(keyed.header("appSecret").has_value());
+    EXPECT_EQ(keyed.header("appSecret")->size(), 11u);
+}
+
+TEST_F(MTRequestTest, GetsWithThePairsInTheAddressJoinedToAQueryAlreadyThere)
+{
+    pinCommonParameters();
+    struct Case {
+        const char* url;
+        std::string sent;
+    } cases[] = {
+        { "http://api.test/active.php", "http://api.test/active.php?" + kPinnedForm },
+        // A second "?" would hide "m" from the server.
+        { "http://api.test/active.php?m=join", "http://api.test/active.php?m=join&" + kPinnedForm },
+    };
+    for (const auto& c : cases) {
+        request->method = "GET";
+        request->URL = c.url;
+        EXPECT_EQ(request->serializeURL(), c.sent);
+        request->sendAsynchRequest();
+        const auto& sent = fake->last();
+        EXPECT_EQ(sent.method, "GET");
+        EXPECT_EQ(sent.url, c.sent);
+        EXPECT_EQ(sent.body, "");
+        EXPECT_TRUE(sent.headers.empty());
+        EXPECT_EQ(sent.timeout, 30.0);
+    }
+
+    request->method = "POST";
+    EXPECT_EQ(request->serializeURL(), "http://api.test/active.php?m=join");
+}
+
+TEST_F(MTRequestTest, UploadsOneFilePartAndNoOtherField)
+{
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0JFIF\r\n--x\0y\xFF\xD9", 17);
+    struct Case {
+        const char* name;
+        int32_t mediaType;
+        const char* fileName;
+    } cases[] = {
+        { "file", 0, "ombrelix1450000000.jpg" },
+        { "file[]", 0, "ombrelix1450000000.jpg" },
+        { "upvideo", 1, "ombrelix1450000000.mov" }, // still typed as a JPEG picture
+    };
+    for (const auto& c : cases) {
+        auto upload = std::make_shared<MTRequest>();
+        upload->method = "POST";
+        upload->URL = "http://api.test/kavu/upload.php?type=image&userid=7&auth=abc";
+        upload->uploadImage = true;
+        upload->mediaType = c.mediaType;
+        upload->uploadName = c.name;
+        upload->imageData = jpeg;
+        upload->sendAsynchRequest();
+
+        const auto& sent = fake->last();
+        EXPECT_EQ(sent.url, "http://api.test/kavu/upload.php?type=image&userid=7&auth=abc");
+        EXPECT_EQ(sent.header("Content-Type"), "multipart/form-data; boundary=****************zO7hD4wX7nP5zM9");
+        EXPECT_EQ(sent.body,
+            std::string(kBoundaryLine) + "Content-Disposition: form-data; name=\"" + c.name + "\"; filename=\""
+                + c.fileName + "\"\r\nContent-Type: image/jpeg\r\n\r\n" + jpeg + kClosingLine);
+    }
+}
+
+TEST_F(MTRequestTest, APostBarUploadAddsTheActiveUsersHashAndId)
+{
+    auto user = std::make_shared<LoginUnit>();
+    user->uid = 77;
+    user->uploadhash = "h4sh";
+    ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/upload.php";
+    request->uploadImage = true;
+    request->postBar = true;
+    request->uploadName = "file";
+    request->imageData = "JPEG";
+    request->sendAsynchRequest();
+
+    EXPECT_EQ(fake->last().body,
+        std::string(kBoundaryLine)
+            + "Content-Disposition: form-data; name=\"file\"; filename=\"ombrelix1450000000.jpg\"\r\n"
+              "Content-Type: image/jpeg\r\n\r\nJPEG\r\n"
+            + kBoundaryLine + "Content-Disposition: form-data; name=\"chash\"\r\n\r\nh4sh\r\n" + kBoundaryLine
+            + "Content-Disposition: form-data; name=\"uid\"\r\n\r\n77" + kClosingLine);
+}
+
+TEST_F(MTRequestTest, HandsEveryBodyToTheDelegateWhateverTheStatus)
+{
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/news.php?m=like";
+    request->sendAsynchRequest();
+    fake->respond(500, "<html>Internal Server Error</html>");
+    EXPECT_TRUE(delegate->calls.empty()); // never inside the answer
+    loop.runUntilIdle();
+
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].request, request);
+    EXPECT_EQ(delegate->calls[0].data, "<html>Internal Server Error</html>");
+    EXPECT_EQ(delegate->calls[0].error, 0);
+}
+
+TEST_F(MTRequestTest, ReportsATransferFailureOnlyToADelegateThatListens)
+{
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/news.php?m=like";
+    request->sendAsynchRequest();
+    fake->fail(net::UrlError::TimedOut);
+    loop.runUntilIdle();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].request, request);
+    EXPECT_EQ(delegate->calls[0].error, net::UrlError::TimedOut);
+
+    auto bodyOnly = std::make_shared<BodyOnlyDelegate>();
+    auto quiet = std::make_shared<MTRequest>();
+    quiet->delegate = bodyOnly;
+    quiet->URL = "http://api.test/kavu/news.php";
+    quiet->sendAsynchRequest();
+    fake->failLatest(net::UrlError::NotConnectedToInternet);
+    loop.runUntilIdle();
+    EXPECT_TRUE(bodyOnly->bodies.empty());
+}
+
+TEST_F(MTRequestTest, LivesUntilItsAnswerIsDeliveredWhenTheCallerDropsIt)
+{
+    std::weak_ptr<MTRequest> watched = request;
+    request->URL = "http://api.test/kavu/news.php";
+    request->sendAsynchRequest();
+    request.reset();
+    ASSERT_FALSE(watched.expired());
+
+    fake->respond(200, "{}");
+    loop.runUntilIdle();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].data, "{}");
+    delegate->calls.clear(); // the recorded call held the request too
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(MTRequestTest, ACallerThatWentAwayHearsNothingWhileTheTransferRunsToItsEnd)
+{
+    std::weak_ptr<RecordingDelegate> gone = delegate;
+    std::weak_ptr<MTRequest> watched = request;
+    request->URL = "http://api.test/kavu/news.php";
+    request->sendAsynchRequest();
+    delegate.reset();
+    request.reset();
+    ASSERT_TRUE(gone.expired()); // the request never kept its caller alive
+
+    EXPECT_FALSE(fake->last().cancelled);
+    EXPECT_TRUE(fake->respond(200, "{}"));
+    loop.runUntilIdle();
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST(MTRequest, UploadsAPictureIntactToARealServer)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    net::HttpTransport::setShared(nullptr); // the real transport
+
+    // A JPEG-like payload of 300 KB: markers, then bytes that include line ends, dashes and the
+    // start of the boundary, which a careless parser would cut at.
+    std::string picture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    std::mt19937 random(1450);
+    while (picture.size() < 300 * 1024) {
+        picture += static_cast<char>(random() & 0xFF);
+        if (picture.size() % 4096 == 0)
+            picture += "\r\n--****************zO7hD4w\r\n\r\n";
+    }
+    picture += "\xFF\xD9";
+
+    struct Seen {
+        std::mutex mutex;
+        std::string userid, contentType;
+        size_t fileCount = 0;
+        httplib::MultipartFormData file;
+    } seen;
+    testsupport::LoopbackServer server;
+    server.server().Post("/kavu/upload.php", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seen.mutex);
+        seen.userid = req.get_param_value("userid");
+        seen.contentType = req.get_header_value("Content-Type");
+        seen.fileCount = req.files.size();
+        if (req.has_file("file[]"))
+            seen.file = req.get_file_value("file[]");
+        res.set_content(R"({"status":"success","url":"/up/1.jpg"})", "application/json");
+    });
+    server.start();
+
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto request = std::make_shared<MTRequest>();
+    request->delegate = delegate;
+    request->method = "POST";
+    request->URL = server.url("/kavu/upload.php?type=image&userid=7&auth=abc");
+    request->uploadImage = true;
+    request->mediaType = 0;
+    request->uploadName = "file[]";
+    request->imageData = picture;
+    request->sendAsynchRequest();
+
+    ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
+    EXPECT_EQ(delegate->calls[0].data, R"({"status":"success","url":"/up/1.jpg"})");
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.userid, "7");
+        EXPECT_EQ(seen.contentType, "multipart/form-data; boundary=****************zO7hD4wX7nP5zM9");
+        EXPECT_EQ(seen.fileCount, 1u);
+        EXPECT_EQ(seen.file.filename, "ombrelix1450000000.jpg");
+        EXPECT_EQ(seen.file.content_type, "image/jpeg");
+        EXPECT_EQ(seen.file.content.size(), picture.size());
+        EXPECT_TRUE(seen.file.content == picture); // compared without printing 300 KB
+    }
+
+    net::HttpTransport::setShared(nullptr);
+}
