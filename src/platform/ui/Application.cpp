@@ -1,5 +1,11 @@
 #include "platform/ui/Application.h"
 
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/AnimationLog.h"
+#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -19,7 +25,11 @@ Application& Application::shared()
 
 void Application::resetForTesting()
 {
-    g_shared.reset();
+    // Moved out first: destroying windows and alerts may call back into the application.
+    auto old = std::move(g_shared);
+    old.reset();
+    Keyboard::resetForTesting();
+    AnimationLog::shared().clear();
 }
 
 std::shared_ptr<Window> Application::topWindow() const
@@ -45,6 +55,23 @@ void Application::sortWindows()
 {
     std::stable_sort(m_windows.begin(), m_windows.end(),
         [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+}
+
+void Application::setApplicationState(ApplicationState state)
+{
+    ApplicationState old = m_state;
+    if (old == state)
+        return;
+    m_state = state;
+    auto& center = base::NotificationCenter::defaultCenter();
+    if (old == ApplicationState::Active)
+        center.post(ApplicationWillResignActiveNotification);
+    if (old == ApplicationState::Background)
+        center.post(ApplicationWillEnterForegroundNotification);
+    if (state == ApplicationState::Background)
+        center.post(ApplicationDidEnterBackgroundNotification);
+    if (state == ApplicationState::Active)
+        center.post(ApplicationDidBecomeActiveNotification);
 }
 
 }

@@ -5,15 +5,20 @@
 
 namespace ui {
 
+class ActionSheet;
+class AlertView;
 class View;
 class Window;
 
-// The process's application object: its visible windows, the key window, the first responder
-// and the status bar.
+enum class ApplicationState { Active, Inactive, Background };
+
+// The process's application object: its visible windows, the key window, the first responder,
+// the alerts and action sheets on screen, the status bar and the life-cycle state.
 class Application {
 public:
     static Application& shared();
-    // Drops every window and the first responder, for the next test.
+    // Drops every window, alert and action sheet, the first responder, the keyboard state and
+    // the animation log, for the next test.
     static void resetForTesting();
 
     // Visible windows back to front: by level, then in the order they were shown.
@@ -24,12 +29,25 @@ public:
 
     std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }
 
+    // Alerts and action sheets on screen, oldest first, so that a test can find and answer them.
+    const std::vector<std::shared_ptr<AlertView>>& visibleAlerts() const { return m_alerts; }
+    const std::vector<std::shared_ptr<ActionSheet>>& visibleActionSheets() const { return m_actionSheets; }
+
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+
+    // Inactive at start. Moving to another state posts the platform's notifications for the
+    // step, in its order (ApplicationNotifications.h): leaving Active posts will-resign-active,
+    // reaching Background did-enter-background, leaving Background will-enter-foreground,
+    // reaching Active did-become-active. Setting the present state posts nothing.
+    ApplicationState applicationState() const { return m_state; }
+    void setApplicationState(ApplicationState state);
 
 private:
     friend class Window;
     friend class View;
+    friend class AlertView;
+    friend class ActionSheet;
     void showWindow(const std::shared_ptr<Window>& window);
     void hideWindow(const Window* window);
     void sortWindows();
@@ -39,6 +57,9 @@ private:
     std::vector<std::shared_ptr<Window>> m_windows;
     std::weak_ptr<Window> m_keyWindow;
     std::weak_ptr<View> m_firstResponder;
+    std::vector<std::shared_ptr<AlertView>> m_alerts;
+    std::vector<std::shared_ptr<ActionSheet>> m_actionSheets;
+    ApplicationState m_state { ApplicationState::Inactive };
     bool m_statusBarHidden { false };
 };
 

@@ -3,7 +3,8 @@
 namespace ui {
 
 // Application state changes, posted through base::NotificationCenter::defaultCenter() by
-// whoever drives the application's life cycle (the program, or a test).
+// Application::setApplicationState, which whoever drives the life cycle (the program, or a
+// test) calls.
 inline constexpr const char* ApplicationWillResignActiveNotification = "ui.applicationWillResignActive";
 inline constexpr const char* ApplicationDidBecomeActiveNotification = "ui.applicationDidBecomeActive";
 inline constexpr const char* ApplicationDidEnterBackgroundNotification = "ui.applicationDidEnterBackground";

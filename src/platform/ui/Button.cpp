@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/Painter.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -17,6 +19,8 @@ Button::Button(Rect frame)
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setTextColor(Color::whiteColor());
     m_titleLabel->setFont(Font::systemFont(15));
+    addSubview(m_imageView);
+    addSubview(m_titleLabel);
 }
 
 template<typename T>
@@ -138,12 +142,6 @@ void Button::setHighlighted(bool highlighted)
 
 void Button::updateContent()
 {
-    if (!m_subviewsAdded && weak_from_this().lock()) {
-        // Added on first use: shared_from_this is not available in the constructor.
-        m_subviewsAdded = true;
-        addSubview(m_imageView);
-        addSubview(m_titleLabel);
-    }
     m_titleLabel->setText(currentTitle());
     m_titleLabel->setTextColor(currentTitleColor());
     m_imageView->setImage(currentImage());
@@ -164,6 +162,12 @@ void Button::layoutSubviews()
     double left = content.minX() + (content.width() - imageSize.width - titleWidth) / 2;
     m_imageView->setFrame(Rect(left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height).inset(m_imageEdgeInsets));
     m_titleLabel->setFrame(Rect(left + imageSize.width, content.minY(), titleWidth, content.height()).inset(m_titleEdgeInsets));
+}
+
+void Button::draw(Painter& painter)
+{
+    if (auto background = currentBackgroundImage())
+        painter.drawImage(*background, bounds());
 }
 
 }

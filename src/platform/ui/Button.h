@@ -55,6 +55,8 @@ public:
 
     // Image on the left, title to its right, both centred in the content rectangle.
     void layoutSubviews() override;
+    // The current state's background image over the bounds (its title and image are subviews).
+    void draw(Painter& painter) override;
 
 private:
     template<typename T>
@@ -70,7 +72,6 @@ private:
     EdgeInsets m_contentEdgeInsets;
     EdgeInsets m_titleEdgeInsets;
     EdgeInsets m_imageEdgeInsets;
-    bool m_subviewsAdded { false };
 };
 
 }

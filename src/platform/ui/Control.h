@@ -14,6 +14,11 @@ enum class ControlEvent {
     TouchUpOutside,
     TouchCancel,
     ValueChanged,
+    // Text fields.
+    EditingDidBegin,
+    EditingChanged,
+    EditingDidEnd,
+    EditingDidEndOnExit,
 };
 
 // Flags; a state without flags is Normal.

@@ -25,6 +25,8 @@ public:
     const std::shared_ptr<Image>& currentImage() const;
 
     Size sizeThatFits(Size size) const override;
+    // The current image placed in the bounds by the content mode.
+    void draw(Painter& painter) override;
 
 private:
     std::shared_ptr<Image> m_image;

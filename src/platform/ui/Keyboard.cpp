@@ -47,13 +47,13 @@ void post(const char* name, const Rect& begin, const Rect& end)
 Rect Keyboard::shownFrame()
 {
     Rect screen = Screen::main().bounds();
-    return { 0, screen.maxY() - height, screen.width(), height };
+    return { 0, screen.maxY() - height(), screen.width(), height() };
 }
 
 Rect Keyboard::hiddenFrame()
 {
     Rect screen = Screen::main().bounds();
-    return { 0, screen.maxY(), screen.width(), height };
+    return { 0, screen.maxY(), screen.width(), height() };
 }
 
 Rect Keyboard::endFrame(const base::Notification& notification)

@@ -11,11 +11,15 @@ namespace ui {
 inline constexpr const char* KeyboardWillShowNotification = "ui.keyboardWillShow";
 inline constexpr const char* KeyboardWillHideNotification = "ui.keyboardWillHide";
 
-// The on-screen keyboard: 216 points high along the bottom of the screen.
+// The on-screen keyboard: 216 points high along the bottom of the screen unless a test sets
+// another height.
 class Keyboard {
 public:
-    static constexpr double height = 216;
+    static constexpr double defaultHeight = 216;
     static constexpr double slideDuration = 0.25;
+
+    static double height() { return s_height; }
+    static void setHeight(double height) { s_height = height; }
 
     // Where the keyboard is when shown.
     static Rect shownFrame();
@@ -30,10 +34,15 @@ public:
     // Posts the will-show or will-hide notification and records the new state.
     static void postWillShow();
     static void postWillHide();
-    static void resetForTesting() { s_visible = false; }
+    static void resetForTesting()
+    {
+        s_visible = false;
+        s_height = defaultHeight;
+    }
 
 private:
     static inline bool s_visible { false };
+    static inline double s_height { defaultHeight };
 };
 
 }

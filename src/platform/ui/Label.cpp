@@ -1,5 +1,11 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/TextMeasurer.h"
+
+#include <algorithm>
+
 namespace ui {
 
 Label::Label()
@@ -54,6 +60,32 @@ void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
     setNeedsDisplay();
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    auto& measurer = TextMeasurer::current();
+    double width = m_numberOfLines == 1 ? TextMeasurer::unlimited : size.width;
+    Size fitting;
+    Font font = m_font;
+    if (m_attributedText) {
+        fitting = measurer.sizeOfAttributedString(*m_attributedText, width);
+        font = m_attributedText->attributesAt(0).font.value_or(AttributedString::defaultFont());
+    } else {
+        fitting = measurer.sizeOfText(m_text, m_font, width);
+    }
+    if (m_numberOfLines > 0)
+        fitting.height = std::min(fitting.height, m_numberOfLines * measurer.lineHeight(font));
+    return { TextMeasurer::roundedUp(fitting.width), TextMeasurer::roundedUp(fitting.height) };
+}
+
+void Label::draw(Painter& painter)
+{
+    TextOptions options { m_textAlignment, m_lineBreakMode, m_numberOfLines, true };
+    if (m_attributedText)
+        painter.drawAttributedText(*m_attributedText, m_textColor, bounds(), options);
+    else
+        painter.drawText(m_text, m_font, m_textColor, bounds(), options);
 }
 
 }

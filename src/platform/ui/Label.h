@@ -35,6 +35,13 @@ public:
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
 
+    // Measured by the current text measurer and rounded up to whole points: one line gives the
+    // whole text's width; more lines wrap within `size.width` (unlimited when not positive) and
+    // stop at numberOfLines lines.
+    Size sizeThatFits(Size size) const override;
+    // The text (or attributed text) centred vertically in the bounds.
+    void draw(Painter& painter) override;
+
 private:
     std::string m_text;
     std::shared_ptr<const AttributedString> m_attributedText;

@@ -1,13 +1,41 @@
 #pragma once
 
+#include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Transition.h"
+
+#include "platform/base/RunLoop.h"
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace ui {
 
+class View;
+
+using LayerAnimation = std::variant<BasicAnimation, Transition>;
+
 // The drawing properties of a view that the platform keeps on its layer: rounded corners, the
-// border and clipping. Every view owns exactly one.
+// border and clipping, and the animations running on it. Every view owns exactly one.
+//
+// Animations are kept by key: adding one under a key that is in use replaces the old one. Each
+// is removed `duration` seconds after it was added, on the main run loop; all are logged in the
+// AnimationLog.
 class Layer {
 public:
+    explicit Layer(View* view = nullptr)
+        : m_view(view)
+    {
+    }
+    ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // The view this layer belongs to.
+    View* view() const { return m_view; }
+
     double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius) { m_cornerRadius = radius; }
     double borderWidth() const { return m_borderWidth; }
@@ -18,7 +46,23 @@ public:
     bool masksToBounds() const { return m_masksToBounds; }
     void setMasksToBounds(bool masks) { m_masksToBounds = masks; }
 
+    void addAnimation(const BasicAnimation& animation, const std::string& key);
+    void addAnimation(const Transition& transition, const std::string& key);
+    // Null when nothing runs under the key.
+    const LayerAnimation* animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+
 private:
+    struct Running {
+        LayerAnimation animation;
+        base::TaskHandle removal;
+    };
+    void add(LayerAnimation animation, double duration, const std::string& key);
+
+    View* m_view;
+    std::map<std::string, Running> m_animations;
     double m_cornerRadius { 0 };
     double m_borderWidth { 0 };
     Color m_borderColor { Color::blackColor() };

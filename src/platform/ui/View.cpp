@@ -1,8 +1,11 @@
 #include "platform/ui/View.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@ namespace ui {
 namespace {
 
 bool s_handingOver = false; // a new first responder is taking over: the keyboard stays
+bool s_forcingEnd = false; // endEditing(true) is resigning: text inputs may not refuse
 
 // Views marked by setNeedsLayout wait here for one pass in the next turn of the main loop.
 struct LayoutQueue {
@@ -35,13 +39,31 @@ size_t depthOf(const View& view)
     return depth;
 }
 
-void runLayoutPass()
+}
+
+// Runs the marked views' layout once per turn of the main loop.
+struct LayoutPass {
+    static void run();
+    static void schedule(const std::shared_ptr<View>& view);
+    static void forget(std::vector<std::weak_ptr<View>>& views)
+    {
+        for (auto& weak : views) {
+            if (auto view = weak.lock())
+                view->m_layoutQueued = false;
+        }
+        views.clear();
+    }
+};
+
+void LayoutPass::run()
 {
     auto& queue = layoutQueue();
     std::vector<std::shared_ptr<View>> views;
     for (auto& weak : queue.views) {
-        if (auto view = weak.lock())
+        if (auto view = weak.lock()) {
+            view->m_layoutQueued = false;
             views.push_back(std::move(view));
+        }
     }
     queue.views.clear();
     queue.pass = {};
@@ -54,18 +76,21 @@ void runLayoutPass()
         view->layoutIfNeeded();
 }
 
-void scheduleLayout(const std::shared_ptr<View>& view)
+void LayoutPass::schedule(const std::shared_ptr<View>& view)
 {
     auto& queue = layoutQueue();
     auto main = base::RunLoop::mainShared();
     if (queue.loop.lock() != main || !queue.pass.isActive()) {
         // Nothing pending on the current main loop (a test may have replaced it): start afresh.
-        queue.views.clear();
+        forget(queue.views);
         queue.loop = main;
-        queue.pass = main->post(runLayoutPass);
+        queue.pass = main->post(LayoutPass::run);
     }
+    view->m_layoutQueued = true;
     queue.views.push_back(view);
 }
+
+namespace {
 
 // Spreads `delta` over the flexible parts of one axis in proportion to their sizes (evenly when
 // they have none), as the superview grows or shrinks by `delta`.
@@ -93,7 +118,51 @@ View::View(Rect frame)
     m_center = frame.center();
 }
 
-View::~View() = default;
+View::~View()
+{
+    // Subviews that others keep alive lose their superview with it.
+    for (auto& view : m_subviews)
+        view->m_superview = nullptr;
+    // So do recognisers: they must not point at this view any more.
+    for (auto& recognizer : m_gestureRecognizers)
+        recognizer->detachFromView();
+}
+
+std::shared_ptr<View> View::superview() const
+{
+    return m_superview ? m_superview->weak_from_this().lock() : nullptr;
+}
+
+void View::recordAnimatedChange(const char* property)
+{
+    auto& log = AnimationLog::shared();
+    if (log.isRecordingChanges())
+        log.recordChange(this, property);
+}
+
+void View::setCenter(Point center)
+{
+    recordAnimatedChange("center");
+    m_center = center;
+}
+
+void View::setTransform(const AffineTransform& transform)
+{
+    recordAnimatedChange("transform");
+    m_transform = transform;
+}
+
+void View::setAlpha(double alpha)
+{
+    recordAnimatedChange("alpha");
+    m_alpha = alpha;
+}
+
+void View::setBackgroundColor(Color color)
+{
+    recordAnimatedChange("backgroundColor");
+    m_backgroundColor = color;
+}
 
 Rect View::frame() const
 {
@@ -105,6 +174,7 @@ Rect View::frame() const
 
 void View::setFrame(Rect frame)
 {
+    recordAnimatedChange("frame");
     m_center = frame.center();
     Size size = frame.size;
     if (!m_transform.isIdentity()) {
@@ -121,6 +191,7 @@ void View::setFrame(Rect frame)
 
 void View::setBounds(Rect bounds)
 {
+    recordAnimatedChange("bounds");
     Size oldSize = m_bounds.size;
     m_bounds = bounds;
     if (oldSize != bounds.size) {
@@ -173,7 +244,7 @@ void View::insertSubviewAt(std::shared_ptr<View> view, size_t index)
 {
     if (!view || isDescendantOf(view.get()))
         return;
-    if (view->superview().get() == this) {
+    if (view->m_superview == this) {
         // A move within this view: only the order changes.
         std::erase(m_subviews, view);
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
@@ -186,10 +257,12 @@ void View::insertSubviewAt(std::shared_ptr<View> view, size_t index)
         view->notifyWillMoveToWindow(newWindow.get());
     view->detachFromSuperview();
     m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
-    view->m_superview = weak_from_this();
+    view->m_superview = this;
     if (windowChanges)
         view->notifyDidMoveToWindow();
     view->didMoveToSuperview();
+    // Both lay out in the next pass, as the platform lays out a view that was just added.
+    view->setNeedsLayout();
     setNeedsLayout();
 }
 
@@ -213,7 +286,7 @@ void View::insertSubviewNextTo(std::shared_ptr<View> view, const View* sibling, 
     };
     if (indexOfSibling() == m_subviews.size())
         return addSubview(std::move(view));
-    if (view->superview().get() == this) {
+    if (view->m_superview == this) {
         // Take the view out first, so that the sibling's index is the one after the move.
         std::erase(m_subviews, view);
         m_subviews.insert(m_subviews.begin() + indexOfSibling() + offset, view);
@@ -224,15 +297,15 @@ void View::insertSubviewNextTo(std::shared_ptr<View> view, const View* sibling, 
 
 void View::removeFromSuperview()
 {
-    auto superview = m_superview.lock();
+    View* superview = m_superview;
     if (!superview)
         return;
     auto self = weak_from_this().lock(); // keeps this view alive through the hooks
+    auto keepSuperview = superview->weak_from_this().lock();
+    endEditing(true);
     bool hadWindow = window() != nullptr;
-    if (hadWindow) {
-        endEditing(true);
+    if (hadWindow)
         notifyWillMoveToWindow(nullptr);
-    }
     detachFromSuperview();
     if (hadWindow)
         notifyDidMoveToWindow();
@@ -242,10 +315,9 @@ void View::removeFromSuperview()
 
 void View::detachFromSuperview()
 {
-    if (auto superview = m_superview.lock()) {
-        std::erase_if(superview->m_subviews, [this](const auto& v) { return v.get() == this; });
-    }
-    m_superview.reset();
+    if (m_superview)
+        std::erase_if(m_superview->m_subviews, [this](const auto& v) { return v.get() == this; });
+    m_superview = nullptr;
 }
 
 void View::bringSubviewToFront(const View* view)
@@ -270,12 +342,8 @@ void View::exchangeSubviewAtIndex(size_t first, size_t second)
 
 bool View::isDescendantOf(const View* view) const
 {
-    if (!view)
-        return false;
-    if (view == this)
-        return true;
-    for (auto v = superview(); v; v = v->superview()) {
-        if (v.get() == view)
+    for (const View* v = this; v && view; v = v->m_superview) {
+        if (v == view)
             return true;
     }
     return false;
@@ -283,12 +351,13 @@ bool View::isDescendantOf(const View* view) const
 
 std::shared_ptr<Window> View::window() const
 {
-    std::shared_ptr<const View> root = weak_from_this().lock();
-    if (!root)
+    const View* root = this;
+    while (root->m_superview)
+        root = root->m_superview;
+    auto window = dynamic_cast<const Window*>(root);
+    if (!window)
         return nullptr;
-    while (auto up = root->superview())
-        root = std::move(up);
-    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(root));
+    return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(root->weak_from_this().lock()));
 }
 
 void View::notifyWillMoveToWindow(Window* window)
@@ -311,11 +380,12 @@ void View::notifyDidMoveToWindow()
 
 void View::setNeedsLayout()
 {
-    if (m_needsLayout)
-        return;
     m_needsLayout = true;
+    if (m_layoutQueued)
+        return;
+    // A view still in its constructor has no shared_ptr yet; it is queued when it is added.
     if (auto self = weak_from_this().lock())
-        scheduleLayout(self);
+        LayoutPass::schedule(self);
 }
 
 void View::layoutIfNeeded()
@@ -365,7 +435,7 @@ Point View::convertFromSuperview(Point point) const
 Point View::convertToRootSpace(Point point) const
 {
     Point p = convertToSuperview(point);
-    for (auto v = superview(); v; v = v->superview())
+    for (const View* v = m_superview; v; v = v->m_superview)
         p = v->convertToSuperview(p);
     return p;
 }
@@ -373,8 +443,8 @@ Point View::convertToRootSpace(Point point) const
 Point View::convertFromRootSpace(Point point) const
 {
     std::vector<const View*> chain { this };
-    for (auto v = superview(); v; v = v->superview())
-        chain.push_back(v.get());
+    for (const View* v = m_superview; v; v = v->m_superview)
+        chain.push_back(v);
     Point p = point;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         p = (*it)->convertFromSuperview(p);
@@ -388,8 +458,8 @@ const View* View::conversionTarget(const View* view) const
     if (auto w = window())
         return w.get();
     const View* root = this;
-    for (auto v = superview(); v; v = v->superview())
-        root = v.get();
+    while (root->m_superview)
+        root = root->m_superview;
     return root;
 }
 
@@ -453,6 +523,11 @@ std::shared_ptr<View> View::hitTest(Point point)
 
 // First responder.
 
+bool View::isEndingEditingByForce()
+{
+    return s_forcingEnd;
+}
+
 bool View::isFirstResponder() const
 {
     return Application::shared().firstResponder().get() == this;
@@ -475,7 +550,9 @@ bool View::becomeFirstResponder()
             return false;
     }
     app.setFirstResponder(self);
-    Keyboard::postWillShow();
+    didBecomeFirstResponder();
+    if (isFirstResponder())
+        Keyboard::postWillShow();
     return true;
 }
 
@@ -483,18 +560,76 @@ bool View::resignFirstResponder()
 {
     if (!isFirstResponder())
         return true;
+    auto self = weak_from_this().lock();
     Application::shared().setFirstResponder(nullptr);
+    didResignFirstResponder();
     if (!s_handingOver)
         Keyboard::postWillHide();
     return true;
 }
 
-bool View::endEditing(bool)
+bool View::endEditing(bool force)
 {
     auto responder = Application::shared().firstResponder();
     if (!responder || !responder->isDescendantOf(this))
         return true;
-    return responder->resignFirstResponder();
+    bool wasForcing = s_forcingEnd;
+    s_forcingEnd = s_forcingEnd || force;
+    bool resigned = responder->resignFirstResponder();
+    s_forcingEnd = wasForcing;
+    return resigned;
+}
+
+// Animation.
+
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
+    std::function<void(bool)> completion)
+{
+    auto& log = AnimationLog::shared();
+    size_t entry = log.beginViewAnimation(duration, delay, options);
+    if (changes)
+        changes();
+    log.endViewAnimation(entry);
+    // A repeating animation runs until it is replaced, so it never completes here.
+    if (completion && !(options & AnimationRepeat)) {
+        double wait = std::max(0.0, delay) + std::max(0.0, duration);
+        base::RunLoop::main().after(wait, [completion = std::move(completion)] { completion(true); });
+    }
+}
+
+void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion)
+{
+    animate(duration, 0, AnimationNone, changes, std::move(completion));
+}
+
+// --- Gesture recognisers ---
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer || recognizer->view() == this)
+        return;
+    if (View* previous = recognizer->view())
+        previous->removeGestureRecognizer(recognizer);
+    recognizer->m_view = this;
+    m_gestureRecognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    auto it = std::find(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), recognizer);
+    if (it == m_gestureRecognizers.end())
+        return;
+    auto removed = std::move(*it);
+    m_gestureRecognizers.erase(it);
+    removed->detachFromView();
+}
+
+// --- end of gesture recognisers ---
+
+void View::draw(Painter& painter)
+{
+    Painter::CurrentScope scope(painter);
+    drawRect(bounds());
 }
 
 }

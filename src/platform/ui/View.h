@@ -12,6 +12,8 @@
 namespace ui {
 
 class GestureRecognizer;
+class Painter;
+class Touch;
 class Window;
 
 enum class ContentMode {
@@ -41,7 +43,8 @@ enum Autoresizing : unsigned {
     FlexibleBottomMargin = 1 << 5,
 };
 
-// Options of View::animate. The curve and the flags are recorded in the animation log only.
+// Options of View::animate. Apart from AnimationRepeat (which never completes) they are
+// recorded in the animation log only.
 enum AnimationOptions : unsigned {
     AnimationNone = 0,
     AnimationAllowUserInteraction = 1 << 1,
@@ -62,7 +65,8 @@ enum AnimationOptions : unsigned {
 // transformed bounds in the superview, so a quarter turn swaps its width and height.
 //
 // Views are always held by std::shared_ptr (make them with std::make_shared); a view keeps its
-// subviews alive and refers to its superview weakly.
+// subviews alive and refers to its superview without owning it. A view may add subviews in its
+// own constructor.
 class View : public std::enable_shared_from_this<View> {
 public:
     View() = default;
@@ -79,17 +83,17 @@ public:
     // A new size resizes the autoresizing subviews and marks the view for layout.
     virtual void setBounds(Rect bounds);
     Point center() const { return m_center; }
-    void setCenter(Point center) { m_center = center; }
+    void setCenter(Point center);
     const AffineTransform& transform() const { return m_transform; }
-    void setTransform(const AffineTransform& transform) { m_transform = transform; }
+    void setTransform(const AffineTransform& transform);
 
     // Appearance.
     double alpha() const { return m_alpha; }
-    void setAlpha(double alpha) { m_alpha = alpha; }
+    void setAlpha(double alpha);
     bool isHidden() const { return m_hidden; }
     virtual void setHidden(bool hidden) { m_hidden = hidden; }
     Color backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(Color color) { m_backgroundColor = color; }
+    void setBackgroundColor(Color color);
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
     bool clipsToBounds() const { return m_layer.masksToBounds(); }
@@ -114,7 +118,7 @@ public:
 
     // The tree. Adding a view that already has a superview moves it; adding an ancestor of this
     // view (or the view itself) does nothing.
-    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    std::shared_ptr<View> superview() const;
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     void addSubview(std::shared_ptr<View> view);
     // An index past the end appends.
@@ -132,15 +136,18 @@ public:
     std::shared_ptr<Window> window() const;
 
     // Layout. `setNeedsLayout` only marks the view; the main run loop lays out every marked view
-    // once in its next turn. `layoutIfNeeded` lays out now: this view when marked, then its
-    // subviews, depth first.
+    // once in its next turn (a view just added to a superview is marked, as is the superview).
+    // `layoutIfNeeded` lays out now: this view when marked, then its subviews, depth first.
     void setNeedsLayout();
     void layoutIfNeeded();
     bool needsLayout() const { return m_needsLayout; }
     // Sizes its subviews. The base does nothing (autoresizing applies when the size changes).
     virtual void layoutSubviews() { }
 
-    // Drawing is done by the renderer, which calls drawRect for custom content.
+    // Drawing is done by the Renderer (Renderer.h): it paints the background, then calls `draw`
+    // for the view's own content, then draws the subviews. Views of the platform override
+    // `draw`; the base runs `drawRect` with Painter::current() set, for custom content.
+    virtual void draw(Painter& painter);
     virtual void drawRect(Rect) { }
     void setNeedsDisplay() { m_needsDisplay = true; }
     bool needsDisplay() const { return m_needsDisplay; }
@@ -171,39 +178,41 @@ public:
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
-    // Resigns the first responder when it is this view or inside it. Returns whether none is left there.
+    // Resigns the first responder when it is this view or inside it; `force` lets it go without
+    // asking its delegate. Returns whether none is left there.
     bool endEditing(bool force);
 
-    // Gesture recognisers, kept in the order added. The recogniser is told its view through
-    // `setView(View*)` (null on removal).
-    template<typename Recognizer>
-    void addGestureRecognizer(std::shared_ptr<Recognizer> recognizer)
-    {
-        if (!recognizer)
-            return;
-        recognizer->setView(this);
-        m_gestureRecognizers.push_back(std::move(recognizer));
-    }
-    template<typename Recognizer>
-    void removeGestureRecognizer(const std::shared_ptr<Recognizer>& recognizer)
-    {
-        for (auto it = m_gestureRecognizers.begin(); it != m_gestureRecognizers.end(); ++it) {
-            if (it->get() == recognizer.get()) {
-                recognizer->setView(nullptr);
-                m_gestureRecognizers.erase(it);
-                return;
-            }
-        }
-    }
+    // --- Gesture recognisers and touches (GestureRecognizer.h, TouchDispatcher.h) ---
+    // Recognisers are kept in the order added. Adding one that belongs to another view moves it
+    // here; removing one drops any gesture in progress without calling its targets.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
 
+    // Touches reach the hit-tested view first and then its superviews, until one takes them by
+    // returning true from touchesBegan; that view receives the rest of the touch sequence.
+    // Controls take their touches through Control's own calls. The base takes none.
+    virtual bool touchesBegan(const std::vector<const Touch*>&) { return false; }
+    virtual void touchesMoved(const std::vector<const Touch*>&) { }
+    virtual void touchesEnded(const std::vector<const Touch*>&) { }
+    virtual void touchesCancelled(const std::vector<const Touch*>&) { }
+    // --- end of gesture recognisers and touches ---
+
     // Animation: `changes` applies at once; `completion` (finished = true) runs on the main run
-    // loop after delay + duration, or in the next turn when both are 0. Logged in AnimationLog.
+    // loop after delay + duration, or in the next turn when both are 0, and never for an
+    // animation with AnimationRepeat. Logged in AnimationLog.
     static void animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
         std::function<void(bool)> completion = {});
     static void animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion = {});
 
 protected:
+    // Told after this view became or stopped being the first responder, before the keyboard
+    // notification is posted.
+    virtual void didBecomeFirstResponder() { }
+    virtual void didResignFirstResponder() { }
+    // True while endEditing(true) resigns: a text input must then let go without asking.
+    static bool isEndingEditingByForce();
+
     // Hooks, called after the change (didMove…) or just before it (willMove…).
     virtual void didMoveToSuperview() { }
     virtual void willMoveToWindow(Window*) { }
@@ -211,6 +220,8 @@ protected:
 
 private:
     friend class Window;
+    friend struct LayoutPass;
+    void recordAnimatedChange(const char* property);
     void detachFromSuperview();
     void insertSubviewNextTo(std::shared_ptr<View> view, const View* sibling, size_t offset);
     void notifyWillMoveToWindow(Window* window);
@@ -223,13 +234,16 @@ private:
     Point convertFromRootSpace(Point point) const;
     const View* conversionTarget(const View* view) const;
 
-    std::weak_ptr<View> m_superview;
+    // The superview, which owns this view and clears the pointer when it lets go of it or dies.
+    // A plain pointer, so that a view can build its subviews in its constructor, before a
+    // shared_ptr to it exists.
+    View* m_superview { nullptr };
     std::vector<std::shared_ptr<View>> m_subviews;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     Rect m_bounds;
     Point m_center;
     AffineTransform m_transform;
-    Layer m_layer;
+    Layer m_layer { this };
     double m_alpha { 1 };
     Color m_backgroundColor;
     ContentMode m_contentMode { ContentMode::ScaleToFill };
@@ -240,6 +254,7 @@ private:
     bool m_userInteractionEnabled { true };
     bool m_autoresizesSubviews { true };
     bool m_needsLayout { false };
+    bool m_layoutQueued { false }; // waiting in the main loop's layout pass
     bool m_needsDisplay { false };
 };
 

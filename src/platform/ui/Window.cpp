@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 
@@ -43,6 +44,31 @@ void Window::setHidden(bool hidden)
     } else if (auto self = std::static_pointer_cast<Window>(weak_from_this().lock())) {
         Application::shared().showWindow(self);
     }
+    if (auto root = m_rootViewController; root && root->isOnScreen() == hidden) {
+        root->beginAppearanceTransition(!hidden, false);
+        root->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    auto self = weak_from_this().lock();
+    auto old = std::move(m_rootViewController);
+    m_rootViewController = controller;
+    bool visible = !isHidden();
+    if (visible)
+        ViewController::beginScreenChange(old.get(), controller.get(), false);
+    if (old && old->isViewLoaded() && old->view()->superview().get() == this)
+        old->view()->removeFromSuperview();
+    if (controller) {
+        const auto& view = controller->view();
+        view->setFrame(bounds());
+        addSubview(view);
+    }
+    if (visible)
+        ViewController::finishScreenChange(old.get(), controller.get());
 }
 
 void Window::setWindowLevel(double level)

@@ -4,6 +4,8 @@
 
 namespace ui {
 
+class ViewController;
+
 // Levels order windows front to back: alerts above the status bar above normal windows.
 inline constexpr double WindowLevelNormal = 0;
 inline constexpr double WindowLevelStatusBar = 1000;
@@ -26,7 +28,14 @@ public:
     double windowLevel() const { return m_windowLevel; }
     void setWindowLevel(double level);
 
+    // The controller whose view fills the window. A new root's view replaces the old root's; while
+    // the window is visible the old root disappears and the new one appears, without animation, as
+    // does the root when the window is shown or hidden.
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
 private:
+    std::shared_ptr<ViewController> m_rootViewController;
     double m_windowLevel { WindowLevelNormal };
 };
 

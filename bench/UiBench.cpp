@@ -1,0 +1,78 @@
+#include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 1,000 rows of mixed heights (36 to 160 pt) with reusable cells that show a text each.
+class MixedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    MixedRows()
+    {
+        for (int i = 0; i < 1000; ++i)
+            m_heights.push_back(i % 10 == 0 ? 160 : 36 + (i * 53) % 90);
+    }
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return int(m_heights.size()); }
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override
+    {
+        auto cell = table.dequeueReusableCell("row");
+        if (!cell)
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("row " + std::to_string(path.row));
+        return cell;
+    }
+    double tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override
+    {
+        return m_heights[size_t(path.row)];
+    }
+
+private:
+    std::vector<double> m_heights;
+};
+
+}
+
+// Scrolls a 1,000-row table with mixed row heights from top to bottom in 1-pt steps, running the
+// main loop's pending work (the layout pass) after every step as a frame would. The "step"
+// counter is the time per step.
+static void BM_TableViewScrollOnePointSteps(benchmark::State& state)
+{
+    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::ManualClock>());
+    base::RunLoop::setMain(loop);
+    {
+        auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+        auto rows = std::make_shared<MixedRows>();
+        auto table = std::make_shared<ui::TableView>(ui::Rect { 0, 64, 320, 504 });
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        window->addSubview(table);
+        table->reloadData();
+        double end = table->contentSize().height - table->bounds().height();
+        int64_t steps = 0;
+        for (auto _ : state) {
+            for (double y = 0; y <= end; y += 1) {
+                table->setContentOffset({ 0, y });
+                loop->runUntilIdle();
+                ++steps;
+            }
+            table->setContentOffset({ 0, 0 });
+            loop->runUntilIdle();
+        }
+        state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["steps per pass"] = end + 1;
+        window->setHidden(true);
+    }
+    base::RunLoop::setMain(nullptr);
+}
+BENCHMARK(BM_TableViewScrollOnePointSteps)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

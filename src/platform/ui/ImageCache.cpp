@@ -1,0 +1,176 @@
+#include "platform/ui/ImageCache.h"
+
+#include "platform/base/Md5.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/AtomicFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<ImageCache>& sharedCache()
+{
+    static std::unique_ptr<ImageCache> cache;
+    return cache;
+}
+
+}
+
+ImageCache& ImageCache::shared()
+{
+    auto& cache = sharedCache();
+    if (!cache)
+        cache = std::make_unique<ImageCache>();
+    return *cache;
+}
+
+void ImageCache::resetForTesting()
+{
+    sharedCache().reset();
+}
+
+fs::path ImageCache::diskFolder() const
+{
+    return base::Paths::caches() / "ImageCache";
+}
+
+fs::path ImageCache::diskPath(std::string_view key) const
+{
+    return diskFolder() / base::Md5::hex(key);
+}
+
+std::shared_ptr<Image> ImageCache::imageFromMemory(std::string_view key)
+{
+    auto it = m_memory.find(std::string(key));
+    if (it == m_memory.end())
+        return nullptr;
+    m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+    return it->second.image;
+}
+
+std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key)
+{
+    if (auto image = imageFromMemory(key))
+        return image;
+    fs::path path = diskPath(key);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto image = Image::decode(bytes);
+    if (!image) {
+        std::error_code error;
+        fs::remove(path, error);
+        return nullptr;
+    }
+    keepInMemory(key, image);
+    return image;
+}
+
+bool ImageCache::diskImageExists(std::string_view key) const
+{
+    std::error_code error;
+    return fs::is_regular_file(diskPath(key), error);
+}
+
+bool ImageCache::store(std::string_view key, std::shared_ptr<Image> image, std::string_view data)
+{
+    if (!image)
+        return false;
+    std::string png;
+    if (data.empty()) {
+        png = image->pngData();
+        data = png;
+    }
+    keepInMemory(key, std::move(image));
+    return !data.empty() && AtomicFile::write(diskPath(key), data);
+}
+
+void ImageCache::removeImage(std::string_view key)
+{
+    forget(key);
+    std::error_code error;
+    fs::remove(diskPath(key), error);
+}
+
+void ImageCache::clearMemory()
+{
+    m_memory.clear();
+    m_uses.clear();
+    m_memoryCost = 0;
+}
+
+void ImageCache::clearDisk()
+{
+    std::error_code error;
+    fs::remove_all(diskFolder(), error);
+}
+
+uint64_t ImageCache::diskSize() const
+{
+    uint64_t total = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(diskFolder(), error), end; !error && it != end; it.increment(error)) {
+        std::error_code sizeError;
+        if (it->is_regular_file(sizeError)) {
+            uint64_t size = it->file_size(sizeError);
+            if (!sizeError)
+                total += size;
+        }
+    }
+    return total;
+}
+
+size_t ImageCache::diskCount() const
+{
+    size_t count = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(diskFolder(), error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            ++count;
+    }
+    return count;
+}
+
+void ImageCache::setMemoryLimit(uint64_t bytes)
+{
+    m_memoryLimit = bytes;
+    trimMemory();
+}
+
+void ImageCache::keepInMemory(std::string_view key, std::shared_ptr<Image> image)
+{
+    forget(key);
+    uint64_t cost = image->pixels().size();
+    m_uses.emplace_front(key);
+    m_memory.emplace(std::string(key), Entry { std::move(image), cost, m_uses.begin() });
+    m_memoryCost += cost;
+    trimMemory();
+}
+
+void ImageCache::forget(std::string_view key)
+{
+    auto it = m_memory.find(std::string(key));
+    if (it == m_memory.end())
+        return;
+    m_memoryCost -= it->second.cost;
+    m_uses.erase(it->second.use);
+    m_memory.erase(it);
+}
+
+void ImageCache::trimMemory()
+{
+    // The picture just added stays even when it alone is over the limit: its caller holds it anyway.
+    while (m_memoryCost > m_memoryLimit && m_uses.size() > 1)
+        forget(std::string(m_uses.back()));
+}
+
+}

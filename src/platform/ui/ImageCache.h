@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace ui {
+
+// The one shared store of downloaded pictures, keyed by their address.
+//
+// Memory: decoded pictures, up to a limit on their pixel bytes; when a new picture goes over it,
+// the least recently used ones are dropped. Disk: the downloaded file's bytes, one file per
+// address (named by the MD5 of the address) in the "ImageCache" folder of the home's caches
+// folder, written whole or not at all; they outlive the process. Main thread only.
+class ImageCache {
+public:
+    static constexpr uint64_t DefaultMemoryLimit = 64ull * 1024 * 1024;
+
+    static ImageCache& shared();
+    // Empties the memory store and restores the default limit (the disk store follows the home
+    // folder, which each test makes anew).
+    static void resetForTesting();
+
+    // The picture kept in memory, or null.
+    std::shared_ptr<Image> imageFromMemory(std::string_view key);
+    // Memory first, then the disk store; a picture read from disk is kept in memory. A file that
+    // no longer decodes is removed. Null when neither has it.
+    std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key);
+    // Whether the disk store has a file for the address (without reading it).
+    bool diskImageExists(std::string_view key) const;
+
+    // Keeps the picture in memory and `data` on disk (the picture as PNG when `data` is empty).
+    // False when the disk store could not be written; memory keeps it all the same.
+    bool store(std::string_view key, std::shared_ptr<Image> image, std::string_view data = {});
+    // Purges one address from memory and disk.
+    void removeImage(std::string_view key);
+    void clearMemory();
+    void clearDisk();
+
+    // Bytes of the files in the disk store, and their number.
+    uint64_t diskSize() const;
+    size_t diskCount() const;
+    // Bytes of the pixels kept in memory.
+    uint64_t memoryCost() const { return m_memoryCost; }
+    void setMemoryLimit(uint64_t bytes);
+
+    std::filesystem::path diskFolder() const;
+    std::filesystem::path diskPath(std::string_view key) const;
+
+private:
+    struct Entry {
+        std::shared_ptr<Image> image;
+        uint64_t cost;
+        std::list<std::string>::iterator use;
+    };
+    void keepInMemory(std::string_view key, std::shared_ptr<Image> image);
+    void forget(std::string_view key);
+    void trimMemory();
+
+    std::unordered_map<std::string, Entry> m_memory;
+    std::list<std::string> m_uses; // most recently used first
+    uint64_t m_memoryCost { 0 };
+    uint64_t m_memoryLimit { DefaultMemoryLimit };
+};
+
+}

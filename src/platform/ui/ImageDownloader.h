@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/net/HttpTransport.h"
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Fetches pictures through the platform transport (net::HttpTransport::shared), without any
+// cache. Requests for an address that is already being fetched wait for the same transfer.
+// A completion runs once on the main run loop, never inside `download`: with the picture and the
+// file's bytes, or with null when the transfer failed, the status was not 2xx or the bytes are
+// not a picture. A cancelled download is never completed; the transfer stops when no one waits
+// for it any more. Main thread only.
+class ImageDownloader {
+public:
+    using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& data)>;
+    using Token = uint64_t; // never 0
+
+    static ImageDownloader& shared();
+    // Forgets every running download without calling anyone.
+    static void resetForTesting();
+
+    Token download(const std::string& url, Completion completion);
+    // Unknown or finished tokens are ignored.
+    void cancel(Token token);
+    // Transfers on their way.
+    size_t transferCount() const { return m_transfers.size(); }
+
+private:
+    struct Transfer {
+        net::HttpTransport* transport { nullptr };
+        net::TransferId id { 0 };
+        std::vector<std::pair<Token, Completion>> waiters;
+    };
+    void finish(const std::string& url, const net::HttpResult& result);
+
+    std::map<std::string, Transfer> m_transfers;
+    std::map<Token, std::string> m_urls; // waiting tokens and their address
+    Token m_nextToken { 1 };
+    // Watched by the transfers' completions: a downloader that a test reset is not called.
+    std::shared_ptr<int> m_alive { std::make_shared<int>(0) };
+};
+
+}

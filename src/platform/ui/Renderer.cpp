@@ -1,0 +1,100 @@
+#include "platform/ui/Renderer.h"
+
+#include "platform/ui/AtomicFile.h"
+#include "platform/ui/ImageSurface.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+
+namespace ui {
+
+namespace {
+
+// Below this alpha a view is not drawn (nor hit), as on the platform.
+constexpr double MinimumVisibleAlpha = 0.01;
+
+void drawTree(View& view, Painter& painter)
+{
+    if (view.isHidden() || view.alpha() < MinimumVisibleAlpha)
+        return;
+    const Rect bounds = view.bounds();
+    const double radius = view.layer().cornerRadius();
+    const bool layer = view.alpha() < 1;
+    painter.save();
+    if (layer)
+        painter.beginLayer();
+
+    painter.fillRect(bounds, view.backgroundColor(), radius);
+    painter.save();
+    if (view.clipsToBounds())
+        painter.clipToRect(bounds, radius);
+    painter.save();
+    view.draw(painter);
+    painter.restore();
+    for (const auto& subview : view.subviews()) {
+        painter.save();
+        // From the subview's coordinates to ours: around its bounds centre, through its
+        // transform, to its centre.
+        painter.translate(subview->center().x, subview->center().y);
+        if (painter.concat(subview->transform())) {
+            Point middle = subview->bounds().center();
+            painter.translate(-middle.x, -middle.y);
+            drawTree(*subview, painter);
+        }
+        painter.restore();
+    }
+    painter.restore();
+    painter.strokeRect(bounds, view.layer().borderColor(), view.layer().borderWidth(), radius);
+
+    if (layer)
+        painter.endLayer(view.alpha());
+    painter.restore();
+}
+
+}
+
+void Renderer::render(View& view, Painter& painter)
+{
+    view.layoutIfNeeded();
+    drawTree(view, painter);
+}
+
+std::shared_ptr<Image> Renderer::snapshot(View& view, double scale)
+{
+    if (!(scale > 0))
+        scale = 1;
+    view.layoutIfNeeded();
+    const Rect bounds = view.bounds();
+    auto blank = std::make_shared<Image>(bounds.size, scale);
+    cairo_surface_t* surface = ImageSurface::create(blank->pixelWidth(), blank->pixelHeight());
+    if (!surface)
+        return blank;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    if (dynamic_cast<Window*>(&view)) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_translate(cr, -bounds.minX(), -bounds.minY());
+    {
+        Painter painter(cr);
+        drawTree(view, painter);
+    }
+    cairo_destroy(cr);
+    auto image = ImageSurface::toImage(surface, bounds.size, scale);
+    cairo_surface_destroy(surface);
+    return image ? image : blank;
+}
+
+bool renderToPNG(View& view, const std::filesystem::path& path, double scale)
+{
+    auto image = Renderer::snapshot(view, scale);
+    std::string png = image->pngData();
+    if (png.empty())
+        return false;
+    return AtomicFile::write(path, png);
+}
+
+}

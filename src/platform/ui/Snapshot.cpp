@@ -1,0 +1,23 @@
+#include "platform/ui/Snapshot.h"
+
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+Snapshot::Snapshot(const Image& picture, const View& view)
+    : Image(picture)
+    , m_source(view.weak_from_this())
+    , m_opaque(view.isOpaque())
+{
+}
+
+std::shared_ptr<Snapshot> Snapshot::ofView(const View& view)
+{
+    // The renderer lays out what is pending first, as the screen would before showing it.
+    auto picture = Renderer::snapshot(const_cast<View&>(view), Screen::main().scale());
+    return std::make_shared<Snapshot>(*picture, view);
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <memory>
+
+namespace ui {
+
+class View;
+
+// A picture of a view as it looks at the moment it is taken: the size of its bounds, at the
+// screen's scale, opaque when the view is, drawn by the Renderer. It also records which view it
+// shows, so that whoever looks at it can tell the screens apart.
+class Snapshot : public Image {
+public:
+    static std::shared_ptr<Snapshot> ofView(const View& view);
+
+    // The view the picture was taken of, while it lives.
+    std::shared_ptr<const View> sourceView() const { return m_source.lock(); }
+    // Whether it was taken of that view.
+    bool isOf(const View* view) const { return view && sourceView().get() == view; }
+    bool isOpaque() const { return m_opaque; }
+
+    // `picture` is what the Renderer drew of the view.
+    Snapshot(const Image& picture, const View& view);
+
+private:
+    std::weak_ptr<const View> m_source;
+    bool m_opaque;
+};
+
+}

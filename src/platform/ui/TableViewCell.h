@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class ImageView;
+class Label;
+
+enum class TableViewCellStyle {
+    Default, // text label only (and the image view)
+    Value1, // text on the left, detail on the right
+    Value2, // a short right-aligned text label, then the detail
+    Subtitle, // text with the detail below it
+};
+
+enum class TableViewCellSelectionStyle {
+    None,
+    Blue,
+    Gray,
+    Default,
+};
+
+// One row of a table. Everything a cell shows goes into its content view; the text label, the
+// detail label (not in the default style) and the image view are made there on first use.
+// While highlighted or selected, a cell whose selection style is not None shows its selected
+// background view (a grey one unless given another) behind the content view.
+//
+// A table keeps a cell with a reuse identifier when its row scrolls away and hands it out
+// again through dequeueReusableCell, after prepareForReuse.
+class TableViewCell : public View {
+public:
+    explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    ~TableViewCell() override;
+
+    const std::string& reuseIdentifier() const { return m_reuseIdentifier; }
+    TableViewCellStyle style() const { return m_style; }
+
+    const std::shared_ptr<View>& contentView();
+    const std::shared_ptr<Label>& textLabel();
+    // Null in the default style.
+    const std::shared_ptr<Label>& detailTextLabel();
+    const std::shared_ptr<ImageView>& imageView();
+
+    TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(TableViewCellSelectionStyle style);
+    const std::shared_ptr<View>& selectedBackgroundView() const { return m_selectedBackgroundView; }
+    void setSelectedBackgroundView(std::shared_ptr<View> view);
+
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool animated = false);
+    bool isHighlighted() const { return m_highlighted; }
+    virtual void setHighlighted(bool highlighted, bool animated = false);
+
+    // Called by dequeueReusableCell before the cell is handed out again; the base clears the
+    // highlighted and selected states. Subclasses reset what they show, then call the base.
+    virtual void prepareForReuse();
+
+    // The content view fills the cell; the labels and the image view follow the style.
+    void layoutSubviews() override;
+
+private:
+    void ensureContentView();
+    void updateSelectionBackground();
+
+    std::string m_reuseIdentifier;
+    TableViewCellStyle m_style;
+    TableViewCellSelectionStyle m_selectionStyle { TableViewCellSelectionStyle::Default };
+    std::shared_ptr<View> m_contentView;
+    std::shared_ptr<Label> m_textLabel;
+    std::shared_ptr<Label> m_detailTextLabel;
+    std::shared_ptr<ImageView> m_imageView;
+    std::shared_ptr<View> m_selectedBackgroundView;
+    std::shared_ptr<View> m_shownSelectionBackground;
+    bool m_selected { false };
+    bool m_highlighted { false };
+};
+
+}

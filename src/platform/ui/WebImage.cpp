@@ -1,0 +1,148 @@
+#include "platform/ui/WebImage.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageDownloader.h"
+#include "platform/ui/ImageView.h"
+
+#include <map>
+
+namespace ui {
+
+namespace {
+
+struct Load {
+    base::TaskHandle posted;
+    ImageDownloader::Token download { 0 };
+};
+
+struct Loads {
+    std::map<WebImage::LoadId, Load> running;
+    std::map<const ImageView*, WebImage::LoadId> byView;
+    WebImage::LoadId nextId { 1 };
+};
+
+Loads& loads()
+{
+    static Loads state;
+    return state;
+}
+
+// Ends a load: its record goes, and the completion runs unless the load was cancelled meanwhile.
+void complete(WebImage::LoadId id, const WebImage::Completion& completion, std::shared_ptr<Image> image)
+{
+    if (loads().running.erase(id) == 0)
+        return;
+    if (completion)
+        completion(std::move(image));
+}
+
+}
+
+WebImage::LoadId WebImage::load(const std::string& url, Completion completion)
+{
+    LoadId id = loads().nextId++;
+    Load& load = loads().running[id];
+    if (url.empty()) {
+        load.posted = base::RunLoop::main().post([id, completion] { complete(id, completion, nullptr); });
+        return id;
+    }
+    if (auto image = ImageCache::shared().imageFromMemory(url)) {
+        load.posted = base::RunLoop::main().post([id, completion, image] { complete(id, completion, image); });
+        return id;
+    }
+    // The disk store is read in the loop's next turn, not inside this call.
+    load.posted = base::RunLoop::main().post([id, url, completion] {
+        auto it = loads().running.find(id);
+        if (it == loads().running.end())
+            return;
+        if (auto image = ImageCache::shared().imageFromMemoryOrDisk(url)) {
+            complete(id, completion, image);
+            return;
+        }
+        it->second.download = ImageDownloader::shared().download(url,
+            [id, url, completion](std::shared_ptr<Image> image, const std::string& data) {
+                // Loads of one address share a transfer; the first to finish stores the picture.
+                if (image && !ImageCache::shared().imageFromMemory(url))
+                    ImageCache::shared().store(url, image, data);
+                complete(id, completion, std::move(image));
+            });
+    });
+    return id;
+}
+
+void WebImage::cancel(LoadId id)
+{
+    auto it = loads().running.find(id);
+    if (it == loads().running.end())
+        return;
+    it->second.posted.cancel();
+    if (it->second.download)
+        ImageDownloader::shared().cancel(it->second.download);
+    loads().running.erase(it);
+}
+
+void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
+    std::shared_ptr<Image> placeholder, Completion completion)
+{
+    if (!view)
+        return;
+    cancelImageLoad(*view);
+    auto cached = url.empty() ? nullptr : ImageCache::shared().imageFromMemory(url);
+    view->setImage(cached ? cached : std::move(placeholder));
+    std::weak_ptr<ImageView> weakView = view;
+    loadForView(view, url, [weakView, completion](std::shared_ptr<Image> image) {
+        auto view = weakView.lock();
+        if (image && view) {
+            view->setImage(image);
+            view->setNeedsLayout();
+        }
+        if (completion)
+            completion(std::move(image));
+    });
+}
+
+WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion)
+{
+    if (!view)
+        return 0;
+    cancelImageLoad(*view);
+    const ImageView* key = view.get();
+    std::weak_ptr<ImageView> weakView = view;
+    auto id = std::make_shared<LoadId>(0);
+    *id = load(url, [key, weakView, id, completion](std::shared_ptr<Image> image) {
+        auto found = loads().byView.find(key);
+        if (found != loads().byView.end() && found->second == *id)
+            loads().byView.erase(found);
+        if (weakView.expired())
+            return;
+        if (completion)
+            completion(std::move(image));
+    });
+    loads().byView[key] = *id;
+    return *id;
+}
+
+void WebImage::cancelImageLoad(const ImageView& view)
+{
+    auto found = loads().byView.find(&view);
+    if (found == loads().byView.end())
+        return;
+    LoadId id = found->second;
+    loads().byView.erase(found);
+    cancel(id);
+}
+
+bool WebImage::isLoading(const ImageView& view)
+{
+    return loads().byView.contains(&view);
+}
+
+void WebImage::resetForTesting()
+{
+    for (auto& [id, load] : loads().running)
+        load.posted.cancel();
+    loads() = Loads {};
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class ImageView;
+
+// Pictures by address, through the shared ImageCache and ImageDownloader: the cache answers
+// when it has the picture (memory, then disk), otherwise it is downloaded and stored in both.
+// Completions run on the main run loop, never inside the call that started the load, with the
+// picture or with null (failure, or an empty address). Main thread only.
+class WebImage {
+public:
+    using Completion = std::function<void(std::shared_ptr<Image>)>;
+    using LoadId = uint64_t; // 0 stands for no load
+
+    // A picture without a view.
+    static LoadId load(const std::string& url, Completion completion);
+    // The completion of a cancelled load never runs. Unknown or finished ids are ignored.
+    static void cancel(LoadId id);
+
+    // Puts the picture at `url` into the view. The view's previous load is cancelled; the view
+    // shows the picture at once when it is in memory, else the placeholder (which stays on
+    // failure). When the picture comes, the view shows it and is marked for layout, then the
+    // completion runs. A view that is gone by then gets nothing and its completion is not run.
+    static void setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url,
+        std::shared_ptr<Image> placeholder = {}, Completion completion = {});
+    // A load that belongs to the view, for callers that show the picture their own way: it
+    // cancels the view's previous load, a later load for the view or cancelImageLoad cancels it,
+    // and its completion runs only while the view lives. It shows nothing by itself.
+    static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion);
+    // Cancels the view's running load, if any.
+    static void cancelImageLoad(const ImageView& view);
+    // Whether the view has a load running (for tests).
+    static bool isLoading(const ImageView& view);
+
+    // Forgets every load without calling anyone (the cache and downloader are reset apart).
+    static void resetForTesting();
+};
+
+}

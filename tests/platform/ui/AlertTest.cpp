@@ -1,0 +1,184 @@
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/GeometryPrinting.h"
+#include "support/ManualLoop.h"
+#include "support/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+struct AlertFixture : ::testing::Test {
+    testsupport::ManualLoop loop;
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+
+    AlertFixture() { window->makeKeyAndVisible(); }
+    ~AlertFixture() override { Application::resetForTesting(); }
+
+    // A tap on a button, as the user's finger gives it.
+    static void tap(Control& control)
+    {
+        control.touchBegan({ 1, 1 });
+        control.touchEnded({ 1, 1 });
+    }
+};
+
+struct AlertDelegate : AlertViewDelegate {
+    std::vector<std::string> calls;
+    void willPresentAlertView(AlertView& alert) override
+    {
+        calls.push_back("will present");
+        // As a delegate may restyle the alert's labels before it shows.
+        alert.titleLabel()->setTextAlignment(TextAlignment::Left);
+        Rect frame = alert.titleLabel()->frame();
+        alert.titleLabel()->setFrame({ 15, frame.minY(), frame.width(), frame.height() });
+    }
+    void alertViewClickedButtonAtIndex(AlertView& alert, int index) override
+    {
+        calls.push_back("clicked " + std::to_string(index) + " tag " + std::to_string(alert.tag()));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView&, int index) override { calls.push_back("dismissed " + std::to_string(index)); }
+};
+
+}
+
+TEST_F(AlertFixture, AnAlertsButtonReachesItsDelegate)
+{
+    auto delegate = std::make_shared<AlertDelegate>();
+    auto alert = std::make_shared<AlertView>("确定要清除缓存?", "", delegate, "取消", std::vector<std::string> { "确定" });
+    alert->setTag(1000);
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "确定");
+    EXPECT_EQ(alert->buttonTitleAtIndex(2), "");
+    alert->clickButtonAtIndex(1); // not shown: nothing
+    EXPECT_TRUE(delegate->calls.empty());
+
+    alert->show();
+    alert->show();
+    auto& app = Application::shared();
+    ASSERT_EQ(app.visibleAlerts().size(), 1u);
+    EXPECT_EQ(app.visibleAlerts()[0], alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->superview(), window); // on the key window, in front
+    EXPECT_EQ(window->subviews().back(), alert);
+    loop.runUntilIdle(); // a layout pass keeps what the delegate changed
+    EXPECT_EQ(alert->titleLabel()->textAlignment(), TextAlignment::Left);
+    EXPECT_EQ(alert->titleLabel()->frame().minX(), 15);
+
+    // Cancel sits left of the other button; the user taps the other one.
+    auto cancel = alert->buttons()[0];
+    auto confirm = alert->buttons()[1];
+    EXPECT_LT(cancel->convertPointTo({}, nullptr).x, confirm->convertPointTo({}, nullptr).x);
+    std::weak_ptr<AlertView> weak = alert;
+    alert.reset(); // the application keeps it while it is shown
+    testsupport::TouchDriver(window).tap(confirm->convertPointTo({ 5, 5 }, nullptr));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { "will present", "clicked 1 tag 1000", "dismissed 1" }));
+    EXPECT_TRUE(app.visibleAlerts().empty());
+    EXPECT_EQ(weak.lock(), nullptr);
+    EXPECT_EQ(window->subviews().size(), 0u);
+}
+
+TEST_F(AlertFixture, AnAlertCanBeShownAgainAndDismissedWithoutAClick)
+{
+    auto delegate = std::make_shared<AlertDelegate>();
+    auto alert = std::make_shared<AlertView>("first", "", delegate);
+    alert->addButtonWithTitle("取消");
+    alert->addButtonWithTitle("查看");
+    alert->show();
+    alert->dismissWithClickedButtonIndex(0);
+    alert->setTitle("second");
+    alert->show();
+    alert->clickButtonAtIndex(0);
+    EXPECT_EQ(delegate->calls,
+        (std::vector<std::string> { "will present", "dismissed 0", "will present", "clicked 0 tag 0", "dismissed 0" }));
+    EXPECT_EQ(alert->cancelButtonIndex(), -1);
+    EXPECT_EQ(alert->title(), "second");
+
+    // Without any window the alert is still listed and answerable; a gone delegate hears nothing.
+    Application::resetForTesting();
+    auto lonely = std::make_shared<AlertView>("no window", "", std::weak_ptr<AlertViewDelegate> {}, "确定");
+    lonely->show();
+    EXPECT_EQ(Application::shared().visibleAlerts().size(), 1u);
+    EXPECT_EQ(lonely->superview(), nullptr);
+    lonely->clickButtonAtIndex(0);
+    EXPECT_TRUE(Application::shared().visibleAlerts().empty());
+}
+
+TEST_F(AlertFixture, ActionSheetNumbersDestructiveOthersThenCancel)
+{
+    struct Delegate : ActionSheetDelegate {
+        std::vector<int> clicked;
+        void actionSheetClickedButtonAtIndex(ActionSheet&, int index) override { clicked.push_back(index); }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto sheet = std::make_shared<ActionSheet>("", delegate, "取消", "Delete Photo", std::vector<std::string> { "拍照", "从相册选择" });
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(3), "取消");
+
+    auto screen = std::make_shared<View>(Rect(0, 0, 320, 568));
+    window->addSubview(screen);
+    sheet->showInView(screen);
+    EXPECT_EQ(sheet->superview(), window);
+    ASSERT_EQ(Application::shared().visibleActionSheets().size(), 1u);
+    // The cancel button sits apart at the bottom of the window.
+    Rect cancel = sheet->buttons()[3]->convertRectTo(sheet->buttons()[3]->bounds(), nullptr);
+    EXPECT_EQ(cancel.maxY(), 568 - 8);
+    tap(*sheet->buttons()[2]);
+    EXPECT_EQ(delegate->clicked, (std::vector<int> { 2 }));
+    EXPECT_TRUE(Application::shared().visibleActionSheets().empty());
+}
+
+TEST_F(AlertFixture, ANoticeIsGoneAfterTwoSeconds)
+{
+    auto list = std::make_shared<View>(Rect(0, 0, 320, 568));
+    window->addSubview(list);
+    int hidden = 0;
+    auto notice = Notice::showText(window, "连接失败，请检查网络");
+    notice->onHidden = [&] { ++hidden; };
+    EXPECT_EQ(Notice::noticeOn(*window), notice);
+    EXPECT_EQ(notice->text(), "连接失败，请检查网络");
+    // Touches pass through to the views beneath.
+    EXPECT_EQ(window->hitTest(notice->box()->convertPointTo({ 5, 5 }, nullptr)), list);
+
+    loop.advance(1.99);
+    EXPECT_TRUE(notice->isShowing());
+    loop.advance(0.01);
+    EXPECT_FALSE(notice->isShowing());
+    EXPECT_EQ(Notice::noticeOn(*window), nullptr);
+    EXPECT_EQ(notice->superview(), nullptr);
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(AlertFixture, ANoticeShownAgainStartsItsDelayAfresh)
+{
+    auto list = std::make_shared<View>(Rect(0, 0, 320, 400));
+    window->addSubview(list);
+    auto notice = std::make_shared<Notice>();
+    notice->setText("数据请求失败");
+    notice->showOn(list, 1.0);
+    EXPECT_EQ(notice->frame(), list->bounds());
+    loop.advance(0.8);
+    notice->setText("抱歉，无法与服务端连接");
+    notice->showOn(list, 1.0); // the pending hide is cancelled
+    loop.advance(0.8);
+    EXPECT_TRUE(notice->isShowing());
+    EXPECT_EQ(list->subviews().size(), 1u);
+    loop.advance(0.2);
+    EXPECT_EQ(Notice::noticeOn(*list), nullptr);
+
+    // A notice that is dropped by everyone else hides on time all the same and then goes away.
+    std::weak_ptr<Notice> weak = Notice::showText(list, "x", 0.5);
+    loop.advance(0.5);
+    EXPECT_EQ(weak.lock(), nullptr);
+}

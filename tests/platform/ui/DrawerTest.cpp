@@ -1,0 +1,215 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/GeometryPrinting.h"
+#include "platform/ui/RecordingController.h"
+#include "platform/ui/Window.h"
+#include "support/ManualLoop.h"
+#include "support/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace ui;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The app's frame: a centre with a 225 pt drawer on the left and a 237 pt one on the right, as
+// the window's root. The centre holds a button at (100, 200).
+struct DrawerFixture : ::testing::Test {
+    testsupport::ManualLoop loop;
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<RecordingController> center = make("C");
+    std::shared_ptr<RecordingController> left = make("L");
+    std::shared_ptr<RecordingController> right = make("R");
+    std::shared_ptr<DrawerController> drawer = std::make_shared<DrawerController>(center, left, right);
+    std::shared_ptr<Button> button = std::make_shared<Button>(Rect(100, 200, 80, 40));
+    testsupport::TouchDriver touch { window };
+    int buttonTaps = 0;
+
+    DrawerFixture()
+    {
+        drawer->setMaximumLeftDrawerWidth(225);
+        drawer->setMaximumRightDrawerWidth(237);
+        drawer->setShouldStretchDrawer(false);
+        center->view()->addSubview(button);
+        button->addTarget(this, ControlEvent::TouchUpInside, [this] { ++buttonTaps; });
+        window->makeKeyAndVisible();
+        window->setRootViewController(drawer);
+        journal->take();
+    }
+    ~DrawerFixture() override { Application::resetForTesting(); }
+
+    std::shared_ptr<RecordingController> make(std::string name) { return std::make_shared<RecordingController>(std::move(name), journal); }
+    double centerX() { return drawer->centerContainerView()->frame().minX(); }
+    // Remembers what a completion was told.
+    static DrawerController::Completion into(std::optional<bool>& result)
+    {
+        return [&result](bool finished) { result = finished; };
+    }
+};
+
+}
+
+TEST_F(DrawerFixture, OpensAndClosesWithItsCompletionOnTheClock)
+{
+    EXPECT_EQ(center->appearanceState(), AppearanceState::Appeared);
+    EXPECT_EQ(center->drawerController(), drawer);
+    std::optional<bool> opened, closed;
+    drawer->openDrawerSide(DrawerSide::Left, true, into(opened));
+    EXPECT_EQ(journal->take(), (Lines { "L willAppear*" }));
+    EXPECT_EQ(centerX(), 225); // the end position at once
+    EXPECT_EQ(left->view()->frame(), Rect(0, 0, 225, 568));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None); // until the move ends
+
+    double duration = 225.0 / 840; // distance at 840 pt/s
+    loop.advance(duration - 0.001);
+    EXPECT_FALSE(opened);
+    loop.advance(0.001);
+    EXPECT_EQ(opened, true);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_EQ(journal->take(), (Lines { "L didAppear*" }));
+
+    drawer->closeDrawerAnimated(true, into(closed));
+    EXPECT_EQ(journal->take(), (Lines { "L willDisappear*" }));
+    EXPECT_EQ(centerX(), 0);
+    loop.advance(duration);
+    EXPECT_EQ(closed, true);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_EQ(journal->take(), (Lines { "L didDisappear*" }));
+
+    // Without animation the completion runs inside the call.
+    opened.reset();
+    drawer->openDrawerSide(DrawerSide::Right, false, into(opened));
+    EXPECT_EQ(opened, true);
+    EXPECT_EQ(centerX(), -237);
+    EXPECT_EQ(right->view()->frame(), Rect(320 - 237, 0, 237, 568));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Right);
+    EXPECT_EQ(journal->take(), (Lines { "R willAppear", "R didAppear" }));
+}
+
+TEST_F(DrawerFixture, MoveDurationFollowsTheDistanceWithAFloor)
+{
+    EXPECT_DOUBLE_EQ(drawer->animationDurationForAnimationDistance(420), 0.5);
+    EXPECT_DOUBLE_EQ(drawer->animationDurationForAnimationDistance(-420), 0.5);
+    EXPECT_DOUBLE_EQ(drawer->animationDurationForAnimationDistance(10), DrawerController::minimumAnimationDuration);
+    drawer->setAnimationVelocity(100);
+    EXPECT_DOUBLE_EQ(drawer->animationDurationForAnimationDistance(50), 0.5);
+
+    // Opening the side that is already open still ends after the shortest move.
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    std::optional<bool> again;
+    drawer->openDrawerSide(DrawerSide::Left, true, into(again));
+    loop.advance(DrawerController::minimumAnimationDuration);
+    EXPECT_EQ(again, true);
+}
+
+TEST_F(DrawerFixture, ToggleOpensClosesOrRefusesWhileTheOtherSideIsOpen)
+{
+    std::optional<bool> result;
+    drawer->toggleDrawerSide(DrawerSide::Left, false, into(result));
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+
+    result.reset();
+    drawer->toggleDrawerSide(DrawerSide::Right, true, into(result));
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(centerX(), 225);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+
+    drawer->toggleDrawerSide(DrawerSide::Left, false, into(result));
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+
+    // A side without a drawer does not open; an interrupted move reports that it did not finish.
+    auto bare = std::make_shared<DrawerController>(make("B"), nullptr, nullptr);
+    result.reset();
+    bare->openDrawerSide(DrawerSide::Left, true, into(result));
+    EXPECT_EQ(result, false);
+    std::optional<bool> interrupted;
+    drawer->openDrawerSide(DrawerSide::Right, true, into(interrupted));
+    drawer->closeDrawerAnimated(true, into(result));
+    EXPECT_EQ(interrupted, false);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Right); // the open move ended where it was going
+    loop.advance(1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+}
+
+TEST_F(DrawerFixture, PanOpensOnlyWhereTheOpenMaskAllows)
+{
+    std::vector<std::pair<DrawerSide, double>> states;
+    drawer->setDrawerVisualStateBlock([&](DrawerController&, DrawerSide side, double percent) { states.emplace_back(side, percent); });
+    int gestureEnds = 0;
+    drawer->setGestureCompletionBlock([&](DrawerController&, GestureRecognizer&) { ++gestureEnds; });
+
+    touch.pan({ 100, 300 }, { 250, 300 }); // no mask: the centre stays
+    loop.advance(1);
+    EXPECT_EQ(centerX(), 0);
+    EXPECT_TRUE(states.empty());
+
+    drawer->setOpenDrawerGestureModeMask(OpenDrawerGestureBezelPanningCenterView);
+    touch.pan({ 100, 300 }, { 250, 300 }); // not from the edge
+    loop.advance(1);
+    EXPECT_EQ(centerX(), 0);
+
+    drawer->setOpenDrawerGestureModeMask(OpenDrawerGesturePanningCenterView);
+    touch.panBegin({ 50, 300 });
+    touch.panMove({ 80, 300 });
+    touch.panMove({ 130, 300 });
+    EXPECT_EQ(centerX(), 80); // follows the finger
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_EQ(journal->take(), (Lines { "L willAppear", "L didAppear" }));
+    touch.panMove({ 500, 300 });
+    EXPECT_EQ(centerX(), 225); // never beyond the drawer's width without stretching
+    touch.panMove({ 200, 300 });
+    touch.panEnd();
+    EXPECT_EQ(centerX(), 225); // let go beyond half the width: it snaps open
+    loop.advance(1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_EQ(gestureEnds, 1);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states.front().first, DrawerSide::Left);
+    EXPECT_DOUBLE_EQ(states.front().second, 30.0 / 225); // the first step past the 10 pt threshold
+    EXPECT_EQ(states.back(), std::make_pair(DrawerSide::Left, 1.0));
+
+    // A leftward pan on a closed centre with only a left drawer does not move it.
+    drawer->closeDrawerAnimated(false);
+    auto leftOnly = std::make_shared<DrawerController>(make("B"), make("M"), nullptr);
+    EXPECT_DOUBLE_EQ(leftOnly->roundedOriginXForDrawerConstraints(-80), 0);
+    EXPECT_DOUBLE_EQ(leftOnly->roundedOriginXForDrawerConstraints(80.4), 80);
+    EXPECT_DOUBLE_EQ(leftOnly->roundedOriginXForDrawerConstraints(400), 280 + 120 * 0.25); // stretching
+}
+
+TEST_F(DrawerFixture, AnOpenDrawerKeepsTouchesFromTheCentreAndClosesAsTheCloseMaskAllows)
+{
+    touch.tap({ 120, 220 });
+    EXPECT_EQ(buttonTaps, 1);
+
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    // The button now sits at x 325 in the window: move it into sight under the open centre.
+    button->setFrame({ 20, 200, 60, 40 });
+    touch.tap({ 255, 220 });
+    loop.advance(1);
+    EXPECT_EQ(buttonTaps, 1); // the centre takes no touches
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left); // and no close gesture is allowed
+
+    drawer->setCloseDrawerGestureModeMask(CloseDrawerGestureTapCenterView);
+    touch.tap({ 100, 300 }); // on the drawer, not the centre
+    loop.advance(1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    touch.tap({ 255, 220 });
+    loop.advance(1);
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+
+    // Panning the drawer view closes it when that gesture is allowed.
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    drawer->setCloseDrawerGestureModeMask(CloseDrawerGesturePanningDrawerView);
+    touch.pan({ 200, 300 }, { 20, 300 });
+    loop.advance(1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_EQ(centerX(), 0);
+}

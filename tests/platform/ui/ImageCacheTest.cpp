@@ -1,0 +1,113 @@
+#include "platform/ui/ImageCache.h"
+
+#include "platform/base/Paths.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace ui;
+
+namespace {
+
+class ImageCacheTest : public ::testing::Test {
+protected:
+    ImageCacheTest() { ImageCache::resetForTesting(); }
+    ~ImageCacheTest() override { ImageCache::resetForTesting(); }
+
+    ImageCache& cache() { return ImageCache::shared(); }
+
+    testsupport::TempHome home;
+};
+
+std::shared_ptr<Image> red(double side) { return Image::filled(Color::redColor(), { side, side }); }
+
+}
+
+TEST_F(ImageCacheTest, StoresInMemoryAndOnDiskUnderTheCachesFolder)
+{
+    auto image = red(4);
+    std::string data = image->pngData();
+    ASSERT_TRUE(cache().store("http://pics/a.png", image, data));
+
+    EXPECT_EQ(cache().imageFromMemory("http://pics/a.png"), image);
+    EXPECT_TRUE(cache().diskImageExists("http://pics/a.png"));
+    EXPECT_FALSE(cache().diskImageExists("http://pics/b.png"));
+    EXPECT_EQ(cache().diskFolder(), base::Paths::caches() / "ImageCache");
+    EXPECT_EQ(cache().diskSize(), data.size());
+    EXPECT_EQ(cache().diskCount(), 1u);
+    EXPECT_EQ(cache().memoryCost(), 4u * 4 * 4);
+}
+
+TEST_F(ImageCacheTest, ReadsTheDiskStoreWhenMemoryWasCleared)
+{
+    cache().store("http://pics/a.jpg", red(8), red(8)->jpegData(1.0));
+    cache().clearMemory();
+    EXPECT_FALSE(cache().imageFromMemory("http://pics/a.jpg"));
+    EXPECT_EQ(cache().memoryCost(), 0u);
+
+    auto fromDisk = cache().imageFromMemoryOrDisk("http://pics/a.jpg");
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(fromDisk->size(), (Size { 8, 8 }));
+    EXPECT_EQ(cache().imageFromMemory("http://pics/a.jpg"), fromDisk); // kept in memory again
+    EXPECT_FALSE(cache().imageFromMemoryOrDisk("http://pics/never.jpg"));
+}
+
+TEST_F(ImageCacheTest, StoresThePictureAsPngWhenGivenNoFileBytes)
+{
+    cache().store("key", red(3));
+    cache().clearMemory();
+    auto image = cache().imageFromMemoryOrDisk("key");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(1, 1), (Rgba { 255, 0, 0, 255 }));
+}
+
+TEST_F(ImageCacheTest, PurgesOneEntryAndClearsTheRest)
+{
+    cache().store("one", red(2), red(2)->pngData());
+    cache().store("two", red(3), red(3)->pngData());
+    uint64_t both = cache().diskSize();
+
+    cache().removeImage("one");
+    EXPECT_FALSE(cache().imageFromMemoryOrDisk("one"));
+    EXPECT_TRUE(cache().imageFromMemory("two"));
+    EXPECT_EQ(cache().diskCount(), 1u);
+    EXPECT_LT(cache().diskSize(), both);
+
+    cache().clearDisk();
+    EXPECT_EQ(cache().diskSize(), 0u);
+    EXPECT_EQ(cache().diskCount(), 0u);
+    EXPECT_TRUE(cache().imageFromMemory("two")); // memory is cleared apart
+    cache().clearMemory();
+    EXPECT_FALSE(cache().imageFromMemoryOrDisk("two"));
+    // The store works again after being cleared.
+    EXPECT_TRUE(cache().store("three", red(2)));
+    EXPECT_TRUE(cache().diskImageExists("three"));
+}
+
+TEST_F(ImageCacheTest, DropsAFileThatNoLongerDecodes)
+{
+    cache().store("broken", red(2), red(2)->pngData());
+    std::ofstream(cache().diskPath("broken"), std::ios::binary | std::ios::trunc) << "garbage";
+    cache().clearMemory();
+    EXPECT_FALSE(cache().imageFromMemoryOrDisk("broken"));
+    EXPECT_FALSE(cache().diskImageExists("broken"));
+}
+
+TEST_F(ImageCacheTest, MemoryDropsTheLeastRecentlyUsedPicturesOverItsLimit)
+{
+    cache().setMemoryLimit(3 * 64); // three 4 × 4 pictures
+    cache().store("a", red(4));
+    cache().store("b", red(4));
+    cache().store("c", red(4));
+    cache().imageFromMemory("a"); // a is now used more recently than b
+    cache().store("d", red(4));
+
+    EXPECT_TRUE(cache().imageFromMemory("a"));
+    EXPECT_FALSE(cache().imageFromMemory("b"));
+    EXPECT_TRUE(cache().imageFromMemory("c"));
+    EXPECT_TRUE(cache().imageFromMemory("d"));
+    EXPECT_EQ(cache().memoryCost(), 3u * 64);
+    EXPECT_TRUE(cache().imageFromMemoryOrDisk("b")); // still on disk
+}

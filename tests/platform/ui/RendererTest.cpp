@@ -1,0 +1,338 @@
+#include "platform/ui/Renderer.h"
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace ui;
+
+namespace {
+
+struct RendererFixture : ::testing::Test {
+    testsupport::ManualLoop loop;
+    testsupport::TempHome home;
+
+    static std::shared_ptr<View> coloured(Rect frame, Color color)
+    {
+        auto view = std::make_shared<View>(frame);
+        view->setBackgroundColor(color);
+        return view;
+    }
+};
+
+bool near(Rgba pixel, Rgba expected, int tolerance = 2)
+{
+    return std::abs(pixel.r - expected.r) <= tolerance && std::abs(pixel.g - expected.g) <= tolerance
+        && std::abs(pixel.b - expected.b) <= tolerance && std::abs(pixel.a - expected.a) <= tolerance;
+}
+
+// The box around every pixel of the picture darker than `threshold` in all three colours.
+struct Ink {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool any() const { return maxX >= 0; }
+};
+Ink inkOf(const Image& image, Rect area, int threshold = 100)
+{
+    Ink ink;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y) {
+        for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+            Rgba p = image.pixelAt(x, y);
+            if (p.a > 200 && p.r < threshold && p.g < threshold && p.b < threshold) {
+                ink.minX = std::min(ink.minX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.maxY = std::max(ink.maxY, y);
+            }
+        }
+    }
+    return ink;
+}
+
+constexpr Rgba Red { 255, 0, 0, 255 };
+constexpr Rgba Green { 0, 255, 0, 255 };
+constexpr Rgba Blue { 0, 0, 255, 255 };
+constexpr Rgba White { 255, 255, 255, 255 };
+constexpr Rgba Black { 0, 0, 0, 255 };
+constexpr Rgba Clear {};
+
+}
+
+TEST_F(RendererFixture, PngOfALabelOnAColouredViewWithAnImageHasTheExpectedPixels)
+{
+    auto root = coloured({ 0, 0, 120, 60 }, Color::fromRGB255(0, 128, 255));
+    auto label = std::make_shared<Label>(Rect(5, 10, 60, 40));
+    label->setBackgroundColor(Color::whiteColor());
+    label->setFont(Font::systemFont(16));
+    label->setText("Hi 中文");
+    auto picture = std::make_shared<ImageView>(Image::filled(Color::redColor(), { 10, 10 }));
+    picture->setFrame({ 80, 10, 30, 30 });
+    root->addSubview(label);
+    root->addSubview(picture);
+
+    auto path = home.path() / "tree.png";
+    ASSERT_TRUE(renderToPNG(*root, path));
+    auto png = Image::fromFile(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->pixelWidth(), 120);
+    EXPECT_EQ(png->pixelHeight(), 60);
+
+    EXPECT_TRUE(near(png->pixelAt(2, 2), { 0, 128, 255, 255 }));
+    EXPECT_TRUE(near(png->pixelAt(70, 30), { 0, 128, 255, 255 }));
+    EXPECT_TRUE(near(png->pixelAt(81, 11), Red));
+    EXPECT_TRUE(near(png->pixelAt(108, 38), Red));
+    EXPECT_TRUE(near(png->pixelAt(112, 30), { 0, 128, 255, 255 }));
+    EXPECT_TRUE(near(png->pixelAt(6, 11), White));
+    EXPECT_TRUE(near(png->pixelAt(63, 48), White));
+    // The text is drawn in black inside the label, from its left edge, centred vertically.
+    Ink ink = inkOf(*png, { 5, 10, 60, 40 });
+    ASSERT_TRUE(ink.any());
+    EXPECT_LT(ink.minX, 10);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 30, 4);
+}
+
+TEST_F(RendererFixture, CornerRadiusClipsContentOnlyWhenTheViewClips)
+{
+    for (bool clips : { true, false }) {
+        auto root = std::make_shared<View>(Rect(0, 0, 40, 40));
+        root->layer().setCornerRadius(20);
+        root->setClipsToBounds(clips);
+        root->addSubview(coloured({ 0, 0, 40, 40 }, Color::greenColor()));
+        auto image = Renderer::snapshot(*root);
+        EXPECT_TRUE(near(image->pixelAt(20, 20), Green));
+        EXPECT_TRUE(near(image->pixelAt(1, 1), clips ? Clear : Green)) << clips;
+    }
+
+    auto rounded = coloured({ 0, 0, 40, 40 }, Color::blueColor());
+    rounded->layer().setCornerRadius(10);
+    auto image = Renderer::snapshot(*rounded);
+    EXPECT_TRUE(near(image->pixelAt(0, 0), Clear)); // the background itself is rounded
+    EXPECT_TRUE(near(image->pixelAt(20, 0), Blue));
+}
+
+TEST_F(RendererFixture, BorderIsDrawnInsideTheBoundsAboveTheSubviews)
+{
+    auto root = coloured({ 0, 0, 20, 20 }, Color::whiteColor());
+    root->layer().setBorderWidth(2);
+    root->layer().setBorderColor(Color::blackColor());
+    root->addSubview(coloured({ 0, 0, 20, 5 }, Color::redColor()));
+    auto image = Renderer::snapshot(*root);
+    EXPECT_TRUE(near(image->pixelAt(0, 10), Black));
+    EXPECT_TRUE(near(image->pixelAt(1, 1), Black));
+    EXPECT_TRUE(near(image->pixelAt(10, 3), Red));
+    EXPECT_TRUE(near(image->pixelAt(10, 10), White));
+}
+
+TEST_F(RendererFixture, AlphaHiddenBoundsOriginAndTransformsPlaceWhatIsSeen)
+{
+    auto root = coloured({ 0, 0, 100, 100 }, Color::blackColor());
+    auto faded = coloured({ 0, 0, 20, 20 }, Color::whiteColor());
+    faded->setAlpha(0.5);
+    faded->addSubview(coloured({ 10, 10, 10, 10 }, Color::redColor())); // fades with its parent
+    auto hidden = coloured({ 30, 0, 20, 20 }, Color::whiteColor());
+    hidden->setHidden(true);
+    // Scrolled down by 50: its subview at y 60 shows at y 10 of the scroller.
+    auto scroller = coloured({ 60, 0, 40, 40 }, Color::blueColor());
+    scroller->setBounds({ 0, 50, 40, 40 });
+    scroller->addSubview(coloured({ 0, 60, 10, 10 }, Color::greenColor()));
+    // Twice as large around its centre (50, 75): covers 40...60 by 65...85.
+    auto grown = coloured({ 45, 70, 10, 10 }, Color::redColor());
+    grown->setTransform(AffineTransform::makeScale(2, 2));
+    for (auto& view : { faded, hidden, scroller, grown })
+        root->addSubview(view);
+
+    auto image = Renderer::snapshot(*root);
+    EXPECT_TRUE(near(image->pixelAt(5, 5), { 128, 128, 128, 255 }));
+    EXPECT_TRUE(near(image->pixelAt(15, 15), { 128, 0, 0, 255 }));
+    EXPECT_TRUE(near(image->pixelAt(40, 10), Black));
+    EXPECT_TRUE(near(image->pixelAt(65, 15), Green));
+    EXPECT_TRUE(near(image->pixelAt(65, 5), Blue));
+    EXPECT_TRUE(near(image->pixelAt(41, 66), Red));
+    EXPECT_TRUE(near(image->pixelAt(59, 84), Red));
+    EXPECT_TRUE(near(image->pixelAt(38, 75), Black));
+}
+
+TEST_F(RendererFixture, ImageViewPlacesItsImageByTheContentMode)
+{
+    struct Case {
+        ContentMode mode;
+        Point blue;
+        Point white;
+    };
+    // A 20 × 10 picture in a 40 × 40 view.
+    const Case cases[] = {
+        { ContentMode::ScaleToFill, { 2, 2 }, { -1, -1 } },
+        { ContentMode::ScaleAspectFit, { 20, 20 }, { 20, 5 } }, // 40 × 20 from y 10
+        { ContentMode::ScaleAspectFill, { 2, 2 }, { -1, -1 } }, // 80 × 40, overflowing sideways
+        { ContentMode::Center, { 20, 20 }, { 5, 20 } }, // 10...30 by 15...25
+        { ContentMode::TopLeft, { 2, 2 }, { 30, 30 } },
+        { ContentMode::BottomRight, { 38, 38 }, { 2, 2 } },
+        { ContentMode::Top, { 20, 2 }, { 20, 20 } },
+    };
+    for (const auto& c : cases) {
+        auto root = coloured({ 0, 0, 40, 40 }, Color::whiteColor());
+        auto view = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+        view->setImage(Image::filled(Color::blueColor(), { 20, 10 }));
+        view->setContentMode(c.mode);
+        root->addSubview(view);
+        auto image = Renderer::snapshot(*root);
+        EXPECT_TRUE(near(image->pixelAt(int(c.blue.x), int(c.blue.y)), Blue)) << int(c.mode);
+        if (c.white.x >= 0)
+            EXPECT_TRUE(near(image->pixelAt(int(c.white.x), int(c.white.y)), White)) << int(c.mode);
+    }
+}
+
+TEST_F(RendererFixture, ResizableImageKeepsItsCornersAndStretchesItsMiddle)
+{
+    // 3 × 3 pixels: red corners, green edges, a blue middle.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            int edges = (x == 1) + (y == 1);
+            Rgba p = edges == 0 ? Red : edges == 1 ? Green : Blue;
+            pixels.insert(pixels.end(), { p.r, p.g, p.b, p.a });
+        }
+    }
+    auto nine = std::make_shared<Image>(3, 3, pixels)->resizable({ 1, 1, 1, 1 });
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 30, 30));
+    view->setImage(nine);
+    auto image = Renderer::snapshot(*view);
+    EXPECT_TRUE(near(image->pixelAt(0, 0), Red));
+    EXPECT_TRUE(near(image->pixelAt(29, 29), Red));
+    EXPECT_TRUE(near(image->pixelAt(15, 0), Green));
+    EXPECT_TRUE(near(image->pixelAt(0, 15), Green));
+    EXPECT_TRUE(near(image->pixelAt(15, 15), Blue));
+    EXPECT_TRUE(near(image->pixelAt(2, 2), Blue));
+}
+
+TEST_F(RendererFixture, ButtonDrawsItsCurrentStatesBackgroundAndTitle)
+{
+    auto button = std::make_shared<Button>(Rect(0, 0, 80, 40));
+    button->setBackgroundImage(Image::filled(Color::redColor(), { 4, 4 }));
+    button->setBackgroundImage(Image::filled(Color::greenColor(), { 4, 4 }), ControlStateHighlighted);
+    button->setTitle("OK");
+    button->setTitleColor(Color::blackColor());
+
+    auto normal = Renderer::snapshot(*button);
+    EXPECT_TRUE(near(normal->pixelAt(2, 2), Red));
+    Ink title = inkOf(*normal, { 0, 0, 80, 40 });
+    ASSERT_TRUE(title.any());
+    EXPECT_NEAR((title.minX + title.maxX) / 2.0, 40, 4); // centred
+    button->setHighlighted(true);
+    EXPECT_TRUE(near(Renderer::snapshot(*button)->pixelAt(2, 2), Green));
+}
+
+TEST_F(RendererFixture, LabelAlignsAndLimitsItsLines)
+{
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 120));
+    label->setBackgroundColor(Color::whiteColor());
+    label->setFont(Font::systemFont(20));
+    label->setText("Hello");
+    label->setTextAlignment(TextAlignment::Right);
+    Ink right = inkOf(*Renderer::snapshot(*label), label->bounds());
+    ASSERT_TRUE(right.any());
+    EXPECT_GT(right.minX, 100);
+    EXPECT_GE(right.maxX, 190);
+
+    label->setTextAlignment(TextAlignment::Left);
+    label->setText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    label->setNumberOfLines(1);
+    Ink one = inkOf(*Renderer::snapshot(*label), label->bounds());
+    label->setNumberOfLines(0);
+    Ink all = inkOf(*Renderer::snapshot(*label), label->bounds());
+    ASSERT_TRUE(one.any() && all.any());
+    EXPECT_LT(one.maxY - one.minY, 30);
+    EXPECT_GT(all.maxY - all.minY, 40);
+}
+
+TEST_F(RendererFixture, TextViewDrawsFromTheTopAndShowsItsPlaceholderWhileEmpty)
+{
+    auto textView = std::make_shared<TextView>(Rect(0, 0, 200, 200));
+    textView->setBackgroundColor(Color::whiteColor());
+    textView->setFont(Font::systemFont(18));
+    textView->setText("Top line");
+    Ink ink = inkOf(*Renderer::snapshot(*textView), textView->bounds());
+    ASSERT_TRUE(ink.any());
+    EXPECT_LT(ink.maxY, 40);
+    EXPECT_GE(ink.minX, 5);
+
+    textView->setText("");
+    textView->setPlaceholder("写点什么");
+    auto empty = Renderer::snapshot(*textView);
+    EXPECT_FALSE(inkOf(*empty, textView->bounds()).any());
+    EXPECT_TRUE(inkOf(*empty, textView->bounds(), 230).any()); // light grey
+}
+
+TEST_F(RendererFixture, AttributedRunsBringTheirOwnColours)
+{
+    TextAttributes attributes;
+    attributes.font = Font::boldSystemFont(30);
+    AttributedString text("红色蓝色", attributes);
+    text.setForegroundColor({ 0, 2 }, Color::redColor());
+    text.setForegroundColor({ 2, 2 }, Color::blueColor());
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 50));
+    label->setAttributedText(std::make_shared<AttributedString>(text));
+    auto image = Renderer::snapshot(*label);
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            Rgba p = image->pixelAt(x, y);
+            red += near(p, Red, 10);
+            blue += near(p, Blue, 10);
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+}
+
+TEST_F(RendererFixture, CustomDrawingUsesTheCurrentPainter)
+{
+    struct Cross : View {
+        using View::View;
+        Rect drawnIn;
+        void drawRect(Rect rect) override
+        {
+            drawnIn = rect;
+            ASSERT_TRUE(Painter::current());
+            Painter::current()->drawLine({ 0, 10 }, { 20, 10 }, Color::redColor(), 2);
+        }
+    };
+    auto cross = std::make_shared<Cross>(Rect(5, 5, 20, 20));
+    auto image = Renderer::snapshot(*cross);
+    EXPECT_EQ(cross->drawnIn, Rect(0, 0, 20, 20));
+    EXPECT_TRUE(near(image->pixelAt(10, 10), Red));
+    EXPECT_TRUE(near(image->pixelAt(10, 5), Clear));
+    EXPECT_FALSE(Painter::current());
+}
+
+TEST_F(RendererFixture, SnapshotHasTheBoundsSizeAtTheScaleAndWindowsShowOverBlack)
+{
+    auto view = coloured({ 30, 30, 10, 10 }, Color::redColor());
+    auto image = Renderer::snapshot(*view, 2.0);
+    EXPECT_EQ(image->size(), (Size { 10, 10 }));
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->scale(), 2.0);
+    EXPECT_TRUE(near(image->pixelAt(19, 19), Red));
+
+    auto window = std::make_shared<Window>(Rect(0, 0, 32, 48));
+    window->addSubview(coloured({ 0, 0, 32, 10 }, Color::whiteColor()));
+    EXPECT_TRUE(near(Renderer::snapshot(*window)->pixelAt(5, 5), Black)); // not shown yet
+    window->makeKeyAndVisible();
+    auto screen = Renderer::snapshot(*window);
+    EXPECT_TRUE(near(screen->pixelAt(5, 5), White));
+    EXPECT_TRUE(near(screen->pixelAt(5, 30), Black));
+
+    auto empty = std::make_shared<View>(Rect(0, 0, 0, 10));
+    EXPECT_FALSE(renderToPNG(*empty, home.path() / "empty.png"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "empty.png"));
+}

@@ -1,0 +1,277 @@
+#include "platform/ui/WebImage.h"
+
+#include "platform/net/CurlTransport.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageDownloader.h"
+#include "platform/ui/ImageView.h"
+#include "support/FakeTransport.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+using namespace ui;
+
+namespace {
+
+class WebImageTest : public ::testing::Test {
+protected:
+    WebImageTest()
+    {
+        resetAll();
+        net::HttpTransport::setShared(fake);
+    }
+    ~WebImageTest() override
+    {
+        resetAll();
+        net::HttpTransport::setShared(nullptr);
+    }
+    static void resetAll()
+    {
+        WebImage::resetForTesting();
+        ImageDownloader::resetForTesting();
+        ImageCache::resetForTesting();
+    }
+
+    // A completion that records what it was given.
+    WebImage::Completion record(std::optional<std::shared_ptr<Image>>& into)
+    {
+        return [&into](std::shared_ptr<Image> image) { into = std::move(image); };
+    }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+};
+
+std::string pngOf(Color color, double side) { return Image::filled(color, { side, side })->pngData(); }
+
+const std::string address = "http://127.0.0.1/pics/1.png";
+
+}
+
+TEST_F(WebImageTest, SecondRequestIsServedWithoutTheNetworkFromMemoryThenFromDisk)
+{
+    std::optional<std::shared_ptr<Image>> first;
+    WebImage::load(address, record(first));
+    loop.runUntilIdle();
+    ASSERT_EQ(fake->requests().size(), 1u);
+    EXPECT_EQ(fake->last().method, "GET");
+    EXPECT_EQ(fake->last().url, address);
+    fake->respond(200, pngOf(Color::redColor(), 6));
+    loop.runUntilIdle();
+    ASSERT_TRUE(first && *first);
+    EXPECT_EQ((*first)->size(), (Size { 6, 6 }));
+    EXPECT_TRUE(ImageCache::shared().diskImageExists(address));
+    EXPECT_GT(ImageCache::shared().diskSize(), 0u);
+
+    std::optional<std::shared_ptr<Image>> second;
+    WebImage::load(address, record(second));
+    EXPECT_FALSE(second); // never inside the call
+    loop.runUntilIdle();
+    EXPECT_EQ(second, first);
+
+    ImageCache::shared().clearMemory();
+    std::optional<std::shared_ptr<Image>> third;
+    WebImage::load(address, record(third));
+    loop.runUntilIdle();
+    ASSERT_TRUE(third && *third);
+    EXPECT_EQ((*third)->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(fake->requests().size(), 1u);
+
+    // Cleared, the cache goes back to the network.
+    ImageCache::shared().clearMemory();
+    ImageCache::shared().clearDisk();
+    EXPECT_EQ(ImageCache::shared().diskSize(), 0u);
+    WebImage::load(address, {});
+    loop.runUntilIdle();
+    EXPECT_EQ(fake->requests().size(), 2u);
+}
+
+TEST_F(WebImageTest, FailuresGiveNoPictureAndStoreNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        { "not found", [&] { fake->respond(404, pngOf(Color::redColor(), 2)); } },
+        { "not a picture", [&] { fake->respond(200, "<html></html>"); } },
+        { "offline", [&] { fake->fail(net::UrlError::NotConnectedToInternet); } },
+    };
+    for (const auto& c : cases) {
+        std::optional<std::shared_ptr<Image>> result;
+        WebImage::load(address, record(result));
+        loop.runUntilIdle();
+        c.answer();
+        loop.runUntilIdle();
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_FALSE(*result) << c.name;
+        EXPECT_FALSE(ImageCache::shared().diskImageExists(address)) << c.name;
+    }
+
+    std::optional<std::shared_ptr<Image>> empty;
+    WebImage::load("", record(empty));
+    loop.runUntilIdle();
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(*empty);
+}
+
+TEST_F(WebImageTest, LoadsOfOneAddressShareOneTransfer)
+{
+    std::optional<std::shared_ptr<Image>> a;
+    std::optional<std::shared_ptr<Image>> b;
+    std::optional<std::shared_ptr<Image>> c;
+    WebImage::load(address, record(a));
+    auto cancelled = WebImage::load(address, record(b));
+    WebImage::load(address, record(c));
+    loop.runUntilIdle();
+    EXPECT_EQ(fake->requests().size(), 1u);
+    WebImage::cancel(cancelled);
+    EXPECT_EQ(fake->pendingCount(), 1u); // others still wait for it
+
+    fake->respond(200, pngOf(Color::blueColor(), 3));
+    loop.runUntilIdle();
+    ASSERT_TRUE(a && *a);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(c, a);
+}
+
+TEST_F(WebImageTest, CancellingTheLastLoadStopsTheTransfer)
+{
+    std::optional<std::shared_ptr<Image>> result;
+    auto id = WebImage::load(address, record(result));
+    loop.runUntilIdle();
+    WebImage::cancel(id);
+    EXPECT_TRUE(fake->last().cancelled);
+    EXPECT_EQ(ImageDownloader::shared().transferCount(), 0u);
+    loop.runUntilIdle();
+    EXPECT_FALSE(result);
+}
+
+TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
+    std::optional<std::shared_ptr<Image>> result;
+    WebImage::setImageWithURL(view, address, placeholder, record(result));
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_TRUE(WebImage::isLoading(*view));
+    loop.runUntilIdle();
+
+    fake->respond(200, pngOf(Color::greenColor(), 7));
+    loop.runUntilIdle();
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(view->image(), *result);
+    EXPECT_FALSE(WebImage::isLoading(*view));
+
+    // In memory now: a second view shows it at once, the completion still comes later.
+    auto other = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    std::optional<std::shared_ptr<Image>> again;
+    WebImage::setImageWithURL(other, address, placeholder, record(again));
+    EXPECT_EQ(other->image(), *result);
+    EXPECT_FALSE(again);
+    loop.runUntilIdle();
+    EXPECT_EQ(again, result);
+}
+
+TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
+    std::optional<std::shared_ptr<Image>> result;
+    WebImage::setImageWithURL(view, address, placeholder, record(result));
+    loop.runUntilIdle();
+    fake->respond(500, "");
+    loop.runUntilIdle();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(view->image(), placeholder);
+}
+
+TEST_F(WebImageTest, NewLoadForTheSameViewCancelsTheOlderOne)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    std::optional<std::shared_ptr<Image>> older;
+    std::optional<std::shared_ptr<Image>> newer;
+    // A load attached to the view without showing anything is replaced like any other.
+    WebImage::loadForView(view, "http://127.0.0.1/old.png", record(older));
+    loop.runUntilIdle();
+    WebImage::setImageWithURL(view, "http://127.0.0.1/new.png", nullptr, record(newer));
+    loop.runUntilIdle();
+    ASSERT_EQ(fake->requests().size(), 2u);
+    EXPECT_TRUE(fake->requests()[0].cancelled);
+
+    fake->respondLatest(200, pngOf(Color::blueColor(), 4));
+    loop.runUntilIdle();
+    EXPECT_FALSE(older);
+    ASSERT_TRUE(newer && *newer);
+    EXPECT_EQ(view->image(), *newer);
+
+    // A load replaced before its first turn never reaches the network.
+    WebImage::setImageWithURL(view, "http://127.0.0.1/a.png", nullptr, record(older));
+    WebImage::setImageWithURL(view, "http://127.0.0.1/b.png");
+    loop.runUntilIdle();
+    ASSERT_EQ(fake->requests().size(), 3u);
+    EXPECT_EQ(fake->last().url, "http://127.0.0.1/b.png");
+}
+
+TEST_F(WebImageTest, ViewGoneBeforeTheAnswerGetsNothing)
+{
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    bool called = false;
+    WebImage::setImageWithURL(view, address, nullptr, [&](std::shared_ptr<Image>) { called = true; });
+    loop.runUntilIdle();
+    view.reset();
+    fake->respond(200, pngOf(Color::redColor(), 2));
+    loop.runUntilIdle();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(ImageCache::shared().diskImageExists(address)); // the picture is kept all the same
+}
+
+TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    WebImage::resetForTesting();
+    ImageDownloader::resetForTesting();
+    ImageCache::resetForTesting();
+    net::Reachability::setOverride(true);
+    std::atomic<int> hits { 0 };
+    std::string jpeg = Image::filled(Color::blueColor(), { 12, 9 })->jpegData(0.7);
+    testsupport::LoopbackServer server;
+    server.server().Get("/pic.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(jpeg, "image/jpeg");
+    });
+    server.start();
+    auto transport = std::make_shared<net::CurlTransport>();
+    net::HttpTransport::setShared(transport);
+
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 12, 9));
+    std::optional<std::shared_ptr<Image>> first;
+    WebImage::setImageWithURL(view, server.url("/pic.jpg"), nullptr, [&](std::shared_ptr<Image> image) { first = image; });
+    ASSERT_TRUE(loop.loop().runUntil([&] { return first.has_value(); }, 20));
+    ASSERT_TRUE(*first);
+    EXPECT_EQ((*first)->size(), (Size { 12, 9 }));
+    EXPECT_EQ(view->image(), *first);
+
+    ImageCache::shared().clearMemory();
+    std::optional<std::shared_ptr<Image>> second;
+    WebImage::load(server.url("/pic.jpg"), [&](std::shared_ptr<Image> image) { second = image; });
+    ASSERT_TRUE(loop.loop().runUntil([&] { return second.has_value(); }, 20));
+    EXPECT_TRUE(*second);
+    EXPECT_EQ(hits.load(), 1);
+
+    net::HttpTransport::setShared(nullptr);
+    transport.reset();
+    net::Reachability::setOverride(std::nullopt);
+    WebImage::resetForTesting();
+    ImageDownloader::resetForTesting();
+    ImageCache::resetForTesting();
+}
