@@ -1,0 +1,96 @@
+#include "Model/Request/HttpNewsList.h"
+#include "platform/base/Json.h"
+#include "platform/base/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+// The list parser on pages of the size the server sends: the 20-row channel page of the tests'
+// fixtures (about 13 KB with its head and blocks), the same rows ten times over (200 rows), and
+// the replay of a stored first page. One iteration is one page.
+
+namespace {
+
+std::string normalPage()
+{
+    auto file = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/newslist/normal_page.json";
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The normal page with its rows repeated until it holds `rows` rows, each with its own id.
+std::string pageOf(size_t rows)
+{
+    auto reply = base::Json::parse(normalPage()).value_or(nlohmann::json::object());
+    auto& list = reply["variable"]["list"];
+    auto template_ = list;
+    list = nlohmann::json::array();
+    for (size_t i = 0; i < rows && !template_.empty(); ++i) {
+        auto row = template_[i % template_.size()];
+        row["funcstr"] = std::to_string(40000 + i);
+        list.push_back(std::move(row));
+    }
+    return reply.dump();
+}
+
+void parsePages(benchmark::State& state, const std::string& body)
+{
+    auto list = std::make_shared<HttpNewsList>();
+    list->page = 1;
+    for (auto _ : state) {
+        list->handleResult(body);
+        benchmark::DoNotOptimize(list->newsListArray.data());
+    }
+    if (list->resultCode != 0 || list->newsListArray.empty())
+        state.SkipWithError("the page did not parse");
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
+}
+
+}
+
+static void BM_ParsePage20Rows(benchmark::State& state)
+{
+    parsePages(state, pageOf(20));
+}
+BENCHMARK(BM_ParsePage20Rows)->Unit(benchmark::kMicrosecond);
+
+static void BM_ParsePage200Rows(benchmark::State& state)
+{
+    parsePages(state, pageOf(200));
+}
+BENCHMARK(BM_ParsePage200Rows)->Unit(benchmark::kMicrosecond);
+
+// Drawing a list from its stored first page (20 rows): reading the copy from the user-defaults
+// store, rebuilding the reply and parsing it.
+static void BM_ReplayStoredPage(benchmark::State& state)
+{
+    auto home = std::filesystem::temp_directory_path() / ("ferroval-newslist-bench-" + std::to_string(getpid()));
+    base::Paths::setHome(home);
+    auto list = std::make_shared<HttpNewsList>();
+    list->topKey = "topcid3_";
+    list->page = 1;
+    list->needSavedDataInLocal = true;
+    list->handleResult(pageOf(20));
+    list->needSavedDataInLocal = false;
+
+    for (auto _ : state) {
+        bool replayed = list->readLocalList();
+        benchmark::DoNotOptimize(replayed);
+    }
+    if (!list->readLocalList())
+        state.SkipWithError("no stored page");
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_ReplayStoredPage)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#include "Model/Request/HttpNewsComment.h"
+
+#include "Model/Entity/EntityJson.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "platform/base/Json.h"
+
+using base::Json;
+
+void HttpNewsComment::handleResult(const std::string& body)
+{
+    auto reply = body.empty() ? std::nullopt : Json::parseObject(body);
+    if (!reply) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+
+    static const nlohmann::json kNoPage = nlohmann::json::object();
+    auto* variable = Json::object(*reply, "variable");
+    const auto& page = variable ? *variable : kNoPage;
+    cmtnum = Json::int32(page, "cmtnum");
+    goodListArray.clear();
+    commentListArray.clear();
+    for (auto& comment : EntityJson::records(Json::array(page, "data"), NewsCommentUnit::fromPageJson)) {
+        if (comment->commentStatus == 2)
+            goodListArray.push_back(std::move(comment));
+        else
+            commentListArray.push_back(std::move(comment));
+    }
+
+    auto* level = Json::member(*reply, "level");
+    bool gate = level && level->is_string() && !level->get_ref<const std::string&>().empty();
+    if (!gate)
+        json = body;
+    endCode_Err(0, "");
+}
+
+bool HttpNewsComment::readLocalComments(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    handleResult(text);
+    return true;
+}

@@ -1,0 +1,233 @@
+#include "Model/Request/HttpNewsList.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AskCatsEntity.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/EntityJson.h"
+#include "Model/Entity/NewsUnit.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+
+#include <algorithm>
+#include <utility>
+
+using base::Json;
+
+namespace {
+
+// A row of a plain list, or a top item of a question list: every row field, the date included.
+std::shared_ptr<NewsUnit> plainRow(const nlohmann::json& item)
+{
+    auto unit = NewsUnit::fromJson(item);
+    unit->changeFunc();
+    return unit;
+}
+
+// A row of a day-grouped list: the fields of a plain row but no date.
+std::shared_ptr<NewsUnit> dayRow(const nlohmann::json& item)
+{
+    auto unit = NewsUnit::fromJson(item);
+    unit->ndate.reset();
+    unit->changeFunc();
+    return unit;
+}
+
+// A top item of a plain list ("focus"): the common row fields only.
+std::shared_ptr<NewsUnit> focusItem(const nlohmann::json& item)
+{
+    auto unit = std::make_shared<NewsUnit>();
+    unit->funcstr = Json::textOr(item, "funcstr");
+    unit->fillTime(item, "ntime");
+    unit->title = Json::textOr(item, "title");
+    unit->fillAbstract(item, "description");
+    unit->thumbImgaeUrl = Json::textOr(item, "thumb");
+    unit->func = Json::textOr(item, "func");
+    unit->fillPics(item);
+    unit->fillCounts(item);
+    unit->changeFunc();
+    return unit;
+}
+
+std::shared_ptr<BlockUnit> headBlock(const nlohmann::json& item)
+{
+    auto block = std::make_shared<BlockUnit>();
+    block->fillBlockFields(item);
+    return block;
+}
+
+std::shared_ptr<BlockUnit> insertedBlock(const nlohmann::json& item)
+{
+    auto block = BlockUnit::fromJson(item);
+    block->isNav = true;
+    return block;
+}
+
+// The channel whose question categories a reply carries: the key before its first "_", without
+// "topcid" ("topcid12_" gives "12", "userid7_" gives "userid7").
+std::string categoryChannel(const std::string& topKey)
+{
+    return base::Text::replaceAll(base::Text::split(topKey, "_").front(), "topcid", "");
+}
+
+}
+
+HttpNewsList::HttpNewsList() = default;
+HttpNewsList::~HttpNewsList() = default;
+
+void HttpNewsList::handleResult(const std::string& body)
+{
+    errorLevel.clear();
+    auto reply = Json::parse(body);
+    if (!reply || !reply->is_object()) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+    // A gate carries a non-empty "level"; an empty one would leave the screen re-reading the
+    // previous page's rows as if they were this reply's, so it is read as no gate.
+    auto* level = Json::member(*reply, "level");
+    if (level && level->is_string() && !level->get_ref<const std::string&>().empty()) {
+        errorLevel = level->get<std::string>();
+        errorString = Json::textOr(*reply, "error");
+        endCode_Err(0, "");
+        return;
+    }
+    if (!resolveData(*reply)) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+    if (needSavedDataInLocal)
+        saveLocalList(*reply);
+    endCode_Err(0, "");
+}
+
+bool HttpNewsList::resolveData(const nlohmann::json& reply)
+{
+    if (isAsk)
+        return resolveQuestions(reply);
+
+    auto* variable = Json::object(reply, "variable");
+    // A "list" that is not an array is as unreadable as a missing one.
+    auto* list = variable ? Json::array(*variable, "list") : nullptr;
+    if (!list)
+        return false;
+    if (messageTree)
+        return resolveTimeline(*list, *variable);
+    resolvePlain(*list, *variable);
+    return true;
+}
+
+bool HttpNewsList::resolveQuestions(const nlohmann::json& reply)
+{
+    auto* data = Json::object(reply, "data");
+    if (!data)
+        return false;
+
+    auto* cats = Json::array(*data, "cats");
+    if (cats && !cats->empty()) {
+        auto channel = categoryChannel(topKey);
+        auto& database = DataBaseOperations::shareInst();
+        database.clearAskCatsInfoAction(channel);
+        for (auto& category : EntityJson::records(cats, AskCatsEntity::fromJson))
+            database.addNewAskCatsInfoAction_cid(*category, channel);
+    }
+
+    newsListArray.clear();
+    for (auto& question : EntityJson::records(Json::array(*data, "data"), AskInfoDetailEntity::fromJson))
+        newsListArray.emplace_back(std::move(question));
+
+    page = Json::int32(*data, "pages");
+
+    auto* news = Json::array(*data, "news");
+    if (news && !news->empty())
+        roolArray = EntityJson::records(news, plainRow);
+    return true;
+}
+
+bool HttpNewsList::resolveTimeline(const nlohmann::json& list, const nlohmann::json& variable)
+{
+    newsListArray.clear();
+    if (page == 1) {
+        timeArray.clear();
+        timeDic.clear();
+    }
+    for (auto& unit : EntityJson::records(&list, dayRow)) {
+        newsListArray.emplace_back(unit);
+        // At most ten units: a short time, or none, groups under what it has (possibly "").
+        auto day = base::Text::cut(unit->ntime, 10);
+        if (timeInArrayAction(day)) {
+            timeDic[day].push_back(std::move(unit));
+        } else {
+            timeArray.push_back(day);
+            timeDic[std::move(day)] = { std::move(unit) };
+        }
+    }
+    newsstyle = style(Json::int32(variable, "style"));
+    ctime = Json::int32(variable, "ctime");
+    return true;
+}
+
+void HttpNewsList::resolvePlain(const nlohmann::json& list, const nlohmann::json& variable)
+{
+    newsListArray.clear();
+    banner = Json::textOr(variable, "banner");
+    for (auto& unit : EntityJson::records(&list, plainRow))
+        newsListArray.emplace_back(std::move(unit));
+
+    roolArray = EntityJson::records(Json::array(variable, "focus"), focusItem);
+    navs = EntityJson::records(Json::array(variable, "navs"), headBlock);
+    navs_new = EntityJson::records(Json::array(variable, "navs_new"), insertedBlock);
+
+    // Block k goes to position + k, counted in the list as it grows; out of range, to the end.
+    int64_t ordinal = 0;
+    for (auto& block : navs_new) {
+        int64_t index = static_cast<int64_t>(block->position) + ordinal++;
+        if (index < 0 || index > static_cast<int64_t>(newsListArray.size()))
+            newsListArray.emplace_back(std::shared_ptr<NewsUnit>(block));
+        else
+            newsListArray.emplace(newsListArray.begin() + index, std::shared_ptr<NewsUnit>(block));
+    }
+
+    newsstyle = style(Json::int32(variable, "style"));
+    ctime = Json::int32(variable, "ctime");
+}
+
+void HttpNewsList::saveLocalList(const nlohmann::json& reply)
+{
+    auto& defaults = base::UserDefaults::standard();
+    auto stored = defaults.dictionary(kCacheKey); // empty when missing or not a dictionary
+    auto text = Json::dump(reply);
+    stored[topKey] = base::Value(base::Value::Data(text.begin(), text.end()));
+    defaults.set(kCacheKey, std::move(stored));
+    defaults.synchronize();
+}
+
+bool HttpNewsList::readLocalList()
+{
+    // A stored copy is never a gate: a level left by an earlier network reply must not be seen
+    // again with the stored rows.
+    errorLevel.clear();
+    auto stored = base::UserDefaults::standard().dictionary(kCacheKey);
+    auto found = stored.find(topKey);
+    if (found == stored.end())
+        return false;
+    auto* bytes = found->second.asData();
+    if (!bytes)
+        return false;
+    auto reply = Json::parseObject(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!reply || !resolveData(*reply))
+        return false;
+    endCode_Err(0, "");
+    return true;
+}
+
+bool HttpNewsList::timeInArrayAction(const std::string& day) const
+{
+    return std::find(timeArray.begin(), timeArray.end(), day) != timeArray.end();
+}
+
+int32_t HttpNewsList::style(int32_t value)
+{
+    return value >= 1 && value <= 3 ? value : 0;
+}

@@ -1,0 +1,139 @@
+#include "Model/Request/HttpSpecialTopic.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/EnrollEntity.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/SpecialType.h"
+#include "Model/Entity/Subject_textEntity.h"
+#include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/Json.h"
+
+using base::Json;
+
+namespace {
+
+enum Style : int32_t {
+    TextStyle = 3,
+    ImageBlockStyle = 4,
+    VoteStyle = 8,
+    EnrollStyle = 9,
+    CommentStyle = 10,
+};
+
+// The fields every row of a topic carries, whatever its kind. intFunc stays 0: topic rows are
+// not coded.
+void fillTopicRowFields(NewsUnit& row, const nlohmann::json& item)
+{
+    row.fillAbstract(item, "abstract");
+    row.fillTime(item, "ntime");
+    row.thumbImgaeUrl = Json::textOr(item, "thumb");
+    row.func = Json::textOr(item, "func");
+    row.funcstr = Json::textOr(item, "funcstr");
+    row.fillIcon(item);
+    row.title = Json::textOr(item, "title");
+}
+
+std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item)
+{
+    switch (style) {
+    case VoteStyle: {
+        auto vote = std::make_shared<VoteInfoUnit>();
+        fillTopicRowFields(*vote, item);
+        vote->ndate = SystemUtils::dateByString(Json::textOr(item, "date"));
+        vote->fillVoteFields(item);
+        // Whether this reader voted comes from this device's vote history, and only matters
+        // while the vote is open.
+        if (vote->isOpen == 1)
+            vote->hasVoted = DataBaseOperations::shareInst().isInfoHasBeenVote(vote->voteid);
+        return vote;
+    }
+    case EnrollStyle: {
+        auto field = EnrollEntity::fromJson(item);
+        fillTopicRowFields(*field, item);
+        return field;
+    }
+    case TextStyle: {
+        auto text = Subject_textEntity::fromJson(item);
+        fillTopicRowFields(*text, item);
+        return text;
+    }
+    case ImageBlockStyle: {
+        // The block's own keys come last, so its picture is "img", not "thumb".
+        auto block = std::make_shared<BlockUnit>();
+        fillTopicRowFields(*block, item);
+        block->fillBlockFields(item);
+        return block;
+    }
+    default: {
+        auto news = std::make_shared<NewsUnit>();
+        news->fillCounts(item);
+        news->fillDisplaySwitches(item);
+        fillTopicRowFields(*news, item);
+        return news;
+    }
+    }
+}
+
+}
+
+void HttpSpecialTopic::handleResult(const std::string& body)
+{
+    hasEnroll = false;
+    errorLevel.clear();
+    auto reply = Json::parseObject(body);
+    if (!reply) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+
+    auto* level = Json::member(*reply, "level");
+    if (level && level->is_string()) {
+        errorLevel = level->get<std::string>();
+        errorString = Json::textOr(*reply, "error");
+    }
+    if (!errorLevel.empty()) {
+        endCode_Err(0, "");
+        return;
+    }
+
+    auto* topic = Json::object(*reply, "variable");
+    if (!topic) {
+        endCode_Err(-1, kRequestFailedText);
+        return;
+    }
+    abstract = Json::textOr(*topic, "abstract");
+    banner = Json::textOr(*topic, "banner");
+    thumb = Json::textOr(*topic, "thumb");
+    title = Json::textOr(*topic, "title");
+    update = Json::textOr(*topic, "update");
+    url = Json::textOr(*topic, "url");
+    showtype = Json::int32(*topic, "showtype");
+
+    std::vector<std::shared_ptr<SpecialType>> blocks;
+    if (auto* list = Json::array(*topic, "blocks")) {
+        for (auto& entry : *list) {
+            if (!entry.is_object())
+                continue;
+            auto block = SpecialType::fromJson(entry);
+            // A null "data" is a block without items; elements that are not objects are skipped.
+            if (auto* items = Json::array(entry, "data")) {
+                for (auto& item : *items) {
+                    if (!item.is_object())
+                        continue;
+                    if (block->style == CommentStyle) {
+                        block->array.emplace_back(NewsCommentUnit::fromTopicJson(item));
+                        continue;
+                    }
+                    block->array.emplace_back(topicRow(block->style, item));
+                    if (block->style == EnrollStyle)
+                        hasEnroll = true;
+                }
+            }
+            blocks.push_back(std::move(block));
+        }
+    }
+    specialtypeArray = std::move(blocks);
+    endCode_Err(0, "");
+}

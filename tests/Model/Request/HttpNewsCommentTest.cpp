@@ -1,0 +1,164 @@
+#include "Model/Request/HttpNewsComment.h"
+
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Util/SystemUtils.h"
+#include "support/ManualLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string commentReply(const std::string& name)
+{
+    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/comment/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << "missing fixture " << name;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class RecordingDelegate : public HttpGetDataDelegate {
+public:
+    std::vector<bool> calls; // true for getdataDidFinished
+    // The number of hot and other comments the request held when it reported.
+    std::vector<std::pair<size_t, size_t>> sizesSeen;
+
+    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
+    {
+        calls.push_back(true);
+        auto* page = static_cast<HttpNewsComment*>(request.get());
+        sizesSeen.emplace_back(page->goodListArray.size(), page->commentListArray.size());
+    }
+    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
+};
+
+std::vector<std::string> ids(const std::vector<std::shared_ptr<NewsCommentUnit>>& comments)
+{
+    std::vector<std::string> list;
+    for (auto& comment : comments)
+        list.push_back(comment->sortid);
+    return list;
+}
+
+class HttpNewsCommentTest : public ::testing::Test {
+protected:
+    HttpNewsCommentTest() { request->delegate = delegate; }
+
+    testsupport::ManualLoop loop;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<HttpNewsComment> request = std::make_shared<HttpNewsComment>();
+};
+
+}
+
+TEST_F(HttpNewsCommentTest, SplitsThePageIntoHotAndOtherCommentsWithTheirQuotes)
+{
+    auto body = commentReply("page_quoted.json");
+    request->handleResult(body);
+
+    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(request->resultCode, 0);
+    EXPECT_EQ(request->errorMsg, "");
+    EXPECT_EQ(request->cmtnum, 57);
+    EXPECT_EQ(request->json, body);
+    // Status 2, 0 and 2: the first and third are hot; the element that is not an object goes.
+    EXPECT_EQ(ids(request->goodListArray), (std::vector<std::string> { "501", "503" }));
+    EXPECT_EQ(ids(request->commentListArray), (std::vector<std::string> { "502" }));
+
+    const auto& hot = *request->goodListArray[0];
+    EXPECT_EQ(hot.commentStatus, 2);
+    EXPECT_EQ(hot.is_support, 1);
+    EXPECT_EQ(hot.support, "99");
+    EXPECT_EQ(hot.addtime, SystemUtils::stringByTime(*SystemUtils::dateByHMSString("2015-12-13 17:00:00")));
+    EXPECT_EQ(hot.pre_comment_uid, ""); // no quote
+
+    const auto& answer = *request->commentListArray[0];
+    EXPECT_EQ(answer.sortid, "502"); // a number as its text
+    EXPECT_EQ(answer.userid, 13);
+    EXPECT_EQ(answer.pre_comment_uid, "501");
+    EXPECT_EQ(answer.pre_comment_uname, "热评一");
+    EXPECT_EQ(answer.pre_comment_ucontent, "说得好");
+    ASSERT_EQ(answer.prePosts.size(), 2u);
+    EXPECT_EQ(answer.prePosts[0]->sortid, "499");
+    EXPECT_EQ(answer.prePosts[0]->userid, 3);
+    EXPECT_EQ(answer.prePosts[1]->sortid, "500");
+    EXPECT_EQ(answer.prePosts[1]->content, "二楼");
+    EXPECT_EQ(answer.prePosts[1]->username, "乙");
+
+    // A quote that is not an object and an empty chain are ignored.
+    EXPECT_EQ(request->goodListArray[1]->pre_comment_uid, "");
+    EXPECT_TRUE(request->goodListArray[1]->prePosts.empty());
+}
+
+TEST_F(HttpNewsCommentTest, EachPageReplacesTheListsAndAnEmptyPageHasNoComments)
+{
+    request->handleResult(commentReply("page_quoted.json"));
+    request->handleResult(commentReply("no_variable.json"));
+
+    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(request->cmtnum, 0);
+    EXPECT_TRUE(request->goodListArray.empty());
+    EXPECT_TRUE(request->commentListArray.empty());
+    EXPECT_EQ(request->json, commentReply("no_variable.json"));
+}
+
+TEST_F(HttpNewsCommentTest, AnUnreadableReplyFailsAndKeepsThePreviousPage)
+{
+    auto good = commentReply("page_quoted.json");
+    request->handleResult(good);
+
+    for (const std::string& body : { commentReply("not_json.html"), std::string(), std::string("[]"), std::string("42") }) {
+        request->handleResult(body);
+        EXPECT_FALSE(delegate->calls.back()) << body;
+        EXPECT_EQ(request->resultCode, -1) << body;
+        EXPECT_EQ(request->errorMsg, "数据请求失败") << body;
+        EXPECT_EQ(request->goodListArray.size(), 2u) << body;
+        EXPECT_EQ(request->commentListArray.size(), 1u) << body;
+        EXPECT_EQ(request->cmtnum, 57) << body;
+        EXPECT_EQ(request->json, good) << body;
+    }
+}
+
+TEST_F(HttpNewsCommentTest, AGateIsAnEmptyPageWhoseBodyIsNotKeptForStoring)
+{
+    auto good = commentReply("page_quoted.json");
+    request->handleResult(good);
+
+    request->handleResult(commentReply("gate_need_login.json"));
+
+    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(request->resultCode, 0);
+    EXPECT_EQ(request->cmtnum, 0);
+    EXPECT_TRUE(request->goodListArray.empty());
+    EXPECT_TRUE(request->commentListArray.empty());
+    // The screens store json after a first page: it must still be the page that had comments.
+    EXPECT_EQ(request->json, good);
+}
+
+TEST_F(HttpNewsCommentTest, CommentsOfTheWrongKindStillCountWithEmptyFields)
+{
+    request->handleResult(commentReply("wrong_kinds.json"));
+
+    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(request->cmtnum, 0);
+    EXPECT_TRUE(request->goodListArray.empty());
+    ASSERT_EQ(request->commentListArray.size(), 1u);
+    EXPECT_EQ(*request->commentListArray[0], NewsCommentUnit {});
+}
+
+TEST_F(HttpNewsCommentTest, ReplaysAStoredFirstPageBeforeReturning)
+{
+    EXPECT_FALSE(request->readLocalComments(""));
+    EXPECT_TRUE(delegate->calls.empty());
+
+    EXPECT_TRUE(request->readLocalComments(commentReply("page_quoted.json")));
+    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    // The lists were filled before the delegate heard.
+    EXPECT_EQ(delegate->sizesSeen, (std::vector<std::pair<size_t, size_t>> { { 2u, 1u } }));
+}

@@ -1,0 +1,603 @@
+#include "Model/Request/HttpNewsList.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AskCatsEntity.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/UserDefaults.h"
+#include "support/FakeTransport.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string listReply(const std::string& name)
+{
+    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/newslist/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << "missing fixture " << name;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Records each call with what the screen would read at that moment.
+class RecordingDelegate : public HttpGetDataDelegate {
+public:
+    struct Call {
+        bool finished;
+        int32_t resultCode;
+        std::string errorMsg;
+        std::string errorLevel;
+        size_t rows;
+    };
+    std::vector<Call> calls;
+
+    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override { record(true, request); }
+    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override { record(false, request); }
+
+private:
+    void record(bool finished, const std::shared_ptr<HttpBase>& request)
+    {
+        auto list = std::dynamic_pointer_cast<HttpNewsList>(request);
+        ASSERT_TRUE(list);
+        calls.push_back({ finished, list->resultCode, list->errorMsg, list->errorLevel, list->newsListArray.size() });
+    }
+};
+
+std::shared_ptr<NewsUnit> newsAt(const HttpNewsList& list, size_t index)
+{
+    auto* unit = std::get_if<std::shared_ptr<NewsUnit>>(&list.newsListArray.at(index));
+    return unit ? *unit : nullptr;
+}
+
+std::shared_ptr<AskInfoDetailEntity> questionAt(const HttpNewsList& list, size_t index)
+{
+    auto* question = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&list.newsListArray.at(index));
+    return question ? *question : nullptr;
+}
+
+// The funcstr of each news row, "[block]" for an inserted navigation block.
+std::vector<std::string> rowIds(const HttpNewsList& list)
+{
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < list.newsListArray.size(); ++i) {
+        auto unit = newsAt(list, i);
+        ids.push_back(!unit ? "[question]" : unit->isNav ? "[" + unit->funcstr + "]" : unit->funcstr);
+    }
+    return ids;
+}
+
+std::vector<std::string> funcstrs(const std::vector<std::shared_ptr<NewsUnit>>& units)
+{
+    std::vector<std::string> ids;
+    for (auto& unit : units)
+        ids.push_back(unit->funcstr);
+    return ids;
+}
+
+// A list reply of rows with the given ids and times, and the given extra members of "variable".
+std::string timeline(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    auto list = nlohmann::json::array();
+    for (auto& [id, time] : rows)
+        list.push_back({ { "funcstr", id }, { "ntime", time }, { "title", "t" + id } });
+    return nlohmann::json { { "variable", { { "list", list }, { "style", 4 }, { "ctime", 77 } } } }.dump();
+}
+
+constexpr const char* kChannelUrl = "http://api.test/kavu/news.php?m=list&cid=3&page=1";
+
+class HttpNewsListTest : public ::testing::Test {
+protected:
+    HttpNewsListTest()
+    {
+        DataBaseOperations::resetForTesting();
+        net::HttpTransport::setShared(fake);
+        request = makeList("topcid3_");
+    }
+    ~HttpNewsListTest() override
+    {
+        net::HttpTransport::setShared(nullptr);
+        DataBaseOperations::resetForTesting();
+    }
+
+    std::shared_ptr<HttpNewsList> makeList(const std::string& topKey)
+    {
+        auto list = std::make_shared<HttpNewsList>();
+        list->url = kChannelUrl;
+        list->delegate = delegate;
+        list->topKey = topKey;
+        list->page = 1;
+        return list;
+    }
+
+    // Sends the list's request and answers it with `body`, as the network would.
+    void receive(const std::shared_ptr<HttpNewsList>& list, const std::string& body)
+    {
+        list->startAFAsynHttpFormData({ { "key", "" } });
+        fake->respond(200, body);
+        loop.runUntilIdle();
+    }
+    void receive(const std::string& body) { receive(request, body); }
+
+    static base::Value::Dictionary cache() { return base::UserDefaults::standard().dictionary(HttpNewsList::kCacheKey); }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<HttpNewsList> request;
+};
+
+}
+
+TEST_F(HttpNewsListTest, ReadsANormalPageIntoRowsTopItemsBlocksAndBanner)
+{
+    receive(listReply("normal_page.json"));
+
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_EQ(request->resultCode, 0);
+    EXPECT_EQ(request->errorLevel, "");
+
+    // Blocks at 0 and 5 + 1 among the twenty rows.
+    auto ids = rowIds(*request);
+    ASSERT_EQ(ids.size(), 22u);
+    EXPECT_EQ(ids[0], "[zt60]");
+    EXPECT_EQ(ids[1], "38100");
+    EXPECT_EQ(ids[5], "38104");
+    EXPECT_EQ(ids[6], "[http://ad.example.cn/c/9]");
+    EXPECT_EQ(ids[7], "38105");
+    EXPECT_EQ(ids[21], "38119");
+
+    auto first = newsAt(*request, 1);
+    EXPECT_EQ(first->title, "市政府召开常务会议研究部署冬季供暖保障工作");
+    EXPECT_EQ(first->abstract, "记者从会议上获悉，今年全市将新增集中供热面积四百万平方米，确保居民室温不低于十八度。");
+    EXPECT_EQ(first->author, "王晓明");
+    EXPECT_EQ(first->ntime, "2015-12-13 08:00:00");
+    EXPECT_EQ(first->ndate, SystemUtils::dateByString("2015-12-13 08:00:00"));
+    EXPECT_TRUE(first->ndate.has_value());
+    EXPECT_EQ(first->thumbImgaeUrl, "http://img.example.cn/upload/2015/12/13/thumb_38100.jpg");
+    EXPECT_EQ(first->func, "news");
+    EXPECT_EQ(first->intFunc, 23);
+    EXPECT_EQ(first->iconStr, ""); // "news" is no icon
+    EXPECT_EQ(first->show_type, 1);
+    EXPECT_EQ(first->src, "青岚日报");
+    EXPECT_EQ(first->good, "0");
+    EXPECT_EQ(first->cmtnum, "0");
+    EXPECT_EQ(first->showdate, 1);
+    EXPECT_EQ(first->show_cmtnum, 1);
+    EXPECT_FALSE(first->isNav);
+
+    auto topic = newsAt(*request, 14); // row 12
+    EXPECT_EQ(topic->iconStr, "专题");
+    EXPECT_EQ(topic->intFunc, 20);
+    auto album = newsAt(*request, 16); // row 14
+    EXPECT_EQ(album->intFunc, 19);
+    EXPECT_EQ(album->show_type, 2);
+    EXPECT_EQ(album->pics.size(), 3u);
+
+    auto inserted = std::dynamic_pointer_cast<BlockUnit>(newsAt(*request, 6));
+    ASSERT_TRUE(inserted);
+    EXPECT_TRUE(inserted->isNav);
+    EXPECT_EQ(inserted->position, 5);
+    EXPECT_FLOAT_EQ(inserted->ratio, 0.15f);
+    EXPECT_EQ(inserted->thumbImgaeUrl, "http://img.example.cn/nav/ad9.jpg");
+    EXPECT_EQ(inserted->intFunc, 0); // blocks are not coded
+    ASSERT_EQ(request->navs_new.size(), 2u);
+    EXPECT_EQ(request->navs_new[1], inserted);
+
+    ASSERT_EQ(request->navs.size(), 2u);
+    EXPECT_EQ(request->navs[0]->func, "list");
+    EXPECT_EQ(request->navs[0]->funcstr, "31");
+    EXPECT_EQ(request->navs[0]->title, "天气");
+    EXPECT_EQ(request->navs[0]->thumbImgaeUrl, "http://img.example.cn/nav/weather.png");
+    EXPECT_FLOAT_EQ(request->navs[0]->ratio, 0.25f);
+    EXPECT_FALSE(request->navs[0]->isNav);
+
+    // Top items take only the common fields.
+    ASSERT_EQ(funcstrs(request->roolArray), (std::vector<std::string> { "38090", "zt52", "http://m.example.cn/vote/2015.html" }));
+    auto focus = request->roolArray[0];
+    EXPECT_EQ(focus->title, "青岚迎来今冬第一场大雪");
+    EXPECT_EQ(focus->abstract, "受冷空气影响，昨夜起全市普降中到大雪。");
+    EXPECT_TRUE(focus->ndate.has_value());
+    EXPECT_EQ(focus->good, "5");
+    EXPECT_EQ(focus->cmtnum, "11");
+    EXPECT_EQ(focus->intFunc, 23);
+    EXPECT_EQ(focus->author, "");
+    EXPECT_EQ(focus->iconStr, "");
+    EXPECT_EQ(focus->src, "");
+    EXPECT_EQ(focus->show_type, 0);
+    EXPECT_EQ(focus->showdate, 0);
+    EXPECT_EQ(request->roolArray[1]->pics.size(), 1u);
+    EXPECT_EQ(request->roolArray[1]->good, ""); // a count sent as a number
+    EXPECT_EQ(request->roolArray[1]->intFunc, 20);
+
+    EXPECT_EQ(request->banner, "http://img.example.cn/banner/city.jpg");
+    EXPECT_EQ(request->newsstyle, 2);
+    EXPECT_EQ(request->ctime, 1449990000);
+    EXPECT_TRUE(request->timeArray.empty());
+}
+
+TEST_F(HttpNewsListTest, ALaterPageReplacesRowsAndHeadWithWhatItCarries)
+{
+    receive(listReply("normal_page.json"));
+    request->page = 2;
+    receive(listReply("last_page.json"));
+
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_TRUE(delegate->calls[1].finished);
+    EXPECT_EQ(rowIds(*request), (std::vector<std::string> { "38120", "38121", "38122", "38123" }));
+    EXPECT_TRUE(request->roolArray.empty());
+    EXPECT_TRUE(request->navs.empty());
+    EXPECT_TRUE(request->navs_new.empty());
+    EXPECT_EQ(request->banner, "");
+    EXPECT_EQ(request->newsstyle, 3);
+    EXPECT_EQ(request->ctime, 1449800000); // a numeric text
+    EXPECT_EQ(request->page, 2);
+}
+
+TEST_F(HttpNewsListTest, InsertsNavigationBlocksAtTheirPositionCountingEarlierBlocks)
+{
+    struct Case {
+        std::vector<nlohmann::json> positions;
+        std::vector<std::string> order;
+    } cases[] = {
+        { { 0, 0 }, { "[b0]", "[b1]", "r1", "r2", "r3" } },
+        { { 10 }, { "r1", "r2", "r3", "[b0]" } },
+        { { 3 }, { "r1", "r2", "r3", "[b0]" } },
+        { { -1 }, { "r1", "r2", "r3", "[b0]" } },
+        { { 1, 1 }, { "r1", "[b0]", "[b1]", "r2", "r3" } },
+        { { 2, 0 }, { "r1", "[b1]", "r2", "[b0]", "r3" } },
+        { { "x", nullptr }, { "[b0]", "[b1]", "r1", "r2", "r3" } }, // no position reads as 0
+        { { 2147483647, 2147483647 }, { "r1", "r2", "r3", "[b0]", "[b1]" } },
+    };
+    for (const auto& c : cases) {
+        auto blocks = nlohmann::json::array();
+        for (size_t k = 0; k < c.positions.size(); ++k)
+            blocks.push_back({ { "funcstr", "b" + std::to_string(k) }, { "position", c.positions[k] } });
+        auto reply = nlohmann::json { { "variable",
+            { { "list", { { { "funcstr", "r1" } }, { { "funcstr", "r2" } }, { { "funcstr", "r3" } } } }, { "navs_new", blocks } } } };
+        ASSERT_TRUE(request->resolveData(reply));
+        EXPECT_EQ(rowIds(*request), c.order) << reply.dump();
+    }
+}
+
+TEST_F(HttpNewsListTest, ReadsValuesOfTheWrongKindAsDefaults)
+{
+    auto body = listReply("wrong_kinds.json");
+    request->roolArray = { std::make_shared<NewsUnit>() };
+    receive(body);
+
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    ASSERT_EQ(request->newsListArray.size(), 1u); // elements that are not objects are skipped
+    EXPECT_EQ(*newsAt(*request, 0), NewsUnit {});
+    EXPECT_TRUE(request->roolArray.empty());
+    EXPECT_TRUE(request->navs.empty());
+    EXPECT_TRUE(request->navs_new.empty());
+    EXPECT_EQ(request->banner, "");
+    EXPECT_EQ(request->newsstyle, 0);
+    EXPECT_EQ(request->ctime, 0);
+
+    // The same reply read as a question list: nothing to show, the top items kept.
+    auto questions = makeList("topcid9_");
+    questions->isAsk = true;
+    auto top = std::make_shared<NewsUnit>();
+    questions->roolArray = { top };
+    questions->newsListArray = { top };
+    receive(questions, body);
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_TRUE(delegate->calls[1].finished);
+    EXPECT_TRUE(questions->newsListArray.empty());
+    EXPECT_EQ(questions->page, 0);
+    EXPECT_EQ(questions->roolArray, std::vector<std::shared_ptr<NewsUnit>> { top });
+    EXPECT_TRUE(DataBaseOperations::shareInst().getAskCatsInfoAction("9").empty());
+}
+
+TEST_F(HttpNewsListTest, ReportsAGateAsSuccessWithItsLevelAndChangesNothingElse)
+{
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    auto stored = cache();
+    auto rows = request->newsListArray;
+    auto top = request->roolArray;
+
+    struct Case {
+        const char* fixture;
+        const char* level;
+        const char* error;
+    } cases[] = {
+        { "need_login.json", "need_login", "请先登录后再查看" },
+        { "no_rights.json", "no_rights", "请先完善个人资料" },
+    };
+    for (const auto& c : cases) {
+        delegate->calls.clear();
+        receive(listReply(c.fixture));
+        ASSERT_EQ(delegate->calls.size(), 1u) << c.fixture;
+        EXPECT_TRUE(delegate->calls[0].finished) << c.fixture;
+        EXPECT_EQ(delegate->calls[0].resultCode, 0) << c.fixture;
+        EXPECT_EQ(delegate->calls[0].errorLevel, c.level) << c.fixture;
+        EXPECT_EQ(request->errorString, c.error) << c.fixture;
+        EXPECT_EQ(request->newsListArray, rows) << c.fixture;
+        EXPECT_EQ(request->roolArray, top) << c.fixture;
+        EXPECT_EQ(request->ctime, 1449990000) << c.fixture;
+        EXPECT_EQ(cache(), stored) << c.fixture; // a gate is never stored
+    }
+
+    // The next list reply clears the level.
+    receive(listReply("last_page.json"));
+    EXPECT_EQ(request->errorLevel, "");
+    EXPECT_EQ(request->newsListArray.size(), 4u);
+}
+
+TEST_F(HttpNewsListTest, FailsAnUnreadableReplyAndKeepsRowsAndStoredCopy)
+{
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    auto stored = cache();
+    auto rows = request->newsListArray;
+
+    struct Case {
+        const char* name;
+        std::string body;
+        bool isAsk;
+    } cases[] = {
+        { "not JSON", listReply("not_json.html"), false },
+        { "empty body", "", false },
+        { "array", "[{\"variable\":{\"list\":[]}}]", false },
+        { "bare number", "3", false },
+        { "no variable", "{\"list\":[]}", false },
+        { "variable not an object", "{\"variable\":[]}", false },
+        { "no list", "{\"variable\":{\"focus\":[]}}", false },
+        { "list not an array", "{\"variable\":{\"list\":{\"0\":{}}}}", false },
+        { "an empty level is no gate", "{\"level\":\"\",\"error\":\"\"}", false },
+        { "question data not an object", "{\"data\":[]}", true },
+        { "question list without data", listReply("normal_page.json"), true },
+    };
+    for (const auto& c : cases) {
+        delegate->calls.clear();
+        request->isAsk = c.isAsk;
+        receive(c.body);
+        ASSERT_EQ(delegate->calls.size(), 1u) << c.name;
+        EXPECT_FALSE(delegate->calls[0].finished) << c.name;
+        EXPECT_EQ(request->resultCode, -1) << c.name;
+        EXPECT_EQ(request->errorMsg, "数据请求失败") << c.name;
+        EXPECT_EQ(request->errorLevel, "") << c.name;
+        EXPECT_EQ(request->newsListArray, rows) << c.name;
+        EXPECT_EQ(request->ctime, 1449990000) << c.name;
+        EXPECT_EQ(cache(), stored) << c.name;
+    }
+
+    // A failed transfer never reaches the parser and leaves the stored copy too.
+    request->isAsk = false;
+    request->startAFAsynHttpFormData({});
+    fake->fail(net::UrlError::NotConnectedToInternet);
+    loop.runUntilIdle();
+    EXPECT_EQ(request->errorMsg, "抱歉，无法与服务端连接");
+    EXPECT_EQ(cache(), stored);
+}
+
+TEST_F(HttpNewsListTest, KeepsOnlyStylesOneToThree)
+{
+    EXPECT_EQ(HttpNewsList::style(1), 1);
+    EXPECT_EQ(HttpNewsList::style(3), 3);
+    EXPECT_EQ(HttpNewsList::style(0), 0);
+    EXPECT_EQ(HttpNewsList::style(4), 0);
+    EXPECT_EQ(HttpNewsList::style(-1), 0);
+}
+
+TEST_F(HttpNewsListTest, GroupsDayModeRowsByDayAcrossPagesAndStartsAgainOnPageOne)
+{
+    request->messageTree = true;
+    request->needSavedDataInLocal = true;
+    receive(timeline({ { "a", "2015-05-02 10:00:00" }, { "b", "2015-05-01 23:00:00" }, { "c", "2015-05-01 08:00:00" } }));
+    request->page = 2;
+    request->needSavedDataInLocal = false;
+    receive(timeline({ { "d", "2015-05-01 07:00:00" }, { "e", "2015-04-30 22:00:00" } }));
+
+    EXPECT_EQ(request->timeArray, (std::vector<std::string> { "2015-05-02", "2015-05-01", "2015-04-30" }));
+    EXPECT_EQ(funcstrs(request->timeDic["2015-05-01"]), (std::vector<std::string> { "b", "c", "d" }));
+    EXPECT_EQ(funcstrs(request->timeDic["2015-04-30"]), std::vector<std::string> { "e" });
+    EXPECT_EQ(rowIds(*request), (std::vector<std::string> { "d", "e" })); // this page's rows only
+    EXPECT_TRUE(request->timeInArrayAction("2015-05-02"));
+    EXPECT_FALSE(request->timeInArrayAction("2015-05-03"));
+    EXPECT_EQ(newsAt(*request, 0)->ntime, "2015-05-01 07:00:00");
+    EXPECT_FALSE(newsAt(*request, 0)->ndate.has_value()); // day rows carry no date
+    EXPECT_EQ(request->newsstyle, 0); // 4
+    EXPECT_EQ(request->ctime, 77);
+
+    // Page 1 again, from the network and from the stored copy, starts both afresh.
+    request->page = 1;
+    receive(timeline({ { "f", "2015-05-03 09:00:00" } }));
+    EXPECT_EQ(request->timeArray, std::vector<std::string> { "2015-05-03" });
+    EXPECT_EQ(request->timeDic.size(), 1u);
+
+    ASSERT_TRUE(request->readLocalList());
+    EXPECT_EQ(request->timeArray, (std::vector<std::string> { "2015-05-02", "2015-05-01" }));
+    EXPECT_EQ(funcstrs(request->timeDic["2015-05-01"]), (std::vector<std::string> { "b", "c" }));
+    EXPECT_EQ(request->timeDic.size(), 2u);
+}
+
+TEST_F(HttpNewsListTest, GroupsRowsWithoutAFullTimeUnderWhatTheirTimeHas)
+{
+    request->messageTree = true;
+    receive(listReply("timeline_no_time.json"));
+
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_EQ(request->newsListArray.size(), 8u);
+    // Ten UTF-16 units, never bytes: "2015年12月13" keeps its last character whole.
+    EXPECT_EQ(request->timeArray, (std::vector<std::string> { "", "2015-12", "2015-12-13", "20151213", "2015年12月13" }));
+    EXPECT_EQ(funcstrs(request->timeDic[""]), (std::vector<std::string> { "1", "2", "5", "8" }));
+    EXPECT_EQ(funcstrs(request->timeDic["2015-12"]), std::vector<std::string> { "3" });
+    EXPECT_EQ(funcstrs(request->timeDic["20151213"]), std::vector<std::string> { "6" });
+    EXPECT_EQ(request->newsstyle, 3);
+}
+
+TEST_F(HttpNewsListTest, ReadsAQuestionListAndStoresItsCategoriesUnderTheChannel)
+{
+    auto& database = DataBaseOperations::shareInst();
+    AskCatsEntity old;
+    old.catid = "1";
+    old.catname = "旧分类";
+    database.addNewAskCatsInfoAction_cid(old, "12");
+    database.addNewAskCatsInfoAction_cid(old, "13");
+
+    auto channel = makeList("topcid12_学校");
+    channel->url = "http://api.test/kavu/ask.php?m=index&cid=12&page=1";
+    channel->isAsk = true;
+    receive(channel, listReply("questions.json"));
+
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    auto categories = [&](const std::string& cid) {
+        std::vector<std::string> names;
+        for (auto& category : database.getAskCatsInfoAction(cid))
+            names.push_back(category->catid + ":" + category->catname);
+        return names;
+    };
+    EXPECT_EQ(categories("12"), (std::vector<std::string> { "3:交通出行", "5:教育医疗" }));
+    EXPECT_EQ(categories("13"), std::vector<std::string> { "1:旧分类" });
+
+    ASSERT_EQ(channel->newsListArray.size(), 2u);
+    auto first = questionAt(*channel, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->question, "东湖区的公交线路什么时候调整？");
+    EXPECT_EQ(first->username, "海边的风");
+    EXPECT_EQ(first->imgs.size(), 2u);
+    EXPECT_EQ(first->answer_username, "市交通局");
+    EXPECT_EQ(questionAt(*channel, 1)->userid, "88");
+    EXPECT_EQ(channel->page, 3);
+    ASSERT_EQ(channel->roolArray.size(), 1u);
+    EXPECT_EQ(channel->roolArray[0]->author, "本报记者");
+    EXPECT_EQ(channel->roolArray[0]->iconStr, "热点");
+    EXPECT_EQ(channel->roolArray[0]->showdate, 1);
+    EXPECT_TRUE(channel->roolArray[0]->ndate.has_value());
+    EXPECT_EQ(channel->roolArray[0]->intFunc, 23);
+
+    // A second page without questions adds nothing and keeps the top items.
+    channel->page = 2;
+    receive(channel, R"({"data":{"data":[],"pages":3,"news":[]}})");
+    EXPECT_TRUE(channel->newsListArray.empty());
+    EXPECT_EQ(channel->roolArray.size(), 1u);
+    EXPECT_EQ(categories("12").size(), 2u);
+
+    // The user's own questions file their categories under "userid" and the id.
+    auto mine = makeList("userid7_");
+    mine->isAsk = true;
+    receive(mine, listReply("questions.json"));
+    EXPECT_EQ(categories("userid7").size(), 2u);
+    EXPECT_EQ(categories("12").size(), 2u);
+}
+
+TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturning)
+{
+    EXPECT_FALSE(request->readLocalList());
+    EXPECT_TRUE(delegate->calls.empty());
+
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    auto network = request->newsListArray;
+    auto top = request->roolArray;
+
+    // A new launch: the store is read back from its file.
+    base::UserDefaults::standard().reload();
+    auto screen = makeList("topcid3_");
+    delegate->calls.clear();
+    ASSERT_TRUE(screen->readLocalList());
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_EQ(delegate->calls[0].rows, 22u);
+    ASSERT_EQ(screen->newsListArray.size(), network.size());
+    for (size_t i = 0; i < network.size(); ++i) {
+        auto block = std::dynamic_pointer_cast<BlockUnit>(newsAt(*screen, i));
+        if (block)
+            EXPECT_EQ(*block, *std::dynamic_pointer_cast<BlockUnit>(newsAt(*request, i))) << i;
+        else
+            EXPECT_EQ(*newsAt(*screen, i), *newsAt(*request, i)) << i;
+    }
+    ASSERT_EQ(screen->roolArray.size(), top.size());
+    EXPECT_EQ(*screen->roolArray[0], *top[0]);
+    EXPECT_EQ(screen->ctime, 1449990000);
+    EXPECT_EQ(fake->requests().size(), 1u); // the replay sent nothing
+
+    // Another list has no copy yet.
+    delegate->calls.clear();
+    EXPECT_FALSE(makeList("topcid4_")->readLocalList());
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.set(HttpNewsList::kCacheKey, "not a dictionary"); // read as an empty one
+
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    auto other = makeList("topcid4_体育");
+    other->needSavedDataInLocal = true;
+    receive(other, listReply("last_page.json"));
+    EXPECT_EQ(cache().size(), 2u);
+
+    // Later pages are not stored; the next first page replaces the copy.
+    request->needSavedDataInLocal = false;
+    receive(R"({"variable":{"list":[{"funcstr":"p2"}]}})");
+    auto afterPage2 = makeList("topcid3_");
+    ASSERT_TRUE(afterPage2->readLocalList());
+    EXPECT_EQ(afterPage2->newsListArray.size(), 22u);
+    request->needSavedDataInLocal = true;
+    receive(R"({"variable":{"list":[{"funcstr":"new"}]}})");
+
+    auto replay = makeList("topcid3_");
+    ASSERT_TRUE(replay->readLocalList());
+    EXPECT_EQ(rowIds(*replay), std::vector<std::string> { "new" });
+    auto otherReplay = makeList("topcid4_体育");
+    ASSERT_TRUE(otherReplay->readLocalList());
+    EXPECT_EQ(otherReplay->newsListArray.size(), 4u);
+
+    // A copy that cannot be rebuilt, or that its mode cannot read, is no copy.
+    delegate->calls.clear();
+    auto stored = cache();
+    stored["topcid5_"] = base::Value("text, not data");
+    std::string broken = "{\"variable\":";
+    stored["topcid6_"] = base::Value(base::Value::Data(broken.begin(), broken.end()));
+    defaults.set(HttpNewsList::kCacheKey, stored);
+    EXPECT_FALSE(makeList("topcid5_")->readLocalList());
+    EXPECT_FALSE(makeList("topcid6_")->readLocalList());
+    auto asQuestions = makeList("topcid3_");
+    asQuestions->isAsk = true;
+    EXPECT_FALSE(asQuestions->readLocalList());
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(HttpNewsListTest, ReplayingTheStoredPageClearsALevelLeftByAGate)
+{
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    request->needSavedDataInLocal = false;
+    receive(listReply("need_login.json"));
+    ASSERT_EQ(request->errorLevel, "need_login");
+
+    // The screen redraws from its stored copy: that is a list, not another gate.
+    delegate->calls.clear();
+    ASSERT_TRUE(request->readLocalList());
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].errorLevel, "");
+    EXPECT_EQ(delegate->calls[0].rows, 22u);
+
+    // Even a replay that finds nothing leaves no stale gate behind.
+    auto empty = makeList("topcid8_");
+    empty->errorLevel = "no_rights";
+    EXPECT_FALSE(empty->readLocalList());
+    EXPECT_EQ(empty->errorLevel, "");
+}
