@@ -247,7 +247,11 @@ bool DataBaseOperations::installTemplateIfMissing()
 
 bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile)
 {
-    const fs::path target = databasePath();
+    return installTemplateIfMissing(templateFile, databasePath());
+}
+
+bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile, const fs::path& target)
+{
     std::error_code error;
     // Anything at the path, even a broken link or a file we may not look at, stays.
     if (fs::symlink_status(target, error).type() != fs::file_type::not_found)

@@ -224,6 +224,8 @@ public:
     // name and renamed, so an interrupted copy never leaves a partial database behind.
     static bool installTemplateIfMissing();
     static bool installTemplateIfMissing(const std::filesystem::path& templateFile);
+    // The same for any database file and its template (the second article store uses it).
+    static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
 
     // The VersionValue stored in the template: the version of the program that carries it
     // (the build binds it into resources/db/RANTO.sql).

@@ -57,6 +57,9 @@ public:
     void paramsFromDictionary(const Params& dictionary);
     // Removes "auth" from the fields.
     void unLoginParam();
+    // Removes every field, the common parameters included, for a request to another party's
+    // API, which must not learn who the reader is.
+    void removeAllParams() { m_params.clear(); }
 
     // The address a GET goes to: `URL`, then "?" (or "&" when `URL` already holds a query) and
     // the form text. Other methods go to `URL` itself.

@@ -10,7 +10,9 @@
 #include "platform/base/Md5.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/TextMeasurer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -193,6 +195,86 @@ std::optional<Date> SystemUtils::getTime(std::string_view text)
 std::string SystemUtils::today()
 {
     return DataTime::getSysDateDay();
+}
+
+bool SystemUtils::needUpdated_OldVersion(std::string_view newer, std::string_view older)
+{
+    if (newer.empty() || older.empty())
+        return false;
+    const std::vector<std::string> a = Text::split(newer, ".");
+    const std::vector<std::string> b = Text::split(older, ".");
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const int64_t x = i < a.size() ? Text::longLongValue(a[i]) : 0;
+        const int64_t y = i < b.size() ? Text::longLongValue(b[i]) : 0;
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
+double SystemUtils::heightForString_withFont_withWidth(std::string_view text, const ui::Font& font, double width)
+{
+    return ui::TextMeasurer::current().heightOfText(text, font, width);
+}
+
+double SystemUtils::heightForAttributedString_withWidth(const ui::AttributedString& text, double width)
+{
+    return ui::TextMeasurer::current().heightOfAttributedString(text, width);
+}
+
+int SystemUtils::getStringlimitIndex_string(int n, std::string_view text)
+{
+    const std::u16string units = Text::toUtf16(text);
+    if (static_cast<int64_t>(units.size()) <= n)
+        return -1;
+    const auto isHighSurrogate = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLowSurrogate = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const int64_t limit = 2 * static_cast<int64_t>(n);
+    int64_t width = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        // A unit outside the surrogates above U+07FF is a whole character of three UTF-8 bytes.
+        const char16_t u = units[i];
+        width += (u >= 0x0800 && !isHighSurrogate(u) && !isLowSurrogate(u)) ? 2 : 1;
+        if (width > limit) {
+            if (i > 0 && isLowSurrogate(u) && isHighSurrogate(units[i - 1]))
+                --i;
+            return static_cast<int>(std::min<size_t>(i, static_cast<size_t>(INT32_MAX)));
+        }
+    }
+    return -1;
+}
+
+std::string SystemUtils::stringByFollowCount(long n)
+{
+    if (n < 0)
+        return {};
+    if (n <= 9999)
+        return std::to_string(n);
+    const long tenThousands = n / 10000;
+    const long thousands = n / 1000 % 10;
+    if (n <= 99999 && thousands != 0)
+        return Text::format("%ld.%ld万", tenThousands, thousands);
+    return Text::format("%ld万", tenThousands);
+}
+
+std::string SystemUtils::createGUID()
+{
+    return base::Device::newUuid();
+}
+
+std::optional<std::string> SystemUtils::decodeFromPercentEscapeString(std::string_view text)
+{
+    return Text::percentDecode(Text::replaceAll(text, "+", " "));
+}
+
+std::string SystemUtils::iosVersion()
+{
+    return base::Device::systemVersion();
+}
+
+bool SystemUtils::isIosVersionBigger6()
+{
+    return Text::doubleValue(iosVersion()) > 5.999999;
 }
 
 void SystemUtils::resetForTesting()

@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
-// Helpers every layer uses: the common request parameters, the city table and date texts.
+namespace ui {
+class AttributedString;
+struct Font;
+}
+
+// Helpers every layer uses: the common request parameters, the city table, date texts, version
+// comparison and text measuring and cutting.
 // Parameter maps are std::map (sorted by name): the server reads fields by name, so the order in
 // which they travel does not matter.
 class SystemUtils {
@@ -52,6 +58,35 @@ public:
     static std::optional<base::Date> getTime(std::string_view text);
     // Today as "yyyy-MM-dd".
     static std::string today();
+
+    // True when the version text `newer` is greater than `older`. Both are split at "." and
+    // compared part by part as integers (leading digits), a part one of them lacks counting 0, so
+    // "3.1.1" is newer than "3.1" and "3.1.0" equals it. An empty text is never newer or older.
+    static bool needUpdated_OldVersion(std::string_view newer, std::string_view older);
+
+    // The height of the text in the font, wrapped at word boundaries within the width, as the
+    // current text measurer lays it out.
+    static double heightForString_withFont_withWidth(std::string_view text, const ui::Font& font, double width);
+    // The height of the styled text wrapped within the width.
+    static double heightForAttributedString_withWidth(const ui::AttributedString& text, double width);
+    // Where to cut a text so that it takes about n wide characters: a unit of a character of
+    // three UTF-8 bytes (Chinese characters and other wide signs) counts 2, any other unit 1, and
+    // the answer is the first unit index at which the running count passes 2n. -1 when the text
+    // has at most n units or never passes 2n. An index inside a surrogate pair moves back to the
+    // start of the pair, so cutting there never splits a character.
+    static int getStringlimitIndex_string(int n, std::string_view text);
+
+    // A follower or reading count for display: "" below 0, the number up to 9999, then in units
+    // of ten thousand: "1.2万" for 12000 to 12999, "1万" for 10000 to 10999, "12万" from 100000.
+    static std::string stringByFollowCount(long n);
+    // A new random UUID text ("8-4-4-4-12", upper-case hex).
+    static std::string createGUID();
+    // "+" becomes " ", then "%XX" escapes are decoded as UTF-8; nothing for a broken escape or a
+    // result that is not UTF-8.
+    static std::optional<std::string> decodeFromPercentEscapeString(std::string_view text);
+    // The system version text, and whether it is above 5.999999.
+    static std::string iosVersion();
+    static bool isIosVersionBigger6();
 
     // Forgets the cached deviceInfo, so that a test with a fresh home gets fresh values.
     static void resetForTesting();

@@ -104,6 +104,11 @@ utsname systemName()
 
 }
 
+std::string Device::newUuid()
+{
+    return makeUuid();
+}
+
 std::string Device::identifierForVendor()
 {
     State& s = state();

@@ -10,6 +10,8 @@ public:
     // A random UUID ("8-4-4-4-12", upper-case hex) made on first use and kept in the file
     // "device-id" of the library folder: stable for one home folder, different between homes.
     static std::string identifierForVendor();
+    // A new random UUID in the same form, each call a different one.
+    static std::string newUuid();
     // The machine name from uname (as "x86_64") unless a test set one.
     static std::string model();
     // The kernel release up to its first '-' (as "6.1.0") unless a test set one.

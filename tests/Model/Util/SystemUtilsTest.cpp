@@ -7,6 +7,7 @@
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/Font.h"
 #include "support/ManualLoop.h"
 #include "support/TempHome.h"
 
@@ -278,4 +279,100 @@ TEST_F(SystemUtilsTest, FormatsTodayAndCutsDateTexts)
     EXPECT_EQ(SystemUtils::getMonth("2016-03-05"), "2016-03");
     EXPECT_EQ(SystemUtils::getMonthAndDay("2016-03-05"), "03-05");
     EXPECT_EQ(SystemUtils::getMonthAndDay("2016"), "");
+}
+
+TEST(SystemUtils, ComparesVersionsPartByPartWithMissingPartsAsZero)
+{
+    struct Case {
+        const char* newer;
+        const char* older;
+        bool offered;
+    } cases[] = {
+        { "1.10", "1.9", true }, // numbers, not texts
+        { "3.2", "3.10", false },
+        { "2.0", "2.0", false },
+        { "2.0", "2.1", false },
+        { "10.0", "9.9.9", true },
+        // Different numbers of parts: the missing ones count 0.
+        { "3.1.1", "3.1", true },
+        { "2.0.1", "2.0", true },
+        { "3.1", "3.1.1", false },
+        { "3.1.0", "3.1", false },
+        { "4", "3.9.9", true },
+        // Nothing to compare.
+        { "", "1.0", false },
+        { "1.0", "", false },
+        { "", "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::needUpdated_OldVersion(c.newer, c.older), c.offered) << c.newer << " vs " << c.older;
+}
+
+TEST(SystemUtils, FindsWhereToCutATextCountingWideCharactersTwiceWithoutSplittingOne)
+{
+    struct Case {
+        int n;
+        const char* text;
+        int index;
+    } cases[] = {
+        { 2, "字字字字", 2 },
+        { 2, "abcde", 4 },
+        { 2, "ab", -1 }, // no more units than n
+        { 2, "abcd", -1 }, // more units, but never wider than 2n
+        { 3, "ab字字", -1 },
+        { 2, "a字字", 2 },
+        { 2, "éé字字", 3 }, // two UTF-8 bytes count 1
+        { 22, "", -1 },
+        // A character outside the basic plane is two units of 1; the cut never falls inside it.
+        { 1, "a😀b", 1 },
+        { 2, "ab😀", -1 },
+        { 2, "abc😀", 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::getStringlimitIndex_string(c.n, c.text), c.index) << c.n << " " << c.text;
+}
+
+TEST(SystemUtils, MeasuresTextWithTheCurrentMeasurer)
+{
+    // The test metric: wide characters are as wide as the font is large, lines 1.2 times as high.
+    EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("字字字", ui::Font::systemFont(10), 25), 24);
+    EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("字字字", ui::Font::systemFont(10), 0), 12); // unlimited
+    EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("", ui::Font::systemFont(10), 25), 0);
+}
+
+TEST(SystemUtils, WritesFollowCountsInTensOfThousands)
+{
+    struct Case {
+        long n;
+        const char* text;
+    } cases[] = {
+        { -1, "" }, { 0, "0" }, { 9999, "9999" }, { 10000, "1万" }, { 10999, "1万" }, { 12345, "1.2万" },
+        { 99999, "9.9万" }, { 100000, "10万" }, { 123456, "12万" }, { 1234567, "123万" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::stringByFollowCount(c.n), c.text) << c.n;
+}
+
+TEST(SystemUtils, DecodesPlusSignsAndPercentEscapes)
+{
+    EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString("a+b%E4%B8%AD%2B"), "a b中+");
+    EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString("%E4%B8"), std::nullopt); // not UTF-8
+    EXPECT_EQ(SystemUtils::decodeFromPercentEscapeString("100%"), std::nullopt);
+}
+
+TEST_F(SystemUtilsTest, TellsTheSystemVersionAndMakesFreshIdentifiers)
+{
+    for (const auto& [version, above6] : std::vector<std::pair<const char*, bool>> {
+             { "5.1.1", false }, { "5.999999", false }, { "6.0", true }, { "9.3", true } }) {
+        base::Device::setSystemVersion(version);
+        EXPECT_EQ(SystemUtils::iosVersion(), version);
+        EXPECT_EQ(SystemUtils::isIosVersionBigger6(), above6) << version;
+    }
+
+    const std::string a = SystemUtils::createGUID();
+    const std::string b = SystemUtils::createGUID();
+    EXPECT_NE(a, b);
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_EQ(a[8], '-');
+    EXPECT_EQ(a[14], '4'); // a random (version 4) UUID
 }

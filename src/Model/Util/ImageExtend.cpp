@@ -1,0 +1,58 @@
+#include "Model/Util/ImageExtend.h"
+
+#include <algorithm>
+
+namespace {
+
+// The same pixels at one pixel per point.
+std::shared_ptr<ui::Image> atScaleOne(std::shared_ptr<ui::Image> image)
+{
+    if (!image || image->scale() == 1.0)
+        return image;
+    return std::make_shared<ui::Image>(image->pixelWidth(), image->pixelHeight(), image->pixels(), 1.0);
+}
+
+// The side of the box filter for a blur value, before the filter makes it odd.
+int boxSideForBlur(double blur)
+{
+    return blur >= 0 && blur <= 1 ? static_cast<int>(blur * 40) : 20;
+}
+
+}
+
+std::shared_ptr<ui::Image> ImageExtend::getSubImage(const std::shared_ptr<ui::Image>& image, ui::Rect pixelRect)
+{
+    if (!image)
+        return nullptr;
+    return atScaleOne(image->cropped(pixelRect));
+}
+
+std::shared_ptr<ui::Image> ImageExtend::scaleToSize(const std::shared_ptr<ui::Image>& image, ui::Size size)
+{
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || !(size.width > 0 && size.height > 0))
+        return nullptr;
+    const double w = image->pixelWidth();
+    const double h = image->pixelHeight();
+    const double dw = w / size.width;
+    const double dh = h / size.height;
+    const double m = std::min(dw, dh);
+    if (dw > 1 && dh > 1)
+        return atScaleOne(image->cropped({ 0, 0, size.width * m, size.height * m }));
+    auto drawn = image->resized({ w / m, h / m }, 1.0);
+    return drawn->cropped({ 0, 0, size.width, size.height });
+}
+
+std::shared_ptr<ui::Image> ImageExtend::imageWithColor_size(ui::Color color, ui::Size size)
+{
+    return ui::Image::filled(color, size, 1.0);
+}
+
+std::shared_ptr<ui::Image> ImageExtend::boxblurImageWithBlur(const std::shared_ptr<ui::Image>& image, double blur)
+{
+    if (!image)
+        return nullptr;
+    auto opaque = ui::Image::decode(image->jpegData(1.0), 1.0);
+    if (!opaque)
+        return nullptr;
+    return opaque->boxBlurred(boxSideForBlur(blur), 3);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Size.h"
+
+#include <memory>
+
+// Picture helpers on top of ui::Image: cutting out a part, a thumbnail that fills a size, a plain
+// colour and a blur. Every picture they answer is at scale 1 (one pixel per point). Each takes
+// and answers a shared picture; a null picture answers null.
+class ImageExtend {
+public:
+    // The pixels inside the rectangle (pixel coordinates, widened to whole pixels), clipped to
+    // the picture; null when no pixel is inside.
+    static std::shared_ptr<ui::Image> getSubImage(const std::shared_ptr<ui::Image>& image, ui::Rect pixelRect);
+
+    // A picture of `size` filled by this one, anchored at its top left. With w x h the picture's
+    // pixels and m the smaller of w / width and h / height: when both ratios are above 1, the
+    // top-left (width x m, height x m) pixels at full resolution (for 200 x 200, the largest
+    // top-left square); otherwise the picture drawn at (w / m, h / m) and its top-left
+    // width x height. Null for a size that is not positive or a picture without pixels.
+    static std::shared_ptr<ui::Image> scaleToSize(const std::shared_ptr<ui::Image>& image, ui::Size size);
+
+    // A picture of the size filled with the colour.
+    static std::shared_ptr<ui::Image> imageWithColor_size(ui::Color color, ui::Size size);
+
+    // A blurred, opaque copy: the picture is passed through JPEG at full quality (which drops
+    // its alpha), then a box filter of side int(blur x 40) for a blur from 0 to 1, else 20, made
+    // odd (0 gives 1, 0.3 gives 13, 1 gives 41), runs three times, the edges extended.
+    static std::shared_ptr<ui::Image> boxblurImageWithBlur(const std::shared_ptr<ui::Image>& image, double blur);
+};

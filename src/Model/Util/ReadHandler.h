@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The shared list of articles already read: their ids, in the order they were read, in the
+// settings under "KNSStringReadNewsKey". The list only grows; it is never pruned. Lists and the
+// special topic draw read rows grey; opening an article, a list row or a topic item marks it.
+class ReadHandler {
+public:
+    static constexpr const char* kReadNewsKey = "KNSStringReadNewsKey";
+
+    // The shared object, made on the first call under a lock, so two first calls from different
+    // threads get the same one.
+    static ReadHandler& getInstance();
+    // Drops the shared object, as a new process starts without one.
+    static void resetForTesting();
+
+    // The stored ids (each element's integer value: numbers cut toward zero, texts by their
+    // leading digits; elements of other kinds are skipped), or nothing when the key is missing
+    // or holds no list.
+    std::optional<std::vector<int32_t>> readNews() const;
+    // Appends the id and writes the settings at once, unless an element already has its integer
+    // value. Elements this code did not write stay as they are.
+    void addReadNews(int32_t id);
+
+private:
+    ReadHandler() = default;
+};

@@ -1,0 +1,158 @@
+#include "Model/DB/DBManager.h"
+
+#include "Model/DB/SqlDatabase.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Detail = std::map<std::string, std::string>;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The create statement of the table `detail` in a database file; "" when it has none.
+std::string detailTableSql(const fs::path& file)
+{
+    std::string sql;
+    auto db = SqlDatabase::open(file);
+    if (db) {
+        (void)db->executeQuery("select sql from sqlite_master where type = 'table' and name = 'detail'", {},
+            [&](const SqlRow& row) { sql = row.stringForColumn("sql").value_or(""); });
+    }
+    return sql;
+}
+
+// A fresh home with the seed installed, and no process-wide store handle.
+class DBManagerTest : public ::testing::Test {
+protected:
+    DBManagerTest() { DBManager::resetForTesting(); }
+    ~DBManagerTest() override { DBManager::resetForTesting(); }
+
+    testsupport::TempHome home;
+};
+
+}
+
+TEST_F(DBManagerTest, TheSeedIsCopiedOnceAndHoldsTheTableCreateTableWouldMake)
+{
+    ASSERT_TRUE(fs::is_regular_file(DBManager::templatePath())) << DBManager::templatePath();
+    ASSERT_FALSE(fs::exists(DBManager::databasePath()));
+    EXPECT_TRUE(DBManager::sqliteExistedInDocuments());
+    EXPECT_EQ(readFile(DBManager::databasePath()), readFile(DBManager::templatePath()));
+    const std::string seeded = detailTableSql(DBManager::databasePath());
+    EXPECT_EQ(seeded, "CREATE TABLE detail (type INTEGER, nid TEXT, contentjson TEXT, commentjson TEXT)");
+
+    // Without the seed, createTable makes the same table.
+    fs::remove(DBManager::databasePath());
+    EXPECT_TRUE(DBManager::createTable());
+    EXPECT_EQ(detailTableSql(DBManager::databasePath()), seeded);
+    EXPECT_TRUE(DBManager::createTable()); // already there: nothing changes
+    EXPECT_EQ(detailTableSql(DBManager::databasePath()), seeded);
+}
+
+TEST_F(DBManagerTest, AFileAlreadyInTheDocumentsIsLeftUntouched)
+{
+    writeFile(DBManager::databasePath(), "written earlier");
+    EXPECT_TRUE(DBManager::sqliteExistedInDocuments());
+    EXPECT_EQ(readFile(DBManager::databasePath()), "written earlier");
+}
+
+TEST_F(DBManagerTest, StoresUpdatesAndReadsRepliesByKindAndIdAcrossARestart)
+{
+    ASSERT_TRUE(DBManager::sqliteExistedInDocuments());
+    EXPECT_TRUE(DBManager::saveDetail_nid_content_comment(1, "42", std::string("{\"a\":1}"), std::string("[]")));
+    EXPECT_TRUE(DBManager::saveDetail_nid_content_comment(2, "42", std::string("{\"b\":2}"), std::string("[2]")));
+    EXPECT_TRUE(DBManager::saveDetail_nid_content_comment(1, "it's; drop table detail", std::string("x"), std::nullopt));
+
+    EXPECT_TRUE(DBManager::updateContents_nid_type("{\"a\":3}", "42", 1));
+    EXPECT_TRUE(DBManager::updateComments_nid_type("[3]", "42", 1));
+    EXPECT_TRUE(DBManager::updateComments_nid_type("[9]", "nobody", 1)); // no row: the statement still ran
+
+    DBManager::resetForTesting(); // simulating a restart
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "42"), (Detail { { "contentjson", "{\"a\":3}" }, { "commentjson", "[3]" } }));
+    EXPECT_EQ(DBManager::getDetailData_nid(2, "42"), (Detail { { "contentjson", "{\"b\":2}" }, { "commentjson", "[2]" } }));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "it's; drop table detail"), (Detail { { "contentjson", "x" } }));
+    EXPECT_EQ(DBManager::getDetailData_nid(3, "42"), std::nullopt);
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "4"), std::nullopt);
+
+    EXPECT_TRUE(DBManager::deleteDataBase());
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "42"), std::nullopt);
+    EXPECT_FALSE(DBManager::createDataBase(DBManager::databasePath()).isOpen()); // open only during an operation
+}
+
+TEST_F(DBManagerTest, TheFirstOfTwoRowsWinsAndEmptyRepliesAreLeftOut)
+{
+    ASSERT_TRUE(DBManager::sqliteExistedInDocuments());
+    ASSERT_TRUE(DBManager::saveDetail_nid_content_comment(1, "7", std::string("first"), std::string("")));
+    ASSERT_TRUE(DBManager::saveDetail_nid_content_comment(1, "7", std::string("second"), std::string("[1]")));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "7"), (Detail { { "contentjson", "first" } }));
+
+    ASSERT_TRUE(DBManager::saveDetail_nid_content_comment(1, "8", std::nullopt, std::nullopt));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "8"), Detail {});
+}
+
+TEST_F(DBManagerTest, TableNamesMustMatchInLetterCaseAndTheStoreMustBeOpen)
+{
+    ASSERT_TRUE(DBManager::sqliteExistedInDocuments());
+    auto& dataBase = DBManager::createDataBase(DBManager::databasePath());
+    EXPECT_FALSE(DBManager::isTableExist("detail")); // closed
+
+    ASSERT_TRUE(dataBase.open());
+    EXPECT_TRUE(DBManager::isTableExist("detail"));
+    for (const char* name : { "Detail", "DETAIL", "detail ", "details", "" })
+        EXPECT_FALSE(DBManager::isTableExist(name)) << name;
+    DBManager::closeDataBase();
+    EXPECT_FALSE(dataBase.isOpen());
+}
+
+TEST_F(DBManagerTest, TheHandleIsMadeOnceForTheFirstPath)
+{
+    auto& first = DBManager::createDataBase(home.path() / "a.sqlite");
+    auto& second = DBManager::createDataBase(home.path() / "b.sqlite");
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(second.path(), home.path() / "a.sqlite");
+}
+
+TEST_F(DBManagerTest, AStoreThatCannotBeOpenedAnswersFalseAndKeepsTheFile)
+{
+    writeFile(DBManager::databasePath(), "this is not a database, and it is long enough to be read as one......");
+    const std::string before = readFile(DBManager::databasePath());
+
+    EXPECT_FALSE(DBManager::saveDetail_nid_content_comment(1, "1", std::string("{}"), std::string("[]")));
+    EXPECT_FALSE(DBManager::updateContents_nid_type("{}", "1", 1));
+    EXPECT_FALSE(DBManager::updateComments_nid_type("[]", "1", 1));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "1"), std::nullopt);
+    EXPECT_FALSE(DBManager::deleteDataBase());
+    EXPECT_TRUE(DBManager::createTable());
+    EXPECT_EQ(readFile(DBManager::databasePath()), before);
+}
+
+TEST_F(DBManagerTest, AStoreWithoutTheTableFailsItsStatementsUntilCreateTable)
+{
+    // No seed: opening makes an empty database.
+    EXPECT_FALSE(DBManager::saveDetail_nid_content_comment(1, "1", std::string("{}"), std::string("[]")));
+    EXPECT_FALSE(DBManager::deleteDataBase());
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "1"), std::nullopt);
+
+    EXPECT_TRUE(DBManager::createTable());
+    EXPECT_TRUE(DBManager::saveDetail_nid_content_comment(1, "1", std::string("{}"), std::string("[]")));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "1"), (Detail { { "contentjson", "{}" }, { "commentjson", "[]" } }));
+}

@@ -1,0 +1,69 @@
+#include "Model/Util/ReadHandler.h"
+
+#include "platform/base/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using Ids = std::vector<int32_t>;
+
+namespace {
+
+class ReadHandlerTest : public ::testing::Test {
+protected:
+    ReadHandlerTest() { ReadHandler::resetForTesting(); }
+    ~ReadHandlerTest() override { ReadHandler::resetForTesting(); }
+
+    testsupport::TempHome home;
+};
+
+}
+
+TEST_F(ReadHandlerTest, TwoFirstCallsOnDifferentThreadsGetTheSameObject)
+{
+    ReadHandler* seen[2] = {};
+    std::thread a([&] { seen[0] = &ReadHandler::getInstance(); });
+    std::thread b([&] { seen[1] = &ReadHandler::getInstance(); });
+    a.join();
+    b.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], &ReadHandler::getInstance());
+}
+
+TEST_F(ReadHandlerTest, AddsEachIdOnceInTheOrderReadAndStoresItAtOnce)
+{
+    auto& reads = ReadHandler::getInstance();
+    EXPECT_EQ(reads.readNews(), std::nullopt);
+
+    reads.addReadNews(42);
+    reads.addReadNews(-7);
+    reads.addReadNews(42);
+    reads.addReadNews(0);
+    EXPECT_EQ(reads.readNews(), (Ids { 42, -7, 0 }));
+
+    base::UserDefaults::standard().reload(); // as the next launch reads it
+    EXPECT_EQ(reads.readNews(), (Ids { 42, -7, 0 }));
+}
+
+TEST_F(ReadHandlerTest, ReadsStoredElementsByTheirIntegerValueAndKeepsThem)
+{
+    auto& defaults = base::UserDefaults::standard();
+    auto& reads = ReadHandler::getInstance();
+
+    defaults.set(ReadHandler::kReadNewsKey, "not a list");
+    EXPECT_EQ(reads.readNews(), std::nullopt);
+    reads.addReadNews(3); // a new list
+    EXPECT_EQ(reads.readNews(), (Ids { 3 }));
+
+    defaults.set(ReadHandler::kReadNewsKey, base::Value::Array { "5abc", 7.9, base::Value::Dictionary {}, 11 });
+    EXPECT_EQ(reads.readNews(), (Ids { 5, 7, 11 }));
+    reads.addReadNews(5);
+    reads.addReadNews(7);
+    EXPECT_EQ(defaults.array(ReadHandler::kReadNewsKey).size(), 4u);
+    reads.addReadNews(8);
+    EXPECT_EQ(defaults.array(ReadHandler::kReadNewsKey),
+        (base::Value::Array { "5abc", 7.9, base::Value::Dictionary {}, 11, 8 }));
+}
