@@ -1,0 +1,405 @@
+#include "Shell/AppDelegate.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Util/DataTime.h"
+#include "Model/Util/SystemUtils.h"
+#include "Shell/ADViewController.h"
+#include "Shell/AppKeys.h"
+#include "Shell/GuideViewController.h"
+#include "Shell/MainStoryboard.h"
+#include "Shell/UpdateManager.h"
+#include "Shell/VeyCrashCatch.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Date.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/services/AccelerationClient.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/QQApiInterface.h"
+#include "platform/services/ShareClient.h"
+#include "platform/services/TencentOAuth.h"
+#include "platform/services/UserNotifications.h"
+#include "platform/services/WXApi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+#include <filesystem>
+#include <system_error>
+
+using base::UserDefaults;
+
+namespace {
+
+std::shared_ptr<AppDelegate>& sharedDelegate()
+{
+    static std::shared_ptr<AppDelegate> delegate;
+    return delegate;
+}
+
+// The hand-over runs this long after launch, unless an advertisement is showing.
+constexpr double kHandOverDelay = 3.0;
+// deallMessage is set again this long after the return to the foreground.
+constexpr double kMessageDeallDelay = 6.0;
+
+}
+
+std::shared_ptr<AppDelegate> AppDelegate::shared()
+{
+    return sharedDelegate();
+}
+
+void AppDelegate::setShared(std::shared_ptr<AppDelegate> delegate)
+{
+    sharedDelegate() = std::move(delegate);
+}
+
+void AppDelegate::resetForTesting()
+{
+    if (auto& delegate = sharedDelegate())
+        base::NotificationCenter::defaultCenter().removeObserver(delegate.get());
+    sharedDelegate().reset();
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*application*/, const LaunchOptions& launchOptions)
+{
+    // 1. The app-wide state starts empty.
+    currentChatUserId.clear();
+    city.clear();
+    county.clear();
+    beepSound = UINT32_MAX;
+    currentAttentionNum = 0;
+    unreadTimelineNum = 0;
+    deallMessage = false;
+
+    // 2. The first launch ever is remembered, once.
+    auto& defaults = UserDefaults::standard();
+    if (defaults.object(kAppInstallTimeKey).isNull()) {
+        defaults.set(kAppInstallTimeKey, DataTime::getSysTime());
+        defaults.synchronize();
+    }
+
+    initDB();
+    initialize();
+    services::AnalyticsClient::shared().startWithAppkey(std::string(AppKeys::analyticsKey));
+    services::ShareClient::shared().registerApp(std::string(AppKeys::shareKey));
+    initializePlat();
+    pushMessage();
+    if (defaults.string(kPushMessageKey) == "yes")
+        initPushService(launchOptions);
+    handleAPNSLaunch(launchOptions);
+
+    appLaunchByRemotepush = false;
+    launching = true;
+    defaults.set(kNumberTimeKey, "firsttime");
+
+    if (skipGuide()) {
+        initAD();
+        adsShowing = false;
+        updatemanager = UpdateManager::sharedManager();
+        updatemanager->updateTopForumsData();
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        base::RunLoop::main().after(kHandOverDelay, [weak] {
+            if (auto self = weak.lock())
+                self->hideAd();
+        });
+    } else {
+        initGuide();
+    }
+
+    services::AccelerationClient::shared().start();
+
+    contactNeedReload = false;
+    friendNeedReload = false;
+    categoryNeedReload = false;
+    newfriendsArray.clear();
+    return true;
+}
+
+void AppDelegate::initDB()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::symlink_status(DataBaseOperations::databasePath(), error).type() == fs::file_type::not_found) {
+        // The template carries the tables and the version of this build; a failed copy is
+        // ignored and leaves no file.
+        (void)DataBaseOperations::installTemplateIfMissing();
+        return;
+    }
+
+    auto& database = DataBaseOperations::shareInst();
+    const std::string stored = database.selectVersionValue();
+    const std::string current = base::Bundle::shortVersion();
+    // Versions compare part by part as numbers, so 3.10 is newer than 3.9. A version the
+    // database cannot supply is older than any.
+    bool older = stored.empty() ? !current.empty() : SystemUtils::needUpdated_OldVersion(current, stored);
+    if (!older)
+        return;
+    database.updateVersionAction(current);
+    database.addPostBarAttachInfoDraftTableAction();
+    database.addNewsCatogoryTableAction();
+    database.addNewsUnSubcribInfoAction();
+    database.addDetailInfoTableAction();
+    database.addNewsLastCategoryInfoAction();
+    database.addAreaInfoTableAction();
+}
+
+void AppDelegate::initialize()
+{
+    // A throw-away web view tells the system's own agent.
+    auto probe = std::make_shared<ui::WebView>(ui::Rect { 0, 0, 0, 0 });
+    std::string systemAgent = probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
+    std::string agent = base::Text::format("%s nuvaloqt/%s", systemAgent.c_str(), base::Bundle::shortVersion().c_str());
+    UserDefaults::standard().registerDefaults({ { kUserAgentKey, base::Value(agent) } });
+}
+
+void AppDelegate::initializePlat()
+{
+    auto& share = services::ShareClient::shared();
+    share.connectSinaWeibo(std::string(AppKeys::sinaWeiboAppKey), std::string(AppKeys::sinaWeiboAppSecret),
+        std::string(AppKeys::sinaWeiboRedirectUri));
+    share.connectWeChat(std::string(AppKeys::weChatAppId), { services::WXApi::EntryName });
+    share.connectTencentWeibo(std::string(AppKeys::qqAppId), std::string(AppKeys::qqAppKey),
+        std::string(AppKeys::tencentWeiboRedirectUri));
+    share.connectQZone(std::string(AppKeys::qqAppId), std::string(AppKeys::qqAppKey),
+        { services::QQApiInterface::EntryName, services::TencentOAuth::EntryName });
+    share.connectQQ(std::string(AppKeys::qqAppId), { services::QQApiInterface::EntryName, services::TencentOAuth::EntryName });
+    share.connectSMS();
+    share.connectMail();
+}
+
+void AppDelegate::pushMessage()
+{
+    auto& defaults = UserDefaults::standard();
+    base::Value stored = defaults.object(kPushMessageKey);
+    const std::string* text = stored.asString();
+    if (!text || (*text != "yes" && *text != "no"))
+        defaults.set(kPushMessageKey, "yes");
+}
+
+void AppDelegate::initPushService(const LaunchOptions& launchOptions)
+{
+    auto& push = services::PushClient::shared();
+    push.registerForRemoteNotificationTypes(
+        services::RemoteNotificationTypeBadge | services::RemoteNotificationTypeSound | services::RemoteNotificationTypeAlert);
+    push.setupWithOption(launchOptions);
+
+    // The push switches call this again: the observations are made once.
+    using Handler = void (AppDelegate::*)(const base::Notification&);
+    const std::pair<const char*, Handler> observations[] = {
+        { services::PushClient::NetworkDidSetupNotification, &AppDelegate::networkDidSetup },
+        { services::PushClient::NetworkDidCloseNotification, &AppDelegate::networkDidClose },
+        { services::PushClient::NetworkDidRegisterNotification, &AppDelegate::networkDidRegister },
+        { services::PushClient::NetworkDidLoginNotification, &AppDelegate::networkDidLogin },
+        { services::PushClient::NetworkDidReceiveMessageNotification, &AppDelegate::networkDidReceiveMessage },
+    };
+    auto& center = base::NotificationCenter::defaultCenter();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    for (const auto& [name, handler] : observations) {
+        center.removeObserver(this, name);
+        center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
+            if (auto self = weak.lock())
+                ((*self).*handler)(notification);
+        });
+    }
+}
+
+void AppDelegate::handleAPNSLaunch(const LaunchOptions& launchOptions)
+{
+    if (!launchOptions)
+        return;
+    services::UserNotifications::shared().setApplicationIconBadgeNumber(0);
+
+    auto found = launchOptions->find(services::LaunchOptionsRemoteNotificationKey);
+    if (found == launchOptions->end() || !found->second.asDictionary())
+        return;
+    nlohmann::json payload = found->second.toJson();
+    const nlohmann::json* id = base::Json::member(payload, "id");
+    if (!id || id->is_null())
+        return;
+
+    auto message = std::make_shared<MyMessageUnit>();
+    const nlohmann::json* aps = base::Json::object(payload, "aps");
+    message->content = aps ? base::Json::textOr(*aps, "alert") : std::string();
+    message->isOpenMessage = true;
+    message->strId = base::Json::textOf(*id).value_or("");
+    message->mid = base::Json::int32(payload, "mid");
+    message->mtype = base::Json::textOr(payload, "m");
+    message->url = base::Json::textOr(payload, "url");
+    message->time = base::Date::now();
+    setMymessageunit(std::move(message));
+    clearNotifications();
+    // The home screen would be asked to open it now, but at launch there is no drawer frame
+    // yet: the message waits here for the first channel list to show its first page.
+}
+
+void AppDelegate::clearNotifications()
+{
+    auto& notifications = services::UserNotifications::shared();
+    notifications.setApplicationIconBadgeNumber(0);
+    notifications.cancelAllLocalNotifications();
+}
+
+bool AppDelegate::skipGuide() const
+{
+    return !UserDefaults::standard().string(kUserHelpVersionKey).empty();
+}
+
+void AppDelegate::initAD()
+{
+    auto found = ui::ScreenRegistry::shared().instantiateViewControllerAs<ADViewController>(MainStoryboard::name, "advc");
+    if (!found)
+        return;
+    adviewcontroller = found.object;
+    if (window)
+        window->setRootViewController(adviewcontroller);
+}
+
+void AppDelegate::initGuide()
+{
+    auto found = ui::ScreenRegistry::shared().instantiateViewControllerAs<GuideViewController>(MainStoryboard::name, "guidevc");
+    if (!found)
+        return;
+    guideviewcontroller = found.object;
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    guideviewcontroller->button1Block = [weak] {
+        if (auto self = weak.lock())
+            self->leaveGuide();
+    };
+    if (window)
+        window->setRootViewController(guideviewcontroller);
+}
+
+void AppDelegate::hideAd()
+{
+    // The advertisement's own call comes when its time is over.
+    if (adsShowing)
+        return;
+    if (drawerController && window && window->rootViewController() == drawerController)
+        return;
+    InstallCrashCatch();
+    initSidra();
+    showDrawerFrame();
+    // The home screen shows its status strip itself; the empty stand-in home has none.
+}
+
+void AppDelegate::leaveGuide()
+{
+    ui::Application::shared().setStatusBarHidden(false);
+    InstallCrashCatch();
+    initSidra();
+    showDrawerFrame();
+    auto& defaults = UserDefaults::standard();
+    defaults.set(kUserHelpVersionKey, base::Bundle::shortVersion());
+    defaults.synchronize();
+}
+
+void AppDelegate::showDrawerFrame()
+{
+    if (!window)
+        return;
+    ui::Transition fade;
+    fade.type = "pageFade";
+    fade.subtype = ui::TransitionFade;
+    fade.duration = 0.5;
+    fade.timing = ui::TimingFunction::easeInEaseOut();
+    window->layer().addAnimation(fade, "animation");
+    window->setRootViewController(drawerController);
+}
+
+void AppDelegate::initSidra()
+{
+    // Stand-in for the drawer frame until its screens exist: the platform's containers with the
+    // frame's sizes and gestures, empty drawers and an empty home screen at the root of the first
+    // tab's navigation stack.
+    ui::Application::shared().setStatusBarHidden(false);
+    auto home = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    tabController = std::make_shared<ui::TabBarController>(std::vector<std::shared_ptr<ui::ViewController>> { home });
+    drawerController = std::make_shared<ui::DrawerController>(tabController, std::make_shared<ui::ViewController>(),
+        std::make_shared<ui::ViewController>());
+    drawerController->setRestorationIdentifier("Sidra");
+    drawerController->setMaximumRightDrawerWidth(237);
+    drawerController->setMaximumLeftDrawerWidth(225);
+    drawerController->setShouldStretchDrawer(false);
+    drawerController->setOpenDrawerGestureModeMask(0x1e);
+    drawerController->setCloseDrawerGestureModeMask(0xfe);
+    if (window) {
+        window->setBackgroundColor(ui::Color::blackColor());
+        window->setRootViewController(drawerController);
+    }
+}
+
+std::shared_ptr<ui::NavigationController> AppDelegate::homeNavigationController() const
+{
+    if (!tabController || tabController->viewControllers().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<ui::NavigationController>(tabController->viewControllers().front());
+}
+
+void AppDelegate::applicationWillResignActive(ui::Application& /*application*/)
+{
+    appLaunchByRemotepush = true;
+}
+
+void AppDelegate::applicationDidEnterBackground(ui::Application& /*application*/)
+{
+    // A push message still waiting to be opened does not survive a stay in the background.
+    auto empty = std::make_shared<MyMessageUnit>();
+    empty->isOpenMessage = false;
+    setMymessageunit(std::move(empty));
+    enterBackGround = true;
+}
+
+void AppDelegate::applicationWillEnterForeground(ui::Application& /*application*/)
+{
+    enterBackGround = false;
+    services::AccelerationClient::shared().activate();
+    deallMessage = false;
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    base::RunLoop::main().after(kMessageDeallDelay, [weak] {
+        if (auto self = weak.lock())
+            self->resetMessageDeallStatus();
+    });
+    base::NotificationCenter::defaultCenter().post(kWillEnterForegroundNotification);
+    services::UserNotifications::shared().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::applicationDidBecomeActive(ui::Application& /*application*/)
+{
+    appLaunchByRemotepush = false;
+    launching = false;
+}
+
+void AppDelegate::applicationWillTerminate(ui::Application& /*application*/)
+{
+    services::AccelerationClient::shared().stop();
+}
+
+std::shared_ptr<MyMessageUnit> AppDelegate::mymessageunit() const
+{
+    std::lock_guard lock(m_messageMutex);
+    return m_mymessageunit;
+}
+
+void AppDelegate::setMymessageunit(std::shared_ptr<MyMessageUnit> message)
+{
+    std::lock_guard lock(m_messageMutex);
+    m_mymessageunit = std::move(message);
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "Model/Request/MTRequestDelegate.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Value.h"
+#include "platform/services/WXApiDelegate.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ADViewController;
+class GuideViewController;
+class LoginUnit;
+class MTRequest;
+class MyMessageUnit;
+class UpdateManager;
+
+namespace base {
+struct Notification;
+}
+
+namespace ui {
+class AlertView;
+class Application;
+class DrawerController;
+class Image;
+class NavigationController;
+class TabBarController;
+class ViewController;
+class Window;
+}
+
+// The application's delegate: the launch, the answers to the application's life-cycle events,
+// the app-wide state that couples screens of different parts of the app, and a few services that
+// screens call (the network test, the click log, the profile changes, the avatar upload, the
+// WeChat sign-in requests, the inbox's mark-all-read and the storing of the logged-in users).
+//
+// There is one per process, reached through shared(). Main thread only.
+class AppDelegate : public MTRequestDelegate,
+                    public services::WXApiDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
+public:
+    // The launch options: a dictionary, or none when the app was started plainly. A push
+    // notification that launched the app is under services::LaunchOptionsRemoteNotificationKey.
+    using LaunchOptions = std::optional<base::Value::Dictionary>;
+    // The profile values of changePersonInfoAction, by the request's field names.
+    using InfoDictionary = std::map<std::string, std::string>;
+
+    // Settings keys of the launch.
+    static constexpr const char* kAppInstallTimeKey = "AppInstallTime";
+    static constexpr const char* kPushMessageKey = "PUSHMESSAGE";
+    static constexpr const char* kNumberTimeKey = "NUMBER_TIME";
+    static constexpr const char* kUserAgentKey = "UserAgent";
+    static constexpr const char* kUserHelpVersionKey = "UserHelpVersion";
+    static constexpr const char* kWeixinInfoKey = "WeixinInfoDic";
+    // Notifications posted by the delegate (no object).
+    static constexpr const char* kWillEnterForegroundNotification = "applicationWillEnterForeground";
+    static constexpr const char* kUpdateHeadImageNotification = "UpdateHeadImageNoti";
+    static constexpr const char* kWeixinLoginNotification = "WeixinLoginNoti";
+
+    // The application's delegate; null before the program made one.
+    static std::shared_ptr<AppDelegate> shared();
+    static void setShared(std::shared_ptr<AppDelegate> delegate);
+    static void resetForTesting();
+
+    AppDelegate();
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // --- Launch ---
+    // The launch sequence, in its fixed order; always true.
+    bool application_didFinishLaunchingWithOptions(ui::Application& application, const LaunchOptions& launchOptions);
+    // Copies the database template into place, or upgrades an older database.
+    void initDB();
+    // Registers the web user agent "<system agent> nuvaloqt/<app version>".
+    void initialize();
+    // Connects the seven share platforms to the share client.
+    void initializePlat();
+    // "PUSHMESSAGE" becomes "yes" unless it holds "yes" or "no".
+    void pushMessage();
+    // Registers for push and sets the push client up; also called by the push switches.
+    void initPushService(const LaunchOptions& launchOptions);
+    // Remembers the push message that launched the app, to be opened by the first channel list.
+    void handleAPNSLaunch(const LaunchOptions& launchOptions);
+    // The icon badge goes to 0 and the scheduled local notifications are cancelled.
+    void clearNotifications();
+    // Declared for setting up the service clients; does nothing and nothing calls it.
+    void initServiceClients() { }
+
+    // --- Launch screens and the hand-over to the drawer frame ---
+    // Whether the first-run guide was seen before ("UserHelpVersion" holds a text).
+    bool skipGuide() const;
+    // The launch-ad screen (scene "advc") becomes the window's root.
+    void initAD();
+    // The first-run guide (scene "guidevc") becomes the window's root.
+    void initGuide();
+    // The hand-over from the launch-ad screen to the drawer frame, at most once per launch and
+    // not while an advertisement is showing.
+    void hideAd();
+    // Builds the drawer frame and makes it the window's root.
+    void initSidra();
+
+    // --- Life cycle ---
+    void applicationWillResignActive(ui::Application& application);
+    void applicationDidEnterBackground(ui::Application& application);
+    void applicationWillEnterForeground(ui::Application& application);
+    void applicationDidBecomeActive(ui::Application& application);
+    void applicationWillTerminate(ui::Application& application);
+    void resetMessageDeallStatus() { deallMessage = true; }
+    // A failed push registration is ignored.
+    void application_didFailToRegisterForRemoteNotificationsWithError(ui::Application& /*application*/, int /*error*/) { }
+    // The push client's connection events: observed, and ignored.
+    void networkDidSetup(const base::Notification& /*notification*/) { }
+    void networkDidClose(const base::Notification& /*notification*/) { }
+    void networkDidRegister(const base::Notification& /*notification*/) { }
+    void networkDidLogin(const base::Notification& /*notification*/) { }
+    void networkDidReceiveMessage(const base::Notification& /*notification*/) { }
+
+    // --- Services for screens ---
+    // Whether any network path is up.
+    static bool isExistenceNetwork();
+    // Logs the opening of a web or advertisement item; the reply is not read.
+    void feedBackADAction_func_funcStr(const std::string& title, const std::string& func, const std::string& funcStr);
+    // Sends the reader's new gender; a successful reply updates the stored user.
+    void changePersonSexAction(long gender);
+    // Sends "newcity", "newcounty", "realname", "department" and "job" (a missing one as the
+    // empty text); a successful reply updates the stored user, another shows its "msg".
+    void changePersonInfoAction(const InfoDictionary& info);
+    // Asks for the avatar upload address, then uploads the picture there.
+    void getHeadUrlAction(std::shared_ptr<ui::Image> image);
+    // Uploads the kept picture as JPEG; nothing is sent when it cannot be encoded.
+    void uploadHeadAction(const std::string& address);
+    // The WeChat sign-in: exchanges the code for a token, then reads the reader's profile. Both
+    // go to WeChat's API, without the app's common parameters.
+    void getWeiAccessTokeAction(const std::string& code);
+    void getWeixinInfoAction();
+    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override;
+    // Failures of the services' requests are silent.
+    void errorLoad_withError(const std::shared_ptr<MTRequest>& /*request*/, int /*error*/) override { }
+
+    // Whether the stored inbox already holds the message: a stored message of the same kind with
+    // the same id (for "web" messages with addresses on both, the same address), addressed to
+    // everybody, or to the same reader. A message without id (or address) is never known.
+    static bool isExistsInMessage(const MyMessageUnit& message);
+    // Marks every inbox message of the reader read.
+    void clearUnreadMessageAction();
+    // Stores the list as the logged-in users and writes the settings; false, storing nothing, for
+    // an empty list.
+    bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
+    // Called by the push handling; they do nothing.
+    void reSetTabBarStatusAction() { }
+    void handleUnreadMsgIndicator() { }
+    // Pushes the screen on the home screen's navigation stack when somebody is logged in.
+    void openVCAction(std::shared_ptr<ui::ViewController> controller);
+
+    // The push message being handled; also read off the main thread, so it is guarded.
+    std::shared_ptr<MyMessageUnit> mymessageunit() const;
+    void setMymessageunit(std::shared_ptr<MyMessageUnit> message);
+
+    // --- Properties ---
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::DrawerController> drawerController;
+    std::shared_ptr<ui::TabBarController> tabController;
+    bool launching = false;
+    bool friendNeedReload = false;
+    bool contactNeedReload = false;
+    bool categoryNeedReload = false;
+    std::shared_ptr<LoginUnit> loginunit;
+    std::vector<base::Value> newfriendsArray;
+    std::string currentChatUserId;
+    bool isInConversation = false;
+    std::string conveniceQuery;
+    bool needRefreshOrderList = false;
+    bool doExchange = false;
+    bool needReloadPostList = false;
+    int32_t currentAttentionNum = 0;
+    int32_t unreadTimelineNum = 0;
+    bool circleNeedRefresh = false;
+    bool enterBackGround = false;
+    std::string showCategoryId; // the cid of the channel page the home screen shows
+    bool inGroupPic = false; // the picture gallery shows a picture group
+    std::string city;
+    std::string county;
+    bool reloadCategory = false; // the city changed: the home screen reloads its channels
+    bool infoCommit = false; // the profile was just completed: the next screen to appear reloads once
+    bool categoryLoaded = false; // a channel reply was read
+    bool adsShowing = false; // a launch advertisement is on screen
+
+    // --- Other fields ---
+    bool appLaunchByRemotepush = false; // the app is not active: a notification now was tapped
+    bool deallMessage = false;
+    uint32_t beepSound = 0;
+    std::shared_ptr<UpdateManager> updatemanager;
+    std::shared_ptr<ADViewController> adviewcontroller;
+    std::shared_ptr<GuideViewController> guideviewcontroller;
+    std::shared_ptr<ui::AlertView> remotepushAlertView;
+    std::shared_ptr<MTRequest> feedbackAdRequest;
+    std::shared_ptr<MTRequest> getHeadUrlRequest;
+    std::shared_ptr<MTRequest> uploadHeadRequest;
+    std::shared_ptr<MTRequest> genderRequest;
+    std::shared_ptr<MTRequest> infoRequest;
+    std::shared_ptr<MTRequest> weiAccess_tokenRequest;
+    std::shared_ptr<MTRequest> weixin_infoReuqest;
+    std::shared_ptr<ui::Image> headImage;
+    InfoDictionary changeInfoDic;
+    std::string weixin_token;
+    std::string weixin_openid;
+
+private:
+    // Leaving the first-run guide: the block the guide runs.
+    void leaveGuide();
+    // Shows the drawer frame in the window with the 0.5 s fade.
+    void showDrawerFrame();
+    // The navigation controller of the home screen: the first tab's.
+    std::shared_ptr<ui::NavigationController> homeNavigationController() const;
+    // A new form POST to the address; with this delegate as its delegate unless `silent`.
+    std::shared_ptr<MTRequest> makePost(const std::string& url, bool silent = false);
+
+    mutable std::mutex m_messageMutex;
+    std::shared_ptr<MyMessageUnit> m_mymessageunit;
+};

@@ -1,0 +1,280 @@
+// The services that screens call on the application's delegate, and the replies to their
+// requests.
+
+#include "Shell/AppDelegate.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "Model/Request/MTRequest.h"
+#include "Shell/AppKeys.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/WXApi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Window.h"
+
+using base::Json;
+
+namespace {
+
+// Forgets a service's previous request: its reply, still under way, is then ignored.
+void abandon(std::shared_ptr<MTRequest>& request)
+{
+    if (request)
+        request->delegate.reset();
+    request.reset();
+}
+
+bool succeeded(const nlohmann::json& reply)
+{
+    return reply.is_object() && Json::textOr(reply, "status") == "success";
+}
+
+// WeChat's API answers a failure with an object carrying a non-zero "errcode".
+bool isWeChatError(const nlohmann::json& reply)
+{
+    return Json::has(reply, "errcode") && Json::int64(reply, "errcode") != 0;
+}
+
+}
+
+bool AppDelegate::isExistenceNetwork()
+{
+    return net::Reachability::isReachable();
+}
+
+std::shared_ptr<MTRequest> AppDelegate::makePost(const std::string& url, bool silent)
+{
+    auto request = std::make_shared<MTRequest>();
+    request->method = "POST";
+    request->URL = url;
+    if (!silent)
+        request->delegate = weak_from_this();
+    return request;
+}
+
+void AppDelegate::feedBackADAction_func_funcStr(const std::string& title, const std::string& func, const std::string& funcStr)
+{
+    abandon(feedbackAdRequest);
+    feedbackAdRequest = makePost(ApiConfig::rootUrl("ads.php"), true);
+    feedbackAdRequest->setParam_forKey("log", "m");
+    feedbackAdRequest->setParam_forKey(title, "title");
+    feedbackAdRequest->setParam_forKey(func, "func");
+    feedbackAdRequest->setParam_forKey(funcStr, "funcstr");
+    feedbackAdRequest->sendAsynchRequest();
+}
+
+void AppDelegate::changePersonSexAction(long gender)
+{
+    abandon(genderRequest);
+    genderRequest = makePost(ApiConfig::apiUrl("user.php?m=profile&act=editgender"));
+    genderRequest->setParam_forKey(std::to_string(gender), "gender");
+    genderRequest->sendAsynchRequest();
+}
+
+void AppDelegate::changePersonInfoAction(const InfoDictionary& info)
+{
+    changeInfoDic = info;
+    abandon(infoRequest);
+    infoRequest = makePost(ApiConfig::apiUrl("user.php"));
+    infoRequest->setParam_forKey("profile", "m");
+    infoRequest->setParam_forKey("editinfos", "act");
+    for (const char* key : { "newcity", "newcounty", "realname", "department", "job" }) {
+        auto found = info.find(key);
+        infoRequest->setParam_forKey(found == info.end() ? std::string() : found->second, key);
+    }
+    infoRequest->sendAsynchRequest();
+}
+
+void AppDelegate::getHeadUrlAction(std::shared_ptr<ui::Image> image)
+{
+    headImage = std::move(image);
+    if (!loginunit)
+        loginunit = LoginHttp::getActiveUser();
+    abandon(getHeadUrlRequest);
+    getHeadUrlRequest = makePost(ApiConfig::apiUrl("user.php"));
+    getHeadUrlRequest->setParam_forKey("avatar", "m");
+    getHeadUrlRequest->setParam_forKey("check", "act");
+    getHeadUrlRequest->setParam_forKey(std::to_string(loginunit ? loginunit->uid : 0), "userid");
+    getHeadUrlRequest->setParam_forKey(loginunit ? loginunit->auth : std::string(), "auth");
+    getHeadUrlRequest->sendAsynchRequest();
+}
+
+void AppDelegate::uploadHeadAction(const std::string& address)
+{
+    abandon(uploadHeadRequest);
+    std::string jpeg = headImage ? headImage->jpegData(0.7) : std::string();
+    if (jpeg.empty())
+        return;
+    uploadHeadRequest = makePost(address);
+    uploadHeadRequest->uploadImage = true;
+    uploadHeadRequest->mediaType = 0;
+    uploadHeadRequest->uploadName = "file";
+    uploadHeadRequest->imageData = std::move(jpeg);
+    uploadHeadRequest->sendAsynchRequest();
+}
+
+void AppDelegate::getWeiAccessTokeAction(const std::string& code)
+{
+    abandon(weiAccess_tokenRequest);
+    weiAccess_tokenRequest = makePost(services::WXApi::apiServer() + "/sns/oauth2/access_token");
+    // WeChat is another party: the reader's ids, auth and device sign stay at home.
+    weiAccess_tokenRequest->removeAllParams();
+    weiAccess_tokenRequest->setParam_forKey(std::string(AppKeys::weChatAppId), "appid");
+    weiAccess_tokenRequest->setParam_forKey(std::string(AppKeys::weChatAppSecret), "secret");
+    weiAccess_tokenRequest->setParam_forKey(code, "code");
+    weiAccess_tokenRequest->setParam_forKey("authorization_code", "grant_type");
+    weiAccess_tokenRequest->sendAsynchRequest();
+}
+
+void AppDelegate::getWeixinInfoAction()
+{
+    abandon(weixin_infoReuqest);
+    weixin_infoReuqest = makePost(services::WXApi::apiServer() + "/sns/userinfo");
+    weixin_infoReuqest->removeAllParams();
+    weixin_infoReuqest->setParam_forKey(weixin_token, "access_token");
+    weixin_infoReuqest->setParam_forKey(weixin_openid, "openid");
+    weixin_infoReuqest->sendAsynchRequest();
+}
+
+void AppDelegate::finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data)
+{
+    if (!request)
+        return;
+    // A bare value at the top level is read too; only objects lead anywhere.
+    auto parsed = Json::parse(data);
+    const nlohmann::json reply = parsed ? std::move(*parsed) : nlohmann::json();
+    const bool isObject = reply.is_object();
+
+    if (request == getHeadUrlRequest) {
+        const nlohmann::json* variable = isObject ? Json::object(reply, "variable") : nullptr;
+        std::string address = variable ? Json::textOr(*variable, "uploadapi") : std::string();
+        // Without an upload address there is nowhere to send the picture.
+        if (!address.empty())
+            uploadHeadAction(address);
+        return;
+    }
+    if (request == uploadHeadRequest) {
+        if (succeeded(reply)) {
+            if (loginunit && !loginunit->avatar.empty())
+                ui::ImageCache::shared().removeImage(loginunit->avatar);
+            base::NotificationCenter::defaultCenter().post(kUpdateHeadImageNotification);
+        }
+        return;
+    }
+    if (request == weiAccess_tokenRequest) {
+        // A refused code gives no token: there is no profile to ask for.
+        if (!isObject || isWeChatError(reply) || Json::textOr(reply, "access_token").empty())
+            return;
+        weixin_token = Json::textOr(reply, "access_token");
+        weixin_openid = Json::textOr(reply, "openid");
+        getWeixinInfoAction();
+        return;
+    }
+    if (request == weixin_infoReuqest) {
+        // A refused profile request stores nothing and announces no sign-in.
+        if (!isObject || isWeChatError(reply))
+            return;
+        base::Value::Dictionary info {
+            { "openid", base::Value(weixin_openid) },
+            { "access_token", base::Value(weixin_token) },
+            { "nickname", base::Value(Json::textOr(reply, "nickname")) },
+            { "sex", base::Value(Json::int32(reply, "sex")) },
+        };
+        auto& defaults = base::UserDefaults::standard();
+        defaults.set(kWeixinInfoKey, base::Value(std::move(info)));
+        defaults.synchronize();
+        base::NotificationCenter::defaultCenter().post(kWeixinLoginNotification);
+        return;
+    }
+    if (request == genderRequest) {
+        if (!succeeded(reply))
+            return;
+        // Nobody is logged in any more: there is no user to update.
+        auto user = LoginHttp::getActiveUser();
+        if (!user)
+            return;
+        loginunit = user;
+        loginunit->gender = Json::int32(reply, "gender");
+        (void)resetLoginMeassge({ loginunit });
+        return;
+    }
+    if (request == infoRequest) {
+        if (!isObject)
+            return;
+        if (!succeeded(reply)) {
+            if (auto window = ui::Application::shared().topWindow())
+                ui::Notice::showText(window, Json::textOr(reply, "msg"), ui::Notice::defaultDelay);
+            return;
+        }
+        auto user = LoginHttp::getActiveUser();
+        if (!user)
+            return;
+        loginunit = user;
+        auto value = [&](const char* key) {
+            auto found = changeInfoDic.find(key);
+            return found == changeInfoDic.end() ? std::string() : found->second;
+        };
+        loginunit->city_name = value("newcity");
+        loginunit->county_name = value("newcounty");
+        loginunit->realname = value("realname");
+        loginunit->department = value("department");
+        loginunit->job = value("job");
+        (void)resetLoginMeassge({ loginunit });
+        return;
+    }
+}
+
+bool AppDelegate::isExistsInMessage(const MyMessageUnit& message)
+{
+    const bool web = message.mtype == "web";
+    // A message without id, or a web message without id or address, cannot be told apart from
+    // others: it is never taken as known.
+    if (message.strId.empty() && !(web && !message.url.empty()))
+        return false;
+    for (const auto& stored : MyMessageUnit::getAllMessage()) {
+        if (stored->mtype != message.mtype)
+            continue;
+        bool same = (web && !message.url.empty() && !stored->url.empty())
+            ? stored->url == message.url
+            : !message.strId.empty() && stored->strId == message.strId;
+        if (!same)
+            continue;
+        if (message.userid < 1 || stored->userid < 1 || message.userid == stored->userid)
+            return true;
+    }
+    return false;
+}
+
+void AppDelegate::clearUnreadMessageAction()
+{
+    MyMessageUnit::setMessageReadStatusAction();
+}
+
+bool AppDelegate::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list)
+{
+    if (list.empty() || !LoginHttp::resetActiveUser(list))
+        return false;
+    base::UserDefaults::standard().synchronize();
+    return true;
+}
+
+void AppDelegate::openVCAction(std::shared_ptr<ui::ViewController> controller)
+{
+    if (!controller || !LoginedController::shareInstance().hasLogined())
+        return;
+    auto navigation = homeNavigationController();
+    if (!navigation)
+        return;
+    controller->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(std::move(controller), true);
+}

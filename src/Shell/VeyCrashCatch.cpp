@@ -1,0 +1,5 @@
+#include "Shell/VeyCrashCatch.h"
+
+void InstallCrashCatch()
+{
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace services {
+
+// The network-acceleration client: a local proxy that the app's traffic may be routed through.
+//
+// No acceleration service runs here, so the client has no proxy of its own: routing is switched
+// on the shared HTTP transport only when an address was given (setLocalProxyAddress), and
+// otherwise the traffic stays direct while the client still keeps the switch. Main thread only.
+class AccelerationClient {
+public:
+    enum class State { Idle, Running, Stopped };
+
+    static AccelerationClient& shared();
+    // Takes the proxy off the shared transport and forgets everything.
+    static void resetForTesting();
+
+    void start();
+    // Wakes the client on the app's return to the foreground; it starts it when it is not running.
+    void activate();
+    // Stops the client; the traffic goes direct again.
+    void stop();
+    State state() const { return m_state; }
+    int activationCount() const { return m_activations; }
+
+    // Whether the app's traffic should go through the local proxy (the server's switch). Takes
+    // effect while the client runs.
+    void setProxyEnabled(bool enabled);
+    bool isProxyEnabled() const { return m_proxyEnabled; }
+    // The proxy in use now ("http://host:port"), or nothing for direct traffic.
+    std::optional<std::string> activeProxy() const;
+
+    // Where the local proxy listens; nothing (the default) when none runs on this machine.
+    void setLocalProxyAddress(std::optional<std::string> address);
+
+private:
+    void applyProxy();
+
+    State m_state = State::Idle;
+    int m_activations = 0;
+    bool m_proxyEnabled = false;
+    std::optional<std::string> m_localProxy;
+};
+
+}

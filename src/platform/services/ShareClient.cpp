@@ -1,0 +1,194 @@
+#include "platform/services/ShareClient.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/services/CallbackUrl.h"
+#include "platform/services/QQApiInterface.h"
+#include "platform/services/TencentOAuth.h"
+#include "platform/services/WXApi.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace services {
+
+namespace {
+
+std::unique_ptr<ShareClient>& sharedClient()
+{
+    static std::unique_ptr<ShareClient> client;
+    return client;
+}
+
+bool hasEntry(const std::vector<std::string>& entries, std::string_view name)
+{
+    return std::find(entries.begin(), entries.end(), name) != entries.end();
+}
+
+void registerQQEntries(const std::string& appId, const std::vector<std::string>& entries)
+{
+    if (hasEntry(entries, QQApiInterface::EntryName))
+        QQApiInterface::registerApp(appId);
+    if (hasEntry(entries, TencentOAuth::EntryName))
+        TencentOAuth::registerApp(appId);
+}
+
+void deliver(ShareClient::Completion completion, ShareResult result)
+{
+    if (!completion)
+        return;
+    base::RunLoop::main().post([completion = std::move(completion), result = std::move(result)] { completion(result); });
+}
+
+}
+
+ShareClient& ShareClient::shared()
+{
+    auto& client = sharedClient();
+    if (!client)
+        client = std::make_unique<ShareClient>();
+    return *client;
+}
+
+void ShareClient::resetForTesting()
+{
+    sharedClient().reset();
+    WXApi::resetForTesting();
+    QQApiInterface::resetForTesting();
+    TencentOAuth::resetForTesting();
+}
+
+void ShareClient::registerApp(std::string appKey)
+{
+    m_appKey = std::move(appKey);
+}
+
+void ShareClient::connectSinaWeibo(std::string appKey, std::string appSecret, std::string redirectUri)
+{
+    m_connections.push_back({ Platform::SinaWeibo, std::move(appKey), std::move(appSecret), std::move(redirectUri), {} });
+}
+
+void ShareClient::connectWeChat(std::string appId, std::vector<std::string> entries)
+{
+    if (hasEntry(entries, WXApi::EntryName))
+        WXApi::registerApp(appId);
+    m_connections.push_back({ Platform::WeChat, std::move(appId), {}, {}, std::move(entries) });
+}
+
+void ShareClient::connectTencentWeibo(std::string appKey, std::string appSecret, std::string redirectUri)
+{
+    m_connections.push_back({ Platform::TencentWeibo, std::move(appKey), std::move(appSecret), std::move(redirectUri), {} });
+}
+
+void ShareClient::connectQZone(std::string appKey, std::string appSecret, std::vector<std::string> entries)
+{
+    registerQQEntries(appKey, entries);
+    m_connections.push_back({ Platform::QZone, std::move(appKey), std::move(appSecret), {}, std::move(entries) });
+}
+
+void ShareClient::connectQQ(std::string appId, std::vector<std::string> entries)
+{
+    registerQQEntries(appId, entries);
+    m_connections.push_back({ Platform::QQ, std::move(appId), {}, {}, std::move(entries) });
+}
+
+void ShareClient::connectSMS()
+{
+    m_connections.push_back({ Platform::SMS, {}, {}, {}, {} });
+}
+
+void ShareClient::connectMail()
+{
+    m_connections.push_back({ Platform::Mail, {}, {}, {}, {} });
+}
+
+const ShareClient::Connection* ShareClient::connection(Platform platform) const
+{
+    for (const auto& connection : m_connections) {
+        if (connection.platform == platform)
+            return &connection;
+    }
+    return nullptr;
+}
+
+bool ShareClient::isConnected(int platform) const
+{
+    switch (platform) {
+    case ShareTypeSinaWeibo:
+        return connection(Platform::SinaWeibo);
+    case ShareTypeTencentWeibo:
+        return connection(Platform::TencentWeibo);
+    case ShareTypeQQSpace:
+        return connection(Platform::QZone);
+    case ShareTypeMail:
+        return connection(Platform::Mail);
+    case ShareTypeSMS:
+        return connection(Platform::SMS);
+    case ShareTypeWeixiSession:
+    case ShareTypeWeixiTimeline:
+        return connection(Platform::WeChat);
+    case ShareTypeQQ:
+        return connection(Platform::QQ);
+    default:
+        return false;
+    }
+}
+
+void ShareClient::showShareActionSheet(ShareContent content, Completion completion)
+{
+    addPending({ Pending::Kind::ShareSheet, 0, std::move(content), {} }, std::move(completion));
+}
+
+void ShareClient::shareContent(int platform, ShareContent content, Completion completion)
+{
+    if (!isConnected(platform)) {
+        deliver(std::move(completion), { platform, ShareState::Fail, -1, "platform not connected" });
+        return;
+    }
+    addPending({ Pending::Kind::Share, platform, std::move(content), {} }, std::move(completion));
+}
+
+void ShareClient::followUser(int platform, std::string account, Completion completion)
+{
+    if (!isConnected(platform)) {
+        deliver(std::move(completion), { platform, ShareState::Fail, -1, "platform not connected" });
+        return;
+    }
+    addPending({ Pending::Kind::Follow, platform, {}, std::move(account) }, std::move(completion));
+}
+
+void ShareClient::addPending(Pending pending, Completion completion)
+{
+    m_pending.push_back(std::move(pending));
+    m_completions.push_back(std::move(completion));
+}
+
+bool ShareClient::answer(ShareResult result)
+{
+    if (m_pending.empty())
+        return false;
+    Completion completion = std::move(m_completions.front());
+    m_pending.erase(m_pending.begin());
+    m_completions.erase(m_completions.begin());
+    deliver(std::move(completion), std::move(result));
+    return true;
+}
+
+bool ShareClient::handleOpenURL(std::string_view url, std::string_view /*sourceApplication*/, std::string_view /*annotation*/,
+    const std::shared_ptr<WXApiDelegate>& delegate)
+{
+    return handleOpenURL(url, delegate);
+}
+
+bool ShareClient::handleOpenURL(std::string_view url, const std::shared_ptr<WXApiDelegate>& delegate)
+{
+    if (connection(Platform::WeChat) && WXApi::handleOpenURL(url, delegate))
+        return true;
+    if (TencentOAuth::handleOpenURL(url) || QQApiInterface::handleOpenURL(url))
+        return true;
+    if (const auto* weibo = connection(Platform::SinaWeibo))
+        return CallbackUrl::parse(url).scheme == "wb" + weibo->appKey;
+    return false;
+}
+
+}

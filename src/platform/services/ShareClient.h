@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/services/ShareContent.h"
+#include "platform/services/ShareResult.h"
+#include "platform/services/WXApiDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace services {
+
+// The social-share client: registered with the app's key and connected to each platform with
+// that platform's credentials, it shares content through a share sheet or to one platform,
+// follows an account, and takes back the platforms' URL callbacks.
+//
+// No platform is reached from here. A share or follow waits until somebody answers it (a test,
+// through answer); its completion then runs on the main run loop with that result. Asking for a
+// platform that was never connected fails the same way, later, without waiting. Main thread only.
+class ShareClient {
+public:
+    using Completion = std::function<void(const ShareResult&)>;
+
+    enum class Platform { SinaWeibo, WeChat, TencentWeibo, QZone, QQ, SMS, Mail };
+
+    // One platform as the app connected it.
+    struct Connection {
+        Platform platform;
+        std::string appKey; // the application key or id
+        std::string appSecret;
+        std::string redirectUri;
+        std::vector<std::string> entries; // the platform interfaces handed over, by EntryName
+    };
+
+    // A share, share sheet or follow that waits for its answer.
+    struct Pending {
+        enum class Kind { ShareSheet, Share, Follow };
+        Kind kind;
+        int platform = 0; // 0 for a share sheet, whose user chooses the platform
+        ShareContent content;
+        std::string account; // of a follow
+    };
+
+    static ShareClient& shared();
+    static void resetForTesting();
+
+    void registerApp(std::string appKey);
+    bool isRegistered() const { return !m_appKey.empty(); }
+    const std::string& appKey() const { return m_appKey; }
+
+    void connectSinaWeibo(std::string appKey, std::string appSecret, std::string redirectUri);
+    // Registers the application id with the WeChat interface when it is among the entries.
+    void connectWeChat(std::string appId, std::vector<std::string> entries);
+    void connectTencentWeibo(std::string appKey, std::string appSecret, std::string redirectUri);
+    // QZone and QQ register the id with the QQ interfaces among the entries.
+    void connectQZone(std::string appKey, std::string appSecret, std::vector<std::string> entries);
+    void connectQQ(std::string appId, std::vector<std::string> entries);
+    void connectSMS();
+    void connectMail();
+    const std::vector<Connection>& connections() const { return m_connections; }
+    // Whether a share to that platform code can go anywhere.
+    bool isConnected(int platform) const;
+
+    void showShareActionSheet(ShareContent content, Completion completion);
+    void shareContent(int platform, ShareContent content, Completion completion);
+    void followUser(int platform, std::string account, Completion completion);
+
+    const std::vector<Pending>& pending() const { return m_pending; }
+    // Answers the oldest waiting share with the result (for a share sheet, the result names the
+    // platform the user chose). False when nothing waits.
+    bool answer(ShareResult result);
+
+    // A callback address from another app: WeChat's scheme goes to the WeChat interface (with
+    // the delegate), QQ's and the QQ login's to their interfaces, the Weibo scheme ("wb" and the
+    // key) is taken. False for an address of no connected platform.
+    bool handleOpenURL(std::string_view url, std::string_view sourceApplication, std::string_view annotation,
+        const std::shared_ptr<WXApiDelegate>& delegate);
+    bool handleOpenURL(std::string_view url, const std::shared_ptr<WXApiDelegate>& delegate);
+
+private:
+    void addPending(Pending pending, Completion completion);
+    const Connection* connection(Platform platform) const;
+
+    std::string m_appKey;
+    std::vector<Connection> m_connections;
+    std::vector<Pending> m_pending;
+    std::vector<Completion> m_completions; // beside m_pending, in the same order
+};
+
+}

@@ -1,0 +1,321 @@
+#include "LaunchFixture.h"
+
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Util/DataTime.h"
+#include "Shell/ADViewController.h"
+#include "Shell/AppKeys.h"
+#include "Shell/GuideViewController.h"
+#include "platform/services/WXApi.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/WebView.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Platform = services::ShareClient::Platform;
+
+constexpr unsigned kBadgeSoundAlert = services::RemoteNotificationTypeBadge | services::RemoteNotificationTypeSound
+    | services::RemoteNotificationTypeAlert;
+
+AppDelegate::LaunchOptions launchedByPush(base::Value::Dictionary payload)
+{
+    return base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value(std::move(payload)) } };
+}
+
+class AppDelegateLaunch : public LaunchFixture {
+protected:
+    // Leaves the first-run guide of a first launch, so that later launches take the ad path.
+    void launchAndLeaveTheGuide()
+    {
+        launch();
+        ASSERT_TRUE(app->guideviewcontroller);
+        app->guideviewcontroller->exit();
+    }
+
+    // The settings file as the next process will read it.
+    base::UserDefaults storedSettings() const { return base::UserDefaults(base::UserDefaults::standard().file()); }
+};
+
+}
+
+TEST_F(AppDelegateLaunch, FirstLaunchPreparesTheAppAndShowsTheGuide)
+{
+    launch();
+
+    EXPECT_EQ(storedSettings().string(AppDelegate::kAppInstallTimeKey), DataTime::getSysTime());
+    EXPECT_TRUE(std::filesystem::exists(DataBaseOperations::databasePath()));
+    EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), base::Bundle::shortVersion());
+
+    EXPECT_EQ(defaults().string(AppDelegate::kPushMessageKey), "yes");
+    auto& push = services::PushClient::shared();
+    EXPECT_EQ(push.registrationCount(), 1);
+    EXPECT_EQ(push.registeredTypes(), kBadgeSoundAlert);
+    EXPECT_TRUE(push.registeredCategories().empty());
+    EXPECT_TRUE(push.isSetUp()) << "the push configuration resource is read";
+    EXPECT_FALSE(push.launchOptions().has_value());
+
+    EXPECT_EQ(services::AnalyticsClient::shared().appKey(), AppKeys::analyticsKey);
+    EXPECT_EQ(services::ShareClient::shared().appKey(), AppKeys::shareKey);
+    std::vector<Platform> platforms;
+    for (const auto& connection : services::ShareClient::shared().connections())
+        platforms.push_back(connection.platform);
+    EXPECT_EQ(platforms, (std::vector { Platform::SinaWeibo, Platform::WeChat, Platform::TencentWeibo, Platform::QZone,
+                             Platform::QQ, Platform::SMS, Platform::Mail }));
+    EXPECT_EQ(services::WXApi::appId(), AppKeys::weChatAppId);
+    EXPECT_EQ(services::AccelerationClient::shared().state(), services::AccelerationClient::State::Running);
+
+    EXPECT_EQ(defaults().string(AppDelegate::kNumberTimeKey), "firsttime");
+    EXPECT_EQ(app->beepSound, UINT32_MAX);
+    EXPECT_EQ(app->city, "");
+    EXPECT_FALSE(app->adsShowing);
+
+    ASSERT_TRUE(app->guideviewcontroller);
+    EXPECT_EQ(root(), app->guideviewcontroller);
+    EXPECT_FALSE(app->adviewcontroller);
+    EXPECT_FALSE(app->updatemanager) << "the guide path starts no channel synchronisation";
+
+    EXPECT_TRUE(app->launching) << "until the app is active";
+    runUntilIdle();
+    EXPECT_FALSE(app->launching);
+
+    advance(10.0);
+    EXPECT_EQ(root(), app->guideviewcontroller) << "the guide is left by the reader, never by time";
+}
+
+TEST_F(AppDelegateLaunch, LeavingTheGuideStoresItsVersionAndFadesToTheDrawerFrame)
+{
+    launchAndLeaveTheGuide();
+
+    ASSERT_TRUE(app->drawerController);
+    EXPECT_EQ(root(), app->drawerController);
+    EXPECT_EQ(app->drawerController->centerViewController(), app->tabController);
+    EXPECT_EQ(app->drawerController->maximumLeftDrawerWidth(), 225);
+    EXPECT_EQ(app->drawerController->maximumRightDrawerWidth(), 237);
+    const auto* fade = app->window->layer().animationForKey("animation");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(storedSettings().string(AppDelegate::kUserHelpVersionKey), base::Bundle::shortVersion());
+    EXPECT_TRUE(app->skipGuide());
+}
+
+TEST_F(AppDelegateLaunch, LaterLaunchKeepsTheInstallTimeAndHandsOverFromTheAdAfterThreeSeconds)
+{
+    launchAndLeaveTheGuide();
+    std::string installTime = defaults().string(AppDelegate::kAppInstallTimeKey);
+
+    relaunch(kFirstWallTime + 86400);
+
+    EXPECT_EQ(defaults().string(AppDelegate::kAppInstallTimeKey), installTime);
+    ASSERT_TRUE(app->adviewcontroller);
+    EXPECT_EQ(root(), app->adviewcontroller);
+    EXPECT_FALSE(app->guideviewcontroller);
+    EXPECT_EQ(app->updatemanager, UpdateManager::sharedManager());
+    EXPECT_EQ(app->updatemanager->topForumsRequestCount(), 1) << "the ad path starts the channel synchronisation";
+
+    advance(2.9);
+    EXPECT_EQ(root(), app->adviewcontroller);
+    advance(0.1);
+    ASSERT_TRUE(app->drawerController);
+    EXPECT_EQ(root(), app->drawerController);
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(app->tabController->viewControllers().at(0));
+    EXPECT_TRUE(home) << "the first tab holds the home screen's navigation stack";
+
+    // The hand-over runs once per launch: a later call leaves the frame as it is.
+    auto frame = app->drawerController;
+    app->adviewcontroller->hideAd();
+    EXPECT_EQ(app->drawerController, frame);
+}
+
+TEST_F(AppDelegateLaunch, AnAdvertisementOnScreenHoldsTheHandOverUntilTheAdScreenCalls)
+{
+    // A guide seen with an older version still counts as seen.
+    defaults().set(AppDelegate::kUserHelpVersionKey, "1.0");
+    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
+    launch();
+    ASSERT_EQ(root(), app->adviewcontroller);
+
+    advance(1.0);
+    app->adsShowing = true; // an advertisement arrived
+    advance(2.0);
+    EXPECT_EQ(root(), app->adviewcontroller);
+
+    advance(1.0);
+    app->adviewcontroller->hideAd();
+    EXPECT_FALSE(app->adsShowing);
+    EXPECT_EQ(root(), app->drawerController);
+}
+
+TEST_F(AppDelegateLaunch, ThePushSwitchIsNormalisedAndDecidesTheRegistration)
+{
+    struct Case {
+        const char* what;
+        base::Value stored;
+        std::string expected;
+        bool registers;
+    };
+    const Case cases[] = {
+        { "absent", base::Value(), "yes", true },
+        { "no", base::Value("no"), "no", false },
+        { "yes", base::Value("yes"), "yes", true },
+        { "another word", base::Value("off"), "yes", true },
+        { "a value of the wrong kind", base::Value(false), "yes", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        defaults().set(AppDelegate::kPushMessageKey, c.stored);
+        defaults().synchronize();
+        relaunch(kFirstWallTime);
+        EXPECT_EQ(defaults().string(AppDelegate::kPushMessageKey), c.expected);
+        EXPECT_EQ(services::PushClient::shared().isRegisteredForRemoteNotifications(), c.registers);
+        EXPECT_EQ(services::PushClient::shared().setupCount(), c.registers ? 1 : 0);
+    }
+}
+
+TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheApp)
+{
+    struct Case {
+        std::string stored;
+        std::string app;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "3.9", "3.10", "3.10" }, // compared as numbers, not as text
+        { "3.10", "3.10", "3.10" },
+        { "4.0", "3.10", "4.0" },
+        { "3.10", "3.10.1", "3.10.1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored + " against " + c.app);
+        endProcess();
+        startProcess(kFirstWallTime);
+        auto& database = DataBaseOperations::shareInst();
+        database.updateVersionAction(c.stored);
+        database.inDatabase([](SqlDatabase& db) { db.executeUpdate("drop table AreaTable"); });
+        DataBaseOperations::resetForTesting();
+
+        base::Bundle::setInfoValue("CFBundleShortVersionString", c.app);
+        launch();
+        EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), c.expected);
+    }
+}
+
+TEST_F(AppDelegateLaunch, ADatabaseWithoutVersionRunsTheUpgradeStepsAtEveryLaunch)
+{
+    auto& database = DataBaseOperations::shareInst();
+    database.inDatabase([](SqlDatabase& db) {
+        db.executeUpdate("delete from Version");
+        db.executeUpdate("drop table AreaTable");
+    });
+    DataBaseOperations::resetForTesting();
+
+    launch();
+    bool exists = false;
+    DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { exists = db.tableExists("AreaTable"); });
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), "") << "setting the version inserts no row";
+}
+
+TEST_F(AppDelegateLaunch, WebViewsSendTheRegisteredUserAgent)
+{
+    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
+    launch();
+    const std::string expected = ui::WebView::systemUserAgent() + " nuvaloqt/3.10";
+    EXPECT_EQ(ui::WebView::userAgent(), expected);
+
+    auto page = std::make_shared<ui::WebView>();
+    page->loadRequest({ "http://news.example/page.html", {} });
+    runUntilIdle();
+    ASSERT_FALSE(transport->requests().empty());
+    EXPECT_EQ(transport->last().header("User-Agent"), expected);
+
+    // A registered default, never stored: a later launch registers it afresh, once.
+    relaunch(kFirstWallTime);
+    EXPECT_TRUE(storedSettings().object(AppDelegate::kUserAgentKey).isNull());
+    EXPECT_EQ(ui::WebView::userAgent(), expected);
+}
+
+TEST_F(AppDelegateLaunch, APushThatLaunchedTheAppWaitsUntilTheAppGoesToTheBackground)
+{
+    auto& notifications = services::UserNotifications::shared();
+    notifications.setApplicationIconBadgeNumber(4);
+    notifications.scheduleLocalNotification({ "稍后提醒", kFirstWallTime + 3600 });
+    auto options = launchedByPush({
+        { "aps", base::Value(base::Value::Dictionary { { "alert", base::Value("济南今日新闻") } }) },
+        { "id", base::Value(12) },
+        { "mid", base::Value("120") },
+        { "m", base::Value("news") },
+    });
+    launch(options);
+
+    auto message = app->mymessageunit();
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isOpenMessage);
+    EXPECT_EQ(message->strId, "12");
+    EXPECT_EQ(message->mid, 120);
+    EXPECT_EQ(message->mtype, "news");
+    EXPECT_EQ(message->content, "济南今日新闻");
+    EXPECT_EQ(notifications.applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(notifications.scheduledLocalNotifications().empty());
+    EXPECT_EQ(services::PushClient::shared().launchOptions(), options) << "the push client is set up with the options";
+
+    runUntilIdle();
+    setState(ui::ApplicationState::Background);
+    ASSERT_TRUE(app->mymessageunit());
+    EXPECT_FALSE(app->mymessageunit()->isOpenMessage);
+    EXPECT_EQ(app->mymessageunit()->strId, "");
+    EXPECT_TRUE(app->enterBackGround);
+}
+
+TEST_F(AppDelegateLaunch, APushWithoutIdRemembersNothingButClearsTheBadge)
+{
+    services::UserNotifications::shared().setApplicationIconBadgeNumber(2);
+    launch(launchedByPush({ { "id", base::Value() }, { "m", base::Value("news") } }));
+    EXPECT_FALSE(app->mymessageunit());
+    EXPECT_EQ(services::UserNotifications::shared().applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(AppDelegateLaunch, ReturningToTheForegroundActivatesTheProxyPostsAndClearsTheBadgeEachTime)
+{
+    launch();
+    runUntilIdle();
+    int posted = 0;
+    base::NotificationCenter::defaultCenter().addObserver(&posted, AppDelegate::kWillEnterForegroundNotification, nullptr,
+        [&](const base::Notification&) { ++posted; });
+    auto& notifications = services::UserNotifications::shared();
+    auto& acceleration = services::AccelerationClient::shared();
+
+    notifications.setApplicationIconBadgeNumber(3);
+    setState(ui::ApplicationState::Background);
+    EXPECT_TRUE(app->appLaunchByRemotepush);
+    EXPECT_TRUE(app->enterBackGround);
+
+    advance(2.0);
+    setState(ui::ApplicationState::Active);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(notifications.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(acceleration.activationCount(), 1);
+    EXPECT_FALSE(app->enterBackGround);
+    EXPECT_FALSE(app->appLaunchByRemotepush);
+    EXPECT_FALSE(app->deallMessage);
+    advance(5.9);
+    EXPECT_FALSE(app->deallMessage);
+    advance(0.1);
+    EXPECT_TRUE(app->deallMessage);
+
+    notifications.setApplicationIconBadgeNumber(7);
+    setState(ui::ApplicationState::Background);
+    advance(30.0);
+    setState(ui::ApplicationState::Active);
+    EXPECT_EQ(posted, 2);
+    EXPECT_EQ(notifications.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(acceleration.activationCount(), 2);
+
+    ApplicationMain::terminate();
+    EXPECT_EQ(acceleration.state(), services::AccelerationClient::State::Stopped);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// Runs the app's launch as a process would, on a manual clock, a fake transport and a temporary
+// home, and lets a test end that "process" and start another on the same home.
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Request/HttpMessage.h"
+#include "Model/Request/LoginedController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/ApplicationMain.h"
+#include "Shell/UpdateManager.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Paths.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AccelerationClient.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/ShareClient.h"
+#include "platform/services/UserNotifications.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class LaunchFixture : public ::testing::Test {
+protected:
+    // 14 December 2015, mid-morning in China.
+    static constexpr double kFirstWallTime = 1450060000.0;
+
+    LaunchFixture()
+    {
+        net::HttpTransport::setShared(transport);
+        startProcess(kFirstWallTime);
+    }
+
+    ~LaunchFixture() override
+    {
+        endProcess();
+        net::HttpTransport::setShared(nullptr);
+        net::Reachability::setOverride(std::nullopt);
+        base::Bundle::resetForTesting();
+    }
+
+    // Runs the launch of the current process.
+    std::shared_ptr<AppDelegate> launch(const AppDelegate::LaunchOptions& options = std::nullopt)
+    {
+        app = ApplicationMain::start(options);
+        return app;
+    }
+
+    // Ends the current process cleanly and launches a new one on the same home, at a wall time.
+    std::shared_ptr<AppDelegate> relaunch(double wallTime, const AppDelegate::LaunchOptions& options = std::nullopt)
+    {
+        endProcess();
+        startProcess(wallTime);
+        return launch(options);
+    }
+
+    // Ends the process: the delegate hears the termination (which writes the settings) and every
+    // object that lives for a process is dropped.
+    void endProcess()
+    {
+        if (app)
+            ApplicationMain::terminate();
+        app.reset();
+        AppDelegate::resetForTesting();
+        UpdateManager::resetForTesting();
+        services::AnalyticsClient::resetForTesting();
+        services::ShareClient::resetForTesting();
+        services::PushClient::resetForTesting();
+        services::AccelerationClient::resetForTesting();
+        services::UserNotifications::resetForTesting();
+        ui::Application::resetForTesting();
+        ui::ScreenRegistry::resetForTesting();
+        ui::ImageCache::resetForTesting();
+        base::NotificationCenter::resetDefaultForTesting();
+        DataBaseOperations::resetForTesting();
+        LoginedController::resetForTesting();
+        HttpMessage::setExistsInInbox(nullptr);
+        loop.reset();
+    }
+
+    void startProcess(double wallTime)
+    {
+        loop.emplace(wallTime);
+        // A new process reads the settings file afresh and has no registered defaults: the store
+        // is pointed away and back.
+        base::Paths::setHome(home.path() / "elsewhere");
+        (void)base::UserDefaults::standard();
+        base::Paths::setHome(home.path());
+        (void)base::UserDefaults::standard();
+    }
+
+    base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
+    std::shared_ptr<ui::ViewController> root() const { return app && app->window ? app->window->rootViewController() : nullptr; }
+    void advance(double seconds) { loop->advance(seconds); }
+    void runUntilIdle() { loop->runUntilIdle(); }
+    void setState(ui::ApplicationState state) { ui::Application::shared().setApplicationState(state); }
+
+    testsupport::TempHome home;
+    std::optional<testsupport::ManualLoop> loop;
+    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
+    std::shared_ptr<AppDelegate> app;
+};

@@ -1,0 +1,433 @@
+#include "Shell/UpdateManager.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/FlashUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Util/SystemUtils.h"
+#include "News/Lists/BupViewController.h"
+#include "Shell/AppDelegate.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/services/AccelerationClient.h"
+#include "platform/ui/Screen.h"
+#include "support/FakeTransport.h"
+#include "support/ManualLoop.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::string fixture(const std::string& path)
+{
+    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << "missing fixture " << path;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A row of the channel table, as far as the tests compare it.
+using Row = std::tuple<std::string, std::string, int32_t>; // cid, name, position
+
+std::vector<std::string> cids(const std::vector<std::shared_ptr<NewsCatogoryEntity>>& list)
+{
+    std::vector<std::string> result;
+    for (const auto& record : list)
+        result.push_back(record->cid);
+    return result;
+}
+
+class UpdateManagerTest : public ::testing::Test {
+protected:
+    UpdateManagerTest()
+    {
+        net::HttpTransport::setShared(transport);
+        SystemUtils::resetForTesting();
+        DataBaseOperations::resetForTesting();
+        AppDelegate::setShared(app);
+        base::NotificationCenter::defaultCenter().addObserver(this, UpdateManager::kCategoryFinishedNotification,
+            nullptr, [this](const base::Notification& note) {
+                EXPECT_EQ(note.object, nullptr);
+                events.push_back("notification");
+            });
+        manager->finish = [this](bool synchronise) { checks.push_back(synchronise); };
+        manager->topForumsFinish = [this](bool stored) {
+            EXPECT_TRUE(stored);
+            events.push_back("stored");
+            // The merged subscription is in place when the completion runs.
+            subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
+        };
+    }
+
+    ~UpdateManagerTest() override
+    {
+        base::NotificationCenter::defaultCenter().removeObserver(this);
+        UpdateManager::resetForTesting();
+        AppDelegate::resetForTesting();
+        services::AccelerationClient::resetForTesting();
+        DataBaseOperations::resetForTesting();
+        ui::Screen::resetForTesting();
+        net::HttpTransport::setShared(nullptr);
+    }
+
+    static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
+    static base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
+
+    void check(const std::string& reply)
+    {
+        manager->needUpdate();
+        transport->respondLatest(200, reply);
+        loop.runUntilIdle();
+    }
+
+    void synchronise(const std::string& reply)
+    {
+        manager->updateTopForumsData();
+        transport->respondLatest(200, reply);
+        loop.runUntilIdle();
+    }
+
+    static std::vector<Row> table()
+    {
+        std::vector<Row> rows;
+        for (int position : { 1, 0 }) {
+            for (const auto& c : db().getNewsCatogoryAction(position))
+                rows.emplace_back(c->cid, c->typeName, position);
+        }
+        return rows;
+    }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
+    std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
+    std::shared_ptr<UpdateManager> manager = UpdateManager::sharedManager();
+    std::vector<bool> checks;
+    std::vector<std::string> events;
+    std::vector<std::string> subscriptionAtCompletion;
+};
+
+const std::vector<Row> kFullTable {
+    { "1", "头条", 1 }, { "2", "本地", 1 }, { "3", "问政", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 }
+};
+
+}
+
+TEST_F(UpdateManagerTest, IsOneInstanceForTheProcessEvenWhenFirstAskedFromTwoThreads)
+{
+    UpdateManager::resetForTesting();
+    std::shared_ptr<UpdateManager> first;
+    std::shared_ptr<UpdateManager> second;
+    std::thread a([&] { first = UpdateManager::sharedManager(); });
+    std::thread b([&] { second = UpdateManager::sharedManager(); });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(UpdateManager::sharedManager(), first);
+}
+
+TEST_F(UpdateManagerTest, SendsTheCheckWithTheCommonParametersAndReusesItsRequest)
+{
+    manager->needUpdate();
+    ASSERT_EQ(transport->requests().size(), 1u);
+    const auto& sent = transport->last();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.url, ApiConfig::apiUrl("news.php?m=check&city="));
+    for (const char* field : { "sign", "v", "city", "county", "userid", "auth", "session", "token", "time" })
+        EXPECT_TRUE(sent.field(field)) << field;
+
+    auto request = manager->httpupdate;
+    ASSERT_TRUE(request);
+    transport->respondLatest(200, fixture("update/check_full.json"));
+    loop.runUntilIdle();
+    manager->needUpdate();
+    EXPECT_EQ(manager->httpupdate, request);
+    EXPECT_EQ(transport->requests().size(), 2u);
+}
+
+TEST_F(UpdateManagerTest, ChoosesTheLaunchAdByTheScreenHeight)
+{
+    for (auto [height, expected] : std::vector<std::pair<double, std::string>> {
+             { 568, "http://img.test/flash/640x1136.jpg" },
+             { 480, "http://img.test/flash/640x960.jpg" },
+             { 667, "http://img.test/flash/640x960.jpg" },
+             { 568.0000001, "http://img.test/flash/640x960.jpg" } }) {
+        SCOPED_TRACE(height);
+        UpdateManager::resetForTesting();
+        manager = UpdateManager::sharedManager();
+        ui::Screen::main().setSize({ 320, height });
+        check(fixture("update/check_full.json"));
+        ASSERT_TRUE(manager->flashUnit);
+        EXPECT_EQ(manager->flashUnit->img, expected);
+    }
+
+    // One picture chooses none, and keeps what an earlier check chose.
+    auto chosen = manager->flashUnit;
+    check(fixture("update/check_bare.json"));
+    EXPECT_EQ(manager->flashUnit, chosen);
+    UpdateManager::resetForTesting();
+    manager = UpdateManager::sharedManager();
+    check(R"({"variable":{"flash":[{"img":"http://img.test/one.jpg"}]}})");
+    EXPECT_FALSE(manager->flashUnit);
+}
+
+TEST_F(UpdateManagerTest, AsksForASynchronisationWhenTheChannelTimeStampChanged)
+{
+    check(fixture("update/check_full.json"));
+    check(fixture("update/check_full.json"));
+    EXPECT_EQ(checks, (std::vector<bool> { true, false }));
+    EXPECT_FALSE(manager->topClassNeedUpdate);
+
+    // Written at once, so a later process compares with it.
+    defaults().reload();
+    EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457136429.0);
+    check(fixture("update/check_bare.json"));
+    EXPECT_EQ(checks.back(), true);
+    EXPECT_TRUE(manager->topClassNeedUpdate);
+    EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457222829.0);
+
+    // A first check whose reply has no time stamp matches the absent stored value.
+    defaults().remove(UpdateManager::kUpdateKey);
+    check(R"({"variable":{}})");
+    EXPECT_EQ(checks.back(), false);
+}
+
+TEST_F(UpdateManagerTest, RoutesTheTrafficThroughTheProxyAsTheCheckSays)
+{
+    auto& acceleration = services::AccelerationClient::shared();
+    acceleration.setLocalProxyAddress("http://127.0.0.1:8123");
+    acceleration.start();
+    EXPECT_FALSE(transport->proxy()) << "direct until a check switches the proxy on";
+
+    check(fixture("update/check_full.json")); // "cdn": 1
+    EXPECT_TRUE(acceleration.isProxyEnabled());
+    EXPECT_EQ(transport->proxy(), std::optional<std::string>("http://127.0.0.1:8123"));
+
+    check(fixture("update/check_bare.json")); // no "cdn"
+    EXPECT_FALSE(acceleration.isProxyEnabled());
+    EXPECT_FALSE(transport->proxy());
+}
+
+TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeepsWhatItHad)
+{
+    check(fixture("update/check_full.json"));
+    auto chosen = manager->flashUnit;
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(services::AccelerationClient::shared().isProxyEnabled());
+    checks.clear();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> failures {
+        { "offline", [&] { transport->failLatest(-1009); } },
+        { "time-out", [&] { transport->failLatest(-1001); } },
+        { "not JSON", [&] { transport->respondLatest(200, "<html>502 Bad Gateway</html>"); } },
+        { "no variable", [&] { transport->respondLatest(200, fixture("update/no_variable.json")); } },
+    };
+    for (const auto& [what, answer] : failures) {
+        SCOPED_TRACE(what);
+        checks.clear();
+        manager->needUpdate();
+        answer();
+        loop.runUntilIdle();
+        EXPECT_EQ(checks, (std::vector<bool> { true }));
+        EXPECT_EQ(manager->flashUnit, chosen);
+        EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457136429.0);
+        EXPECT_TRUE(services::AccelerationClient::shared().isProxyEnabled());
+    }
+
+    // Another request's outcome is not the check's.
+    checks.clear();
+    auto other = std::make_shared<HttpUpdate>();
+    manager->getdataDidFinished(other);
+    manager->getdataDidFailed(other);
+    EXPECT_TRUE(checks.empty());
+
+    // Without a finish block the check still runs and nothing is called.
+    manager->finish = nullptr;
+    check(fixture("update/check_bare.json"));
+    manager->needUpdate();
+    transport->failLatest(-1009);
+    loop.runUntilIdle();
+    EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457222829.0);
+    EXPECT_TRUE(checks.empty());
+}
+
+TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndAnnouncesIt)
+{
+    // Whatever was there before goes.
+    const std::vector<std::pair<const char*, int32_t>> before { { "1", 1 }, { "8", 1 }, { "90", 0 }, { "99", 0 } };
+    for (auto [cid, position] : before) {
+        NewsCatogoryEntity stale;
+        stale.cid = cid;
+        stale.typeName = "stale";
+        stale.position = position;
+        db().addNewNewsCatogoryAction(stale);
+    }
+
+    manager->updateTopForumsData();
+    const auto& sent = transport->last();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.url, ApiConfig::apiUrl("news.php?m=class"));
+    EXPECT_TRUE(sent.field("sign") && sent.field("token")) << "the common parameters travel with it";
+    EXPECT_TRUE(events.empty()) << "nothing happens before the reply";
+    transport->respondLatest(200, fixture("channels/class_full.json"));
+    loop.runUntilIdle();
+
+    EXPECT_EQ(table(), kFullTable) << "the element that is not an object is skipped";
+    auto channels = db().getNewsCatogoryAction(1);
+    ASSERT_EQ(channels.size(), 3u);
+    const auto& local = *channels[1];
+    EXPECT_EQ(local.icon, "http://img.test/icons/local.png");
+    EXPECT_EQ(local.icon_selected, "http://img.test/icons/local_s.png");
+    EXPECT_EQ(local.area, "532");
+    EXPECT_EQ(local.disporder, 1);
+    EXPECT_EQ(local.is_menu, 1);
+    EXPECT_EQ(local.style, 3);
+    EXPECT_EQ(channels[2]->hidden, "1");
+    EXPECT_EQ(channels[2]->is_menu, 0);
+
+    EXPECT_EQ(events, (std::vector<std::string> { "stored", "notification" }));
+    EXPECT_EQ(app->city, "青岛市");
+    EXPECT_EQ(app->county, "市南区");
+    EXPECT_TRUE(app->categoryLoaded);
+    for (const char* cid : { "1", "2", "3" })
+        EXPECT_TRUE(db().isExistsLastCategoryAction(cid)) << "the channels are now known: " << cid;
+
+    // The table holds exactly the reply after a restart too.
+    DataBaseOperations::resetForTesting();
+    EXPECT_EQ(table(), kFullTable);
+}
+
+TEST_F(UpdateManagerTest, ASynchronisationMergesTheStoredSubscriptionBeforeItsCompletion)
+{
+    synchronise(fixture("channels/class_full.json"));
+    EXPECT_EQ(subscriptionAtCompletion, (std::vector<std::string> { "1", "2" })) << "the default subscription";
+
+    // The reader's own list: the local channel first, then a channel the server has dropped.
+    auto local = db().getNewsCatogoryAction(1)[1];
+    auto gone = std::make_shared<NewsCatogoryEntity>();
+    gone->cid = "77";
+    BupViewController::saveSubscribeForum_forumdatatype({ local, gone }, 0);
+
+    // The server renames the local channel and adds a default channel.
+    std::string reply = fixture("channels/class_full.json");
+    reply.replace(reply.find("本地"), std::string("本地").size(), "青岛");
+    reply.replace(reply.find(R"("id": "3")"), std::string(R"("id": "3")").size(), R"("id": "4")");
+    reply.replace(reply.find(R"("is_menu": "0", "style": "2")"), std::string(R"("is_menu": "0")").size(),
+        R"("is_menu": "1")");
+    synchronise(reply);
+
+    EXPECT_EQ(subscriptionAtCompletion, (std::vector<std::string> { "4", "2" }));
+    auto list = BupViewController::readSubscribe(0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->typeName, "青岛");
+    EXPECT_EQ(events, (std::vector<std::string> { "stored", "notification", "stored", "notification" }));
+}
+
+TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntries)
+{
+    synchronise(fixture("channels/class_full.json"));
+    events.clear();
+    app->county = "黄岛区";
+
+    // Twice: the menu entries must not pile up.
+    synchronise(fixture("channels/class_menus_only.json"));
+    synchronise(fixture("channels/class_menus_only.json"));
+
+    EXPECT_EQ(table(), (std::vector<Row> { { "1", "头条", 1 }, { "2", "本地", 1 }, { "3", "问政", 1 },
+                           { "90", "数字报", 0 }, { "92", "问答", 0 } }));
+    auto kept = db().getNewsCatogoryAction(1);
+    EXPECT_EQ(kept[1]->icon, "http://img.test/icons/local.png");
+    EXPECT_EQ(kept[1]->style, 3);
+    EXPECT_EQ(events, (std::vector<std::string> { "notification", "notification" })) << "no channels stored";
+    EXPECT_EQ(app->city, "济南市") << "an empty city";
+    EXPECT_EQ(app->county, "黄岛区") << "a county that is not a text";
+
+    // Neither channels nor menu entries: the table stays, the rest still happens.
+    app->city = "青岛市";
+    synchronise(R"({"variable":{"class_news":"none","city":null}})");
+    EXPECT_EQ(table().size(), 5u);
+    EXPECT_EQ(app->city, "青岛市");
+    EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothing)
+{
+    synchronise(fixture("channels/class_full.json"));
+    events.clear();
+    app->city = "烟台市";
+    app->categoryLoaded = false;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> failures {
+        { "offline", [&] { transport->failLatest(-1009); } },
+        { "not JSON", [&] { transport->respondLatest(200, fixture("channels/class_not_json.html")); } },
+        { "variable not an object",
+            [&] { transport->respondLatest(200, fixture("channels/class_no_variable.json")); } },
+        { "a bare value", [&] { transport->respondLatest(200, R"("variable")"); } },
+        { "a list", [&] { transport->respondLatest(200, R"([{"variable":{"class_news":[{"id":"9"}]}}])"); } },
+        { "empty", [&] { transport->respondLatest(200, ""); } },
+    };
+    for (const auto& [what, answer] : failures) {
+        SCOPED_TRACE(what);
+        manager->updateTopForumsData();
+        answer();
+        loop.runUntilIdle();
+        EXPECT_EQ(table(), kFullTable);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(app->city, "烟台市");
+        EXPECT_FALSE(app->categoryLoaded);
+    }
+}
+
+TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandled)
+{
+    manager->updateTopForumsData();
+    auto first = manager->categoryRequest;
+    manager->updateTopForumsData();
+    EXPECT_NE(manager->categoryRequest, first);
+    EXPECT_EQ(manager->topForumsRequestCount(), 2);
+    ASSERT_EQ(transport->pendingCount(), 2u);
+
+    // The later answers first; the earlier one's reply, arriving after, is ignored.
+    transport->respondTo(1, 200, fixture("channels/class_menus_only.json"));
+    loop.runUntilIdle();
+    transport->respondTo(0, 200, fixture("channels/class_full.json"));
+    loop.runUntilIdle();
+
+    EXPECT_EQ(events, (std::vector<std::string> { "notification" }));
+    EXPECT_EQ(table(), (std::vector<Row> { { "90", "数字报", 0 }, { "92", "问答", 0 } }));
+    EXPECT_EQ(app->city, "济南市");
+
+    // The same the other way round.
+    events.clear();
+    manager->updateTopForumsData();
+    manager->updateTopForumsData();
+    transport->respondTo(2, 200, fixture("channels/class_menus_only.json"));
+    transport->respondTo(3, 200, fixture("channels/class_full.json"));
+    loop.runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string> { "stored", "notification" }));
+    EXPECT_EQ(table(), kFullTable);
+}
+
+TEST_F(UpdateManagerTest, ASynchronisationWithoutAnAppDelegateStillStoresTheChannels)
+{
+    AppDelegate::resetForTesting();
+    manager->topForumsFinish = nullptr;
+    synchronise(fixture("channels/class_full.json"));
+    EXPECT_EQ(table(), kFullTable);
+    EXPECT_EQ(events, (std::vector<std::string> { "notification" }));
+}

@@ -1,0 +1,55 @@
+#include "platform/services/AccelerationClient.h"
+
+#include "platform/net/HttpTransport.h"
+#include "support/FakeTransport.h"
+
+#include <gtest/gtest.h>
+
+using services::AccelerationClient;
+
+namespace {
+
+class AccelerationClientTest : public ::testing::Test {
+protected:
+    AccelerationClientTest() { net::HttpTransport::setShared(transport); }
+    ~AccelerationClientTest() override
+    {
+        AccelerationClient::resetForTesting();
+        net::HttpTransport::setShared(nullptr);
+    }
+
+    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
+    AccelerationClient& client = AccelerationClient::shared();
+};
+
+}
+
+TEST_F(AccelerationClientTest, RoutesTrafficThroughTheLocalProxyOnlyWhileRunningWithTheSwitchOn)
+{
+    client.setLocalProxyAddress("http://127.0.0.1:8123");
+    client.setProxyEnabled(true);
+    EXPECT_FALSE(transport->proxy()) << "not started yet";
+
+    client.start();
+    EXPECT_EQ(transport->proxy(), "http://127.0.0.1:8123");
+    client.setProxyEnabled(false);
+    EXPECT_FALSE(transport->proxy());
+    client.setProxyEnabled(true);
+    EXPECT_EQ(transport->proxy(), "http://127.0.0.1:8123");
+
+    client.stop();
+    EXPECT_FALSE(transport->proxy());
+    client.activate(); // the app is back in the foreground
+    EXPECT_EQ(client.state(), AccelerationClient::State::Running);
+    EXPECT_EQ(client.activationCount(), 1);
+    EXPECT_EQ(transport->proxy(), "http://127.0.0.1:8123");
+}
+
+TEST_F(AccelerationClientTest, WithoutALocalProxyTheSwitchLeavesTrafficDirect)
+{
+    client.start();
+    client.setProxyEnabled(true);
+    EXPECT_TRUE(client.isProxyEnabled());
+    EXPECT_FALSE(client.activeProxy());
+    EXPECT_FALSE(transport->proxy());
+}
