@@ -1,28 +1,16 @@
 #include "Model/Request/HttpNewsDetail.h"
 
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/ReplyGate.h"
 #include "platform/base/Json.h"
 
 using base::Json;
 
 void HttpNewsDetail::handleResult(const std::string& body)
 {
-    errorLevel.clear();
-    auto reply = Json::parseObject(body);
-    if (!reply) {
-        endCode_Err(-1, kRequestFailedText);
+    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    if (!reply)
         return;
-    }
-
-    auto* level = Json::member(*reply, "level");
-    if (level && level->is_string()) {
-        errorLevel = level->get<std::string>();
-        errorString = Json::textOr(*reply, "error");
-    }
-    if (!errorLevel.empty()) {
-        endCode_Err(0, "");
-        return;
-    }
 
     add_integral = 0;
     auto* article = Json::object(*reply, "variable");

@@ -7,6 +7,7 @@
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Request/ReplyGate.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Json.h"
 
@@ -81,22 +82,9 @@ std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item)
 void HttpSpecialTopic::handleResult(const std::string& body)
 {
     hasEnroll = false;
-    errorLevel.clear();
-    auto reply = Json::parseObject(body);
-    if (!reply) {
-        endCode_Err(-1, kRequestFailedText);
+    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    if (!reply)
         return;
-    }
-
-    auto* level = Json::member(*reply, "level");
-    if (level && level->is_string()) {
-        errorLevel = level->get<std::string>();
-        errorString = Json::textOr(*reply, "error");
-    }
-    if (!errorLevel.empty()) {
-        endCode_Err(0, "");
-        return;
-    }
 
     auto* topic = Json::object(*reply, "variable");
     if (!topic) {

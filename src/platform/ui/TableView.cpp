@@ -416,14 +416,24 @@ void TableView::applyRowChange(const PathMap& cells, const PathMap& selection)
     loadLayout();
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
+std::optional<TableView::RowChangeSource> TableView::rowChangeSource()
 {
     if (!m_loaded || m_needsReload)
-        return reloadData();
+        return std::nullopt;
     auto dataSource = m_dataSource.lock();
     int sectionCount = dataSource ? sanitized(dataSource->numberOfSectionsInTableView(*this)) : 0;
     if (sectionCount != int(m_sections.size()))
+        return std::nullopt;
+    return RowChangeSource { std::move(dataSource), sectionCount };
+}
+
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
+{
+    auto source = rowChangeSource();
+    if (!source)
         return reloadData();
+    auto dataSource = source->dataSource;
+    int sectionCount = source->sectionCount;
     std::vector<std::vector<int>> inserted(static_cast<size_t>(sectionCount));
     for (const IndexPath& path : indexPaths) {
         if (path.section < 0 || path.section >= sectionCount)
@@ -451,12 +461,11 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    if (!m_loaded || m_needsReload)
+    auto source = rowChangeSource();
+    if (!source)
         return reloadData();
-    auto dataSource = m_dataSource.lock();
-    int sectionCount = dataSource ? sanitized(dataSource->numberOfSectionsInTableView(*this)) : 0;
-    if (sectionCount != int(m_sections.size()))
-        return reloadData();
+    auto dataSource = source->dataSource;
+    int sectionCount = source->sectionCount;
     std::vector<std::vector<int>> deleted(static_cast<size_t>(sectionCount));
     for (const IndexPath& path : indexPaths) {
         if (!validPath(path))
@@ -483,12 +492,11 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    if (!m_loaded || m_needsReload)
+    auto source = rowChangeSource();
+    if (!source)
         return reloadData();
-    auto dataSource = m_dataSource.lock();
-    int sectionCount = dataSource ? sanitized(dataSource->numberOfSectionsInTableView(*this)) : 0;
-    if (sectionCount != int(m_sections.size()))
-        return reloadData();
+    auto dataSource = source->dataSource;
+    int sectionCount = source->sectionCount;
     for (int s = 0; s < sectionCount; ++s) {
         if (sanitized(dataSource->tableView_numberOfRowsInSection(*this, s)) != m_sections[size_t(s)].rowCount)
             return reloadData();

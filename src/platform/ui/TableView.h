@@ -165,6 +165,13 @@ private:
     std::shared_ptr<TableViewCell> cellFromDataSource(const IndexPath& path);
     int rowIndex(const IndexPath& path) const;
     bool validPath(const IndexPath& path) const { return rowIndex(path) >= 0; }
+    struct RowChangeSource {
+        std::shared_ptr<TableViewDataSource> dataSource; // null with no data source and no sections
+        int sectionCount;
+    };
+    // What a row change reads, or nullopt when the table must reload instead: it has not loaded,
+    // awaits a reload, or the data source now names another number of sections.
+    std::optional<RowChangeSource> rowChangeSource();
     // Moves the cells in view by `cells` (none: the cell leaves) and the selection by `selection`,
     // then asks for counts and heights again.
     void applyRowChange(const PathMap& cells, const PathMap& selection);

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Json.h"
+#include "support/TestData.h"
 
 // Reply items and stored archives for the record tests, from tests/data/entity.
 inline std::string entityFixtureText(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/entity/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("entity", name);
 }
 
 // The parsed fixture; null (and a failed test) when it is missing or broken.

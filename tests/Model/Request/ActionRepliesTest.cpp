@@ -4,15 +4,15 @@
 #include "Model/Request/HttpSubmitRegistration.h"
 #include "Model/Request/HttpVote.h"
 
-#include "support/FakeTransport.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/ScopedFakeTransport.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,22 +21,10 @@ namespace {
 // A reply body from tests/data/request; "" names the empty body.
 std::string reply(const std::string& name)
 {
-    if (name.empty())
-        return {};
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/request/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return name.empty() ? std::string() : testsupport::fixtureText("request", name);
 }
 
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    std::vector<bool> calls; // true for getdataDidFinished
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
-};
+using testsupport::RecordingDelegate;
 
 constexpr const char* kEarlierText = "earlier text";
 
@@ -52,7 +40,7 @@ Outcome parse(HttpBase& parser, const std::string& body)
     auto delegate = std::make_shared<RecordingDelegate>();
     parser.delegate = delegate;
     parser.handleResult(body);
-    return { delegate->calls, parser.resultCode, parser.errorMsg };
+    return { delegate->outcomes(), parser.resultCode, parser.errorMsg };
 }
 
 template<typename Parser>
@@ -205,8 +193,7 @@ TEST(ActionReplies, ANicknameReplyKeepsItsMessageEitherWay)
 TEST(ActionReplies, AVoteArrivesThroughTheTransport)
 {
     testsupport::ManualLoop loop;
-    auto fake = std::make_shared<testsupport::FakeTransport>();
-    net::HttpTransport::setShared(fake);
+    testsupport::ScopedFakeTransport fake;
     auto delegate = std::make_shared<RecordingDelegate>();
     auto vote = std::make_shared<HttpVote>();
     vote->delegate = delegate;
@@ -216,8 +203,6 @@ TEST(ActionReplies, AVoteArrivesThroughTheTransport)
     EXPECT_EQ(fake->last().field("opid"), "2,5");
     fake->respond(200, reply("vote_repeated.json"));
     loop.runUntilIdle();
-    EXPECT_EQ(delegate->calls, std::vector<bool> { false });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { false });
     EXPECT_EQ(vote->errorMsg, "您已经投过票了");
-
-    net::HttpTransport::setShared(nullptr);
 }

@@ -2,9 +2,10 @@
 
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
-#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +32,7 @@ public:
     }
 };
 
-// Records each call with the request it was given.
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    struct Call {
-        bool finished;
-        std::shared_ptr<HttpBase> request;
-        int32_t resultCode;
-        std::string errorMsg;
-    };
-    std::vector<Call> calls;
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
-    {
-        calls.push_back({ true, request, request->resultCode, request->errorMsg });
-    }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
-    {
-        calls.push_back({ false, request, request->resultCode, request->errorMsg });
-    }
-};
+using testsupport::RecordingDelegate;
 
 constexpr const char* kListUrl = "http://api.test/kavu/news.php?m=list&cid=3&page=1";
 
@@ -58,15 +40,13 @@ class HttpBaseTest : public ::testing::Test {
 protected:
     HttpBaseTest()
     {
-        net::HttpTransport::setShared(fake);
         request->url = kListUrl;
         request->delegate = delegate;
     }
-    ~HttpBaseTest() override { net::HttpTransport::setShared(nullptr); }
 
     testsupport::TempHome home;
     testsupport::ManualLoop loop;
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    testsupport::ScopedFakeTransport fake;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<EchoHttp> request = std::make_shared<EchoHttp>();
 };
@@ -103,7 +83,7 @@ TEST_F(HttpBaseTest, HandsA2xxBodyToTheParserOnTheLoopAndReportsTheRequest)
     EXPECT_EQ(request->bodies, std::vector<std::string> { R"({"variable":{}})" });
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
-    EXPECT_EQ(delegate->calls[0].request, request);
+    EXPECT_EQ(delegate->calls[0].request, request.get());
     EXPECT_EQ(request->resultCode, 0);
 
     request->startAFAsynHttpFormData({});
@@ -143,7 +123,7 @@ TEST_F(HttpBaseTest, ReportsFailuresWithTheTransportsCodeAndOneOfTwoTexts)
 
         ASSERT_EQ(seen->calls.size(), 1u) << c.name;
         EXPECT_FALSE(seen->calls[0].finished) << c.name;
-        EXPECT_EQ(seen->calls[0].request, failing) << c.name;
+        EXPECT_EQ(seen->calls[0].request, failing.get()) << c.name;
         EXPECT_EQ(failing->resultCode, c.code) << c.name;
         EXPECT_EQ(failing->errorMsg, c.text) << c.name;
         EXPECT_TRUE(failing->bodies.empty()) << c.name; // the parser never sees a failed reply
@@ -214,8 +194,6 @@ TEST_F(HttpBaseTest, LivesUntilItsTransferEndsWhenTheScreenDropsIt)
     loop.runUntilIdle();
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
-
-    delegate->calls.clear(); // the recorded call held the request too
     EXPECT_TRUE(watched.expired());
 }
 

@@ -5,13 +5,13 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
+#include "support/RecordingDelegate.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,20 +19,10 @@ namespace {
 
 std::string inboxReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/message/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("message", name);
 }
 
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    std::vector<bool> calls; // true for getdataDidFinished
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
-};
+using testsupport::RecordingDelegate;
 
 std::shared_ptr<MyMessageUnit> stored(const std::string& strId, int32_t mid)
 {
@@ -79,7 +69,7 @@ TEST_F(HttpMessageTest, PutsNewMessagesInFrontOfTheInboxInReplyOrderAndRaisesThe
     defaults().set(HttpMessage::kMidKey, 50);
 
     request->handleResult(inboxReply("two_new.json"));
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     EXPECT_EQ(request->resultCode, 0);
 
     ASSERT_EQ(request->messageArray.size(), 2u); // the item that is not an object is skipped
@@ -145,13 +135,13 @@ TEST_F(HttpMessageTest, SkipsTheMessagesTheInboxAlreadyHolds)
     request->handleResult(inboxReply("two_new.json"));
     EXPECT_TRUE(request->messageArray.empty());
     EXPECT_EQ(inboxIds(), (std::vector<std::string> { "9000", "9001" }));
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
 }
 
 TEST_F(HttpMessageTest, TakesAnEmptyOrNullServerTextAsSuccessAndANullIdAsEmpty)
 {
     request->handleResult(inboxReply("null_text.json"));
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     ASSERT_EQ(request->messageArray.size(), 1u);
     EXPECT_EQ(request->messageArray[0]->strId, "");
     EXPECT_EQ(request->messageArray[0]->time, SystemUtils::dateByString("2016-03-06"));
@@ -183,7 +173,7 @@ TEST_F(HttpMessageTest, FailsARefusedOrUnreadableReplyAndLeavesTheInboxAsItWas)
         EXPECT_EQ(request->errorMsg, errorMsg) << body;
         EXPECT_EQ(request->messageArray.size(), 2u) << body; // the last good reply's
     }
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, false, false, false, false }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, false, false, false, false }));
     EXPECT_EQ(defaults().object(MyMessageUnit::kStoreKey), before);
     EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), 57);
 }

@@ -3,12 +3,12 @@
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Util/SystemUtils.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,26 +16,22 @@ namespace {
 
 std::string commentReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/comment/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("comment", name);
 }
 
-class RecordingDelegate : public HttpGetDataDelegate {
+// Also records the number of hot and other comments the page held when it finished.
+class PageDelegate : public testsupport::RecordingDelegate {
 public:
-    std::vector<bool> calls; // true for getdataDidFinished
-    // The number of hot and other comments the request held when it reported.
     std::vector<std::pair<size_t, size_t>> sizesSeen;
 
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
+protected:
+    void recorded(const std::shared_ptr<HttpBase>& request) override
     {
-        calls.push_back(true);
+        if (!calls.back().finished)
+            return;
         auto* page = static_cast<HttpNewsComment*>(request.get());
         sizesSeen.emplace_back(page->goodListArray.size(), page->commentListArray.size());
     }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
 };
 
 std::vector<std::string> ids(const std::vector<std::shared_ptr<NewsCommentUnit>>& comments)
@@ -51,7 +47,7 @@ protected:
     HttpNewsCommentTest() { request->delegate = delegate; }
 
     testsupport::ManualLoop loop;
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<PageDelegate> delegate = std::make_shared<PageDelegate>();
     std::shared_ptr<HttpNewsComment> request = std::make_shared<HttpNewsComment>();
 };
 
@@ -62,7 +58,7 @@ TEST_F(HttpNewsCommentTest, SplitsThePageIntoHotAndOtherCommentsWithTheirQuotes)
     auto body = commentReply("page_quoted.json");
     request->handleResult(body);
 
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     EXPECT_EQ(request->resultCode, 0);
     EXPECT_EQ(request->errorMsg, "");
     EXPECT_EQ(request->cmtnum, 57);
@@ -101,7 +97,7 @@ TEST_F(HttpNewsCommentTest, EachPageReplacesTheListsAndAnEmptyPageHasNoComments)
     request->handleResult(commentReply("page_quoted.json"));
     request->handleResult(commentReply("no_variable.json"));
 
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
     EXPECT_EQ(request->cmtnum, 0);
     EXPECT_TRUE(request->goodListArray.empty());
     EXPECT_TRUE(request->commentListArray.empty());
@@ -115,7 +111,7 @@ TEST_F(HttpNewsCommentTest, AnUnreadableReplyFailsAndKeepsThePreviousPage)
 
     for (const std::string& body : { commentReply("not_json.html"), std::string(), std::string("[]"), std::string("42") }) {
         request->handleResult(body);
-        EXPECT_FALSE(delegate->calls.back()) << body;
+        EXPECT_FALSE(delegate->calls.back().finished) << body;
         EXPECT_EQ(request->resultCode, -1) << body;
         EXPECT_EQ(request->errorMsg, "数据请求失败") << body;
         EXPECT_EQ(request->goodListArray.size(), 2u) << body;
@@ -132,7 +128,7 @@ TEST_F(HttpNewsCommentTest, AGateIsAnEmptyPageWhoseBodyIsNotKeptForStoring)
 
     request->handleResult(commentReply("gate_need_login.json"));
 
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
     EXPECT_EQ(request->resultCode, 0);
     EXPECT_EQ(request->cmtnum, 0);
     EXPECT_TRUE(request->goodListArray.empty());
@@ -145,7 +141,7 @@ TEST_F(HttpNewsCommentTest, CommentsOfTheWrongKindStillCountWithEmptyFields)
 {
     request->handleResult(commentReply("wrong_kinds.json"));
 
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     EXPECT_EQ(request->cmtnum, 0);
     EXPECT_TRUE(request->goodListArray.empty());
     ASSERT_EQ(request->commentListArray.size(), 1u);
@@ -158,7 +154,7 @@ TEST_F(HttpNewsCommentTest, ReplaysAStoredFirstPageBeforeReturning)
     EXPECT_TRUE(delegate->calls.empty());
 
     EXPECT_TRUE(request->readLocalComments(commentReply("page_quoted.json")));
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     // The lists were filled before the delegate heard.
     EXPECT_EQ(delegate->sizesSeen, (std::vector<std::pair<size_t, size_t>> { { 2u, 1u } }));
 }

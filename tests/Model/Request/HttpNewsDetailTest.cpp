@@ -7,15 +7,15 @@
 #include "Model/Entity/Relation.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Util/SystemUtils.h"
-#include "support/FakeTransport.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,32 +23,10 @@ namespace {
 
 std::string detailReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/detail/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("detail", name);
 }
 
-// Records each call, and what the request held at that moment.
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    struct Call {
-        bool finished;
-        int32_t resultCode;
-        std::string errorMsg;
-    };
-    std::vector<Call> calls;
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
-    {
-        calls.push_back({ true, request->resultCode, request->errorMsg });
-    }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
-    {
-        calls.push_back({ false, request->resultCode, request->errorMsg });
-    }
-};
+using testsupport::RecordingDelegate;
 
 class HttpNewsDetailTest : public ::testing::Test {
 protected:
@@ -290,13 +268,11 @@ TEST_F(HttpNewsDetailTest, ReplaysAStoredCopyBeforeReturningAndNothingForAnEmpty
 
 TEST_F(HttpNewsDetailTest, ParsesTheServersAnswerOnTheLoop)
 {
-    auto fake = std::make_shared<testsupport::FakeTransport>();
-    net::HttpTransport::setShared(fake);
+    testsupport::ScopedFakeTransport fake;
     request->url = "http://api.test/kavu/news.php?m=detail&id=81234";
     request->startAFAsynHttpFormData(SystemUtils::deviceInfo());
     fake->respond(200, detailReply("article_full.json"));
     loop.runUntilIdle();
-    net::HttpTransport::setShared(nullptr);
 
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);

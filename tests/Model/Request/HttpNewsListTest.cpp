@@ -7,15 +7,15 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
-#include "support/FakeTransport.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,34 +23,30 @@ namespace {
 
 std::string listReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/newslist/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("newslist", name);
 }
 
-// Records each call with what the screen would read at that moment.
-class RecordingDelegate : public HttpGetDataDelegate {
+// Also records what the screen would read of the list at each call.
+class ListDelegate : public testsupport::RecordingDelegate {
 public:
-    struct Call {
-        bool finished;
-        int32_t resultCode;
-        std::string errorMsg;
+    struct Seen {
         std::string errorLevel;
         size_t rows;
     };
-    std::vector<Call> calls;
+    std::vector<Seen> seen;
 
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override { record(true, request); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override { record(false, request); }
+    void clear()
+    {
+        calls.clear();
+        seen.clear();
+    }
 
-private:
-    void record(bool finished, const std::shared_ptr<HttpBase>& request)
+protected:
+    void recorded(const std::shared_ptr<HttpBase>& request) override
     {
         auto list = std::dynamic_pointer_cast<HttpNewsList>(request);
         ASSERT_TRUE(list);
-        calls.push_back({ finished, list->resultCode, list->errorMsg, list->errorLevel, list->newsListArray.size() });
+        seen.push_back({ list->errorLevel, list->newsListArray.size() });
     }
 };
 
@@ -101,14 +97,9 @@ protected:
     HttpNewsListTest()
     {
         DataBaseOperations::resetForTesting();
-        net::HttpTransport::setShared(fake);
         request = makeList("topcid3_");
     }
-    ~HttpNewsListTest() override
-    {
-        net::HttpTransport::setShared(nullptr);
-        DataBaseOperations::resetForTesting();
-    }
+    ~HttpNewsListTest() override { DataBaseOperations::resetForTesting(); }
 
     std::shared_ptr<HttpNewsList> makeList(const std::string& topKey)
     {
@@ -133,8 +124,8 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ManualLoop loop;
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    testsupport::ScopedFakeTransport fake;
+    std::shared_ptr<ListDelegate> delegate = std::make_shared<ListDelegate>();
     std::shared_ptr<HttpNewsList> request;
 };
 
@@ -321,12 +312,12 @@ TEST_F(HttpNewsListTest, ReportsAGateAsSuccessWithItsLevelAndChangesNothingElse)
         { "no_rights.json", "no_rights", "请先完善个人资料" },
     };
     for (const auto& c : cases) {
-        delegate->calls.clear();
+        delegate->clear();
         receive(listReply(c.fixture));
         ASSERT_EQ(delegate->calls.size(), 1u) << c.fixture;
         EXPECT_TRUE(delegate->calls[0].finished) << c.fixture;
         EXPECT_EQ(delegate->calls[0].resultCode, 0) << c.fixture;
-        EXPECT_EQ(delegate->calls[0].errorLevel, c.level) << c.fixture;
+        EXPECT_EQ(delegate->seen[0].errorLevel, c.level) << c.fixture;
         EXPECT_EQ(request->errorString, c.error) << c.fixture;
         EXPECT_EQ(request->newsListArray, rows) << c.fixture;
         EXPECT_EQ(request->roolArray, top) << c.fixture;
@@ -365,7 +356,7 @@ TEST_F(HttpNewsListTest, FailsAnUnreadableReplyAndKeepsRowsAndStoredCopy)
         { "question list without data", listReply("normal_page.json"), true },
     };
     for (const auto& c : cases) {
-        delegate->calls.clear();
+        delegate->clear();
         request->isAsk = c.isAsk;
         receive(c.body);
         ASSERT_EQ(delegate->calls.size(), 1u) << c.name;
@@ -513,11 +504,11 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
     // A new launch: the store is read back from its file.
     base::UserDefaults::standard().reload();
     auto screen = makeList("topcid3_");
-    delegate->calls.clear();
+    delegate->clear();
     ASSERT_TRUE(screen->readLocalList());
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
-    EXPECT_EQ(delegate->calls[0].rows, 22u);
+    EXPECT_EQ(delegate->seen[0].rows, 22u);
     ASSERT_EQ(screen->newsListArray.size(), network.size());
     for (size_t i = 0; i < network.size(); ++i) {
         auto block = std::dynamic_pointer_cast<BlockUnit>(newsAt(*screen, i));
@@ -532,7 +523,7 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
     EXPECT_EQ(fake->requests().size(), 1u); // the replay sent nothing
 
     // Another list has no copy yet.
-    delegate->calls.clear();
+    delegate->clear();
     EXPECT_FALSE(makeList("topcid4_")->readLocalList());
     EXPECT_TRUE(delegate->calls.empty());
 }
@@ -566,7 +557,7 @@ TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
     EXPECT_EQ(otherReplay->newsListArray.size(), 4u);
 
     // A copy that cannot be rebuilt, or that its mode cannot read, is no copy.
-    delegate->calls.clear();
+    delegate->clear();
     auto stored = cache();
     stored["topcid5_"] = base::Value("text, not data");
     std::string broken = "{\"variable\":";
@@ -589,11 +580,11 @@ TEST_F(HttpNewsListTest, ReplayingTheStoredPageClearsALevelLeftByAGate)
     ASSERT_EQ(request->errorLevel, "need_login");
 
     // The screen redraws from its stored copy: that is a list, not another gate.
-    delegate->calls.clear();
+    delegate->clear();
     ASSERT_TRUE(request->readLocalList());
     ASSERT_EQ(delegate->calls.size(), 1u);
-    EXPECT_EQ(delegate->calls[0].errorLevel, "");
-    EXPECT_EQ(delegate->calls[0].rows, 22u);
+    EXPECT_EQ(delegate->seen[0].errorLevel, "");
+    EXPECT_EQ(delegate->seen[0].rows, 22u);
 
     // Even a replay that finds nothing leaves no stale gate behind.
     auto empty = makeList("topcid8_");

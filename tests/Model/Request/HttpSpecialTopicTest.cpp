@@ -12,13 +12,13 @@
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -28,20 +28,10 @@ namespace {
 
 std::string topicReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/topic/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("topic", name);
 }
 
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    std::vector<bool> calls; // true for getdataDidFinished
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
-};
+using testsupport::RecordingDelegate;
 
 // The item of a block as the record its style names; fails the test when it is another kind.
 template<typename Record>
@@ -95,7 +85,7 @@ TEST_F(HttpSpecialTopicTest, MakesTheItemsEachBlockStyleNames)
 {
     request->handleResult(topicReply("every_block.json"));
 
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     EXPECT_EQ(request->resultCode, 0);
     EXPECT_EQ(request->title, "两会特别报道");
     EXPECT_EQ(request->abstract, "聚焦两会");
@@ -212,7 +202,7 @@ TEST_F(HttpSpecialTopicTest, AnEnrolmentFormNeedsAtLeastOneField)
     ASSERT_TRUE(request->hasEnroll);
 
     request->handleResult(topicReply("enroll_empty.json"));
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, true }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
     EXPECT_FALSE(request->hasEnroll);
     ASSERT_EQ(request->specialtypeArray.size(), 2u);
     EXPECT_TRUE(request->specialtypeArray[1]->array.empty());
@@ -225,7 +215,7 @@ TEST_F(HttpSpecialTopicTest, AGateAnswersOnlyTheReplyThatCarriedIt)
     request->url = kAddress;
 
     request->handleResult(topicReply("gate_need_login.json"));
-    EXPECT_EQ(delegate->calls.back(), true);
+    EXPECT_TRUE(delegate->calls.back().finished);
     EXPECT_EQ(request->resultCode, 0);
     EXPECT_EQ(request->errorLevel, "need_login");
     EXPECT_EQ(request->errorString, "请先登录");
@@ -252,7 +242,7 @@ TEST_F(HttpSpecialTopicTest, RepliesWithoutATopicFailAndKeepTheTopicShown)
     for (const std::string& body : { topicReply("not_json.html"), topicReply("no_variable.json"),
              std::string(R"({"variable": "x"})"), std::string("[]"), std::string() }) {
         request->handleResult(body);
-        EXPECT_FALSE(delegate->calls.back()) << body;
+        EXPECT_FALSE(delegate->calls.back().finished) << body;
         EXPECT_EQ(request->resultCode, -1) << body;
         EXPECT_EQ(request->errorMsg, "数据请求失败") << body;
         EXPECT_EQ(request->errorLevel, "") << body; // the gate before is gone too
@@ -267,7 +257,7 @@ TEST_F(HttpSpecialTopicTest, FieldsOfTheWrongKindLeaveDefaultsAndEveryBlockStays
 {
     request->handleResult(topicReply("wrong_kinds.json"));
 
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     EXPECT_EQ(request->title, "");
     EXPECT_EQ(request->update, "");
     EXPECT_EQ(request->url, "");

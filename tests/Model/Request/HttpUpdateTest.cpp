@@ -5,12 +5,11 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,7 @@ namespace {
 
 std::string checkReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/update/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("update", name);
 }
 
 // Records the delegate's calls and the notifications in one sequence: "finished", "failed",

@@ -1,6 +1,7 @@
 #include "Model/Request/HttpWeather.h"
 
 #include "Model/Entity/Weather.h"
+#include "support/RecordingDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    std::vector<bool> calls; // true for getdataDidFinished
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
-};
+using testsupport::RecordingDelegate;
 
 }
 
@@ -27,7 +22,7 @@ TEST(HttpWeather, ReadsTheTopLevelFieldsOfAReplyThatNamesACity)
     request->delegate = delegate;
 
     request->handleResult(R"({"city": "青岛", "temp": 12, "desc": "多云", "icon": "http://img.test/w/cloudy.png"})");
-    EXPECT_EQ(delegate->calls, std::vector<bool> { true });
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
     ASSERT_TRUE(request->weather);
     EXPECT_EQ(request->weather->city, "青岛");
     EXPECT_EQ(request->weather->temp, "12"); // a number as its text
@@ -48,7 +43,7 @@ TEST(HttpWeather, FailsAReplyWithoutACityAndKeepsTheLastWeather)
         EXPECT_EQ(request->resultCode, -1) << body;
         EXPECT_EQ(request->errorMsg, "数据请求失败") << body;
     }
-    EXPECT_EQ(delegate->calls, (std::vector<bool> { true, false, false, false, false, false }));
+    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, false, false, false, false, false }));
     EXPECT_EQ(request->weather->city, "济南");
     EXPECT_EQ(request->weather->temp, "");
 }

@@ -3,14 +3,14 @@
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
+#include "support/RecordingDelegate.h"
 #include "support/TempHome.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,20 +47,10 @@ protected:
 // A login reply from tests/data/login.
 std::string loginReply(const std::string& name)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/login/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testsupport::fixtureText("login", name);
 }
 
-class RecordingDelegate : public HttpGetDataDelegate {
-public:
-    std::vector<bool> calls; // true for getdataDidFinished
-
-    void getdataDidFinished(const std::shared_ptr<HttpBase>&) override { calls.push_back(true); }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { calls.push_back(false); }
-};
+using testsupport::RecordingDelegate;
 
 // Hands the body to a fresh parser as a 2xx reply and records what its delegate heard.
 struct Parsed {
@@ -72,7 +62,7 @@ struct Parsed {
         request->delegate = delegate;
         request->handleResult(body);
     }
-    bool succeeded() const { return delegate->calls == std::vector<bool> { true } && request->resultCode == 0; }
+    bool succeeded() const { return delegate->outcomes() == std::vector<bool> { true } && request->resultCode == 0; }
 };
 
 }
@@ -401,7 +391,7 @@ TEST_F(LoginHttpTest, FailsARefusedOrUnreadableReplyAndKeepsThePreviousUser)
         ASSERT_TRUE(request->data) << c.name;
 
         request->handleResult(c.body);
-        EXPECT_EQ(delegate->calls, (std::vector<bool> { true, false })) << c.name;
+        EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, false })) << c.name;
         EXPECT_EQ(request->resultCode, -1) << c.name;
         EXPECT_EQ(request->errorMsg, c.errorMsg) << c.name;
         ASSERT_TRUE(request->data) << c.name;

@@ -3,9 +3,9 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
-#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +56,9 @@ protected:
     MTRequestTest()
     {
         SystemUtils::resetForTesting(); // "sign" is made afresh for this test's home
-        net::HttpTransport::setShared(fake);
         request = std::make_shared<MTRequest>();
         request->delegate = delegate;
     }
-    ~MTRequestTest() override { net::HttpTransport::setShared(nullptr); }
 
     // Puts every common parameter at a known value, so that a body can be compared byte for byte.
     void pinCommonParameters()
@@ -72,7 +70,7 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ManualLoop loop; // wall clock at 1,450,000,000 s since 1970
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    testsupport::ScopedFakeTransport fake;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<MTRequest> request;
 };

@@ -1,63 +1,18 @@
 #include "Model/Util/DataTime.h"
 
-#include "platform/base/DateFormat.h"
 #include "platform/base/UserDefaults.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/LocalTime.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
-
 using base::Date;
-using base::DateFormat;
 
 namespace {
 
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+using testsupport::kMorning;
+using testsupport::localDate;
 
-private:
-    std::optional<std::string> m_old;
-};
-
-// 08:07:09 on Saturday 5 March 2016 in Shanghai (UTC+8).
-constexpr double kMorning = 1457136429.0;
-
-Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return DateFormat::fromComponents(year, month, day, hour, minute, second).value();
-}
-
-class DataTimeTest : public ::testing::Test {
-protected:
-    DataTimeTest() { loop.clock().setWallTime(kMorning); }
-
-    void setNow(Date date) { loop.clock().setWallTime(date.secondsSince1970); }
-
-    ScopedTimeZone zone { "Asia/Shanghai" };
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-};
+class DataTimeTest : public testsupport::ShanghaiMorningTest { };
 
 }
 
@@ -83,10 +38,10 @@ TEST_F(DataTimeTest, ReadsAndWritesServerDates)
     EXPECT_EQ(DataTime::getFullStringFromDate(morning), "2016-03-05 08:07:09");
     EXPECT_EQ(DataTime::getDataFormatterTime("2016-03-05 08:07:09"), morning);
     EXPECT_EQ(DataTime::getDataFormatterTime("2016-03-05"), std::nullopt);
-    EXPECT_EQ(DataTime::getDateFrom10String("20160305"), local(2016, 3, 5));
+    EXPECT_EQ(DataTime::getDateFrom10String("20160305"), localDate(2016, 3, 5));
     EXPECT_EQ(DataTime::getDateFrom10String("2016035"), std::nullopt);
-    EXPECT_EQ(DataTime::getPriousorLaterDateFromDate_withMonth(local(2016, 1, 31, 8), 1), local(2016, 2, 29, 8));
-    EXPECT_EQ(DataTime::getPriousorLaterDateFromDate_withMonth(local(2016, 3, 5), -3), local(2015, 12, 5));
+    EXPECT_EQ(DataTime::getPriousorLaterDateFromDate_withMonth(localDate(2016, 1, 31, 8), 1), localDate(2016, 2, 29, 8));
+    EXPECT_EQ(DataTime::getPriousorLaterDateFromDate_withMonth(localDate(2016, 3, 5), -3), localDate(2015, 12, 5));
     EXPECT_EQ(DataTime::getTwoDateIntervalAction("2016-03-05 08:17:09"), 600.0);
     EXPECT_EQ(DataTime::getTwoDateIntervalAction("2016-03-05 08:06:09"), -60.0);
     EXPECT_EQ(DataTime::getTwoDateIntervalAction("soon"), 0.0);
@@ -115,7 +70,7 @@ TEST_F(DataTimeTest, ShortensRowDatesToTodayYesterdayOrTheDay)
 
 TEST_F(DataTimeTest, ShowsTheWholeDateForLastYearEvenWhenItWasYesterday)
 {
-    setNow(local(2016, 1, 1, 9));
+    setNow(localDate(2016, 1, 1, 9));
     EXPECT_EQ(DataTime::getPostBarTimeAction("2015-12-31 23:00:00"), "2015-12-31");
     EXPECT_EQ(DataTime::getPostBarTimeAction("2016-01-01 01:00:00"), "今日");
 }

@@ -8,13 +8,10 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Font.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/LocalTime.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,45 +21,13 @@ using base::DateFormat;
 
 namespace {
 
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
-// 08:07:09 on Saturday 5 March 2016 in Shanghai (UTC+8).
-constexpr double kMorning = 1457136429.0;
-
-Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return DateFormat::fromComponents(year, month, day, hour, minute, second).value();
-}
+using testsupport::kMorning;
+using testsupport::localDate;
 
 // A home, a manual clock at kMorning in Shanghai, and a fresh "sign".
-class SystemUtilsTest : public ::testing::Test {
+class SystemUtilsTest : public testsupport::ShanghaiMorningTest {
 protected:
-    SystemUtilsTest()
-    {
-        loop.clock().setWallTime(kMorning);
-        SystemUtils::resetForTesting();
-    }
+    SystemUtilsTest() { SystemUtils::resetForTesting(); }
     ~SystemUtilsTest() override { SystemUtils::resetForTesting(); }
 
     void logIn(int uid, const std::string& auth)
@@ -72,10 +37,6 @@ protected:
         user->auth = auth;
         ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
     }
-
-    ScopedTimeZone zone { "Asia/Shanghai" };
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
 };
 
 // A clock whose wall time moves one second every time it is read, to show how many readings a
@@ -207,9 +168,9 @@ TEST_F(SystemUtilsTest, ReadsServerDatesByTheirNumberOfColons)
         const char* text;
         std::optional<Date> date;
     } cases[] = {
-        { "2016-03-05 08:07:09", local(2016, 3, 5, 8, 7, 9) },
-        { "2016-03-05 08:07", local(2016, 3, 5, 8, 7) },
-        { "2016-03-05", local(2016, 3, 5) },
+        { "2016-03-05 08:07:09", localDate(2016, 3, 5, 8, 7, 9) },
+        { "2016-03-05 08:07", localDate(2016, 3, 5, 8, 7) },
+        { "2016-03-05", localDate(2016, 3, 5) },
         { "2016-03-05 08", std::nullopt }, // no colon: read as a bare day, which it is not
         { "2016-02-30", std::nullopt },
         { "", std::nullopt },
@@ -217,10 +178,10 @@ TEST_F(SystemUtilsTest, ReadsServerDatesByTheirNumberOfColons)
     for (const auto& c : cases)
         EXPECT_EQ(SystemUtils::dateByString(c.text), c.date) << c.text;
 
-    EXPECT_EQ(SystemUtils::dateByHMSString("2016-03-05 08:07:09"), local(2016, 3, 5, 8, 7, 9));
+    EXPECT_EQ(SystemUtils::dateByHMSString("2016-03-05 08:07:09"), localDate(2016, 3, 5, 8, 7, 9));
     EXPECT_EQ(SystemUtils::dateByHMSString("2016-03-05 08:07"), std::nullopt);
-    EXPECT_TRUE(SystemUtils::twoDateIsSameDay_second(local(2016, 3, 5), local(2016, 3, 5, 23, 59, 59)));
-    EXPECT_FALSE(SystemUtils::twoDateIsSameDay_second(local(2016, 3, 5), local(2016, 3, 4, 23, 59, 59)));
+    EXPECT_TRUE(SystemUtils::twoDateIsSameDay_second(localDate(2016, 3, 5), localDate(2016, 3, 5, 23, 59, 59)));
+    EXPECT_FALSE(SystemUtils::twoDateIsSameDay_second(localDate(2016, 3, 5), localDate(2016, 3, 4, 23, 59, 59)));
 }
 
 TEST_F(SystemUtilsTest, WritesRelativeTimesForListRows)
@@ -249,19 +210,19 @@ TEST_F(SystemUtilsTest, WritesRelativeTimesForListRows)
 
 TEST_F(SystemUtilsTest, LabelsInboxDaysAsTodayYesterdayOrTheDate)
 {
-    loop.clock().setWallTime(local(2016, 3, 5, 9, 30, 45).secondsSince1970);
+    setNow(localDate(2016, 3, 5, 9, 30, 45));
     struct Case {
         Date date;
         const char* text;
     } cases[] = {
-        { local(2016, 3, 5, 9, 30, 46), "" },
-        { local(2016, 3, 5, 0, 0, 0), "今日" },
-        { local(2016, 3, 4, 23, 59, 59), "昨日" },
-        { local(2016, 3, 4, 0, 10, 0), "昨日" },
-        { local(2016, 3, 4, 0, 0, 30), "昨日" }, // in the first minute of yesterday
-        { local(2016, 3, 3, 23, 59, 59), "03-03" },
-        { local(2015, 3, 6, 9, 30, 46), "03-06" }, // 31535999 s ago
-        { local(2015, 3, 6, 9, 30, 45), "2015-03-06" },
+        { localDate(2016, 3, 5, 9, 30, 46), "" },
+        { localDate(2016, 3, 5, 0, 0, 0), "今日" },
+        { localDate(2016, 3, 4, 23, 59, 59), "昨日" },
+        { localDate(2016, 3, 4, 0, 10, 0), "昨日" },
+        { localDate(2016, 3, 4, 0, 0, 30), "昨日" }, // in the first minute of yesterday
+        { localDate(2016, 3, 3, 23, 59, 59), "03-03" },
+        { localDate(2015, 3, 6, 9, 30, 46), "03-06" }, // 31535999 s ago
+        { localDate(2015, 3, 6, 9, 30, 45), "2015-03-06" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemUtils::chineseStyleStringByTime(c.date), c.text) << DateFormat::format(c.date, "yyyy-MM-dd HH:mm:ss");

@@ -1,50 +1,21 @@
 #include "platform/base/Date.h"
 #include "platform/base/DateFormat.h"
 
+#include "support/LocalTime.h"
 #include "support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
-#include <string>
 
 using base::Date;
 using base::DateFormat;
 
 namespace {
 
-// Sets TZ for one test and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        set(zone);
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_old)
-            set(m_old->c_str());
-        else {
-            unsetenv("TZ");
-            tzset();
-        }
-    }
-    static void set(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+using testsupport::kMorning;
+using testsupport::ScopedTimeZone;
 
-private:
-    std::optional<std::string> m_old;
-};
-
-// 2016-03-05 08:07:09 in Shanghai (UTC+8), a Saturday.
-constexpr double kMorning = 1457136429.0;
 // Midnight at the start of 27 and 28 March 2016 in Berlin; clocks went forward at 02:00 on the 27th.
 constexpr double kBerlinMarch27 = 1459033200.0;
 constexpr double kBerlinMarch28 = 1459116000.0;

@@ -5,9 +5,9 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
-#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,8 @@ namespace {
 
 class WebImageTest : public ::testing::Test {
 protected:
-    WebImageTest()
-    {
-        resetAll();
-        net::HttpTransport::setShared(fake);
-    }
-    ~WebImageTest() override
-    {
-        resetAll();
-        net::HttpTransport::setShared(nullptr);
-    }
+    WebImageTest() { resetAll(); }
+    ~WebImageTest() override { resetAll(); }
     static void resetAll()
     {
         WebImage::resetForTesting();
@@ -46,7 +38,7 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ManualLoop loop;
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    testsupport::ScopedFakeTransport fake;
 };
 
 std::string pngOf(Color color, double side) { return Image::filled(color, { side, side })->pngData(); }

@@ -2,9 +2,9 @@
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
-#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
+#include "support/ScopedFakeTransport.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +55,7 @@ struct WebViewFixture : ::testing::Test {
 
 // A web view on a fake transport: every load waits until the test answers it.
 struct FakeWebViewFixture : WebViewFixture {
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
-    FakeWebViewFixture() { net::HttpTransport::setShared(fake); }
+    testsupport::ScopedFakeTransport fake;
 };
 
 }

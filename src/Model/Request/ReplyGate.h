@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+class HttpBase;
+
+// The start of the article and topic parsers, whose server may answer with an access gate in
+// place of the content: {"level": "need_login", "error": "请先登录"}.
+class ReplyGate {
+public:
+    // Clears `level`, then reads `body`. A body that is not a JSON object fails the request (-1,
+    // HttpBase::kRequestFailedText). A text "level" is copied to `level` and "error" to `text`;
+    // when that level is not empty the request succeeds (code 0) with nothing else read. In both
+    // cases the request has reported and nullopt is returned; otherwise the reply, to be read on.
+    static std::optional<nlohmann::json> open(HttpBase& request, const std::string& body, std::string& level,
+        std::string& text);
+};

@@ -1,0 +1,23 @@
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace testsupport {
+
+std::string fixtureText(std::string_view folder, std::string_view name)
+{
+    std::string path = std::string(FERROVAL_TEST_DATA) + "/" + std::string(folder) + "/" + std::string(name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "missing fixture " << folder << "/" << name;
+        return {};
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}
