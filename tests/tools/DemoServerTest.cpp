@@ -1,0 +1,507 @@
+#include "demo-server/CommonParameters.h"
+#include "demo-server/DemoApi.h"
+#include "demo-server/DemoServer.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/EnrollEntity.h"
+#include "Model/Entity/FlashUnit.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Entity/NoticeUnit.h"
+#include "Model/Entity/PaperContentImageEntity.h"
+#include "Model/Entity/Relation.h"
+#include "Model/Entity/SpecialType.h"
+#include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Entity/VoteOptionUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpMessage.h"
+#include "Model/Request/HttpNewsComment.h"
+#include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/HttpNewsList.h"
+#include "Model/Request/HttpSpecialTopic.h"
+#include "Model/Request/HttpSubmitComment.h"
+#include "Model/Request/HttpSubmitRegistration.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/HttpVote.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/MTRequest.h"
+#include "Model/Request/MTRequestDelegate.h"
+#include "Model/Request/NewAccountUnit.h"
+#include "Model/Util/SystemUtils.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
+#include "support/ManualLoop.h"
+#include "support/RecordingDelegate.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using demo::DemoServer;
+
+namespace {
+
+constexpr double kLimit = 20.0; // seconds of real time a loopback exchange may take
+
+class BodyDelegate : public MTRequestDelegate {
+public:
+    std::vector<std::string> bodies;
+    void finishLoad_withData(const std::shared_ptr<MTRequest>&, const std::string& data) override { bodies.push_back(data); }
+};
+
+std::shared_ptr<NewsUnit> newsAt(const HttpNewsList& list, size_t index)
+{
+    auto* unit = std::get_if<std::shared_ptr<NewsUnit>>(&list.newsListArray.at(index));
+    return unit ? *unit : nullptr;
+}
+
+// Runs the real model parsers against the demo server over the loopback, with the real transport
+// and the client's own common parameters.
+class DemoServerTest : public ::testing::Test {
+protected:
+    DemoServerTest()
+    {
+        net::HttpTransport::setShared(nullptr);
+        SystemUtils::resetForTesting();
+        DataBaseOperations::resetForTesting();
+    }
+    ~DemoServerTest() override
+    {
+        // The transport goes first: closing its connections lets the server stop at once.
+        net::HttpTransport::setShared(nullptr);
+        server.reset();
+        DataBaseOperations::resetForTesting();
+        ApiConfig::setServer(ApiConfig::defaultServer);
+    }
+
+    void startServer(DemoServer::Options options = {})
+    {
+        server = std::make_unique<DemoServer>(std::move(options));
+        ASSERT_TRUE(server->start()) << server->errorText();
+        ApiConfig::setServer(server->baseUrl());
+    }
+
+    // Posts a form request with the common parameters and `fields`, and waits for its outcome.
+    template<typename Request>
+    std::shared_ptr<Request> post(const std::string& scriptAndQuery, SystemUtils::Params fields = {},
+        std::function<void(Request&)> configure = {})
+    {
+        auto request = std::make_shared<Request>();
+        request->url = ApiConfig::apiUrl(scriptAndQuery);
+        request->delegate = delegate;
+        if (configure)
+            configure(*request);
+        auto params = SystemUtils::moreInfo();
+        params.insert(SystemUtils::deviceInfo().begin(), SystemUtils::deviceInfo().end());
+        for (auto& [name, value] : fields)
+            params[name] = value;
+        const size_t before = delegate->calls.size();
+        request->startAFAsynHttpFormData(params);
+        EXPECT_TRUE(loop.loop().runUntil([&] { return delegate->calls.size() > before; }, kLimit)) << scriptAndQuery;
+        return request;
+    }
+
+    // Sends a general request (which adds the common parameters itself) and gives the reply body.
+    std::string send(const std::string& url, MTRequest::Params fields = {})
+    {
+        auto request = std::make_shared<MTRequest>();
+        request->method = "POST";
+        request->URL = url;
+        request->delegate = bodies;
+        request->paramsFromDictionary(fields);
+        const size_t before = bodies->bodies.size();
+        request->sendAsynchRequest();
+        EXPECT_TRUE(loop.loop().runUntil([&] { return bodies->bodies.size() > before; }, kLimit)) << url;
+        return bodies->bodies.size() > before ? bodies->bodies.back() : std::string();
+    }
+
+    nlohmann::json sendJson(const std::string& url, MTRequest::Params fields = {})
+    {
+        return base::Json::parse(send(url, std::move(fields))).value_or(nullptr);
+    }
+
+    void logIn(const std::string& name, const std::string& password)
+    {
+        auto login = post<LoginHttp>("user.php?m=login", { { "username", name }, { "password", password } });
+        ASSERT_TRUE(login->data) << login->errorMsg;
+        ASSERT_TRUE(LoginHttp::resetActiveUser({ login->data }));
+    }
+
+    bool lastFinished() const { return !delegate->calls.empty() && delegate->calls.back().finished; }
+
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    std::shared_ptr<testsupport::RecordingDelegate> delegate = std::make_shared<testsupport::RecordingDelegate>();
+    std::shared_ptr<BodyDelegate> bodies = std::make_shared<BodyDelegate>();
+    std::unique_ptr<DemoServer> server;
+};
+
+}
+
+TEST_F(DemoServerTest, ListPagesCarryTwentyRowsWithTheChannelHeadOnTheFirstPageOnly)
+{
+    startServer();
+    auto first = post<HttpNewsList>("news.php?m=list&cid=1&page=1", { { "key", "" } }, [](HttpNewsList& list) {
+        list.topKey = "topcid1_";
+        list.page = 1;
+    });
+    ASSERT_TRUE(lastFinished());
+    // Twenty rows and the navigation block the parser inserts at its position.
+    ASSERT_EQ(first->newsListArray.size(), 21u);
+    EXPECT_TRUE(newsAt(*first, 6)->isNav);
+    EXPECT_EQ(newsAt(*first, 6)->funcstr, "3001");
+    ASSERT_EQ(first->roolArray.size(), 3u);
+    EXPECT_EQ(first->roolArray[0]->funcstr, "1001");
+    EXPECT_EQ(first->roolArray[0]->title, "轨道交通三号线南段完成热滑试验");
+    EXPECT_TRUE(base::Text::hasPrefix(first->roolArray[0]->thumbImgaeUrl, server->baseUrl() + "/pictures/"));
+    EXPECT_EQ(first->navs.size(), 2u);
+
+    std::map<int32_t, int> kinds; // intFunc -> rows
+    bool picturesRow = false;
+    for (size_t i = 0; i < first->newsListArray.size(); ++i) {
+        auto row = newsAt(*first, i);
+        ASSERT_TRUE(row);
+        ++kinds[row->intFunc];
+        picturesRow = picturesRow || row->pics.size() == 3;
+        if (row->intFunc == 23) {
+            EXPECT_TRUE(row->ndate.has_value()) << row->ntime;
+        }
+    }
+    EXPECT_EQ(kinds[23], 18); // articles
+    EXPECT_EQ(kinds[18], 1); // the ad row
+    EXPECT_EQ(kinds[20], 1); // the topic row
+    EXPECT_TRUE(picturesRow);
+
+    auto last = post<HttpNewsList>("news.php?m=list&cid=1&page=3&ctime=" + std::to_string(first->ctime), { { "key", "" } },
+        [](HttpNewsList& list) { list.page = 3; });
+    ASSERT_TRUE(lastFinished());
+    EXPECT_EQ(last->newsListArray.size(), 1u);
+    EXPECT_TRUE(last->roolArray.empty());
+    EXPECT_TRUE(last->navs.empty());
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(DemoServerTest, TheTimelineChannelGroupsByDayAndTheQuestionChannelPagesItsQuestions)
+{
+    startServer();
+    auto timeline = post<HttpNewsList>("news.php?m=list&cid=3&page=1", { { "key", "" } }, [](HttpNewsList& list) {
+        list.messageTree = true;
+        list.page = 1;
+    });
+    ASSERT_TRUE(lastFinished());
+    EXPECT_EQ(timeline->newsListArray.size(), 20u);
+    EXPECT_GE(timeline->timeArray.size(), 2u);
+    size_t grouped = 0;
+    for (const auto& day : timeline->timeArray)
+        grouped += timeline->timeDic[day].size();
+    EXPECT_EQ(grouped, 20u);
+
+    auto questions = post<HttpNewsList>("ask.php?m=index&cid=4&page=1", { { "key", "" } }, [](HttpNewsList& list) {
+        list.isAsk = true;
+        list.topKey = "topcid4_";
+        list.page = 1;
+    });
+    ASSERT_TRUE(lastFinished());
+    ASSERT_EQ(questions->newsListArray.size(), 20u);
+    auto* first = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&questions->newsListArray[0]);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE((*first)->answer.empty());
+    EXPECT_EQ((*first)->imgs.size(), 2u);
+    EXPECT_EQ(questions->page, 2); // the number of pages
+    EXPECT_EQ(questions->roolArray.size(), 1u);
+    EXPECT_EQ(DataBaseOperations::shareInst().getAskCatsInfoAction("4").size(), 4u);
+}
+
+TEST_F(DemoServerTest, AnArticleParsesWithItsTextPicturesRelatedArticlesAndHotComments)
+{
+    startServer();
+    auto detail = post<HttpNewsDetail>("news.php?m=detail&id=1001");
+    ASSERT_TRUE(lastFinished()) << detail->errorMsg;
+    ASSERT_TRUE(detail->newsdetailunit);
+    const auto& article = *detail->newsdetailunit;
+    EXPECT_EQ(article.title, "轨道交通三号线南段完成热滑试验");
+    EXPECT_EQ(article.aid, 1001);
+    // One picture for each picture marker of the text, and the text's markup intact.
+    ASSERT_EQ(article.imgs.size(), 2u);
+    EXPECT_EQ(base::Text::split(article.text, "[QOIMG]").size(), 3u);
+    for (const char* mark : { "[b]", "[/b]", "[h3]", "[URL]" })
+        EXPECT_NE(article.text.find(mark), std::string::npos) << mark;
+    EXPECT_NE(article.text.find("\"t\":\"" + server->baseUrl() + "/web/activity.html\""), std::string::npos);
+    EXPECT_TRUE(base::Text::hasPrefix(std::get<std::string>(article.imgs[0]), server->baseUrl() + "/pictures/"));
+    EXPECT_EQ(article.relation.size(), 3u);
+    EXPECT_EQ(article.dnid, 1002);
+    EXPECT_EQ(article.unid, 0);
+    EXPECT_EQ(article.cmts.size(), 2u);
+    EXPECT_EQ(article.cmtnum, 6);
+    EXPECT_EQ(article.remark_good, 86);
+    ASSERT_TRUE(article.adBlockUnit);
+    EXPECT_EQ(article.adBlockUnit->func, "web");
+
+    auto video = post<HttpNewsDetail>("news.php?m=detail&id=1032");
+    EXPECT_EQ(video->videoUrl, server->baseUrl() + "/media/hill.mp4");
+    EXPECT_TRUE(base::Text::hasPrefix(video->videoPic, server->baseUrl() + "/pictures/"));
+
+    auto withVote = post<HttpNewsDetail>("news.php?m=detail&id=1012");
+    ASSERT_EQ(withVote->newsdetailunit->voteArray.size(), 1u);
+    EXPECT_EQ(withVote->newsdetailunit->voteArray[0]->optionItemsArray.size(), 3u);
+
+    auto paper = post<HttpNewsDetail>("paper.php?m=detail&date=20151213&id=1001&banci=01", {},
+        [](HttpNewsDetail& request) { request.showPaper = true; });
+    ASSERT_EQ(paper->newsdetailunit->imgs.size(), 2u);
+    auto* picture = std::get_if<std::shared_ptr<PaperContentImageEntity>>(&paper->newsdetailunit->imgs[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ((*picture)->width, 600);
+    EXPECT_EQ((*picture)->intro, "列车驶出车辆段");
+    EXPECT_EQ(paper->newsdetailunit->text.find("[QOIMG]"), std::string::npos);
+
+    post<HttpNewsDetail>("news.php?m=detail&id=9999");
+    EXPECT_FALSE(lastFinished());
+    EXPECT_EQ(delegate->calls.back().errorMsg, "这篇文章不存在或已经删除");
+}
+
+TEST_F(DemoServerTest, KeepsPostedCommentsLikesAndVotesForTheRun)
+{
+    startServer();
+    // Nobody is logged in: the form's empty "userid" replaces the common "0" the token was made with.
+    auto posted = post<HttpSubmitComment>("news.php?m=comment&act=add",
+        { { "newsid", "1003" }, { "func", "news" }, { "content", "石板路修好了一定去走走" }, { "pre_comment", "" },
+            { "userid", "" }, { "username", "" } });
+    ASSERT_TRUE(lastFinished()) << posted->errorMsg;
+    EXPECT_FALSE(posted->comment_data_id.empty());
+
+    auto page = post<HttpNewsComment>("news.php?m=comment&newsid=1003&func=news&page=1&userid=");
+    ASSERT_TRUE(lastFinished());
+    EXPECT_EQ(page->cmtnum, 5);
+    ASSERT_EQ(page->goodListArray.size(), 1u);
+    ASSERT_FALSE(page->commentListArray.empty());
+    EXPECT_EQ(page->commentListArray[0]->content, "石板路修好了一定去走走");
+    EXPECT_EQ(page->commentListArray[0]->sortid, posted->comment_data_id);
+
+    auto like = [&] { return sendJson(ApiConfig::apiUrl("news.php?m=comment_remark"), { { "comment_data_id", posted->comment_data_id } }); };
+    EXPECT_EQ(like().value("status", ""), "success");
+    auto again = like();
+    EXPECT_EQ(again.value("status", ""), "had_remark");
+    EXPECT_EQ(again.value("support", ""), "1");
+
+    auto vote = [&] { return post<HttpVote>("news.php?m=vote&act=save", { { "voteid", "v2" }, { "opid", "1,3" } }); };
+    vote();
+    EXPECT_TRUE(lastFinished());
+    vote();
+    EXPECT_FALSE(lastFinished());
+    EXPECT_EQ(delegate->calls.back().errorMsg, "您已经投过票了");
+
+    auto comments = post<HttpNewsComment>("news.php?m=comment&newsid=1002&func=news&page=2&userid=");
+    EXPECT_EQ(comments->cmtnum, 25);
+    EXPECT_EQ(comments->goodListArray.size() + comments->commentListArray.size(), 5u);
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(DemoServerTest, RefusesAndCountsRequestsWhoseSessionOrTokenDoesNotMatch)
+{
+    startServer();
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        { "session", "0123456789abcdef0123456789abcdef" },
+        { "token", "0123456789abcdef0123456789abcdef" },
+        { "time", "2015-12-13" },
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        auto list = post<HttpNewsList>("news.php?m=list&cid=1&page=1", { { c.name, c.value } });
+        EXPECT_FALSE(lastFinished()) << c.name;
+        EXPECT_EQ(list->resultCode, net::UrlError::BadServerResponse) << c.name;
+        EXPECT_EQ(server->refusedCount(), ++refused) << c.name;
+    }
+
+    // The general request hands over the body of the refusal.
+    auto refusal = sendJson(ApiConfig::apiUrl("news.php?m=class"), { { "token", "bad" } });
+    EXPECT_EQ(refusal["Message"].value("messageval", ""), "refused");
+    EXPECT_EQ(server->refusedCount(), refused + 1);
+}
+
+TEST_F(DemoServerTest, AGateAnswersUntilTheReaderLogsInOrCompletesTheProfile)
+{
+    DemoServer::Options options;
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=detail=need_login", options.gates));
+    ASSERT_TRUE(DemoServer::parseSwitch("/kavu/news.php?m=list=no_rights", options.gates));
+    startServer(std::move(options));
+
+    auto gated = post<HttpNewsDetail>("news.php?m=detail&id=1001");
+    EXPECT_TRUE(lastFinished());
+    EXPECT_EQ(gated->errorLevel, "need_login");
+    EXPECT_FALSE(gated->newsdetailunit);
+    auto list = post<HttpNewsList>("news.php?m=list&cid=1&page=1");
+    EXPECT_EQ(list->errorLevel, "no_rights");
+
+    logIn("13900000001", "demo1234"); // a reader without a real name
+    auto open = post<HttpNewsDetail>("news.php?m=detail&id=1001");
+    EXPECT_TRUE(open->errorLevel.empty());
+    ASSERT_TRUE(open->newsdetailunit);
+    EXPECT_EQ(post<HttpNewsList>("news.php?m=list&cid=1&page=1")->errorLevel, "no_rights");
+
+    auto saved = sendJson(ApiConfig::apiUrl("user.php"),
+        { { "m", "profile" }, { "act", "editinfos" }, { "realname", "王小泉" }, { "newcity", "济南市" }, { "newcounty", "历下区" },
+            { "department", "" }, { "job", "" } });
+    EXPECT_EQ(saved.value("status", ""), "success");
+    EXPECT_TRUE(post<HttpNewsList>("news.php?m=list&cid=1&page=1")->errorLevel.empty());
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(DemoServerTest, FaultSwitchesBreakTheBodyOrAnswer500)
+{
+    DemoServer::Options options;
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=detail=broken", options.faults));
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=comment=500", options.faults));
+    EXPECT_FALSE(DemoServer::parseSwitch("news.php?m=list=slow", options.faults));
+    EXPECT_FALSE(DemoServer::parseSwitch("news.php", options.faults));
+    startServer(std::move(options));
+
+    auto broken = post<HttpNewsDetail>("news.php?m=detail&id=1001");
+    EXPECT_FALSE(lastFinished());
+    EXPECT_EQ(broken->resultCode, -1);
+    EXPECT_EQ(broken->errorMsg, HttpBase::kRequestFailedText);
+
+    auto failed = post<HttpNewsComment>("news.php?m=comment&newsid=1001&func=news&page=1&userid=");
+    EXPECT_FALSE(lastFinished());
+    EXPECT_EQ(failed->resultCode, net::UrlError::BadServerResponse);
+    // "news.php?m=comment" also covers its "act=add".
+    post<HttpSubmitComment>("news.php?m=comment&act=add", { { "newsid", "1001" }, { "func", "news" }, { "content", "好" } });
+    EXPECT_EQ(delegate->calls.back().resultCode, net::UrlError::BadServerResponse);
+    // Other operations of the script are untouched.
+    post<HttpNewsList>("news.php?m=list&cid=2&page=1");
+    EXPECT_TRUE(lastFinished());
+}
+
+TEST_F(DemoServerTest, RegistersWithTheCodeAndLogsTheNewAccountIn)
+{
+    startServer();
+    auto code = sendJson(ApiConfig::apiUrl("user.php?m=gencode"), { { "telnum", "13700001234" }, { "sysid", "x" } });
+    EXPECT_EQ(code.value("status", ""), "success");
+
+    auto wrongCode = post<HttpSubmitRegistration>("user.php?m=regmobile&act=chkcode",
+        { { "telnum", "13700001234" }, { "code", "000000" }, { "password", "pw123456" } });
+    EXPECT_EQ(wrongCode->registrationUnit->status, "error");
+    auto registered = post<HttpSubmitRegistration>("user.php?m=regmobile&act=chkcode",
+        { { "telnum", "13700001234" }, { "code", demo::DemoApi::kSmsCode }, { "password", "pw123456" }, { "realname", "赵晴" } });
+    EXPECT_EQ(registered->registrationUnit->status, "success");
+    EXPECT_EQ(registered->add_integral, 10);
+
+    auto refused = post<LoginHttp>("user.php?m=login", { { "username", "13700001234" }, { "password", "nope" } });
+    EXPECT_FALSE(lastFinished());
+    EXPECT_EQ(refused->errorMsg, "用户名或密码错误");
+    auto login = post<LoginHttp>("user.php?m=login", { { "username", "13700001234" }, { "password", "pw123456" } });
+    ASSERT_TRUE(login->data);
+    EXPECT_GT(login->data->uid, 0);
+    EXPECT_FALSE(login->data->auth.empty());
+    EXPECT_EQ(login->data->realname, "赵晴");
+}
+
+TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
+{
+    startServer();
+    auto check = post<HttpUpdate>("news.php?m=check&city=");
+    ASSERT_TRUE(lastFinished());
+    EXPECT_EQ(check->flashArray.size(), 2u);
+    ASSERT_TRUE(check->noticeUnit);
+    auto& defaults = base::UserDefaults::standard();
+    EXPECT_TRUE(defaults.boolValue(HttpUpdate::kShowAdKey));
+    EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey).size(), 10u);
+
+    auto channels = sendJson(ApiConfig::apiUrl("news.php") + "?m=class");
+    const auto& variable = channels["variable"];
+    EXPECT_EQ(variable["class_news"].size(), 8u);
+    EXPECT_EQ(variable["left_menus"].size(), 3u);
+    EXPECT_EQ(variable.value("imgurl", ""), server->baseUrl() + "/pictures/");
+    EXPECT_EQ(variable.value("city", ""), "济南市");
+    auto grid = sendJson(ApiConfig::apiUrl("news.php") + "?m=class", { { "cid", "7" } });
+    EXPECT_EQ(grid["variable"]["class_news"].size(), 5u);
+
+    auto topic = post<HttpSpecialTopic>("news.php?m=zview&cid=3001&page=1");
+    ASSERT_TRUE(lastFinished());
+    std::vector<int32_t> styles;
+    for (const auto& block : topic->specialtypeArray)
+        styles.push_back(block->style);
+    EXPECT_EQ(styles, (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    EXPECT_TRUE(topic->hasEnroll);
+    auto* pk = std::get_if<std::shared_ptr<NewsUnit>>(&topic->specialtypeArray[7]->array.at(1));
+    ASSERT_TRUE(pk);
+    auto vote = std::dynamic_pointer_cast<VoteInfoUnit>(*pk);
+    ASSERT_TRUE(vote);
+    EXPECT_EQ(vote->tpl, "pk");
+    EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 4u);
+    EXPECT_EQ(topic->url, server->baseUrl() + "/web/topic/3001.html");
+
+    auto inbox = post<HttpMessage>("news.php?m=push", { { "type", "notice" } });
+    ASSERT_TRUE(lastFinished());
+    ASSERT_EQ(inbox->messageArray.size(), 6u);
+    EXPECT_EQ(inbox->messageArray[0]->mid, 106);
+    EXPECT_TRUE(post<HttpMessage>("news.php?m=push", { { "mid", "106" } })->messageArray.empty());
+
+    auto paper = sendJson(ApiConfig::apiUrl("paper.php") + "?m=index", { { "date", "" }, { "w", "622" }, { "h", "888" } });
+    EXPECT_EQ(paper["Message"].value("messagestr", ""), "success");
+    ASSERT_EQ(paper["variable"]["list"].size(), 4u);
+    const auto& area = paper["variable"]["list"][0]["areas"][0];
+    EXPECT_EQ(area.value("points", ""), "31,151;591,151;591,400;31,400");
+    EXPECT_EQ(area.value("funcstr", ""), "1001");
+    EXPECT_EQ(paper["variable"].value("paper_max_date", ""), paper["variable"].value("pdate", ""));
+    auto missing = sendJson(ApiConfig::apiUrl("paper.php") + "?m=index", { { "date", "19990101" } });
+    EXPECT_EQ(missing["Message"].value("messagestr", ""), "fail");
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST(DemoCommonParameters, AcceptsTheClientsParametersAndRefusesAnyChange)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    SystemUtils::resetForTesting();
+    auto request = [](SystemUtils::Params params) {
+        demo::DemoRequest r;
+        for (auto& entry : params)
+            r.fields.push_back(entry);
+        return r;
+    };
+    auto params = SystemUtils::moreInfo();
+    EXPECT_EQ(demo::CommonParameters::refusal(request(params)), std::nullopt);
+
+    // A form that names nobody sends an empty "userid" in place of the "0" of the token.
+    auto anonymous = params;
+    anonymous["userid"] = "";
+    EXPECT_EQ(demo::CommonParameters::refusal(request(anonymous)), std::nullopt);
+
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "time", "", "no time" },
+        { "time", "2015121318264", "no time" },
+        { "session", "", "session does not match" },
+        { "userid", "7", "token does not match" },
+        { "token", "0", "token does not match" },
+    };
+    for (const auto& c : cases) {
+        auto changed = params;
+        changed[c.field] = c.value;
+        EXPECT_EQ(demo::CommonParameters::refusal(request(changed)), std::optional<std::string>(c.reason)) << c.field;
+    }
+    // The hour of "time" is part of the session: an hour later the session no longer matches.
+    auto later = params;
+    later["time"][9] = static_cast<char>(later["time"][9] == '9' ? '8' : later["time"][9] + 1);
+    EXPECT_EQ(demo::CommonParameters::refusal(request(later)), std::optional<std::string>("session does not match"));
+}

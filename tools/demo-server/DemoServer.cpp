@@ -1,0 +1,383 @@
+#include "demo-server/DemoServer.h"
+
+#include "demo-server/CommonParameters.h"
+#include "demo-server/DemoApi.h"
+#include "demo-server/DemoContent.h"
+#include "demo-server/DemoStore.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <pthread.h>
+#include <sstream>
+#include <thread>
+
+using base::Json;
+using base::Text;
+
+namespace demo {
+
+namespace {
+
+int64_t secondsNow()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string escapeHtml(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// An article's text without its markup: links become their words, the other marks go.
+std::string plainText(const std::string& text)
+{
+    std::string out;
+    auto parts = Text::split(text, "[URL]");
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i % 2 == 1 && i + 1 < parts.size()) {
+            auto link = Json::parseObject(parts[i]);
+            out += link ? Json::textOr(*link, "s") : std::string();
+        } else {
+            out += parts[i];
+        }
+    }
+    for (const char* mark : { "[b]", "[/b]", "[h3]", "[QOIMG]" })
+        out = Text::replaceAll(out, mark, "");
+    return out;
+}
+
+std::string htmlPage(const std::string& title, const std::string& text)
+{
+    std::string body;
+    for (const auto& paragraph : Text::split(text, "\n")) {
+        auto trimmed = Text::trim(paragraph);
+        if (!trimmed.empty())
+            body += "<p>" + escapeHtml(trimmed) + "</p>\n";
+    }
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title)
+        + "</title></head>\n<body><h1>" + escapeHtml(title) + "</h1>\n" + body + "</body></html>\n";
+}
+
+std::string gateText(const std::string& level)
+{
+    if (level == "need_login")
+        return "请先登录";
+    if (level == "no_rights")
+        return "请先完善个人资料";
+    return "暂时无法访问";
+}
+
+}
+
+struct DemoServer::State {
+    httplib::Server http;
+    DemoContent content;
+    DemoStore store;
+    DemoApi api { content, store, secondsNow };
+    // One API request at a time: the store is not locked.
+    std::mutex apiMutex;
+
+    std::mutex stopMutex;
+    std::condition_variable stopped;
+    bool stopping { false };
+
+    int port { -1 };
+    std::thread thread;
+    std::atomic<bool> listenEnded { false };
+
+    // Ends the listening loop without waiting for it: also usable from a request's thread.
+    void requestStop()
+    {
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = true;
+        }
+        stopped.notify_all();
+        http.stop();
+    }
+
+    void holdUntilStopped()
+    {
+        std::unique_lock lock(stopMutex);
+        stopped.wait(lock, [this] { return stopping; });
+    }
+};
+
+std::filesystem::path DemoServer::defaultContentFolder()
+{
+    return FERROVAL_DEMO_CONTENT_DIR;
+}
+
+std::filesystem::path DemoServer::defaultPicturesFolder()
+{
+    return FERROVAL_DEMO_PICTURES_DIR;
+}
+
+namespace {
+
+// "PATH=VALUE", parted at the last "=", the path without a leading "/" or "/kavu/".
+std::optional<std::pair<std::string, std::string>> splitSwitch(std::string_view text)
+{
+    auto at = text.rfind('=');
+    if (at == std::string_view::npos || at == 0 || at + 1 == text.size())
+        return std::nullopt;
+    std::string path(text.substr(0, at));
+    while (Text::hasPrefix(path, "/"))
+        path.erase(0, 1);
+    if (Text::hasPrefix(path, "kavu/"))
+        path.erase(0, 5);
+    return std::make_pair(path, std::string(text.substr(at + 1)));
+}
+
+// The switch keys a request answers to, the most specific first.
+std::vector<std::string> switchKeys(const DemoRequest& request)
+{
+    std::vector<std::string> keys;
+    if (!request.m.empty()) {
+        if (!request.act.empty())
+            keys.push_back(request.script + "?m=" + request.m + "&act=" + request.act);
+        keys.push_back(request.script + "?m=" + request.m);
+    }
+    keys.push_back(request.script);
+    return keys;
+}
+
+template<typename Map>
+const typename Map::mapped_type* findSwitch(const Map& map, const DemoRequest& request)
+{
+    for (const auto& key : switchKeys(request)) {
+        auto found = map.find(key);
+        if (found != map.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+}
+
+bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, std::string>& gates)
+{
+    auto parts = splitSwitch(text);
+    if (!parts)
+        return false;
+    gates[parts->first] = parts->second;
+    return true;
+}
+
+bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>& faults)
+{
+    auto parts = splitSwitch(text);
+    if (!parts)
+        return false;
+    if (parts->second == "broken")
+        faults[parts->first] = Fault::Broken;
+    else if (parts->second == "500")
+        faults[parts->first] = Fault::ServerError;
+    else if (parts->second == "stall")
+        faults[parts->first] = Fault::Stall;
+    else
+        return false;
+    return true;
+}
+
+DemoServer::DemoServer(Options options)
+    : m_options(std::move(options))
+{
+}
+
+DemoServer::~DemoServer()
+{
+    stop();
+}
+
+bool DemoServer::start()
+{
+    if (m_state)
+        return false;
+    auto state = std::make_unique<State>();
+    if (!state->content.load(m_options.contentFolder, m_errorText))
+        return false;
+    state->store.seed(state->content.file("users"), state->content.file("comments"), secondsNow());
+
+    State& s = *state;
+    auto& http = s.http;
+    // Short keep-alive, so that idle connections of a client do not hold up the shutdown.
+    http.set_keep_alive_timeout(1);
+    http.set_tcp_nodelay(true);
+    // Without the library's SO_REUSEPORT, so that a port in use is refused, not shared.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+
+    auto api = [this, &s](const httplib::Request& req, httplib::Response& res) {
+        DemoRequest request;
+        request.script = req.matches[2];
+        for (const auto& [name, value] : req.params)
+            request.fields.emplace_back(name, value);
+        // A query that a GET continued with a second "?" ("m=join?id=3") still names "join".
+        request.m = Text::split(request.field("m"), "?").front();
+        request.act = request.field("act");
+        request.baseUrl = baseUrl();
+        const bool upload = req.is_multipart_form_data();
+        if (upload && !req.files.empty()) {
+            request.fileField = req.files.begin()->second.name;
+            request.fileContent = req.files.begin()->second.content;
+        }
+
+        // Uploads carry only their file part; every other request the common parameters.
+        if (!upload) {
+            if (auto refusal = CommonParameters::refusal(request)) {
+                ++m_refused;
+                if (m_options.log)
+                    m_options.log("refused " + req.method + " " + req.target + ": " + *refusal);
+                res.status = 403;
+                res.set_content(R"({"Message":{"messageval":"refused","messagestr":"请求校验失败"}})", "application/json; charset=utf-8");
+                return;
+            }
+        }
+
+        try {
+            const Fault* fault = findSwitch(m_options.faults, request);
+            if (fault && *fault == Fault::Stall) {
+                s.holdUntilStopped();
+                return;
+            }
+            if (fault && *fault == Fault::ServerError) {
+                res.status = 500;
+                res.set_content("服务器内部错误", "text/plain; charset=utf-8");
+                return;
+            }
+
+            std::lock_guard lock(s.apiMutex);
+            if (const std::string* level = findSwitch(m_options.gates, request)) {
+                auto* user = s.api.user(request);
+                bool applies = *level == "need_login" ? !user
+                    : *level == "no_rights"           ? !user || user->realname.empty()
+                                                      : true;
+                if (applies) {
+                    res.set_content(Json::dump({ { "level", *level }, { "error", gateText(*level) } }),
+                        "application/json; charset=utf-8");
+                    return;
+                }
+            }
+            DemoReply reply = s.api.handle(request);
+            if (fault && *fault == Fault::Broken)
+                reply.body.resize(reply.body.size() / 2);
+            res.status = reply.status;
+            res.set_content(reply.body, reply.contentType.c_str());
+        } catch (const std::exception& error) {
+            res.status = 500;
+            res.set_content(std::string("demo server: ") + error.what(), "text/plain; charset=utf-8");
+        }
+    };
+    const char* scripts = R"(/(kavu/)?([a-z_]+\.php))";
+    http.Get(scripts, api);
+    http.Post(scripts, api);
+
+    http.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.matches[1];
+        std::ifstream in(m_options.picturesFolder / name, std::ios::binary);
+        if (name.find("..") != std::string::npos || !in) {
+            res.status = 404;
+            return;
+        }
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        res.set_content(bytes.str(), Text::hasSuffix(name, ".png") ? "image/png" : "image/jpeg");
+    });
+
+    http.Get(R"(/web/(news|topic)/([0-9A-Za-z_]+)\.html)", [&s](const httplib::Request& req, httplib::Response& res) {
+        const std::string kind = req.matches[1];
+        const std::string id = req.matches[2];
+        const nlohmann::json* item = kind == "news" ? s.content.article(id) : s.content.entry("topics", id);
+        if (!item) {
+            res.status = 404;
+            return;
+        }
+        std::string text = Json::textOr(*item, kind == "news" ? "text" : "abstract");
+        res.set_content(htmlPage(Json::textOr(*item, "title"), plainText(text)), "text/html; charset=utf-8");
+    });
+    http.Get(R"(/web/([A-Za-z0-9_\-]+\.html))", [&s](const httplib::Request& req, httplib::Response& res) {
+        auto page = s.content.webPage(req.matches[1].str());
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
+    });
+
+    auto quit = [&s](const httplib::Request&, httplib::Response& res) {
+        res.set_content("bye\n", "text/plain");
+        s.requestStop();
+    };
+    http.Get("/quit", quit);
+    http.Post("/quit", quit);
+
+    if (m_options.port == 0)
+        s.port = http.bind_to_any_port("127.0.0.1");
+    else
+        s.port = http.bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+    if (s.port < 0) {
+        m_errorText = "cannot listen on 127.0.0.1:" + std::to_string(m_options.port);
+        return false;
+    }
+    m_state = std::move(state);
+    m_state->thread = std::thread([&s] {
+        // Answers written to a client that has gone must not raise SIGPIPE; the server's worker
+        // threads start from this one and inherit the mask.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        s.http.listen_after_bind();
+        s.listenEnded = true;
+    });
+    // stop() works only once the server runs; the socket already takes connections meanwhile.
+    while (!s.http.is_running() && !s.listenEnded)
+        std::this_thread::yield();
+    return true;
+}
+
+void DemoServer::stop()
+{
+    if (!m_state)
+        return;
+    m_state->requestStop();
+    if (m_state->thread.joinable())
+        m_state->thread.join();
+}
+
+bool DemoServer::isRunning() const
+{
+    return m_state && !m_state->listenEnded && m_state->http.is_running();
+}
+
+int DemoServer::port() const
+{
+    return m_state ? m_state->port : -1;
+}
+
+std::string DemoServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(port());
+}
+
+}

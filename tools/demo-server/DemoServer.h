@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace demo {
+
+// A stand-in for the newspaper's API server on 127.0.0.1, for the program and end-to-end tests:
+// the API's scripts ("news.php", "user.php", ...) under "/kavu/" and at the server root, the
+// generated pictures under "/pictures/", small web pages under "/web/", and "/quit", which stops
+// it. Requests are served on threads of the server's own, one API request at a time.
+//
+// Every API request must carry the common parameters made with the shared constants: one whose
+// "session" or "token" does not match is refused with HTTP 403 and counted (refusedCount), so a
+// wrong request frame shows at once. Multipart uploads carry no common parameters and are not
+// checked. Switches make chosen operations answer with a gate or a fault:
+//
+//     DemoServer::Options options;
+//     DemoServer::parseSwitch("news.php?m=detail=need_login", options.gates);
+//     DemoServer server(options);
+//     if (server.start()) ... server.baseUrl() ... server.stop();
+class DemoServer {
+public:
+    enum class Fault {
+        Broken, // 200 with a body cut off in the middle of its JSON
+        ServerError, // 500
+        Stall, // no answer until the server stops
+    };
+
+    struct Options {
+        // 0 for any free port.
+        int port { 0 };
+        std::filesystem::path contentFolder { defaultContentFolder() };
+        std::filesystem::path picturesFolder { defaultPicturesFolder() };
+        // Operation ("news.php?m=detail", "news.php?m=comment&act=add", "user.php") -> the
+        // "level" to answer with. "need_login" answers only requests of nobody logged in, and
+        // "no_rights" only those of a reader without a real name in the profile, so that a
+        // reader who logs in or completes the profile gets through; any other level always.
+        std::map<std::string, std::string> gates;
+        std::map<std::string, Fault> faults;
+        // Told one line for each refused request (path and reason).
+        std::function<void(const std::string&)> log;
+    };
+
+    // resources/demo of the source tree, and the pictures the build generated from it.
+    static std::filesystem::path defaultContentFolder();
+    static std::filesystem::path defaultPicturesFolder();
+
+    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall" into `faults`; the last "=" parts
+    // the operation from its value. False, changing nothing, for a switch without both parts or
+    // with an unknown fault.
+    static bool parseSwitch(std::string_view text, std::map<std::string, std::string>& gates);
+    static bool parseSwitch(std::string_view text, std::map<std::string, Fault>& faults);
+
+    explicit DemoServer(Options options);
+    ~DemoServer(); // stops the server
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    // Reads the content, binds 127.0.0.1 at the port and starts serving. False, with errorText,
+    // when the content cannot be read or the port cannot be bound.
+    [[nodiscard]] bool start();
+    // Releases stalled requests, stops serving and waits for the server's threads. Safe to call
+    // more than once, and from any thread but the server's own.
+    void stop();
+    // False once stopped, by stop() or by a request to "/quit".
+    bool isRunning() const;
+
+    int port() const;
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+    // API requests refused for a wrong session or token since the start.
+    int refusedCount() const { return m_refused; }
+    const std::string& errorText() const { return m_errorText; }
+
+private:
+    struct State;
+    Options m_options;
+    std::unique_ptr<State> m_state;
+    std::atomic<int> m_refused { 0 };
+    std::string m_errorText;
+};
+
+}
