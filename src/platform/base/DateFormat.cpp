@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace base {
@@ -86,6 +90,23 @@ bool validFields(int year, int month, int day, int hour, int minute, int second)
         && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
+// Makes the C library read the time zone again when TZ changed since the last call (tests change
+// it); tzset() itself checks the zone file on every call, a real cost when parsing many dates.
+void refreshTimeZone()
+{
+    static std::mutex lock;
+    static bool read = false;
+    static std::optional<std::string> seen;
+    const char* zone = std::getenv("TZ");
+    std::optional<std::string> now = zone ? std::optional<std::string>(zone) : std::nullopt;
+    std::lock_guard guard(lock);
+    if (read && now == seen)
+        return;
+    tzset();
+    seen = std::move(now);
+    read = true;
+}
+
 // The broken-down local time of a date. Reads TZ afresh.
 bool localFields(Date date, std::tm& out)
 {
@@ -93,7 +114,7 @@ bool localFields(Date date, std::tm& out)
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15)
         return false;
     std::time_t t = static_cast<std::time_t>(seconds);
-    tzset();
+    refreshTimeZone();
     return localtime_r(&t, &out) != nullptr;
 }
 
@@ -108,7 +129,7 @@ std::optional<double> localInstant(int year, int month, int day, int hour, int m
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    tzset();
+    refreshTimeZone();
     std::time_t t = mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) {
         // -1 is also one second before 1970 UTC; tell that apart from a failure.
