@@ -1,20 +1,15 @@
 #include "Model/Request/ApiConfig.h"
-#include "Shell/ADViewController.h"
-#include "Shell/AppDelegate.h"
-#include "Shell/ApplicationMain.h"
-#include "Shell/GuideViewController.h"
+#include "app/Walk.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
 #include "platform/base/Paths.h"
 #include "platform/base/RunLoop.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/DrawerController.h"
 #include "platform/ui/PangoTextMeasurer.h"
 #include "platform/ui/TextMeasurer.h"
-#include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,66 +18,63 @@ namespace {
 
 void printUsage()
 {
+    std::string walks;
+    for (const auto& name : Walk::names())
+        walks += (walks.empty() ? "" : ", ") + name;
     std::fprintf(stderr,
-        "usage: ferroval [--home DIR] [--server URL] [--push-payload JSON] [--seconds N] [--leave-guide]\n"
+        "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
-        "  --server URL         the newspaper's API server\n"
-        "  --push-payload JSON  launch as if this push notification had been tapped\n"
-        "  --seconds N          how long to run before terminating (default 4)\n"
-        "  --leave-guide        leave the first-run guide as soon as it shows, as its start button does\n");
-}
-
-std::string rootName(const AppDelegate& delegate)
-{
-    auto root = delegate.window ? delegate.window->rootViewController() : nullptr;
-    if (!root)
-        return "nothing";
-    if (root == delegate.drawerController)
-        return "the drawer frame";
-    if (std::dynamic_pointer_cast<ADViewController>(root))
-        return "the launch-ad screen";
-    if (std::dynamic_pointer_cast<GuideViewController>(root))
-        return "the first-run guide";
-    return "another screen";
+        "  --server URL         the newspaper's API server (default %s)\n"
+        "  --screens DIR        write a PNG of the window after each step into DIR\n"
+        "  --walk NAME          the road through the app: %s (default %s)\n"
+        "  --push-payload JSON  launch as if this push notification had been tapped\n",
+        std::string(ApiConfig::defaultServer).c_str(), walks.c_str(), std::string(Walk::defaultName).c_str());
 }
 
 }
 
-// Runs the app's launch on the real clock for a bounded time, then terminates it.
+// Launches the app on the real clock and the real network and walks it along a named road,
+// one line per step, then lists the stored channels and the cold-start time.
 int main(int argc, char** argv)
 {
+    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
+    loop->adoptCurrentThread();
+    base::RunLoop::setMain(loop);
+    const double startedAt = loop->now();
+
     std::string home;
     std::string server;
     std::string payload;
-    double seconds = 4.0;
-    bool leaveGuide = false;
+    std::string walkName(Walk::defaultName);
+    Walk::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (option == "--home" && hasValue) {
-            home = argv[++i];
-        } else if (option == "--server" && hasValue) {
-            server = argv[++i];
-        } else if (option == "--push-payload" && hasValue) {
-            payload = argv[++i];
-        } else if (option == "--leave-guide") {
-            leaveGuide = true;
-        } else if (option == "--seconds" && hasValue) {
-            char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(seconds >= 0)) {
-                printUsage();
-                return 2;
-            }
+        if (i + 1 >= argc) {
+            printUsage();
+            return 2;
+        }
+        std::string value = argv[++i];
+        if (option == "--home") {
+            home = value;
+        } else if (option == "--server") {
+            server = value;
+        } else if (option == "--screens") {
+            options.screens = value;
+        } else if (option == "--walk") {
+            walkName = value;
+        } else if (option == "--push-payload") {
+            payload = value;
         } else {
             printUsage();
             return 2;
         }
     }
-
-    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
-    loop->adoptCurrentThread();
-    base::RunLoop::setMain(loop);
+    const auto walks = Walk::names();
+    if (std::find(walks.begin(), walks.end(), walkName) == walks.end()) {
+        std::fprintf(stderr, "ferroval: no walk named %s\n", walkName.c_str());
+        printUsage();
+        return 2;
+    }
 
     if (!home.empty() && !base::Paths::setHome(home)) {
         std::fprintf(stderr, "ferroval: cannot use %s as the home folder\n", home.c_str());
@@ -91,31 +83,35 @@ int main(int argc, char** argv)
     if (!server.empty())
         ApiConfig::setServer(server);
     ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
-
-    AppDelegate::LaunchOptions options;
     if (!payload.empty()) {
         auto json = base::Json::parseObject(payload);
         if (!json) {
             std::fprintf(stderr, "ferroval: the push payload is not a JSON object\n");
             return 2;
         }
-        options = base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value::fromJson(*json) } };
+        options.launchOptions = base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value::fromJson(*json) } };
     }
 
-    std::printf("ferroval %s\nhome: %s\n", FERROVAL_VERSION, base::Paths::home().c_str());
-    auto delegate = ApplicationMain::start(options);
-    std::printf("launch: %s\n", rootName(*delegate).c_str());
-    if (leaveGuide && delegate->guideviewcontroller) {
-        delegate->guideviewcontroller->exit();
-        std::printf("guide left: %s\n", rootName(*delegate).c_str());
-    }
+    std::printf("ferroval %s\nhome: %s\nserver: %s\nwalk: %s\n", FERROVAL_VERSION, base::Paths::home().c_str(),
+        ApiConfig::server().c_str(), walkName.c_str());
     std::fflush(stdout);
+    options.startedAt = startedAt;
+    options.report = [](const Walk::Step& step) {
+        std::printf("%s\n", step.line().c_str());
+        std::fflush(stdout);
+    };
 
-    loop->after(seconds, [&loop] { loop->quit(); });
-    loop->run();
+    Walk walk(std::move(options));
+    const bool ok = walk.run(walkName);
 
-    std::printf("after %.1f s: %s\n", seconds, rootName(*delegate).c_str());
-    ApplicationMain::terminate();
-    AppDelegate::setShared(nullptr);
-    return 0;
+    const auto channels = Walk::storedChannels();
+    std::string list;
+    for (const auto& name : channels)
+        list += (list.empty() ? "" : " ") + name;
+    std::printf("stored channels (%zu): %s\n", channels.size(), list.c_str());
+    if (walk.coldStartToChannels() >= 0)
+        std::printf("cold start to channels stored: %.3f s\n", walk.coldStartToChannels());
+    walk.end();
+    std::fflush(stdout);
+    return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #include "Shell/ApplicationMain.h"
 
 #include "Model/Request/HttpMessage.h"
+#include "Model/Request/LoginedController.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/UpdateManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
@@ -15,6 +17,12 @@ std::shared_ptr<AppDelegate> ApplicationMain::start(const AppDelegate::LaunchOpt
 {
     MainStoryboard::registerScenes();
     HttpMessage::setExistsInInbox([](const MyMessageUnit& message) { return AppDelegate::isExistsInMessage(message); });
+    // The channel reload after a VIP login or logout runs the shell's channel synchronisation.
+    LoginedController::shareInstance().setChannelSync([](std::function<void(bool)> done) {
+        auto manager = UpdateManager::sharedManager();
+        manager->updateTopForumsData();
+        manager->topForumsFinish = std::move(done);
+    });
 
     auto delegate = std::make_shared<AppDelegate>();
     AppDelegate::setShared(delegate);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Shell/AppDelegate.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A named road through the app, driven as a reader would on the main run loop, on whatever clock
+// and transport the process installed (the program: the real ones). Each step does one thing,
+// waits within a limit of real time for the app to show its result, and reports one line; with a
+// pictures folder it also saves a PNG of the window ("01-launch.png", ...).
+//
+//     Walk walk({ .screens = "out/screens", .report = print });
+//     bool ok = walk.run("main");
+//     ... walk.storedChannels(), walk.coldStartToChannels() ...
+//     walk.end();
+//
+// The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
+// per process.
+class Walk {
+public:
+    struct Step {
+        int number = 0;
+        std::string name;
+        std::string shown; // what the app showed, or why the step failed
+        double seconds = 0; // real time the step took
+        bool ok = false;
+        std::filesystem::path picture; // empty when none was written
+
+        // "03 channels            8 channels stored                      0.041 s  out/.../03-channels.png"
+        std::string line() const;
+    };
+
+    struct Options {
+        std::filesystem::path screens; // where pictures go; none when empty
+        double stepLimit = 20.0; // real seconds a step may wait for the app
+        double startedAt = -1; // run-loop time of the cold start; the walk's start when negative
+        AppDelegate::LaunchOptions launchOptions;
+        std::function<void(const Step&)> report;
+    };
+
+    static constexpr std::string_view defaultName = "main";
+    // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation)
+    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited).
+    static std::vector<std::string> names();
+
+    explicit Walk(Options options);
+    ~Walk(); // ends the app when end() was not called
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // Runs the named walk from the launch, stopping at the first step that fails. False for a
+    // failed step or an unknown name.
+    bool run(std::string_view name);
+    // Ends the app as the process ends: it hears the termination and writes its settings.
+    void end();
+
+    const std::shared_ptr<AppDelegate>& app() const { return m_app; }
+    // Real seconds from the cold start to the end of the channel synchronisation, without the
+    // time spent drawing pictures; negative when the walk did not get there.
+    double coldStartToChannels() const { return m_channelsAt < 0 ? -1 : m_channelsAt - m_options.startedAt; }
+    // The channel names in the local database, in the stored order.
+    static std::vector<std::string> storedChannels();
+
+private:
+    struct Progress; // what the app's callbacks tell the walk; shared with them
+    using Action = bool (Walk::*)(Step&);
+
+    bool launch(Step& step);
+    bool startupCheck(Step& step);
+    bool channels(Step& step);
+    bool intoTheApp(Step& step);
+
+    bool runStep(const char* name, Action action);
+    bool waitFor(const std::function<bool()>& done) const;
+    std::string rootName() const;
+
+    Options m_options;
+    std::shared_ptr<Progress> m_progress;
+    std::shared_ptr<AppDelegate> m_app;
+    int m_stepCount = 0;
+    double m_channelsAt = -1;
+    double m_pictureSeconds = 0;
+    bool m_ended = false;
+};

@@ -1,0 +1,209 @@
+// The program's launch walk in-process against the demo server on the loopback: the real clock,
+// the real transport, a temporary home. Each test checks what the app stored.
+
+#include "app/Walk.h"
+#include "demo-server/DemoServer.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpMessage.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginedController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/UpdateManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Paths.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/services/AccelerationClient.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/ShareClient.h"
+#include "platform/services/UserNotifications.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using demo::DemoServer;
+
+namespace {
+
+nlohmann::json demoContent(const std::string& name)
+{
+    std::ifstream in(DemoServer::defaultContentFolder() / (name + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = base::Json::parse(text.str());
+    EXPECT_TRUE(json) << "demo content " << name;
+    return json.value_or(nullptr);
+}
+
+class LaunchWalk : public ::testing::Test {
+protected:
+    LaunchWalk()
+    {
+        net::HttpTransport::setShared(nullptr);
+        startProcess();
+    }
+
+    ~LaunchWalk() override
+    {
+        endProcess();
+        // The transport goes before the server: closing its connections lets the server stop at once.
+        net::HttpTransport::setShared(nullptr);
+        server.reset();
+        ApiConfig::setServer(ApiConfig::defaultServer);
+    }
+
+    void startServer(DemoServer::Options options = {})
+    {
+        server = std::make_unique<DemoServer>(std::move(options));
+        ASSERT_TRUE(server->start()) << server->errorText();
+        ApiConfig::setServer(server->baseUrl());
+    }
+
+    // Walks the road in this "process"; the steps it reported are in `steps`.
+    bool walk(const std::string& name, std::filesystem::path screens = {})
+    {
+        steps.clear();
+        Walk::Options options;
+        options.screens = std::move(screens);
+        options.report = [this](const Walk::Step& step) { steps.push_back(step); };
+        m_walk = std::make_unique<Walk>(std::move(options));
+        return m_walk->run(name);
+    }
+
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& step : steps)
+            texts.push_back(step.name + ": " + step.shown);
+        return texts;
+    }
+
+    // Ends the app and drops every object that lives for a process, then starts a new process on
+    // the same home, which reads the settings file afresh.
+    void restart()
+    {
+        endProcess();
+        startProcess();
+    }
+
+    // The settings file as the next process reads it.
+    base::UserDefaults storedSettings() const { return base::UserDefaults(base::UserDefaults::standard().file()); }
+
+    testsupport::TempHome home;
+    std::unique_ptr<DemoServer> server;
+    std::vector<Walk::Step> steps;
+
+private:
+    void startProcess()
+    {
+        m_loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
+        m_loop->adoptCurrentThread();
+        base::RunLoop::setMain(m_loop);
+        base::Paths::setHome(home.path() / "elsewhere");
+        (void)base::UserDefaults::standard();
+        base::Paths::setHome(home.path());
+        (void)base::UserDefaults::standard();
+    }
+
+    void endProcess()
+    {
+        m_walk.reset();
+        AppDelegate::resetForTesting();
+        UpdateManager::resetForTesting();
+        services::AnalyticsClient::resetForTesting();
+        services::ShareClient::resetForTesting();
+        services::PushClient::resetForTesting();
+        services::AccelerationClient::resetForTesting();
+        services::UserNotifications::resetForTesting();
+        ui::Application::resetForTesting();
+        ui::ScreenRegistry::resetForTesting();
+        ui::ImageCache::resetForTesting();
+        base::NotificationCenter::resetDefaultForTesting();
+        DataBaseOperations::resetForTesting();
+        LoginedController::resetForTesting();
+        HttpMessage::setExistsInInbox(nullptr);
+        base::RunLoop::setMain(nullptr);
+        m_loop.reset();
+    }
+
+    std::shared_ptr<base::RunLoop> m_loop;
+    std::unique_ptr<Walk> m_walk;
+};
+
+}
+
+TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
+{
+    startServer();
+    const auto check = demoContent("check");
+    const auto channels = demoContent("channels");
+    std::vector<std::string> served;
+    for (const auto& channel : channels["class_news"])
+        served.push_back(channel.value("typename", ""));
+    ASSERT_FALSE(served.empty());
+
+    // First launch: the guide, a check that finds new channels, the synchronisation, the guide left.
+    ASSERT_TRUE(walk("main", home.path() / "screens")) << testing::PrintToString(shown());
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the first-run guide",
+                           "start-up check: the channels must be synchronised",
+                           "channels: " + std::to_string(served.size()) + " channels stored",
+                           "into the app: the drawer frame",
+                       }));
+    for (const auto& step : steps) {
+        std::error_code error;
+        EXPECT_GT(std::filesystem::file_size(step.picture, error), 0u) << step.name << " " << step.picture;
+    }
+    EXPECT_EQ(Walk::storedChannels(), served);
+    restart();
+
+    auto settings = storedSettings();
+    EXPECT_EQ(settings.doubleValue(UpdateManager::kUpdateKey), check["update_class"].get<double>());
+    EXPECT_EQ(settings.string(HttpUpdate::kLatestVersionKey), check["ver_ios"].get<std::string>());
+    EXPECT_EQ(settings.boolValue(HttpUpdate::kShowAdKey), check["showad"] == 1);
+    EXPECT_EQ(settings.boolValue(HttpUpdate::kUpDownKey), check["updown"] == 1);
+    EXPECT_FALSE(settings.string(HttpUpdate::kPaperMaxDateKey).empty());
+    EXPECT_FALSE(settings.string(AppDelegate::kUserHelpVersionKey).empty()) << "the guide was left";
+
+    // Second launch: the launch-ad screen and its synchronisation; the check finds nothing new.
+    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the launch-ad screen",
+                           "start-up check: the stored channels are current",
+                           "channels: " + std::to_string(served.size()) + " channels stored",
+                       }));
+    EXPECT_EQ(Walk::storedChannels(), served);
+    EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";
+}
+
+TEST_F(LaunchWalk, AFailedStartUpCheckStillSynchronisesTheChannelsAndStoresNoSwitches)
+{
+    DemoServer::Options options;
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=check=500", options.faults));
+    startServer(std::move(options));
+
+    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
+    EXPECT_EQ(shown().at(1), "start-up check: the channels must be synchronised");
+    EXPECT_FALSE(Walk::storedChannels().empty());
+    restart();
+
+    auto settings = storedSettings();
+    EXPECT_TRUE(settings.object(UpdateManager::kUpdateKey).isNull());
+    EXPECT_TRUE(settings.object(HttpUpdate::kShowAdKey).isNull());
+    EXPECT_EQ(server->refusedCount(), 0);
+}
