@@ -174,10 +174,10 @@ DemoReply DemoApi::answer(const nlohmann::json& body, const DemoRequest& request
 
 // ---- rows, votes, comments --------------------------------------------------------------------
 
-nlohmann::json DemoApi::newsRow(const nlohmann::json& spec) const
+nlohmann::json DemoApi::newsRow(const nlohmann::json& entry) const
 {
     auto row = json::object();
-    if (auto id = Json::text(spec, "article")) {
+    if (auto id = Json::text(entry, "article")) {
         if (auto* article = m_content.article(*id)) {
             const std::string thread = "news/" + *id;
             row["title"] = Json::textOr(*article, "title");
@@ -194,19 +194,19 @@ nlohmann::json DemoApi::newsRow(const nlohmann::json& spec) const
             row["client_setting"] = kDisplaySwitches;
         }
     }
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : entry.items()) {
         if (key != "article" && key != "ago")
             row[key] = value;
     }
-    if (Json::has(spec, "ago"))
-        row["ntime"] = time(60 * minutesAgo(spec));
+    if (Json::has(entry, "ago"))
+        row["ntime"] = time(60 * minutesAgo(entry));
     return row;
 }
 
-nlohmann::json DemoApi::topicRow(const nlohmann::json& spec) const
+nlohmann::json DemoApi::topicRow(const nlohmann::json& entry) const
 {
     // Topic rows carry their summary as "abstract".
-    auto row = newsRow(spec);
+    auto row = newsRow(entry);
     if (!Json::has(row, "abstract"))
         row["abstract"] = Json::textOr(row, "description");
     return row;
@@ -333,10 +333,10 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
                     rows.push_back(newsRow({ { "article", Json::textOr(article, "id") } }));
             }
         }
-    } else if (auto* specs = arrayOr(list, "rows")) {
-        for (const auto& spec : *specs) {
-            if (spec.is_object())
-                rows.push_back(newsRow(spec));
+    } else if (auto* entries = arrayOr(list, "rows")) {
+        for (const auto& entry : *entries) {
+            if (entry.is_object())
+                rows.push_back(newsRow(entry));
         }
     }
 
@@ -353,8 +353,8 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
     if (list && page == 1) {
         variable["banner"] = Json::textOr(*list, "banner");
         if (auto* focus = Json::array(*list, "focus")) {
-            for (const auto& spec : *focus)
-                variable["focus"].push_back(newsRow(spec));
+            for (const auto& entry : *focus)
+                variable["focus"].push_back(newsRow(entry));
         }
         if (auto* navs = Json::array(*list, "navs"))
             variable["navs"] = *navs;
@@ -584,14 +584,14 @@ DemoReply DemoApi::topic(const DemoRequest& r)
     };
     // Every block comes with the first page; later pages have none.
     auto* blocks = pageOf(r) == 1 ? Json::array(*topic, "blocks") : nullptr;
-    for (const auto& spec : blocks ? *blocks : json::array()) {
-        const int32_t style = Json::int32(spec, "style");
+    for (const auto& entry : blocks ? *blocks : json::array()) {
+        const int32_t style = Json::int32(entry, "style");
         json block = {
-            { "typeid", Json::int32(spec, "typeid") },
-            { "name", Json::textOr(spec, "name") },
+            { "typeid", Json::int32(entry, "typeid") },
+            { "name", Json::textOr(entry, "name") },
             { "style", style },
-            { "order", Json::int32(spec, "order") },
-            { "intro", Json::textOr(spec, "intro") },
+            { "order", Json::int32(entry, "order") },
+            { "intro", Json::textOr(entry, "intro") },
             { "data", json::array() },
         };
         if (style == 10) {
@@ -600,7 +600,7 @@ DemoReply DemoApi::topic(const DemoRequest& r)
                 if (block["data"].size() < 5)
                     block["data"].push_back(commentObject(*comment, reader, false));
             }
-        } else if (auto* items = Json::array(spec, "data")) {
+        } else if (auto* items = Json::array(entry, "data")) {
             for (const auto& item : *items) {
                 if (style == 8) {
                     auto vote = voteObject(Json::textOr(item, "vote"), reader);
@@ -815,15 +815,15 @@ DemoReply DemoApi::paperIndex(const DemoRequest& r)
     const double height = r.field("h").empty() ? 888 : Text::doubleValue(r.field("h"));
     auto pages = json::array();
     if (auto* list = Json::array(m_content.file("paper"), "pages")) {
-        for (const auto& spec : *list) {
+        for (const auto& entry : *list) {
             json page = {
-                { "banci", Json::textOr(spec, "banci") },
-                { "bname", Json::textOr(spec, "bname") },
-                { "cover", Json::textOr(spec, "cover") },
-                { "thumb", Json::textOr(spec, "cover") },
+                { "banci", Json::textOr(entry, "banci") },
+                { "bname", Json::textOr(entry, "bname") },
+                { "cover", Json::textOr(entry, "cover") },
+                { "thumb", Json::textOr(entry, "cover") },
                 { "areas", json::array() },
             };
-            for (const auto& area : Json::array(spec, "areas") ? spec["areas"] : json::array()) {
+            for (const auto& area : Json::array(entry, "areas") ? entry["areas"] : json::array()) {
                 auto* box = Json::array(area, "box");
                 auto* article = m_content.article(Json::textOr(area, "article"));
                 if (!box || box->size() != 4 || !article)
@@ -895,8 +895,8 @@ DemoReply DemoApi::questions(const DemoRequest& r, bool mine)
         for (const auto& q : Json::array(*channel, "questions") ? (*channel)["questions"] : json::array())
             asked.push_back(item(q));
         if (page == 1 && Json::array(*channel, "news")) {
-            for (const auto& spec : (*channel)["news"])
-                top.push_back(newsRow(spec));
+            for (const auto& entry : (*channel)["news"])
+                top.push_back(newsRow(entry));
         }
     }
 

@@ -74,8 +74,8 @@ private:
     DemoReply enrolment(const DemoRequest& request);
 
     // Reply pieces.
-    nlohmann::json newsRow(const nlohmann::json& spec) const;
-    nlohmann::json topicRow(const nlohmann::json& spec) const;
+    nlohmann::json newsRow(const nlohmann::json& entry) const;
+    nlohmann::json topicRow(const nlohmann::json& entry) const;
     nlohmann::json voteObject(const std::string& voteid, const std::string& who) const;
     nlohmann::json commentObject(const DemoStore::Comment& comment, const std::string& who, bool forArticle) const;
     std::vector<const DemoStore::Comment*> orderedComments(const std::string& thread) const;

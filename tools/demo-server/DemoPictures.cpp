@@ -401,9 +401,9 @@ int main(int argc, char** argv)
         if (entry.path().stem() != "pictures")
             collectNames(*value, names);
     }
-    const json specs = files.count("pictures") ? files["pictures"] : json::object();
+    const json entries = files.count("pictures") ? files["pictures"] : json::object();
     // Pictures named only by pictures.json, such as the channel icons ("imgurl" + "icon").
-    for (const auto& [name, spec] : specs.items())
+    for (const auto& [name, entry] : entries.items())
         names.insert(name);
     const json articles = files.count("articles") && Json::array(files["articles"], "articles") ? files["articles"]["articles"] : json::array();
     const json pages = files.count("paper") && Json::array(files["paper"], "pages") ? files["paper"]["pages"] : json::array();
@@ -411,9 +411,9 @@ int main(int argc, char** argv)
     std::error_code error;
     fs::create_directories(out, error);
     for (const auto& name : names) {
-        const json* spec = Json::object(specs, name);
+        const json* entry = Json::object(entries, name);
         const json noSpec = json::object();
-        const json& s = spec ? *spec : noSpec;
+        const json& s = entry ? *entry : noSpec;
         auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
         double w = 600, h = 400;
         if (starts("icon_"))
