@@ -11,8 +11,9 @@ HttpWeather::~HttpWeather() = default;
 void HttpWeather::handleResult(const std::string& body)
 {
     auto reply = Json::parseObject(body);
+    // Only a city sent as null fails; an absent one leaves the record's city empty.
     auto* city = reply ? Json::member(*reply, "city") : nullptr;
-    if (!city || city->is_null()) {
+    if (!reply || (city && city->is_null())) {
         endCode_Err(-1, kRequestFailedText);
         return;
     }

@@ -8,7 +8,7 @@
 class Weather;
 
 // A weather reply: a JSON object with "city", "temp", "desc" and "icon". A reply that is not an
-// object, or names no city, fails with "数据请求失败".
+// object, or whose "city" is null, fails with "数据请求失败"; absent fields read as empty texts.
 class HttpWeather : public HttpBase {
 public:
     HttpWeather();

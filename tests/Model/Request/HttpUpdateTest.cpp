@@ -130,3 +130,19 @@ TEST_F(HttpUpdateTest, FailsAReplyWithoutVariableAndStoresNothing)
     EXPECT_EQ(defaults().object(HttpUpdate::kPaperMinDateKey), base::Value("2012-05-01"));
     EXPECT_EQ(request->flashArray.size(), 2u);
 }
+
+TEST_F(HttpUpdateTest, KeepsTheNoticeWhenALaterReplysNoticeIsNotAnObject)
+{
+    request->handleResult(checkReply("check_full.json"));
+    for (const char* notice : { "null", "[]", R"("")", "0" }) {
+        request->handleResult(std::string(R"({"variable": {"notice": )") + notice + "}}");
+        EXPECT_EQ(request->resultCode, 0) << notice;
+        ASSERT_TRUE(request->noticeUnit) << notice;
+        EXPECT_EQ(request->noticeUnit->aid, 881) << notice;
+    }
+
+    // A new notice replaces it, its fields read one by one.
+    request->handleResult(R"({"variable": {"notice": {"id": 902}}})");
+    EXPECT_EQ(request->noticeUnit->aid, 902);
+    EXPECT_EQ(request->noticeUnit->img, "");
+}
