@@ -44,10 +44,37 @@ Int numberToInt(const nlohmann::json& value)
     return clampToInt<Int>(value.get<double>());
 }
 
+// True when arrays and objects nest at most `limit` deep. Brackets inside strings do not count;
+// the text need not be valid JSON (the parser judges that).
+bool nestsAtMost(std::string_view bytes, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 }
 
 std::optional<nlohmann::json> Json::parse(std::string_view bytes)
 {
+    if (!nestsAtMost(bytes, maxDepth))
+        return std::nullopt;
     // allow_exceptions = false yields a "discarded" value instead of throwing.
     auto value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (value.is_discarded())

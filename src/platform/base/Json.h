@@ -14,7 +14,12 @@ namespace base {
 // or lacks the key, the field reads as absent (nullopt, nullptr, 0, false, "").
 class Json {
 public:
-    // nullopt for anything that is not one complete JSON value (including an empty body).
+    // Deepest nesting of arrays and objects that parse accepts. Copying or writing a value walks
+    // it recursively, so a deeper reply would overflow the stack; such a reply counts as broken.
+    static constexpr int maxDepth = 512;
+
+    // nullopt for anything that is not one complete JSON value (including an empty body), and
+    // for a value nested deeper than maxDepth.
     static std::optional<nlohmann::json> parse(std::string_view bytes);
     // Like parse, but nullopt unless the top level is an object.
     static std::optional<nlohmann::json> parseObject(std::string_view bytes);

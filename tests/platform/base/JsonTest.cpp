@@ -194,3 +194,32 @@ TEST(Json, DumpReplacesInvalidUtf8InsteadOfThrowing)
     ASSERT_TRUE(again);
     EXPECT_EQ(Json::textOr(*again, "name"), "ab\xef\xbf\xbd");
 }
+
+TEST(Json, ParseRefusesNestingDeeperThanTheLimitInsteadOfCrashingLater)
+{
+    // `depth` levels: `open` repeated, the innermost value, `close` repeated.
+    auto nested = [](int depth, std::string_view open, std::string_view innermost, std::string_view close) {
+        std::string text;
+        for (int i = 1; i < depth; ++i)
+            text += open;
+        text += innermost;
+        for (int i = 1; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    // At the limit the value is read and can be copied and written out again.
+    for (const auto& text : { nested(Json::maxDepth, "[", "[]", "]"), nested(Json::maxDepth, "{\"a\":", "{}", "}") }) {
+        auto value = Json::parse(text);
+        ASSERT_TRUE(value) << text.substr(0, 8);
+        json copy = *value;
+        EXPECT_EQ(Json::dump(copy), text);
+    }
+    // One level deeper, or a hostile reply a million levels deep, is broken input.
+    EXPECT_FALSE(Json::parse(nested(Json::maxDepth + 1, "[", "[]", "]")));
+    EXPECT_FALSE(Json::parseObject("{\"v\":" + nested(1000000, "[", "[]", "]") + "}"));
+    // Brackets inside strings, escaped quotes included, are text and do not count.
+    std::string brackets = "\"\\\"" + std::string(2000, '[') + "\"";
+    auto quoted = Json::parseObject("{\"v\":" + brackets + "}");
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(Json::textOr(*quoted, "v"), "\"" + std::string(2000, '['));
+}

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -72,6 +73,62 @@ int closedPort()
     close(fd);
     return ntohs(address.sin_port);
 }
+
+// A peer on 127.0.0.1 that takes one connection, reads the request head and then misbehaves
+// as `behave` says (the socket is closed afterwards). cpp-httplib always answers properly, so a
+// connection that breaks needs a socket of our own.
+class BrokenPeer {
+public:
+    explicit BrokenPeer(std::function<void(int socket)> behave)
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(m_listener, 1) != 0
+            || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "BrokenPeer: no listening socket";
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, behave = std::move(behave)] {
+            int connection = accept(m_listener, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            std::string head;
+            char buffer[4096];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                head.append(buffer, static_cast<size_t>(n));
+            }
+            behave(connection);
+            close(connection);
+        });
+    }
+    ~BrokenPeer()
+    {
+        shutdown(m_listener, SHUT_RDWR); // ends an accept that never got its connection
+        if (m_thread.joinable())
+            m_thread.join();
+        close(m_listener);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/kavu/news.php"; }
+
+    // Closes with a reset instead of an orderly end, so the client's next write fails at once.
+    static void reset(int socket)
+    {
+        linger abort { 1, 0 };
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
 
 class CurlTransport : public ::testing::Test {
 protected:
@@ -216,20 +273,65 @@ TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
     EXPECT_TRUE(result.body.empty());
 }
 
-TEST_F(CurlTransport, ReportsAClosedPortAsCannotConnectOrAsOfflineWithoutANetwork)
+TEST_F(CurlTransport, ReportsAnUnknownHostOrAClosedPortOrAsOfflineWithoutANetwork)
 {
+    const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    // A label longer than 63 characters cannot be a host name: the resolver refuses it without
+    // asking any name server, so the test does not depend on the machine's DNS.
+    const std::string unknown = "http://" + std::string(70, 'a') + ".test/";
     struct Case {
+        std::string url;
         bool reachable;
         int error;
     };
-    for (auto c : { Case { true, net::UrlError::CannotConnectToHost }, Case { false, net::UrlError::NotConnectedToInternet } }) {
+    const Case cases[] = {
+        { closed, true, net::UrlError::CannotConnectToHost },
+        { closed, false, net::UrlError::NotConnectedToInternet },
+        { unknown, true, net::UrlError::CannotFindHost },
+        { unknown, false, net::UrlError::NotConnectedToInternet },
+    };
+    for (const auto& c : cases) {
         net::Reachability::setOverride(c.reachable);
         net::HttpRequest request;
-        request.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+        request.url = c.url;
         auto result = exchange(request);
 
-        EXPECT_EQ(result.error, c.error) << "reachable " << c.reachable;
+        EXPECT_EQ(result.error, c.error) << c.url << " reachable " << c.reachable;
         EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.body.empty());
+    }
+}
+
+TEST_F(CurlTransport, ReportsADroppedConnectionAsLostWithoutRaisingSigpipe)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int)> behave;
+        size_t bodySize;
+    };
+    const Case cases[] = {
+        { "closed without an answer", [](int) {}, 0 },
+        { "closed inside the body",
+            [](int socket) {
+                std::string_view partial = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part";
+                send(socket, partial.data(), partial.size(), MSG_NOSIGNAL);
+            },
+            0 },
+        // The client is still writing a large form when the peer resets the connection: its next
+        // write fails with EPIPE or ECONNRESET, which must not end the process.
+        { "reset during the upload", &BrokenPeer::reset, 8 << 20 },
+    };
+    for (const auto& c : cases) {
+        BrokenPeer peer(c.behave);
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = peer.url();
+        request.body = std::string(c.bodySize, 'x');
+        auto result = exchange(request);
+
+        EXPECT_EQ(result.error, net::UrlError::NetworkConnectionLost) << c.what;
+        EXPECT_EQ(result.status, 0) << c.what;
+        EXPECT_TRUE(result.body.empty()) << c.what;
     }
 }
 
