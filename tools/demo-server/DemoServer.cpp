@@ -232,8 +232,7 @@ bool DemoServer::start()
         request.script = req.matches[2];
         for (const auto& [name, value] : req.params)
             request.fields.emplace_back(name, value);
-        // A query that a GET continued with a second "?" ("m=join?id=3") still names "join".
-        request.m = Text::split(request.field("m"), "?").front();
+        request.m = request.field("m");
         request.act = request.field("act");
         request.baseUrl = baseUrl();
         const bool upload = req.is_multipart_form_data();

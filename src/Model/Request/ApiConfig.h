@@ -15,6 +15,9 @@ public:
     static constexpr std::string_view signingConstant = "q7m3x9tk2w5r8nb";
     // The API server used unless the program is started with another one.
     static constexpr std::string_view defaultServer = "http://127.0.0.1:8080";
+    // The same API server under a second address: MTRequest::checkDomainAction puts it in place
+    // of server() when the server cannot be reached.
+    static constexpr std::string_view fallbackServer = "http://localhost:8080";
     // The folder of the API's scripts on the server.
     static constexpr std::string_view apiPath = "/kavu/";
     static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);

@@ -1,10 +1,12 @@
 #include "Model/Request/MTRequest.h"
 
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/Reachability.h"
 
 #include <cassert>
 #include <cmath>
@@ -17,6 +19,9 @@ constexpr const char* kRongCloudAppKey = "fv7k2m9q4x1z8";
 constexpr const char* kRongCloudAppSecret = "Fv3Sk8Lm2Qa";
 
 constexpr const char* kCrLf = "\r\n";
+
+// How long checkDomainAction waits for a connection to the API server.
+constexpr double kServerProbeSeconds = 3.0;
 
 int32_t secondsSince1970Now()
 {
@@ -131,6 +136,32 @@ void MTRequest::sendAsynchRequest()
     net::HttpTransport::shared().start(buildRequest(), [self](const net::HttpResult& result) {
         self->transferEnded(result);
     });
+}
+
+std::optional<std::string> MTRequest::sendSynchRequest()
+{
+    auto outcome = std::make_shared<std::optional<net::HttpResult>>();
+    auto& transport = net::HttpTransport::shared();
+    net::TransferId id = transport.start(buildRequest(), [outcome](const net::HttpResult& result) { *outcome = result; });
+    // The transport gives up at the time-out itself; the margin only guards against one that never answers.
+    if (!base::RunLoop::main().runUntil([&] { return outcome->has_value(); }, timeoutInterval + 5.0)) {
+        transport.cancel(id);
+        return std::nullopt;
+    }
+    if (!(*outcome)->ok())
+        return std::nullopt;
+    return (*outcome)->body;
+}
+
+void MTRequest::checkDomainAction()
+{
+    const std::string& server = ApiConfig::server();
+    // Only an address on the server itself: "http://host:port" followed by its path or nothing.
+    if (URL.compare(0, server.size(), server) != 0 || (URL.size() > server.size() && URL[server.size()] != '/'))
+        return;
+    if (net::Reachability::canConnect(server, kServerProbeSeconds))
+        return;
+    URL = std::string(ApiConfig::fallbackServer) + URL.substr(server.size());
 }
 
 void MTRequest::transferEnded(const net::HttpResult& result)

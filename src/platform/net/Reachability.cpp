@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <curl/curl.h>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -33,6 +35,23 @@ bool Reachability::isReachable()
     }
     freeifaddrs(list);
     return found;
+}
+
+bool Reachability::canConnect(const std::string& url, double timeoutSeconds)
+{
+    if (g_override.load() == 0)
+        return false;
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return false;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // the server itself, not a proxy in between
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
+    CURLcode code = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    return code == CURLE_OK;
 }
 
 void Reachability::setOverride(std::optional<bool> value)

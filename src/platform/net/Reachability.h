@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace net {
 
@@ -9,6 +10,10 @@ namespace net {
 class Reachability {
 public:
     static bool isReachable();
+    // Whether a connection to the host and port of `url` ("http://host:port/...") opens within
+    // `timeoutSeconds`, directly and without sending anything. Blocks the caller meanwhile.
+    // Always false while the override says unreachable.
+    static bool canConnect(const std::string& url, double timeoutSeconds);
     // Makes isReachable return `value` until reset with std::nullopt. Safe from any thread.
     static void setOverride(std::optional<bool> value);
 };

@@ -1,8 +1,11 @@
 #include "Model/Request/MTRequest.h"
 
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Image.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
 #include "support/ScopedFakeTransport.h"
@@ -12,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -289,16 +293,24 @@ TEST(MTRequest, UploadsAPictureIntactToARealServer)
     testsupport::ManualLoop loop;
     net::HttpTransport::setShared(nullptr); // the real transport
 
-    // A JPEG-like payload of 300 KB: markers, then bytes that include line ends, dashes and the
-    // start of the boundary, which a careless parser would cut at.
-    std::string picture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    // A photo as the callers send it: noise encoded as JPEG at quality 0.7, a few hundred KB.
     std::mt19937 random(1450);
-    while (picture.size() < 300 * 1024) {
-        picture += static_cast<char>(random() & 0xFF);
-        if (picture.size() % 4096 == 0)
-            picture += "\r\n--****************zO7hD4w\r\n\r\n";
+    std::vector<uint8_t> pixels(800 * 600 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 4 == 3 ? 0xFF : static_cast<uint8_t>(random());
+    const std::string photo = ui::Image(800, 600, std::move(pixels)).jpegData(0.7);
+    ASSERT_GT(photo.size(), 200u * 1024);
+    ASSERT_LT(photo.size(), 1024u * 1024);
+
+    // Bytes that include line ends, dashes and the start of the boundary, which a careless
+    // parser would cut at.
+    std::string trap("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    while (trap.size() < 300 * 1024) {
+        trap += static_cast<char>(random() & 0xFF);
+        if (trap.size() % 4096 == 0)
+            trap += "\r\n--****************zO7hD4w\r\n\r\n";
     }
-    picture += "\xFF\xD9";
+    trap += "\xFF\xD9";
 
     struct Seen {
         std::mutex mutex;
@@ -312,35 +324,138 @@ TEST(MTRequest, UploadsAPictureIntactToARealServer)
         seen.userid = req.get_param_value("userid");
         seen.contentType = req.get_header_value("Content-Type");
         seen.fileCount = req.files.size();
-        if (req.has_file("file[]"))
-            seen.file = req.get_file_value("file[]");
+        seen.file = req.files.empty() ? httplib::MultipartFormData {} : req.files.begin()->second;
         res.set_content(R"({"status":"success","url":"/up/1.jpg"})", "application/json");
     });
     server.start();
 
-    auto delegate = std::make_shared<RecordingDelegate>();
-    auto request = std::make_shared<MTRequest>();
-    request->delegate = delegate;
-    request->method = "POST";
-    request->URL = server.url("/kavu/upload.php?type=image&userid=7&auth=abc");
-    request->uploadImage = true;
-    request->mediaType = 0;
-    request->uploadName = "file[]";
-    request->imageData = picture;
-    request->sendAsynchRequest();
+    struct Case {
+        const char* what;
+        const std::string& bytes;
+        const char* uploadName;
+        int32_t mediaType;
+        const char* fileName;
+    } cases[] = {
+        { "photo", photo, "file[]", 0, "ombrelix1450000000.jpg" },
+        { "bytes like the boundary", trap, "upvideo", 1, "ombrelix1450000000.mov" },
+    };
+    std::string arrivedPhoto;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto delegate = std::make_shared<RecordingDelegate>();
+        auto request = std::make_shared<MTRequest>();
+        request->delegate = delegate;
+        request->method = "POST";
+        request->URL = server.url("/kavu/upload.php?type=image&userid=7&auth=abc");
+        request->uploadImage = true;
+        request->mediaType = c.mediaType;
+        request->uploadName = c.uploadName;
+        request->imageData = c.bytes;
+        request->sendAsynchRequest();
 
-    ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
-    EXPECT_EQ(delegate->calls[0].data, R"({"status":"success","url":"/up/1.jpg"})");
-    {
+        ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
+        EXPECT_EQ(delegate->calls[0].data, R"({"status":"success","url":"/up/1.jpg"})");
         std::lock_guard lock(seen.mutex);
         EXPECT_EQ(seen.userid, "7");
         EXPECT_EQ(seen.contentType, "multipart/form-data; boundary=****************zO7hD4wX7nP5zM9");
         EXPECT_EQ(seen.fileCount, 1u);
-        EXPECT_EQ(seen.file.filename, "ombrelix1450000000.jpg");
+        EXPECT_EQ(seen.file.name, c.uploadName);
+        EXPECT_EQ(seen.file.filename, c.fileName);
         EXPECT_EQ(seen.file.content_type, "image/jpeg");
-        EXPECT_EQ(seen.file.content.size(), picture.size());
-        EXPECT_TRUE(seen.file.content == picture); // compared without printing 300 KB
+        EXPECT_EQ(seen.file.content.size(), c.bytes.size());
+        EXPECT_TRUE(seen.file.content == c.bytes); // compared without printing 300 KB
+        if (&c.bytes == &photo)
+            arrivedPhoto = seen.file.content;
     }
+    // What arrived is still a picture of the same size.
+    auto arrived = ui::Image::decode(arrivedPhoto);
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_EQ(arrived->pixelWidth(), 800);
+    EXPECT_EQ(arrived->pixelHeight(), 600);
 
     net::HttpTransport::setShared(nullptr);
+}
+
+TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    net::HttpTransport::setShared(nullptr); // the real transport
+
+    std::mutex mutex;
+    std::string seenKeyword;
+    testsupport::LoopbackServer server;
+    server.server().Post("/kavu/news.php", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        seenKeyword = req.get_param_value("keyword");
+        res.status = 500;
+        res.set_content("<html>Internal Server Error</html>", "text/html");
+    });
+    server.start();
+
+    struct Case {
+        const char* what;
+        std::string url;
+        std::optional<std::string> body;
+    } cases[] = {
+        { "a 500 with its page", server.url("/kavu/news.php?m=like"), "<html>Internal Server Error</html>" },
+        { "a port where nobody listens", "http://127.0.0.1:1/kavu/news.php", std::nullopt },
+        { "no address", "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<RecordingDelegate>();
+        auto request = std::make_shared<MTRequest>();
+        request->delegate = delegate;
+        request->method = "POST";
+        request->URL = c.url;
+        request->setParam_forKey("a b", "keyword");
+        EXPECT_EQ(request->sendSynchRequest(), c.body) << c.what;
+        loop.runUntilIdle();
+        EXPECT_TRUE(delegate->calls.empty()) << c.what;
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seenKeyword, "a b");
+
+    net::HttpTransport::setShared(nullptr);
+}
+
+TEST(MTRequest, MovesToTheFallbackAddressOnlyWhenTheApiServerCannotBeReached)
+{
+    testsupport::TempHome home;
+    testsupport::ManualLoop loop;
+    struct ServerScope {
+        ~ServerScope()
+        {
+            ApiConfig::setServer(ApiConfig::defaultServer);
+            net::Reachability::setOverride(std::nullopt);
+        }
+    } restore;
+    testsupport::LoopbackServer listening;
+    listening.start();
+    const std::string up = listening.url("");
+    const std::string down = "http://127.0.0.1:1"; // refuses every connection
+
+    struct Case {
+        const char* what;
+        std::string server;
+        std::optional<bool> reachability;
+        std::string url;
+        std::string checked;
+    } cases[] = {
+        { "server up", up, std::nullopt, up + "/kavu/news.php?m=class", up + "/kavu/news.php?m=class" },
+        { "server down", down, std::nullopt, down + "/kavu/news.php?m=class",
+            "http://localhost:8080/kavu/news.php?m=class" },
+        { "no network", up, false, up + "/ads.php", "http://localhost:8080/ads.php" },
+        { "another party's address", down, std::nullopt, "http://127.0.0.1:2/sns/userinfo",
+            "http://127.0.0.1:2/sns/userinfo" },
+        { "a longer port", down, std::nullopt, down + "0/kavu/news.php", down + "0/kavu/news.php" },
+    };
+    for (const auto& c : cases) {
+        ApiConfig::setServer(c.server);
+        net::Reachability::setOverride(c.reachability);
+        auto request = std::make_shared<MTRequest>();
+        request->URL = c.url;
+        request->checkDomainAction();
+        EXPECT_EQ(request->URL, c.checked) << c.what;
+    }
 }
