@@ -7,6 +7,7 @@
 #include "Shell/ADViewController.h"
 #include "Shell/AppKeys.h"
 #include "Shell/GuideViewController.h"
+#include "Shell/HomeScreen.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/UpdateManager.h"
 #include "Shell/VeyCrashCatch.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/Window.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 using base::UserDefaults;
@@ -326,14 +328,19 @@ void AppDelegate::showDrawerFrame()
 
 void AppDelegate::initSidra()
 {
-    // Stand-in for the drawer frame until its screens exist: the platform's containers with the
-    // frame's sizes and gestures, empty drawers and an empty home screen at the root of the first
-    // tab's navigation stack.
     ui::Application::shared().setStatusBarHidden(false);
-    auto home = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-    tabController = std::make_shared<ui::TabBarController>(std::vector<std::shared_ptr<ui::ViewController>> { home });
-    drawerController = std::make_shared<ui::DrawerController>(tabController, std::make_shared<ui::ViewController>(),
-        std::make_shared<ui::ViewController>());
+    // The drawers and the centre come from the storyboard; a scene that is missing leaves an
+    // empty screen in its place rather than no frame at all.
+    auto& registry = ui::ScreenRegistry::shared();
+    auto scene = [&](std::string_view identifier) {
+        auto found = registry.instantiateViewController(MainStoryboard::name, identifier);
+        return found ? found.object : std::make_shared<ui::ViewController>();
+    };
+    auto left = scene("leftdrawervc");
+    auto right = scene("rightdrawervc");
+    auto centre = registry.instantiateViewControllerAs<ui::TabBarController>(MainStoryboard::name, "sdtvc");
+    tabController = centre ? centre.object : MainStoryboard::centreWithHome(std::make_shared<ui::ViewController>());
+    drawerController = std::make_shared<ui::DrawerController>(tabController, left, right);
     drawerController->setRestorationIdentifier("Sidra");
     drawerController->setMaximumRightDrawerWidth(237);
     drawerController->setMaximumLeftDrawerWidth(225);
@@ -351,6 +358,14 @@ std::shared_ptr<ui::NavigationController> AppDelegate::homeNavigationController(
     if (!tabController || tabController->viewControllers().empty())
         return nullptr;
     return std::dynamic_pointer_cast<ui::NavigationController>(tabController->viewControllers().front());
+}
+
+std::shared_ptr<HomeScreen> AppDelegate::homeScreen() const
+{
+    auto navigation = homeNavigationController();
+    if (!navigation || navigation->viewControllers().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<HomeScreen>(navigation->viewControllers().front());
 }
 
 void AppDelegate::applicationWillResignActive(ui::Application& /*application*/)

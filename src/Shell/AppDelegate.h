@@ -15,6 +15,7 @@
 
 class ADViewController;
 class GuideViewController;
+class HomeScreen;
 class LoginUnit;
 class MTRequest;
 class MyMessageUnit;
@@ -158,6 +159,9 @@ public:
     void handleUnreadMsgIndicator() { }
     // Pushes the screen on the home screen's navigation stack when somebody is logged in.
     void openVCAction(std::shared_ptr<ui::ViewController> controller);
+    // The home screen: the first controller of the first tab's navigation stack, once the drawer
+    // frame is built; none before, or while the placeholder home stands in.
+    std::shared_ptr<HomeScreen> homeScreen() const;
 
     // The push message being handled; also read off the main thread, so it is guarded.
     std::shared_ptr<MyMessageUnit> mymessageunit() const;

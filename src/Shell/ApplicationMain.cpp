@@ -2,6 +2,7 @@
 
 #include "Model/Request/HttpMessage.h"
 #include "Model/Request/LoginedController.h"
+#include "Shell/HomeScreen.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -22,6 +23,13 @@ std::shared_ptr<AppDelegate> ApplicationMain::start(const AppDelegate::LaunchOpt
         auto manager = UpdateManager::sharedManager();
         manager->updateTopForumsData();
         manager->topForumsFinish = std::move(done);
+    });
+    // Once the channels are stored, the home screen re-reads them.
+    LoginedController::shareInstance().setHomeChannelsReload([] {
+        if (auto delegate = AppDelegate::shared()) {
+            if (auto home = delegate->homeScreen())
+                home->loadLocalData();
+        }
     });
 
     auto delegate = std::make_shared<AppDelegate>();

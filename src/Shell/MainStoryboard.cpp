@@ -2,14 +2,28 @@
 
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/TabBarController.h"
 
 #include <memory>
 #include <string>
+
+std::shared_ptr<ui::TabBarController> MainStoryboard::centreWithHome(std::shared_ptr<ui::ViewController> home)
+{
+    auto navigation = std::make_shared<ui::NavigationController>(std::move(home));
+    return std::make_shared<ui::TabBarController>(std::vector<std::shared_ptr<ui::ViewController>> { navigation });
+}
 
 void MainStoryboard::registerScenes()
 {
     auto& registry = ui::ScreenRegistry::shared();
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
+    // Placeholders until the drawers and the home screen are built: plain drawers, and a tab
+    // container whose first tab is a navigation stack rooted at an empty home screen. The home
+    // screen's own scene replaces "sdtvc" with one rooted at the real home.
+    registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<ui::ViewController>(); });
+    registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<ui::ViewController>(); });
+    registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<ui::ViewController>()); });
 }

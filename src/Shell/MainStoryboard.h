@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+
+namespace ui {
+class TabBarController;
+class ViewController;
+}
 
 // The storyboard "Main": registers its scenes with the screen registry, so that the app finds its
 // screens by scene id.
@@ -10,4 +16,8 @@ public:
 
     // Registers every scene; registering again replaces them with the same factories.
     static void registerScenes();
+
+    // The centre of the drawer frame (scene "sdtvc"): a tab container whose first tab is a
+    // navigation stack rooted at the home screen.
+    static std::shared_ptr<ui::TabBarController> centreWithHome(std::shared_ptr<ui::ViewController> home);
 };

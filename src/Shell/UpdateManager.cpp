@@ -181,7 +181,10 @@ void UpdateManager::finishLoad_withData(const std::shared_ptr<MTRequest>& reques
             }
             for (const auto& menu : menus)
                 database.addNewNewsCatogoryAction(*menu);
-            return true;
+            // A failed insert reports nothing: unless every row went in, the previous table stays
+            // rather than a part of the new one.
+            return database.getNewsCatogoryAction(kChannelPosition).size() == kept.size()
+                && database.getNewsCatogoryAction(kMenuPosition).size() == menus.size();
         });
         channelsStored = committed && !channels.empty();
     }

@@ -1,6 +1,10 @@
 #include "LaunchFixture.h"
 
 #include "Model/Request/ApiConfig.h"
+#include "Shell/GuideViewController.h"
+#include "Shell/HomeScreen.h"
+#include "Shell/MainStoryboard.h"
+#include "platform/ui/TabBarController.h"
 #include "support/TestData.h"
 
 #include <string>
@@ -9,6 +13,13 @@
 namespace {
 
 using ApplicationMainLaunch = LaunchFixture;
+
+// A home screen as the home's own scene puts it into the drawer frame.
+class RecordingHome : public ui::ViewController, public HomeScreen {
+public:
+    int reloads = 0;
+    void loadLocalData() override { ++reloads; }
+};
 
 }
 
@@ -35,4 +46,27 @@ TEST_F(ApplicationMainLaunch, WiresTheVipChannelReloadToTheShellsSynchronisation
     transport->respondLatest(200, testsupport::fixtureText("channels", "class_no_variable.json"));
     runUntilIdle();
     EXPECT_EQ(reloads.size(), 1u);
+}
+
+TEST_F(ApplicationMainLaunch, TheHomeScreenInTheFrameReReadsTheChannelsOnceAVipReloadStoredThem)
+{
+    launch();
+    auto home = std::make_shared<RecordingHome>();
+    ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",
+        [home] { return MainStoryboard::centreWithHome(home); });
+    EXPECT_FALSE(app->homeScreen()) << "no frame yet";
+    ASSERT_TRUE(app->guideviewcontroller);
+    app->guideviewcontroller->exit();
+    ASSERT_EQ(app->homeScreen(), std::static_pointer_cast<HomeScreen>(home));
+
+    auto& controller = LoginedController::shareInstance();
+    controller.reloadTopForumsDataAfterVipLoginedOrLogOuted();
+    transport->respondLatest(200, testsupport::fixtureText("channels", "class_no_variable.json"));
+    runUntilIdle();
+    EXPECT_EQ(home->reloads, 0) << "nothing stored, nothing to re-read";
+
+    controller.reloadTopForumsDataAfterVipLoginedOrLogOuted();
+    transport->respondLatest(200, testsupport::fixtureText("channels", "class_full.json"));
+    runUntilIdle();
+    EXPECT_EQ(home->reloads, 1);
 }

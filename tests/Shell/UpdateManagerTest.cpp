@@ -365,6 +365,24 @@ TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntrie
     EXPECT_EQ(events.size(), 3u);
 }
 
+TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTable)
+{
+    synchronise(fixture("channels/class_full.json"));
+    events.clear();
+    // The database refuses one row of the next list.
+    db().inDatabase([](SqlDatabase& sql) {
+        sql.executeUpdate("create trigger refuse before insert on NewsCatogoryTable when new.cid = '4' "
+                          "begin select raise(abort, 'refused'); end");
+    });
+    std::string reply = fixture("channels/class_full.json");
+    reply.replace(reply.find(R"("id": "3")"), std::string(R"("id": "3")").size(), R"("id": "4")");
+    synchronise(reply);
+
+    EXPECT_EQ(table(), kFullTable);
+    EXPECT_FALSE(db().isExistsLastCategoryAction("4")) << "no merge for channels that were not stored";
+    EXPECT_EQ(events, (std::vector<std::string> { "notification" })) << "no completion: nothing was stored";
+}
+
 TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothing)
 {
     synchronise(fixture("channels/class_full.json"));
