@@ -1,7 +1,7 @@
 -- The template of the local database "RANTO.sqlite", copied into the documents folder on the
--- first start. The build turns this script into resources/RANTO.sqlite of the build tree
--- (tools/dbtemplate), binding :version to the program's version: the template holds the
--- version of the build that carries it, so a fresh copy needs no upgrade.
+-- first start. Configuring the project turns this script into resources/RANTO.sqlite of the
+-- build tree (tools/dbtemplate), binding :version to the program's version: the template holds
+-- the version of the build that carries it, so a fresh copy needs no upgrade.
 --
 -- Fifteen tables. Text columns are declared text, counters and flags integer. Tables without a
 -- declared key keep SQLite's implicit row id, which grows with every insert, so reading them

@@ -1,5 +1,5 @@
 -- The seed of the second article store "detail.sqlite" (DBManager), copied into the documents
--- folder when it is missing there. The build turns this script into resources/detail.sqlite of
+-- folder when it is missing there. Configuring turns this script into resources/detail.sqlite of
 -- the build tree (tools/dbtemplate).
 --
 -- One table of offline article and comment replies by kind of item and item id, without a key.

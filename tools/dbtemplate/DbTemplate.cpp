@@ -2,13 +2,15 @@
 //
 //     dbtemplate <script.sql> <output.sqlite> [name=value ...]
 //
-// The build uses it to make the template database from resources/db/RANTO.sql. Each name=value
-// binds the named parameter ":name" wherever a statement of the script uses it (the build
-// passes the program's version for the Version row); values never become part of the SQL text.
+// Configuring the project uses it to make the template databases from resources/db/*.sql. Each
+// name=value binds the named parameter ":name" wherever a statement of the script uses it
+// (configuring passes the program's version for the Version row); values never become part of
+// the SQL text.
 //
 // The statements run one by one. The first that fails stops the run with a message that names
 // the script, the line of the statement and SQLite's reason, and no output is left behind (not
-// even one from an earlier run), so a broken script fails the build and nothing stale is used.
+// even one from an earlier run), so a broken script stops the configuration and nothing stale
+// is used.
 // A value given on the command line that no statement uses is an error as well.
 
 #include <sqlite3.h>

@@ -217,7 +217,7 @@ public:
     // "RANTO.sqlite" in the documents folder.
     static std::filesystem::path databasePath();
     // The template database: the resource "RANTO.sqlite" when the resources folder has one,
-    // else the one the build made.
+    // else the one made when the project was configured.
     static std::filesystem::path templatePath();
     // Copies the template to databasePath() when no file is there yet; true when it copied.
     // Start-up calls it before anything opens the facade. The copy is made under a temporary
@@ -228,7 +228,7 @@ public:
     static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
 
     // The VersionValue stored in the template: the version of the program that carries it
-    // (the build binds it into resources/db/RANTO.sql).
+    // (configuring binds it into resources/db/RANTO.sql).
     static constexpr std::string_view templateVersion = FERROVAL_VERSION;
 
     // Closes and drops the shared facade, so the next shareInst() opens the database of the

@@ -67,6 +67,71 @@ TEST_F(ArticleTablesTest, AnUpdateSetsEveryRowOfItsKeyAndCreatesNone)
     EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", "A2 it's" }, { "commentjson", "C3" } }));
 }
 
+// Keys that differ only in their kind or only in their id must never touch each other's rows.
+TEST_F(ArticleTablesTest, TheStoredCopiesFollowAPlainMapOfRowsFedTheSameOperations)
+{
+    using Key = std::pair<std::string, std::string>;
+    enum Kind { Add, SetContent, SetComment, Clear, Restart };
+    struct Operation {
+        Kind kind;
+        Key key;
+        DetailRow row;
+    };
+    const Key news1 { "news", "1" }, topic1 { "zt", "1" }, news2 { "news", "2" };
+    const std::vector<Operation> operations = {
+        { SetContent, news1, { "A0", {} } }, // no row yet: nothing
+        { Add, news1, { "A1", "C1" } }, { Add, topic1, { "T1", std::nullopt } }, { Add, news2, { "B1", "it's 50%" } },
+        { Add, news1, { "", "C2" } }, { Restart, {}, {} }, { SetContent, news1, { "A2", {} } },
+        { SetComment, topic1, { {}, "TC" } }, { SetComment, news2, { {}, "" } }, { Restart, {}, {} },
+        { Add, topic1, { "T2", "" } }, { Clear, {}, {} }, { Add, news2, { "B2", std::nullopt } },
+    };
+    std::map<Key, std::vector<DetailRow>> model;
+    auto merged = [&](const Key& key) {
+        Detail detail;
+        for (const DetailRow& row : model[key]) {
+            if (row.content && !row.content->empty())
+                detail["contentjson"] = *row.content;
+            if (row.comment && !row.comment->empty())
+                detail["commentjson"] = *row.comment;
+        }
+        return detail;
+    };
+    for (const Operation& operation : operations) {
+        const auto& [funcstring, nid] = operation.key;
+        switch (operation.kind) {
+        case Add:
+            db().addnewDetailInfoAction_aid_content_comment(funcstring, nid, operation.row.content, operation.row.comment);
+            model[operation.key].push_back(operation.row);
+            break;
+        case SetContent:
+            db().updateDetailContentAction_aid_content(funcstring, nid, *operation.row.content);
+            for (DetailRow& row : model[operation.key])
+                row.content = operation.row.content;
+            break;
+        case SetComment:
+            db().updateDetailCommentAction_aid_comment(funcstring, nid, *operation.row.comment);
+            for (DetailRow& row : model[operation.key])
+                row.comment = operation.row.comment;
+            break;
+        case Clear:
+            db().clearDetailAction();
+            model.clear();
+            break;
+        case Restart:
+            restart();
+            break;
+        }
+        for (const Key& key : { news1, topic1, news2 }) {
+            EXPECT_EQ(db().getDetailAction_aid(key.first, key.second), merged(key))
+                << key.first << "/" << key.second << " after operation " << operation.kind;
+        }
+        size_t rows = 0;
+        for (const auto& [key, list] : model)
+            rows += list.size();
+        EXPECT_EQ(rowCount("DetailInfo"), static_cast<long long>(rows));
+    }
+}
+
 TEST_F(ArticleTablesTest, NewsListRowsComeBackAsWrittenWithTheirPictures)
 {
     struct Case {

@@ -1,5 +1,13 @@
 #include "Model/DB/DataBaseOperations.h"
 
+#include "Model/Entity/AreaInfoEntity.h"
+#include "Model/Entity/AskCatsEntity.h"
+#include "Model/Entity/ImageEntity.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsListEntity.h"
+#include "Model/Entity/PaperAreaEntity.h"
+#include "Model/Entity/PaperlistEntity.h"
+#include "Model/Entity/PostbarDraftEntity.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
 #include "support/TempHome.h"
@@ -408,6 +416,68 @@ TEST_F(DataBaseOperationsTest, AFailingStatementIsDroppedAndTheNextOneStillWorks
     db().addDetailInfoTableAction();
     EXPECT_TRUE(exec(insertDetail, { "3" }));
     EXPECT_EQ(column("select nid from DetailInfo", "nid"), std::vector<std::string> { "3" });
+}
+
+// Every table operation on a file whose tables are gone: writes change nothing, reads give their
+// empty results, and no table comes back behind the caller's back. The next opening makes them.
+TEST_F(DataBaseOperationsTest, WithItsTablesGoneEveryOperationGivesItsEmptyResultUntilTheNextOpening)
+{
+    const std::vector<std::function<void()>> writes = {
+        [] { db().addNewNewsCatogoryAction(NewsCatogoryEntity {}); }, [] { db().clearNewsCatogoryAction(); },
+        [] { db().addNewsLastCategoryAction("1"); }, [] { db().clearNewsLastCategoryAction(); },
+        [] { db().addNewUnSubcribeInfo("1"); }, [] { db().deleteUnSubcribeInfo("1"); }, [] { db().clearUnsubcribeInfoAction(); },
+        [] { db().addNewAreaInfoAction(AreaInfoEntity { "1", "17", "n", 1 }); }, [] { db().clearAreaInfoAction("17"); },
+        [] { db().addNewSearchHistoryAction_place("q", "news"); }, [] { db().clearSearchHistoryAction("news"); },
+        [] { db().addnewDetailInfoAction_aid_content_comment("news", "1", "A", "C"); },
+        [] { db().updateDetailContentAction_aid_content("news", "1", "A"); },
+        [] { db().updateDetailCommentAction_aid_comment("news", "1", "C"); },
+        [] { db().addNewNewsListAction_category(NewsListEntity {}, "top"); }, [] { db().clearNewsListAction("top"); },
+        [] { db().addNewReadHistoryInfo_type("1", "news"); }, [] { db().clearReadHistoryInfoAction(); },
+        [] { db().addNewPaperListInfoAction(PaperlistEntity {}); }, [] { db().clearPaperListInfoAction("d"); },
+        [] { db().addNewPaperAreaInfoAction(PaperAreaEntity {}); }, [] { db().clearPaperAreaInfoAction("d"); },
+        [] { db().addNewAskCatsInfoAction_cid(AskCatsEntity { "1", "n" }, "12"); }, [] { db().clearAskCatsInfoAction("12"); },
+        [] { db().addNewVoteHistoryInfo("v"); }, [] { db().clearVoteHistoryInfoAction(); },
+        [] { db().addNewPostBarSaveInfo(PostbarDraftEntity {}); }, [] { db().deletePostBarSaveInfo(); },
+        [] { db().addNewPostBarAttachSaveInfo(ImageEntity {}); }, [] { db().deletePostBarAttachSaveInfo("p"); },
+        [] { db().clearPostBarAttachSaveInfo(); }, [] { db().clearAllNewsListAction(); }, [] { db().clearAllPaperListInfoAction(); },
+        [] { db().clearAllPaperAreaInfoAction(); }, [] { db().clearAllAskCatsInfoAction(); }, [] { db().clearDetailAction(); },
+    };
+    // Each read, true when it gave its empty result.
+    const std::vector<std::pair<std::string, std::function<bool()>>> reads = {
+        { "channels", [] { return db().getNewsCatogoryAction(1).empty(); } },
+        { "default channels", [] { return db().getDefaultSubscribeAction().empty(); } },
+        { "last channels", [] { return !db().isExistsLastCategoryAction("1"); } },
+        { "removed channels", [] { return db().getUnsubcribeInfoAction().empty(); } },
+        { "areas", [] { return db().getAreaInfoAction("17").empty(); } },
+        { "search words", [] { return db().getSearchHistoryAction("news").empty(); } },
+        { "stored copy", [] { return db().getDetailAction_aid("news", "1").empty(); } },
+        { "news-list rows", [] { return db().getNewNewsListAction("top").empty(); } },
+        { "read marks", [] { return !db().isInfoHasBeenRead_type("1", "news"); } },
+        { "paper pages", [] { return db().getPaperListInfoAction("").empty(); } },
+        { "paper areas", [] { return db().getPaperAreaInfoAction_banci("", "").empty(); } },
+        { "question categories", [] { return db().getAskCatsInfoAction("12").empty(); } },
+        { "votes", [] { return !db().isInfoHasBeenVote("v"); } },
+        { "draft", [] { return db().getPostBarSaveInfo() == nullptr; } },
+        { "draft pictures", [] { return db().getPostBarAttachSaveInfo().empty(); } },
+    };
+
+    run([](SqlDatabase& sql) {
+        for (const std::string& table : allTables)
+            EXPECT_TRUE(sql.executeUpdate("drop table " + table)) << table;
+    });
+    for (const auto& write : writes)
+        write();
+    for (const auto& [name, isEmpty] : reads)
+        EXPECT_TRUE(isEmpty()) << name;
+    EXPECT_TRUE(tableNames().empty());
+
+    // Reopened, the file has every table again and writes land.
+    restart();
+    EXPECT_EQ(tableNames(), allTables);
+    db().addNewVoteHistoryInfo("v");
+    db().addNewSearchHistoryAction_place("q", "news");
+    EXPECT_TRUE(db().isInfoHasBeenVote("v"));
+    EXPECT_EQ(db().getSearchHistoryAction("news"), std::vector<std::string> { "q" });
 }
 
 TEST_F(DataBaseOperationsTest, AStatementIsPreparedOnceAndKeptThroughFailedRuns)
