@@ -6,6 +6,7 @@
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Request/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -78,21 +79,10 @@ HttpNewsList::~HttpNewsList() = default;
 
 void HttpNewsList::handleResult(const std::string& body)
 {
-    errorLevel.clear();
-    auto reply = Json::parse(body);
-    if (!reply || !reply->is_object()) {
-        endCode_Err(-1, kRequestFailedText);
+    // Clears errorLevel first, so a gate answers only the reply that carried it.
+    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    if (!reply)
         return;
-    }
-    // A gate carries a non-empty "level"; an empty one would leave the screen re-reading the
-    // previous page's rows as if they were this reply's, so it is read as no gate.
-    auto* level = Json::member(*reply, "level");
-    if (level && level->is_string() && !level->get_ref<const std::string&>().empty()) {
-        errorLevel = level->get<std::string>();
-        errorString = Json::textOr(*reply, "error");
-        endCode_Err(0, "");
-        return;
-    }
     if (!resolveData(*reply)) {
         endCode_Err(-1, kRequestFailedText);
         return;

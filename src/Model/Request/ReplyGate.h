@@ -7,8 +7,9 @@
 
 class HttpBase;
 
-// The start of the article and topic parsers, whose server may answer with an access gate in
-// place of the content: {"level": "need_login", "error": "请先登录"}.
+// The start of the list, article and topic parsers, whose server may answer with an access gate
+// in place of the content: {"level": "need_login", "error": "请先登录"}. An empty "level" is no
+// gate: the reply is read on as content.
 class ReplyGate {
 public:
     // Clears `level`, then reads `body`. A body that is not a JSON object fails the request (-1,
