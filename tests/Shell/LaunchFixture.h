@@ -24,6 +24,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "support/AppProcess.h"
 #include "support/FakeTransport.h"
 #include "support/ManualLoop.h"
 #include "support/TempHome.h"
@@ -74,32 +75,14 @@ protected:
         if (app)
             ApplicationMain::terminate();
         app.reset();
-        AppDelegate::resetForTesting();
-        UpdateManager::resetForTesting();
-        services::AnalyticsClient::resetForTesting();
-        services::ShareClient::resetForTesting();
-        services::PushClient::resetForTesting();
-        services::AccelerationClient::resetForTesting();
-        services::UserNotifications::resetForTesting();
-        ui::Application::resetForTesting();
-        ui::ScreenRegistry::resetForTesting();
-        ui::ImageCache::resetForTesting();
-        base::NotificationCenter::resetDefaultForTesting();
-        DataBaseOperations::resetForTesting();
-        LoginedController::resetForTesting();
-        HttpMessage::setExistsInInbox(nullptr);
+        testsupport::endAppProcess();
         loop.reset();
     }
 
     void startProcess(double wallTime)
     {
         loop.emplace(wallTime);
-        // A new process reads the settings file afresh and has no registered defaults: the store
-        // is pointed away and back.
-        base::Paths::setHome(home.path() / "elsewhere");
-        (void)base::UserDefaults::standard();
-        base::Paths::setHome(home.path());
-        (void)base::UserDefaults::standard();
+        testsupport::openProcessSettings(home.path());
     }
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }

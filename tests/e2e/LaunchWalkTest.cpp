@@ -25,6 +25,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "support/AppProcess.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -114,29 +115,13 @@ private:
         m_loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
         m_loop->adoptCurrentThread();
         base::RunLoop::setMain(m_loop);
-        base::Paths::setHome(home.path() / "elsewhere");
-        (void)base::UserDefaults::standard();
-        base::Paths::setHome(home.path());
-        (void)base::UserDefaults::standard();
+        testsupport::openProcessSettings(home.path());
     }
 
     void endProcess()
     {
         m_walk.reset();
-        AppDelegate::resetForTesting();
-        UpdateManager::resetForTesting();
-        services::AnalyticsClient::resetForTesting();
-        services::ShareClient::resetForTesting();
-        services::PushClient::resetForTesting();
-        services::AccelerationClient::resetForTesting();
-        services::UserNotifications::resetForTesting();
-        ui::Application::resetForTesting();
-        ui::ScreenRegistry::resetForTesting();
-        ui::ImageCache::resetForTesting();
-        base::NotificationCenter::resetDefaultForTesting();
-        DataBaseOperations::resetForTesting();
-        LoginedController::resetForTesting();
-        HttpMessage::setExistsInInbox(nullptr);
+        testsupport::endAppProcess();
         base::RunLoop::setMain(nullptr);
         m_loop.reset();
     }
