@@ -6,6 +6,9 @@
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -29,6 +32,8 @@ void Application::resetForTesting()
     auto old = std::move(g_shared);
     old.reset();
     Keyboard::resetForTesting();
+    NavigationBar::resetAppearanceForTesting();
+    SearchBar::resetAppearanceForTesting();
     AnimationLog::shared().clear();
 }
 
@@ -55,6 +60,21 @@ void Application::sortWindows()
 {
     std::stable_sort(m_windows.begin(), m_windows.end(),
         [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+}
+
+void Application::setDeviceOrientation(InterfaceOrientation orientation)
+{
+    m_deviceOrientation = orientation;
+    if (orientation == m_statusBarOrientation)
+        return;
+    auto window = keyWindow() ? keyWindow() : topWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root || !root->shouldAutorotate() || !(root->supportedInterfaceOrientations() & interfaceOrientationMaskOf(orientation)))
+        return;
+    m_statusBarOrientation = orientation;
+    auto windows = m_windows;
+    for (auto& w : windows)
+        w->placeRootView();
 }
 
 void Application::setApplicationState(ApplicationState state)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InterfaceOrientation.h"
+
 #include <memory>
 #include <vector>
 
@@ -12,13 +14,16 @@ class Window;
 
 enum class ApplicationState { Active, Inactive, Background };
 
+// The look of the status bar's text, with the platform's values.
+enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
+
 // The process's application object: its visible windows, the key window, the first responder,
 // the alerts and action sheets on screen, the status bar and the life-cycle state.
 class Application {
 public:
     static Application& shared();
-    // Drops every window, alert and action sheet, the first responder, the keyboard state and
-    // the animation log, for the next test.
+    // Drops every window, alert and action sheet, the first responder, the keyboard state, the
+    // bars' appearance settings and the animation log, for the next test.
     static void resetForTesting();
 
     // Visible windows back to front: by level, then in the order they were shown.
@@ -35,6 +40,17 @@ public:
 
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(StatusBarStyle style) { m_statusBarStyle = style; }
+
+    // How the device is held, and how the interface stands (the status bar's orientation); both
+    // portrait at start.
+    InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
+    InterfaceOrientation statusBarOrientation() const { return m_statusBarOrientation; }
+    // The device turns. The interface follows when the key window's root controller allows the
+    // new orientation (ViewController::shouldAutorotate and supportedInterfaceOrientations): the
+    // root view of every visible window is turned and resized to stand that way in its window.
+    void setDeviceOrientation(InterfaceOrientation orientation);
 
     // Inactive at start. Moving to another state posts the platform's notifications for the
     // step, in its order (ApplicationNotifications.h): leaving Active posts will-resign-active,
@@ -60,6 +76,9 @@ private:
     std::vector<std::shared_ptr<AlertView>> m_alerts;
     std::vector<std::shared_ptr<ActionSheet>> m_actionSheets;
     ApplicationState m_state { ApplicationState::Inactive };
+    StatusBarStyle m_statusBarStyle { StatusBarStyle::Default };
+    InterfaceOrientation m_deviceOrientation { InterfaceOrientation::Portrait };
+    InterfaceOrientation m_statusBarOrientation { InterfaceOrientation::Portrait };
     bool m_statusBarHidden { false };
 };
 

@@ -62,6 +62,18 @@ void Label::setLineBreakMode(LineBreakMode mode)
     setNeedsDisplay();
 }
 
+void Label::setShadowColor(std::optional<Color> color)
+{
+    m_shadowColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset)
+{
+    m_shadowOffset = offset;
+    setNeedsDisplay();
+}
+
 Size Label::sizeThatFits(Size size) const
 {
     auto& measurer = TextMeasurer::current();
@@ -84,8 +96,11 @@ void Label::draw(Painter& painter)
     TextOptions options { m_textAlignment, m_lineBreakMode, m_numberOfLines, true };
     if (m_attributedText)
         painter.drawAttributedText(*m_attributedText, m_textColor, bounds(), options);
-    else
+    else {
+        if (m_shadowColor)
+            painter.drawText(m_text, m_font, *m_shadowColor, bounds().offset(m_shadowOffset.width, m_shadowOffset.height), options);
         painter.drawText(m_text, m_font, m_textColor, bounds(), options);
+    }
 }
 
 }

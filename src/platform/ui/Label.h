@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -34,6 +35,12 @@ public:
     void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
+    // A copy of the plain text drawn behind it, moved by `shadowOffset` (positive values move it
+    // right and down); none without a colour. The platform's offset is (0, -1).
+    std::optional<Color> shadowColor() const { return m_shadowColor; }
+    void setShadowColor(std::optional<Color> color);
+    Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(Size offset);
 
     // Measured by the current text measurer and rounded up to whole points: one line gives the
     // whole text's width; more lines wrap within `size.width` (unlimited when not positive) and
@@ -50,6 +57,8 @@ private:
     TextAlignment m_textAlignment { TextAlignment::Left };
     int m_numberOfLines { 1 };
     LineBreakMode m_lineBreakMode { LineBreakMode::TruncatingTail };
+    std::optional<Color> m_shadowColor;
+    Size m_shadowOffset { 0, -1 };
 };
 
 }

@@ -6,7 +6,6 @@ namespace ui {
 
 namespace {
 constexpr double boxPadding = 16;
-constexpr double lineHeight = 20;
 constexpr double sideMargin = 20;
 }
 
@@ -85,14 +84,17 @@ void Notice::hide()
 
 void Notice::layoutSubviews()
 {
-    // Without text measurement the box is as wide as the view allows and one line per line break high.
+    // The box fits the measured text, wrapped within at most 280 pt (less on a narrow view), in
+    // the middle of the view.
     Rect b = bounds();
-    const std::string& text = m_label->text();
-    double lines = double(std::count(text.begin(), text.end(), '\n') + 1);
-    double width = std::max(0.0, std::min(b.width() - 2 * sideMargin, 280.0));
-    double height = lines * lineHeight + 2 * boxPadding;
+    double widest = std::max(0.0, std::min(b.width() - 2 * sideMargin, 280.0));
+    double textWidth = std::max(1.0, widest - 2 * boxPadding);
+    Size text = m_label->sizeThatFits({ textWidth, 0 });
+    text.width = std::min(text.width, textWidth);
+    double width = text.width + 2 * boxPadding;
+    double height = text.height + 2 * boxPadding;
     m_box->setFrame({ b.midX() - width / 2, b.midY() - height / 2, width, height });
-    m_label->setFrame({ boxPadding, boxPadding, std::max(0.0, width - 2 * boxPadding), lines * lineHeight });
+    m_label->setFrame({ boxPadding, boxPadding, text.width, text.height });
 }
 
 }

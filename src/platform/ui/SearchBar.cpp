@@ -53,6 +53,17 @@ public:
     }
 };
 
+SearchBar::CancelButtonAppearance& SearchBar::cancelButtonAppearance()
+{
+    static CancelButtonAppearance appearance;
+    return appearance;
+}
+
+void SearchBar::resetAppearanceForTesting()
+{
+    cancelButtonAppearance() = {};
+}
+
 SearchBar::SearchBar()
     : SearchBar(Rect(0, 0, 320, barHeight))
 {
@@ -79,6 +90,11 @@ SearchBar::SearchBar(Rect frame)
     });
     m_cancelButton->setTitle("Cancel");
     m_cancelButton->setHidden(true);
+    const auto& appearance = cancelButtonAppearance();
+    if (appearance.titleColor)
+        m_cancelButton->setTitleColor(*appearance.titleColor, ControlStateNormal);
+    if (appearance.titleShadowOffset)
+        m_cancelButton->titleLabel()->setShadowOffset(*appearance.titleShadowOffset);
     m_cancelButton->addTarget(m_bridge.get(), ControlEvent::TouchUpInside, [bridge] {
         if (auto b = bridge.lock())
             b->cancelClicked();

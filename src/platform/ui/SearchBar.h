@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -34,6 +35,15 @@ public:
 class SearchBar : public View {
 public:
     static constexpr double barHeight = 44;
+
+    // The platform's appearance setting for bar-button items inside search bars: the title
+    // attributes of the normal state that the Cancel button of every bar made from then on takes.
+    struct CancelButtonAppearance {
+        std::optional<Color> titleColor;
+        std::optional<Size> titleShadowOffset;
+    };
+    static CancelButtonAppearance& cancelButtonAppearance();
+    static void resetAppearanceForTesting();
 
     SearchBar();
     explicit SearchBar(Rect frame);

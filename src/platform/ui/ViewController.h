@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/RunLoop.h"
+#include "platform/ui/InterfaceOrientation.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,18 @@ public:
     AppearanceState appearanceState() const { return m_appearance; }
     // Appeared, or on its way there.
     bool isOnScreen() const { return m_appearance == AppearanceState::Appeared || m_appearance == AppearanceState::Appearing; }
+
+    // --- Rotation ---
+    // When the device turns, the interface follows only if the key window's root controller
+    // answers YES here and supports the new orientation (Application::setDeviceOrientation).
+    virtual bool shouldAutorotate() const { return true; }
+    virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskAllButUpsideDown; }
+    // The older per-orientation question, which screens still answer; the window asks the two
+    // above.
+    virtual bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const
+    {
+        return orientation == InterfaceOrientation::Portrait;
+    }
 
     // --- Parent and children ---
     std::shared_ptr<ViewController> parentViewController() const;

@@ -64,11 +64,40 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
         old->view()->removeFromSuperview();
     if (controller) {
         const auto& view = controller->view();
-        view->setFrame(bounds());
+        placeRootView(*view);
         addSubview(view);
     }
     if (visible)
         ViewController::finishScreenChange(old.get(), controller.get());
+}
+
+void Window::placeRootView()
+{
+    if (!m_rootViewController || !m_rootViewController->isViewLoaded())
+        return;
+    const auto& view = m_rootViewController->view();
+    if (view->superview().get() == this)
+        placeRootView(*view);
+}
+
+void Window::placeRootView(View& view)
+{
+    Rect area = bounds();
+    InterfaceOrientation orientation = Application::shared().statusBarOrientation();
+    if (orientation == InterfaceOrientation::Portrait) {
+        if (!view.transform().isIdentity())
+            view.setTransform({});
+        view.setFrame(area);
+        return;
+    }
+    constexpr double quarter = 1.5707963267948966;
+    double angle = orientation == InterfaceOrientation::LandscapeRight ? quarter
+        : orientation == InterfaceOrientation::LandscapeLeft          ? -quarter
+                                                                      : 2 * quarter;
+    view.setTransform(AffineTransform::makeRotation(angle));
+    Size size = isLandscape(orientation) ? Size(area.height(), area.width()) : area.size;
+    view.setBounds({ view.bounds().origin, size });
+    view.setCenter(area.center());
 }
 
 void Window::setWindowLevel(double level)

@@ -30,11 +30,18 @@ public:
 
     // The controller whose view fills the window. A new root's view replaces the old root's; while
     // the window is visible the old root disappears and the new one appears, without animation, as
-    // does the root when the window is shown or hidden.
+    // does the root when the window is shown or hidden. In landscape the root view is turned a
+    // quarter about the window's centre, its bounds as wide as the window is high.
     const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
 private:
+    friend class Application;
+    // Fills the window with the root controller's view (when it is in the window), turned to the
+    // interface orientation.
+    void placeRootView();
+    void placeRootView(View& view);
+
     std::shared_ptr<ViewController> m_rootViewController;
     double m_windowLevel { WindowLevelNormal };
 };

@@ -182,3 +182,23 @@ TEST_F(AlertFixture, ANoticeShownAgainStartsItsDelayAfresh)
     loop.advance(0.5);
     EXPECT_EQ(weak.lock(), nullptr);
 }
+
+TEST_F(AlertFixture, ANoticeBoxFitsItsTextWithinThe280PointsItMayTake)
+{
+    auto shortNotice = Notice::showText(window, "已收藏");
+    auto longNotice = Notice::showText(window, "抱歉，无法与服务端连接，请检查您的网络设置后再试一次，谢谢您的耐心");
+    Rect small = shortNotice->box()->frame();
+    Rect large = longNotice->box()->frame();
+    EXPECT_LT(small.width(), large.width());
+    EXPECT_LE(large.width(), 280);
+    EXPECT_GT(large.height(), small.height()) << "the long text wraps";
+    for (const Rect& box : { small, large }) {
+        EXPECT_DOUBLE_EQ(box.midX(), 160);
+        EXPECT_DOUBLE_EQ(box.midY(), 284);
+    }
+    // The text lies inside its box.
+    Rect text = longNotice->label()->frame();
+    EXPECT_GE(text.minX(), 0);
+    EXPECT_LE(text.maxX(), large.width());
+    EXPECT_LE(text.maxY(), large.height());
+}

@@ -3,10 +3,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -426,4 +428,41 @@ TEST_F(ControlFixture, SearchBarReportsEditingSearchAndCancel)
     bar->resignFirstResponder();
     EXPECT_EQ(delegate->calls, (std::vector<std::string> { "begin", "text 雨", "search 雨", "cancel", "end" }));
     EXPECT_EQ(bar->placeholder(), "新闻搜索");
+}
+
+TEST_F(ControlFixture, SearchBarsMadeAfterTheCancelButtonAppearanceIsSetTakeIt)
+{
+    auto before = std::make_shared<SearchBar>();
+    Color red = Color::fromRGB255(212, 44, 44);
+    SearchBar::cancelButtonAppearance().titleColor = red;
+    SearchBar::cancelButtonAppearance().titleShadowOffset = Size(0, 0);
+    auto after = std::make_shared<SearchBar>();
+
+    EXPECT_EQ(after->cancelButton()->titleColor(ControlStateNormal), red);
+    EXPECT_EQ(after->cancelButton()->currentTitleColor(), red);
+    EXPECT_EQ(after->cancelButton()->titleLabel()->shadowOffset(), Size(0, 0));
+    EXPECT_NE(before->cancelButton()->currentTitleColor(), red);
+    EXPECT_EQ(before->cancelButton()->titleLabel()->shadowOffset(), Size(0, -1));
+}
+
+TEST_F(ControlFixture, LabelDrawsItsShadowOnlyWithAShadowColour)
+{
+    auto label = std::make_shared<Label>(Rect(0, 0, 80, 30));
+    label->setBackgroundColor(Color::whiteColor());
+    label->setText("新闻 News");
+    label->setShadowOffset({ 0, 3 });
+    auto redPixels = [&] {
+        auto picture = Snapshot::ofView(*label);
+        int count = 0;
+        for (int y = 0; y < picture->pixelHeight(); ++y) {
+            for (int x = 0; x < picture->pixelWidth(); ++x) {
+                Rgba p = picture->pixelAt(x, y);
+                count += p.r > 200 && p.g < 80 && p.b < 80;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    label->setShadowColor(Color::redColor());
+    EXPECT_GT(redPixels(), 0);
 }

@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/GeometryPrinting.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingController.h"
 #include "platform/ui/Window.h"
 #include "support/ManualLoop.h"
@@ -212,4 +213,71 @@ TEST_F(DrawerFixture, AnOpenDrawerKeepsTouchesFromTheCentreAndClosesAsTheCloseMa
     loop.advance(1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
     EXPECT_EQ(centerX(), 0);
+}
+
+TEST_F(DrawerFixture, EachMaskBitAllowsItsOwnGestureOnANavigationCentre)
+{
+    // A centre with a navigation bar, from y 20 to 64.
+    auto stack = std::make_shared<NavigationController>(make("N"));
+    auto framed = std::make_shared<DrawerController>(stack, make("M"), nullptr);
+    framed->setMaximumLeftDrawerWidth(225);
+    framed->setShouldStretchDrawer(false);
+    bool customAnswer = false;
+    framed->setGestureShouldRecognizeTouchBlock([&](DrawerController&, GestureRecognizer&, const Touch&) { return customAnswer; });
+    window->setRootViewController(framed);
+    auto x = [&] { return framed->centerContainerView()->frame().minX(); };
+
+    struct Case {
+        const char* name;
+        unsigned mask;
+        Point start;
+        bool custom;
+        bool opens;
+    };
+    const Case opening[] = {
+        { "bar pan on the bar", OpenDrawerGesturePanningNavigationBar, { 100, 40 }, false, true },
+        { "bar pan below the bar", OpenDrawerGesturePanningNavigationBar, { 100, 300 }, false, false },
+        { "bezel pan from the edge", OpenDrawerGestureBezelPanningCenterView, { 5, 300 }, false, true },
+        { "centre pan anywhere", OpenDrawerGesturePanningCenterView, { 60, 300 }, false, true },
+        { "custom pan the block allows", OpenDrawerGestureCustom, { 60, 300 }, true, true },
+        { "custom pan the block refuses", OpenDrawerGestureCustom, { 60, 300 }, false, false },
+        { "every gesture but the ones asked", OpenDrawerGestureAll & ~OpenDrawerGestureCustom & ~OpenDrawerGesturePanningCenterView,
+            { 60, 300 }, true, false },
+    };
+    for (const Case& c : opening) {
+        SCOPED_TRACE(c.name);
+        framed->setOpenDrawerGestureModeMask(c.mask);
+        customAnswer = c.custom;
+        touch.pan(c.start, { c.start.x + 150, c.start.y });
+        loop.advance(1);
+        EXPECT_EQ(framed->openSide(), c.opens ? DrawerSide::Left : DrawerSide::None);
+        EXPECT_EQ(x(), c.opens ? 225 : 0);
+        framed->closeDrawerAnimated(false);
+    }
+
+    // Closing: the open centre lies from x 225; its bar still takes touches.
+    const Case closing[] = {
+        { "tap on the bar", CloseDrawerGestureTapNavigationBar, { 260, 40 }, false, true },
+        { "tap on the bar, only centre taps allowed", CloseDrawerGestureTapCenterView & ~CloseDrawerGestureTapNavigationBar, { 260, 40 },
+            false, true },
+        { "tap below the bar, only bar taps allowed", CloseDrawerGestureTapNavigationBar, { 260, 300 }, false, false },
+        { "custom tap the block allows", CloseDrawerGestureCustom, { 260, 300 }, true, true },
+        { "custom tap the block refuses", CloseDrawerGestureCustom, { 260, 300 }, false, false },
+    };
+    for (const Case& c : closing) {
+        SCOPED_TRACE(c.name);
+        framed->openDrawerSide(DrawerSide::Left, false);
+        framed->setCloseDrawerGestureModeMask(c.mask);
+        customAnswer = c.custom;
+        touch.tap(c.start);
+        loop.advance(1);
+        EXPECT_EQ(framed->openSide(), c.opens ? DrawerSide::None : DrawerSide::Left);
+        framed->closeDrawerAnimated(false);
+    }
+    // A bezel pan from the open centre's edge closes it.
+    framed->openDrawerSide(DrawerSide::Left, false);
+    framed->setCloseDrawerGestureModeMask(CloseDrawerGestureBezelPanningCenterView);
+    touch.pan({ 235, 300 }, { 40, 300 });
+    loop.advance(1);
+    EXPECT_EQ(framed->openSide(), DrawerSide::None);
 }

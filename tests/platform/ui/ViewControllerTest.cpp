@@ -306,3 +306,53 @@ TEST_F(ControllerFixture, TabSwitchCallsAppearanceInThePlatformsOrder)
     EXPECT_EQ(tabs->selectedIndex(), TabBarController::noSelection);
     EXPECT_EQ(tabs->selectedViewController(), nullptr);
 }
+
+TEST_F(ControllerFixture, TheInterfaceTurnsWithTheDeviceOnlyAsTheRootControllerAllows)
+{
+    class Turning : public ViewController {
+    public:
+        bool autorotates = true;
+        unsigned supported = InterfaceOrientationMaskAllButUpsideDown;
+        bool shouldAutorotate() const override { return autorotates; }
+        unsigned supportedInterfaceOrientations() const override { return supported; }
+    };
+    auto root = std::make_shared<Turning>();
+    auto strip = std::make_shared<View>(Rect(0, 0, 320, 20));
+    strip->setAutoresizingMask(FlexibleWidth);
+    root->view()->addSubview(strip);
+    window->setRootViewController(root);
+    auto& app = Application::shared();
+    const Rect screen = window->bounds();
+    auto standsUpright = [&] {
+        EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::Portrait);
+        EXPECT_TRUE(root->view()->transform().isIdentity());
+        EXPECT_EQ(root->view()->frame(), screen);
+        EXPECT_EQ(strip->frame().width(), 320);
+    };
+
+    // A root that refuses, or does not support the orientation, keeps the interface upright.
+    root->autorotates = false;
+    app.setDeviceOrientation(InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(app.deviceOrientation(), InterfaceOrientation::LandscapeLeft);
+    standsUpright();
+    root->autorotates = true;
+    root->supported = InterfaceOrientationMaskPortrait;
+    app.setDeviceOrientation(InterfaceOrientation::LandscapeRight);
+    standsUpright();
+
+    // One that allows it is turned a quarter in the window and laid out across its width.
+    root->supported = InterfaceOrientationMaskAllButUpsideDown;
+    app.setDeviceOrientation(InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(root->view()->bounds().size, Size(568, 320));
+    EXPECT_EQ(root->view()->frame(), screen);
+    EXPECT_EQ(strip->frame().width(), 568);
+    EXPECT_EQ(strip->convertPointTo({ 0, 0 }, nullptr), Point(320, 0)); // the top runs down the right edge
+    app.setDeviceOrientation(InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(strip->convertPointTo({ 0, 0 }, nullptr), Point(0, 568));
+    app.setDeviceOrientation(InterfaceOrientation::PortraitUpsideDown); // not supported: stays
+    EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
+
+    app.setDeviceOrientation(InterfaceOrientation::Portrait);
+    standsUpright();
+}
