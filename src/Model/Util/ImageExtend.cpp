@@ -42,6 +42,18 @@ std::shared_ptr<ui::Image> ImageExtend::scaleToSize(const std::shared_ptr<ui::Im
     return drawn->cropped({ 0, 0, size.width, size.height });
 }
 
+ui::Size ImageExtend::getFitImageSize_imageSize(ui::Size box, ui::Size imageSize)
+{
+    constexpr double maxWidth = 320;
+    if (!(box.width > 0 && box.height > 0 && imageSize.width > 0 && imageSize.height > 0))
+        return {};
+    const double scale = std::min(box.width / imageSize.width, box.height / imageSize.height);
+    ui::Size fitted { imageSize.width * scale, imageSize.height * scale };
+    if (fitted.width > maxWidth)
+        fitted = { maxWidth, maxWidth * imageSize.height / imageSize.width };
+    return fitted;
+}
+
 std::shared_ptr<ui::Image> ImageExtend::imageWithColor_size(ui::Color color, ui::Size size)
 {
     return ui::Image::filled(color, size, 1.0);

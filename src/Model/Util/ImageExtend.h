@@ -23,6 +23,11 @@ public:
     // width x height. Null for a size that is not positive or a picture without pixels.
     static std::shared_ptr<ui::Image> scaleToSize(const std::shared_ptr<ui::Image>& image, ui::Size size);
 
+    // The size a picture of `imageSize` takes when fitted into `box` whole, keeping its
+    // proportions (scaled up or down until it touches two sides of the box), then narrowed to
+    // 320 wide, proportions kept, when it is wider. Zero when the box or the picture has no area.
+    static ui::Size getFitImageSize_imageSize(ui::Size box, ui::Size imageSize);
+
     // A picture of the size filled with the colour.
     static std::shared_ptr<ui::Image> imageWithColor_size(ui::Color color, ui::Size size);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -220,6 +221,25 @@ double SystemUtils::heightForString_withFont_withWidth(std::string_view text, co
 double SystemUtils::heightForAttributedString_withWidth(const ui::AttributedString& text, double width)
 {
     return ui::TextMeasurer::current().heightOfAttributedString(text, width);
+}
+
+double SystemUtils::getAttributedStringHeightWithString_WidthValue(const ui::AttributedString& text, double width)
+{
+    constexpr double frameHeight = 1000;
+    // Measured sums land a hair off whole numbers; that must not cost a point when cut.
+    constexpr double dust = 1e-6;
+    const auto lines = ui::TextMeasurer::current().linesOfAttributedString(text, width);
+    const ui::TextMeasurer::LineBox* last = nullptr;
+    for (const auto& line : lines) {
+        if (line.bottom > frameHeight + dust)
+            break;
+        last = &line;
+    }
+    if (!last)
+        return 0;
+    const double originY = frameHeight - last->baseline;
+    const double descent = last->bottom - last->baseline;
+    return frameHeight + 1 - std::trunc(originY + dust) + std::trunc(descent + dust);
 }
 
 int SystemUtils::getStringlimitIndex_string(int n, std::string_view text)

@@ -69,6 +69,11 @@ public:
     static double heightForString_withFont_withWidth(std::string_view text, const ui::Font& font, double width);
     // The height of the styled text wrapped within the width.
     static double heightForAttributedString_withWidth(const ui::AttributedString& text, double width);
+    // The height of the styled text laid out in a frame of the width and 1000 high: 1001 minus the
+    // y of the last line's origin (its baseline, counted up from the frame's bottom) plus that
+    // line's descent, each cut to a whole number. Lines that do not fit in the frame are left
+    // out; 0 when no line fits.
+    static double getAttributedStringHeightWithString_WidthValue(const ui::AttributedString& text, double width);
     // Where to cut a text so that it takes about n wide characters: a unit of a character of
     // three UTF-8 bytes (Chinese characters and other wide signs) counts 2, any other unit 1, and
     // the answer is the first unit index at which the running count passes 2n. -1 when the text

@@ -157,22 +157,38 @@ Size DeterministicTextMeasurer::measureText(std::string_view text, const Font& f
 Size DeterministicTextMeasurer::measureAttributedString(const AttributedString& text, double width)
 {
     Size size;
+    for (const LineBox& line : layOutLines(text, width, &size.width))
+        size.height = line.bottom;
+    return size;
+}
+
+std::vector<TextMeasurer::LineBox> DeterministicTextMeasurer::layOutLines(const AttributedString& text, double width)
+{
+    return layOutLines(text, width, nullptr);
+}
+
+std::vector<TextMeasurer::LineBox> DeterministicTextMeasurer::layOutLines(const AttributedString& text, double width, double* widest)
+{
+    std::vector<LineBox> boxes;
+    double y = 0;
     std::vector<Paragraph> paragraphs = paragraphsOf(text);
     for (size_t p = 0; p < paragraphs.size(); ++p) {
         const Paragraph& paragraph = paragraphs[p];
         std::vector<Line> lines = linesOf(paragraph, width);
         for (size_t l = 0; l < lines.size(); ++l) {
             double lineWidth = lines[l].width + (l == 0 ? paragraph.style.firstLineHeadIndent : 0);
-            size.width = std::max(size.width, lineWidth);
+            if (widest)
+                *widest = std::max(*widest, lineWidth);
             double fontSize = lines[l].size > 0 ? lines[l].size : paragraph.size;
-            size.height += lineHeightFactor * fontSize;
+            boxes.push_back({ y, y + ascentFactor * fontSize, y + lineHeightFactor * fontSize });
+            y = boxes.back().bottom;
             if (l + 1 < lines.size())
-                size.height += paragraph.style.lineSpacing;
+                y += paragraph.style.lineSpacing;
         }
         if (p + 1 < paragraphs.size())
-            size.height += paragraph.style.paragraphSpacing;
+            y += paragraph.style.paragraphSpacing;
     }
-    return size;
+    return boxes;
 }
 
 }

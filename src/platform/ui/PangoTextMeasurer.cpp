@@ -35,4 +35,21 @@ Size PangoTextMeasurer::measureAttributedString(const AttributedString& text, do
     return size;
 }
 
+std::vector<TextMeasurer::LineBox> PangoTextMeasurer::layOutLines(const AttributedString& text, double width)
+{
+    std::vector<LineBox> boxes;
+    for (const auto& paragraph : PangoText::layoutParagraphs(m_context.get(), text, width)) {
+        PangoLayoutIter* iter = pango_layout_get_iter(paragraph.layout.get());
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            const double top = paragraph.y + double(logical.y) / PANGO_SCALE;
+            boxes.push_back({ top, paragraph.y + double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE,
+                top + double(logical.height) / PANGO_SCALE });
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+    }
+    return boxes;
+}
+
 }

@@ -18,6 +18,7 @@ public:
 protected:
     Size measureText(std::string_view text, const Font& font, double width) override;
     Size measureAttributedString(const AttributedString& text, double width) override;
+    std::vector<LineBox> layOutLines(const AttributedString& text, double width) override;
 
 private:
     GObjectPtr<PangoContext> m_context;

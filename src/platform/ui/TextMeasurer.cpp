@@ -68,6 +68,13 @@ Size TextMeasurer::sizeOfAttributedString(const AttributedString& text, double w
     return size;
 }
 
+std::vector<TextMeasurer::LineBox> TextMeasurer::linesOfAttributedString(const AttributedString& text, double width)
+{
+    if (text.length() == 0)
+        return {};
+    return layOutLines(text, normalisedWidth(width));
+}
+
 double TextMeasurer::roundedUp(double value)
 {
     return std::ceil(value - 1e-6);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -41,6 +42,18 @@ public:
     // The height of one line in the font.
     virtual double lineHeight(const Font& font) = 0;
 
+    // One laid-out line, in points below the top of the text: the top and bottom of its box and
+    // its baseline (so `bottom - baseline` is how far the line reaches below its baseline).
+    struct LineBox {
+        double top { 0 };
+        double baseline { 0 };
+        double bottom { 0 };
+        bool operator==(const LineBox&) const = default;
+    };
+    // The lines of attributed text wrapped within `width`, top to bottom, laid out as
+    // sizeOfAttributedString lays them out; none for an empty text. Not cached.
+    std::vector<LineBox> linesOfAttributedString(const AttributedString& text, double width);
+
     // Up to whole points, as views size to text; a sum like 1.2 x 10 that lands a hair above a
     // whole number stays on it.
     static double roundedUp(double value);
@@ -56,6 +69,7 @@ protected:
     // `width` is positive, or `unlimited`; `text` is not empty.
     virtual Size measureText(std::string_view text, const Font& font, double width) = 0;
     virtual Size measureAttributedString(const AttributedString& text, double width) = 0;
+    virtual std::vector<LineBox> layOutLines(const AttributedString& text, double width) = 0;
 
 private:
     struct TextKey {

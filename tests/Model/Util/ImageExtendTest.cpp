@@ -91,6 +91,28 @@ TEST(ImageExtend, ScalesToFillASizeFromTheTopLeft)
     EXPECT_EQ(ImageExtend::scaleToSize(nullptr, { 10, 10 }), nullptr);
 }
 
+TEST(ImageExtend, FitsAPictureSizeIntoABoxNoWiderThan320)
+{
+    struct Case {
+        Size box;
+        Size picture;
+        Size fitted;
+    } cases[] = {
+        { { 300, 300 }, { 600, 300 }, { 300, 150 } },
+        { { 300, 300 }, { 100, 200 }, { 150, 300 } }, // scaled up to the box
+        { { 300, 100 }, { 300, 300 }, { 100, 100 } },
+        { { 500, 500 }, { 1000, 500 }, { 320, 160 } }, // 500 wide is capped
+        { { 320, 1000 }, { 640, 100 }, { 320, 50 } },
+        { { 0, 300 }, { 600, 300 }, { 0, 0 } },
+        { { 300, 300 }, { 600, 0 }, { 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        const Size fitted = ImageExtend::getFitImageSize_imageSize(c.box, c.picture);
+        EXPECT_DOUBLE_EQ(fitted.width, c.fitted.width) << c.box.width << " x " << c.box.height;
+        EXPECT_DOUBLE_EQ(fitted.height, c.fitted.height) << c.box.width << " x " << c.box.height;
+    }
+}
+
 TEST(ImageExtend, MakesAPlainColourPictureAtScaleOne)
 {
     auto track = ImageExtend::imageWithColor_size(Color::fromRGB255(184, 184, 184), { 50, 3 });

@@ -7,6 +7,7 @@
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
 #include "support/LocalTime.h"
 
@@ -299,6 +300,36 @@ TEST(SystemUtils, MeasuresTextWithTheCurrentMeasurer)
     EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("字字字", ui::Font::systemFont(10), 25), 24);
     EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("字字字", ui::Font::systemFont(10), 0), 12); // unlimited
     EXPECT_EQ(SystemUtils::heightForString_withFont_withWidth("", ui::Font::systemFont(10), 25), 0);
+}
+
+TEST(SystemUtils, MeasuresStyledTextFromTheLastLineInAFrameAThousandHigh)
+{
+    // The test metric: a line of size s is 1.2 s high with its baseline 1.0 s below its top, so
+    // its descent is 0.2 s.
+    const auto text = [](std::string words, double size, ui::ParagraphStyle style = {}) {
+        return ui::AttributedString(std::move(words), { .font = ui::Font::systemFont(size), .paragraphStyle = style });
+    };
+    std::string hundredLines;
+    for (int i = 0; i < 100; ++i)
+        hundredLines += "字\n";
+    hundredLines += "字";
+    struct Case {
+        const char* name;
+        ui::AttributedString text;
+        double width;
+        double height;
+    } cases[] = {
+        { "one line", text("字", 10), 100, 1001 - 990 + 2 },
+        { "two lines", text("字字字", 10), 25, 1001 - 978 + 2 },
+        // Baseline 28.6 (origin 971.4) and descent 2.6 are each cut.
+        { "cut to whole numbers", text("字字字", 13), 30, 1001 - 971 + 2 },
+        { "spacings", text("字字字\n字", 10, { .lineSpacing = 3, .paragraphSpacing = 5 }), 25, 1001 - (1000 - 10 - 12 - 3 - 12 - 5) + 2 },
+        // Only the 83 lines that fit in the frame count: the last one's baseline is 994.
+        { "taller than the frame", text(hundredLines, 10), 100, 1001 - 6 + 2 },
+        { "empty", text("", 10), 100, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemUtils::getAttributedStringHeightWithString_WidthValue(c.text, c.width), c.height) << c.name;
 }
 
 TEST(SystemUtils, WritesFollowCountsInTensOfThousands)

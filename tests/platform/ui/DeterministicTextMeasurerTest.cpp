@@ -88,3 +88,17 @@ TEST(DeterministicTextMeasurer, TakesTheLargestFontOnALineAndKerning)
     AttributedString kerned("abcd", { .kern = 0.5 });
     EXPECT_EQ(measurer.sizeOfAttributedString(kerned, 100), (Size { 4 * (6 + 0.5), 1.2 * 12 }));
 }
+
+TEST(DeterministicTextMeasurer, LaysOutLineBoxesAsItMeasures)
+{
+    using Box = TextMeasurer::LineBox;
+    ParagraphStyle style { .lineSpacing = 3, .paragraphSpacing = 10 };
+    AttributedString text("中文字中文字\n中文字", { .font = ten, .paragraphStyle = style });
+    text.setFont({ 7, 1 }, Font::systemFont(20));
+    DeterministicTextMeasurer measurer;
+    // Lines of 4 and 2 characters at 10 pt, then one whose 20-pt character makes it 24 high.
+    const std::vector<Box> boxes { { 0, 10, 12 }, { 15, 25, 27 }, { 37, 57, 61 } };
+    EXPECT_EQ(measurer.linesOfAttributedString(text, 40), boxes);
+    EXPECT_DOUBLE_EQ(measurer.heightOfAttributedString(text, 40), boxes.back().bottom);
+    EXPECT_TRUE(measurer.linesOfAttributedString(AttributedString(), 40).empty());
+}

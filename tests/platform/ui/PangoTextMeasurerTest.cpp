@@ -76,8 +76,9 @@ TEST_F(PangoFixture, OnlyThePinnedFontsAreKnown)
     EXPECT_NE(std::find(names.begin(), names.end(), "Noto Serif CJK SC"), names.end());
     // Besides Pango's generic names, only the faces of fonts-noto-cjk.
     for (const auto& name : names) {
-        if (name != "Sans" && name != "Serif" && name != "Monospace" && name != "System-ui")
+        if (name != "Sans" && name != "Serif" && name != "Monospace" && name != "System-ui") {
             EXPECT_NE(name.find("CJK"), std::string::npos) << name;
+        }
     }
 }
 
@@ -156,6 +157,26 @@ TEST_F(PangoFixture, AttributedTextTakesItsParagraphStyles)
     AttributedString headed("标题\n" + paragraph, { .font = font });
     headed.setFont({ 0, 2 }, Font::boldSystemFont(15));
     EXPECT_NEAR(measurer.heightOfAttributedString(headed, 200), measurer.lineHeight(Font::boldSystemFont(15)) + lines, 0.01);
+}
+
+TEST_F(PangoFixture, LineBoxesStackAsTheTextIsMeasured)
+{
+    Font font = Font::systemFont(13);
+    std::string paragraph = repeat("摘要文字", 10); // three lines at 200
+    AttributedString text(paragraph + "\n" + paragraph,
+        { .font = font, .paragraphStyle = ParagraphStyle { .lineSpacing = 4, .paragraphSpacing = 10 } });
+    auto boxes = measurer.linesOfAttributedString(text, 200);
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_NEAR(boxes.front().top, 0, 0.01);
+    EXPECT_NEAR(boxes.back().bottom, measurer.heightOfAttributedString(text, 200), 0.01);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_NEAR(boxes[i].bottom - boxes[i].top, measurer.lineHeight(font), 0.01) << i;
+        EXPECT_GT(boxes[i].baseline, boxes[i].top + font.size / 2) << i;
+        EXPECT_LT(boxes[i].baseline, boxes[i].bottom) << i;
+        if (i > 0) {
+            EXPECT_NEAR(boxes[i].top - boxes[i - 1].bottom, i == 3 ? 10 : 4, 0.01) << i;
+        }
+    }
 }
 
 TEST_F(PangoFixture, KerningWidensText)

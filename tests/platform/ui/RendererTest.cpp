@@ -186,8 +186,9 @@ TEST_F(RendererFixture, ImageViewPlacesItsImageByTheContentMode)
         root->addSubview(view);
         auto image = Renderer::snapshot(*root);
         EXPECT_TRUE(near(image->pixelAt(int(c.blue.x), int(c.blue.y)), Blue)) << int(c.mode);
-        if (c.white.x >= 0)
+        if (c.white.x >= 0) {
             EXPECT_TRUE(near(image->pixelAt(int(c.white.x), int(c.white.y)), White)) << int(c.mode);
+        }
     }
 }
 

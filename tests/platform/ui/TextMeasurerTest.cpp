@@ -27,6 +27,7 @@ protected:
         ++attributed;
         return { width, 2 };
     }
+    std::vector<LineBox> layOutLines(const AttributedString&, double) override { return {}; }
 };
 
 struct CurrentMeasurer {
