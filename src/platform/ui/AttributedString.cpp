@@ -72,7 +72,7 @@ void AttributedString::coalesce()
     m_runs = std::move(merged);
 }
 
-void AttributedString::setAttributes(TextRange range, const TextAttributes& attributes)
+void AttributedString::changeAttributes(TextRange range, const std::function<TextAttributes(const TextAttributes&)>& change)
 {
     range = clamped(range);
     if (range.length == 0)
@@ -80,20 +80,18 @@ void AttributedString::setAttributes(TextRange range, const TextAttributes& attr
     size_t first = splitAt(range.location);
     size_t last = splitAt(range.location + range.length);
     for (size_t i = first; i < last; ++i)
-        m_runs[i].attributes = attributes;
+        m_runs[i].attributes = change(m_runs[i].attributes);
     coalesce();
+}
+
+void AttributedString::setAttributes(TextRange range, const TextAttributes& attributes)
+{
+    changeAttributes(range, [&](const TextAttributes&) { return attributes; });
 }
 
 void AttributedString::addAttributes(TextRange range, const TextAttributes& attributes)
 {
-    range = clamped(range);
-    if (range.length == 0)
-        return;
-    size_t first = splitAt(range.location);
-    size_t last = splitAt(range.location + range.length);
-    for (size_t i = first; i < last; ++i)
-        m_runs[i].attributes = m_runs[i].attributes.mergedWith(attributes);
-    coalesce();
+    changeAttributes(range, [&](const TextAttributes& old) { return old.mergedWith(attributes); });
 }
 
 void AttributedString::setFont(TextRange range, const Font& font)

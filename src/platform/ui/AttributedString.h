@@ -4,6 +4,7 @@
 #include "platform/ui/TextRange.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ private:
     // Splits runs so that one starts at `index`; answers the run index that starts there.
     size_t splitAt(size_t index);
     void coalesce();
+    // Gives every unit of the range the attributes `change` makes of its present ones.
+    void changeAttributes(TextRange range, const std::function<TextAttributes(const TextAttributes&)>& change);
 
     std::string m_text;
     size_t m_length { 0 };

@@ -263,17 +263,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
                 presenting->endAppearanceTransition();
         }
     };
-    if (animated) {
-        presenter->scheduleTransitionEnd(presentationDuration, [end, completion = std::move(completion)](bool) {
-            end();
-            if (completion)
-                completion();
-        });
-        return;
-    }
-    end();
-    if (completion)
-        base::RunLoop::main().post(std::move(completion));
+    presenter->finishPresentationChange(animated, std::move(end), std::move(completion));
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -329,8 +319,13 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
             chain.back()->endAppearanceTransition();
         }
     };
+    finishPresentationChange(animated, std::move(end), std::move(completion));
+}
+
+void ViewController::finishPresentationChange(bool animated, std::function<void()> end, std::function<void()> completion)
+{
     if (animated) {
-        scheduleTransitionEnd(presentationDuration, [end, completion = std::move(completion)](bool) {
+        scheduleTransitionEnd(presentationDuration, [end = std::move(end), completion = std::move(completion)](bool) {
             end();
             if (completion)
                 completion();

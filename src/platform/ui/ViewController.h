@@ -160,6 +160,9 @@ private:
     friend class Window;
     ViewController* rootAncestor();
     void dismissPresented(bool animated, std::function<void()> completion);
+    // Ends a presentation or dismissal: `end` runs when the animation ends (at once when not
+    // animated), then the caller's completion (on the next run-loop turn when not animated).
+    void finishPresentationChange(bool animated, std::function<void()> end, std::function<void()> completion);
     void runPendingTransitionEnd(bool finished);
 
     ViewController* m_parent { nullptr }; // the parent owns this controller and clears it

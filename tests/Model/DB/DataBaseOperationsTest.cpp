@@ -11,6 +11,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
 #include "support/TempHome.h"
+#include "Model/DB/DatabaseTablesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -90,20 +91,8 @@ std::string lowercase(std::string text)
     return text;
 }
 
-class DataBaseOperationsTest : public ::testing::Test {
+class DataBaseOperationsTest : public DatabaseTablesTest {
 protected:
-    void SetUp() override { DataBaseOperations::resetForTesting(); }
-    void TearDown() override { DataBaseOperations::resetForTesting(); }
-
-    static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
-
-    // Closes the database and opens it again, as a new launch would.
-    static DataBaseOperations& restart()
-    {
-        DataBaseOperations::resetForTesting();
-        return db();
-    }
-
     static void run(const std::function<void(SqlDatabase&)>& unit) { ASSERT_TRUE(db().inDatabase(unit)); }
 
     static std::set<std::string> tableNames()
@@ -137,16 +126,7 @@ protected:
         return result;
     }
 
-    static long long rowCount(const std::string& table)
-    {
-        long long count = -1;
-        run([&](SqlDatabase& sql) {
-            sql.executeQuery("select count(*) as n from " + table, {}, [&](const SqlRow& row) { count = row.intForColumn("n"); });
-        });
-        return count;
-    }
-
-    static std::vector<std::string> column(const std::string& sqlText, const std::string& name,
+    static std::vector<std::string> queryColumn(const std::string& sqlText, const std::string& name,
         const std::vector<SqlValue>& values = {})
     {
         std::vector<std::string> result;
@@ -155,15 +135,6 @@ protected:
         });
         return result;
     }
-
-    static bool exec(const std::string& sqlText, const std::vector<SqlValue>& values = {})
-    {
-        bool ok = false;
-        run([&](SqlDatabase& sql) { ok = db().executeUpdateWithdb_WithFormat(sql, sqlText, values); });
-        return ok;
-    }
-
-    testsupport::TempHome m_home;
 };
 
 }
@@ -247,8 +218,8 @@ TEST_F(DataBaseOperationsTest, ReopeningKeepsTheRowsInTheOrderWritten)
     db().updateVersionAction("3.1");
 
     restart();
-    EXPECT_EQ(column("select nid from DetailInfo order by rowid", "nid"), written);
-    EXPECT_EQ(column("select catid from AskCatsInfo where cid = ? order by rowid", "catid", { "9" }), written);
+    EXPECT_EQ(queryColumn("select nid from DetailInfo order by rowid", "nid"), written);
+    EXPECT_EQ(queryColumn("select catid from AskCatsInfo where cid = ? order by rowid", "catid", { "9" }), written);
     EXPECT_EQ(db().selectVersionValue(), "3.1");
 }
 
@@ -267,7 +238,7 @@ TEST_F(DataBaseOperationsTest, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRows)
 
     EXPECT_EQ(db().selectVersionValue(), "1.2");
     EXPECT_EQ(tableNames(), allTables);
-    EXPECT_EQ(column("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
+    EXPECT_EQ(queryColumn("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
 
     exec("insert into DetailInfo (nid) values (?)", { "5" });
     db().updateVersionAction("2.5");
@@ -283,7 +254,7 @@ TEST_F(DataBaseOperationsTest, AnOlderFileIsBroughtUpToDateOnceAndKeepsItsRows)
 
     restart();
     EXPECT_EQ(db().selectVersionValue(), "2.5"); // start-up finds it current: no second upgrade
-    EXPECT_EQ(column("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
+    EXPECT_EQ(queryColumn("select title from NewsListInfo", "title"), std::vector<std::string> { "old" });
 }
 
 TEST_F(DataBaseOperationsTest, TheUpgradeStepsCreateExactlyTheirSixTablesAndRepeatingThemChangesNothing)
@@ -314,7 +285,7 @@ TEST_F(DataBaseOperationsTest, TheUpgradeStepsCreateExactlyTheirSixTablesAndRepe
     db().addSearchHistoryTableAction();
     EXPECT_EQ(schema().at("SearchHistoryInfo"), appSchema.at("SearchHistoryInfo"));
     EXPECT_TRUE(exec("insert into SearchHistoryInfo (query, place) values (?, ?)", { "rain", "news" }));
-    EXPECT_EQ(column("select SearchHistoryInfoid from SearchHistoryInfo", "SearchHistoryInfoid"), std::vector<std::string> { "1" });
+    EXPECT_EQ(queryColumn("select SearchHistoryInfoid from SearchHistoryInfo", "SearchHistoryInfoid"), std::vector<std::string> { "1" });
 }
 
 TEST_F(DataBaseOperationsTest, TheExistenceTestIgnoresLetterCase)
@@ -347,7 +318,7 @@ TEST_F(DataBaseOperationsTest, TheVersionIsTheLastRowReadAndAnUpdateSetsEveryRow
     ASSERT_TRUE(exec("insert into Version values (?)", { "1" }));
     EXPECT_EQ(db().selectVersionValue(), "1");
     db().updateVersionAction("4.0");
-    EXPECT_EQ(column("select VersionValue from Version", "VersionValue"), (std::vector<std::string> { "4.0", "4.0" }));
+    EXPECT_EQ(queryColumn("select VersionValue from Version", "VersionValue"), (std::vector<std::string> { "4.0", "4.0" }));
 
     // A null value, then no table at all.
     ASSERT_TRUE(exec("update Version set VersionValue = ?", { nullptr }));
@@ -368,10 +339,10 @@ TEST_F(DataBaseOperationsTest, ValuesWithQuotesAndPercentSignsAreStoredComparedA
         ASSERT_TRUE(exec("insert into DetailInfo (funcstring, nid) values (?, ?)", { value, "n" + value }));
 
     for (const std::string& value : values) {
-        EXPECT_EQ(column("select nid from DetailInfo where funcstring = ?", "nid", { value }),
+        EXPECT_EQ(queryColumn("select nid from DetailInfo where funcstring = ?", "nid", { value }),
             std::vector<std::string> { "n" + value }) << value;
     }
-    EXPECT_EQ(column("select funcstring from DetailInfo order by rowid", "funcstring"), values);
+    EXPECT_EQ(queryColumn("select funcstring from DetailInfo order by rowid", "funcstring"), values);
 
     db().updateVersionAction("1.0' or '1'='1 %s");
     EXPECT_EQ(db().selectVersionValue(), "1.0' or '1'='1 %s");
@@ -395,11 +366,11 @@ TEST_F(DataBaseOperationsTest, AFailingStatementIsDroppedAndTheNextOneStillWorks
         EXPECT_TRUE(exec("insert into AskCatsInfo (catid) values (?)", { sqlText })) << sqlText;
     }
 
-    EXPECT_EQ(column("select aname from AreaTable", "aname"), std::vector<std::string> { "first" });
+    EXPECT_EQ(queryColumn("select aname from AreaTable", "aname"), std::vector<std::string> { "first" });
     EXPECT_EQ(rowCount("AskCatsInfo"), static_cast<long long>(failing.size()));
     // The insert that hit the repeated key works again with a new one.
     EXPECT_TRUE(exec("insert into AreaTable (aid, aname) values (?, ?)", { "2", "second" }));
-    EXPECT_EQ(column("select aname from AreaTable order by rowid", "aname"), (std::vector<std::string> { "first", "second" }));
+    EXPECT_EQ(queryColumn("select aname from AreaTable order by rowid", "aname"), (std::vector<std::string> { "first", "second" }));
 
     // A failing read gives nothing and the next read works.
     bool queried = true;
@@ -415,7 +386,7 @@ TEST_F(DataBaseOperationsTest, AFailingStatementIsDroppedAndTheNextOneStillWorks
     EXPECT_FALSE(exec(insertDetail, { "2" }));
     db().addDetailInfoTableAction();
     EXPECT_TRUE(exec(insertDetail, { "3" }));
-    EXPECT_EQ(column("select nid from DetailInfo", "nid"), std::vector<std::string> { "3" });
+    EXPECT_EQ(queryColumn("select nid from DetailInfo", "nid"), std::vector<std::string> { "3" });
 }
 
 // Every table operation on a file whose tables are gone: writes change nothing, reads give their
@@ -496,7 +467,7 @@ TEST_F(DataBaseOperationsTest, AStatementIsPreparedOnceAndKeptThroughFailedRuns)
         // The kept statement binds afresh each time: no value of an earlier use remains.
         EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "d", nullptr }));
     });
-    EXPECT_EQ(column("select readid || '/' || ifnull(readtype, '<null>') as r from ReadHistoryInfo order by rowid", "r"),
+    EXPECT_EQ(queryColumn("select readid || '/' || ifnull(readtype, '<null>') as r from ReadHistoryInfo order by rowid", "r"),
         (std::vector<std::string> { "a/news", "b/news", "c/news", "d/<null>" }));
 }
 
@@ -532,7 +503,7 @@ TEST_F(DataBaseOperationsTest, ATransactionKeepsAllItsWritesOrNone)
     }));
 
     restart();
-    EXPECT_EQ(column("select voteid from VoteHistoryInfo order by rowid", "voteid"),
+    EXPECT_EQ(queryColumn("select voteid from VoteHistoryInfo order by rowid", "voteid"),
         (std::vector<std::string> { "1", "2", "3", "4" }));
 }
 
@@ -545,7 +516,7 @@ TEST_F(DataBaseOperationsTest, AUnitMayCallTheFacadeAndAnInnerTransactionIsASave
             db().executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", id, "0");
         });
     };
-    auto votes = [] { return column("select voteid from VoteHistoryInfo order by rowid", "voteid"); };
+    auto votes = [] { return queryColumn("select voteid from VoteHistoryInfo order by rowid", "voteid"); };
 
     EXPECT_TRUE(db().inTransaction([&](SqlDatabase&) {
         vote("1");
@@ -644,6 +615,6 @@ TEST_F(DataBaseOperationsTest, ThreadsShareOneFacadeAndTheirOperationsRunOneAtAT
         std::vector<std::string> expected;
         for (int i = 0; i < rowsEach; ++i)
             expected.push_back(std::to_string(i));
-        EXPECT_EQ(column("select voteid from VoteHistoryInfo where userid = ? order by rowid", "voteid", { std::to_string(t) }), expected);
+        EXPECT_EQ(queryColumn("select voteid from VoteHistoryInfo where userid = ? order by rowid", "voteid", { std::to_string(t) }), expected);
     }
 }
