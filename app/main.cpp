@@ -3,10 +3,11 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/PangoTextMeasurer.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/gfx/PangoTextMeasurer.h"
+#include "platform/gfx/TextMeasurer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,10 +38,7 @@ void printUsage()
 // one line per step, then lists the stored channels and the cold-start time.
 int main(int argc, char** argv)
 {
-    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
-    loop->adoptCurrentThread();
-    base::RunLoop::setMain(loop);
-    const double startedAt = loop->now();
+    const double startedAt = base::RealClock().now();
 
     std::string home;
     std::string server;
@@ -76,8 +74,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (!home.empty() && !base::Paths::setHome(home)) {
-        std::fprintf(stderr, "ferroval: cannot use %s as the home folder\n", home.c_str());
+    // The process: the real clock, the home folder and the server address; everything the app
+    // makes lives in it.
+    base::ProcessContext process({ .home = home, .clock = nullptr, .server = {} });
+    if (!process.homeIsUsable()) {
+        std::fprintf(stderr, "ferroval: cannot use %s as the home folder\n", process.home().c_str());
         return 1;
     }
     if (!server.empty())

@@ -1,4 +1,4 @@
-#include "platform/ui/PangoTextMeasurer.h"
+#include "platform/gfx/PangoTextMeasurer.h"
 
 #include <benchmark/benchmark.h>
 

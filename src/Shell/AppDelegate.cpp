@@ -1,5 +1,7 @@
 #include "Shell/AppDelegate.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Util/DataTime.h"
@@ -26,7 +28,7 @@
 #include "platform/services/UserNotifications.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Color.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -43,12 +45,6 @@ using base::UserDefaults;
 
 namespace {
 
-std::shared_ptr<AppDelegate>& sharedDelegate()
-{
-    static std::shared_ptr<AppDelegate> delegate;
-    return delegate;
-}
-
 // The hand-over runs this long after launch, unless an advertisement is showing.
 constexpr double kHandOverDelay = 3.0;
 // deallMessage is set again this long after the return to the foreground.
@@ -58,19 +54,12 @@ constexpr double kMessageDeallDelay = 6.0;
 
 std::shared_ptr<AppDelegate> AppDelegate::shared()
 {
-    return sharedDelegate();
+    return base::ProcessContext::current().existingService<AppDelegate>();
 }
 
 void AppDelegate::setShared(std::shared_ptr<AppDelegate> delegate)
 {
-    sharedDelegate() = std::move(delegate);
-}
-
-void AppDelegate::resetForTesting()
-{
-    if (auto& delegate = sharedDelegate())
-        base::NotificationCenter::defaultCenter().removeObserver(delegate.get());
-    sharedDelegate().reset();
+    base::ProcessContext::current().install<AppDelegate>(std::move(delegate));
 }
 
 AppDelegate::AppDelegate() = default;
@@ -95,7 +84,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     auto& defaults = UserDefaults::standard();
     if (defaults.object(kAppInstallTimeKey).isNull()) {
         defaults.set(kAppInstallTimeKey, DataTime::getSysTime());
-        defaults.synchronize();
+        (void)defaults.synchronize();
     }
 
     initDB();
@@ -310,7 +299,7 @@ void AppDelegate::leaveGuide()
     showDrawerFrame();
     auto& defaults = UserDefaults::standard();
     defaults.set(kUserHelpVersionKey, base::Bundle::shortVersion());
-    defaults.synchronize();
+    (void)defaults.synchronize();
 }
 
 void AppDelegate::showDrawerFrame()

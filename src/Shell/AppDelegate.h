@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Request/AppShell.h"
 #include "Model/Request/MTRequestDelegate.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
@@ -43,6 +44,7 @@ class Window;
 //
 // There is one per process, reached through shared(). Main thread only.
 class AppDelegate : public MTRequestDelegate,
+                    public AppShell,
                     public services::WXApiDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
@@ -67,7 +69,6 @@ public:
     // The application's delegate; null before the program made one.
     static std::shared_ptr<AppDelegate> shared();
     static void setShared(std::shared_ptr<AppDelegate> delegate);
-    static void resetForTesting();
 
     AppDelegate();
     ~AppDelegate() override;
@@ -145,10 +146,14 @@ public:
     // Failures of the services' requests are silent.
     void errorLoad_withError(const std::shared_ptr<MTRequest>& /*request*/, int /*error*/) override { }
 
-    // Whether the stored inbox already holds the message: a stored message of the same kind with
-    // the same id (for "web" messages with addresses on both, the same address), addressed to
-    // everybody, or to the same reader. A message without id (or address) is never known.
+    // Whether the stored inbox already holds the message (MyMessageUnit::isExistsInMessage).
     static bool isExistsInMessage(const MyMessageUnit& message);
+
+    // --- What the model asks of the shell ---
+    // The channel synchronisation of the update manager.
+    void synchroniseChannels(std::function<void(bool stored)> finished) override;
+    // The home screen in the drawer frame, when there is one, re-reads the stored channels.
+    void reloadHomeChannels() override;
     // Marks every inbox message of the reader read.
     void clearUnreadMessageAction();
     // Stores the list as the logged-in users and writes the settings; false, storing nothing, for

@@ -10,13 +10,15 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "Shell/AppKeys.h"
+#include "Shell/HomeScreen.h"
+#include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -192,7 +194,7 @@ void AppDelegate::finishLoad_withData(const std::shared_ptr<MTRequest>& request,
         };
         auto& defaults = base::UserDefaults::standard();
         defaults.set(kWeixinInfoKey, base::Value(std::move(info)));
-        defaults.synchronize();
+        (void)defaults.synchronize();
         base::NotificationCenter::defaultCenter().post(kWeixinLoginNotification);
         return;
     }
@@ -236,23 +238,20 @@ void AppDelegate::finishLoad_withData(const std::shared_ptr<MTRequest>& request,
 
 bool AppDelegate::isExistsInMessage(const MyMessageUnit& message)
 {
-    const bool web = message.mtype == "web";
-    // A message without id, or a web message without id or address, cannot be told apart from
-    // others: it is never taken as known.
-    if (message.strId.empty() && !(web && !message.url.empty()))
-        return false;
-    for (const auto& stored : MyMessageUnit::getAllMessage()) {
-        if (stored->mtype != message.mtype)
-            continue;
-        bool same = (web && !message.url.empty() && !stored->url.empty())
-            ? stored->url == message.url
-            : !message.strId.empty() && stored->strId == message.strId;
-        if (!same)
-            continue;
-        if (message.userid < 1 || stored->userid < 1 || message.userid == stored->userid)
-            return true;
-    }
-    return false;
+    return MyMessageUnit::isExistsInMessage(message);
+}
+
+void AppDelegate::synchroniseChannels(std::function<void(bool stored)> finished)
+{
+    auto manager = UpdateManager::sharedManager();
+    manager->updateTopForumsData();
+    manager->topForumsFinish = std::move(finished);
+}
+
+void AppDelegate::reloadHomeChannels()
+{
+    if (auto home = homeScreen())
+        home->loadLocalData();
 }
 
 void AppDelegate::clearUnreadMessageAction()
@@ -264,7 +263,7 @@ bool AppDelegate::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>
 {
     if (list.empty() || !LoginHttp::resetActiveUser(list))
         return false;
-    base::UserDefaults::standard().synchronize();
+    (void)base::UserDefaults::standard().synchronize();
     return true;
 }
 

@@ -1,11 +1,8 @@
 #include "Shell/ApplicationMain.h"
 
-#include "Model/Request/HttpMessage.h"
-#include "Model/Request/LoginedController.h"
-#include "Shell/HomeScreen.h"
 #include "Shell/MainStoryboard.h"
-#include "Shell/UpdateManager.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -17,23 +14,11 @@
 std::shared_ptr<AppDelegate> ApplicationMain::start(const AppDelegate::LaunchOptions& launchOptions)
 {
     MainStoryboard::registerScenes();
-    HttpMessage::setExistsInInbox([](const MyMessageUnit& message) { return AppDelegate::isExistsInMessage(message); });
-    // The channel reload after a VIP login or logout runs the shell's channel synchronisation.
-    LoginedController::shareInstance().setChannelSync([](std::function<void(bool)> done) {
-        auto manager = UpdateManager::sharedManager();
-        manager->updateTopForumsData();
-        manager->topForumsFinish = std::move(done);
-    });
-    // Once the channels are stored, the home screen re-reads them.
-    LoginedController::shareInstance().setHomeChannelsReload([] {
-        if (auto delegate = AppDelegate::shared()) {
-            if (auto home = delegate->homeScreen())
-                home->loadLocalData();
-        }
-    });
 
     auto delegate = std::make_shared<AppDelegate>();
     AppDelegate::setShared(delegate);
+    // The model reaches the shell through it (the channel reload after a VIP login or logout).
+    base::ProcessContext::current().install<AppShell>(delegate);
 
     // The window comes first, with a plain first screen that the launch replaces.
     auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
@@ -71,7 +56,7 @@ void ApplicationMain::terminate()
         return;
     delegate->applicationWillTerminate(ui::Application::shared());
     // The platform writes the settings when the process ends.
-    base::UserDefaults::standard().synchronize();
+    (void)base::UserDefaults::standard().synchronize();
     for (const char* name : { ui::ApplicationWillResignActiveNotification, ui::ApplicationDidEnterBackgroundNotification,
              ui::ApplicationWillEnterForegroundNotification, ui::ApplicationDidBecomeActiveNotification })
         base::NotificationCenter::defaultCenter().removeObserver(delegate.get(), name);

@@ -1,5 +1,7 @@
 #include "Shell/UpdateManager.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/FlashUnit.h"
@@ -30,18 +32,6 @@ constexpr int32_t kMenuPosition = 0;
 // The list type of the home's subscription.
 constexpr int kHomeSubscription = 0;
 
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<UpdateManager>& sharedInstance()
-{
-    static std::shared_ptr<UpdateManager> manager;
-    return manager;
-}
-
 std::vector<std::shared_ptr<NewsCatogoryEntity>> categories(const nlohmann::json& variable, std::string_view key,
     const std::string& imageBase, int32_t position)
 {
@@ -61,17 +51,7 @@ const std::string* textMember(const nlohmann::json& object, std::string_view key
 
 std::shared_ptr<UpdateManager> UpdateManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& manager = sharedInstance();
-    if (!manager)
-        manager = std::make_shared<UpdateManager>();
-    return manager;
-}
-
-void UpdateManager::resetForTesting()
-{
-    std::lock_guard lock(sharedMutex());
-    sharedInstance().reset();
+    return base::ProcessContext::current().sharedService<UpdateManager>();
 }
 
 UpdateManager::UpdateManager() = default;

@@ -39,8 +39,6 @@ public:
 
     // The one instance, made on first use and kept for the process.
     static std::shared_ptr<UpdateManager> sharedManager();
-    // Drops the instance, as a new process starts without one.
-    static void resetForTesting();
 
     UpdateManager();
     ~UpdateManager() override;

@@ -7,7 +7,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Shell/AppKeys.h"
 #include "platform/services/WXApi.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"

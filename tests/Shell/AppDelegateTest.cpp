@@ -197,7 +197,7 @@ TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheA
         auto& database = DataBaseOperations::shareInst();
         database.updateVersionAction(c.stored);
         database.inDatabase([](SqlDatabase& db) { db.executeUpdate("drop table AreaTable"); });
-        DataBaseOperations::resetForTesting();
+        process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
 
         base::Bundle::setInfoValue("CFBundleShortVersionString", c.app);
         launch();
@@ -212,7 +212,7 @@ TEST_F(AppDelegateLaunch, ADatabaseWithoutVersionRunsTheUpgradeStepsAtEveryLaunc
         db.executeUpdate("delete from Version");
         db.executeUpdate("drop table AreaTable");
     });
-    DataBaseOperations::resetForTesting();
+    process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
 
     launch();
     bool exists = false;
@@ -234,8 +234,12 @@ TEST_F(AppDelegateLaunch, WebViewsSendTheRegisteredUserAgent)
     ASSERT_FALSE(transport->requests().empty());
     EXPECT_EQ(transport->last().header("User-Agent"), expected);
 
-    // A registered default, never stored: a later launch registers it afresh, once.
-    relaunch(kFirstWallTime);
+    // A registered default, never stored: a later launch of the same program registers it
+    // afresh, once.
+    endProcess();
+    startProcess(kFirstWallTime);
+    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
+    launch();
     EXPECT_TRUE(storedSettings().object(AppDelegate::kUserAgentKey).isNull());
     EXPECT_EQ(ui::WebView::userAgent(), expected);
 }

@@ -24,10 +24,8 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
-#include "support/AppProcess.h"
 #include "support/FakeTransport.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +37,9 @@ protected:
     // 14 December 2015, mid-morning in China.
     static constexpr double kFirstWallTime = 1450060000.0;
 
-    LaunchFixture()
-    {
-        net::HttpTransport::setShared(transport);
-        startProcess(kFirstWallTime);
-    }
+    LaunchFixture() = default;
 
-    ~LaunchFixture() override
-    {
-        endProcess();
-        net::HttpTransport::setShared(nullptr);
-        net::Reachability::setOverride(std::nullopt);
-        base::Bundle::resetForTesting();
-    }
+    ~LaunchFixture() override { endProcess(); }
 
     // Runs the launch of the current process.
     std::shared_ptr<AppDelegate> launch(const AppDelegate::LaunchOptions& options = std::nullopt)
@@ -68,31 +56,25 @@ protected:
         return launch(options);
     }
 
-    // Ends the process: the delegate hears the termination (which writes the settings) and every
-    // object that lives for a process is dropped.
+    // Ends the process: the delegate hears the termination (which writes the settings), then
+    // everything that lives for a process ends with its context.
     void endProcess()
     {
-        if (app)
+        if (app && process.isRunning())
             ApplicationMain::terminate();
         app.reset();
-        testsupport::endAppProcess();
-        loop.reset();
+        process.end();
     }
 
-    void startProcess(double wallTime)
-    {
-        loop.emplace(wallTime);
-        testsupport::openProcessSettings(home.path());
-    }
+    void startProcess(double wallTime) { process.start(wallTime); }
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
     std::shared_ptr<ui::ViewController> root() const { return app && app->window ? app->window->rootViewController() : nullptr; }
-    void advance(double seconds) { loop->advance(seconds); }
-    void runUntilIdle() { loop->runUntilIdle(); }
+    void advance(double seconds) { process.advance(seconds); }
+    void runUntilIdle() { process.runUntilIdle(); }
     void setState(ui::ApplicationState state) { ui::Application::shared().setApplicationState(state); }
 
-    testsupport::TempHome home;
-    std::optional<testsupport::ManualLoop> loop;
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
+    testsupport::TestProcess process { kFirstWallTime };
+    std::shared_ptr<testsupport::FakeTransport> transport = process.sharedTransport();
     std::shared_ptr<AppDelegate> app;
 };

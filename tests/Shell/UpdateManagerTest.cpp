@@ -14,8 +14,7 @@
 #include "platform/services/AccelerationClient.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeTransport.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +54,6 @@ class UpdateManagerTest : public ::testing::Test {
 protected:
     UpdateManagerTest()
     {
-        net::HttpTransport::setShared(transport);
-        SystemUtils::resetForTesting();
-        DataBaseOperations::resetForTesting();
         AppDelegate::setShared(app);
         base::NotificationCenter::defaultCenter().addObserver(this, UpdateManager::kCategoryFinishedNotification,
             nullptr, [this](const base::Notification& note) {
@@ -76,13 +72,12 @@ protected:
     ~UpdateManagerTest() override
     {
         base::NotificationCenter::defaultCenter().removeObserver(this);
-        UpdateManager::resetForTesting();
-        AppDelegate::resetForTesting();
-        services::AccelerationClient::resetForTesting();
-        DataBaseOperations::resetForTesting();
-        ui::Screen::resetForTesting();
-        net::HttpTransport::setShared(nullptr);
     }
+
+    // The next manager of the process starts afresh.
+    void newManager() { process.context().install<UpdateManager>(nullptr); }
+    // Closes the database; the next use opens it again, as after a restart.
+    void reopenDatabase() { process.context().install<DataBaseOperations>(nullptr); }
 
     static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
     static base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
@@ -91,14 +86,14 @@ protected:
     {
         manager->needUpdate();
         transport->respondLatest(200, reply);
-        loop.runUntilIdle();
+        process.runUntilIdle();
     }
 
     void synchronise(const std::string& reply)
     {
         manager->updateTopForumsData();
         transport->respondLatest(200, reply);
-        loop.runUntilIdle();
+        process.runUntilIdle();
     }
 
     static std::vector<Row> table()
@@ -111,9 +106,8 @@ protected:
         return rows;
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
+    testsupport::TestProcess process;
+    std::shared_ptr<testsupport::FakeTransport> transport = process.sharedTransport();
     std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
     std::shared_ptr<UpdateManager> manager = UpdateManager::sharedManager();
     std::vector<bool> checks;
@@ -129,7 +123,7 @@ const std::vector<Row> kFullTable {
 
 TEST_F(UpdateManagerTest, IsOneInstanceForTheProcessEvenWhenFirstAskedFromTwoThreads)
 {
-    UpdateManager::resetForTesting();
+    newManager();
     std::shared_ptr<UpdateManager> first;
     std::shared_ptr<UpdateManager> second;
     std::thread a([&] { first = UpdateManager::sharedManager(); });
@@ -154,7 +148,7 @@ TEST_F(UpdateManagerTest, SendsTheCheckWithTheCommonParametersAndReusesItsReques
     auto request = manager->httpupdate;
     ASSERT_TRUE(request);
     transport->respondLatest(200, fixture("update/check_full.json"));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     manager->needUpdate();
     EXPECT_EQ(manager->httpupdate, request);
     EXPECT_EQ(transport->requests().size(), 2u);
@@ -168,7 +162,7 @@ TEST_F(UpdateManagerTest, ChoosesTheLaunchAdByTheScreenHeight)
              { 667, "http://img.test/flash/640x960.jpg" },
              { 568.0000001, "http://img.test/flash/640x960.jpg" } }) {
         SCOPED_TRACE(height);
-        UpdateManager::resetForTesting();
+        newManager();
         manager = UpdateManager::sharedManager();
         ui::Screen::main().setSize({ 320, height });
         check(fixture("update/check_full.json"));
@@ -180,7 +174,7 @@ TEST_F(UpdateManagerTest, ChoosesTheLaunchAdByTheScreenHeight)
     auto chosen = manager->flashUnit;
     check(fixture("update/check_bare.json"));
     EXPECT_EQ(manager->flashUnit, chosen);
-    UpdateManager::resetForTesting();
+    newManager();
     manager = UpdateManager::sharedManager();
     check(R"({"variable":{"flash":[{"img":"http://img.test/one.jpg"}]}})");
     EXPECT_FALSE(manager->flashUnit);
@@ -242,7 +236,7 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeep
         checks.clear();
         manager->needUpdate();
         answer();
-        loop.runUntilIdle();
+        process.runUntilIdle();
         EXPECT_EQ(checks, (std::vector<bool> { true }));
         EXPECT_EQ(manager->flashUnit, chosen);
         EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457136429.0);
@@ -261,7 +255,7 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeep
     check(fixture("update/check_bare.json"));
     manager->needUpdate();
     transport->failLatest(-1009);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(defaults().doubleValue(UpdateManager::kUpdateKey), 1457222829.0);
     EXPECT_TRUE(checks.empty());
 }
@@ -285,7 +279,7 @@ TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndA
     EXPECT_TRUE(sent.field("sign") && sent.field("token")) << "the common parameters travel with it";
     EXPECT_TRUE(events.empty()) << "nothing happens before the reply";
     transport->respondLatest(200, fixture("channels/class_full.json"));
-    loop.runUntilIdle();
+    process.runUntilIdle();
 
     EXPECT_EQ(table(), kFullTable) << "the element that is not an object is skipped";
     auto channels = db().getNewsCatogoryAction(1);
@@ -308,7 +302,7 @@ TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndA
         EXPECT_TRUE(db().isExistsLastCategoryAction(cid)) << "the channels are now known: " << cid;
 
     // The table holds exactly the reply after a restart too.
-    DataBaseOperations::resetForTesting();
+    reopenDatabase();
     EXPECT_EQ(table(), kFullTable);
 }
 
@@ -403,7 +397,7 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothing)
         SCOPED_TRACE(what);
         manager->updateTopForumsData();
         answer();
-        loop.runUntilIdle();
+        process.runUntilIdle();
         EXPECT_EQ(table(), kFullTable);
         EXPECT_TRUE(events.empty());
         EXPECT_EQ(app->city, "烟台市");
@@ -422,9 +416,9 @@ TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandle
 
     // The later answers first; the earlier one's reply, arriving after, is ignored.
     transport->respondTo(1, 200, fixture("channels/class_menus_only.json"));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     transport->respondTo(0, 200, fixture("channels/class_full.json"));
-    loop.runUntilIdle();
+    process.runUntilIdle();
 
     EXPECT_EQ(events, (std::vector<std::string> { "notification" }));
     EXPECT_EQ(table(), (std::vector<Row> { { "90", "数字报", 0 }, { "92", "问答", 0 } }));
@@ -436,14 +430,14 @@ TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandle
     manager->updateTopForumsData();
     transport->respondTo(2, 200, fixture("channels/class_menus_only.json"));
     transport->respondTo(3, 200, fixture("channels/class_full.json"));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(events, (std::vector<std::string> { "stored", "notification" }));
     EXPECT_EQ(table(), kFullTable);
 }
 
 TEST_F(UpdateManagerTest, ASynchronisationWithoutAnAppDelegateStillStoresTheChannels)
 {
-    AppDelegate::resetForTesting();
+    process.context().install<AppDelegate>(nullptr);
     manager->topForumsFinish = nullptr;
     synchronise(fixture("channels/class_full.json"));
     EXPECT_EQ(table(), kFullTable);

@@ -4,29 +4,12 @@
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
 
-#include "Model/DB/DataBaseOperations.h"
-#include "Model/Request/ApiConfig.h"
-#include "Model/Request/HttpMessage.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginedController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
-#include "platform/base/NotificationCenter.h"
-#include "platform/base/Paths.h"
-#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/net/HttpTransport.h"
-#include "platform/services/AccelerationClient.h"
-#include "platform/services/AnalyticsClient.h"
-#include "platform/services/PushClient.h"
-#include "platform/services/ShareClient.h"
-#include "platform/services/UserNotifications.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ScreenRegistry.h"
-#include "support/AppProcess.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -53,26 +36,19 @@ nlohmann::json demoContent(const std::string& name)
 
 class LaunchWalk : public ::testing::Test {
 protected:
-    LaunchWalk()
-    {
-        net::HttpTransport::setShared(nullptr);
-        startProcess();
-    }
-
     ~LaunchWalk() override
     {
+        // The process and its transport go before the server: closing its connections lets the
+        // server stop at once.
         endProcess();
-        // The transport goes before the server: closing its connections lets the server stop at once.
-        net::HttpTransport::setShared(nullptr);
         server.reset();
-        ApiConfig::setServer(ApiConfig::defaultServer);
     }
 
     void startServer(DemoServer::Options options = {})
     {
         server = std::make_unique<DemoServer>(std::move(options));
         ASSERT_TRUE(server->start()) << server->errorText();
-        ApiConfig::setServer(server->baseUrl());
+        process.setServer(server->baseUrl());
     }
 
     // Walks the road in this "process"; the steps it reported are in `steps`.
@@ -99,34 +75,23 @@ protected:
     void restart()
     {
         endProcess();
-        startProcess();
+        process.start(0);
     }
 
     // The settings file as the next process reads it.
     base::UserDefaults storedSettings() const { return base::UserDefaults(base::UserDefaults::standard().file()); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
     std::unique_ptr<DemoServer> server;
     std::vector<Walk::Step> steps;
 
 private:
-    void startProcess()
-    {
-        m_loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
-        m_loop->adoptCurrentThread();
-        base::RunLoop::setMain(m_loop);
-        testsupport::openProcessSettings(home.path());
-    }
-
     void endProcess()
     {
         m_walk.reset();
-        testsupport::endAppProcess();
-        base::RunLoop::setMain(nullptr);
-        m_loop.reset();
+        process.end();
     }
 
-    std::shared_ptr<base::RunLoop> m_loop;
     std::unique_ptr<Walk> m_walk;
 };
 
@@ -143,7 +108,7 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     ASSERT_FALSE(served.empty());
 
     // First launch: the guide, a check that finds new channels, the synchronisation, the guide left.
-    ASSERT_TRUE(walk("main", home.path() / "screens")) << testing::PrintToString(shown());
+    ASSERT_TRUE(walk("main", process.home() / "screens")) << testing::PrintToString(shown());
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the first-run guide",
                            "start-up check: the channels must be synchronised",

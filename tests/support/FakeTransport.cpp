@@ -1,6 +1,7 @@
 #include "support/FakeTransport.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/net/FormBody.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +18,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c; // a stray "%" stays as it is
-        }
-    }
-    return out;
 }
 
 }
@@ -85,20 +57,7 @@ std::optional<std::string> FakeTransport::Request::field(std::string_view name) 
 
 std::vector<std::pair<std::string, std::string>> FakeTransport::decodeForm(std::string_view body)
 {
-    std::vector<std::pair<std::string, std::string>> fields;
-    while (!body.empty()) {
-        size_t end = body.find('&');
-        std::string_view pair = body.substr(0, end);
-        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
-        if (pair.empty())
-            continue;
-        size_t equals = pair.find('=');
-        if (equals == std::string_view::npos)
-            fields.emplace_back(percentDecode(pair), std::string());
-        else
-            fields.emplace_back(percentDecode(pair.substr(0, equals)), percentDecode(pair.substr(equals + 1)));
-    }
-    return fields;
+    return net::FormBody::decode(body);
 }
 
 net::TransferId FakeTransport::start(net::HttpRequest request, Completion completion)

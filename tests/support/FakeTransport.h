@@ -15,12 +15,12 @@ namespace testsupport {
 // answers one with `respond` or `fail`, and the completion then runs on the main run loop the
 // next time the test runs it. A cancelled request is never answered.
 //
-//     auto fake = std::make_shared<testsupport::FakeTransport>();
-//     net::HttpTransport::setShared(fake);
+//     testsupport::TestProcess process;
+//     auto& fake = process.transport(); // installed in the process context
 //     ... code under test starts a request ...
-//     EXPECT_EQ(fake->last().form[0].first, "v");
-//     fake->respond(200, R"({"variable":{}})");
-//     loop.runUntilIdle();
+//     EXPECT_EQ(fake.last().form[0].first, "v");
+//     fake.respond(200, R"({"variable":{}})");
+//     process.runUntilIdle();
 class FakeTransport final : public net::HttpTransport {
 public:
     struct Request {
@@ -67,7 +67,7 @@ public:
     int clearCookiesCount() const { return m_clearCookiesCount; }
     const std::optional<std::string>& proxy() const { return m_proxy; }
 
-    // Decodes an application/x-www-form-urlencoded body ("+" is a space, "%XX" a byte).
+    // The fields of a form body, as net::FormBody reads them.
     static std::vector<std::pair<std::string, std::string>> decodeForm(std::string_view body);
 
 private:

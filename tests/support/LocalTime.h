@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/base/Date.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +32,15 @@ constexpr double kMorning = 1457136429.0;
 // date and time.
 base::Date localDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-// A fixture for code that reads "now": Shanghai time, a fresh home folder and a manual clock
-// standing at kMorning.
+// A fixture for code that reads "now": Shanghai time and a process on a fresh home folder whose
+// manual clock stands at kMorning.
 class ShanghaiMorningTest : public ::testing::Test {
 protected:
     // Moves the manual clock to `date`.
-    void setNow(base::Date date) { loop.clock().setWallTime(date.secondsSince1970); }
+    void setNow(base::Date date) { process.clock().setWallTime(date.secondsSince1970); }
 
     ScopedTimeZone zone { "Asia/Shanghai" };
-    TempHome home;
-    ManualLoop loop { kMorning };
+    TestProcess process { kMorning };
 };
 
 }

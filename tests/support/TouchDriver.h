@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Point.h"
+#include "platform/gfx/Point.h"
 #include "platform/ui/TouchDispatcher.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ namespace testsupport {
 
 // Drives fingers into the view tree through a ui::TouchDispatcher, the way a person would:
 // touches are hit-tested and reach controls, views and recognisers. Moves are one frame
-// (1/60 s) apart on the main run loop, which must run on a manual clock (ManualLoop); advancing
+// (1/60 s) apart on the main run loop, which must run on a manual clock (TestProcess); advancing
 // it fires the timers that fall due on the way, as a long press or a tap window would.
 //
 // Points are in the window's coordinates; a driver made without a window takes screen points

@@ -37,9 +37,8 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
-#include "support/ManualLoop.h"
 #include "support/RecordingDelegate.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -71,19 +70,11 @@ std::shared_ptr<NewsUnit> newsAt(const HttpNewsList& list, size_t index)
 // and the client's own common parameters.
 class DemoServerTest : public ::testing::Test {
 protected:
-    DemoServerTest()
-    {
-        net::HttpTransport::setShared(nullptr);
-        SystemUtils::resetForTesting();
-        DataBaseOperations::resetForTesting();
-    }
     ~DemoServerTest() override
     {
-        // The transport goes first: closing its connections lets the server stop at once.
-        net::HttpTransport::setShared(nullptr);
+        // The process and its transport go first: closing its connections lets the server stop at once.
+        process.end();
         server.reset();
-        DataBaseOperations::resetForTesting();
-        ApiConfig::setServer(ApiConfig::defaultServer);
     }
 
     void startServer(DemoServer::Options options = {})
@@ -109,7 +100,7 @@ protected:
             params[name] = value;
         const size_t before = delegate->calls.size();
         request->startAFAsynHttpFormData(params);
-        EXPECT_TRUE(loop.loop().runUntil([&] { return delegate->calls.size() > before; }, kLimit)) << scriptAndQuery;
+        EXPECT_TRUE(process.loop().runUntil([&] { return delegate->calls.size() > before; }, kLimit)) << scriptAndQuery;
         return request;
     }
 
@@ -123,7 +114,7 @@ protected:
         request->paramsFromDictionary(fields);
         const size_t before = bodies->bodies.size();
         request->sendAsynchRequest();
-        EXPECT_TRUE(loop.loop().runUntil([&] { return bodies->bodies.size() > before; }, kLimit)) << url;
+        EXPECT_TRUE(process.loop().runUntil([&] { return bodies->bodies.size() > before; }, kLimit)) << url;
         return bodies->bodies.size() > before ? bodies->bodies.back() : std::string();
     }
 
@@ -141,8 +132,7 @@ protected:
 
     bool lastFinished() const { return !delegate->calls.empty() && delegate->calls.back().finished; }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<testsupport::RecordingDelegate> delegate = std::make_shared<testsupport::RecordingDelegate>();
     std::shared_ptr<BodyDelegate> bodies = std::make_shared<BodyDelegate>();
     std::unique_ptr<DemoServer> server;
@@ -466,9 +456,7 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
 
 TEST(DemoCommonParameters, AcceptsTheClientsParametersAndRefusesAnyChange)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    SystemUtils::resetForTesting();
+    testsupport::TestProcess process;
     auto request = [](SystemUtils::Params params) {
         demo::DemoRequest r;
         for (auto& entry : params)

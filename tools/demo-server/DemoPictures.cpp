@@ -9,9 +9,9 @@
 // give a name its size ("w", "h") and a caption ("text").
 
 #include "platform/base/Json.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageSurface.h"
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/Painter.h"
 
 #include <cairo.h>
 

@@ -1,5 +1,7 @@
 #include "Model/DB/DBManager.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "Model/DB/DataBaseOperations.h"
 #include "platform/base/Paths.h"
 
@@ -12,10 +14,14 @@ namespace {
 // The same statement as the seed script resources/db/detail.sql; keep the two in step.
 constexpr std::string_view kCreateTable = "create table detail (type INTEGER, nid TEXT, contentjson TEXT, commentjson TEXT)";
 
+// The opened store of one process.
+struct DetailStore {
+    std::unique_ptr<DBManager::DataBase> dataBase;
+};
+
 std::unique_ptr<DBManager::DataBase>& sharedDataBase()
 {
-    static std::unique_ptr<DBManager::DataBase> dataBase;
-    return dataBase;
+    return base::ProcessContext::current().service<DetailStore>().dataBase;
 }
 
 // Runs one statement on the opened store and closes it; false when it could not be opened.
@@ -144,7 +150,3 @@ void DBManager::closeDataBase()
         dataBase->close();
 }
 
-void DBManager::resetForTesting()
-{
-    sharedDataBase().reset();
-}

@@ -30,7 +30,7 @@ public:
         }
         const std::filesystem::path& path() const { return m_path; }
         // Opens the file (creating an empty database when there is none); true when it is open.
-        bool open();
+        [[nodiscard]] bool open();
         void close() { m_connection.reset(); }
         bool isOpen() const { return m_connection != nullptr; }
         // The open connection; null while closed.
@@ -52,7 +52,7 @@ public:
     static bool sqliteExistedInDocuments();
     // Opens the store and, when it opened, creates the table `detail` if it is missing; then
     // closes. Always true.
-    static bool createTable();
+    [[nodiscard]] static bool createTable();
     // Whether the schema holds a table of exactly that name (letter case counts). The store must
     // be open; false when it is not.
     static bool isTableExist(std::string_view name);
@@ -66,7 +66,7 @@ public:
     // when not empty. Nothing when there is no such row.
     static std::optional<std::map<std::string, std::string>> getDetailData_nid(int type, const std::string& nid);
     // Deletes every row.
-    static bool deleteDataBase();
+    [[nodiscard]] static bool deleteDataBase();
     static void closeDataBase();
 
     // "detail.sqlite" in the documents folder.
@@ -75,8 +75,6 @@ public:
     // build made.
     static std::filesystem::path templatePath();
 
-    // Drops the process-wide handle, so the next operation uses the current home's file.
-    static void resetForTesting();
 
 private:
     // The handle for databasePath(), opened; null when it cannot be opened.

@@ -1,7 +1,9 @@
 #include "Model/DB/DataBaseOperations.h"
 
+#include "Model/Entity/ActiveUser.h"
+#include "platform/base/ProcessContext.h"
+
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
 #include "platform/base/Paths.h"
 
 #include <mutex>
@@ -63,38 +65,15 @@ const TableSchema& schemaOf(std::string_view name)
     return tables[0]; // unreachable: callers name tables of the list
 }
 
-// The shared facade. Never destroyed, so nothing at process exit can find it gone.
-struct Shared {
-    std::mutex mutex;
-    std::unique_ptr<DataBaseOperations> facade;
-};
-
-Shared& shared()
-{
-    static Shared* instance = new Shared;
-    return *instance;
-}
-
 }
 
 DataBaseOperations& DataBaseOperations::shareInst()
 {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (!s.facade) {
-        s.facade.reset(new DataBaseOperations);
-        s.facade->init();
-    }
-    return *s.facade;
-}
-
-void DataBaseOperations::resetForTesting()
-{
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (s.facade)
-        s.facade->closeDB();
-    s.facade.reset();
+    return base::ProcessContext::current().service<DataBaseOperations>([] {
+        std::shared_ptr<DataBaseOperations> facade(new DataBaseOperations);
+        facade->init();
+        return facade;
+    });
 }
 
 DataBaseOperations& DataBaseOperations::init()
@@ -134,28 +113,28 @@ bool DataBaseOperations::executeUpdateWithdb_WithFormat(SqlDatabase& db, std::st
 
 void DataBaseOperations::runUpdate(std::string_view sql, const std::vector<SqlValue>& values)
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdateWithdb_WithFormat(db, sql, values); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdateWithdb_WithFormat(db, sql, values); });
 }
 
 bool DataBaseOperations::runQuery(std::string_view sql, const std::vector<SqlValue>& values,
     const std::function<void(const SqlRow&)>& eachRow)
 {
     bool succeeded = false;
-    inDatabase([&](SqlDatabase& db) { succeeded = db.executeQuery(sql, values, eachRow); });
+    (void)inDatabase([&](SqlDatabase& db) { succeeded = db.executeQuery(sql, values, eachRow); });
     return succeeded;
 }
 
 std::string DataBaseOperations::activeUserId()
 {
-    const std::shared_ptr<LoginUnit> user = LoginHttp::getActiveUser();
+    const std::shared_ptr<LoginUnit> user = ActiveUser::get();
     return user ? std::to_string(user->uid) : "0";
 }
 
 std::string DataBaseOperations::selectVersionValue()
 {
     std::string version;
-    inDatabase([&](SqlDatabase& db) {
-        db.executeQuery("select VersionValue from Version order by rowid", {}, [&](const SqlRow& row) {
+    (void)inDatabase([&](SqlDatabase& db) {
+        (void)db.executeQuery("select VersionValue from Version order by rowid", {}, [&](const SqlRow& row) {
             version = row.stringForColumn("VersionValue").value_or("");
         });
     });
@@ -164,7 +143,7 @@ std::string DataBaseOperations::selectVersionValue()
 
 void DataBaseOperations::updateVersionAction(const std::string& version)
 {
-    inDatabase([&](SqlDatabase& db) {
+    (void)inDatabase([&](SqlDatabase& db) {
         executeUpdateWithdb_WithFormat(db, "update Version set VersionValue = ?", version);
     });
 }
@@ -172,7 +151,7 @@ void DataBaseOperations::updateVersionAction(const std::string& version)
 void DataBaseOperations::createTableIfMissing(std::string_view table)
 {
     const TableSchema& schema = schemaOf(table);
-    inDatabase([&](SqlDatabase& db) {
+    (void)inDatabase([&](SqlDatabase& db) {
         if (!db.tableExists(schema.name))
             executeUpdate_db(schema.create, db);
     });
@@ -188,32 +167,32 @@ void DataBaseOperations::addSearchHistoryTableAction() { createTableIfMissing("S
 
 void DataBaseOperations::clearAllNewsListAction()
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from NewsListInfo", db); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from NewsListInfo", db); });
 }
 
 void DataBaseOperations::clearAllPaperListInfoAction()
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperListInfo", db); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperListInfo", db); });
 }
 
 void DataBaseOperations::clearAllPaperAreaInfoAction()
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperAreaInfo", db); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperAreaInfo", db); });
 }
 
 void DataBaseOperations::clearAllAskCatsInfoAction()
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from AskCatsInfo", db); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from AskCatsInfo", db); });
 }
 
 void DataBaseOperations::clearDetailAction()
 {
-    inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from DetailInfo", db); });
+    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from DetailInfo", db); });
 }
 
 void DataBaseOperations::createMissingTables()
 {
-    inTransaction([&](SqlDatabase& db) {
+    (void)inTransaction([&](SqlDatabase& db) {
         for (const TableSchema& table : tables) {
             if (db.tableExists(table.name) || !executeUpdate_db(table.create, db))
                 continue;

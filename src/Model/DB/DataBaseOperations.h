@@ -53,7 +53,7 @@ class PostbarDraftEntity;
 //     });
 //
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the
-// operation runs (the decimal uid of LoginHttp::getActiveUser, "0" when nobody is logged in);
+// operation runs (the decimal uid of ActiveUser::get, "0" when nobody is logged in);
 // the operations on those tables see and change only that user's rows.
 class DataBaseOperations {
 public:
@@ -73,11 +73,11 @@ public:
     // Runs unit on the queue with the open database (at once when called from a unit running on
     // this thread); false, without running it, when there is no queue (and false when the unit
     // ended by an exception, which goes no further).
-    bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
+    [[nodiscard]] bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
     // Runs unit on the queue inside one transaction (begin, then commit when unit returns true,
     // roll back when it returns false); false when nothing was committed. For operations whose
     // statements must land together or not at all, and for batches of many writes.
-    bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
+    [[nodiscard]] bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
 
     // One statement without values, inside a unit; the result may be ignored.
     bool executeUpdate_db(std::string_view sql, SqlDatabase& db);
@@ -222,18 +222,15 @@ public:
     // Copies the template to databasePath() when no file is there yet; true when it copied.
     // Start-up calls it before anything opens the facade. The copy is made under a temporary
     // name and renamed, so an interrupted copy never leaves a partial database behind.
-    static bool installTemplateIfMissing();
-    static bool installTemplateIfMissing(const std::filesystem::path& templateFile);
+    [[nodiscard]] static bool installTemplateIfMissing();
+    [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile);
     // The same for any database file and its template (the second article store uses it).
-    static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
+    [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
 
     // The VersionValue stored in the template: the version of the program that carries it
     // (configuring binds it into resources/db/RANTO.sql).
     static constexpr std::string_view templateVersion = FERROVAL_VERSION;
 
-    // Closes and drops the shared facade, so the next shareInst() opens the database of the
-    // current home afresh.
-    static void resetForTesting();
 
 private:
     DataBaseOperations() = default;
@@ -244,7 +241,7 @@ private:
     void runUpdate(std::string_view sql, const std::vector<SqlValue>& values = {});
     // One query as a unit of its own; false when it failed (or there is no database), and the
     // caller then returns its empty result.
-    bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
+    [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
 };

@@ -139,7 +139,7 @@ std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoActi
 // and a failed insert leaves the word where it was.
 void DataBaseOperations::addNewSearchHistoryAction_place(const std::string& query, const std::string& place)
 {
-    inTransaction([&](SqlDatabase& db) {
+    (void)inTransaction([&](SqlDatabase& db) {
         return executeUpdateWithdb_WithFormat(db, "delete from SearchHistoryInfo where place = ? and query = ?", place, query)
             && executeUpdateWithdb_WithFormat(db, "insert into SearchHistoryInfo (query, place) values (?, ?)", query, place);
     });

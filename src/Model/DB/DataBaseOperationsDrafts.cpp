@@ -30,7 +30,7 @@ void DataBaseOperations::clearVoteHistoryInfoAction()
 void DataBaseOperations::addNewPostBarSaveInfo(const PostbarDraftEntity& draft)
 {
     const std::string user = activeUserId();
-    inTransaction([&](SqlDatabase& db) {
+    (void)inTransaction([&](SqlDatabase& db) {
         return executeUpdateWithdb_WithFormat(db, "delete from PostBarSaveInfo where userid = ?", user)
             && executeUpdateWithdb_WithFormat(db,
                 "insert into PostBarSaveInfo (postbarid, title, content, threadId, threadname, lati, long, place, "

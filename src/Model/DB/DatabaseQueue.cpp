@@ -60,15 +60,15 @@ bool DatabaseQueue::inTransaction(const std::function<bool(SqlDatabase&)>& unit)
             if (keep)
                 committed = db.executeUpdate("release unit");
             if (!committed) {
-                db.executeUpdate("rollback to unit");
-                db.executeUpdate("release unit");
+                (void)db.executeUpdate("rollback to unit");
+                (void)db.executeUpdate("release unit");
             }
             return;
         }
         if (keep)
             committed = db.commit();
         if (!committed && db.inTransaction())
-            db.rollback();
+            (void)db.rollback();
     });
     return ran && committed;
 }

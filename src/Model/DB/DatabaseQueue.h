@@ -31,18 +31,18 @@ public:
     // Runs unit with the open database once every earlier unit has finished (at once when called
     // from a unit running on this thread); returns when it has run. False when the unit ended by
     // an exception (which goes no further).
-    bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
+    [[nodiscard]] bool inDatabase(const std::function<void(SqlDatabase&)>& unit);
 
     // Runs unit inside a transaction, as one unit: its statements are committed when it returns
     // true and rolled back when it returns false or throws. False when it was rolled back, or
     // when the transaction could not begin (then unit does not run) or commit. Inside a unit
     // that already holds a transaction, the unit's statements form a savepoint: rolled back on
     // their own, or kept and committed (or rolled back) with the outer transaction.
-    bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
+    [[nodiscard]] bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
 
 private:
     // Runs unit on the connection; false when it threw.
-    bool run(const std::function<void(SqlDatabase&)>& unit);
+    [[nodiscard]] bool run(const std::function<void(SqlDatabase&)>& unit);
 
     explicit DatabaseQueue(std::unique_ptr<SqlDatabase> database)
         : m_database(std::move(database))

@@ -71,7 +71,7 @@ bool SqlDatabase::executeQuery(std::string_view sql, const std::vector<SqlValue>
 bool SqlDatabase::tableExists(std::string_view name)
 {
     bool found = false;
-    executeQuery("select name from sqlite_master where type = ? and lower(name) = lower(?)",
+    (void)executeQuery("select name from sqlite_master where type = ? and lower(name) = lower(?)",
         { "table", name }, [&](const SqlRow&) { found = true; });
     return found;
 }

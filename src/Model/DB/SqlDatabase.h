@@ -31,26 +31,26 @@ public:
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
     // Runs one statement that returns no rows of interest; true when it ran to the end.
-    bool executeUpdate(std::string_view sql, const std::vector<SqlValue>& values = {});
+    [[nodiscard]] bool executeUpdate(std::string_view sql, const std::vector<SqlValue>& values = {});
 
     // Runs one query and calls eachRow for every result row, in the order SQLite gives them
     // (queries that must return rows in the order written say "order by rowid"). False when
     // the query fails; rows already passed to eachRow stay passed. eachRow may run further
     // statements on this connection.
-    bool executeQuery(std::string_view sql, const std::vector<SqlValue>& values,
+    [[nodiscard]] bool executeQuery(std::string_view sql, const std::vector<SqlValue>& values,
         const std::function<void(const SqlRow&)>& eachRow);
 
     // Whether the schema holds a table of that name, letter case ignored.
     bool tableExists(std::string_view name);
 
     // Plain transaction control; inTransaction() tells whether one is open.
-    bool beginTransaction();
-    bool commit();
-    bool rollback();
+    [[nodiscard]] bool beginTransaction();
+    [[nodiscard]] bool commit();
+    [[nodiscard]] bool rollback();
     bool inTransaction() const;
 
     // Number of statements kept for reuse; for tests.
-    size_t cachedStatementCountForTesting() const { return m_cache.size(); }
+    size_t cachedStatementCount() const { return m_cache.size(); }
 
 private:
     explicit SqlDatabase(sqlite3* db)

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/base/Date.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 namespace services {
 // A photo of the device's photo library, defined by the photo-library service.

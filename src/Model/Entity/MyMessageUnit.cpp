@@ -1,7 +1,7 @@
 #include "Model/Entity/MyMessageUnit.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
 
@@ -13,7 +13,7 @@ namespace {
 // The id of the logged-in user, 0 when nobody is.
 int32_t activeUserId()
 {
-    auto user = LoginHttp::getActiveUser();
+    auto user = ActiveUser::get();
     return user ? user->uid : 0;
 }
 
@@ -89,6 +89,27 @@ bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessag
     // A failed write keeps the list in memory; the next successful write carries it.
     (void)defaults.synchronize();
     return true;
+}
+
+bool MyMessageUnit::isExistsInMessage(const MyMessageUnit& message)
+{
+    const bool web = message.mtype == "web";
+    // A message without id, or a web message without id or address, cannot be told apart from
+    // others: it is never taken as known.
+    if (message.strId.empty() && !(web && !message.url.empty()))
+        return false;
+    for (const auto& stored : getAllMessage()) {
+        if (stored->mtype != message.mtype)
+            continue;
+        bool same = (web && !message.url.empty() && !stored->url.empty())
+            ? stored->url == message.url
+            : !message.strId.empty() && stored->strId == message.strId;
+        if (!same)
+            continue;
+        if (message.userid < 1 || stored->userid < 1 || message.userid == stored->userid)
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::filterUserMsg(int32_t uid)

@@ -44,6 +44,11 @@ public:
     static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);
     // The stored messages that belong to the user id, in stored order.
     static std::vector<std::shared_ptr<MyMessageUnit>> filterUserMsg(int32_t uid);
+    // Whether the inbox already holds `message`: a stored message of the same kind with the same
+    // id (web messages: the same address, when both have one) for the same reader, or for
+    // anybody when either is a broadcast. A message without id (and a web message without id
+    // or address) is never taken as known.
+    static bool isExistsInMessage(const MyMessageUnit& message);
     // Stores the given message, usually just marked read, in place of every stored entry of it:
     // entries with the same text, id and addressee. A different message that only shares the
     // text is left alone. The list is saved also when nothing matched.

@@ -1,25 +1,18 @@
 #include "Model/Request/ApiConfig.h"
 
-namespace {
+#include "platform/base/ProcessContext.h"
 
-std::string& storedServer()
+std::string ApiConfig::server()
 {
-    static std::string server { ApiConfig::defaultServer };
-    return server;
-}
-
-}
-
-const std::string& ApiConfig::server()
-{
-    return storedServer();
+    std::string server = base::ProcessContext::current().server();
+    return server.empty() ? std::string(defaultServer) : server;
 }
 
 void ApiConfig::setServer(std::string_view server)
 {
     while (!server.empty() && server.back() == '/')
         server.remove_suffix(1);
-    storedServer() = std::string(server);
+    base::ProcessContext::current().setServer(std::string(server));
 }
 
 std::string ApiConfig::apiUrl(std::string_view scriptAndQuery)

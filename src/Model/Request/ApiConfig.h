@@ -22,9 +22,10 @@ public:
     static constexpr std::string_view apiPath = "/kavu/";
     static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);
 
-    // The server's base address ("http://host:port"), without a trailing "/".
-    static const std::string& server();
-    // Called once at start, before any request; a trailing "/" is dropped.
+    // The server's base address ("http://host:port") of the process context, without a
+    // trailing "/"; defaultServer unless the process was given another.
+    static std::string server();
+    // Points the process at another server; a trailing "/" is dropped.
     static void setServer(std::string_view server);
     // server + "/kavu/" + script and query, as "news.php?m=list&cid=3&page=1".
     static std::string apiUrl(std::string_view scriptAndQuery);

@@ -1,6 +1,6 @@
 #include "Model/Request/HttpBase.h"
 
-#include "platform/base/Text.h"
+#include "platform/net/FormBody.h"
 
 #include <algorithm>
 #include <cassert>
@@ -19,11 +19,7 @@ void HttpBase::startAFAsynHttpFormData(const std::map<std::string, std::string>&
     request.method = "POST";
     request.url = url;
     request.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
-    for (const auto& [name, value] : params) {
-        if (!request.body.empty())
-            request.body += '&';
-        request.body += base::Text::percentEncode(name) + '=' + base::Text::percentEncode(value);
-    }
+    request.body = net::FormBody::encodePairs(params);
     request.timeout = 30.0;
 
     // The transport never answers inside start, so the id is known before the answer comes.

@@ -1,9 +1,9 @@
 #include "Model/Request/HttpMessage.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
@@ -11,12 +11,6 @@
 using base::Json;
 
 namespace {
-
-HttpMessage::ExistsInInbox& existsInInbox()
-{
-    static HttpMessage::ExistsInInbox* hook = new HttpMessage::ExistsInInbox;
-    return *hook;
-}
 
 std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std::shared_ptr<LoginUnit>& user)
 {
@@ -38,11 +32,6 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
 
 }
 
-void HttpMessage::setExistsInInbox(ExistsInInbox exists)
-{
-    existsInInbox() = std::move(exists);
-}
-
 HttpMessage::HttpMessage() = default;
 HttpMessage::~HttpMessage() = default;
 
@@ -61,14 +50,13 @@ void HttpMessage::handleResult(const std::string& body)
         }
     }
 
-    auto user = LoginHttp::getActiveUser();
-    const auto& exists = existsInInbox();
+    auto user = ActiveUser::get();
     messageArray.clear();
     auto* variable = Json::object(*reply, "variable");
     auto items = EntityJson::records(variable ? Json::array(*variable, "list") : nullptr,
         [&](const nlohmann::json& item) { return messageFrom(item, user); });
     for (auto& message : items) {
-        if (!exists || !exists(*message))
+        if (!MyMessageUnit::isExistsInMessage(*message))
             messageArray.push_back(std::move(message));
     }
 

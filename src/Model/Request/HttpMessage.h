@@ -18,11 +18,6 @@ public:
     // The highest message number seen so far, sent back as the next request's "mid".
     static constexpr const char* kMidKey = "KMID";
 
-    // Whether the inbox already holds a message; the app shell wires in its rule. Unwired, no
-    // message counts as known.
-    using ExistsInInbox = std::function<bool(const MyMessageUnit&)>;
-    static void setExistsInInbox(ExistsInInbox exists);
-
     HttpMessage();
     ~HttpMessage() override;
 

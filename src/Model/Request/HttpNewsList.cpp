@@ -190,7 +190,7 @@ void HttpNewsList::saveLocalList(const nlohmann::json& reply)
     auto text = Json::dump(reply);
     stored[topKey] = base::Value(base::Value::Data(text.begin(), text.end()));
     defaults.set(kCacheKey, std::move(stored));
-    defaults.synchronize();
+    (void)defaults.synchronize();
 }
 
 bool HttpNewsList::readLocalList()

@@ -1,5 +1,7 @@
 #include "Model/Request/LoginHttp.h"
 
+#include "Model/Entity/ActiveUser.h"
+
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
@@ -102,24 +104,15 @@ void LoginHttp::handleResult(const std::string& body)
 
 std::shared_ptr<LoginUnit> LoginHttp::getActiveUser()
 {
-    auto users = getAllUser();
-    return users.empty() ? nullptr : users.back();
+    return ActiveUser::get();
 }
 
 std::vector<std::shared_ptr<LoginUnit>> LoginHttp::getAllUser()
 {
-    LoginUnit::registerArchiveClass();
-    auto bytes = base::UserDefaults::standard().data(kStoredUsersKey);
-    if (bytes.empty())
-        return {};
-    return base::KeyedArchive::unarchiveList<LoginUnit>(bytes);
+    return ActiveUser::all();
 }
 
 bool LoginHttp::resetActiveUser(const std::vector<std::shared_ptr<LoginUnit>>& list)
 {
-    if (list.empty())
-        return false;
-    LoginUnit::registerArchiveClass();
-    base::UserDefaults::standard().set(kStoredUsersKey, base::KeyedArchive::archiveList(list));
-    return true;
+    return ActiveUser::store(list);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Request/HttpBase.h"
 
 #include <memory>
@@ -9,15 +10,15 @@
 class LoginUnit;
 
 // The login request ("user.php?m=login" with "username" and "password"), and the class-level
-// operations on the stored user list: the settings key "LOGIN_MEASSGE" holds a keyed archive of
-// a list of LoginUnit whose LAST record is the user who is logged in.
+// operations on the stored user list (ActiveUser): the settings key "LOGIN_MEASSGE" holds a keyed
+// archive of a list of LoginUnit whose LAST record is the user who is logged in.
 //
 // The reply is a portal envelope; it logs in when "Message"."messageval" contains "succeed",
 // and then `data` holds the user read from "variable". Parsing never touches the stored list:
 // the login screen stores the user.
 class LoginHttp : public HttpBase {
 public:
-    static constexpr const char* kStoredUsersKey = "LOGIN_MEASSGE";
+    static constexpr const char* kStoredUsersKey = ActiveUser::kStoredUsersKey;
     // The city of the last location fix, taken when the reply names no city.
     static constexpr const char* kLocalCityKey = "KCURRENTLOCALCITY";
 

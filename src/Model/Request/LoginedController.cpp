@@ -1,6 +1,10 @@
 #include "Model/Request/LoginedController.h"
 
-#include "Model/Request/LoginHttp.h"
+#include "Model/Request/AppShell.h"
+
+#include "Model/Entity/ActiveUser.h"
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/UserDefaults.h"
 
 #include <memory>
@@ -8,41 +12,20 @@
 
 namespace {
 
-struct Shared {
-    std::mutex mutex;
-    std::unique_ptr<LoginedController> controller;
-};
-
-// Never destroyed, so nothing at process exit can find it gone.
-Shared& shared()
-{
-    static Shared* instance = new Shared;
-    return *instance;
-}
 
 }
 
 LoginedController& LoginedController::shareInstance()
 {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (!s.controller)
-        s.controller.reset(new LoginedController);
-    return *s.controller;
-}
-
-void LoginedController::resetForTesting()
-{
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    s.controller.reset();
+    return base::ProcessContext::current().service<LoginedController>(
+        [] { return std::shared_ptr<LoginedController>(new LoginedController); });
 }
 
 bool LoginedController::hasLogined()
 {
     if (m_logined)
         return true;
-    if (LoginHttp::getActiveUser()) {
+    if (ActiveUser::get()) {
         m_logined = true;
         return true;
     }
@@ -69,14 +52,14 @@ void LoginedController::setNoLongerAutoLogin(bool noLonger)
 
 void LoginedController::reloadTopForumsDataAfterVipLoginedOrLogOuted()
 {
-    if (!m_channelSync)
+    auto shell = base::ProcessContext::current().existingService<AppShell>();
+    if (!shell)
         return;
-    // The completion reads the hook when it runs, so a home screen wired in meanwhile is reached.
-    m_channelSync([](bool stored) {
+    // The completion asks for the shell again when it runs: the process may have ended meanwhile.
+    shell->synchroniseChannels([](bool stored) {
         if (!stored)
             return;
-        auto& controller = LoginedController::shareInstance();
-        if (controller.m_homeChannelsReload)
-            controller.m_homeChannelsReload();
+        if (auto shell = base::ProcessContext::current().existingService<AppShell>())
+            shell->reloadHomeChannels();
     });
 }

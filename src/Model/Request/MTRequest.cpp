@@ -1,11 +1,12 @@
 #include "Model/Request/MTRequest.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/FormBody.h"
 #include "platform/net/Reachability.h"
 
 #include <cassert>
@@ -58,15 +59,7 @@ void MTRequest::unLoginParam()
 
 std::string MTRequest::formText() const
 {
-    std::string text;
-    for (const auto& [key, value] : m_params) {
-        if (!text.empty())
-            text += '&';
-        text += key;
-        text += '=';
-        text += base::Text::percentEncode(value);
-    }
-    return text;
+    return net::FormBody::encodePairs(m_params);
 }
 
 std::string MTRequest::serializeURL() const
@@ -90,7 +83,7 @@ std::string MTRequest::multipartBody(int32_t secondsSince1970) const
     body += std::string("Content-Type: image/jpeg") + kCrLf + kCrLf;
     body += imageData;
     if (postBar) {
-        auto user = LoginHttp::getActiveUser();
+        auto user = ActiveUser::get();
         body += std::string(kCrLf) + "--" + boundary + kCrLf;
         body += std::string("Content-Disposition: form-data; name=\"chash\"") + kCrLf + kCrLf;
         body += user ? user->uploadhash : std::string();
@@ -155,7 +148,7 @@ std::optional<std::string> MTRequest::sendSynchRequest()
 
 void MTRequest::checkDomainAction()
 {
-    const std::string& server = ApiConfig::server();
+    const std::string server = ApiConfig::server();
     // Only an address on the server itself: "http://host:port" followed by its path or nothing.
     if (URL.compare(0, server.size(), server) != 0 || (URL.size() > server.size() && URL[server.size()] != '/'))
         return;

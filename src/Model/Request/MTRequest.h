@@ -64,8 +64,7 @@ public:
     // The address a GET goes to: `URL`, then "?" (or "&" when `URL` already holds a query) and
     // the form text. Other methods go to `URL` itself.
     std::string serializeURL() const;
-    // "key=value" pairs in name order joined by "&"; keys as they are, values percent-encoded
-    // from their UTF-8 bytes (all but letters, digits and "-_.~").
+    // The fields in name order, form-encoded (net::FormBody).
     std::string formText() const;
     // The upload body for a file named after `secondsSince1970`.
     std::string multipartBody(int32_t secondsSince1970) const;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/Size.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Rect.h"
+#include "platform/gfx/Size.h"
 
 #include <memory>
 

@@ -1,5 +1,7 @@
 #include "Model/Util/ReadHandler.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
@@ -10,17 +12,6 @@
 #include <mutex>
 
 namespace {
-
-struct Shared {
-    std::mutex lock;
-    std::unique_ptr<ReadHandler> instance;
-};
-
-Shared& shared()
-{
-    static Shared state;
-    return state;
-}
 
 // The integer value of one stored element; nothing for kinds that have none.
 std::optional<int64_t> integerValue(const base::Value& value)
@@ -45,18 +36,7 @@ int32_t clampedToInt32(int64_t value)
 
 ReadHandler& ReadHandler::getInstance()
 {
-    Shared& s = shared();
-    std::lock_guard guard(s.lock);
-    if (!s.instance)
-        s.instance.reset(new ReadHandler);
-    return *s.instance;
-}
-
-void ReadHandler::resetForTesting()
-{
-    Shared& s = shared();
-    std::lock_guard guard(s.lock);
-    s.instance.reset();
+    return base::ProcessContext::current().service<ReadHandler>([] { return std::shared_ptr<ReadHandler>(new ReadHandler); });
 }
 
 std::optional<std::vector<int32_t>> ReadHandler::readNews() const

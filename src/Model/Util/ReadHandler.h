@@ -14,8 +14,6 @@ public:
     // The shared object, made on the first call under a lock, so two first calls from different
     // threads get the same one.
     static ReadHandler& getInstance();
-    // Drops the shared object, as a new process starts without one.
-    static void resetForTesting();
 
     // The stored ids (each element's integer value: numbers cut toward zero, texts by their
     // leading digits; elements of other kinds are skipped), or nothing when the key is missing

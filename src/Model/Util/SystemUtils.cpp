@@ -1,8 +1,10 @@
 #include "Model/Util/SystemUtils.h"
 
+#include "Model/Entity/ActiveUser.h"
+#include "platform/base/ProcessContext.h"
+
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/DataTime.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DateFormat.h"
@@ -10,7 +12,7 @@
 #include "platform/base/Md5.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/gfx/TextMeasurer.h"
 
 #include <algorithm>
 #include <array>
@@ -32,10 +34,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kCities 
     { "滨州", "543" }, { "菏泽", "530" },
 } };
 
+// The common parameters, read once per process.
+struct DeviceInfo {
+    std::optional<SystemUtils::Params> params;
+};
+
 std::optional<SystemUtils::Params>& cachedDeviceInfo()
 {
-    static std::optional<SystemUtils::Params> info;
-    return info;
+    return base::ProcessContext::current().service<DeviceInfo>().params;
 }
 
 }
@@ -63,7 +69,7 @@ SystemUtils::Params SystemUtils::moreInfo()
     params["city"] = city.empty() ? "0" : cityCodeForName(city).value_or("0");
     params["county"] = defaults.string("CurrentSubLocation");
 
-    if (auto user = LoginHttp::getActiveUser()) {
+    if (auto user = ActiveUser::get()) {
         params["userid"] = std::to_string(user->uid);
         params["auth"] = user->auth.empty() ? "0" : user->auth;
     } else {
@@ -297,7 +303,3 @@ bool SystemUtils::isIosVersionBigger6()
     return Text::doubleValue(iosVersion()) > 5.999999;
 }
 
-void SystemUtils::resetForTesting()
-{
-    cachedDeviceInfo().reset();
-}

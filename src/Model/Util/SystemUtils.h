@@ -93,6 +93,4 @@ public:
     static std::string iosVersion();
     static bool isIosVersionBigger6();
 
-    // Forgets the cached deviceInfo, so that a test with a fresh home gets fresh values.
-    static void resetForTesting();
 };

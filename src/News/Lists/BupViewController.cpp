@@ -115,7 +115,7 @@ void BupViewController::filterSubscribed(int forumdatatype)
     auto& database = DataBaseOperations::shareInst();
     const auto channels = database.getNewsCatogoryAction(kNewsChannelPosition);
     // All or nothing: a half-written record would make known channels count as new next time.
-    database.inTransaction([&](SqlDatabase&) {
+    (void)database.inTransaction([&](SqlDatabase&) {
         database.clearNewsLastCategoryAction();
         for (const auto& channel : channels)
             database.addNewsLastCategoryAction(channel->cid);

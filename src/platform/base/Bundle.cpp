@@ -1,5 +1,7 @@
 #include "platform/base/Bundle.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include <map>
 #include <mutex>
 
@@ -12,15 +14,15 @@ std::map<std::string, std::string, std::less<>> builtInInfo()
     return { { "CFBundleShortVersionString", FERROVAL_VERSION } };
 }
 
-struct State {
+struct BundleState {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> info = builtInInfo();
 };
 
-State& state()
+// One process's values.
+BundleState& state()
 {
-    static State s;
-    return s;
+    return ProcessContext::current().service<BundleState>();
 }
 
 }
@@ -32,7 +34,7 @@ std::string Bundle::shortVersion()
 
 std::string Bundle::infoValue(std::string_view key)
 {
-    State& s = state();
+    BundleState& s = state();
     std::lock_guard lock(s.mutex);
     auto it = s.info.find(key);
     return it == s.info.end() ? std::string() : it->second;
@@ -40,16 +42,10 @@ std::string Bundle::infoValue(std::string_view key)
 
 void Bundle::setInfoValue(const std::string& key, const std::string& value)
 {
-    State& s = state();
+    BundleState& s = state();
     std::lock_guard lock(s.mutex);
     s.info[key] = value;
 }
 
-void Bundle::resetForTesting()
-{
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.info = builtInInfo();
-}
 
 }

@@ -14,8 +14,6 @@ public:
     static std::string infoValue(std::string_view key);
 
     static void setInfoValue(const std::string& key, const std::string& value);
-    // Back to the values built into the program.
-    static void resetForTesting();
 };
 
 }

@@ -1,5 +1,7 @@
 #include "platform/base/Device.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/Paths.h"
 
 #include <fstream>
@@ -15,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct State {
+struct DeviceState {
     std::mutex mutex;
     std::optional<std::string> model;
     std::optional<std::string> systemVersion;
@@ -25,10 +27,10 @@ struct State {
     std::string stored;
 };
 
-State& state()
+// One process's values.
+DeviceState& state()
 {
-    static State s;
-    return s;
+    return ProcessContext::current().service<DeviceState>();
 }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -111,7 +113,7 @@ std::string Device::newUuid()
 
 std::string Device::identifierForVendor()
 {
-    State& s = state();
+    DeviceState& s = state();
     fs::path library = Paths::library();
     std::lock_guard lock(s.mutex);
     if (s.identifier)
@@ -131,7 +133,7 @@ std::string Device::identifierForVendor()
 
 std::string Device::model()
 {
-    State& s = state();
+    DeviceState& s = state();
     {
         std::lock_guard lock(s.mutex);
         if (s.model)
@@ -142,7 +144,7 @@ std::string Device::model()
 
 std::string Device::systemVersion()
 {
-    State& s = state();
+    DeviceState& s = state();
     {
         std::lock_guard lock(s.mutex);
         if (s.systemVersion)
@@ -159,34 +161,24 @@ std::string Device::name()
 
 void Device::setModel(const std::string& model)
 {
-    State& s = state();
+    DeviceState& s = state();
     std::lock_guard lock(s.mutex);
     s.model = model;
 }
 
 void Device::setSystemVersion(const std::string& version)
 {
-    State& s = state();
+    DeviceState& s = state();
     std::lock_guard lock(s.mutex);
     s.systemVersion = version;
 }
 
 void Device::setIdentifierForVendor(const std::string& identifier)
 {
-    State& s = state();
+    DeviceState& s = state();
     std::lock_guard lock(s.mutex);
     s.identifier = identifier;
 }
 
-void Device::resetForTesting()
-{
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.model.reset();
-    s.systemVersion.reset();
-    s.identifier.reset();
-    s.storedFor.clear();
-    s.stored.clear();
-}
 
 }

@@ -22,8 +22,6 @@ public:
     static void setModel(const std::string& model);
     static void setSystemVersion(const std::string& version);
     static void setIdentifierForVendor(const std::string& identifier);
-    // Drops every value a test set and the remembered identifier.
-    static void resetForTesting();
 };
 
 }

@@ -1,22 +1,14 @@
 #include "platform/base/NotificationCenter.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include <algorithm>
 
 namespace base {
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
-}
-
-void NotificationCenter::resetDefaultForTesting()
-{
-    auto& center = defaultCenter();
-    std::lock_guard lock(center.m_mutex);
-    for (auto& observation : center.m_observations)
-        observation->removed = true;
-    center.m_observations.clear();
+    return ProcessContext::current().service<NotificationCenter>();
 }
 
 void NotificationCenter::addObserver(const void* observer, std::string name, const void* object, Callback callback)

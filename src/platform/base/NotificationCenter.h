@@ -39,8 +39,6 @@ public:
     void post(const Notification& notification);
 
     size_t observationCount() const;
-    // Drops every observation of the default centre between tests.
-    static void resetDefaultForTesting();
 
 private:
     struct Observation {

@@ -1,5 +1,7 @@
 #include "platform/base/Paths.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -11,59 +13,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct State {
+// The resources folder of one process.
+struct PathsState {
     std::mutex mutex;
-    std::optional<fs::path> home;
     fs::path resources { FERROVAL_RESOURCES_DIR };
 };
 
-State& state()
+PathsState& state()
 {
-    static State s;
-    return s;
+    return ProcessContext::current().service<PathsState>();
 }
 
-bool makeFolders(const fs::path& home)
-{
-    bool ok = true;
-    for (const fs::path& folder : { home / "Documents", home / "Library" / "Caches", home / "tmp" }) {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        ok = ok && !error;
-    }
-    return ok;
-}
-
-fs::path defaultHome()
-{
-    const char* user = std::getenv("HOME");
-    if (user && *user)
-        return fs::path(user) / ".ferroval";
-    std::error_code error;
-    fs::path temp = fs::temp_directory_path(error);
-    return (error ? fs::path("/tmp") : temp) / "ferroval";
-}
-
-// The current home, choosing and making the default one on first use.
+// The current home.
 fs::path currentHome()
 {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.home) {
-        s.home = defaultHome();
-        makeFolders(*s.home);
-    }
-    return *s.home;
+    return ProcessContext::current().home();
 }
 
-}
-
-bool Paths::setHome(const fs::path& home)
-{
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.home = home;
-    return makeFolders(home);
 }
 
 fs::path Paths::home() { return currentHome(); }
@@ -74,14 +40,14 @@ fs::path Paths::temporary() { return currentHome() / "tmp"; }
 
 fs::path Paths::resources()
 {
-    State& s = state();
+    PathsState& s = state();
     std::lock_guard lock(s.mutex);
     return s.resources;
 }
 
 void Paths::setResources(const fs::path& folder)
 {
-    State& s = state();
+    PathsState& s = state();
     std::lock_guard lock(s.mutex);
     s.resources = folder;
 }

@@ -1,5 +1,7 @@
 #include "platform/base/RunLoop.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include <cassert>
 #include <chrono>
 #include <future>
@@ -54,11 +56,6 @@ void Timer::stop()
     m_handle = TaskHandle();
 }
 
-namespace {
-std::mutex g_mainMutex;
-std::shared_ptr<RunLoop> g_main;
-}
-
 RunLoop::RunLoop(std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
     , m_thread(std::this_thread::get_id())
@@ -70,25 +67,12 @@ RunLoop::~RunLoop() = default;
 
 std::shared_ptr<RunLoop> RunLoop::mainShared()
 {
-    std::lock_guard lock(g_mainMutex);
-    if (!g_main)
-        g_main = std::make_shared<RunLoop>(std::make_shared<RealClock>());
-    return g_main;
+    return ProcessContext::current().sharedLoop();
 }
 
 RunLoop& RunLoop::main()
 {
-    return *mainShared();
-}
-
-void RunLoop::setMain(std::shared_ptr<RunLoop> loop)
-{
-    std::shared_ptr<RunLoop> previous;
-    {
-        std::lock_guard lock(g_mainMutex);
-        previous = std::exchange(g_main, std::move(loop));
-    }
-    // The previous loop (and the captures of its pending work) goes away outside the lock.
+    return ProcessContext::current().loop();
 }
 
 TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)

@@ -85,14 +85,11 @@ public:
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
-    // The process's main loop. The program installs one over the real clock at start; tests
-    // install one over a manual clock. When none is installed, one over the real clock is made,
-    // owned by the calling thread.
+    // The main loop of the process context (ProcessContext::loop).
     static RunLoop& main();
     // The main loop as a shared reference, for threads that post to it later: the loop stays
-    // valid for them even when a test installs another one meanwhile.
+    // valid for them after its process context has ended.
     static std::shared_ptr<RunLoop> mainShared();
-    static void setMain(std::shared_ptr<RunLoop> loop);
 
     Clock& clock() const { return *m_clock; }
     double now() const { return m_clock->now(); }

@@ -6,93 +6,15 @@
 #include <iterator>
 #include <sstream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Json.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Text.h"
 
 namespace base {
-
-namespace {
-
-std::mutex& renameMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<int(const char*, const char*)>& renameOverride()
-{
-    static std::function<int(const char*, const char*)> rename;
-    return rename;
-}
-
-int renameFile(const char* from, const char* to)
-{
-    std::function<int(const char*, const char*)> rename;
-    {
-        std::lock_guard lock(renameMutex());
-        rename = renameOverride();
-    }
-    return rename ? rename(from, to) : std::rename(from, to);
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes `bytes` to a temporary file beside `file` and renames it over `file`. On any failure the
-// temporary file is removed and `file` is left untouched.
-bool replaceFileAtomically(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::error_code error;
-    auto folder = file.parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder, error);
-    if (error)
-        return false;
-
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = renameFile(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
-    return true;
-}
-
-}
 
 UserDefaults::UserDefaults(std::filesystem::path file)
     : m_file(std::move(file))
@@ -102,30 +24,14 @@ UserDefaults::UserDefaults(std::filesystem::path file)
 
 UserDefaults& UserDefaults::standard()
 {
-    static std::mutex mutex;
-    static std::filesystem::path openedHome;
-    static UserDefaults* store = nullptr;
-
-    std::lock_guard lock(mutex);
-    auto home = Paths::home();
-    auto file = Paths::library() / "Preferences" / "defaults.json";
-    if (!store) {
-        // Never destroyed, so that it outlives every caller during exit.
-        store = new UserDefaults(file);
-        openedHome = home;
-    } else if (home != openedHome) {
-        openedHome = home;
-        std::lock_guard storeLock(store->m_mutex);
-        store->m_file = file;
-        store->m_registered.clear();
-        store->readFileLocked();
-    }
-    return *store;
+    return ProcessContext::current().service<UserDefaults>(
+        [] { return std::make_shared<UserDefaults>(Paths::library() / "Preferences" / "defaults.json"); });
 }
 
 void UserDefaults::readFileLocked()
 {
     m_values.clear();
+    AtomicFile::removeLeftovers(m_file);
     std::ifstream in(m_file, std::ios::binary);
     if (!in)
         return;
@@ -274,7 +180,7 @@ bool UserDefaults::synchronize()
     auto json = nlohmann::json::object();
     for (auto& [key, value] : m_values)
         json[key] = value.toJson();
-    return replaceFileAtomically(m_file, Json::dump(json));
+    return AtomicFile::write(m_file, Json::dump(json));
 }
 
 void UserDefaults::reload()
@@ -289,10 +195,5 @@ std::filesystem::path UserDefaults::file() const
     return m_file;
 }
 
-void UserDefaults::setRenameForTesting(std::function<int(const char* from, const char* to)> rename)
-{
-    std::lock_guard lock(renameMutex());
-    renameOverride() = std::move(rename);
-}
 
 }

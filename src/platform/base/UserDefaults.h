@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,9 +26,7 @@ public:
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
-    // The store of the current home: Paths::library()/Preferences/defaults.json. When the home
-    // has changed since the last call, the same object is pointed at the new home's file and
-    // reloaded, and its registered defaults are dropped.
+    // The store of the process: Paths::library()/Preferences/defaults.json of its home.
     static UserDefaults& standard();
 
     // The stored value, else the registered default, else null.
@@ -58,16 +55,12 @@ public:
 
     // Writes every stored value to the file. On failure the old file stays as it was, the
     // in-memory values are kept, and the result is false.
-    bool synchronize();
+    [[nodiscard]] bool synchronize();
     // Reads the file again as a relaunch would, dropping changes not yet synchronized.
     // Registered defaults stay.
     void reload();
 
     std::filesystem::path file() const;
-
-    // Replaces rename(2) in synchronize(); an empty function restores it. For tests that need
-    // a write to fail between writing the temporary file and renaming it.
-    static void setRenameForTesting(std::function<int(const char* from, const char* to)> rename);
 
 private:
     void readFileLocked();

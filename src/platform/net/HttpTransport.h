@@ -67,11 +67,9 @@ public:
     // when empty.
     virtual void setProxy(std::optional<std::string> proxy) = 0;
 
-    // The process-wide transport: a CurlTransport made on first use, unless one was installed.
+    // The transport of the process context: a CurlTransport made on first use, unless one was
+    // installed in the context (tests install a fake).
     static HttpTransport& shared();
-    // Installs the transport `shared()` returns (tests install a fake); nullptr goes back to the
-    // real one, made again on next use.
-    static void setShared(std::shared_ptr<HttpTransport> transport);
 };
 
 }

@@ -1,5 +1,7 @@
 #include "platform/net/Reachability.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include <atomic>
 
 #include <curl/curl.h>
@@ -11,15 +13,23 @@
 namespace net {
 
 namespace {
-// -1 no override, 0 unreachable, 1 reachable; read from the network thread too.
-std::atomic<int> g_override { -1 };
+// The pinned answer of one process: -1 none, 0 unreachable, 1 reachable; read from the network
+// thread too.
+struct ReachabilityState {
+    std::atomic<int> pinned { -1 };
+};
+
+std::atomic<int>& pinnedAnswer()
+{
+    return base::ProcessContext::current().service<ReachabilityState>().pinned;
+}
 }
 
 bool Reachability::isReachable()
 {
-    int pinned = g_override.load();
-    if (pinned >= 0)
-        return pinned == 1;
+    int pinnedValue = pinnedAnswer().load();
+    if (pinnedValue >= 0)
+        return pinnedValue == 1;
 
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -39,7 +49,7 @@ bool Reachability::isReachable()
 
 bool Reachability::canConnect(const std::string& url, double timeoutSeconds)
 {
-    if (g_override.load() == 0)
+    if (pinnedAnswer().load() == 0)
         return false;
     CURL* easy = curl_easy_init();
     if (!easy)
@@ -56,7 +66,7 @@ bool Reachability::canConnect(const std::string& url, double timeoutSeconds)
 
 void Reachability::setOverride(std::optional<bool> value)
 {
-    g_override.store(value ? (*value ? 1 : 0) : -1);
+    pinnedAnswer().store(value ? (*value ? 1 : 0) : -1);
 }
 
 }

@@ -6,7 +6,7 @@
 namespace net {
 
 // Whether any network path exists: some interface other than loopback is up, running and has an
-// address. Tests pin the answer with an override.
+// address. The answer can be pinned for the process (tests pin it; it ends with the process context).
 class Reachability {
 public:
     static bool isReachable();
@@ -14,7 +14,8 @@ public:
     // `timeoutSeconds`, directly and without sending anything. Blocks the caller meanwhile.
     // Always false while the override says unreachable.
     static bool canConnect(const std::string& url, double timeoutSeconds);
-    // Makes isReachable return `value` until reset with std::nullopt. Safe from any thread.
+    // Makes isReachable return `value` until reset with std::nullopt or the process context
+    // ends. Safe from any thread.
     static void setOverride(std::optional<bool> value);
 };
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ActivityIndicator.h"
 
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -15,26 +17,9 @@
 
 namespace ui {
 
-namespace {
-std::unique_ptr<Application> g_shared;
-}
-
 Application& Application::shared()
 {
-    if (!g_shared)
-        g_shared = std::make_unique<Application>();
-    return *g_shared;
-}
-
-void Application::resetForTesting()
-{
-    // Moved out first: destroying windows and alerts may call back into the application.
-    auto old = std::move(g_shared);
-    old.reset();
-    Keyboard::resetForTesting();
-    NavigationBar::resetAppearanceForTesting();
-    SearchBar::resetAppearanceForTesting();
-    AnimationLog::shared().clear();
+    return base::ProcessContext::current().service<Application>();
 }
 
 std::shared_ptr<Window> Application::topWindow() const

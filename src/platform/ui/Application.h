@@ -22,9 +22,6 @@ enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
 class Application {
 public:
     static Application& shared();
-    // Drops every window, alert and action sheet, the first responder, the keyboard state, the
-    // bars' appearance settings and the animation log, for the next test.
-    static void resetForTesting();
 
     // Visible windows back to front: by level, then in the order they were shown.
     const std::vector<std::shared_ptr<Window>>& windows() const { return m_windows; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/AffineTransform.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Rect.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Rect.h"
 #include "platform/ui/TimingFunction.h"
 
 #include <string>

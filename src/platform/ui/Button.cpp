@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 
 #include <algorithm>
 

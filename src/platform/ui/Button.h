@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/Control.h"
-#include "platform/ui/EdgeInsets.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

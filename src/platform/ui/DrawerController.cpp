@@ -1,6 +1,6 @@
 #include "platform/ui/DrawerController.h"
 
-#include "platform/ui/AffineTransform.h"
+#include "platform/gfx/AffineTransform.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"

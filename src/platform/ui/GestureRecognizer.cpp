@@ -1,5 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -12,10 +14,13 @@ namespace {
 using State = GestureRecognizerState;
 
 // Recognisers that have followed touches since their last reset, in the order they started.
+struct ActiveRecognizers {
+    std::vector<std::weak_ptr<GestureRecognizer>> list;
+};
+
 std::vector<std::weak_ptr<GestureRecognizer>>& activeRecognizers()
 {
-    static std::vector<std::weak_ptr<GestureRecognizer>> list;
-    return list;
+    return base::ProcessContext::current().service<ActiveRecognizers>().list;
 }
 
 std::vector<std::shared_ptr<GestureRecognizer>> lockedActiveRecognizers()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/Point.h"
+#include "platform/gfx/Point.h"
 #include "platform/ui/Touch.h"
 
 #include <cstdint>

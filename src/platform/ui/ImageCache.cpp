@@ -1,8 +1,10 @@
 #include "platform/ui/ImageCache.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/Md5.h"
 #include "platform/base/Paths.h"
-#include "platform/ui/AtomicFile.h"
+#include "platform/base/AtomicFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -12,27 +14,9 @@ namespace ui {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::unique_ptr<ImageCache>& sharedCache()
-{
-    static std::unique_ptr<ImageCache> cache;
-    return cache;
-}
-
-}
-
 ImageCache& ImageCache::shared()
 {
-    auto& cache = sharedCache();
-    if (!cache)
-        cache = std::make_unique<ImageCache>();
-    return *cache;
-}
-
-void ImageCache::resetForTesting()
-{
-    sharedCache().reset();
+    return base::ProcessContext::current().service<ImageCache>();
 }
 
 fs::path ImageCache::diskFolder() const
@@ -90,7 +74,7 @@ bool ImageCache::store(std::string_view key, std::shared_ptr<Image> image, std::
         data = png;
     }
     keepInMemory(key, std::move(image));
-    return !data.empty() && AtomicFile::write(diskPath(key), data);
+    return !data.empty() && base::AtomicFile::write(diskPath(key), data);
 }
 
 void ImageCache::removeImage(std::string_view key)

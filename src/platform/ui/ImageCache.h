@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +23,6 @@ public:
     static constexpr uint64_t DefaultMemoryLimit = 64ull * 1024 * 1024;
 
     static ImageCache& shared();
-    // Empties the memory store and restores the default limit (the disk store follows the home
-    // folder, which each test makes anew).
-    static void resetForTesting();
 
     // The picture kept in memory, or null.
     std::shared_ptr<Image> imageFromMemory(std::string_view key);

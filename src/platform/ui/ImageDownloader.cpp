@@ -1,28 +1,12 @@
 #include "platform/ui/ImageDownloader.h"
 
+#include "platform/base/ProcessContext.h"
+
 namespace ui {
-
-namespace {
-
-std::unique_ptr<ImageDownloader>& sharedDownloader()
-{
-    static std::unique_ptr<ImageDownloader> downloader;
-    return downloader;
-}
-
-}
 
 ImageDownloader& ImageDownloader::shared()
 {
-    auto& downloader = sharedDownloader();
-    if (!downloader)
-        downloader = std::make_unique<ImageDownloader>();
-    return *downloader;
-}
-
-void ImageDownloader::resetForTesting()
-{
-    sharedDownloader().reset();
+    return base::ProcessContext::current().service<ImageDownloader>();
 }
 
 ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion)

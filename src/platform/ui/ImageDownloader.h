@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpTransport.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +25,6 @@ public:
     using Token = uint64_t; // never 0
 
     static ImageDownloader& shared();
-    // Forgets every running download without calling anyone.
-    static void resetForTesting();
 
     Token download(const std::string& url, Completion completion);
     // Unknown or finished tokens are ignored.

@@ -1,8 +1,28 @@
 #include "platform/ui/Keyboard.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/ui/Screen.h"
 
 namespace ui {
+
+namespace {
+
+struct KeyboardState {
+    bool visible { false };
+    double height { Keyboard::defaultHeight };
+};
+
+KeyboardState& state()
+{
+    return base::ProcessContext::current().service<KeyboardState>();
+}
+
+}
+
+double Keyboard::height() { return state().height; }
+void Keyboard::setHeight(double height) { state().height = height; }
+bool Keyboard::isVisible() { return state().visible; }
 
 namespace {
 
@@ -74,14 +94,14 @@ double Keyboard::animationDuration(const base::Notification& notification)
 
 void Keyboard::postWillShow()
 {
-    Rect begin = s_visible ? shownFrame() : hiddenFrame();
-    s_visible = true;
+    Rect begin = state().visible ? shownFrame() : hiddenFrame();
+    state().visible = true;
     post(KeyboardWillShowNotification, begin, shownFrame());
 }
 
 void Keyboard::postWillHide()
 {
-    s_visible = false;
+    state().visible = false;
     post(KeyboardWillHideNotification, shownFrame(), hiddenFrame());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/Rect.h"
+#include "platform/gfx/Rect.h"
 
 namespace ui {
 
@@ -12,20 +12,20 @@ inline constexpr const char* KeyboardWillShowNotification = "ui.keyboardWillShow
 inline constexpr const char* KeyboardWillHideNotification = "ui.keyboardWillHide";
 
 // The on-screen keyboard: 216 points high along the bottom of the screen unless a test sets
-// another height.
+// another height. The keyboard's state belongs to the process context.
 class Keyboard {
 public:
     static constexpr double defaultHeight = 216;
     static constexpr double slideDuration = 0.25;
 
-    static double height() { return s_height; }
-    static void setHeight(double height) { s_height = height; }
+    static double height();
+    static void setHeight(double height);
 
     // Where the keyboard is when shown.
     static Rect shownFrame();
     // Just below the bottom of the screen.
     static Rect hiddenFrame();
-    static bool isVisible() { return s_visible; }
+    static bool isVisible();
 
     static Rect endFrame(const base::Notification& notification);
     static Rect beginFrame(const base::Notification& notification);
@@ -34,15 +34,6 @@ public:
     // Posts the will-show or will-hide notification and records the new state.
     static void postWillShow();
     static void postWillHide();
-    static void resetForTesting()
-    {
-        s_visible = false;
-        s_height = defaultHeight;
-    }
-
-private:
-    static inline bool s_visible { false };
-    static inline double s_height { defaultHeight };
 };
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Font.h"
-#include "platform/ui/TextAlignment.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextAlignment.h"
 #include "platform/ui/View.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/BasicAnimation.h"
-#include "platform/ui/Color.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/Transition.h"
 
 #include "platform/base/RunLoop.h"

@@ -1,16 +1,12 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/base/ProcessContext.h"
+
 namespace ui {
 
 NavigationBar::Appearance& NavigationBar::appearance()
 {
-    static Appearance appearance;
-    return appearance;
-}
-
-void NavigationBar::resetAppearanceForTesting()
-{
-    appearance() = {};
+    return base::ProcessContext::current().service<Appearance>();
 }
 
 NavigationBar::NavigationBar()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Size.h"
+#include "platform/gfx/Size.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -34,7 +34,6 @@ public:
         TitleTextAttributes titleTextAttributes;
     };
     static Appearance& appearance();
-    static void resetAppearanceForTesting();
 
     NavigationBar();
     explicit NavigationBar(Rect frame);

@@ -1,8 +1,8 @@
 #include "platform/ui/Renderer.h"
 
-#include "platform/ui/AtomicFile.h"
-#include "platform/ui/ImageSurface.h"
-#include "platform/ui/Painter.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -94,7 +94,7 @@ bool renderToPNG(View& view, const std::filesystem::path& path, double scale)
     std::string png = image->pngData();
     if (png.empty())
         return false;
-    return AtomicFile::write(path, png);
+    return base::AtomicFile::write(path, png);
 }
 
 }

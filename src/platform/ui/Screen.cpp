@@ -1,16 +1,12 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/base/ProcessContext.h"
+
 namespace ui {
 
 Screen& Screen::main()
 {
-    static Screen screen;
-    return screen;
-}
-
-void Screen::resetForTesting()
-{
-    main() = Screen {};
+    return base::ProcessContext::current().service<Screen>();
 }
 
 }

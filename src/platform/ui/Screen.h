@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Rect.h"
+#include "platform/gfx/Rect.h"
 
 namespace ui {
 
@@ -8,8 +8,6 @@ namespace ui {
 class Screen {
 public:
     static Screen& main();
-    // Back to the default size, for the next test.
-    static void resetForTesting();
 
     Rect bounds() const { return { 0, 0, m_size.width, m_size.height }; }
     void setSize(Size size) { m_size = size; }

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenRegistry.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -28,13 +30,7 @@ ScreenLookup<T> make(const Factory* factory, const std::string& what)
 
 ScreenRegistry& ScreenRegistry::shared()
 {
-    static ScreenRegistry registry;
-    return registry;
-}
-
-void ScreenRegistry::resetForTesting()
-{
-    shared() = ScreenRegistry();
+    return base::ProcessContext::current().service<ScreenRegistry>();
 }
 
 void ScreenRegistry::registerScene(std::string storyboard, std::string identifier, ControllerFactory factory)

@@ -34,8 +34,6 @@ public:
     using ViewFactory = std::function<std::shared_ptr<View>()>;
 
     static ScreenRegistry& shared();
-    // Forgets every registration, for the next test.
-    static void resetForTesting();
 
     // A later registration of the same name replaces the earlier one.
     void registerScene(std::string storyboard, std::string identifier, ControllerFactory factory);

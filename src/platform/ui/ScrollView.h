@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/EdgeInsets.h"
+#include "platform/gfx/EdgeInsets.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/View.h"
 

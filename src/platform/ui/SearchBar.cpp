@@ -1,5 +1,7 @@
 #include "platform/ui/SearchBar.h"
 
+#include "platform/base/ProcessContext.h"
+
 namespace ui {
 
 namespace {
@@ -55,13 +57,7 @@ public:
 
 SearchBar::CancelButtonAppearance& SearchBar::cancelButtonAppearance()
 {
-    static CancelButtonAppearance appearance;
-    return appearance;
-}
-
-void SearchBar::resetAppearanceForTesting()
-{
-    cancelButtonAppearance() = {};
+    return base::ProcessContext::current().service<CancelButtonAppearance>();
 }
 
 SearchBar::SearchBar()

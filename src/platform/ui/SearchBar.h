@@ -43,7 +43,6 @@ public:
         std::optional<Size> titleShadowOffset;
     };
     static CancelButtonAppearance& cancelButtonAppearance();
-    static void resetAppearanceForTesting();
 
     SearchBar();
     explicit SearchBar(Rect frame);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 #include <map>
 #include <memory>

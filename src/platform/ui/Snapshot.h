@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 #include <memory>
 

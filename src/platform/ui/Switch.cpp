@@ -1,6 +1,6 @@
 #include "platform/ui/Switch.h"
 
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 
 namespace ui {
 

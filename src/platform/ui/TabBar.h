@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/View.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/base/Text.h"
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 
 namespace ui {
 

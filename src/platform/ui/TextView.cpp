@@ -1,8 +1,8 @@
 #include "platform/ui/TextView.h"
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Painter.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/TextMeasurer.h"
 
 #include <algorithm>
 

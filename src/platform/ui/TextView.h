@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/EdgeInsets.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextAlignment.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextAlignment.h"
 #include "platform/ui/TextInputTraits.h"
-#include "platform/ui/TextRange.h"
+#include "platform/gfx/TextRange.h"
 #include "platform/ui/View.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Point.h"
+#include "platform/gfx/Point.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,13 @@
 #include "platform/ui/View.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/RunLoop.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -27,8 +29,7 @@ struct LayoutQueue {
 
 LayoutQueue& layoutQueue()
 {
-    static LayoutQueue queue;
-    return queue;
+    return base::ProcessContext::current().service<LayoutQueue>();
 }
 
 size_t depthOf(const View& view)

@@ -1,5 +1,7 @@
 #include "platform/ui/WebImage.h"
 
+#include "platform/base/ProcessContext.h"
+
 #include "platform/base/RunLoop.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
@@ -24,8 +26,7 @@ struct Loads {
 
 Loads& loads()
 {
-    static Loads state;
-    return state;
+    return base::ProcessContext::current().service<Loads>();
 }
 
 // Ends a load: its record goes, and the completion runs unless the load was cancelled meanwhile.
@@ -136,13 +137,6 @@ void WebImage::cancelImageLoad(const ImageView& view)
 bool WebImage::isLoading(const ImageView& view)
 {
     return loads().byView.contains(&view);
-}
-
-void WebImage::resetForTesting()
-{
-    for (auto& [id, load] : loads().running)
-        load.posted.cancel();
-    loads() = Loads {};
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +40,6 @@ public:
     // Whether the view has a load running (for tests).
     static bool isLoading(const ImageView& view);
 
-    // Forgets every load without calling anyone (the cache and downloader are reset apart).
-    static void resetForTesting();
 };
 
 }

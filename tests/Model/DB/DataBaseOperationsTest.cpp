@@ -454,15 +454,15 @@ TEST_F(DataBaseOperationsTest, WithItsTablesGoneEveryOperationGivesItsEmptyResul
 TEST_F(DataBaseOperationsTest, AStatementIsPreparedOnceAndKeptThroughFailedRuns)
 {
     run([](SqlDatabase& sql) {
-        const size_t kept = sql.cachedStatementCountForTesting();
+        const size_t kept = sql.cachedStatementCount();
         for (const std::string id : { "a", "b", "c" })
             EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { id, "news" }));
-        EXPECT_EQ(sql.cachedStatementCountForTesting(), kept + 1);
+        EXPECT_EQ(sql.cachedStatementCount(), kept + 1);
 
         // Text that does not compile is not kept; a kept statement that fails a run stays.
         EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (nosuchcolumn) values (?)", { "x" }));
         EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "too few" }));
-        EXPECT_EQ(sql.cachedStatementCountForTesting(), kept + 1);
+        EXPECT_EQ(sql.cachedStatementCount(), kept + 1);
 
         // The kept statement binds afresh each time: no value of an earlier use remains.
         EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "d", nullptr }));

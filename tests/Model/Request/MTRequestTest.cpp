@@ -5,7 +5,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Image.h"
+#include "platform/gfx/Image.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualLoop.h"
 #include "support/ScopedFakeTransport.h"

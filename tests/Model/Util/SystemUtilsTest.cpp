@@ -7,8 +7,8 @@
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
 #include "support/LocalTime.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,6 @@ std::vector<std::string> cids(const Channels& list)
 
 class BupViewControllerTest : public ::testing::Test {
 protected:
-    BupViewControllerTest() { DataBaseOperations::resetForTesting(); }
-    ~BupViewControllerTest() override { DataBaseOperations::resetForTesting(); }
-
     static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
 
     // The channel table after a synchronisation: these news channels, and one left-menu entry.
@@ -100,7 +97,7 @@ protected:
         return BupViewController::readSubscribe(0);
     }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }

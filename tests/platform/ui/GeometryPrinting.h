@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Rect.h"
+#include "platform/gfx/Rect.h"
 
 #include <ostream>
 

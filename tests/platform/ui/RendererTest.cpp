@@ -1,10 +1,10 @@
 #include "platform/ui/Renderer.h"
 
-#include "platform/ui/AttributedString.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Painter.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/ManualLoop.h"

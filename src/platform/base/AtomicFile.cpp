@@ -1,0 +1,110 @@
+#include "platform/base/AtomicFile.h"
+
+#include "platform/base/ProcessContext.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace base {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The temporary file of a write into `path` is ".<name>.XXXXXX" beside it.
+std::string temporaryPrefix(const fs::path& path)
+{
+    return "." + path.filename().string() + ".";
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}
+
+bool AtomicFile::write(const fs::path& path, std::string_view bytes)
+{
+    std::error_code error;
+    fs::path folder = path.parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder, error);
+    if (error)
+        return false;
+
+    std::string temporary = ((folder.empty() ? fs::path(".") : folder) / (temporaryPrefix(path) + "XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder.empty() ? fs::path(".") : folder);
+    return true;
+}
+
+namespace {
+
+// Removes the files of `folder` that look like a temporary of a write: "." + `name` + "." and
+// the six characters mkstemp fills in; any name when `name` is empty.
+void removeTemporaries(const fs::path& folder, const std::string& name)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+    if (error)
+        return;
+    std::vector<fs::path> found;
+    for (const auto& entry : it) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() < 9 || file[0] != '.' || file[file.size() - 7] != '.')
+            continue;
+        if (!name.empty() && file != temporaryPrefix(name) + file.substr(file.size() - 6))
+            continue;
+        found.push_back(entry.path());
+    }
+    for (const auto& path : found)
+        fs::remove(path, error);
+}
+
+}
+
+void AtomicFile::removeLeftovers(const fs::path& path)
+{
+    removeTemporaries(path.parent_path(), path.filename().string());
+}
+
+void AtomicFile::removeLeftoversIn(const fs::path& folder)
+{
+    removeTemporaries(folder, std::string());
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace base {
+
+// Files written whole or not at all: the settings, pictures, caches and every other file the app
+// replaces in one piece.
+class AtomicFile {
+public:
+    // Writes a temporary file beside `path` (making the folder when missing), flushes it to disk
+    // and renames it over `path` (through the process context's rename), so that a reader, or a
+    // crash, never sees half a file. False when it failed; the temporary file is then gone and
+    // `path` untouched.
+    [[nodiscard]] static bool write(const std::filesystem::path& path, std::string_view bytes);
+
+    // Removes temporary files that a write into `path` left behind when the process died before
+    // its rename. Called when a file written this way is opened.
+    static void removeLeftovers(const std::filesystem::path& path);
+    // The same for every file of `folder` (a cache folder whose files are all written this way).
+    static void removeLeftoversIn(const std::filesystem::path& folder);
+};
+
+}

@@ -1,0 +1,345 @@
+#include "platform/gfx/Painter.h"
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/PangoText.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+namespace {
+
+thread_local Painter* currentPainter = nullptr;
+
+bool isTruncating(LineBreakMode mode)
+{
+    return mode == LineBreakMode::TruncatingHead || mode == LineBreakMode::TruncatingMiddle
+        || mode == LineBreakMode::TruncatingTail;
+}
+
+// The bottom of each line of the layout, top to bottom, in points.
+std::vector<double> lineBottoms(PangoLayout* layout)
+{
+    std::vector<double> bottoms;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        int top = 0;
+        int bottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        bottoms.push_back(double(bottom) / PANGO_SCALE);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return bottoms;
+}
+
+// How many lines of the layout show: at most `maxLines` (0: any number), as many as end within
+// `maxHeight` (at least one, as a label always shows its first line).
+int visibleLineCount(const std::vector<double>& bottoms, int maxLines, double maxHeight)
+{
+    int count = 0;
+    for (double bottom : bottoms) {
+        if (maxLines > 0 && count >= maxLines)
+            break;
+        if (count > 0 && bottom > maxHeight + 0.01)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// Shortens the layout to `lines` lines with an ellipsis where the mode puts it, or wraps between
+// characters; other modes keep the layout and leave the extra lines out when drawing.
+void applyLineBreakMode(PangoLayout* layout, LineBreakMode mode, int lines, bool cut)
+{
+    if (mode == LineBreakMode::CharWrap)
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    if (!cut || !isTruncating(mode))
+        return;
+    pango_layout_set_ellipsize(layout, mode == LineBreakMode::TruncatingHead ? PANGO_ELLIPSIZE_START
+            : mode == LineBreakMode::TruncatingMiddle                     ? PANGO_ELLIPSIZE_MIDDLE
+                                                                          : PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -std::max(1, lines));
+}
+
+}
+
+Painter::Painter(cairo_t* cr)
+    : m_cr(cr)
+{
+}
+
+Painter* Painter::current()
+{
+    return currentPainter;
+}
+
+Painter::CurrentScope::CurrentScope(Painter& painter)
+    : m_previous(currentPainter)
+{
+    currentPainter = &painter;
+}
+
+Painter::CurrentScope::~CurrentScope()
+{
+    currentPainter = m_previous;
+}
+
+void Painter::save()
+{
+    cairo_save(m_cr);
+}
+
+void Painter::restore()
+{
+    cairo_restore(m_cr);
+}
+
+void Painter::translate(double dx, double dy)
+{
+    cairo_translate(m_cr, dx, dy);
+}
+
+bool Painter::concat(const AffineTransform& t)
+{
+    // Cairo cannot invert such a transform and would stop drawing altogether.
+    if (!(std::abs(t.a * t.d - t.b * t.c) > 1e-12))
+        return false;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(m_cr, &matrix);
+    return true;
+}
+
+void Painter::beginLayer()
+{
+    cairo_push_group(m_cr);
+}
+
+void Painter::endLayer(double alpha)
+{
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, std::clamp(alpha, 0.0, 1.0));
+}
+
+void Painter::roundedRectPath(Rect rect, double radius)
+{
+    radius = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    cairo_new_path(m_cr);
+    if (radius <= 0) {
+        cairo_rectangle(m_cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+        return;
+    }
+    const double pi = std::numbers::pi;
+    cairo_arc(m_cr, rect.maxX() - radius, rect.minY() + radius, radius, -pi / 2, 0);
+    cairo_arc(m_cr, rect.maxX() - radius, rect.maxY() - radius, radius, 0, pi / 2);
+    cairo_arc(m_cr, rect.minX() + radius, rect.maxY() - radius, radius, pi / 2, pi);
+    cairo_arc(m_cr, rect.minX() + radius, rect.minY() + radius, radius, pi, 3 * pi / 2);
+    cairo_close_path(m_cr);
+}
+
+void Painter::setColor(Color color)
+{
+    cairo_set_source_rgba(m_cr, color.red, color.green, color.blue, color.alpha);
+}
+
+void Painter::clipToRect(Rect rect, double cornerRadius)
+{
+    roundedRectPath(rect, cornerRadius);
+    cairo_clip(m_cr);
+}
+
+void Painter::fillRect(Rect rect, Color color, double cornerRadius)
+{
+    if (rect.isEmpty() || color.isClear())
+        return;
+    setColor(color);
+    roundedRectPath(rect, cornerRadius);
+    cairo_fill(m_cr);
+}
+
+void Painter::strokeRect(Rect rect, Color color, double width, double cornerRadius)
+{
+    if (rect.isEmpty() || color.isClear() || !(width > 0))
+        return;
+    width = std::min(width, std::min(rect.width(), rect.height()) / 2);
+    setColor(color);
+    roundedRectPath(rect.inset(width / 2, width / 2), std::max(0.0, cornerRadius - width / 2));
+    cairo_set_line_width(m_cr, width);
+    cairo_stroke(m_cr);
+}
+
+void Painter::fillEllipse(Rect rect, Color color)
+{
+    if (rect.isEmpty() || color.isClear())
+        return;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, rect.midX(), rect.midY());
+    cairo_scale(m_cr, rect.width() / 2, rect.height() / 2);
+    cairo_new_path(m_cr);
+    cairo_arc(m_cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(m_cr);
+    setColor(color);
+    cairo_fill(m_cr);
+}
+
+void Painter::drawLine(Point from, Point to, Color color, double width)
+{
+    if (color.isClear() || !(width > 0))
+        return;
+    setColor(color);
+    cairo_set_line_width(m_cr, width);
+    cairo_new_path(m_cr);
+    cairo_move_to(m_cr, from.x, from.y);
+    cairo_line_to(m_cr, to.x, to.y);
+    cairo_stroke(m_cr);
+}
+
+void Painter::drawImage(const Image& image, Rect rect, double alpha)
+{
+    if (rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0 || !(alpha > 0))
+        return;
+    ImageSurface surface(image);
+    if (!surface.get())
+        return;
+
+    // One piece of the picture (pixel rectangle `from`) stretched over `to`.
+    auto drawPiece = [&](Rect from, Rect to) {
+        if (from.isEmpty() || to.isEmpty())
+            return;
+        cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface.get(), from.minX(), from.minY(), from.width(), from.height());
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, to.minX(), to.minY(), to.width(), to.height());
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, to.minX(), to.minY());
+        cairo_scale(m_cr, to.width() / from.width(), to.height() / from.height());
+        cairo_set_source_surface(m_cr, piece, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(m_cr, std::min(alpha, 1.0));
+        cairo_restore(m_cr);
+        cairo_surface_destroy(piece);
+    };
+
+    const double w = image.pixelWidth();
+    const double h = image.pixelHeight();
+    if (!image.isResizable()) {
+        drawPiece({ 0, 0, w, h }, rect);
+        return;
+    }
+
+    // Caps in points, shrunk together when the rectangle is smaller than they are.
+    const double scale = image.scale();
+    EdgeInsets caps = image.capInsets();
+    caps = { std::clamp(caps.top, 0.0, h / scale), std::clamp(caps.left, 0.0, w / scale),
+        std::clamp(caps.bottom, 0.0, h / scale), std::clamp(caps.right, 0.0, w / scale) };
+    if (caps.top + caps.bottom > h / scale) {
+        double f = (h / scale) / (caps.top + caps.bottom);
+        caps.top *= f;
+        caps.bottom *= f;
+    }
+    if (caps.left + caps.right > w / scale) {
+        double f = (w / scale) / (caps.left + caps.right);
+        caps.left *= f;
+        caps.right *= f;
+    }
+    const double fx = std::min(1.0, rect.width() / std::max(caps.left + caps.right, 1e-9));
+    const double fy = std::min(1.0, rect.height() / std::max(caps.top + caps.bottom, 1e-9));
+    const double srcX[4] = { 0, std::round(caps.left * scale), w - std::round(caps.right * scale), w };
+    const double srcY[4] = { 0, std::round(caps.top * scale), h - std::round(caps.bottom * scale), h };
+    const double dstX[4] = { rect.minX(), rect.minX() + caps.left * fx, rect.maxX() - caps.right * fx, rect.maxX() };
+    const double dstY[4] = { rect.minY(), rect.minY() + caps.top * fy, rect.maxY() - caps.bottom * fy, rect.maxY() };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            drawPiece({ srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row] },
+                { dstX[column], dstY[row], dstX[column + 1] - dstX[column], dstY[row + 1] - dstY[row] });
+        }
+    }
+}
+
+void Painter::drawText(std::string_view text, const Font& font, Color color, Rect rect, const TextOptions& options)
+{
+    if (text.empty() || rect.isEmpty() || color.isClear())
+        return;
+    auto context = PangoText::createContext();
+    pango_cairo_update_context(m_cr, context.get());
+    auto layout = PangoText::layoutText(context.get(), text, font, rect.width(), options.alignment);
+    applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
+
+    auto bottoms = lineBottoms(layout.get());
+    int lines = visibleLineCount(bottoms, options.numberOfLines, rect.height());
+    if (lines < int(bottoms.size())) {
+        applyLineBreakMode(layout.get(), options.lineBreakMode, lines, true);
+        bottoms = lineBottoms(layout.get());
+        lines = std::min(lines, int(bottoms.size()));
+    }
+    const double height = bottoms[size_t(lines - 1)];
+    const double top = options.centreVertically ? rect.minY() + (rect.height() - height) / 2 : rect.minY();
+
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(height, rect.height()));
+    cairo_clip(m_cr);
+    setColor(color);
+    cairo_move_to(m_cr, rect.minX(), top);
+    pango_cairo_show_layout(m_cr, layout.get());
+    cairo_restore(m_cr);
+}
+
+void Painter::drawAttributedText(const AttributedString& text, Color color, Rect rect, const TextOptions& options)
+{
+    if (text.length() == 0 || rect.isEmpty())
+        return;
+    auto context = PangoText::createContext();
+    pango_cairo_update_context(m_cr, context.get());
+    auto paragraphs = PangoText::layoutParagraphs(context.get(), text, rect.width());
+
+    // Paragraphs are stacked by layoutParagraphs; take lines while they fit the count and height.
+    struct Shown {
+        PangoLayout* layout;
+        double y;
+    };
+    std::vector<Shown> shown;
+    int linesLeft = options.numberOfLines > 0 ? options.numberOfLines : -1;
+    double height = 0;
+    for (auto& paragraph : paragraphs) {
+        PangoLayout* layout = paragraph.layout.get();
+        applyLineBreakMode(layout, options.lineBreakMode, 0, false);
+        auto bottoms = lineBottoms(layout);
+        int lines = visibleLineCount(bottoms, std::max(linesLeft, 0), rect.height() - paragraph.y);
+        if (!shown.empty() && paragraph.y + bottoms.front() > rect.height() + 0.01)
+            break;
+        if (lines < int(bottoms.size())) {
+            applyLineBreakMode(layout, options.lineBreakMode, lines, true);
+            bottoms = lineBottoms(layout);
+            lines = std::min(lines, int(bottoms.size()));
+        }
+        shown.push_back({ layout, paragraph.y });
+        height = paragraph.y + bottoms[size_t(lines - 1)];
+        if (linesLeft > 0) {
+            linesLeft -= lines;
+            if (linesLeft <= 0)
+                break;
+        }
+        if (lines < int(bottoms.size()))
+            break;
+    }
+    if (shown.empty())
+        return;
+    const double top = options.centreVertically ? rect.minY() + (rect.height() - height) / 2 : rect.minY();
+
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(height, rect.height()));
+    cairo_clip(m_cr);
+    for (const auto& [layout, y] : shown) {
+        setColor(color);
+        cairo_move_to(m_cr, rect.minX(), top + y);
+        pango_cairo_show_layout(m_cr, layout);
+    }
+    cairo_restore(m_cr);
+}
+
+}

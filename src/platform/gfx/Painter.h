@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Rect.h"
+#include "platform/gfx/TextAlignment.h"
+
+#include <string_view>
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+class AttributedString;
+
+// How text is set into a rectangle.
+struct TextOptions {
+    TextAlignment alignment { TextAlignment::Left };
+    LineBreakMode lineBreakMode { LineBreakMode::WordWrap };
+    // At most this many lines; 0 for as many as the rectangle holds.
+    int numberOfLines { 0 };
+    // Centre the lines vertically in the rectangle (a label), or start at its top (a text view).
+    bool centreVertically { false };
+};
+
+// Draws into a Cairo context in points: the renderer gives each view a painter whose origin is
+// the view's bounds origin, so a view paints in its own coordinates. Text is laid out with
+// PangoText, as the Pango text measurer measures it. Main thread only.
+class Painter {
+public:
+    explicit Painter(cairo_t* cr);
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    cairo_t* cairo() const { return m_cr; }
+
+    // `save` and `restore` keep and bring back the transform and the clip, in pairs.
+    void save();
+    void restore();
+    void translate(double dx, double dy);
+    // False, changing nothing, for a transform that flattens everything (nothing it maps shows).
+    bool concat(const AffineTransform& transform);
+    // Everything painted from `beginLayer` to its `endLayer` is put down at once with `alpha`,
+    // as a view with an alpha below 1 looks.
+    void beginLayer();
+    void endLayer(double alpha);
+    void clipToRect(Rect rect, double cornerRadius = 0);
+
+    void fillRect(Rect rect, Color color, double cornerRadius = 0);
+    // A border of `width` inside the rectangle.
+    void strokeRect(Rect rect, Color color, double width, double cornerRadius = 0);
+    void fillEllipse(Rect rect, Color color);
+    void drawLine(Point from, Point to, Color color, double width);
+
+    // The picture stretched over the rectangle, or between its caps when it is resizable.
+    void drawImage(const Image& image, Rect rect, double alpha = 1);
+
+    // Plain text in one font and colour, and attributed text (whose runs bring their own fonts,
+    // colours, kerning and paragraph styles; `color` is used where a run sets none). Lines that
+    // do not fit the rectangle's height or `numberOfLines` are left out, the last one shortened
+    // as the line-break mode says.
+    void drawText(std::string_view text, const Font& font, Color color, Rect rect, const TextOptions& options = {});
+    void drawAttributedText(const AttributedString& text, Color color, Rect rect, const TextOptions& options = {});
+
+    // The painter of the view whose drawRect runs now; null outside drawRect.
+    static Painter* current();
+
+private:
+    friend class View;
+    // Makes a painter current for the scope of a drawRect call.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Painter& painter);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Painter* m_previous;
+    };
+
+    void roundedRectPath(Rect rect, double radius);
+    void setColor(Color color);
+
+    cairo_t* m_cr;
+};
+
+}

@@ -1,0 +1,235 @@
+#include "platform/gfx/PangoText.h"
+
+#include "platform/base/Paths.h"
+#include "platform/base/Text.h"
+
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+std::string fontsConfPath()
+{
+    if (auto path = base::Paths::resource("fonts", "conf"))
+        return path->string();
+    return std::string(FERROVAL_RESOURCES_DIR) + "/fonts.conf";
+}
+
+// Pango takes only valid UTF-8; anything else is read the way base::Text reads it.
+std::string validUtf8(std::string_view text)
+{
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr))
+        return std::string(text);
+    return base::Text::fromUtf16(base::Text::toUtf16(text));
+}
+
+int pangoWidth(double width)
+{
+    if (!(width > 0) || !std::isfinite(width) || width * PANGO_SCALE >= double(INT_MAX))
+        return -1;
+    return int(std::lround(width * PANGO_SCALE));
+}
+
+void applyAlignment(PangoLayout* layout, TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Center:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        break;
+    case TextAlignment::Right:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        break;
+    case TextAlignment::Justified:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+        pango_layout_set_justify(layout, TRUE);
+        break;
+    case TextAlignment::Left:
+    case TextAlignment::Natural:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+        break;
+    }
+}
+
+void addAttribute(PangoAttrList* list, PangoAttribute* attribute, size_t start, size_t end)
+{
+    attribute->start_index = guint(start);
+    attribute->end_index = guint(end);
+    pango_attr_list_insert(list, attribute);
+}
+
+guint16 colorComponent(double value)
+{
+    return guint16(std::lround(std::clamp(value, 0.0, 1.0) * 65535));
+}
+
+bool isLineEnd(gunichar c)
+{
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
+
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps the patterns it hands to Pango's font caches behind encoded offsets that the
+// leak checker cannot follow; they live as long as the font map, that is the whole process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
+PangoFontMap* PangoText::fontMap()
+{
+    static PangoFontMap* map = [] {
+        PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        FcConfig* config = FcConfigCreate();
+        std::string path = fontsConfPath();
+        bool loaded = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)
+            && FcConfigBuildFonts(config);
+        FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
+        if (fonts && fonts->nfont > 0 && PANGO_IS_FC_FONT_MAP(fontMap))
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config); // takes its own reference
+        FcConfigDestroy(config);
+        return fontMap;
+    }();
+    return map;
+}
+
+GObjectPtr<PangoContext> PangoText::createContext()
+{
+    PangoContext* context = pango_font_map_create_context(fontMap());
+    pango_cairo_context_set_resolution(context, 72);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    return GObjectPtr<PangoContext>(context);
+}
+
+FontDescriptionPtr PangoText::fontDescription(const Font& font)
+{
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.installedFamily().c_str());
+    pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, std::max(font.size, 0.0) * PANGO_SCALE);
+    return FontDescriptionPtr(description);
+}
+
+GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
+    double width, TextAlignment alignment)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, fontDescription(font).get());
+    std::string valid = validUtf8(text);
+    pango_layout_set_text(layout, valid.data(), int(valid.size()));
+    pango_layout_set_width(layout, pangoWidth(width));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    applyAlignment(layout, alignment);
+    return GObjectPtr<PangoLayout>(layout);
+}
+
+std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* context, const AttributedString& text, double width)
+{
+    // Byte offset of every unit boundary (a unit inside a surrogate pair maps to its character).
+    const std::string& utf8 = text.string(); // always valid UTF-8
+    std::vector<size_t> byteAt(text.length() + 1, utf8.size());
+    struct LineBreak {
+        size_t unit;
+        size_t units;
+    };
+    std::vector<LineBreak> breaks;
+    size_t unit = 0;
+    for (const char* p = utf8.data(); p < utf8.data() + utf8.size(); p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        size_t units = c >= 0x10000 ? 2 : 1;
+        for (size_t k = 0; k < units && unit + k < byteAt.size(); ++k)
+            byteAt[unit + k] = size_t(p - utf8.data());
+        if (isLineEnd(c)) {
+            if (c == '\n' && !breaks.empty() && breaks.back().unit + breaks.back().units == unit && utf8[byteAt[breaks.back().unit]] == '\r')
+                ++breaks.back().units; // "\r\n" ends one line
+            else
+                breaks.push_back({ unit, units });
+        }
+        unit += units;
+    }
+
+    std::vector<Paragraph> paragraphs;
+    double y = 0;
+    double previousSpacing = 0;
+    size_t start = 0;
+    for (size_t b = 0; b <= breaks.size(); ++b) {
+        size_t end = b < breaks.size() ? breaks[b].unit : text.length();
+        // An empty paragraph takes the attributes of its line end (of the text's end when last).
+        TextAttributes first = text.attributesAt(start);
+        ParagraphStyle style = first.paragraphStyle.value_or(ParagraphStyle {});
+        Font font = first.font.value_or(AttributedString::defaultFont());
+
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, fontDescription(font).get());
+        size_t startByte = byteAt[start];
+        size_t endByte = byteAt[end];
+        pango_layout_set_text(layout, utf8.data() + startByte, int(endByte - startByte));
+        pango_layout_set_width(layout, pangoWidth(width));
+        pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_spacing(layout, int(std::lround(style.lineSpacing * PANGO_SCALE)));
+        pango_layout_set_indent(layout, int(std::lround(style.firstLineHeadIndent * PANGO_SCALE)));
+        applyAlignment(layout, style.alignment);
+
+        PangoAttrList* attributes = pango_attr_list_new();
+        for (const auto& run : text.runs()) {
+            size_t runStart = std::max(run.range.location, start);
+            size_t runEnd = std::min(run.range.location + run.range.length, end);
+            if (runStart >= runEnd)
+                continue;
+            size_t from = byteAt[runStart] - startByte;
+            size_t to = byteAt[runEnd] - startByte;
+            const TextAttributes& a = run.attributes;
+            if (a.font)
+                addAttribute(attributes, pango_attr_font_desc_new(fontDescription(*a.font).get()), from, to);
+            if (a.foregroundColor) {
+                const Color& color = *a.foregroundColor;
+                addAttribute(attributes, pango_attr_foreground_new(colorComponent(color.red), colorComponent(color.green), colorComponent(color.blue)), from, to);
+                addAttribute(attributes, pango_attr_foreground_alpha_new(std::max<guint16>(1, colorComponent(color.alpha))), from, to);
+            }
+            if (a.kern && *a.kern != 0)
+                addAttribute(attributes, pango_attr_letter_spacing_new(int(std::lround(*a.kern * PANGO_SCALE))), from, to);
+        }
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+
+        if (b > 0)
+            y += previousSpacing;
+        double height = layoutHeight(layout);
+        paragraphs.push_back({ GObjectPtr<PangoLayout>(layout), y, height });
+        y += height;
+        previousSpacing = style.paragraphSpacing;
+        if (b < breaks.size())
+            start = breaks[b].unit + breaks[b].units;
+    }
+    return paragraphs;
+}
+
+double PangoText::layoutWidth(PangoLayout* layout)
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return double(logical.width) / PANGO_SCALE;
+}
+
+double PangoText::layoutHeight(PangoLayout* layout)
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return double(logical.height) / PANGO_SCALE;
+}
+
+}

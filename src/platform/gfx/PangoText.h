@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextAlignment.h"
+
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template<typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct FontDescriptionFree {
+    void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
+};
+using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
+
+// Pango layouts of our fonts and attributed text, shared by the Pango text measurer and the
+// renderer so that text is drawn exactly where it was measured. One point is one device unit.
+// Main thread only.
+class PangoText {
+public:
+    // The font map over the faces pinned by resources/fonts.conf (fontconfig's own configuration
+    // when that file cannot be read); made on first use and kept for the process.
+    static PangoFontMap* fontMap();
+    // A new context on the pinned fonts: 72 dpi, no hinting, unrounded glyph positions, Chinese.
+    // To draw with it into a Cairo context, call pango_cairo_update_context(cr, context) first.
+    static GObjectPtr<PangoContext> createContext();
+    static FontDescriptionPtr fontDescription(const Font& font);
+
+    // Plain text in one font as one layout, wrapped within `width` (unlimited when it is not
+    // positive or infinite) at words and between Chinese characters, a long word between its
+    // characters.
+    static GObjectPtr<PangoLayout> layoutText(PangoContext* context, std::string_view text, const Font& font,
+        double width, TextAlignment alignment = TextAlignment::Natural);
+
+    // One paragraph of attributed text, laid out with its paragraph style, `y` points below the
+    // top of the text.
+    struct Paragraph {
+        GObjectPtr<PangoLayout> layout;
+        double y { 0 };
+        double height { 0 };
+    };
+    // Attributed text as one layout per paragraph (they end at line ends), stacked from y 0:
+    // line spacing between the lines of a paragraph, paragraph spacing after each but the last.
+    static std::vector<Paragraph> layoutParagraphs(PangoContext* context, const AttributedString& text, double width);
+
+    // The logical size of a layout in points.
+    static double layoutWidth(PangoLayout* layout);
+    static double layoutHeight(PangoLayout* layout);
+};
+
+}

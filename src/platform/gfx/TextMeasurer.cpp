@@ -1,0 +1,97 @@
+#include "platform/gfx/TextMeasurer.h"
+
+#include "platform/base/ProcessContext.h"
+
+#include "platform/gfx/DeterministicTextMeasurer.h"
+
+#include <cmath>
+#include <functional>
+
+namespace ui {
+
+namespace {
+
+constexpr size_t maxCachedEntries = 10000;
+
+double normalisedWidth(double width)
+{
+    if (!(width > 0) || width >= 1e7)
+        return TextMeasurer::unlimited;
+    return width;
+}
+
+
+}
+
+TextMeasurer& TextMeasurer::current()
+{
+    return base::ProcessContext::current().service<TextMeasurer>([] { return std::make_shared<DeterministicTextMeasurer>(); });
+}
+
+void TextMeasurer::setCurrent(std::shared_ptr<TextMeasurer> measurer)
+{
+    base::ProcessContext::current().install<TextMeasurer>(std::move(measurer));
+}
+
+Size TextMeasurer::sizeOfText(std::string_view text, const Font& font, double width)
+{
+    if (text.empty())
+        return {};
+    width = normalisedWidth(width);
+    if (auto found = m_textCache.find(TextKeyView { text, font, width }); found != m_textCache.end())
+        return found->second;
+    Size size = measureText(text, font, width);
+    if (m_textCache.size() >= maxCachedEntries)
+        m_textCache.clear();
+    m_textCache.emplace(TextKey { std::string(text), font, width }, size);
+    return size;
+}
+
+Size TextMeasurer::sizeOfAttributedString(const AttributedString& text, double width)
+{
+    if (text.length() == 0)
+        return {};
+    width = normalisedWidth(width);
+    AttributedKey key { text, width };
+    if (auto found = m_attributedCache.find(key); found != m_attributedCache.end())
+        return found->second;
+    Size size = measureAttributedString(text, width);
+    if (m_attributedCache.size() >= maxCachedEntries)
+        m_attributedCache.clear();
+    m_attributedCache.emplace(std::move(key), size);
+    return size;
+}
+
+std::vector<TextMeasurer::LineBox> TextMeasurer::linesOfAttributedString(const AttributedString& text, double width)
+{
+    if (text.length() == 0)
+        return {};
+    return layOutLines(text, normalisedWidth(width));
+}
+
+double TextMeasurer::roundedUp(double value)
+{
+    return std::ceil(value - 1e-6);
+}
+
+void TextMeasurer::clearCache()
+{
+    m_textCache.clear();
+    m_attributedCache.clear();
+}
+
+size_t TextMeasurer::TextKeyHash::operator()(const TextKeyView& key) const
+{
+    size_t h = std::hash<std::string_view> {}(key.text);
+    h ^= FontHash {}(key.font) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<double> {}(key.width) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+size_t TextMeasurer::AttributedKeyHash::operator()(const AttributedKey& key) const
+{
+    size_t h = AttributedStringHash {}(key.text);
+    return h ^ (std::hash<double> {}(key.width) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+}

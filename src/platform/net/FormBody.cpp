@@ -1,0 +1,72 @@
+#include "platform/net/FormBody.h"
+
+#include "platform/base/Text.h"
+
+namespace net {
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string decodeComponent(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}
+
+void FormBody::append(std::string& body, std::string_view name, std::string_view value)
+{
+    if (!body.empty())
+        body += '&';
+    body += base::Text::percentEncode(name);
+    body += '=';
+    body += base::Text::percentEncode(value);
+}
+
+std::string FormBody::encode(const Fields& fields)
+{
+    return encodePairs(fields);
+}
+
+FormBody::Fields FormBody::decode(std::string_view body)
+{
+    Fields fields;
+    while (!body.empty()) {
+        size_t end = body.find('&');
+        std::string_view pair = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+        if (pair.empty())
+            continue;
+        size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            fields.emplace_back(decodeComponent(pair), std::string());
+        else
+            fields.emplace_back(decodeComponent(pair.substr(0, equals)), decodeComponent(pair.substr(equals + 1)));
+    }
+    return fields;
+}
+
+}
