@@ -54,14 +54,14 @@ TEST_F(AppDelegateLaunch, FirstLaunchPreparesTheAppAndShowsTheGuide)
     EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), base::Bundle::shortVersion());
 
     EXPECT_EQ(defaults().string(AppDelegate::kPushMessageKey), "yes");
-    auto& push = services::PushClient::shared();
+    auto& push = *recorders->push;
     EXPECT_EQ(push.registrationCount(), 1);
     EXPECT_EQ(push.registeredTypes(), kBadgeSoundAlert);
     EXPECT_TRUE(push.registeredCategories().empty());
     EXPECT_TRUE(push.isSetUp()) << "the push configuration resource is read";
     EXPECT_FALSE(push.launchOptions().has_value());
 
-    EXPECT_EQ(services::AnalyticsClient::shared().appKey(), AppKeys::analyticsKey);
+    EXPECT_EQ(recorders->analytics->appKey(), AppKeys::analyticsKey);
     EXPECT_EQ(services::ShareClient::shared().appKey(), AppKeys::shareKey);
     std::vector<Platform> platforms;
     for (const auto& connection : services::ShareClient::shared().connections())
@@ -173,7 +173,7 @@ TEST_F(AppDelegateLaunch, ThePushSwitchIsNormalisedAndDecidesTheRegistration)
         relaunch(kFirstWallTime);
         EXPECT_EQ(defaults().string(AppDelegate::kPushMessageKey), c.expected);
         EXPECT_EQ(services::PushClient::shared().isRegisteredForRemoteNotifications(), c.registers);
-        EXPECT_EQ(services::PushClient::shared().setupCount(), c.registers ? 1 : 0);
+        EXPECT_EQ(recorders->push->setupCount(), c.registers ? 1 : 0);
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(AppDelegateLaunch, ReturningToTheForegroundActivatesTheProxyPostsAndClear
     base::NotificationCenter::defaultCenter().addObserver(&posted, AppDelegate::kWillEnterForegroundNotification, nullptr,
         [&](const base::Notification&) { ++posted; });
     auto& notifications = services::UserNotifications::shared();
-    auto& acceleration = services::AccelerationClient::shared();
+    auto& acceleration = *recorders->acceleration;
 
     notifications.setApplicationIconBadgeNumber(3);
     setState(ui::ApplicationState::Background);

@@ -25,6 +25,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
+#include "support/RecordingServices.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,12 @@ protected:
         process.end();
     }
 
-    void startProcess(double wallTime) { process.start(wallTime); }
+    // Starts the next process on the same home, with fresh recording service clients.
+    void startProcess(double wallTime)
+    {
+        process.start(wallTime);
+        recorders.emplace();
+    }
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
     std::shared_ptr<ui::ViewController> root() const { return app && app->window ? app->window->rootViewController() : nullptr; }
@@ -75,6 +81,7 @@ protected:
     void setState(ui::ApplicationState state) { ui::Application::shared().setApplicationState(state); }
 
     testsupport::TestProcess process { kFirstWallTime };
+    std::optional<testsupport::RecordingServices> recorders { std::in_place };
     std::shared_ptr<testsupport::FakeTransport> transport = process.sharedTransport();
     std::shared_ptr<AppDelegate> app;
 };

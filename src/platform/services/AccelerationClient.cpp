@@ -1,36 +1,15 @@
 #include "platform/services/AccelerationClient.h"
 
+#include "platform/base/ProcessContext.h"
 #include "platform/net/HttpTransport.h"
 
-#include <memory>
 #include <utility>
 
 namespace services {
 
-namespace {
-
-std::unique_ptr<AccelerationClient>& sharedClient()
-{
-    static std::unique_ptr<AccelerationClient> client;
-    return client;
-}
-
-}
-
 AccelerationClient& AccelerationClient::shared()
 {
-    auto& client = sharedClient();
-    if (!client)
-        client = std::make_unique<AccelerationClient>();
-    return *client;
-}
-
-void AccelerationClient::resetForTesting()
-{
-    auto& client = sharedClient();
-    if (client && client->activeProxy())
-        net::HttpTransport::shared().setProxy(std::nullopt);
-    client.reset();
+    return base::ProcessContext::current().service<AccelerationClient>();
 }
 
 void AccelerationClient::start()
@@ -42,7 +21,6 @@ void AccelerationClient::start()
 
 void AccelerationClient::activate()
 {
-    ++m_activations;
     if (m_state != State::Running)
         start();
 }

@@ -9,22 +9,23 @@ namespace services {
 //
 // No acceleration service runs here, so the client has no proxy of its own: routing is switched
 // on the shared HTTP transport only when an address was given (setLocalProxyAddress), and
-// otherwise the traffic stays direct while the client still keeps the switch. Main thread only.
+// otherwise the traffic stays direct while the client still keeps the switch. Tests derive a
+// recording client and install it in the process context. Main thread only.
 class AccelerationClient {
 public:
     enum class State { Idle, Running, Stopped };
 
-    static AccelerationClient& shared();
-    // Takes the proxy off the shared transport and forgets everything.
-    static void resetForTesting();
+    virtual ~AccelerationClient() = default;
 
-    void start();
+    // The process context's client.
+    static AccelerationClient& shared();
+
+    virtual void start();
     // Wakes the client on the app's return to the foreground; it starts it when it is not running.
-    void activate();
+    virtual void activate();
     // Stops the client; the traffic goes direct again.
-    void stop();
+    virtual void stop();
     State state() const { return m_state; }
-    int activationCount() const { return m_activations; }
 
     // Whether the app's traffic should go through the local proxy (the server's switch). Takes
     // effect while the client runs.
@@ -40,7 +41,6 @@ private:
     void applyProxy();
 
     State m_state = State::Idle;
-    int m_activations = 0;
     bool m_proxyEnabled = false;
     std::optional<std::string> m_localProxy;
 };

@@ -1,31 +1,24 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace services {
 
-// The usage-analytics client. It sends nothing anywhere: it remembers that it was started and
-// the custom events recorded since, for the app's own checks and for tests. Main thread only.
+// The usage-analytics client. No analytics service is reachable from here: the program's client
+// is quiet, it sends and keeps nothing. Tests install a recording one in the process context.
+// Main thread only.
 class AnalyticsClient {
 public:
+    virtual ~AnalyticsClient() = default;
+
+    // The process context's client; the quiet one unless another was installed.
     static AnalyticsClient& shared();
-    static void resetForTesting();
 
     // Starts the session with the app's key; a second start only replaces the key.
-    void startWithAppkey(std::string appKey);
-    bool isStarted() const { return m_started; }
-    const std::string& appKey() const { return m_appKey; }
-
-    // Records one occurrence of a custom event. Events before the start are dropped, as the
-    // service would not take them.
-    void event(std::string eventId);
-    const std::vector<std::string>& recordedEvents() const { return m_events; }
-
-private:
-    bool m_started = false;
-    std::string m_appKey;
-    std::vector<std::string> m_events;
+    virtual void startWithAppkey(std::string appKey) = 0;
+    // One occurrence of a custom event. Events before the start are dropped, as the service
+    // would not take them.
+    virtual void event(std::string eventId) = 0;
 };
 
 }

@@ -4,31 +4,13 @@
 #include "platform/base/RunLoop.h"
 #include "platform/services/PropertyList.h"
 
-#include <memory>
+#include "platform/base/ProcessContext.h"
 
 namespace services {
 
-namespace {
-
-std::unique_ptr<PushClient>& sharedClient()
-{
-    static std::unique_ptr<PushClient> client;
-    return client;
-}
-
-}
-
 PushClient& PushClient::shared()
 {
-    auto& client = sharedClient();
-    if (!client)
-        client = std::make_unique<PushClient>();
-    return *client;
-}
-
-void PushClient::resetForTesting()
-{
-    sharedClient().reset();
+    return base::ProcessContext::current().service<PushClient>();
 }
 
 std::optional<PushConfiguration> PushClient::readConfiguration(const std::filesystem::path& file)
@@ -59,12 +41,11 @@ void PushClient::registerForRemoteNotificationTypes(unsigned types, std::vector<
 {
     m_types = types;
     m_categories = std::move(categories);
-    ++m_registrations;
+    m_registered = true;
 }
 
 bool PushClient::setupWithOption(const std::optional<base::Value::Dictionary>& launchOptions)
 {
-    ++m_setups;
     m_launchOptions = launchOptions;
     auto file = base::Paths::resource(ConfigurationResource, "plist");
     m_configuration = file ? readConfiguration(*file) : std::nullopt;
@@ -107,9 +88,8 @@ void PushClient::report(TagsAliasCallback callback)
     });
 }
 
-void PushClient::handleRemoteNotification(base::Value payload)
+void PushClient::handleRemoteNotification(base::Value /*payload*/)
 {
-    m_handed.push_back(std::move(payload));
 }
 
 }

@@ -33,8 +33,8 @@ struct PushConfiguration {
 };
 
 // The push-notification client. Nothing here reaches a push service: the client keeps what the
-// app tells it (registration, configuration, device token, tags, alias, handed-over
-// notifications) so that the app and tests can read it back. Main thread only.
+// app tells it (registration, configuration, device token, tags, alias) so that the app can read
+// it back. Tests derive a recording client and install it in the process context. Main thread only.
 class PushClient {
 public:
     // The service's connection events, posted on the default notification centre without object.
@@ -48,25 +48,25 @@ public:
     // "APP_KEY" and "CHANNEL" and the boolean "APS_FOR_PRODUCTION".
     static constexpr const char* ConfigurationResource = "PushConfig";
 
+    virtual ~PushClient() = default;
+
+    // The process context's client.
     static PushClient& shared();
-    static void resetForTesting();
 
     // Reads a configuration file; nothing when it is missing, broken, or has no application key.
     static std::optional<PushConfiguration> readConfiguration(const std::filesystem::path& file);
 
     // Asks the platform for permission to show notifications of these kinds.
-    void registerForRemoteNotificationTypes(unsigned types, std::vector<std::string> categories = {});
-    bool isRegisteredForRemoteNotifications() const { return m_registrations > 0; }
+    virtual void registerForRemoteNotificationTypes(unsigned types, std::vector<std::string> categories = {});
+    bool isRegisteredForRemoteNotifications() const { return m_registered; }
     unsigned registeredTypes() const { return m_types; }
     const std::vector<std::string>& registeredCategories() const { return m_categories; }
-    int registrationCount() const { return m_registrations; }
 
     // Sets the client up with the configuration resource and the launch options (none when the app
     // was already running). False, and the client stays unconfigured, when the resource is missing
     // or broken.
-    bool setupWithOption(const std::optional<base::Value::Dictionary>& launchOptions);
+    virtual bool setupWithOption(const std::optional<base::Value::Dictionary>& launchOptions);
     bool isSetUp() const { return m_configuration.has_value(); }
-    int setupCount() const { return m_setups; }
     const std::optional<PushConfiguration>& configuration() const { return m_configuration; }
     const std::optional<base::Value::Dictionary>& launchOptions() const { return m_launchOptions; }
 
@@ -84,23 +84,21 @@ public:
     const std::optional<std::set<std::string>>& tags() const { return m_tags; }
     const std::optional<std::string>& alias() const { return m_alias; }
 
-    // The app hands every received notification to the client, which counts it as delivered.
-    void handleRemoteNotification(base::Value payload);
-    const std::vector<base::Value>& handedNotifications() const { return m_handed; }
+    // The app hands every received notification to the client, which would count it as
+    // delivered with the service; here there is no service to tell.
+    virtual void handleRemoteNotification(base::Value payload);
 
 private:
     void report(TagsAliasCallback callback);
 
     unsigned m_types = RemoteNotificationTypeNone;
     std::vector<std::string> m_categories;
-    int m_registrations = 0;
-    int m_setups = 0;
+    bool m_registered = false;
     std::optional<PushConfiguration> m_configuration;
     std::optional<base::Value::Dictionary> m_launchOptions;
     std::string m_deviceToken;
     std::optional<std::set<std::string>> m_tags;
     std::optional<std::string> m_alias;
-    std::vector<base::Value> m_handed;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/services/QQApiInterface.h"
 
+#include "platform/base/ProcessContext.h"
 #include "platform/base/Text.h"
 #include "platform/services/CallbackUrl.h"
 
@@ -9,10 +10,14 @@ namespace services {
 
 namespace {
 
+// The registered id lives as long as the process context.
+struct Registration {
+    std::string id;
+};
+
 std::string& registeredId()
 {
-    static std::string id;
-    return id;
+    return base::ProcessContext::current().service<Registration>().id;
 }
 
 }
@@ -36,11 +41,6 @@ bool QQApiInterface::handleOpenURL(std::string_view url)
 {
     std::string scheme = callbackScheme();
     return !scheme.empty() && base::Text::lowercase(CallbackUrl::parse(url).scheme) == base::Text::lowercase(scheme);
-}
-
-void QQApiInterface::resetForTesting()
-{
-    registeredId().clear();
 }
 
 }

@@ -19,8 +19,6 @@ public:
 
     // True for an address of the callback scheme.
     static bool handleOpenURL(std::string_view url);
-
-    static void resetForTesting();
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/services/ShareClient.h"
 
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/services/CallbackUrl.h"
@@ -14,12 +15,6 @@ namespace services {
 
 namespace {
 
-std::unique_ptr<ShareClient>& sharedClient()
-{
-    static std::unique_ptr<ShareClient> client;
-    return client;
-}
-
 bool hasEntry(const std::vector<std::string>& entries, std::string_view name)
 {
     return std::find(entries.begin(), entries.end(), name) != entries.end();
@@ -33,29 +28,18 @@ void registerQQEntries(const std::string& appId, const std::vector<std::string>&
         TencentOAuth::registerApp(appId);
 }
 
-void deliver(ShareClient::Completion completion, ShareResult result)
-{
-    if (!completion)
-        return;
-    base::RunLoop::main().post([completion = std::move(completion), result = std::move(result)] { completion(result); });
-}
-
 }
 
 ShareClient& ShareClient::shared()
 {
-    auto& client = sharedClient();
-    if (!client)
-        client = std::make_unique<ShareClient>();
-    return *client;
+    return base::ProcessContext::current().service<ShareClient>();
 }
 
-void ShareClient::resetForTesting()
+void ShareClient::deliver(Completion completion, ShareResult result)
 {
-    sharedClient().reset();
-    WXApi::resetForTesting();
-    QQApiInterface::resetForTesting();
-    TencentOAuth::resetForTesting();
+    if (!completion)
+        return;
+    base::RunLoop::main().post([completion = std::move(completion), result = std::move(result)] { completion(result); });
 }
 
 void ShareClient::registerApp(std::string appKey)
@@ -136,7 +120,7 @@ bool ShareClient::isConnected(int platform) const
 
 void ShareClient::showShareActionSheet(ShareContent content, Completion completion)
 {
-    addPending({ Pending::Kind::ShareSheet, 0, std::move(content), {} }, std::move(completion));
+    send({ Request::Kind::ShareSheet, 0, std::move(content), {} }, std::move(completion));
 }
 
 void ShareClient::shareContent(int platform, ShareContent content, Completion completion)
@@ -145,7 +129,7 @@ void ShareClient::shareContent(int platform, ShareContent content, Completion co
         deliver(std::move(completion), { platform, ShareState::Fail, -1, "platform not connected" });
         return;
     }
-    addPending({ Pending::Kind::Share, platform, std::move(content), {} }, std::move(completion));
+    send({ Request::Kind::Share, platform, std::move(content), {} }, std::move(completion));
 }
 
 void ShareClient::followUser(int platform, std::string account, Completion completion)
@@ -154,24 +138,12 @@ void ShareClient::followUser(int platform, std::string account, Completion compl
         deliver(std::move(completion), { platform, ShareState::Fail, -1, "platform not connected" });
         return;
     }
-    addPending({ Pending::Kind::Follow, platform, {}, std::move(account) }, std::move(completion));
+    send({ Request::Kind::Follow, platform, {}, std::move(account) }, std::move(completion));
 }
 
-void ShareClient::addPending(Pending pending, Completion completion)
+void ShareClient::send(Request request, Completion completion)
 {
-    m_pending.push_back(std::move(pending));
-    m_completions.push_back(std::move(completion));
-}
-
-bool ShareClient::answer(ShareResult result)
-{
-    if (m_pending.empty())
-        return false;
-    Completion completion = std::move(m_completions.front());
-    m_pending.erase(m_pending.begin());
-    m_completions.erase(m_completions.begin());
-    deliver(std::move(completion), std::move(result));
-    return true;
+    deliver(std::move(completion), { request.platform, ShareState::Fail, -1, "no share service on this device" });
 }
 
 bool ShareClient::handleOpenURL(std::string_view url, std::string_view /*sourceApplication*/, std::string_view /*annotation*/,

@@ -16,9 +16,10 @@ namespace services {
 // that platform's credentials, it shares content through a share sheet or to one platform,
 // follows an account, and takes back the platforms' URL callbacks.
 //
-// No platform is reached from here. A share or follow waits until somebody answers it (a test,
-// through answer); its completion then runs on the main run loop with that result. Asking for a
-// platform that was never connected fails the same way, later, without waiting. Main thread only.
+// No platform is reachable from here: the program's client fails every share and follow, later,
+// on the main run loop, as it does for a platform that was never connected. Tests derive a
+// client that keeps the shares and answers them, and install it in the process context. Main
+// thread only.
 class ShareClient {
 public:
     using Completion = std::function<void(const ShareResult&)>;
@@ -34,8 +35,8 @@ public:
         std::vector<std::string> entries; // the platform interfaces handed over, by EntryName
     };
 
-    // A share, share sheet or follow that waits for its answer.
-    struct Pending {
+    // A share, share sheet or follow for a platform.
+    struct Request {
         enum class Kind { ShareSheet, Share, Follow };
         Kind kind;
         int platform = 0; // 0 for a share sheet, whose user chooses the platform
@@ -43,8 +44,10 @@ public:
         std::string account; // of a follow
     };
 
+    virtual ~ShareClient() = default;
+
+    // The process context's client.
     static ShareClient& shared();
-    static void resetForTesting();
 
     void registerApp(std::string appKey);
     bool isRegistered() const { return !m_appKey.empty(); }
@@ -67,11 +70,6 @@ public:
     void shareContent(int platform, ShareContent content, Completion completion);
     void followUser(int platform, std::string account, Completion completion);
 
-    const std::vector<Pending>& pending() const { return m_pending; }
-    // Answers the oldest waiting share with the result (for a share sheet, the result names the
-    // platform the user chose). False when nothing waits.
-    bool answer(ShareResult result);
-
     // A callback address from another app: WeChat's scheme goes to the WeChat interface (with
     // the delegate), QQ's and the QQ login's to their interfaces, the Weibo scheme ("wb" and the
     // key) is taken. False for an address of no connected platform.
@@ -79,14 +77,18 @@ public:
         const std::shared_ptr<WXApiDelegate>& delegate);
     bool handleOpenURL(std::string_view url, const std::shared_ptr<WXApiDelegate>& delegate);
 
+protected:
+    // Hands a request for a connected platform (any for a share sheet) to the platforms; the
+    // completion runs later on the main run loop. Here none can be reached: it fails.
+    virtual void send(Request request, Completion completion);
+    // Runs the completion with the result in the main run loop's next turn.
+    static void deliver(Completion completion, ShareResult result);
+
 private:
-    void addPending(Pending pending, Completion completion);
     const Connection* connection(Platform platform) const;
 
     std::string m_appKey;
     std::vector<Connection> m_connections;
-    std::vector<Pending> m_pending;
-    std::vector<Completion> m_completions; // beside m_pending, in the same order
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/services/TencentOAuth.h"
 
+#include "platform/base/ProcessContext.h"
 #include "platform/services/CallbackUrl.h"
 
 namespace services {
@@ -11,10 +12,10 @@ struct State {
     std::vector<std::string> handled;
 };
 
+// What the interface keeps lives as long as the process context.
 State& state()
 {
-    static State s;
-    return s;
+    return base::ProcessContext::current().service<State>();
 }
 
 }
@@ -41,11 +42,6 @@ bool TencentOAuth::handleOpenURL(std::string_view url)
 const std::vector<std::string>& TencentOAuth::handledUrls()
 {
     return state().handled;
-}
-
-void TencentOAuth::resetForTesting()
-{
-    state() = State();
 }
 
 }

@@ -19,8 +19,6 @@ public:
     // True, keeping the address, for an address of the callback scheme.
     static bool handleOpenURL(std::string_view url);
     static const std::vector<std::string>& handledUrls();
-
-    static void resetForTesting();
 };
 
 }

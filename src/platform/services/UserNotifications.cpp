@@ -1,31 +1,14 @@
 #include "platform/services/UserNotifications.h"
 
-#include <memory>
+#include "platform/base/ProcessContext.h"
+
 #include <utility>
 
 namespace services {
 
-namespace {
-
-std::unique_ptr<UserNotifications>& sharedNotifications()
-{
-    static std::unique_ptr<UserNotifications> notifications;
-    return notifications;
-}
-
-}
-
 UserNotifications& UserNotifications::shared()
 {
-    auto& notifications = sharedNotifications();
-    if (!notifications)
-        notifications = std::make_unique<UserNotifications>();
-    return *notifications;
-}
-
-void UserNotifications::resetForTesting()
-{
-    sharedNotifications().reset();
+    return base::ProcessContext::current().service<UserNotifications>();
 }
 
 void UserNotifications::scheduleLocalNotification(LocalNotification notification)

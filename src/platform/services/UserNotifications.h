@@ -15,8 +15,8 @@ struct LocalNotification {
 // icon and the local notifications still to fire. Main thread only.
 class UserNotifications {
 public:
+    // The device's, for the process context.
     static UserNotifications& shared();
-    static void resetForTesting();
 
     int applicationIconBadgeNumber() const { return m_badge; }
     // A negative number counts as 0 (no badge).

@@ -1,6 +1,7 @@
 #include "platform/services/WXApi.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/services/CallbackUrl.h"
 
 namespace services {
@@ -14,10 +15,10 @@ struct State {
     std::string apiServer = kDefaultApiServer;
 };
 
+// What the interface keeps lives as long as the process context.
 State& state()
 {
-    static State s;
-    return s;
+    return base::ProcessContext::current().service<State>();
 }
 
 }
@@ -64,11 +65,6 @@ void WXApi::setApiServer(std::string server)
     while (!server.empty() && server.back() == '/')
         server.pop_back();
     state().apiServer = std::move(server);
-}
-
-void WXApi::resetForTesting()
-{
-    state() = State();
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
+#include "support/RecordingAccelerationClient.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,10 @@ namespace {
 
 class AccelerationClientTest : public ::testing::Test {
 protected:
-    AccelerationClientTest() { net::HttpTransport::setShared(transport); }
-    ~AccelerationClientTest() override
-    {
-        AccelerationClient::resetForTesting();
-        net::HttpTransport::setShared(nullptr);
-    }
-
-    std::shared_ptr<testsupport::FakeTransport> transport = std::make_shared<testsupport::FakeTransport>();
-    AccelerationClient& client = AccelerationClient::shared();
+    testsupport::TestProcess process;
+    std::shared_ptr<testsupport::FakeTransport> transport = process.sharedTransport();
+    std::shared_ptr<testsupport::RecordingAccelerationClient> recording = std::make_shared<testsupport::RecordingAccelerationClient>();
+    testsupport::RecordingAccelerationClient& client = (process.context().install<AccelerationClient>(recording), *recording);
 };
 
 }

@@ -1,16 +1,22 @@
-#include "platform/services/AnalyticsClient.h"
+#include "support/RecordingAnalyticsClient.h"
+
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
-using services::AnalyticsClient;
-
-TEST(AnalyticsClient, RecordsCustomEventsOnlyOnceStarted)
+TEST(AnalyticsClient, TheProgramsClientIsQuietAndARecordingOneCanBeInstalled)
 {
-    auto& analytics = AnalyticsClient::shared();
+    testsupport::TestProcess process;
+    services::AnalyticsClient::shared().startWithAppkey("5a3c9e1f7b2d4a6c8e0f1b3d");
+    services::AnalyticsClient::shared().event("commentWant"); // goes nowhere, keeps nothing
+
+    auto recording = std::make_shared<testsupport::RecordingAnalyticsClient>();
+    process.context().install<services::AnalyticsClient>(recording);
+    auto& analytics = services::AnalyticsClient::shared();
+    EXPECT_EQ(&analytics, recording.get());
     analytics.event("commentWant");
     analytics.startWithAppkey("5a3c9e1f7b2d4a6c8e0f1b3d");
     analytics.event("commentWant");
-    EXPECT_TRUE(analytics.isStarted());
-    EXPECT_EQ(analytics.recordedEvents(), std::vector<std::string> { "commentWant" });
-    AnalyticsClient::resetForTesting();
+    EXPECT_TRUE(recording->isStarted());
+    EXPECT_EQ(recording->recordedEvents(), std::vector<std::string> { "commentWant" }) << "events before the start are dropped";
 }

@@ -1,8 +1,7 @@
 #include "platform/services/PushClient.h"
 
 #include "platform/base/Paths.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +15,14 @@ namespace {
 
 class PushClientTest : public ::testing::Test {
 protected:
-    ~PushClientTest() override
-    {
-        PushClient::resetForTesting();
-        base::Paths::setResources(FERROVAL_RESOURCES_DIR);
-    }
-
     std::filesystem::path writeFile(const std::string& name, const std::string& text)
     {
-        auto path = home.path() / name;
+        auto path = process.home() / name;
         std::ofstream(path) << text;
         return path;
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     PushClient& push = PushClient::shared();
 };
 
@@ -47,7 +39,7 @@ TEST_F(PushClientTest, IsSetUpFromTheConfigurationAmongTheAppsResources)
 
 TEST_F(PushClientTest, StaysUnconfiguredWithoutAUsableConfiguration)
 {
-    base::Paths::setResources(home.path());
+    base::Paths::setResources(process.home());
     EXPECT_FALSE(push.setupWithOption(std::nullopt)) << "no resource";
     EXPECT_FALSE(push.isSetUp());
 
@@ -71,7 +63,7 @@ TEST_F(PushClientTest, ConfirmsTagsAndAliasLaterAndKeepsWhatWasNotReplaced)
     push.setTags({ "532" }, record);
     EXPECT_TRUE(confirmed.empty()) << "confirmed on the run loop, never inside the call";
 
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ASSERT_EQ(confirmed.size(), 2u);
     EXPECT_EQ(confirmed[0], (std::pair { std::set<std::string> { "531", "groupid_3" }, std::string("1024") }));
     EXPECT_EQ(confirmed[1], (std::pair { std::set<std::string> { "532" }, std::string("1024") }));

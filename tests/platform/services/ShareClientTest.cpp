@@ -3,7 +3,8 @@
 #include "platform/services/QQApiInterface.h"
 #include "platform/services/TencentOAuth.h"
 #include "platform/services/WXApi.h"
-#include "support/ManualLoop.h"
+#include "support/RecordingShareClient.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,9 @@ protected:
         share.connectQQ("1104829367", { QQApiInterface::EntryName, TencentOAuth::EntryName });
         share.connectMail();
     }
-    ~ShareClientTest() override { ShareClient::resetForTesting(); }
-
-    testsupport::ManualLoop loop;
-    ShareClient& share = ShareClient::shared();
+    testsupport::TestProcess process;
+    std::shared_ptr<testsupport::RecordingShareClient> recording = std::make_shared<testsupport::RecordingShareClient>();
+    testsupport::RecordingShareClient& share = (process.context().install<ShareClient>(recording), *recording);
 };
 
 }
@@ -54,7 +54,7 @@ TEST_F(ShareClientTest, AShareWaitsForItsAnswerWhichArrivesOnTheRunLoop)
     EXPECT_TRUE(share.answer({ ShareTypeMail, ShareState::Cancel, 0, {} })); // the reader chose mail in the sheet
     EXPECT_FALSE(share.answer({ ShareTypeQQ, ShareState::Success, 0, {} })) << "nothing waits any more";
     EXPECT_TRUE(results.empty());
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].state, ShareState::Success);
     EXPECT_EQ(results[1].platform, ShareTypeMail);
@@ -66,7 +66,7 @@ TEST_F(ShareClientTest, APlatformThatWasNeverConnectedFailsWithoutWaiting)
     std::optional<ShareResult> result;
     share.followUser(ShareTypeTencentWeibo, "newspaper", [&](const ShareResult& r) { result = r; });
     EXPECT_TRUE(share.pending().empty());
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->platform, ShareTypeTencentWeibo);
     EXPECT_EQ(result->state, ShareState::Fail);
@@ -92,4 +92,21 @@ TEST_F(ShareClientTest, CallbackAddressesGoToThePlatformThatOwnsTheirScheme)
     EXPECT_FALSE(share.handleOpenURL("nuvaloqt://home", delegate));
     EXPECT_FALSE(share.handleOpenURL("wx0000000000000000://oauth?code=1", delegate));
     EXPECT_EQ(delegate->responses.size(), 2u);
+}
+
+TEST(ShareClient, TheProgramsClientReachesNoPlatformAndFailsEveryShareLater)
+{
+    testsupport::TestProcess process;
+    auto& share = ShareClient::shared();
+    share.connectWeChat("wx7c3e9a1f5b2d8e40", { WXApi::EntryName });
+    std::vector<ShareResult> results;
+    auto record = [&](const ShareResult& r) { results.push_back(r); };
+    share.shareContent(ShareTypeWeixiSession, {}, record);
+    share.showShareActionSheet({}, record);
+    EXPECT_TRUE(results.empty()) << "never inside the call";
+    process.runUntilIdle();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].platform, ShareTypeWeixiSession);
+    EXPECT_EQ(results[0].state, ShareState::Fail);
+    EXPECT_EQ(results[1].state, ShareState::Fail);
 }
