@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/Request/AppShell.h"
-#include "Model/Request/MTRequestDelegate.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 #include "platform/services/WXApiDelegate.h"
@@ -43,8 +42,7 @@ class Window;
 // WeChat sign-in requests, the inbox's mark-all-read and the storing of the logged-in users).
 //
 // There is one per process, reached through shared(). Main thread only.
-class AppDelegate : public MTRequestDelegate,
-                    public AppShell,
+class AppDelegate : public AppShell,
                     public services::WXApiDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
@@ -142,9 +140,7 @@ public:
     // go to WeChat's API, without the app's common parameters.
     void getWeiAccessTokeAction(const std::string& code);
     void getWeixinInfoAction();
-    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override;
-    // Failures of the services' requests are silent.
-    void errorLoad_withError(const std::shared_ptr<MTRequest>& /*request*/, int /*error*/) override { }
+    // Each service handles its own reply; failures of the services' requests are silent.
 
     // Whether the stored inbox already holds the message (MyMessageUnit::isExistsInMessage).
     static bool isExistsInMessage(const MyMessageUnit& message);
@@ -229,7 +225,7 @@ private:
     // The navigation controller of the home screen: the first tab's.
     std::shared_ptr<ui::NavigationController> homeNavigationController() const;
     // A new form POST to the address; with this delegate as its delegate unless `silent`.
-    std::shared_ptr<MTRequest> makePost(const std::string& url, bool silent = false);
+    std::shared_ptr<MTRequest> makePost(const std::string& url);
 
     mutable std::mutex m_messageMutex;
     std::shared_ptr<MyMessageUnit> m_mymessageunit;

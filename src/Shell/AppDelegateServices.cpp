@@ -32,8 +32,15 @@ namespace {
 void abandon(std::shared_ptr<MTRequest>& request)
 {
     if (request)
-        request->delegate.reset();
+        request->ignoreReply();
     request.reset();
+}
+
+// A reply body as JSON; a bare value at the top level is read too, only objects lead anywhere.
+nlohmann::json readReply(const std::string& data)
+{
+    auto parsed = Json::parse(data);
+    return parsed ? std::move(*parsed) : nlohmann::json();
 }
 
 bool succeeded(const nlohmann::json& reply)
@@ -54,20 +61,22 @@ bool AppDelegate::isExistenceNetwork()
     return net::Reachability::isReachable();
 }
 
-std::shared_ptr<MTRequest> AppDelegate::makePost(const std::string& url, bool silent)
+std::shared_ptr<MTRequest> AppDelegate::makePost(const std::string& url)
 {
     auto request = std::make_shared<MTRequest>();
     request->method = "POST";
     request->URL = url;
-    if (!silent)
-        request->delegate = weak_from_this();
     return request;
 }
+
+// Each service below sends its request with the handler of its reply beside it. A service
+// called again abandons its previous request, whose late reply is then ignored.
 
 void AppDelegate::feedBackADAction_func_funcStr(const std::string& title, const std::string& func, const std::string& funcStr)
 {
     abandon(feedbackAdRequest);
-    feedbackAdRequest = makePost(ApiConfig::rootUrl("ads.php"), true);
+    // Only a log entry: its reply is not read.
+    feedbackAdRequest = makePost(ApiConfig::rootUrl("ads.php"));
     feedbackAdRequest->setParam_forKey("log", "m");
     feedbackAdRequest->setParam_forKey(title, "title");
     feedbackAdRequest->setParam_forKey(func, "func");
@@ -80,6 +89,18 @@ void AppDelegate::changePersonSexAction(long gender)
     abandon(genderRequest);
     genderRequest = makePost(ApiConfig::apiUrl("user.php?m=profile&act=editgender"));
     genderRequest->setParam_forKey(std::to_string(gender), "gender");
+    genderRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        const nlohmann::json reply = readReply(data);
+        if (!succeeded(reply))
+            return;
+        // Nobody is logged in any more: there is no user to update.
+        auto user = LoginHttp::getActiveUser();
+        if (!user)
+            return;
+        self.loginunit = user;
+        self.loginunit->gender = Json::int32(reply, "gender");
+        (void)self.resetLoginMeassge({ self.loginunit });
+    });
     genderRequest->sendAsynchRequest();
 }
 
@@ -94,6 +115,30 @@ void AppDelegate::changePersonInfoAction(const InfoDictionary& info)
         auto found = info.find(key);
         infoRequest->setParam_forKey(found == info.end() ? std::string() : found->second, key);
     }
+    infoRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        const nlohmann::json reply = readReply(data);
+        if (!reply.is_object())
+            return;
+        if (!succeeded(reply)) {
+            if (auto window = ui::Application::shared().topWindow())
+                ui::Notice::showText(window, Json::textOr(reply, "msg"), ui::Notice::defaultDelay);
+            return;
+        }
+        auto user = LoginHttp::getActiveUser();
+        if (!user)
+            return;
+        self.loginunit = user;
+        auto value = [&](const char* key) {
+            auto found = self.changeInfoDic.find(key);
+            return found == self.changeInfoDic.end() ? std::string() : found->second;
+        };
+        self.loginunit->city_name = value("newcity");
+        self.loginunit->county_name = value("newcounty");
+        self.loginunit->realname = value("realname");
+        self.loginunit->department = value("department");
+        self.loginunit->job = value("job");
+        (void)self.resetLoginMeassge({ self.loginunit });
+    });
     infoRequest->sendAsynchRequest();
 }
 
@@ -108,6 +153,14 @@ void AppDelegate::getHeadUrlAction(std::shared_ptr<ui::Image> image)
     getHeadUrlRequest->setParam_forKey("check", "act");
     getHeadUrlRequest->setParam_forKey(std::to_string(loginunit ? loginunit->uid : 0), "userid");
     getHeadUrlRequest->setParam_forKey(loginunit ? loginunit->auth : std::string(), "auth");
+    getHeadUrlRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        const nlohmann::json reply = readReply(data);
+        const nlohmann::json* variable = reply.is_object() ? Json::object(reply, "variable") : nullptr;
+        std::string address = variable ? Json::textOr(*variable, "uploadapi") : std::string();
+        // Without an upload address there is nowhere to send the picture.
+        if (!address.empty())
+            self.uploadHeadAction(address);
+    });
     getHeadUrlRequest->sendAsynchRequest();
 }
 
@@ -122,6 +175,13 @@ void AppDelegate::uploadHeadAction(const std::string& address)
     uploadHeadRequest->mediaType = 0;
     uploadHeadRequest->uploadName = "file";
     uploadHeadRequest->imageData = std::move(jpeg);
+    uploadHeadRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        if (!succeeded(readReply(data)))
+            return;
+        if (self.loginunit && !self.loginunit->avatar.empty())
+            ui::ImageCache::shared().removeImage(self.loginunit->avatar);
+        base::NotificationCenter::defaultCenter().post(kUpdateHeadImageNotification);
+    });
     uploadHeadRequest->sendAsynchRequest();
 }
 
@@ -135,6 +195,15 @@ void AppDelegate::getWeiAccessTokeAction(const std::string& code)
     weiAccess_tokenRequest->setParam_forKey(std::string(AppKeys::weChatAppSecret), "secret");
     weiAccess_tokenRequest->setParam_forKey(code, "code");
     weiAccess_tokenRequest->setParam_forKey("authorization_code", "grant_type");
+    weiAccess_tokenRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        const nlohmann::json reply = readReply(data);
+        // A refused code gives no token: there is no profile to ask for.
+        if (!reply.is_object() || isWeChatError(reply) || Json::textOr(reply, "access_token").empty())
+            return;
+        self.weixin_token = Json::textOr(reply, "access_token");
+        self.weixin_openid = Json::textOr(reply, "openid");
+        self.getWeixinInfoAction();
+    });
     weiAccess_tokenRequest->sendAsynchRequest();
 }
 
@@ -145,50 +214,14 @@ void AppDelegate::getWeixinInfoAction()
     weixin_infoReuqest->removeAllParams();
     weixin_infoReuqest->setParam_forKey(weixin_token, "access_token");
     weixin_infoReuqest->setParam_forKey(weixin_openid, "openid");
-    weixin_infoReuqest->sendAsynchRequest();
-}
-
-void AppDelegate::finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data)
-{
-    if (!request)
-        return;
-    // A bare value at the top level is read too; only objects lead anywhere.
-    auto parsed = Json::parse(data);
-    const nlohmann::json reply = parsed ? std::move(*parsed) : nlohmann::json();
-    const bool isObject = reply.is_object();
-
-    if (request == getHeadUrlRequest) {
-        const nlohmann::json* variable = isObject ? Json::object(reply, "variable") : nullptr;
-        std::string address = variable ? Json::textOr(*variable, "uploadapi") : std::string();
-        // Without an upload address there is nowhere to send the picture.
-        if (!address.empty())
-            uploadHeadAction(address);
-        return;
-    }
-    if (request == uploadHeadRequest) {
-        if (succeeded(reply)) {
-            if (loginunit && !loginunit->avatar.empty())
-                ui::ImageCache::shared().removeImage(loginunit->avatar);
-            base::NotificationCenter::defaultCenter().post(kUpdateHeadImageNotification);
-        }
-        return;
-    }
-    if (request == weiAccess_tokenRequest) {
-        // A refused code gives no token: there is no profile to ask for.
-        if (!isObject || isWeChatError(reply) || Json::textOr(reply, "access_token").empty())
-            return;
-        weixin_token = Json::textOr(reply, "access_token");
-        weixin_openid = Json::textOr(reply, "openid");
-        getWeixinInfoAction();
-        return;
-    }
-    if (request == weixin_infoReuqest) {
+    weixin_infoReuqest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
+        const nlohmann::json reply = readReply(data);
         // A refused profile request stores nothing and announces no sign-in.
-        if (!isObject || isWeChatError(reply))
+        if (!reply.is_object() || isWeChatError(reply))
             return;
         base::Value::Dictionary info {
-            { "openid", base::Value(weixin_openid) },
-            { "access_token", base::Value(weixin_token) },
+            { "openid", base::Value(self.weixin_openid) },
+            { "access_token", base::Value(self.weixin_token) },
             { "nickname", base::Value(Json::textOr(reply, "nickname")) },
             { "sex", base::Value(Json::int32(reply, "sex")) },
         };
@@ -196,44 +229,8 @@ void AppDelegate::finishLoad_withData(const std::shared_ptr<MTRequest>& request,
         defaults.set(kWeixinInfoKey, base::Value(std::move(info)));
         (void)defaults.synchronize();
         base::NotificationCenter::defaultCenter().post(kWeixinLoginNotification);
-        return;
-    }
-    if (request == genderRequest) {
-        if (!succeeded(reply))
-            return;
-        // Nobody is logged in any more: there is no user to update.
-        auto user = LoginHttp::getActiveUser();
-        if (!user)
-            return;
-        loginunit = user;
-        loginunit->gender = Json::int32(reply, "gender");
-        (void)resetLoginMeassge({ loginunit });
-        return;
-    }
-    if (request == infoRequest) {
-        if (!isObject)
-            return;
-        if (!succeeded(reply)) {
-            if (auto window = ui::Application::shared().topWindow())
-                ui::Notice::showText(window, Json::textOr(reply, "msg"), ui::Notice::defaultDelay);
-            return;
-        }
-        auto user = LoginHttp::getActiveUser();
-        if (!user)
-            return;
-        loginunit = user;
-        auto value = [&](const char* key) {
-            auto found = changeInfoDic.find(key);
-            return found == changeInfoDic.end() ? std::string() : found->second;
-        };
-        loginunit->city_name = value("newcity");
-        loginunit->county_name = value("newcounty");
-        loginunit->realname = value("realname");
-        loginunit->department = value("department");
-        loginunit->job = value("job");
-        (void)resetLoginMeassge({ loginunit });
-        return;
-    }
+    });
+    weixin_infoReuqest->sendAsynchRequest();
 }
 
 bool AppDelegate::isExistsInMessage(const MyMessageUnit& message)

@@ -121,21 +121,21 @@ void UpdateManager::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
 void UpdateManager::updateTopForumsData()
 {
     if (categoryRequest) {
-        categoryRequest->delegate.reset();
+        categoryRequest->ignoreReply();
         categoryRequest.reset();
     }
     ++m_topForumsRequests;
     categoryRequest = std::make_shared<MTRequest>();
-    categoryRequest->delegate = weak_from_this();
     categoryRequest->method = "POST";
     categoryRequest->URL = ApiConfig::apiUrl("news.php?m=class");
+    // A failed channel request changes nothing.
+    categoryRequest->setReplyHandlers(shared_from_this(),
+        [](UpdateManager& self, const std::string& data) { self.categoriesReplied(data); });
     categoryRequest->sendAsynchRequest();
 }
 
-void UpdateManager::finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data)
+void UpdateManager::categoriesReplied(const std::string& data)
 {
-    if (!request || request != categoryRequest)
-        return;
     auto reply = Json::parse(data);
     const nlohmann::json* variable = reply ? Json::object(*reply, "variable") : nullptr;
     if (!variable)

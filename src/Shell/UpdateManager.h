@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Model/Request/HttpGetDataDelegate.h"
-#include "Model/Request/MTRequestDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +23,6 @@ class MTRequest;
 // Failures are silent: a failed or unreadable channel reply changes nothing and posts nothing.
 // Main thread only; sharedManager itself may be first called from any thread.
 class UpdateManager : public HttpGetDataDelegate,
-                      public MTRequestDelegate,
                       public std::enable_shared_from_this<UpdateManager> {
 public:
     // Settings key: the channel time stamp of the last check (double).
@@ -71,13 +69,12 @@ public:
     // Starts a channel synchronisation. The reply of one started earlier and still under way is
     // never handled.
     void updateTopForumsData();
-    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override;
-    // A failed channel request changes nothing.
-    void errorLoad_withError(const std::shared_ptr<MTRequest>& /*request*/, int /*error*/) override { }
 
     // How many synchronisations this instance started (for tests of its callers).
     int topForumsRequestCount() const { return m_topForumsRequests; }
 
 private:
+    // Reads the channel reply: stores the channels, merges the subscription, tells the app.
+    void categoriesReplied(const std::string& data);
     int m_topForumsRequests = 0;
 };

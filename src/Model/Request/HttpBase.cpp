@@ -56,18 +56,28 @@ void HttpBase::endCode_Err(int32_t code, const std::string& text)
     if (code != 0) {
         errorMsg = text;
         resultCode = code;
-        if (auto target = delegate.lock())
-            target->getdataDidFailed(self);
     } else {
         resultCode = 0;
-        if (auto target = delegate.lock())
-            target->getdataDidFinished(self);
     }
+    // Copies: a handler may replace this request's handlers.
+    auto handler = code != 0 ? m_failed : m_finished;
+    // Without handlers of its own the request serves its delegate through the same path.
+    if (!m_hasHandlers) {
+        handler = [target = delegate, self, failed = code != 0](HttpBase&) {
+            if (auto d = target.lock())
+                failed ? d->getdataDidFailed(self) : d->getdataDidFinished(self);
+        };
+    }
+    if (handler)
+        handler(*this);
 }
 
 void HttpBase::stopAsynHttp()
 {
     delegate.reset();
+    m_finished = nullptr;
+    m_failed = nullptr;
+    m_hasHandlers = false;
     auto transfers = std::exchange(m_transfers, {});
     for (auto id : transfers)
         net::HttpTransport::shared().cancel(id);

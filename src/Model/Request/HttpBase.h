@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Model/Request/HttpGetDataDelegate.h"
+#include "platform/base/WhileAlive.h"
 #include "platform/net/HttpTransport.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +13,7 @@
 
 // The base of every form request: posts a map of fields to `url` through the shared HTTP
 // transport and hands the reply body to `handleResult`, which each subclass overrides to parse
-// its kind of reply and end with one `endCode_Err`.
+// its kind of reply and end with one `endCode_Err`, heard by the reply handlers (or the delegate).
 //
 // Requests are made with std::make_shared. A started transfer holds its request until it ends,
 // so a screen may drop the request while it runs; the delegate is not owned, and one that is
@@ -30,7 +32,21 @@ public:
 
     // The full address: server, "/kavu/", script and query.
     std::string url;
+    // Hears the outcome when no reply handlers are set.
     std::weak_ptr<HttpGetDataDelegate> delegate;
+
+    // The closures that hear the outcome, each run with the request only while `owner` lives:
+    // `finished` once the reply was parsed, `failed` when the transfer or the reply failed (see
+    // `resultCode` and `errorMsg`). They take the delegate's place.
+    template <class Owner>
+    void setReplyHandlers(const std::shared_ptr<Owner>& owner,
+        std::type_identity_t<std::function<void(Owner&, HttpBase& request)>> finished,
+        std::type_identity_t<std::function<void(Owner&, HttpBase& request)>> failed = {})
+    {
+        m_finished = base::whileAlive<Owner, HttpBase&>(owner, std::move(finished));
+        m_failed = base::whileAlive<Owner, HttpBase&>(owner, std::move(failed));
+        m_hasHandlers = true;
+    }
     // 0 after success, otherwise the failure's code.
     int32_t resultCode = 0;
     // The text of the last failure; a success leaves it as it was.
@@ -50,7 +66,8 @@ public:
     // Reports the outcome: code 0 sends getdataDidFinished, any other code sets `errorMsg` and
     // `resultCode` and sends getdataDidFailed.
     void endCode_Err(int32_t code, const std::string& text);
-    // Clears the delegate and cancels every running transfer; nothing is reported afterwards.
+    // Clears the delegate and the reply handlers and cancels every running transfer; nothing is
+    // reported afterwards.
     // A later start works as usual.
     void stopAsynHttp();
     // Records a header in the table (a second value for a name replaces the first). Form
@@ -63,4 +80,7 @@ private:
 
     std::vector<net::TransferId> m_transfers;
     std::map<std::string, std::string> m_headers;
+    bool m_hasHandlers = false;
+    std::function<void(HttpBase&)> m_finished;
+    std::function<void(HttpBase&)> m_failed;
 };

@@ -157,15 +157,37 @@ void MTRequest::checkDomainAction()
     URL = std::string(ApiConfig::fallbackServer) + URL.substr(server.size());
 }
 
+void MTRequest::ignoreReply()
+{
+    delegate.reset();
+    m_finished = nullptr;
+    m_failed = nullptr;
+    m_hasHandlers = false;
+}
+
 void MTRequest::transferEnded(const net::HttpResult& result)
 {
     auto self = shared_from_this();
-    auto target = delegate.lock();
-    if (!target)
-        return;
+    // Copies: a handler may replace this request's handlers or drop the request.
+    auto finished = m_finished;
+    auto failed = m_failed;
+    // Without handlers of its own the request serves its delegate through the same path.
+    if (!m_hasHandlers) {
+        std::weak_ptr<MTRequestDelegate> target = delegate;
+        finished = [target, self](const std::string& data) {
+            if (auto d = target.lock())
+                d->finishLoad_withData(self, data);
+        };
+        failed = [target, self](int error) {
+            if (auto d = target.lock())
+                d->errorLoad_withError(self, error);
+        };
+    }
     // Any HTTP status counts as an answer: the caller's parsing decides.
-    if (result.ok())
-        target->finishLoad_withData(self, result.body);
-    else
-        target->errorLoad_withError(self, result.error);
+    if (result.ok()) {
+        if (finished)
+            finished(result.body);
+    } else if (failed) {
+        failed(result.error);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Model/Request/MTRequestDelegate.h"
+#include "platform/base/WhileAlive.h"
 #include "platform/net/HttpTransport.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,7 +13,7 @@
 #include <string_view>
 
 // The general request: a form POST, a GET or a single-file multipart upload, whose raw reply
-// body goes to the delegate, which parses it.
+// body goes to its reply handlers (or to the delegate), which parse it.
 //
 // A new request already holds the common parameters (SystemUtils::deviceInfo, then moreInfo).
 // Requests are made with std::make_shared, configured, sent once and dropped: a transfer that
@@ -29,7 +31,24 @@ public:
     MTRequest(const MTRequest&) = delete;
     MTRequest& operator=(const MTRequest&) = delete;
 
+    // Hears the outcome when no reply handlers are set.
     std::weak_ptr<MTRequestDelegate> delegate;
+
+    // The closures that hear how the request ended, each run only while `owner` lives:
+    // `finished` with the whole reply body, whatever the HTTP status (the owner parses it), and
+    // `failed` with the platform URL-error code. They take the delegate's place.
+    template <class Owner>
+    void setReplyHandlers(const std::shared_ptr<Owner>& owner,
+        std::type_identity_t<std::function<void(Owner&, const std::string& data)>> finished,
+        std::type_identity_t<std::function<void(Owner&, int error)>> failed = {})
+    {
+        m_finished = base::whileAlive<Owner, const std::string&>(owner, std::move(finished));
+        m_failed = base::whileAlive<Owner, int>(owner, std::move(failed));
+        m_hasHandlers = true;
+    }
+    // Forgets the reply handlers and the delegate: a reply still under way is then heard by
+    // nobody (a caller that replaces its request ignores the old one's late reply).
+    void ignoreReply();
     // "POST" or "GET"; any other method is sent to `URL` as it stands, without a body.
     std::string method = "GET";
     // The full address, possibly with a query already in it.
@@ -69,8 +88,8 @@ public:
     // The upload body for a file named after `secondsSince1970`.
     std::string multipartBody(int32_t secondsSince1970) const;
 
-    // Builds the request from the fields and starts it on the shared transport. The delegate
-    // hears the outcome later, on the main loop, never inside this call.
+    // Builds the request from the fields and starts it on the shared transport. The reply
+    // handlers (or the delegate) hear the outcome later, on the main loop, never inside this call.
     void sendAsynchRequest();
     // Sends the request and waits for it, running the main loop's due work meanwhile: the reply
     // body whatever its status, or nothing when the transfer failed or outlasted
@@ -86,4 +105,7 @@ private:
     void transferEnded(const net::HttpResult& result);
 
     Params m_params;
+    bool m_hasHandlers = false;
+    std::function<void(const std::string&)> m_finished;
+    std::function<void(int)> m_failed;
 };
