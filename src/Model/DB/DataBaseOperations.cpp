@@ -1,11 +1,13 @@
 #include "Model/DB/DataBaseOperations.h"
 
 #include "Model/Entity/ActiveUser.h"
+#include "Model/Entity/LoginUnit.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 
-#include "Model/Entity/LoginUnit.h"
-#include "platform/base/Paths.h"
-
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -232,24 +234,18 @@ bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile)
 bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile, const fs::path& target)
 {
     std::error_code error;
+    base::AtomicFile::removeLeftovers(target); // of a copy cut off by the end of a process
     // Anything at the path, even a broken link or a file we may not look at, stays.
     if (fs::symlink_status(target, error).type() != fs::file_type::not_found)
         return false;
     if (templateFile.empty() || !fs::is_regular_file(templateFile, error))
         return false;
 
-    fs::path partial = target;
-    partial += ".partial";
-    fs::remove(partial, error);
-    bool copied = fs::copy_file(templateFile, partial, fs::copy_options::overwrite_existing, error);
-    // The template may be read-only where it is installed; the copy must be writable.
-    if (copied)
-        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
-    if (copied && !error)
-        fs::rename(partial, target, error);
-    if (!copied || error) {
-        fs::remove(partial, error);
+    // Written whole and owned by the reader, also when the template is read-only where it is
+    // installed.
+    std::ifstream in(templateFile, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
         return false;
-    }
-    return true;
+    return base::AtomicFile::write(target, bytes);
 }

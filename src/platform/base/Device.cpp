@@ -1,8 +1,8 @@
 #include "platform/base/Device.h"
 
-#include "platform/base/ProcessContext.h"
-
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ProcessContext.h"
 
 #include <fstream>
 #include <mutex>
@@ -69,6 +69,7 @@ std::string makeUuid()
 
 std::optional<std::string> readIdentifier(const fs::path& file)
 {
+    AtomicFile::removeLeftovers(file);
     std::ifstream in(file);
     std::string line;
     if (!in || !std::getline(in, line))
@@ -78,22 +79,11 @@ std::optional<std::string> readIdentifier(const fs::path& file)
     return line;
 }
 
-// Writes through a temporary file and a rename, so a crash never leaves half an identifier.
+// Written whole, so a crash never leaves half an identifier. A failed write keeps the
+// identifier for this process; the next one makes another.
 void writeIdentifier(const fs::path& file, const std::string& identifier)
 {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << identifier << '\n';
-        out.flush();
-        if (!out)
-            return;
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error)
-        fs::remove(temporary, error);
+    (void)AtomicFile::write(file, identifier + "\n");
 }
 
 utsname systemName()
