@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // A city or a county. A new record counts as not served (is_open 0).
 class AreaInfoEntity {

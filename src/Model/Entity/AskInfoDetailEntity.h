@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // One question with its answer. A question row shows the long texts shortened until it sets
 // isContentOpen or isAnswerOpen.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // One comment, with the comment it answers. Made by the comment-page, article and topic parsers,
 // each through its own maker below; the makers share the fillers, so every reply spells a

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp> // holds JSON values as sent
 
 class BlockUnit;
 class NewsCommentUnit;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // A picture of a printed-paper article, with its caption and its size.
 class PaperContentImageEntity {
