@@ -5,7 +5,6 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/AnimationLog.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"

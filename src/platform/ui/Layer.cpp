@@ -1,10 +1,28 @@
 #include "platform/ui/Layer.h"
 
-#include "platform/ui/AnimationLog.h"
+#include "platform/ui/AnimationObserver.h"
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+AnimationRecord recordOf(const Layer& layer, AnimationRecord::Kind kind, double duration, const std::string& key,
+    const TimingFunction& timing)
+{
+    AnimationRecord record;
+    record.kind = kind;
+    record.startTime = base::RunLoop::main().now();
+    record.duration = duration;
+    record.layer = &layer;
+    record.view = layer.view();
+    record.key = key;
+    record.timing = timing;
+    return record;
+}
+
+}
 
 Layer::~Layer()
 {
@@ -14,32 +32,24 @@ Layer::~Layer()
 
 void Layer::addAnimation(const BasicAnimation& animation, const std::string& key)
 {
-    AnimationLog::Entry entry;
-    entry.kind = AnimationLog::Kind::Basic;
-    entry.duration = animation.duration;
-    entry.layer = this;
-    entry.view = m_view;
-    entry.key = key;
-    entry.timing = animation.timing;
-    entry.keyPath = animation.keyPath;
-    entry.fromValue = animation.fromValue;
-    entry.toValue = animation.toValue;
-    AnimationLog::shared().recordLayerAnimation(std::move(entry));
+    if (auto observer = AnimationObserver::installed()) {
+        AnimationRecord record = recordOf(*this, AnimationRecord::Kind::Basic, animation.duration, key, animation.timing);
+        record.keyPath = animation.keyPath;
+        record.fromValue = animation.fromValue;
+        record.toValue = animation.toValue;
+        observer->layerAnimationAdded(record);
+    }
     add(animation, animation.duration, key);
 }
 
 void Layer::addAnimation(const Transition& transition, const std::string& key)
 {
-    AnimationLog::Entry entry;
-    entry.kind = AnimationLog::Kind::Transition;
-    entry.duration = transition.duration;
-    entry.layer = this;
-    entry.view = m_view;
-    entry.key = key;
-    entry.timing = transition.timing;
-    entry.type = transition.type;
-    entry.subtype = transition.subtype;
-    AnimationLog::shared().recordLayerAnimation(std::move(entry));
+    if (auto observer = AnimationObserver::installed()) {
+        AnimationRecord record = recordOf(*this, AnimationRecord::Kind::Transition, transition.duration, key, transition.timing);
+        record.type = transition.type;
+        record.subtype = transition.subtype;
+        observer->layerAnimationAdded(record);
+    }
     add(transition, transition.duration, key);
 }
 

@@ -21,8 +21,8 @@ using LayerAnimation = std::variant<BasicAnimation, Transition>;
 // border and clipping, and the animations running on it. Every view owns exactly one.
 //
 // Animations are kept by key: adding one under a key that is in use replaces the old one. Each
-// is removed `duration` seconds after it was added, on the main run loop; all are logged in the
-// AnimationLog.
+// is removed `duration` seconds after it was added, on the main run loop; all are told to the
+// process's AnimationObserver, if any.
 class Layer {
 public:
     explicit Layer(View* view = nullptr)

@@ -3,7 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/AnimationLog.h"
+#include "platform/ui/AnimationObserver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -19,6 +20,9 @@ namespace {
 
 bool s_handingOver = false; // a new first responder is taking over: the keyboard stays
 bool s_forcingEnd = false; // endEditing(true) is resigning: text inputs may not refuse
+// The observer told of the changes while an animation block runs; null outside blocks and when
+// none is installed, so that a property set costs one check.
+AnimationObserver* s_blockObserver = nullptr;
 
 // Views marked by setNeedsLayout wait here for one pass in the next turn of the main loop.
 struct LayoutQueue {
@@ -136,9 +140,8 @@ std::shared_ptr<View> View::superview() const
 
 void View::recordAnimatedChange(const char* property)
 {
-    auto& log = AnimationLog::shared();
-    if (log.isRecordingChanges())
-        log.recordChange(this, property);
+    if (s_blockObserver)
+        s_blockObserver->viewPropertyChanged(this, property);
 }
 
 void View::setCenter(Point center)
@@ -586,11 +589,29 @@ bool View::endEditing(bool force)
 void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
     std::function<void(bool)> completion)
 {
-    auto& log = AnimationLog::shared();
-    size_t entry = log.beginViewAnimation(duration, delay, options);
-    if (changes)
+    if (auto observer = AnimationObserver::installed()) {
+        AnimationRecord record;
+        record.kind = AnimationRecord::Kind::View;
+        record.startTime = base::RunLoop::main().now();
+        record.duration = duration;
+        record.delay = delay;
+        record.options = options;
+        observer->viewAnimationBegan(record);
+        // Ends the block also when `changes` throws, and gives the block around it its observer back.
+        struct Block {
+            AnimationObserver& observer;
+            AnimationObserver* outer;
+            ~Block()
+            {
+                s_blockObserver = outer;
+                observer.viewAnimationEnded();
+            }
+        } block { *observer, std::exchange(s_blockObserver, observer.get()) };
+        if (changes)
+            changes();
+    } else if (changes) {
         changes();
-    log.endViewAnimation(entry);
+    }
     // A repeating animation runs until it is replaced, so it never completes here.
     if (completion && !(options & AnimationRepeat)) {
         double wait = std::max(0.0, delay) + std::max(0.0, duration);

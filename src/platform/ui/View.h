@@ -44,7 +44,7 @@ enum Autoresizing : unsigned {
 };
 
 // Options of View::animate. Apart from AnimationRepeat (which never completes) they are
-// recorded in the animation log only.
+// only told to the process's AnimationObserver.
 enum AnimationOptions : unsigned {
     AnimationNone = 0,
     AnimationAllowUserInteraction = 1 << 1,
@@ -200,7 +200,7 @@ public:
 
     // Animation: `changes` applies at once; `completion` (finished = true) runs on the main run
     // loop after delay + duration, or in the next turn when both are 0, and never for an
-    // animation with AnimationRepeat. Logged in AnimationLog.
+    // animation with AnimationRepeat. Told to the process's AnimationObserver, if any.
     static void animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
         std::function<void(bool)> completion = {});
     static void animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion = {});

@@ -4,7 +4,7 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/GeometryPrinting.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,10 @@ using namespace ui;
 namespace {
 
 struct AlertFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Window> window = std::make_shared<Window>();
 
     AlertFixture() { window->makeKeyAndVisible(); }
-    ~AlertFixture() override { Application::resetForTesting(); }
 
     // A tap on a button, as the user's finger gives it.
     static void tap(Control& control)
@@ -70,7 +69,7 @@ TEST_F(AlertFixture, AnAlertsButtonReachesItsDelegate)
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->superview(), window); // on the key window, in front
     EXPECT_EQ(window->subviews().back(), alert);
-    loop.runUntilIdle(); // a layout pass keeps what the delegate changed
+    process.runUntilIdle(); // a layout pass keeps what the delegate changed
     EXPECT_EQ(alert->titleLabel()->textAlignment(), TextAlignment::Left);
     EXPECT_EQ(alert->titleLabel()->frame().minX(), 15);
 
@@ -103,8 +102,9 @@ TEST_F(AlertFixture, AnAlertCanBeShownAgainAndDismissedWithoutAClick)
     EXPECT_EQ(alert->cancelButtonIndex(), -1);
     EXPECT_EQ(alert->title(), "second");
 
-    // Without any window the alert is still listed and answerable; a gone delegate hears nothing.
-    Application::resetForTesting();
+    // Without any window (in a process of its own) the alert is still listed and answerable; a
+    // gone delegate hears nothing.
+    testsupport::TestProcess windowless;
     auto lonely = std::make_shared<AlertView>("no window", "", std::weak_ptr<AlertViewDelegate> {}, "确定");
     lonely->show();
     EXPECT_EQ(Application::shared().visibleAlerts().size(), 1u);
@@ -151,9 +151,9 @@ TEST_F(AlertFixture, ANoticeIsGoneAfterTwoSeconds)
     // Touches pass through to the views beneath.
     EXPECT_EQ(window->hitTest(notice->box()->convertPointTo({ 5, 5 }, nullptr)), list);
 
-    loop.advance(1.99);
+    process.advance(1.99);
     EXPECT_TRUE(notice->isShowing());
-    loop.advance(0.01);
+    process.advance(0.01);
     EXPECT_FALSE(notice->isShowing());
     EXPECT_EQ(Notice::noticeOn(*window), nullptr);
     EXPECT_EQ(notice->superview(), nullptr);
@@ -168,18 +168,18 @@ TEST_F(AlertFixture, ANoticeShownAgainStartsItsDelayAfresh)
     notice->setText("数据请求失败");
     notice->showOn(list, 1.0);
     EXPECT_EQ(notice->frame(), list->bounds());
-    loop.advance(0.8);
+    process.advance(0.8);
     notice->setText("抱歉，无法与服务端连接");
     notice->showOn(list, 1.0); // the pending hide is cancelled
-    loop.advance(0.8);
+    process.advance(0.8);
     EXPECT_TRUE(notice->isShowing());
     EXPECT_EQ(list->subviews().size(), 1u);
-    loop.advance(0.2);
+    process.advance(0.2);
     EXPECT_EQ(Notice::noticeOn(*list), nullptr);
 
     // A notice that is dropped by everyone else hides on time all the same and then goes away.
     std::weak_ptr<Notice> weak = Notice::showText(list, "x", 0.5);
-    loop.advance(0.5);
+    process.advance(0.5);
     EXPECT_EQ(weak.lock(), nullptr);
 }
 

@@ -1,10 +1,10 @@
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "platform/ui/View.h"
 #include "platform/ui/GeometryPrinting.h"
-#include "support/ManualLoop.h"
+#include "support/AnimationRecorder.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,8 @@ using namespace ui;
 namespace {
 
 struct AnimationFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
-    ~AnimationFixture() override
-    {
-        base::NotificationCenter::resetDefaultForTesting();
-        Application::resetForTesting();
-    }
+    testsupport::TestProcess process;
+    std::shared_ptr<testsupport::AnimationRecorder> animations = testsupport::AnimationRecorder::installOnCurrentProcess();
 };
 
 }
@@ -39,15 +35,15 @@ TEST_F(AnimationFixture, ChangesApplyAtOnceAndCompletionsFireAtTheirTimes)
     View::animate(0.1, 0, AnimationRepeat | AnimationCurveLinear, [] {}, [&](bool) { fired.push_back("repeat"); });
     EXPECT_TRUE(fired.empty()); // never inside the call
 
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(fired, (std::vector<std::string> { "now" }));
-    loop.advance(0.29);
+    process.advance(0.29);
     EXPECT_EQ(fired.size(), 1u);
-    loop.advance(0.01);
+    process.advance(0.01);
     EXPECT_EQ(fired, (std::vector<std::string> { "now", "fade" }));
-    loop.advance(1.19); // delay + duration = 1.5
+    process.advance(1.19); // delay + duration = 1.5
     EXPECT_EQ(fired.size(), 2u);
-    loop.advance(0.01);
+    process.advance(0.01);
     EXPECT_EQ(fired, (std::vector<std::string> { "now", "fade", "move" })); // the repeating one never ends
 }
 
@@ -64,12 +60,12 @@ TEST_F(AnimationFixture, ChainedAnimationsRunOneAfterAnother)
             });
     };
     turn();
-    loop.advance(0.9);
+    process.advance(0.9);
     EXPECT_EQ(turns, 4);
-    loop.advance(10);
+    process.advance(10);
     EXPECT_EQ(turns, 4);
-    EXPECT_EQ(AnimationLog::shared().entries().size(), 4u);
-    EXPECT_DOUBLE_EQ(AnimationLog::shared().entries().back().startTime, 0.9);
+    EXPECT_EQ(animations->entries().size(), 4u);
+    EXPECT_DOUBLE_EQ(animations->entries().back().startTime, 0.9);
 }
 
 TEST_F(AnimationFixture, LogTellsWhichPropertiesOfWhichViewsEachAnimationChanged)
@@ -84,7 +80,7 @@ TEST_F(AnimationFixture, LogTellsWhichPropertiesOfWhichViewsEachAnimationChanged
     });
     panel->setAlpha(0.5); // outside any animation: not logged
 
-    auto& log = AnimationLog::shared();
+    auto& log = *animations;
     ASSERT_EQ(log.entries().size(), 2u);
     const auto* fade = log.lastChange(backdrop.get(), "alpha");
     ASSERT_NE(fade, nullptr);
@@ -108,32 +104,52 @@ TEST_F(AnimationFixture, LayerKeepsAnimationsByKeyForTheirDuration)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(std::get<Transition>(*kept).type, "pageFade");
 
-    loop.advance(0.2);
+    process.advance(0.2);
     EXPECT_EQ(layer.animationForKey("bounceAnimation"), nullptr);
     EXPECT_NE(layer.animationForKey("animation"), nullptr);
 
     // The same key again replaces the transition and starts its time afresh.
     layer.addAnimation(Transition { TransitionMoveIn, TransitionFromBottom, 0.5, {} }, "animation");
-    loop.advance(0.4); // 0.6 after the first one
+    process.advance(0.4); // 0.6 after the first one
     ASSERT_NE(layer.animationForKey("animation"), nullptr);
     EXPECT_EQ(std::get<Transition>(*layer.animationForKey("animation")).subtype, TransitionFromBottom);
-    loop.advance(0.1);
+    process.advance(0.1);
     EXPECT_EQ(layer.animationForKey("animation"), nullptr);
 
     // Everything is in the log, with the view whose layer it ran on.
-    const auto* logged = AnimationLog::shared().lastLayerAnimation(window.get(), "bounceAnimation");
+    const auto* logged = animations->lastLayerAnimation(window.get(), "bounceAnimation");
     ASSERT_NE(logged, nullptr);
     EXPECT_EQ(logged->keyPath, "transform.scale");
     EXPECT_EQ(logged->fromValue, AnimationValue(1.5));
     EXPECT_EQ(logged->timing, TimingFunction::controlPoints(0.4, 1.3, 1.0, 1.0));
-    const auto* moveIn = AnimationLog::shared().lastLayerAnimation(window.get(), "animation");
+    const auto* moveIn = animations->lastLayerAnimation(window.get(), "animation");
     EXPECT_EQ(moveIn->type, TransitionMoveIn);
     EXPECT_DOUBLE_EQ(moveIn->startTime, 0.2);
 
     // A view that goes away takes its pending removals with it.
     layer.addAnimation(bounce, "late");
     window.reset();
-    loop.advance(1);
+    process.advance(1);
+}
+
+TEST(AnimationWithoutObserver, AnimatingManyTimesKeepsNothing)
+{
+    testsupport::TestProcess process;
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 100));
+    for (int i = 0; i < 1000; ++i) {
+        View::animate(0.3, [&] { view->setAlpha(i % 2); });
+        view->layer().addAnimation(BasicAnimation { "opacity", 0.0, 1.0, 0.3, {} }, "fade");
+    }
+    EXPECT_EQ(AnimationObserver::installed(), nullptr);
+    EXPECT_EQ(process.context().existingService<AnimationObserver>(), nullptr);
+
+    // One installed now hears of what comes after it only, and nothing once taken off.
+    auto animations = testsupport::AnimationRecorder::installOnCurrentProcess();
+    View::animate(0.3, [&] { view->setAlpha(1); });
+    AnimationObserver::install(nullptr);
+    View::animate(0.3, [&] { view->setAlpha(0); });
+    ASSERT_EQ(animations->entries().size(), 1u);
+    EXPECT_TRUE(animations->entries()[0].changed(view.get(), "alpha"));
 }
 
 TEST_F(AnimationFixture, ApplicationStateChangesPostThePlatformsNotificationsInOrder)

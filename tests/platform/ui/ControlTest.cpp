@@ -14,7 +14,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/GeometryPrinting.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ using namespace ui;
 namespace {
 
 struct ControlFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Window> window = std::make_shared<Window>();
     std::vector<std::string> keyboard; // "show (frame)" and "hide" in the order posted
     Rect lastEndFrame;
@@ -45,12 +45,8 @@ struct ControlFixture : ::testing::Test {
             lastEndFrame = Keyboard::endFrame(n);
         });
     }
-    ~ControlFixture() override
-    {
-        base::NotificationCenter::resetDefaultForTesting();
-        Application::resetForTesting();
-        Screen::resetForTesting();
-    }
+    // The keyboard observers write to members that end before the process does.
+    ~ControlFixture() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
     // Records the control's events as text.
     static void record(Control& control, std::vector<std::string>& events)

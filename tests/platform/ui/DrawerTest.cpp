@@ -5,7 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingController.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 // The app's frame: a centre with a 225 pt drawer on the left and a 237 pt one on the right, as
 // the window's root. The centre holds a button at (100, 200).
 struct DrawerFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<RecordingController> center = make("C");
@@ -42,7 +42,6 @@ struct DrawerFixture : ::testing::Test {
         window->setRootViewController(drawer);
         journal->take();
     }
-    ~DrawerFixture() override { Application::resetForTesting(); }
 
     std::shared_ptr<RecordingController> make(std::string name) { return std::make_shared<RecordingController>(std::move(name), journal); }
     double centerX() { return drawer->centerContainerView()->frame().minX(); }
@@ -67,9 +66,9 @@ TEST_F(DrawerFixture, OpensAndClosesWithItsCompletionOnTheClock)
     EXPECT_EQ(drawer->openSide(), DrawerSide::None); // until the move ends
 
     double duration = 225.0 / 840; // distance at 840 pt/s
-    loop.advance(duration - 0.001);
+    process.advance(duration - 0.001);
     EXPECT_FALSE(opened);
-    loop.advance(0.001);
+    process.advance(0.001);
     EXPECT_EQ(opened, true);
     EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
     EXPECT_EQ(journal->take(), (Lines { "L didAppear*" }));
@@ -77,7 +76,7 @@ TEST_F(DrawerFixture, OpensAndClosesWithItsCompletionOnTheClock)
     drawer->closeDrawerAnimated(true, into(closed));
     EXPECT_EQ(journal->take(), (Lines { "L willDisappear*" }));
     EXPECT_EQ(centerX(), 0);
-    loop.advance(duration);
+    process.advance(duration);
     EXPECT_EQ(closed, true);
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
     EXPECT_EQ(journal->take(), (Lines { "L didDisappear*" }));
@@ -104,7 +103,7 @@ TEST_F(DrawerFixture, MoveDurationFollowsTheDistanceWithAFloor)
     drawer->openDrawerSide(DrawerSide::Left, false);
     std::optional<bool> again;
     drawer->openDrawerSide(DrawerSide::Left, true, into(again));
-    loop.advance(DrawerController::minimumAnimationDuration);
+    process.advance(DrawerController::minimumAnimationDuration);
     EXPECT_EQ(again, true);
 }
 
@@ -135,7 +134,7 @@ TEST_F(DrawerFixture, ToggleOpensClosesOrRefusesWhileTheOtherSideIsOpen)
     drawer->closeDrawerAnimated(true, into(result));
     EXPECT_EQ(interrupted, false);
     EXPECT_EQ(drawer->openSide(), DrawerSide::Right); // the open move ended where it was going
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
 }
 
@@ -147,13 +146,13 @@ TEST_F(DrawerFixture, PanOpensOnlyWhereTheOpenMaskAllows)
     drawer->setGestureCompletionBlock([&](DrawerController&, GestureRecognizer&) { ++gestureEnds; });
 
     touch.pan({ 100, 300 }, { 250, 300 }); // no mask: the centre stays
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(centerX(), 0);
     EXPECT_TRUE(states.empty());
 
     drawer->setOpenDrawerGestureModeMask(OpenDrawerGestureBezelPanningCenterView);
     touch.pan({ 100, 300 }, { 250, 300 }); // not from the edge
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(centerX(), 0);
 
     drawer->setOpenDrawerGestureModeMask(OpenDrawerGesturePanningCenterView);
@@ -168,7 +167,7 @@ TEST_F(DrawerFixture, PanOpensOnlyWhereTheOpenMaskAllows)
     touch.panMove({ 200, 300 });
     touch.panEnd();
     EXPECT_EQ(centerX(), 225); // let go beyond half the width: it snaps open
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
     EXPECT_EQ(gestureEnds, 1);
     ASSERT_GE(states.size(), 3u);
@@ -193,16 +192,16 @@ TEST_F(DrawerFixture, AnOpenDrawerKeepsTouchesFromTheCentreAndClosesAsTheCloseMa
     // The button now sits at x 325 in the window: move it into sight under the open centre.
     button->setFrame({ 20, 200, 60, 40 });
     touch.tap({ 255, 220 });
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(buttonTaps, 1); // the centre takes no touches
     EXPECT_EQ(drawer->openSide(), DrawerSide::Left); // and no close gesture is allowed
 
     drawer->setCloseDrawerGestureModeMask(CloseDrawerGestureTapCenterView);
     touch.tap({ 100, 300 }); // on the drawer, not the centre
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
     touch.tap({ 255, 220 });
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(buttonTaps, 1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
 
@@ -210,7 +209,7 @@ TEST_F(DrawerFixture, AnOpenDrawerKeepsTouchesFromTheCentreAndClosesAsTheCloseMa
     drawer->openDrawerSide(DrawerSide::Left, false);
     drawer->setCloseDrawerGestureModeMask(CloseDrawerGesturePanningDrawerView);
     touch.pan({ 200, 300 }, { 20, 300 });
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
     EXPECT_EQ(centerX(), 0);
 }
@@ -249,7 +248,7 @@ TEST_F(DrawerFixture, EachMaskBitAllowsItsOwnGestureOnANavigationCentre)
         framed->setOpenDrawerGestureModeMask(c.mask);
         customAnswer = c.custom;
         touch.pan(c.start, { c.start.x + 150, c.start.y });
-        loop.advance(1);
+        process.advance(1);
         EXPECT_EQ(framed->openSide(), c.opens ? DrawerSide::Left : DrawerSide::None);
         EXPECT_EQ(x(), c.opens ? 225 : 0);
         framed->closeDrawerAnimated(false);
@@ -270,7 +269,7 @@ TEST_F(DrawerFixture, EachMaskBitAllowsItsOwnGestureOnANavigationCentre)
         framed->setCloseDrawerGestureModeMask(c.mask);
         customAnswer = c.custom;
         touch.tap(c.start);
-        loop.advance(1);
+        process.advance(1);
         EXPECT_EQ(framed->openSide(), c.opens ? DrawerSide::None : DrawerSide::Left);
         framed->closeDrawerAnimated(false);
     }
@@ -278,6 +277,6 @@ TEST_F(DrawerFixture, EachMaskBitAllowsItsOwnGestureOnANavigationCentre)
     framed->openDrawerSide(DrawerSide::Left, false);
     framed->setCloseDrawerGestureModeMask(CloseDrawerGestureBezelPanningCenterView);
     touch.pan({ 235, 300 }, { 40, 300 });
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(framed->openSide(), DrawerSide::None);
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 // A window with one 200 × 200 view at (20, 100); window points inside it are view points plus
 // (20, 100).
 struct GestureFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
     std::shared_ptr<View> area = std::make_shared<View>(Rect { 20, 100, 200, 200 });
     testsupport::TouchDriver touch { window };
@@ -33,7 +33,6 @@ struct GestureFixture : ::testing::Test {
         window->makeKeyAndVisible();
         window->addSubview(area);
     }
-    ~GestureFixture() override { Application::resetForTesting(); }
 
     // Every state the targets of the recogniser see, in order.
     static void record(GestureRecognizer& recognizer, std::vector<State>& states)
@@ -81,7 +80,7 @@ TEST_F(GestureFixture, ATapReachesEveryTargetWithItsLocation)
 
     tap->removeTarget(&owner2);
     touch.tap({ 5, 5 }); // outside the view
-    loop.advance(1);
+    process.advance(1);
     touch.tap({ 70, 130 });
     EXPECT_EQ(calls.size(), 3u);
 }
@@ -106,27 +105,27 @@ TEST_F(GestureFixture, ASingleTapWaitsForTheDoubleTapWindowAndADoubleTapCancelsI
         record(*twice, doubles);
 
         touch.tap({ 50, 50 });
-        loop.advance(0.29);
+        process.advance(0.29);
         EXPECT_TRUE(singles.empty()) << "still inside the double-tap window";
-        loop.advance(0.02);
+        process.advance(0.02);
         EXPECT_EQ(singles, (std::vector<State> { State::Ended }));
 
         touch.tap({ 50, 50 });
-        loop.advance(0.1);
+        process.advance(0.1);
         touch.tap({ 52, 50 });
         EXPECT_EQ(doubles, (std::vector<State> { State::Ended }));
-        loop.advance(1);
+        process.advance(1);
         EXPECT_EQ(singles.size(), 1u) << "the double tap cancels the waiting single tap";
 
         // Taps further apart than the window are two single taps.
         touch.tap({ 50, 50 });
-        loop.advance(0.35);
+        process.advance(0.35);
         touch.tap({ 50, 50 });
-        loop.advance(0.35);
+        process.advance(0.35);
         EXPECT_EQ(singles.size(), 3u);
         EXPECT_EQ(doubles.size(), 1u);
         view->removeFromSuperview();
-        loop.advance(1);
+        process.advance(1);
     }
 }
 
@@ -152,7 +151,7 @@ TEST_F(GestureFixture, ATapRecogniserTakesTouchesFromAButtonUnlessItsDelegateRef
     auto answers = std::make_shared<Answers>();
     answers->refuseButtons = true;
     tap->setDelegate(answers);
-    loop.advance(1);
+    process.advance(1);
     touch.tap(onButton);
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(taps, 1);
@@ -161,7 +160,7 @@ TEST_F(GestureFixture, ATapRecogniserTakesTouchesFromAButtonUnlessItsDelegateRef
 
     tap->setDelegate({});
     tap->setCancelsTouchesInView(false);
-    loop.advance(1);
+    process.advance(1);
     touch.tap(onButton);
     EXPECT_EQ(taps, 3);
     EXPECT_EQ(ups, 2);
@@ -178,12 +177,12 @@ TEST_F(GestureFixture, TouchesReachButtonsThroughHitTestingWithTheirTapCount)
     button->addTarget(this, ControlEvent::TouchUpOutside, [&] { events.push_back("up outside"); });
 
     touch.tap({ 40, 120 });
-    loop.advance(0.1);
+    process.advance(0.1);
     touch.tap({ 42, 121 });
     EXPECT_EQ(events, (std::vector<std::string> { "down", "up inside", "repeat", "up inside" }));
 
     events.clear();
-    loop.advance(1);
+    process.advance(1);
     touch.panBegin({ 40, 120 });
     touch.panMove({ 40, 250 });
     touch.panEnd();
@@ -312,10 +311,10 @@ TEST_F(GestureFixture, ALongPressBeginsAfterItsDurationOnTheClock)
     std::vector<double> times;
     press->addTarget(this, [&](GestureRecognizer& r) {
         states.push_back(r.state());
-        times.push_back(loop.clock().now());
+        times.push_back(process.clock().now());
     });
 
-    double start = loop.clock().now();
+    double start = process.clock().now();
     touch.press({ 100, 200 }, 0.8);
     EXPECT_EQ(states, (std::vector<State> { State::Began, State::Ended }));
     EXPECT_NEAR(times.front() - start, 0.5, 1e-9);
@@ -328,11 +327,11 @@ TEST_F(GestureFixture, ALongPressBeginsAfterItsDurationOnTheClock)
     // Moving away before the time is up fails it; after, the press follows the finger.
     touch.panBegin({ 100, 200 });
     touch.panMove({ 100, 220 });
-    loop.advance(1);
+    process.advance(1);
     touch.panEnd();
     EXPECT_TRUE(states.empty());
     touch.panBegin({ 100, 200 });
-    loop.advance(0.6);
+    process.advance(0.6);
     touch.panMove({ 100, 260 });
     touch.panEnd();
     EXPECT_EQ(states, (std::vector<State> { State::Began, State::Changed, State::Changed, State::Ended }));
@@ -462,7 +461,7 @@ TEST_F(GestureFixture, ScreenPointsGoToTheFrontMostWindowUnderThem)
 
     testsupport::TouchDriver screen;
     screen.tap({ 100, 250 });
-    loop.advance(1);
+    process.advance(1);
     screen.tap({ 100, 350 });
     EXPECT_EQ(areaTaps, 1);
     EXPECT_EQ(alertTaps, 1);

@@ -1,7 +1,7 @@
 #include "platform/ui/ImageCache.h"
 
 #include "platform/base/Paths.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,9 @@ namespace {
 
 class ImageCacheTest : public ::testing::Test {
 protected:
-    ImageCacheTest() { ImageCache::resetForTesting(); }
-    ~ImageCacheTest() override { ImageCache::resetForTesting(); }
-
     ImageCache& cache() { return ImageCache::shared(); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 std::shared_ptr<Image> red(double side) { return Image::filled(Color::redColor(), { side, side }); }

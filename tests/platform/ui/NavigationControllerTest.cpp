@@ -1,4 +1,3 @@
-#include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GeometryPrinting.h"
 #include "platform/ui/ImageView.h"
@@ -9,7 +8,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/AnimationRecorder.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ public:
 
 // A window whose root is a navigation stack with the screen "A" at its bottom.
 struct NavigationFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
+    std::shared_ptr<testsupport::AnimationRecorder> animations = testsupport::AnimationRecorder::installOnCurrentProcess();
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<RecordingController> a = make("A");
@@ -52,11 +53,6 @@ struct NavigationFixture : ::testing::Test {
         window->makeKeyAndVisible();
         window->setRootViewController(navigation);
         journal->take();
-    }
-    ~NavigationFixture() override
-    {
-        Application::resetForTesting();
-        NavigationBar::resetAppearanceForTesting();
     }
 
     std::shared_ptr<RecordingController> make(std::string name) { return std::make_shared<RecordingController>(std::move(name), journal); }
@@ -73,13 +69,13 @@ TEST_F(NavigationFixture, PushAndPopCallAppearanceInOrderAndAnimatedOnesEndOnThe
     EXPECT_EQ(journal->take(), (Lines { "A willDisappear*", "B willAppear*" }));
     EXPECT_EQ(b->view()->frame(), navigation->view()->bounds()); // end values at once
     EXPECT_NE(a->view()->superview(), nullptr); // the old screen stays while it slides out
-    const auto* slide = AnimationLog::shared().lastChange(b->view().get(), "frame");
+    const auto* slide = animations->lastChange(b->view().get(), "frame");
     ASSERT_NE(slide, nullptr);
     EXPECT_DOUBLE_EQ(slide->duration, NavigationController::transitionDuration);
 
-    loop.advance(NavigationController::transitionDuration - 0.01);
+    process.advance(NavigationController::transitionDuration - 0.01);
     EXPECT_TRUE(journal->lines.empty());
-    loop.advance(0.01);
+    process.advance(0.01);
     EXPECT_EQ(journal->take(), (Lines { "A didDisappear*", "B didAppear*" }));
     EXPECT_EQ(a->view()->superview(), nullptr);
 
@@ -87,7 +83,7 @@ TEST_F(NavigationFixture, PushAndPopCallAppearanceInOrderAndAnimatedOnesEndOnThe
     EXPECT_EQ(navigation->viewControllers(), (Controllers { a }));
     EXPECT_EQ(journal->take(), (Lines { "B willDisappear*", "A willAppear*" }));
     EXPECT_EQ(a->view()->frame(), navigation->view()->bounds());
-    loop.advance(NavigationController::transitionDuration);
+    process.advance(NavigationController::transitionDuration);
     EXPECT_EQ(journal->take(), (Lines { "B didDisappear*", "A didAppear*" }));
     EXPECT_EQ(b->view()->superview(), nullptr);
     EXPECT_EQ(b->parentViewController(), nullptr);
@@ -126,8 +122,8 @@ TEST_F(NavigationFixture, PopToAndSetStackChangeOnlyTheScreensOnTop)
     navigation->setViewControllers({ a, nullptr, c, a, elsewhere, d }, true);
     EXPECT_EQ(navigation->viewControllers(), (Controllers { a, c, d }));
     EXPECT_EQ(journal->take(), (Lines { "A willDisappear*", "D willAppear*" }));
-    EXPECT_EQ(AnimationLog::shared().lastChange(d->view().get(), "frame")->duration, NavigationController::transitionDuration);
-    loop.advance(NavigationController::transitionDuration);
+    EXPECT_EQ(animations->lastChange(d->view().get(), "frame")->duration, NavigationController::transitionDuration);
+    process.advance(NavigationController::transitionDuration);
     journal->take();
     navigation->setViewControllers({ c }, false);
     EXPECT_EQ(journal->take(), (Lines { "D willDisappear", "C willAppear", "D didDisappear", "C didAppear" }));
@@ -144,7 +140,7 @@ TEST_F(NavigationFixture, ANewChangeFinishesTheRunningTransitionFirst)
     navigation->pushViewController(c, true);
     EXPECT_EQ(journal->take(), (Lines { "A didDisappear*", "B didAppear*", "B willDisappear*", "C willAppear*" }));
     EXPECT_EQ(a->view()->superview(), nullptr);
-    loop.advance(NavigationController::transitionDuration);
+    process.advance(NavigationController::transitionDuration);
     EXPECT_EQ(journal->take(), (Lines { "B didDisappear*", "C didAppear*" }));
 }
 
@@ -155,7 +151,7 @@ TEST_F(NavigationFixture, AStackOffScreenChangesWithoutAppearanceCalls)
     offscreen->pushViewController(c, true);
     EXPECT_FALSE(c->isViewLoaded()); // nothing is loaded before it is needed
     EXPECT_EQ(offscreen->popViewControllerAnimated(true), c);
-    loop.advance(1);
+    process.advance(1);
     EXPECT_TRUE(journal->lines.empty());
 
     window->setRootViewController(offscreen);
@@ -198,16 +194,16 @@ TEST_F(NavigationFixture, BackGesturePopsFromTheLeftEdgeThroughTheOverridablePop
     ASSERT_TRUE(navigation->interactivePopGestureRecognizer()->isEnabled());
 
     touch.pan({ 100, 300 }, { 300, 300 }); // not from the edge
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(navigation->topViewController(), b);
     touch.pan({ 5, 300 }, { 100, 300 }); // not far enough
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(navigation->topViewController(), b);
 
     touch.pan({ 5, 300 }, { 250, 300 });
     EXPECT_EQ(navigation->pops, 1);
     EXPECT_EQ(navigation->topViewController(), a);
-    loop.advance(NavigationController::transitionDuration);
+    process.advance(NavigationController::transitionDuration);
 
     navigation->pushViewController(b, false);
     navigation->interactivePopGestureRecognizer()->setEnabled(false);
@@ -239,13 +235,13 @@ TEST_F(NavigationFixture, PushTransitionSlidesPicturesOfBothScreensOneWidthLeft)
     // Both end one screen width further left.
     EXPECT_EQ(outgoing->frame(), Rect(-320, 0, 320, 568));
     EXPECT_EQ(incoming->frame(), Rect(0, 0, 320, 568));
-    const auto* slide = AnimationLog::shared().lastChange(incoming.get(), "frame");
+    const auto* slide = animations->lastChange(incoming.get(), "frame");
     ASSERT_NE(slide, nullptr);
     EXPECT_TRUE(slide->changed(outgoing.get(), "frame"));
     EXPECT_DOUBLE_EQ(slide->duration, PushTransition::duration);
     EXPECT_EQ(root->hitTest({ 160, 300 }), overlay); // the screens take no touches meanwhile
 
-    loop.advance(PushTransition::duration);
+    process.advance(PushTransition::duration);
     EXPECT_EQ(overlay->superview(), nullptr);
 
     // A push the controller refuses slides nothing.

@@ -7,8 +7,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,7 @@ using namespace ui;
 namespace {
 
 struct RendererFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 
     static std::shared_ptr<View> coloured(Rect frame, Color color)
     {
@@ -79,7 +77,7 @@ TEST_F(RendererFixture, PngOfALabelOnAColouredViewWithAnImageHasTheExpectedPixel
     root->addSubview(label);
     root->addSubview(picture);
 
-    auto path = home.path() / "tree.png";
+    auto path = process.home() / "tree.png";
     ASSERT_TRUE(renderToPNG(*root, path));
     auto png = Image::fromFile(path);
     ASSERT_TRUE(png);
@@ -334,6 +332,6 @@ TEST_F(RendererFixture, SnapshotHasTheBoundsSizeAtTheScaleAndWindowsShowOverBlac
     EXPECT_TRUE(near(screen->pixelAt(5, 30), Black));
 
     auto empty = std::make_shared<View>(Rect(0, 0, 0, 10));
-    EXPECT_FALSE(renderToPNG(*empty, home.path() / "empty.png"));
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "empty.png"));
+    EXPECT_FALSE(renderToPNG(*empty, process.home() / "empty.png"));
+    EXPECT_FALSE(std::filesystem::exists(process.home() / "empty.png"));
 }

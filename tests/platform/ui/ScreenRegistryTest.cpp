@@ -2,6 +2,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ class LoginController : public ViewController { };
 class ToolBar : public View { };
 
 struct ScreenRegistryFixture : ::testing::Test {
+    testsupport::TestProcess process;
     ScreenRegistry& registry = ScreenRegistry::shared();
-    ~ScreenRegistryFixture() override { ScreenRegistry::resetForTesting(); }
 };
 
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ using Events = std::vector<std::string>;
 
 // A 320 × 400 scroll view over 2000 pt of content, in a window.
 struct ScrollFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
     std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect { 0, 0, 320, 400 });
     std::shared_ptr<ScrollLog> log = std::make_shared<ScrollLog>();
@@ -68,7 +68,6 @@ struct ScrollFixture : ::testing::Test {
         scroll->setContentSize({ 320, 2000 });
         scroll->setDelegate(log);
     }
-    ~ScrollFixture() override { Application::resetForTesting(); }
 };
 
 }
@@ -98,7 +97,7 @@ TEST_F(ScrollFixture, ADragFollowsTheFingerAndEndsWithoutDecelerationAtRest)
         EXPECT_TRUE(dragging);
     EXPECT_FALSE(scroll->isDragging());
     EXPECT_FALSE(scroll->isDecelerating());
-    loop.advance(5);
+    process.advance(5);
     EXPECT_EQ(log->milestones().size(), 2u);
 }
 
@@ -110,9 +109,9 @@ TEST_F(ScrollFixture, AFlickComesToRestWithinTheEdgesAndReportsTheEndLater)
     EXPECT_TRUE(scroll->isDecelerating());
     EXPECT_NEAR(scroll->contentOffset().y, 100 + 1000 * 0.499, 1e-6);
     EXPECT_FALSE(log->draggingWhileScrolling.back());
-    loop.advance(0.5);
+    process.advance(0.5);
     EXPECT_TRUE(scroll->isDecelerating());
-    loop.advance(3);
+    process.advance(3);
     EXPECT_FALSE(scroll->isDecelerating());
     EXPECT_EQ(log->milestones().back(), "end decelerating");
 
@@ -131,7 +130,7 @@ TEST_F(ScrollFixture, APullPastTheTopSettlesAtTheInsetsTheDelegateSetsOnRelease)
     touch.dragScrollView(*scroll, { 0, 65 });
     EXPECT_EQ(log->milestones(), (Events { "begin drag", "end drag, decelerate" }));
     EXPECT_EQ(scroll->contentOffset(), Point(0, -60));
-    loop.advance(0.3);
+    process.advance(0.3);
     EXPECT_EQ(log->milestones().back(), "end decelerating");
 
     // Taking the inset away brings the content back to the top.
@@ -184,7 +183,7 @@ TEST_F(ScrollFixture, PagingSettlesOnTheNearestPageAndMovesOnePageAtMost)
         SCOPED_TRACE(c.name);
         touch.dragScrollView(*scroll, c.translation, c.velocity);
         EXPECT_EQ(scroll->contentOffset(), Point(c.page * 320, 0));
-        loop.advance(1);
+        process.advance(1);
     }
     // Vertical drags do nothing where nothing scrolls vertically.
     touch.dragScrollView(*scroll, { 0, -100 });
@@ -196,10 +195,10 @@ TEST_F(ScrollFixture, AnimatedScrollingPlacesTheContentAndReportsTheEndOfTheAnim
     scroll->setContentOffset({ 0, 300 }, true);
     EXPECT_EQ(scroll->contentOffset(), Point(0, 300));
     EXPECT_EQ(log->milestones(), Events {});
-    loop.advance(0.3);
+    process.advance(0.3);
     EXPECT_EQ(log->milestones(), (Events { "end animation" }));
     scroll->setContentOffset({ 0, 300 }, true);
-    loop.advance(1);
+    process.advance(1);
     EXPECT_EQ(log->milestones().size(), 1u) << "nothing moved, nothing animated";
 
     struct Case {

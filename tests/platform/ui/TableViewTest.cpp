@@ -3,7 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +96,12 @@ IndexPath at(int section, int row)
 }
 
 struct TableFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
     std::shared_ptr<Rows> rows = std::make_shared<Rows>();
     testsupport::TouchDriver touch { window };
 
     TableFixture() { window->makeKeyAndVisible(); }
-    ~TableFixture() override { Application::resetForTesting(); }
 
     std::shared_ptr<TableView> makeTable(Rect frame, TableViewStyle style = TableViewStyle::Plain)
     {
@@ -304,7 +303,7 @@ TEST_F(TableFixture, ATapSelectsARowAndADragDoesNot)
     EXPECT_EQ(cell->selectedBackgroundView()->superview(), cell);
 
     rows->events.clear();
-    loop.advance(1);
+    process.advance(1);
     touch.tap({ 100, 100 + 175 }); // row 3
     EXPECT_EQ(rows->events, (std::vector<std::string> { "highlight 0.3", "unhighlight 0.3", "deselect 0.1", "select 0.3" }));
     EXPECT_FALSE(cell->isSelected());
@@ -331,7 +330,7 @@ TEST_F(TableFixture, ATapSelectsARowAndADragDoesNot)
 
     // A cell without a selection style shows no selection.
     table->cellForRowAtIndexPath(at(0, 2))->setSelectionStyle(TableViewCellSelectionStyle::None);
-    loop.advance(1);
+    process.advance(1);
     touch.tap({ 100, 100 + 125 });
     EXPECT_TRUE(table->cellForRowAtIndexPath(at(0, 2))->isSelected());
     EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 2))->selectedBackgroundView(), nullptr);
@@ -351,7 +350,7 @@ TEST_F(TableFixture, ATableLoadsInItsFirstLayoutAndSurvivesDataSourcesThatGiveNo
     table->setDelegate(rows);
     window->addSubview(table);
     EXPECT_TRUE(rows->asked.empty());
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(rows->asked.size(), 2u);
     EXPECT_EQ(table->visibleCells().size(), 2u) << "empty rows stand in for missing cells";
 
@@ -368,6 +367,7 @@ TEST_F(TableFixture, ATableLoadsInItsFirstLayoutAndSurvivesDataSourcesThatGiveNo
 
 TEST(TableViewCell, LaysOutItsPartsByStyleAndClearsItsStateForReuse)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     auto plain = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "plain");
     EXPECT_EQ(plain->reuseIdentifier(), "plain");
     EXPECT_EQ(plain->detailTextLabel(), nullptr);

@@ -7,7 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,11 @@ using Lines = std::vector<std::string>;
 namespace {
 
 struct ControllerFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<Window> window = std::make_shared<Window>();
 
     ControllerFixture() { window->makeKeyAndVisible(); }
-    ~ControllerFixture() override { Application::resetForTesting(); }
 
     std::shared_ptr<RecordingController> make(std::string name) { return std::make_shared<RecordingController>(std::move(name), journal); }
 };
@@ -108,10 +107,10 @@ TEST_F(ControllerFixture, PresentAndDismissEndOnTheClockInThePlatformsOrder)
     EXPECT_EQ(b->presentingViewController(), a);
     EXPECT_EQ(b->view()->superview(), window);
     EXPECT_EQ(b->view()->frame(), window->bounds());
-    loop.advance(ViewController::presentationDuration - 0.01);
+    process.advance(ViewController::presentationDuration - 0.01);
     EXPECT_TRUE(journal->lines.empty());
     EXPECT_TRUE(done.empty());
-    loop.advance(0.01);
+    process.advance(0.01);
     EXPECT_EQ(journal->take(), (Lines { "B didAppear*", "A didDisappear*" }));
     EXPECT_EQ(done, (Lines { "presented" }));
 
@@ -119,16 +118,16 @@ TEST_F(ControllerFixture, PresentAndDismissEndOnTheClockInThePlatformsOrder)
     EXPECT_EQ(journal->take(), (Lines { "B willDisappear*", "A willAppear*" }));
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(b->view()->superview(), window); // still sliding away
-    loop.advance(ViewController::presentationDuration);
+    process.advance(ViewController::presentationDuration);
     EXPECT_EQ(journal->take(), (Lines { "A didAppear*", "B didDisappear*" }));
     EXPECT_EQ(b->view()->superview(), nullptr);
     EXPECT_EQ(done, (Lines { "presented", "dismissed" }));
 
-    // Without animation the calls come at once; the completion still waits for the loop.
+    // Without animation the calls come at once; the completion still waits for the process.
     a->presentViewController(b, false, [&] { done.push_back("again"); });
     EXPECT_EQ(journal->take(), (Lines { "A willDisappear", "B willAppear", "B didAppear", "A didDisappear" }));
     EXPECT_EQ(done.size(), 2u);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(done.back(), "again");
 }
 
@@ -171,7 +170,7 @@ TEST_F(ControllerFixture, RefusedPresentationsAndEmptyDismissalsDoNothing)
     auto child = make("Q");
     parent->addChildViewController(child);
     a->presentViewController(child, false, [&] { ++completions; }); // has a parent
-    loop.advance(5);
+    process.advance(5);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(c->presentingViewController(), nullptr);

@@ -3,7 +3,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/GeometryPrinting.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ std::shared_ptr<View> makeView(Rect frame)
 }
 
 struct ViewFixture : ::testing::Test {
-    testsupport::ManualLoop loop;
-    ~ViewFixture() override { Application::resetForTesting(); }
+    testsupport::TestProcess process;
 };
 
 }
 
 TEST(View, FrameIsTheBoundingBoxOfTheTransformedBounds)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     auto view = makeView({ 10, 20, 100, 50 });
     view->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     EXPECT_EQ(view->frame(), Rect(35, -5, 50, 100));
@@ -95,7 +95,7 @@ TEST_F(ViewFixture, LaysOutMarkedViewsOncePerTurn)
     auto parent = std::make_shared<Counting>(Rect(0, 0, 100, 100));
     auto child = std::make_shared<Counting>(Rect(0, 0, 10, 10));
     parent->addSubview(child);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(child->layouts, 1); // an added view lays out in the next turn
     parent->layouts = 0;
     child->layouts = 0;
@@ -105,10 +105,10 @@ TEST_F(ViewFixture, LaysOutMarkedViewsOncePerTurn)
     parent->setFrame({ 0, 0, 200, 100 });
     child->setNeedsLayout();
     EXPECT_EQ(parent->layouts, 0);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(parent->layouts, 1);
     EXPECT_EQ(child->layouts, 1);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(parent->layouts, 1);
 
     // layoutIfNeeded lays out at once, and only what is marked.
@@ -116,17 +116,18 @@ TEST_F(ViewFixture, LaysOutMarkedViewsOncePerTurn)
     parent->layoutIfNeeded();
     EXPECT_EQ(parent->layouts, 1);
     EXPECT_EQ(child->layouts, 2);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(child->layouts, 2);
 
     // A frame that keeps its size needs no layout.
     parent->setFrame({ 50, 50, 200, 100 });
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(parent->layouts, 1);
 }
 
 TEST(View, AutoresizingSpreadsTheChangeOverTheFlexibleParts)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     struct Case {
         unsigned mask;
         Rect expected; // of a (20, 10, 60, 30) child when its 100 × 50 parent becomes 200 × 100
@@ -175,6 +176,7 @@ TEST(View, AutoresizingSpreadsTheChangeOverTheFlexibleParts)
 
 TEST(View, ScaleAndTranslationTransformsAreAppliedAroundTheCentre)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     auto view = makeView({ 100, 100, 40, 20 });
     view->setTransform(AffineTransform::makeScale(2, 3));
     EXPECT_EQ(view->frame(), Rect(80, 80, 80, 60));
@@ -219,6 +221,7 @@ TEST_F(ViewFixture, ConversionsFollowTransformsAndCrossWindows)
 
 TEST(View, KeepsSubviewsInOrderThroughTreeOperations)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     auto parent = makeView({ 0, 0, 100, 100 });
     auto a = makeView({}), b = makeView({}), c = makeView({}), d = makeView({});
     auto order = [&] {
@@ -270,6 +273,7 @@ TEST(View, KeepsSubviewsInOrderThroughTreeOperations)
 
 TEST(View, FindsTagsDepthFirstStartingWithItself)
 {
+    testsupport::TestProcess process; // not the default process on the real home
     auto root = makeView({});
     auto first = makeView({}), deep = makeView({}), second = makeView({});
     root->addSubview(first);
@@ -309,7 +313,7 @@ TEST_F(ViewFixture, SubviewsMadeInAConstructorBelongToTheViewAndLayOut)
 {
     auto composite = std::make_shared<Composite>();
     EXPECT_EQ(composite->inner->superview(), composite);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(composite->inner->layouts, 1); // a newly added view lays out once
 
     auto window = std::make_shared<Window>();
@@ -342,6 +346,6 @@ TEST_F(ViewFixture, ApplicationOrdersWindowsByLevelAndTracksTheKeyWindow)
     Screen::main().setSize({ 320, 480 });
     EXPECT_EQ(std::make_shared<Window>()->frame(), Rect(0, 0, 320, 480));
     EXPECT_EQ(Screen::main().applicationFrame(), Rect(0, 20, 320, 460));
-    Screen::resetForTesting();
+    testsupport::TestProcess next; // a new process's screen has the default size
     EXPECT_EQ(Screen::main().bounds(), Rect(0, 0, 320, 568));
 }

@@ -1,14 +1,12 @@
 #include "platform/ui/WebImage.h"
 
-#include "platform/net/CurlTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
+#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
-#include "support/ManualLoop.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +19,14 @@ namespace {
 
 class WebImageTest : public ::testing::Test {
 protected:
-    WebImageTest() { resetAll(); }
-    ~WebImageTest() override { resetAll(); }
-    static void resetAll()
-    {
-        WebImage::resetForTesting();
-        ImageDownloader::resetForTesting();
-        ImageCache::resetForTesting();
-    }
-
     // A completion that records what it was given.
     WebImage::Completion record(std::optional<std::shared_ptr<Image>>& into)
     {
         return [&into](std::shared_ptr<Image> image) { into = std::move(image); };
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    testsupport::ScopedFakeTransport fake;
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& fake = process.transport();
 };
 
 std::string pngOf(Color color, double side) { return Image::filled(color, { side, side })->pngData(); }
@@ -51,12 +39,12 @@ TEST_F(WebImageTest, SecondRequestIsServedWithoutTheNetworkFromMemoryThenFromDis
 {
     std::optional<std::shared_ptr<Image>> first;
     WebImage::load(address, record(first));
-    loop.runUntilIdle();
-    ASSERT_EQ(fake->requests().size(), 1u);
-    EXPECT_EQ(fake->last().method, "GET");
-    EXPECT_EQ(fake->last().url, address);
-    fake->respond(200, pngOf(Color::redColor(), 6));
-    loop.runUntilIdle();
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.last().method, "GET");
+    EXPECT_EQ(fake.last().url, address);
+    fake.respond(200, pngOf(Color::redColor(), 6));
+    process.runUntilIdle();
     ASSERT_TRUE(first && *first);
     EXPECT_EQ((*first)->size(), (Size { 6, 6 }));
     EXPECT_TRUE(ImageCache::shared().diskImageExists(address));
@@ -65,24 +53,24 @@ TEST_F(WebImageTest, SecondRequestIsServedWithoutTheNetworkFromMemoryThenFromDis
     std::optional<std::shared_ptr<Image>> second;
     WebImage::load(address, record(second));
     EXPECT_FALSE(second); // never inside the call
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(second, first);
 
     ImageCache::shared().clearMemory();
     std::optional<std::shared_ptr<Image>> third;
     WebImage::load(address, record(third));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ASSERT_TRUE(third && *third);
     EXPECT_EQ((*third)->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
-    EXPECT_EQ(fake->requests().size(), 1u);
+    EXPECT_EQ(fake.requests().size(), 1u);
 
     // Cleared, the cache goes back to the network.
     ImageCache::shared().clearMemory();
     ImageCache::shared().clearDisk();
     EXPECT_EQ(ImageCache::shared().diskSize(), 0u);
     WebImage::load(address, {});
-    loop.runUntilIdle();
-    EXPECT_EQ(fake->requests().size(), 2u);
+    process.runUntilIdle();
+    EXPECT_EQ(fake.requests().size(), 2u);
 }
 
 TEST_F(WebImageTest, FailuresGiveNoPictureAndStoreNothing)
@@ -92,16 +80,16 @@ TEST_F(WebImageTest, FailuresGiveNoPictureAndStoreNothing)
         std::function<void()> answer;
     };
     const Case cases[] = {
-        { "not found", [&] { fake->respond(404, pngOf(Color::redColor(), 2)); } },
-        { "not a picture", [&] { fake->respond(200, "<html></html>"); } },
-        { "offline", [&] { fake->fail(net::UrlError::NotConnectedToInternet); } },
+        { "not found", [&] { fake.respond(404, pngOf(Color::redColor(), 2)); } },
+        { "not a picture", [&] { fake.respond(200, "<html></html>"); } },
+        { "offline", [&] { fake.fail(net::UrlError::NotConnectedToInternet); } },
     };
     for (const auto& c : cases) {
         std::optional<std::shared_ptr<Image>> result;
         WebImage::load(address, record(result));
-        loop.runUntilIdle();
+        process.runUntilIdle();
         c.answer();
-        loop.runUntilIdle();
+        process.runUntilIdle();
         ASSERT_TRUE(result) << c.name;
         EXPECT_FALSE(*result) << c.name;
         EXPECT_FALSE(ImageCache::shared().diskImageExists(address)) << c.name;
@@ -109,7 +97,7 @@ TEST_F(WebImageTest, FailuresGiveNoPictureAndStoreNothing)
 
     std::optional<std::shared_ptr<Image>> empty;
     WebImage::load("", record(empty));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ASSERT_TRUE(empty);
     EXPECT_FALSE(*empty);
 }
@@ -122,13 +110,13 @@ TEST_F(WebImageTest, LoadsOfOneAddressShareOneTransfer)
     WebImage::load(address, record(a));
     auto cancelled = WebImage::load(address, record(b));
     WebImage::load(address, record(c));
-    loop.runUntilIdle();
-    EXPECT_EQ(fake->requests().size(), 1u);
+    process.runUntilIdle();
+    EXPECT_EQ(fake.requests().size(), 1u);
     WebImage::cancel(cancelled);
-    EXPECT_EQ(fake->pendingCount(), 1u); // others still wait for it
+    EXPECT_EQ(fake.pendingCount(), 1u); // others still wait for it
 
-    fake->respond(200, pngOf(Color::blueColor(), 3));
-    loop.runUntilIdle();
+    fake.respond(200, pngOf(Color::blueColor(), 3));
+    process.runUntilIdle();
     ASSERT_TRUE(a && *a);
     EXPECT_FALSE(b);
     EXPECT_EQ(c, a);
@@ -138,11 +126,11 @@ TEST_F(WebImageTest, CancellingTheLastLoadStopsTheTransfer)
 {
     std::optional<std::shared_ptr<Image>> result;
     auto id = WebImage::load(address, record(result));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     WebImage::cancel(id);
-    EXPECT_TRUE(fake->last().cancelled);
+    EXPECT_TRUE(fake.last().cancelled);
     EXPECT_EQ(ImageDownloader::shared().transferCount(), 0u);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_FALSE(result);
 }
 
@@ -154,10 +142,10 @@ TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
     WebImage::setImageWithURL(view, address, placeholder, record(result));
     EXPECT_EQ(view->image(), placeholder);
     EXPECT_TRUE(WebImage::isLoading(*view));
-    loop.runUntilIdle();
+    process.runUntilIdle();
 
-    fake->respond(200, pngOf(Color::greenColor(), 7));
-    loop.runUntilIdle();
+    fake.respond(200, pngOf(Color::greenColor(), 7));
+    process.runUntilIdle();
     ASSERT_TRUE(result && *result);
     EXPECT_EQ(view->image(), *result);
     EXPECT_FALSE(WebImage::isLoading(*view));
@@ -168,7 +156,7 @@ TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
     WebImage::setImageWithURL(other, address, placeholder, record(again));
     EXPECT_EQ(other->image(), *result);
     EXPECT_FALSE(again);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(again, result);
 }
 
@@ -178,9 +166,9 @@ TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
     auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
     std::optional<std::shared_ptr<Image>> result;
     WebImage::setImageWithURL(view, address, placeholder, record(result));
-    loop.runUntilIdle();
-    fake->respond(500, "");
-    loop.runUntilIdle();
+    process.runUntilIdle();
+    fake.respond(500, "");
+    process.runUntilIdle();
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);
     EXPECT_EQ(view->image(), placeholder);
@@ -193,14 +181,14 @@ TEST_F(WebImageTest, NewLoadForTheSameViewCancelsTheOlderOne)
     std::optional<std::shared_ptr<Image>> newer;
     // A load attached to the view without showing anything is replaced like any other.
     WebImage::loadForView(view, "http://127.0.0.1/old.png", record(older));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     WebImage::setImageWithURL(view, "http://127.0.0.1/new.png", nullptr, record(newer));
-    loop.runUntilIdle();
-    ASSERT_EQ(fake->requests().size(), 2u);
-    EXPECT_TRUE(fake->requests()[0].cancelled);
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 2u);
+    EXPECT_TRUE(fake.requests()[0].cancelled);
 
-    fake->respondLatest(200, pngOf(Color::blueColor(), 4));
-    loop.runUntilIdle();
+    fake.respondLatest(200, pngOf(Color::blueColor(), 4));
+    process.runUntilIdle();
     EXPECT_FALSE(older);
     ASSERT_TRUE(newer && *newer);
     EXPECT_EQ(view->image(), *newer);
@@ -208,9 +196,9 @@ TEST_F(WebImageTest, NewLoadForTheSameViewCancelsTheOlderOne)
     // A load replaced before its first turn never reaches the network.
     WebImage::setImageWithURL(view, "http://127.0.0.1/a.png", nullptr, record(older));
     WebImage::setImageWithURL(view, "http://127.0.0.1/b.png");
-    loop.runUntilIdle();
-    ASSERT_EQ(fake->requests().size(), 3u);
-    EXPECT_EQ(fake->last().url, "http://127.0.0.1/b.png");
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 3u);
+    EXPECT_EQ(fake.last().url, "http://127.0.0.1/b.png");
 }
 
 TEST_F(WebImageTest, ViewGoneBeforeTheAnswerGetsNothing)
@@ -218,21 +206,17 @@ TEST_F(WebImageTest, ViewGoneBeforeTheAnswerGetsNothing)
     auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
     bool called = false;
     WebImage::setImageWithURL(view, address, nullptr, [&](std::shared_ptr<Image>) { called = true; });
-    loop.runUntilIdle();
+    process.runUntilIdle();
     view.reset();
-    fake->respond(200, pngOf(Color::redColor(), 2));
-    loop.runUntilIdle();
+    fake.respond(200, pngOf(Color::redColor(), 2));
+    process.runUntilIdle();
     EXPECT_FALSE(called);
     EXPECT_TRUE(ImageCache::shared().diskImageExists(address)); // the picture is kept all the same
 }
 
 TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    WebImage::resetForTesting();
-    ImageDownloader::resetForTesting();
-    ImageCache::resetForTesting();
+    testsupport::TestProcess process; // on the real transport: no fake is installed
     net::Reachability::setOverride(true);
     std::atomic<int> hits { 0 };
     std::string jpeg = Image::filled(Color::blueColor(), { 12, 9 })->jpegData(0.7);
@@ -242,13 +226,11 @@ TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
         res.set_content(jpeg, "image/jpeg");
     });
     server.start();
-    auto transport = std::make_shared<net::CurlTransport>();
-    net::HttpTransport::setShared(transport);
 
     auto view = std::make_shared<ImageView>(Rect(0, 0, 12, 9));
     std::optional<std::shared_ptr<Image>> first;
     WebImage::setImageWithURL(view, server.url("/pic.jpg"), nullptr, [&](std::shared_ptr<Image> image) { first = image; });
-    ASSERT_TRUE(loop.loop().runUntil([&] { return first.has_value(); }, 20));
+    ASSERT_TRUE(process.loop().runUntil([&] { return first.has_value(); }, 20));
     ASSERT_TRUE(*first);
     EXPECT_EQ((*first)->size(), (Size { 12, 9 }));
     EXPECT_EQ(view->image(), *first);
@@ -256,14 +238,7 @@ TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
     ImageCache::shared().clearMemory();
     std::optional<std::shared_ptr<Image>> second;
     WebImage::load(server.url("/pic.jpg"), [&](std::shared_ptr<Image> image) { second = image; });
-    ASSERT_TRUE(loop.loop().runUntil([&] { return second.has_value(); }, 20));
+    ASSERT_TRUE(process.loop().runUntil([&] { return second.has_value(); }, 20));
     EXPECT_TRUE(*second);
     EXPECT_EQ(hits.load(), 1);
-
-    net::HttpTransport::setShared(nullptr);
-    transport.reset();
-    net::Reachability::setOverride(std::nullopt);
-    WebImage::resetForTesting();
-    ImageDownloader::resetForTesting();
-    ImageCache::resetForTesting();
 }

@@ -3,9 +3,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "support/LoopbackServer.h"
-#include "support/ManualLoop.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +43,16 @@ struct Recorder : WebViewDelegate {
 };
 
 struct WebViewFixture : ::testing::Test {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect(0, 64, 320, 504));
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 
     WebViewFixture() { web->setDelegate(recorder); }
-    ~WebViewFixture() override { net::HttpTransport::setShared(nullptr); }
 };
 
 // A web view on a fake transport: every load waits until the test answers it.
 struct FakeWebViewFixture : WebViewFixture {
-    testsupport::ScopedFakeTransport fake;
+    testsupport::FakeTransport& fake = process.transport();
 };
 
 }
@@ -83,7 +80,7 @@ TEST_F(WebViewFixture, LoadsOverTheTransportWithTheRegisteredUserAgentAndReports
 
     auto finished = [&](long count) {
         auto isFinish = [](const std::string& event) { return event.starts_with("finish"); };
-        return loop.loop().runUntil(
+        return process.loop().runUntil(
             [&] { return std::count_if(recorder->events.begin(), recorder->events.end(), isFinish) >= count; }, kLimit);
     };
     std::string address = server.url("/kavu/page.html");
@@ -106,7 +103,7 @@ TEST_F(WebViewFixture, LoadsOverTheTransportWithTheRegisteredUserAgentAndReports
     EXPECT_EQ(recorder->asked.back().host(), "login");
     EXPECT_EQ(recorder->types.back(), WebViewNavigationType::LinkClicked);
     EXPECT_FALSE(web->isLoading());
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events, (Lines { "refuse nuvaloqt://login" }));
 
     // A relative link loads against the page's address, and back returns to the first page.
@@ -128,23 +125,23 @@ TEST_F(FakeWebViewFixture, ReportsFailuresAndLoadsThatANewerOneInterrupts)
 {
     web->loadRequest({ "http://127.0.0.1:9/a", {} });
     EXPECT_EQ(recorder->events.size(), 1u); // only the question, inside the call
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events.back(), "start");
-    EXPECT_EQ(fake->last().header("User-Agent"), WebView::systemUserAgent());
-    fake->fail(net::UrlError::NotConnectedToInternet);
-    loop.runUntilIdle();
+    EXPECT_EQ(fake.last().header("User-Agent"), WebView::systemUserAgent());
+    fake.fail(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events.back(), "fail -1009");
     EXPECT_FALSE(web->isLoading());
     EXPECT_EQ(web->request().url, ""); // nothing was shown
 
     recorder->events.clear();
     web->loadRequest({ "http://127.0.0.1:9/b", {} });
-    loop.runUntilIdle();
+    process.runUntilIdle();
     web->loadRequest({ "http://127.0.0.1:9/c", {} });
-    EXPECT_TRUE(fake->requests()[1].cancelled);
-    loop.runUntilIdle();
-    fake->respond(404, "<title>Not here</title>"); // a page all the same
-    loop.runUntilIdle();
+    EXPECT_TRUE(fake.requests()[1].cancelled);
+    process.runUntilIdle();
+    fake.respond(404, "<title>Not here</title>"); // a page all the same
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events,
         (Lines { "allow http://127.0.0.1:9/b", "start", "allow http://127.0.0.1:9/c", "fail -999", "start", "finish Not here" }));
 
@@ -152,16 +149,16 @@ TEST_F(FakeWebViewFixture, ReportsFailuresAndLoadsThatANewerOneInterrupts)
     recorder->events.clear();
     web->loadRequest({ "http://127.0.0.1:9/d", {} });
     web->loadRequest({ "http://127.0.0.1:9/e", {} });
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events, (Lines { "allow http://127.0.0.1:9/d", "allow http://127.0.0.1:9/e", "start" }));
     web->stopLoading();
     EXPECT_FALSE(web->isLoading());
-    EXPECT_EQ(fake->pendingCount(), 0u);
+    EXPECT_EQ(fake.pendingCount(), 0u);
 
     // An address the platform cannot load fails once the delegate lets it through.
     recorder->events.clear();
     web->loadRequest({ "mailto:desk@example.test", {} });
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events, (Lines { "allow mailto:desk@example.test", "start", "fail -1002" }));
 }
 
@@ -169,16 +166,16 @@ TEST_F(FakeWebViewFixture, LoadsAnHtmlStringUnderItsBaseAddressWithoutTheNetwork
 {
     recorder->refuse = [](const WebRequest& request) { return request.scheme() == "http" || request.scheme() == "https"; };
     web->loadHTMLString("<style>body{}</style><div id='webviewLabel_oo'>段落</div>", "");
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events, (Lines { "allow about:blank", "start", "finish " }));
     EXPECT_EQ(web->request().url, "about:blank");
 
     recorder->refuse = nullptr;
     recorder->events.clear();
     web->loadHTMLString("<HTML><Title lang=zh>专题</Title><a href='../img/a.html'>a</a>", "http://news.example.test/zt/12/index.html?x=1");
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events, (Lines { "allow http://news.example.test/zt/12/index.html?x=1", "start", "finish 专题" }));
-    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(fake.requests().empty());
 
     recorder->refuse = [](const WebRequest& request) { return request.scheme() == "http"; };
     web->openLink("../img/a.html");
@@ -189,11 +186,11 @@ TEST_F(FakeWebViewFixture, LoadsAnHtmlStringUnderItsBaseAddressWithoutTheNetwork
     recorder->events.clear();
     web->reload();
     EXPECT_EQ(recorder->types.back(), WebViewNavigationType::Reload);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(recorder->events.back(), "finish 专题");
     EXPECT_TRUE(web->canGoBack()); // only the blank page beneath
     web->goBack();
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_FALSE(web->canGoBack());
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), ""); // no script engine
 }
