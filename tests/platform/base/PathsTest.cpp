@@ -24,6 +24,13 @@ void writeFile(const fs::path& path, const std::string& text)
     out << text;
 }
 
+base::ProcessContext::Options onHome(const fs::path& home)
+{
+    base::ProcessContext::Options options;
+    options.home = home;
+    return options;
+}
+
 bool isUpperCaseUuid(const std::string& text)
 {
     static const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
@@ -55,10 +62,10 @@ TEST(Paths, ReportsAHomeWhoseFoldersCannotBeMade)
     testsupport::TestProcess process;
     writeFile(process.home() / "file", "not a folder");
     {
-        base::ProcessContext blocked({ .home = process.home() / "file" });
+        base::ProcessContext blocked(onHome(process.home() / "file"));
         EXPECT_FALSE(blocked.homeIsUsable());
     }
-    base::ProcessContext nested({ .home = process.home() / "nested" / "home" });
+    base::ProcessContext nested(onHome(process.home() / "nested" / "home"));
     EXPECT_TRUE(nested.homeIsUsable());
     EXPECT_EQ(Paths::home(), process.home() / "nested" / "home");
     EXPECT_TRUE(fs::is_directory(Paths::caches()));

@@ -36,6 +36,14 @@ struct Plain {
     int id { 0 };
 };
 
+// A context on `home` with the real clock and the default server.
+ProcessContext::Options onHome(const fs::path& home)
+{
+    ProcessContext::Options options;
+    options.home = home;
+    return options;
+}
+
 void writeFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -49,7 +57,7 @@ TEST(ProcessContext, MakesServicesOnFirstUseAndEndsThemNewestFirst)
     std::vector<std::string> log;
     bool olderReachableAtEnd = false;
     {
-        ProcessContext context({ .home = process.home() / "app" });
+        ProcessContext context(onHome(process.home() / "app"));
         EXPECT_EQ(context.existingService<Probe<1>>(), nullptr);
 
         int made = 0;
@@ -126,12 +134,12 @@ TEST(ProcessContext, ANewContextIsCurrentUntilDestroyedThenThePreviousOne)
     EXPECT_EQ(&ProcessContext::current(), &outer);
     outer.service<Plain<1>>().id = 1;
     {
-        ProcessContext inner({ .home = process.home() / "inner" });
+        ProcessContext inner(onHome(process.home() / "inner"));
         EXPECT_EQ(&ProcessContext::current(), &inner);
         EXPECT_EQ(base::Paths::home(), process.home() / "inner");
         EXPECT_EQ(ProcessContext::current().service<Plain<1>>().id, 0);
         {
-            ProcessContext innermost({ .home = process.home() / "innermost" });
+            ProcessContext innermost(onHome(process.home() / "innermost"));
             EXPECT_EQ(&ProcessContext::current(), &innermost);
         }
         EXPECT_EQ(&ProcessContext::current(), &inner);
@@ -156,7 +164,7 @@ TEST(ProcessContext, MakesTheHomesFoldersOrSaysItCannot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.home);
-        ProcessContext context({ .home = c.home });
+        ProcessContext context(onHome(c.home));
         EXPECT_EQ(context.home(), c.home);
         EXPECT_EQ(context.homeIsUsable(), c.usable);
         if (!c.usable)
