@@ -19,7 +19,7 @@ namespace {
 
 std::string normalPage()
 {
-    auto file = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/newslist/normal_page.json";
+    auto file = std::filesystem::path(FERROVAL_TEST_DATA) / "newslist" / "normal_page.json";
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
