@@ -2,41 +2,39 @@
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Request/HttpSpecialTopic.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Paths.h"
-#include "platform/base/RunLoop.h"
+#include "platform/base/ProcessContext.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// A home folder with the database, and a main loop on a manual clock (comment times are
-// relative to it), for the life of one benchmark.
+// A process on a home folder with the database, and a main loop on a manual clock (comment
+// times are relative to it), for the life of one benchmark.
 class BenchHome {
 public:
     BenchHome()
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-detail-bench-" + std::to_string(getpid())))
     {
-        std::filesystem::create_directories(m_folder);
-        base::Paths::setHome(m_folder);
-        base::RunLoop::setMain(std::make_shared<base::RunLoop>(std::make_shared<base::ManualClock>(1457136000.0)));
-        DataBaseOperations::resetForTesting();
+        m_process.emplace(base::ProcessContext::Options {
+            .home = m_folder, .clock = std::make_shared<base::ManualClock>(1457136000.0), .server = {} });
         DataBaseOperations::shareInst().addNewVoteHistoryInfo("vote-3");
     }
     ~BenchHome()
     {
-        DataBaseOperations::resetForTesting();
-        base::RunLoop::setMain(nullptr);
+        m_process.reset(); // closes the database before its folder goes
         std::filesystem::remove_all(m_folder);
     }
 
 private:
     std::filesystem::path m_folder;
+    std::optional<base::ProcessContext> m_process;
 };
 
 nlohmann::json comment(int i)

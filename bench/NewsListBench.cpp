@@ -1,6 +1,6 @@
 #include "Model/Request/HttpNewsList.h"
 #include "platform/base/Json.h"
-#include "platform/base/Paths.h"
+#include "platform/base/ProcessContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 std::string normalPage()
 {
-    auto file = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/newslist/normal_page.json";
+    auto file = std::filesystem::path(FERROVAL_TEST_DATA) / "newslist" / "normal_page.json";
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -74,7 +74,8 @@ BENCHMARK(BM_ParsePage200Rows)->Unit(benchmark::kMicrosecond);
 static void BM_ReplayStoredPage(benchmark::State& state)
 {
     auto home = std::filesystem::temp_directory_path() / ("ferroval-newslist-bench-" + std::to_string(getpid()));
-    base::Paths::setHome(home);
+    auto process = std::make_unique<base::ProcessContext>(
+        base::ProcessContext::Options { .home = home, .clock = nullptr, .server = {} });
     auto list = std::make_shared<HttpNewsList>();
     list->topKey = "topcid3_";
     list->page = 1;
@@ -89,6 +90,8 @@ static void BM_ReplayStoredPage(benchmark::State& state)
     if (!list->readLocalList())
         state.SkipWithError("no stored page");
     state.SetItemsProcessed(state.iterations());
+    list.reset();
+    process.reset(); // the stored page's process ends before its home goes
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_ReplayStoredPage)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 
@@ -27,13 +28,15 @@ BENCHMARK(BM_RunLoopPostAndRun100k)->Unit(benchmark::kMillisecond);
 static void BM_UserDefaultsSynchronize1MB(benchmark::State& state)
 {
     auto folder = std::filesystem::temp_directory_path() / ("ferroval-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    base::UserDefaults defaults(folder / "defaults.json");
-    for (int i = 0; i < 1000; ++i)
-        defaults.set("key" + std::to_string(i), base::Value(std::string(1024, 'a' + i % 26)));
-    for (auto _ : state) {
-        bool written = defaults.synchronize();
-        benchmark::DoNotOptimize(written);
+    {
+        base::ProcessContext process({ .home = folder, .clock = nullptr, .server = {} });
+        base::UserDefaults defaults(folder / "defaults.json");
+        for (int i = 0; i < 1000; ++i)
+            defaults.set("key" + std::to_string(i), base::Value(std::string(1024, 'a' + i % 26)));
+        for (auto _ : state) {
+            bool written = defaults.synchronize();
+            benchmark::DoNotOptimize(written);
+        }
     }
     state.SetBytesProcessed(state.iterations() * 1000 * 1024);
     std::filesystem::remove_all(folder);

@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -6,8 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,9 +48,10 @@ private:
 // counter is the time per step.
 static void BM_TableViewScrollOnePointSteps(benchmark::State& state)
 {
-    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::ManualClock>());
-    base::RunLoop::setMain(loop);
+    auto home = std::filesystem::temp_directory_path() / ("ferroval-ui-bench-" + std::to_string(getpid()));
     {
+        base::ProcessContext process({ .home = home, .clock = std::make_shared<base::ManualClock>(), .server = {} });
+        base::RunLoop* loop = &process.loop();
         auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
         window->makeKeyAndVisible();
         auto rows = std::make_shared<MixedRows>();
@@ -71,7 +75,7 @@ static void BM_TableViewScrollOnePointSteps(benchmark::State& state)
         state.counters["steps per pass"] = end + 1;
         window->setHidden(true);
     }
-    base::RunLoop::setMain(nullptr);
+    std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_TableViewScrollOnePointSteps)->Unit(benchmark::kMillisecond);
 

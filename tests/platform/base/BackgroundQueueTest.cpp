@@ -1,5 +1,5 @@
 #include "platform/base/BackgroundQueue.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 TEST(BackgroundQueue, RunsJobsInOrderOffTheMainThreadAndRepliesOnTheMainLoop)
 {
-    testsupport::ManualLoop env;
+    testsupport::TestProcess process;
     base::BackgroundQueue queue;
     std::vector<int> worked; // touched only by the worker until waitUntilIdle returns
     std::vector<int> replies;
@@ -29,7 +29,7 @@ TEST(BackgroundQueue, RunsJobsInOrderOffTheMainThreadAndRepliesOnTheMainLoop)
     queue.waitUntilIdle();
     EXPECT_EQ(worked, (std::vector<int> { 0, 1, 2, 3, 4 }));
     EXPECT_TRUE(replies.empty()); // replies wait for the main loop to turn
-    env.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(replies, (std::vector<int> { 0, 1, 4, 9, 16 }));
 }
 

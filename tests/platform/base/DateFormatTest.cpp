@@ -2,7 +2,7 @@
 #include "platform/base/DateFormat.h"
 
 #include "support/LocalTime.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ constexpr double kBerlinMarch28 = 1459116000.0;
 
 TEST(Date, ReadsNowFromTheMainLoopsClockAndMeasuresIntervals)
 {
-    testsupport::ManualLoop loop(kMorning);
+    testsupport::TestProcess process(kMorning);
     Date start = Date::now();
     EXPECT_EQ(start.secondsSince1970, kMorning);
-    loop.advance(2.5);
+    process.advance(2.5);
     Date later = Date::now();
     EXPECT_DOUBLE_EQ(later.timeIntervalSince(start), 2.5);
     EXPECT_EQ(start.addingSeconds(2.5), later);

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 using base::Date;
 using base::KeyedArchive;
@@ -243,8 +243,8 @@ TEST(KeyedArchive, BrokenBytesOrAnotherClassGiveNothing)
 
 TEST(KeyedArchive, AnArchiveStoredInUserDefaultsSurvivesARelaunch)
 {
-    testsupport::TempHome home;
-    auto file = home.path() / "Library" / "Preferences" / "defaults.json";
+    testsupport::TestProcess process;
+    auto file = process.home() / "Library" / "Preferences" / "defaults.json";
     std::vector<std::shared_ptr<Child>> list = { makeChild("first", 1), makeChild("second", 2) };
     {
         base::UserDefaults defaults(file);

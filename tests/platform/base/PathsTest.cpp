@@ -2,7 +2,8 @@
 #include "platform/base/Device.h"
 #include "platform/base/Paths.h"
 
-#include "support/TempHome.h"
+#include "platform/base/ProcessContext.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,13 @@ void writeFile(const fs::path& path, const std::string& text)
     out << text;
 }
 
+base::ProcessContext::Options onHome(const fs::path& home)
+{
+    base::ProcessContext::Options options;
+    options.home = home;
+    return options;
+}
+
 bool isUpperCaseUuid(const std::string& text)
 {
     static const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
@@ -31,12 +39,12 @@ bool isUpperCaseUuid(const std::string& text)
 
 }
 
-TEST(Paths, MakesTheFoldersOfANewHomeAndTheTemporaryHomeRemovesThem)
+TEST(Paths, MakesTheFoldersOfANewHomeAndTheTestProcessRemovesThem)
 {
     fs::path folder;
     {
-        testsupport::TempHome home;
-        folder = home.path();
+        testsupport::TestProcess process;
+        folder = process.home();
         EXPECT_EQ(Paths::home(), folder);
         EXPECT_EQ(Paths::documents(), folder / "Documents");
         EXPECT_EQ(Paths::library(), folder / "Library");
@@ -51,24 +59,30 @@ TEST(Paths, MakesTheFoldersOfANewHomeAndTheTemporaryHomeRemovesThem)
 
 TEST(Paths, ReportsAHomeWhoseFoldersCannotBeMade)
 {
-    testsupport::TempHome home;
-    writeFile(home.path() / "file", "not a folder");
-    EXPECT_FALSE(Paths::setHome(home.path() / "file"));
-    EXPECT_TRUE(Paths::setHome(home.path() / "nested" / "home"));
+    testsupport::TestProcess process;
+    writeFile(process.home() / "file", "not a folder");
+    {
+        base::ProcessContext blocked(onHome(process.home() / "file"));
+        EXPECT_FALSE(blocked.homeIsUsable());
+    }
+    base::ProcessContext nested(onHome(process.home() / "nested" / "home"));
+    EXPECT_TRUE(nested.homeIsUsable());
+    EXPECT_EQ(Paths::home(), process.home() / "nested" / "home");
     EXPECT_TRUE(fs::is_directory(Paths::caches()));
 }
 
 TEST(Paths, FindsResourcesThatExistOnly)
 {
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
+    const fs::path& home = process.home();
     fs::path saved = Paths::resources();
-    Paths::setResources(home.path());
-    writeFile(home.path() / "placeholder.png", "png");
-    writeFile(home.path() / "README", "text");
-    fs::create_directory(home.path() / "folder.png");
+    Paths::setResources(home);
+    writeFile(home / "placeholder.png", "png");
+    writeFile(home / "README", "text");
+    fs::create_directory(home / "folder.png");
 
-    EXPECT_EQ(Paths::resource("placeholder", "png"), home.path() / "placeholder.png");
-    EXPECT_EQ(Paths::resource("README", ""), home.path() / "README");
+    EXPECT_EQ(Paths::resource("placeholder", "png"), home / "placeholder.png");
+    EXPECT_EQ(Paths::resource("README", ""), home / "README");
     EXPECT_EQ(Paths::resource("placeholder", "jpg"), std::nullopt);
     EXPECT_EQ(Paths::resource("missing", "png"), std::nullopt);
     EXPECT_EQ(Paths::resource("folder", "png"), std::nullopt);
@@ -78,37 +92,41 @@ TEST(Paths, FindsResourcesThatExistOnly)
 
 TEST(Device, KeepsOneIdentifierPerHomeFolder)
 {
-    testsupport::TempHome first;
+    testsupport::TestProcess first;
     std::string id = Device::identifierForVendor();
     EXPECT_TRUE(isUpperCaseUuid(id)) << id;
     EXPECT_EQ(Device::identifierForVendor(), id);
 
     // A restart reads it back from the library folder.
-    Device::resetForTesting();
+    first.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::identifierForVendor(), id);
 
-    testsupport::TempHome second;
-    std::string other = Device::identifierForVendor();
-    EXPECT_TRUE(isUpperCaseUuid(other)) << other;
-    EXPECT_NE(other, id);
+    {
+        testsupport::TestProcess second;
+        std::string other = Device::identifierForVendor();
+        EXPECT_TRUE(isUpperCaseUuid(other)) << other;
+        EXPECT_NE(other, id);
+    }
 
-    Paths::setHome(first.path());
+    // The first process is current again, and so is its home's identifier, also after a restart.
+    EXPECT_EQ(Device::identifierForVendor(), id);
+    first.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::identifierForVendor(), id);
 }
 
 TEST(Device, ReplacesADamagedIdentifierFile)
 {
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
     writeFile(Paths::library() / "device-id", "not-a-uuid\n");
     std::string id = Device::identifierForVendor();
     EXPECT_TRUE(isUpperCaseUuid(id)) << id;
-    Device::resetForTesting();
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::identifierForVendor(), id);
 }
 
 TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
 {
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
     utsname name {};
     ASSERT_EQ(uname(&name), 0);
     std::string release = name.release;
@@ -124,14 +142,15 @@ TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
     EXPECT_EQ(Device::systemVersion(), "5.1");
     EXPECT_EQ(Device::identifierForVendor(), "fixed-id");
 
-    Device::resetForTesting();
+    // What a test set ends with its process.
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::model(), name.machine);
     EXPECT_TRUE(isUpperCaseUuid(Device::identifierForVendor()));
 }
 
 TEST(Bundle, GivesTheBuiltInVersionUntilATestSetsAnother)
 {
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
     EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);
     EXPECT_EQ(Bundle::infoValue("CFBundleShortVersionString"), FERROVAL_VERSION);
     EXPECT_EQ(Bundle::infoValue("NoSuchKey"), "");
@@ -141,7 +160,7 @@ TEST(Bundle, GivesTheBuiltInVersionUntilATestSetsAnother)
     EXPECT_EQ(Bundle::shortVersion(), "4.2.1");
     EXPECT_EQ(Bundle::infoValue("Other"), "x");
 
-    testsupport::TempHome fresh; // a new temporary home resets the bundle too
+    testsupport::TestProcess fresh; // a new process starts from the built-in values
     EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);
     EXPECT_EQ(Bundle::infoValue("Other"), "");
 }

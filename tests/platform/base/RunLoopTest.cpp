@@ -1,5 +1,5 @@
 #include "platform/base/RunLoop.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,138 +8,138 @@
 #include <thread>
 #include <vector>
 
-using testsupport::ManualLoop;
+using testsupport::TestProcess;
 
 TEST(RunLoop, RunsPostedWorkInALaterTurnInPostingOrder)
 {
-    ManualLoop env;
+    TestProcess process;
     std::vector<int> order;
-    env.loop().post([&] {
+    process.loop().post([&] {
         order.push_back(1);
         // Posted while running: after everything already queued, not inside this task.
-        env.loop().post([&] { order.push_back(3); });
+        process.loop().post([&] { order.push_back(3); });
     });
-    env.loop().post([&] { order.push_back(2); });
+    process.loop().post([&] { order.push_back(2); });
     EXPECT_TRUE(order.empty());
-    EXPECT_EQ(env.runUntilIdle(), 3u);
+    EXPECT_EQ(process.runUntilIdle(), 3u);
     EXPECT_EQ(order, (std::vector<int> { 1, 2, 3 }));
 }
 
 TEST(RunLoop, AdvanceFiresDueWorkInDeadlineOrderWithTheClockAtEachDeadline)
 {
-    ManualLoop env;
+    TestProcess process;
     std::vector<std::pair<std::string, double>> fired;
-    auto record = [&](std::string name) { fired.emplace_back(std::move(name), env.loop().now()); };
-    env.loop().after(3.0, [&] { record("c"); });
-    env.loop().after(1.0, [&] {
+    auto record = [&](std::string name) { fired.emplace_back(std::move(name), process.loop().now()); };
+    process.loop().after(3.0, [&] { record("c"); });
+    process.loop().after(1.0, [&] {
         record("a");
         // Falls inside the window being advanced: fires at 2.5, before "c".
-        env.loop().after(1.5, [&] { record("b"); });
+        process.loop().after(1.5, [&] { record("b"); });
     });
-    env.loop().after(1.0, [&] { record("a2"); }); // equal deadline: first scheduled first
-    env.loop().after(5.0, [&] { record("late"); });
+    process.loop().after(1.0, [&] { record("a2"); }); // equal deadline: first scheduled first
+    process.loop().after(5.0, [&] { record("late"); });
 
-    env.advance(3.0);
+    process.advance(3.0);
     std::vector<std::pair<std::string, double>> expected { { "a", 1.0 }, { "a2", 1.0 }, { "b", 2.5 }, { "c", 3.0 } };
     EXPECT_EQ(fired, expected);
-    EXPECT_DOUBLE_EQ(env.loop().now(), 3.0);
-    EXPECT_EQ(env.loop().pendingCount(), 1u);
-    EXPECT_DOUBLE_EQ(env.loop().secondsUntilNextDeadline(), 2.0);
+    EXPECT_DOUBLE_EQ(process.loop().now(), 3.0);
+    EXPECT_EQ(process.loop().pendingCount(), 1u);
+    EXPECT_DOUBLE_EQ(process.loop().secondsUntilNextDeadline(), 2.0);
 }
 
 TEST(RunLoop, CancelledWorkNeverRunsAndReleasesItsCapture)
 {
-    ManualLoop env;
+    TestProcess process;
     auto token = std::make_shared<int>(7);
     std::weak_ptr<int> watch = token;
     bool ran = false;
-    auto handle = env.loop().after(1.0, [&ran, token] { ran = true; });
+    auto handle = process.loop().after(1.0, [&ran, token] { ran = true; });
     token.reset();
     EXPECT_TRUE(handle.isActive());
     handle.cancel();
     EXPECT_FALSE(handle.isActive());
     EXPECT_TRUE(watch.expired());
-    env.advance(2.0);
+    process.advance(2.0);
     EXPECT_FALSE(ran);
 }
 
 TEST(RunLoop, RepeatingWorkKeepsItsCadenceUntilItCancelsItself)
 {
-    ManualLoop env;
+    TestProcess process;
     std::vector<double> times;
     base::TaskHandle handle;
-    handle = env.loop().every(0.5, [&] {
-        times.push_back(env.loop().now());
+    handle = process.loop().every(0.5, [&] {
+        times.push_back(process.loop().now());
         if (times.size() == 3)
             handle.cancel();
     });
-    env.advance(10.0);
+    process.advance(10.0);
     EXPECT_EQ(times, (std::vector<double> { 0.5, 1.0, 1.5 }));
-    EXPECT_EQ(env.loop().pendingCount(), 0u);
+    EXPECT_EQ(process.loop().pendingCount(), 0u);
 }
 
 TEST(RunLoop, AnOwnedTimerStopsWhenDestroyedOrRestarted)
 {
-    ManualLoop env;
+    TestProcess process;
     int ticks = 0;
     {
         base::Timer timer;
-        timer.start(env.loop(), 1.0, true, [&] { ++ticks; });
-        env.advance(2.5);
+        timer.start(process.loop(), 1.0, true, [&] { ++ticks; });
+        process.advance(2.5);
         EXPECT_EQ(ticks, 2);
-        timer.start(env.loop(), 1.0, false, [&] { ticks += 100; }); // restart replaces the first
-        env.advance(0.9);
+        timer.start(process.loop(), 1.0, false, [&] { ticks += 100; }); // restart replaces the first
+        process.advance(0.9);
         EXPECT_TRUE(timer.isActive());
     }
-    env.advance(5.0);
+    process.advance(5.0);
     EXPECT_EQ(ticks, 2);
 }
 
 TEST(RunLoop, WorkPostedFromOtherThreadsArrivesOnTheLoop)
 {
-    ManualLoop env;
+    TestProcess process;
     std::atomic<int> count { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 250; ++i)
-                env.loop().post([&] {
-                    EXPECT_TRUE(env.loop().isLoopThread());
+                process.loop().post([&] {
+                    EXPECT_TRUE(process.loop().isLoopThread());
                     ++count;
                 });
         });
     }
-    EXPECT_TRUE(env.loop().runUntil([&] { return count == 1000; }, 30.0));
+    EXPECT_TRUE(process.loop().runUntil([&] { return count == 1000; }, 30.0));
     for (auto& thread : threads)
         thread.join();
 }
 
 TEST(RunLoop, RunUntilGivesUpAfterItsLimitWithoutMovingAManualClock)
 {
-    ManualLoop env;
+    TestProcess process;
     bool fired = false;
-    env.loop().after(1.0, [&] { fired = true; });
-    EXPECT_FALSE(env.loop().runUntil([&] { return fired; }, 0.05));
+    process.loop().after(1.0, [&] { fired = true; });
+    EXPECT_FALSE(process.loop().runUntil([&] { return fired; }, 0.05));
     EXPECT_FALSE(fired);
-    EXPECT_DOUBLE_EQ(env.loop().now(), 0.0);
+    EXPECT_DOUBLE_EQ(process.loop().now(), 0.0);
 }
 
 TEST(RunLoop, InvokeAndWaitRunsOnTheLoopThreadOrInline)
 {
-    ManualLoop env;
+    TestProcess process;
     int value = 0;
-    env.loop().invokeAndWait([&] { value = 1; }); // on the loop thread: inline
+    process.loop().invokeAndWait([&] { value = 1; }); // on the loop thread: inline
     EXPECT_EQ(value, 1);
 
     std::atomic<bool> returned { false };
     std::thread other([&] {
-        env.loop().invokeAndWait([&] {
-            EXPECT_TRUE(env.loop().isLoopThread());
+        process.loop().invokeAndWait([&] {
+            EXPECT_TRUE(process.loop().isLoopThread());
             value = 2;
         });
-        env.loop().post([&] { returned = true; }); // wakes the waiting loop
+        process.loop().post([&] { returned = true; }); // wakes the waiting loop
     });
-    EXPECT_TRUE(env.loop().runUntil([&] { return returned.load(); }, 30.0));
+    EXPECT_TRUE(process.loop().runUntil([&] { return returned.load(); }, 30.0));
     other.join();
     EXPECT_EQ(value, 2);
 }

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/base/Paths.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 using base::UserDefaults;
 using base::Value;
@@ -38,29 +38,33 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder)
 // but before renaming it would leave things.
 class FailingRename {
 public:
-    FailingRename()
+    explicit FailingRename(testsupport::TestProcess& process)
+        : m_process(process)
     {
-        UserDefaults::setRenameForTesting([this](const char*, const char*) {
+        m_process.context().setRenameFunction([this](const char*, const char*) {
             ++attempts;
             errno = EIO;
             return -1;
         });
     }
-    ~FailingRename() { UserDefaults::setRenameForTesting(nullptr); }
+    ~FailingRename() { m_process.context().setRenameFunction(nullptr); }
     int attempts = 0;
+
+private:
+    testsupport::TestProcess& m_process;
 };
 
-std::filesystem::path defaultsFile(const testsupport::TempHome& home)
+std::filesystem::path defaultsFile(const testsupport::TestProcess& process)
 {
-    return home.path() / "Library" / "Preferences" / "defaults.json";
+    return process.home() / "Library" / "Preferences" / "defaults.json";
 }
 
 }
 
 TEST(UserDefaults, TypedGettersApplyThePlatformKindChecks)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     UserDefaults defaults(file);
     defaults.set("string", "12abc");
     defaults.set("yes", "YES");
@@ -115,8 +119,8 @@ TEST(UserDefaults, TypedGettersApplyThePlatformKindChecks)
 
 TEST(UserDefaults, ValuesSurviveARelaunchOnlyAfterSynchronize)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     UserDefaults defaults(file);
     defaults.set("kept", "one");
     defaults.set("date", base::Date { 1450000000.25 });
@@ -140,8 +144,8 @@ TEST(UserDefaults, ValuesSurviveARelaunchOnlyAfterSynchronize)
 
 TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     UserDefaults defaults(file);
     defaults.registerDefaults({ { "volume", 5 }, { "name", "guest" } });
     EXPECT_EQ(defaults.integer("volume"), 5);
@@ -160,8 +164,8 @@ TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)
 
 TEST(UserDefaults, KeepsEarlierValuesWhenTheRenameFails)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     UserDefaults defaults(file);
     defaults.set("first", "synchronized");
     ASSERT_TRUE(defaults.synchronize());
@@ -170,7 +174,7 @@ TEST(UserDefaults, KeepsEarlierValuesWhenTheRenameFails)
     defaults.set("first", "lost");
     defaults.set("second", 2);
     {
-        FailingRename failing;
+        FailingRename failing(process);
         EXPECT_FALSE(defaults.synchronize());
         EXPECT_EQ(failing.attempts, 1);
     }
@@ -188,9 +192,9 @@ TEST(UserDefaults, KeepsEarlierValuesWhenTheRenameFails)
 
 TEST(UserDefaults, ReportsFailureWhenTheFolderCannotBeMade)
 {
-    testsupport::TempHome home;
-    writeFile(home.path() / "blocker", "a file where a folder should be");
-    UserDefaults defaults(home.path() / "blocker" / "Preferences" / "defaults.json");
+    testsupport::TestProcess process;
+    writeFile(process.home() / "blocker", "a file where a folder should be");
+    UserDefaults defaults(process.home() / "blocker" / "Preferences" / "defaults.json");
     defaults.set("a", 1);
     EXPECT_FALSE(defaults.synchronize());
     EXPECT_EQ(defaults.integer("a"), 1);
@@ -198,8 +202,8 @@ TEST(UserDefaults, ReportsFailureWhenTheFolderCannotBeMade)
 
 TEST(UserDefaults, MissingOrBrokenFilesGiveAnEmptyStore)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     EXPECT_TRUE(UserDefaults(file).object("anything").isNull());
     const std::string_view brokenFiles[] = { "", "not json", "{\"a\": 1", "[1, 2]", "\"text\"", { "\x00\xff", 2 } };
     for (auto broken : brokenFiles) {
@@ -212,29 +216,58 @@ TEST(UserDefaults, MissingOrBrokenFilesGiveAnEmptyStore)
     }
 }
 
-TEST(UserDefaults, StandardFollowsTheCurrentHome)
+// The store of a process is its home's file: a relaunch reads that file afresh (registered
+// defaults and unsynchronized values end with the process), and a process on another home has
+// its own store.
+TEST(UserDefaults, StandardIsTheFileOfTheProcessHomeReadAfreshByARelaunch)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     auto& defaults = UserDefaults::standard();
     EXPECT_EQ(defaults.file(), base::Paths::library() / "Preferences" / "defaults.json");
+    EXPECT_EQ(defaults.file(), file);
     defaults.registerDefaults({ { "registered", 1 } });
     defaults.set("key", "first home");
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_TRUE(std::filesystem::exists(file));
+    defaults.set("unsynchronized", 2);
 
-    testsupport::TempHome otherHome;
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime + 60);
     auto& again = UserDefaults::standard();
-    EXPECT_EQ(&again, &defaults);
-    EXPECT_EQ(again.file(), otherHome.path() / "Library" / "Preferences" / "defaults.json");
-    EXPECT_TRUE(again.object("key").isNull());
+    EXPECT_EQ(again.file(), file);
+    EXPECT_EQ(again.string("key"), "first home");
     EXPECT_TRUE(again.object("registered").isNull());
+    EXPECT_TRUE(again.object("unsynchronized").isNull());
+
+    {
+        testsupport::TestProcess otherHome;
+        auto& other = UserDefaults::standard();
+        EXPECT_NE(&other, &again);
+        EXPECT_EQ(other.file(), defaultsFile(otherHome));
+        EXPECT_TRUE(other.object("key").isNull());
+    }
+    EXPECT_EQ(&UserDefaults::standard(), &again);
+}
+
+// A process killed after writing the temporary file but before the rename: the next launch
+// reads the old file and removes the temporary.
+TEST(UserDefaults, ARelaunchAfterACrashBeforeTheRenameReadsTheOldFile)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    UserDefaults::standard().set("key", "old");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    writeFile(file.parent_path() / ".defaults.json.Ab3xYz", "{\"key\": \"new\"");
+
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime + 60);
+    EXPECT_EQ(UserDefaults::standard().string("key"), "old");
+    EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string> { "defaults.json" });
 }
 
 TEST(UserDefaults, ConcurrentWritersLoseNothing)
 {
-    testsupport::TempHome home;
-    auto file = defaultsFile(home);
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
     UserDefaults defaults(file);
     auto writer = [&](const std::string& prefix) {
         for (int i = 0; i < 200; ++i) {

@@ -1,7 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "platform/base/Paths.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -240,25 +240,18 @@ TEST(Image, ResizableCopyKeepsThePixelsAndRecordsTheCaps)
     EXPECT_EQ(resizable->pixels(), image->pixels());
 }
 
+// Each test's process starts with no named picture loaded and its resources in its home.
 class NamedImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_resources = base::Paths::resources();
-        base::Paths::setResources(m_home.path());
-        std::filesystem::create_directories(m_home.path() / "images");
-        Image::clearNamedForTesting();
+        base::Paths::setResources(m_process.home());
+        std::filesystem::create_directories(m_process.home() / "images");
     }
-    void TearDown() override
-    {
-        base::Paths::setResources(m_resources);
-        Image::clearNamedForTesting();
-    }
-    std::filesystem::path images() const { return m_home.path() / "images"; }
+    std::filesystem::path images() const { return m_process.home() / "images"; }
 
 private:
-    testsupport::TempHome m_home;
-    std::filesystem::path m_resources;
+    testsupport::TestProcess m_process;
 };
 
 TEST_F(NamedImage, FindsThePictureByNamePreferringTheDoubleScaleFile)

@@ -3,7 +3,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "support/LoopbackServer.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ protected:
     }
 
     httplib::Server& server() { return m_server.server(); }
-    base::RunLoop& loop() { return m_loop.loop(); }
+    base::RunLoop& loop() { return m_process.loop(); }
 
     // Starts the request and runs the loop until its completion has run.
     net::HttpResult exchange(net::HttpRequest request)
@@ -181,7 +181,7 @@ protected:
         loop().post([&flag] { flag = true; });
     }
 
-    testsupport::ManualLoop m_loop;
+    testsupport::TestProcess m_process;
     testsupport::LoopbackServer m_server;
     std::unique_ptr<net::CurlTransport> m_transport = std::make_unique<net::CurlTransport>();
 };

@@ -1,6 +1,6 @@
 #include "support/FakeTransport.h"
 
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ net::HttpRequest formPost(std::string body)
 
 TEST(FakeTransport, RecordsRequestsWithTheirFormFieldsDecodedInOrder)
 {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     testsupport::FakeTransport fake;
 
     fake.start(formPost("v=6&city=%E9%9D%92%E5%B2%9B&county=&msg=a%20b%26c&plus=a+b&bare&&bad=%zz%4"), {});
@@ -43,7 +43,7 @@ TEST(FakeTransport, RecordsRequestsWithTheirFormFieldsDecodedInOrder)
 
 TEST(FakeTransport, DeliversAnswersOnTheLoopToTheChosenRequestOnly)
 {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     testsupport::FakeTransport fake;
     std::vector<std::string> log;
     auto record = [&](std::string name) {
@@ -62,11 +62,11 @@ TEST(FakeTransport, DeliversAnswersOnTheLoopToTheChosenRequestOnly)
     EXPECT_TRUE(log.empty()) << "answers arrive on the loop, not inside the call";
     EXPECT_EQ(fake.pendingCount(), 1u);
 
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(log, (std::vector<std::string> { "fourth:200:4", "second:-1001:", "first:500:oops" }));
 
     EXPECT_TRUE(fake.fail(net::UrlError::NotConnectedToInternet));
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(log.back(), "third:-1009:");
     EXPECT_EQ(fake.pendingCount(), 0u);
     EXPECT_NONFATAL_FAILURE(fake.respond(200), "no pending request");
@@ -74,7 +74,7 @@ TEST(FakeTransport, DeliversAnswersOnTheLoopToTheChosenRequestOnly)
 
 TEST(FakeTransport, NeverDeliversToACancelledRequest)
 {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     testsupport::FakeTransport fake;
     bool called = false;
     auto before = fake.start(formPost("a=1"), [&](const net::HttpResult&) { called = true; });
@@ -84,7 +84,7 @@ TEST(FakeTransport, NeverDeliversToACancelledRequest)
     EXPECT_NONFATAL_FAILURE(fake.respondTo(0, 200), "no pending request");
     EXPECT_TRUE(fake.respondTo(1, 200));
     fake.cancel(after); // answered, but not yet delivered
-    loop.runUntilIdle();
+    process.runUntilIdle();
 
     EXPECT_FALSE(called);
     EXPECT_TRUE(fake.requests()[0].cancelled);
@@ -93,8 +93,9 @@ TEST(FakeTransport, NeverDeliversToACancelledRequest)
 
 TEST(FakeTransport, CountsCookieClearsRecordsTheProxyAndServesAsTheSharedTransport)
 {
+    testsupport::TestProcess process;
     auto fake = std::make_shared<testsupport::FakeTransport>();
-    net::HttpTransport::setShared(fake);
+    process.context().install<net::HttpTransport>(fake);
 
     net::HttpTransport::shared().clearCookies();
     net::HttpTransport::shared().clearCookies();
@@ -103,9 +104,8 @@ TEST(FakeTransport, CountsCookieClearsRecordsTheProxyAndServesAsTheSharedTranspo
     EXPECT_EQ(fake->clearCookiesCount(), 2);
     EXPECT_EQ(fake->proxy(), "http://127.0.0.1:8123");
     EXPECT_EQ(&net::HttpTransport::shared(), fake.get());
-    net::HttpTransport::setShared(nullptr);
+    process.context().install<net::HttpTransport>(nullptr);
     EXPECT_NE(&net::HttpTransport::shared(), fake.get());
-    net::HttpTransport::setShared(nullptr);
 }
 
 }

@@ -1,13 +1,15 @@
 #include "platform/net/Reachability.h"
 
 #include "support/LoopbackServer.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Reachability, AnOverrideWinsUntilItIsReset)
+TEST(Reachability, AnOverrideWinsUntilItIsResetOrItsProcessEnds)
 {
+    testsupport::TestProcess process;
     bool measured = net::Reachability::isReachable();
 
     net::Reachability::setOverride(false);
@@ -17,10 +19,22 @@ TEST(Reachability, AnOverrideWinsUntilItIsReset)
 
     net::Reachability::setOverride(std::nullopt);
     EXPECT_EQ(net::Reachability::isReachable(), measured);
+
+    // The override belongs to its process: another process does not see it, and it ends with
+    // the process, so a relaunch measures again.
+    net::Reachability::setOverride(!measured);
+    {
+        testsupport::TestProcess other;
+        EXPECT_EQ(net::Reachability::isReachable(), measured);
+    }
+    EXPECT_EQ(net::Reachability::isReachable(), !measured);
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    EXPECT_EQ(net::Reachability::isReachable(), measured);
 }
 
 TEST(Reachability, CanConnectOnlyToAServerThatListens)
 {
+    testsupport::TestProcess process;
     testsupport::LoopbackServer server;
     server.start();
     const std::string listening = server.url("/kavu/news.php?m=class");
@@ -30,7 +44,8 @@ TEST(Reachability, CanConnectOnlyToAServerThatListens)
 
     net::Reachability::setOverride(false);
     EXPECT_FALSE(net::Reachability::canConnect(listening, 3.0));
-    net::Reachability::setOverride(std::nullopt);
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    EXPECT_TRUE(net::Reachability::canConnect(listening, 3.0));
 }
 
 }
