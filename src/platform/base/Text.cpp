@@ -138,17 +138,6 @@ Int leadingInteger(std::string_view text)
     return value;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isValidUtf8(std::string_view bytes)
 {
     size_t pos = 0;
@@ -348,6 +337,17 @@ std::string Text::percentEncode(std::string_view text)
     return out;
 }
 
+int Text::hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::optional<std::string> Text::percentDecode(std::string_view text)
 {
     std::string out;
@@ -359,8 +359,8 @@ std::optional<std::string> Text::percentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        int hi = hexValue(text[i + 1]);
-        int lo = hexValue(text[i + 2]);
+        int hi = Text::hexDigitValue(text[i + 1]);
+        int lo = Text::hexDigitValue(text[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);

@@ -46,6 +46,8 @@ public:
     // True when, after white space, a sign and zeros, the text starts with Y, y, T, t or 1-9.
     static bool boolValue(std::string_view text);
 
+    // The value of a hexadecimal digit (either case), or -1.
+    static int hexDigitValue(char c);
     // Every byte except ASCII letters, digits and "-_.~" becomes "%XX" (upper-case hex).
     static std::string percentEncode(std::string_view text);
     // Decodes "%XX" escapes ("+" stays "+"); nullopt for a broken escape or a result that is

@@ -6,17 +6,6 @@ namespace net {
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string decodeComponent(std::string_view text)
 {
     std::string out;
@@ -25,8 +14,9 @@ std::string decodeComponent(std::string_view text)
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && base::Text::hexDigitValue(text[i + 1]) >= 0
+            && base::Text::hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(base::Text::hexDigitValue(text[i + 1]) * 16 + base::Text::hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += c;
