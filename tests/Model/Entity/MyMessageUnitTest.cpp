@@ -1,10 +1,11 @@
 #include "Model/Entity/MyMessageUnit.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,12 +64,12 @@ protected:
         user->uid = uid;
         ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
     }
-    void logOut() { defaults().remove(LoginHttp::kStoredUsersKey); }
+    void logOut() { ActiveUser::clear(); }
 
     bool keyAbsent() { return defaults().object(MyMessageUnit::kStoreKey).isNull(); }
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }
