@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -406,6 +407,49 @@ TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
     }
     std::lock_guard lock(mutex);
     EXPECT_EQ(seenKeyword, "a b");
+}
+
+TEST_F(MTRequestTest, WaitsForTheReplyOnTheCallingThreadWithoutRunningTheLoop)
+{
+    pinCommonParameters();
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/news.php?m=like";
+    request->timeoutInterval = 12.0;
+    int loopWork = 0;
+    process.loop().post([&] { ++loopWork; });
+    process.loop().after(0, [&] { ++loopWork; });
+
+    struct Case {
+        const char* what;
+        net::HttpResult reply;
+        std::optional<std::string> body;
+    } cases[] = {
+        { "an answer", { 200, R"({"ok":1})", {}, 0 }, R"({"ok":1})" },
+        { "a server error with its page", { 500, "<html>Internal Server Error</html>", {}, 0 }, "<html>Internal Server Error</html>" },
+        { "an empty answer", { 204, "", {}, 0 }, "" },
+        { "a time-out", { 0, {}, {}, net::UrlError::TimedOut }, std::nullopt },
+        { "a refused connection", { 0, {}, {}, net::UrlError::CannotConnectToHost }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.setBlockingHandler([&](const testsupport::FakeTransport::Request& sent) {
+            EXPECT_EQ(loopWork, 0); // nothing ran before the transfer
+            EXPECT_EQ(sent.method, "POST");
+            EXPECT_EQ(sent.url, "http://api.test/kavu/news.php?m=like");
+            EXPECT_EQ(sent.timeout, 12.0);
+            EXPECT_EQ(sent.body, kPinnedForm);
+            return c.reply;
+        });
+        EXPECT_EQ(request->sendSynchRequest(), c.body);
+        EXPECT_TRUE(fake.last().blocking);
+        EXPECT_EQ(loopWork, 0); // nor while it waited
+    }
+    EXPECT_EQ(fake.requests().size(), std::size(cases));
+    EXPECT_EQ(fake.pendingCount(), 0u); // nothing started on the side
+
+    process.runUntilIdle();
+    EXPECT_EQ(loopWork, 2);
+    EXPECT_TRUE(delegate->calls.empty());
 }
 
 TEST(MTRequest, MovesToTheFallbackAddressOnlyWhenTheApiServerCannotBeReached)
