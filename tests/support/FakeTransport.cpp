@@ -60,10 +60,9 @@ std::vector<std::pair<std::string, std::string>> FakeTransport::decodeForm(std::
     return net::FormBody::decode(body);
 }
 
-net::TransferId FakeTransport::start(net::HttpRequest request, Completion completion)
+FakeTransport::Request FakeTransport::recordOf(net::HttpRequest request)
 {
     Request record;
-    record.id = m_state->nextId++;
     record.method = std::move(request.method);
     record.url = std::move(request.url);
     record.headers = std::move(request.headers);
@@ -75,9 +74,30 @@ net::TransferId FakeTransport::start(net::HttpRequest request, Completion comple
                        : record.method == "POST" && !record.body.empty();
     if (isForm)
         record.form = decodeForm(record.body);
-    m_state->completions.emplace(record.id, std::move(completion));
-    m_state->requests.push_back(std::move(record));
+    return record;
+}
+
+net::TransferId FakeTransport::start(net::HttpRequest request, Completion completion)
+{
+    Request started = recordOf(std::move(request));
+    started.id = m_state->nextId++;
+    m_state->completions.emplace(started.id, std::move(completion));
+    m_state->requests.push_back(std::move(started));
     return m_state->requests.back().id;
+}
+
+net::HttpResult FakeTransport::sendAndWait(const net::HttpRequest& request)
+{
+    Request sent = recordOf(request);
+    sent.id = m_state->nextId++;
+    sent.answered = true;
+    sent.blocking = true;
+    m_state->requests.push_back(sent);
+    if (!m_blockingHandler) {
+        ADD_FAILURE() << "FakeTransport: a blocking request to " << sent.url << " and no handler to answer it";
+        return net::HttpResult { 0, {}, {}, net::UrlError::Unknown };
+    }
+    return m_blockingHandler(sent);
 }
 
 void FakeTransport::cancel(net::TransferId id)

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpTransport.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ namespace testsupport {
 //     EXPECT_EQ(fake.last().form[0].first, "v");
 //     fake.respond(200, R"({"variable":{}})");
 //     process.runUntilIdle();
+//
+// A blocking request (sendAndWait) is answered at once, on the calling thread, by the handler the
+// test set beforehand; it is recorded in requests() too, already answered.
+//
+//     fake.setBlockingHandler([](const testsupport::FakeTransport::Request& sent) {
+//         return net::HttpResult { 200, "{}", {}, 0 };
+//     });
 class FakeTransport final : public net::HttpTransport {
 public:
     struct Request {
@@ -34,6 +42,7 @@ public:
         std::vector<std::pair<std::string, std::string>> form;
         bool cancelled = false;
         bool answered = false;
+        bool blocking = false; // sent with sendAndWait
 
         bool isPending() const { return !cancelled && !answered; }
         // The value of the first header of that name (any case), or nullopt.
@@ -46,6 +55,9 @@ public:
     ~FakeTransport() override;
 
     net::TransferId start(net::HttpRequest request, Completion completion) override;
+    // Answers with the blocking handler's result; without a handler, fails the test and answers
+    // UrlError::Unknown.
+    net::HttpResult sendAndWait(const net::HttpRequest& request) override;
     void cancel(net::TransferId id) override;
     void clearCookies() override { ++m_clearCookiesCount; }
     void setProxy(std::optional<std::string> proxy) override { m_proxy = std::move(proxy); }
@@ -64,6 +76,10 @@ public:
     bool failLatest(int code);
     bool failAt(size_t index, int code);
 
+    // What answers the blocking requests from now on.
+    using BlockingHandler = std::function<net::HttpResult(const Request& sent)>;
+    void setBlockingHandler(BlockingHandler handler) { m_blockingHandler = std::move(handler); }
+
     int clearCookiesCount() const { return m_clearCookiesCount; }
     const std::optional<std::string>& proxy() const { return m_proxy; }
 
@@ -73,6 +89,8 @@ public:
 private:
     struct State;
 
+    // The record of a request, without its id.
+    static Request recordOf(net::HttpRequest request);
     bool answer(std::optional<size_t> index, net::HttpResult result);
     std::optional<size_t> oldestPending() const;
     std::optional<size_t> latestPending() const;
@@ -80,6 +98,7 @@ private:
     std::shared_ptr<State> m_state;
     int m_clearCookiesCount = 0;
     std::optional<std::string> m_proxy;
+    BlockingHandler m_blockingHandler;
 };
 
 }

@@ -133,17 +133,10 @@ void MTRequest::sendAsynchRequest()
 
 std::optional<std::string> MTRequest::sendSynchRequest()
 {
-    auto outcome = std::make_shared<std::optional<net::HttpResult>>();
-    auto& transport = net::HttpTransport::shared();
-    net::TransferId id = transport.start(buildRequest(), [outcome](const net::HttpResult& result) { *outcome = result; });
-    // The transport gives up at the time-out itself; the margin only guards against one that never answers.
-    if (!base::RunLoop::main().runUntil([&] { return outcome->has_value(); }, timeoutInterval + 5.0)) {
-        transport.cancel(id);
+    net::HttpResult result = net::HttpTransport::shared().sendAndWait(buildRequest());
+    if (!result.ok())
         return std::nullopt;
-    }
-    if (!(*outcome)->ok())
-        return std::nullopt;
-    return (*outcome)->body;
+    return std::move(result.body);
 }
 
 void MTRequest::checkDomainAction()

@@ -91,9 +91,10 @@ public:
     // Builds the request from the fields and starts it on the shared transport. The reply
     // handlers (or the delegate) hear the outcome later, on the main loop, never inside this call.
     void sendAsynchRequest();
-    // Sends the request and waits for it, running the main loop's due work meanwhile: the reply
-    // body whatever its status, or nothing when the transfer failed or outlasted
-    // `timeoutInterval`. The delegate hears nothing.
+    // Sends the request and blocks the calling thread until it ends (the transport's
+    // sendAndWait): the reply body whatever its status, or nothing when the transfer failed or
+    // outlasted `timeoutInterval`. The delegate hears nothing, and the main loop does not run
+    // meanwhile.
     std::optional<std::string> sendSynchRequest();
     // When `URL` is on the API server and that server cannot be reached (a connection does not
     // open within a few seconds), puts ApiConfig::fallbackServer in place of the server's address.

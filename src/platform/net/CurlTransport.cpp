@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <pthread.h>
 #include <string_view>
 #include <unordered_map>
@@ -246,6 +247,41 @@ TransferId CurlTransport::start(HttpRequest request, Completion completion)
     return id;
 }
 
+HttpResult CurlTransport::sendAndWait(const HttpRequest& request)
+{
+    HttpResult failure;
+    failure.error = UrlError::Unknown;
+    if (!g_curlReady || !m_curl->share)
+        return failure;
+    Transfer transfer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        transfer.proxy = m_state->proxy;
+    }
+    if (!prepare(transfer, request)) {
+        freeHandles(transfer);
+        return failure;
+    }
+
+    // A peer that closes its end must not raise SIGPIPE on this thread either: it is blocked
+    // for the exchange, and one raised meanwhile is taken before the mask is put back.
+    sigset_t pipe;
+    sigset_t previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    CURLcode code = curl_easy_perform(transfer.easy);
+    if (!sigismember(&previous, SIGPIPE)) {
+        const timespec none {};
+        while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) { }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+
+    HttpResult result = outcome(transfer, code);
+    freeHandles(transfer);
+    return result;
+}
+
 void CurlTransport::cancel(TransferId id)
 {
     Completion dropped;
@@ -324,21 +360,14 @@ void CurlTransport::runNetwork()
     m_running.clear();
 }
 
-void CurlTransport::begin(std::unique_ptr<Transfer> transfer)
+bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
 {
-    const HttpRequest& request = transfer->request;
-    HttpResult failure;
-    failure.error = UrlError::Unknown;
-    if (!isSendable(request)) {
-        m_state->deliver(m_state, transfer->id, std::move(failure));
-        return;
-    }
+    if (!isSendable(request))
+        return false;
     CURL* easy = curl_easy_init();
-    if (!easy) {
-        m_state->deliver(m_state, transfer->id, std::move(failure));
-        return;
-    }
-    transfer->easy = easy;
+    if (!easy)
+        return false;
+    transfer.easy = easy;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -352,7 +381,7 @@ void CurlTransport::begin(std::unique_ptr<Transfer> transfer)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, milliseconds));
     }
     // An empty proxy also keeps curl from taking one from the environment.
-    curl_easy_setopt(easy, CURLOPT_PROXY, transfer->proxy ? transfer->proxy->c_str() : "");
+    curl_easy_setopt(easy, CURLOPT_PROXY, transfer.proxy ? transfer.proxy->c_str() : "");
     curl_easy_setopt(easy, CURLOPT_SHARE, m_curl->share);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // cookie engine on, nothing loaded
 
@@ -375,20 +404,46 @@ void CurlTransport::begin(std::unique_ptr<Transfer> transfer)
         hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
     }
     if (!hasExpect) // no "Expect: 100-continue" round trip before larger bodies
-        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer.headers);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
+    return true;
+}
 
-    if (curl_multi_add_handle(m_curl->multi, easy) != CURLM_OK) {
-        releaseTransfer(*transfer);
+HttpResult CurlTransport::outcome(Transfer& transfer, int curlCode)
+{
+    HttpResult result;
+    if (curlCode == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        result.status = static_cast<int>(status);
+        result.body = std::move(transfer.body);
+        result.headers = std::move(transfer.headers);
+    } else {
+        result.error = urlErrorFor(static_cast<CURLcode>(curlCode));
+    }
+    return result;
+}
+
+void CurlTransport::begin(std::unique_ptr<Transfer> transfer)
+{
+    HttpResult failure;
+    failure.error = UrlError::Unknown;
+    if (!prepare(*transfer, transfer->request)) {
+        freeHandles(*transfer);
+        m_state->deliver(m_state, transfer->id, std::move(failure));
+        return;
+    }
+    if (curl_multi_add_handle(m_curl->multi, transfer->easy) != CURLM_OK) {
+        freeHandles(*transfer);
         m_state->deliver(m_state, transfer->id, std::move(failure));
         return;
     }
@@ -407,16 +462,7 @@ void CurlTransport::finish(void* easy, int curlCode)
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     m_running.erase(it);
 
-    HttpResult result;
-    if (curlCode == CURLE_OK) {
-        long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        result.status = static_cast<int>(status);
-        result.body = std::move(transfer->body);
-        result.headers = std::move(transfer->headers);
-    } else {
-        result.error = urlErrorFor(static_cast<CURLcode>(curlCode));
-    }
+    HttpResult result = outcome(*transfer, curlCode);
     releaseTransfer(*transfer);
     m_state->deliver(m_state, transfer->id, std::move(result));
 }
@@ -432,8 +478,14 @@ void CurlTransport::drop(TransferId id)
 
 void CurlTransport::releaseTransfer(Transfer& transfer)
 {
-    if (transfer.easy) {
+    if (transfer.easy)
         curl_multi_remove_handle(m_curl->multi, transfer.easy);
+    freeHandles(transfer);
+}
+
+void CurlTransport::freeHandles(Transfer& transfer)
+{
+    if (transfer.easy) {
         curl_easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
     }

@@ -20,6 +20,9 @@ namespace net {
 // All transfers share one cookie store (a curl share handle), follow redirects and speak only
 // HTTP and HTTPS. Destroying the transport stops its thread and drops every transfer that has
 // not delivered yet: their completions are never called.
+//
+// `sendAndWait` runs its exchange on the calling thread with an easy handle of its own, set up
+// as the network thread sets up its transfers and attached to the same share handle.
 class CurlTransport final : public HttpTransport {
 public:
     CurlTransport();
@@ -28,6 +31,7 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     TransferId start(HttpRequest request, Completion completion) override;
+    HttpResult sendAndWait(const HttpRequest& request) override;
     void cancel(TransferId id) override;
     void clearCookies() override;
     void setProxy(std::optional<std::string> proxy) override;
@@ -42,6 +46,13 @@ private:
     void finish(void* easy, int curlCode);
     void drop(TransferId id);
     void releaseTransfer(Transfer& transfer);
+    // Makes the easy handle that sends `request` (which must outlive it) into `transfer`; false
+    // when the request cannot be sent or no handle could be made.
+    bool prepare(Transfer& transfer, const HttpRequest& request);
+    // The answer the finished handle holds, or the failure for `curlCode`.
+    static HttpResult outcome(Transfer& transfer, int curlCode);
+    // Frees the easy handle and its header list; the handle is in no multi handle.
+    static void freeHandles(Transfer& transfer);
 
     std::shared_ptr<State> m_state;
     std::unique_ptr<Curl> m_curl;

@@ -7,6 +7,9 @@
 // an HTTP status, any status including 404 and 500, with its body — or with a failure carrying a
 // platform URL-error code. The completion never runs inside `start`, and never after `cancel`.
 // All calls are made on the main thread.
+//
+// `sendAndWait` is the blocking form of the same exchange: the outcome is returned on the calling
+// thread and nothing is posted to any loop, so the loop's due work waits until the call is over.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +60,10 @@ public:
     virtual ~HttpTransport() = default;
 
     virtual TransferId start(HttpRequest request, Completion completion) = 0;
+    // Sends the request and blocks until it ends: the outcome `start` would deliver, with
+    // UrlError::TimedOut when the exchange outlasts the request's time-out. It shares the cookie
+    // store and the proxy of the transfers started with `start`, and cannot be cancelled.
+    virtual HttpResult sendAndWait(const HttpRequest& request) = 0;
     // The completion of `id` will not be called (also when its outcome is already on the way).
     // Unknown or finished ids are ignored.
     virtual void cancel(TransferId id) = 0;

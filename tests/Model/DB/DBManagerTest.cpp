@@ -1,7 +1,7 @@
 #include "Model/DB/DBManager.h"
 
 #include "Model/DB/SqlDatabase.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,10 @@ std::string detailTableSql(const fs::path& file)
     return sql;
 }
 
-// A fresh home with the seed installed, and no process-wide store handle.
+// A process on a fresh home, without a store handle yet.
 class DBManagerTest : public ::testing::Test {
 protected:
-    DBManagerTest() { DBManager::resetForTesting(); }
-    ~DBManagerTest() override { DBManager::resetForTesting(); }
-
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }
@@ -86,7 +83,7 @@ TEST_F(DBManagerTest, StoresUpdatesAndReadsRepliesByKindAndIdAcrossARestart)
     EXPECT_TRUE(DBManager::updateComments_nid_type("[3]", "42", 1));
     EXPECT_TRUE(DBManager::updateComments_nid_type("[9]", "nobody", 1)); // no row: the statement still ran
 
-    DBManager::resetForTesting(); // simulating a restart
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime); // simulating a restart
     EXPECT_EQ(DBManager::getDetailData_nid(1, "42"), (Detail { { "contentjson", "{\"a\":3}" }, { "commentjson", "[3]" } }));
     EXPECT_EQ(DBManager::getDetailData_nid(2, "42"), (Detail { { "contentjson", "{\"b\":2}" }, { "commentjson", "[2]" } }));
     EXPECT_EQ(DBManager::getDetailData_nid(1, "it's; drop table detail"), (Detail { { "contentjson", "x" } }));
@@ -125,10 +122,10 @@ TEST_F(DBManagerTest, TableNamesMustMatchInLetterCaseAndTheStoreMustBeOpen)
 
 TEST_F(DBManagerTest, TheHandleIsMadeOnceForTheFirstPath)
 {
-    auto& first = DBManager::createDataBase(home.path() / "a.sqlite");
-    auto& second = DBManager::createDataBase(home.path() / "b.sqlite");
+    auto& first = DBManager::createDataBase(process.home() / "a.sqlite");
+    auto& second = DBManager::createDataBase(process.home() / "b.sqlite");
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(second.path(), home.path() / "a.sqlite");
+    EXPECT_EQ(second.path(), process.home() / "a.sqlite");
 }
 
 TEST_F(DBManagerTest, AStoreThatCannotBeOpenedAnswersFalseAndKeepsTheFile)

@@ -10,7 +10,6 @@
 #include "Model/Entity/PostbarDraftEntity.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
-#include "support/TempHome.h"
 #include "Model/DB/DatabaseTablesTest.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +98,7 @@ protected:
     {
         std::set<std::string> names;
         run([&](SqlDatabase& sql) {
-            sql.executeQuery("select name from sqlite_master where type = 'table' and name not like 'sqlite%'", {},
+            (void)sql.executeQuery("select name from sqlite_master where type = 'table' and name not like 'sqlite%'", {},
                 [&](const SqlRow& row) { names.insert(row.stringForColumn("name").value_or("?")); });
         });
         return names;
@@ -111,10 +110,10 @@ protected:
         for (const std::string& table : tableNames()) {
             run([&](SqlDatabase& sql) {
                 bool autoincrement = false;
-                sql.executeQuery("select sql from sqlite_master where name = ?", { table }, [&](const SqlRow& row) {
+                (void)sql.executeQuery("select sql from sqlite_master where name = ?", { table }, [&](const SqlRow& row) {
                     autoincrement = lowercase(row.stringForColumn("sql").value_or("")).find("autoincrement") != std::string::npos;
                 });
-                sql.executeQuery("select name, type, pk from pragma_table_info(?)", { table }, [&](const SqlRow& row) {
+                (void)sql.executeQuery("select name, type, pk from pragma_table_info(?)", { table }, [&](const SqlRow& row) {
                     std::string& columns = result[table];
                     columns += (columns.empty() ? "" : ", ") + row.stringForColumn("name").value_or("") + " "
                         + lowercase(row.stringForColumn("type").value_or(""));
@@ -131,7 +130,7 @@ protected:
     {
         std::vector<std::string> result;
         run([&](SqlDatabase& sql) {
-            sql.executeQuery(sqlText, values, [&](const SqlRow& row) { result.push_back(row.stringForColumn(name).value_or("<null>")); });
+            (void)sql.executeQuery(sqlText, values, [&](const SqlRow& row) { result.push_back(row.stringForColumn(name).value_or("<null>")); });
         });
         return result;
     }
@@ -166,7 +165,7 @@ TEST_F(DataBaseOperationsTest, NeverCopiesOverAFileThatIsAlreadyThere)
 
 TEST_F(DataBaseOperationsTest, AReadOnlyTemplateGivesAWritableDatabase)
 {
-    const fs::path readOnly = m_home.path() / "RANTO.sqlite";
+    const fs::path readOnly = m_process.home() / "RANTO.sqlite";
     fs::copy_file(DataBaseOperations::templatePath(), readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing(readOnly));
@@ -190,7 +189,7 @@ TEST_F(DataBaseOperationsTest, AFileThatDidNotComeFromTheTemplateGetsEveryTableO
     };
     for (const auto& [name, start] : starts) {
         SCOPED_TRACE(name);
-        DataBaseOperations::resetForTesting();
+        relaunch();
         fs::remove(DataBaseOperations::databasePath());
         start();
 
@@ -512,7 +511,7 @@ TEST_F(DataBaseOperationsTest, ATransactionKeepsAllItsWritesOrNone)
 TEST_F(DataBaseOperationsTest, AUnitMayCallTheFacadeAndAnInnerTransactionIsASavepoint)
 {
     auto vote = [](const std::string& id) {
-        db().inDatabase([&](SqlDatabase& sql) {
+        (void)db().inDatabase([&](SqlDatabase& sql) {
             db().executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", id, "0");
         });
     };
@@ -571,7 +570,7 @@ TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
     };
     for (const auto& [name, make] : unopenable) {
         SCOPED_TRACE(name);
-        DataBaseOperations::resetForTesting();
+        relaunch();
         fs::remove_all(DataBaseOperations::databasePath());
         make();
 
@@ -599,7 +598,7 @@ TEST_F(DataBaseOperationsTest, ThreadsShareOneFacadeAndTheirOperationsRunOneAtAT
             DataBaseOperations& facade = DataBaseOperations::shareInst();
             seen[t] = &facade;
             for (int i = 0; i < rowsEach; ++i) {
-                facade.inDatabase([&](SqlDatabase& sql) {
+                (void)facade.inDatabase([&](SqlDatabase& sql) {
                     facade.executeUpdateWithdb_WithFormat(sql, "insert into VoteHistoryInfo (voteid, userid) values (?, ?)", i, t);
                 });
             }

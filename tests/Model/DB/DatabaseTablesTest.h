@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,24 @@
 #include <string>
 #include <vector>
 
-// Fixture of the table tests: a fresh home with the database opened from nothing (every table
-// made by the facade), nobody logged in.
+// Fixture of the table tests: a process on a fresh home with the database opened from nothing
+// (every table made by the facade), nobody logged in.
 class DatabaseTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataBaseOperations::resetForTesting(); }
-    void TearDown() override { DataBaseOperations::resetForTesting(); }
-
     static DataBaseOperations& db() { return DataBaseOperations::shareInst(); }
 
-    // Closes the database and opens it again, as a new launch would.
-    static DataBaseOperations& restart()
+    // Ends the process, its settings written as the app writes them before it goes, and starts
+    // the next one on the same home; the database opens again on its first use.
+    void relaunch()
     {
-        DataBaseOperations::resetForTesting();
+        ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+        m_process.relaunch(m_process.clock().wallTime());
+    }
+
+    // Closes the database and opens it again in a new launch.
+    DataBaseOperations& restart()
+    {
+        relaunch();
         return db();
     }
 
@@ -36,7 +42,7 @@ protected:
         ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
     }
 
-    static void logOut() { base::UserDefaults::standard().remove(LoginHttp::kStoredUsersKey); }
+    static void logOut() { ActiveUser::clear(); }
 
     // Logs in uid; 0 logs out.
     static void becomeUser(int32_t uid)
@@ -51,15 +57,15 @@ protected:
     static bool exec(const std::string& sql, const std::vector<SqlValue>& values = {})
     {
         bool ok = false;
-        db().inDatabase([&](SqlDatabase& database) { ok = database.executeUpdate(sql, values); });
+        (void)db().inDatabase([&](SqlDatabase& database) { ok = database.executeUpdate(sql, values); });
         return ok;
     }
 
     static long long rowCount(const std::string& table)
     {
         long long count = -1;
-        db().inDatabase([&](SqlDatabase& database) {
-            database.executeQuery("select count(*) as n from " + table, {},
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("select count(*) as n from " + table, {},
                 [&](const SqlRow& row) { count = row.intForColumn("n"); });
         });
         return count;
@@ -69,12 +75,12 @@ protected:
     static std::vector<std::string> column(const std::string& table, const std::string& name)
     {
         std::vector<std::string> values;
-        db().inDatabase([&](SqlDatabase& database) {
-            database.executeQuery("select " + name + " from " + table + " order by rowid", {},
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("select " + name + " from " + table + " order by rowid", {},
                 [&](const SqlRow& row) { values.push_back(row.stringForColumn(name).value_or("<null>")); });
         });
         return values;
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestProcess m_process;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,7 +55,7 @@ void storeRawArchive(const nlohmann::json& archive)
 
 class MyCollectUnitTest : public ::testing::Test {
 protected:
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }

@@ -1,10 +1,11 @@
 #include "Model/Entity/MyMessageUnit.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,12 +64,12 @@ protected:
         user->uid = uid;
         ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
     }
-    void logOut() { defaults().remove(LoginHttp::kStoredUsersKey); }
+    void logOut() { ActiveUser::clear(); }
 
     bool keyAbsent() { return defaults().object(MyMessageUnit::kStoreKey).isNull(); }
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }
@@ -239,4 +240,36 @@ TEST_F(MyMessageUnitTest, ClearingAllRemovesOnlyTheMessagesOfThatUser)
     MyMessageUnit::clearUserMsg(0);
     MyMessageUnit::clearUserMsg(8);
     EXPECT_TRUE(keyAbsent());
+}
+
+TEST_F(MyMessageUnitTest, KnowsAMessageByKindIdOrAddressAndReader)
+{
+    auto message = [](const std::string& mtype, const std::string& strId, const std::string& url, int32_t uid) {
+        auto made = notice(strId, uid);
+        made->mtype = mtype;
+        made->url = url;
+        return made;
+    };
+    MyMessageUnit::reSetMessageArray({ message("news", "5", "", 7), message("news", "6", "", 0), message("news", "", "", 0),
+        message("web", "w", "http://web.test/a", 0), message("web", "x", "", 0) });
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<MyMessageUnit> incoming;
+        bool known;
+    } cases[] = {
+        { "the same reader's", message("news", "5", "", 7), true },
+        { "another reader's", message("news", "5", "", 8), false },
+        { "a broadcast of a stored notice", message("news", "5", "", 0), true },
+        { "another kind", message("zt", "5", "", 7), false },
+        { "a reader's copy of a stored broadcast", message("news", "6", "", 9), true },
+        { "no id", message("news", "", "", 0), false },
+        { "a web message at a stored address", message("web", "other", "http://web.test/a", 0), true },
+        { "a web message at another address", message("web", "w", "http://web.test/b", 0), false },
+        { "a web message whose stored copy has no address", message("web", "x", "http://web.test/c", 0), true },
+        { "a web message without address", message("web", "w", "", 0), true },
+        { "a web message without id or address", message("web", "", "", 0), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyMessageUnit::isExistsInMessage(*c.incoming), c.known) << c.what;
 }

@@ -4,7 +4,7 @@
 
 #include "Model/Util/DataTime.h"
 #include "platform/base/Date.h"
-#include "support/ManualLoop.h"
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ nlohmann::json commentItem(double secondsAgo)
 
 TEST(NewsCommentUnit, EachReplyKindTakesItsOwnFieldsBesideTheCommonOnes)
 {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     auto item = commentItem(300);
 
     auto page = NewsCommentUnit::fromPageJson(item);
@@ -86,7 +86,7 @@ TEST(NewsCommentUnit, EachReplyKindTakesItsOwnFieldsBesideTheCommonOnes)
 
 TEST(NewsCommentUnit, LeavesFieldsOfTheWrongKindEmpty)
 {
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     auto item = nlohmann::json::parse(R"({
         "id": {}, "docid": [], "userid": {}, "username": [], "addtime": "yesterday", "area": {},
         "content": [], "support": {}, "is_support": [], "reply": {}, "avatar": [], "status": {},

@@ -4,10 +4,10 @@
 #include "Model/Request/HttpSubmitRegistration.h"
 #include "Model/Request/HttpVote.h"
 
-#include "support/ManualLoop.h"
+#include "support/FakeTransport.h"
 #include "support/RecordingDelegate.h"
-#include "support/ScopedFakeTransport.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -192,17 +192,17 @@ TEST(ActionReplies, ANicknameReplyKeepsItsMessageEitherWay)
 
 TEST(ActionReplies, AVoteArrivesThroughTheTransport)
 {
-    testsupport::ManualLoop loop;
-    testsupport::ScopedFakeTransport fake;
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& fake = process.transport();
     auto delegate = std::make_shared<RecordingDelegate>();
     auto vote = std::make_shared<HttpVote>();
     vote->delegate = delegate;
     vote->url = "http://api.test/kavu/news.php?m=vote&act=save";
     vote->startAFAsynHttpFormData({ { "voteid", "31" }, { "opid", "2,5" } });
 
-    EXPECT_EQ(fake->last().field("opid"), "2,5");
-    fake->respond(200, reply("vote_repeated.json"));
-    loop.runUntilIdle();
+    EXPECT_EQ(fake.last().field("opid"), "2,5");
+    fake.respond(200, reply("vote_repeated.json"));
+    process.runUntilIdle();
     EXPECT_EQ(delegate->outcomes(), std::vector<bool> { false });
     EXPECT_EQ(vote->errorMsg, "您已经投过票了");
 }

@@ -1,9 +1,12 @@
 #include "Model/Request/ApiConfig.h"
 
+#include "support/TestProcess.h"
+
 #include <gtest/gtest.h>
 
 TEST(ApiConfig, BuildsAddressesUnderTheChosenServer)
 {
+    testsupport::TestProcess process;
     EXPECT_EQ(ApiConfig::apiUrl("news.php?m=list"), "http://127.0.0.1:8080/kavu/news.php?m=list");
 
     ApiConfig::setServer("http://news.example:9000/");

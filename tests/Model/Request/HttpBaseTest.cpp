@@ -2,11 +2,10 @@
 
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
+#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
-#include "support/ManualLoop.h"
 #include "support/RecordingDelegate.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +43,8 @@ protected:
         request->delegate = delegate;
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    testsupport::ScopedFakeTransport fake;
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& fake = process.transport();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<EchoHttp> request = std::make_shared<EchoHttp>();
 };
@@ -61,8 +59,8 @@ TEST_F(HttpBaseTest, PostsTheFieldsFormEncodedToTheFullAddressWithoutItsHeaderTa
 
     request->startAFAsynHttpFormData({ { "keyword", "青岛 a&b=c+d" }, { "county", "" }, { "v", "6" } });
 
-    ASSERT_EQ(fake->requests().size(), 1u);
-    const auto& sent = fake->last();
+    ASSERT_EQ(fake.requests().size(), 1u);
+    const auto& sent = fake.last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.url, kListUrl);
     EXPECT_EQ(sent.timeout, 30.0);
@@ -76,10 +74,10 @@ TEST_F(HttpBaseTest, PostsTheFieldsFormEncodedToTheFullAddressWithoutItsHeaderTa
 TEST_F(HttpBaseTest, HandsA2xxBodyToTheParserOnTheLoopAndReportsTheRequest)
 {
     request->startAFAsynHttpFormData({});
-    fake->respond(200, R"({"variable":{}})");
+    fake.respond(200, R"({"variable":{}})");
     EXPECT_TRUE(request->bodies.empty()); // never inside the answer
 
-    loop.runUntilIdle();
+    process.runUntilIdle();
     EXPECT_EQ(request->bodies, std::vector<std::string> { R"({"variable":{}})" });
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
@@ -87,8 +85,8 @@ TEST_F(HttpBaseTest, HandsA2xxBodyToTheParserOnTheLoopAndReportsTheRequest)
     EXPECT_EQ(request->resultCode, 0);
 
     request->startAFAsynHttpFormData({});
-    fake->respond(204);
-    loop.runUntilIdle();
+    fake.respond(204);
+    process.runUntilIdle();
     EXPECT_EQ(request->bodies.back(), "");
     EXPECT_EQ(delegate->calls.size(), 2u);
 }
@@ -116,10 +114,10 @@ TEST_F(HttpBaseTest, ReportsFailuresWithTheTransportsCodeAndOneOfTwoTexts)
         failing->delegate = seen;
         failing->startAFAsynHttpFormData({});
         if (c.status)
-            fake->respond(c.status, "Not Found");
+            fake.respond(c.status, "Not Found");
         else
-            fake->fail(c.error);
-        loop.runUntilIdle();
+            fake.fail(c.error);
+        process.runUntilIdle();
 
         ASSERT_EQ(seen->calls.size(), 1u) << c.name;
         EXPECT_FALSE(seen->calls[0].finished) << c.name;
@@ -133,12 +131,12 @@ TEST_F(HttpBaseTest, ReportsFailuresWithTheTransportsCodeAndOneOfTwoTexts)
 TEST_F(HttpBaseTest, KeepsTheEarlierFailureTextAfterASuccess)
 {
     request->startAFAsynHttpFormData({});
-    fake->fail(net::UrlError::NotConnectedToInternet);
-    loop.runUntilIdle();
+    fake.fail(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
 
     request->startAFAsynHttpFormData({});
-    fake->respond(200, "{}");
-    loop.runUntilIdle();
+    fake.respond(200, "{}");
+    process.runUntilIdle();
 
     ASSERT_EQ(delegate->calls.size(), 2u);
     EXPECT_TRUE(delegate->calls[1].finished);
@@ -147,8 +145,8 @@ TEST_F(HttpBaseTest, KeepsTheEarlierFailureTextAfterASuccess)
 
     // A parser's own refusal is reported the same way.
     request->startAFAsynHttpFormData({});
-    fake->respond(200, "refused");
-    loop.runUntilIdle();
+    fake.respond(200, "refused");
+    process.runUntilIdle();
     EXPECT_FALSE(delegate->calls[2].finished);
     EXPECT_EQ(request->resultCode, -1);
     EXPECT_EQ(request->errorMsg, "拒绝");
@@ -158,8 +156,8 @@ TEST_F(HttpBaseTest, DoesNothingWithoutAUrl)
 {
     request->url.clear();
     request->startAFAsynHttpFormData({ { "v", "6" } });
-    loop.runUntilIdle();
-    EXPECT_TRUE(fake->requests().empty());
+    process.runUntilIdle();
+    EXPECT_TRUE(fake.requests().empty());
     EXPECT_TRUE(delegate->calls.empty());
 }
 
@@ -167,19 +165,19 @@ TEST_F(HttpBaseTest, NeverCallsBackOnceStoppedAndCanStartAgain)
 {
     request->startAFAsynHttpFormData({});
     request->startAFAsynHttpFormData({});
-    fake->respondTo(0, 200, "{}"); // already on its way when the screen stops the request
+    fake.respondTo(0, 200, "{}"); // already on its way when the screen stops the request
     request->stopAsynHttp();
 
     EXPECT_TRUE(request->delegate.expired());
-    EXPECT_TRUE(fake->requests()[1].cancelled);
-    loop.runUntilIdle();
+    EXPECT_TRUE(fake.requests()[1].cancelled);
+    process.runUntilIdle();
     EXPECT_TRUE(request->bodies.empty());
     EXPECT_TRUE(delegate->calls.empty());
 
     request->delegate = delegate;
     request->startAFAsynHttpFormData({});
-    fake->respondLatest(200, "{}");
-    loop.runUntilIdle();
+    fake.respondLatest(200, "{}");
+    process.runUntilIdle();
     EXPECT_EQ(delegate->calls.size(), 1u);
 }
 
@@ -190,8 +188,8 @@ TEST_F(HttpBaseTest, LivesUntilItsTransferEndsWhenTheScreenDropsIt)
     request.reset();
     ASSERT_FALSE(watched.expired());
 
-    fake->respond(200, "{}");
-    loop.runUntilIdle();
+    fake.respond(200, "{}");
+    process.runUntilIdle();
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
     EXPECT_TRUE(watched.expired());
@@ -204,16 +202,14 @@ TEST_F(HttpBaseTest, SkipsADelegateThatIsGone)
     delegate.reset();
     ASSERT_TRUE(gone.expired());
 
-    fake->respond(200, "{}");
-    loop.runUntilIdle();
+    fake.respond(200, "{}");
+    process.runUntilIdle();
     EXPECT_EQ(request->bodies.size(), 1u); // parsed all the same, reported to nobody
 }
 
 TEST(HttpBase, PostsTheCommonParametersToARealServer)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    net::HttpTransport::setShared(nullptr); // the real transport
+    testsupport::TestProcess process;
 
     struct Seen {
         std::mutex mutex;
@@ -240,7 +236,7 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
     params["keyword"] = "济南 & 青岛+1";
     request->startAFAsynHttpFormData(params);
 
-    ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
+    ASSERT_TRUE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
     EXPECT_TRUE(delegate->calls[0].finished);
     EXPECT_EQ(request->bodies, std::vector<std::string> { R"({"variable":{}})" });
     {
@@ -258,10 +254,8 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
     // A path the server does not know answers 404.
     request->url = server.url("/kavu/nothing.php");
     request->startAFAsynHttpFormData(params);
-    ASSERT_TRUE(loop.loop().runUntil([&] { return delegate->calls.size() == 2; }, 10.0));
+    ASSERT_TRUE(process.loop().runUntil([&] { return delegate->calls.size() == 2; }, 10.0));
     EXPECT_FALSE(delegate->calls[1].finished);
     EXPECT_EQ(request->resultCode, net::UrlError::BadServerResponse);
     EXPECT_EQ(request->errorMsg, "数据请求失败");
-
-    net::HttpTransport::setShared(nullptr);
 }

@@ -6,8 +6,8 @@
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "support/RecordingDelegate.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,6 @@ std::vector<std::string> inboxIds()
 class HttpMessageTest : public ::testing::Test {
 protected:
     HttpMessageTest() { request->delegate = delegate; }
-    ~HttpMessageTest() override { HttpMessage::setExistsInInbox(nullptr); }
 
     void logIn(int32_t uid)
     {
@@ -56,7 +55,7 @@ protected:
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<HttpMessage> request = std::make_shared<HttpMessage>();
 };
@@ -113,21 +112,15 @@ TEST_F(HttpMessageTest, AddressesANoticeToTheLoggedInUserAndNeverLowersTheNumber
 
 TEST_F(HttpMessageTest, SkipsTheMessagesTheInboxAlreadyHolds)
 {
-    MyMessageUnit::reSetMessageArray({ stored("9001", 57) });
-    std::vector<std::string> asked;
-    HttpMessage::setExistsInInbox([&](const MyMessageUnit& message) {
-        asked.push_back(message.strId);
-        for (auto& known : MyMessageUnit::getAllMessage()) {
-            if (known->strId == message.strId)
-                return true;
-        }
-        return false;
-    });
+    // The reply's first message, of the same kind, for everybody.
+    auto known = stored("9001", 57);
+    known->mtype = "news";
+    MyMessageUnit::reSetMessageArray({ known });
 
     request->handleResult(inboxReply("two_new.json"));
-    EXPECT_EQ(asked, (std::vector<std::string> { "9001", "9000" }));
     ASSERT_EQ(request->messageArray.size(), 1u);
     EXPECT_EQ(request->messageArray[0]->strId, "9000");
+    EXPECT_TRUE(MyMessageUnit::isExistsInMessage(*request->messageArray[0])); // now in the inbox too
     EXPECT_EQ(inboxIds(), (std::vector<std::string> { "9000", "9001" }));
     EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), 56); // the first new message's number
 

@@ -2,9 +2,9 @@
 
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Util/SystemUtils.h"
-#include "support/ManualLoop.h"
 #include "support/RecordingDelegate.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ class HttpNewsCommentTest : public ::testing::Test {
 protected:
     HttpNewsCommentTest() { request->delegate = delegate; }
 
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<PageDelegate> delegate = std::make_shared<PageDelegate>();
     std::shared_ptr<HttpNewsComment> request = std::make_shared<HttpNewsComment>();
 };

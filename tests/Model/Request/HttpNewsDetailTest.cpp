@@ -7,11 +7,10 @@
 #include "Model/Entity/Relation.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Util/SystemUtils.h"
-#include "support/ManualLoop.h"
+#include "support/FakeTransport.h"
 #include "support/RecordingDelegate.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +31,7 @@ class HttpNewsDetailTest : public ::testing::Test {
 protected:
     HttpNewsDetailTest() { request->delegate = delegate; }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<HttpNewsDetail> request = std::make_shared<HttpNewsDetail>();
 };
@@ -268,11 +266,11 @@ TEST_F(HttpNewsDetailTest, ReplaysAStoredCopyBeforeReturningAndNothingForAnEmpty
 
 TEST_F(HttpNewsDetailTest, ParsesTheServersAnswerOnTheLoop)
 {
-    testsupport::ScopedFakeTransport fake;
+    testsupport::FakeTransport& fake = process.transport();
     request->url = "http://api.test/kavu/news.php?m=detail&id=81234";
     request->startAFAsynHttpFormData(SystemUtils::deviceInfo());
-    fake->respond(200, detailReply("article_full.json"));
-    loop.runUntilIdle();
+    fake.respond(200, detailReply("article_full.json"));
+    process.runUntilIdle();
 
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);

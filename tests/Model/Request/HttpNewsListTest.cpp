@@ -7,11 +7,10 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
-#include "support/ManualLoop.h"
+#include "support/FakeTransport.h"
 #include "support/RecordingDelegate.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +93,7 @@ constexpr const char* kChannelUrl = "http://api.test/kavu/news.php?m=list&cid=3&
 
 class HttpNewsListTest : public ::testing::Test {
 protected:
-    HttpNewsListTest()
-    {
-        DataBaseOperations::resetForTesting();
-        request = makeList("topcid3_");
-    }
-    ~HttpNewsListTest() override { DataBaseOperations::resetForTesting(); }
+    HttpNewsListTest() { request = makeList("topcid3_"); }
 
     std::shared_ptr<HttpNewsList> makeList(const std::string& topKey)
     {
@@ -115,16 +109,15 @@ protected:
     void receive(const std::shared_ptr<HttpNewsList>& list, const std::string& body)
     {
         list->startAFAsynHttpFormData({ { "key", "" } });
-        fake->respond(200, body);
-        loop.runUntilIdle();
+        fake.respond(200, body);
+        process.runUntilIdle();
     }
     void receive(const std::string& body) { receive(request, body); }
 
     static base::Value::Dictionary cache() { return base::UserDefaults::standard().dictionary(HttpNewsList::kCacheKey); }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    testsupport::ScopedFakeTransport fake;
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& fake = process.transport();
     std::shared_ptr<ListDelegate> delegate = std::make_shared<ListDelegate>();
     std::shared_ptr<HttpNewsList> request;
 };
@@ -372,8 +365,8 @@ TEST_F(HttpNewsListTest, FailsAnUnreadableReplyAndKeepsRowsAndStoredCopy)
     // A failed transfer never reaches the parser and leaves the stored copy too.
     request->isAsk = false;
     request->startAFAsynHttpFormData({});
-    fake->fail(net::UrlError::NotConnectedToInternet);
-    loop.runUntilIdle();
+    fake.fail(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
     EXPECT_EQ(request->errorMsg, "抱歉，无法与服务端连接");
     EXPECT_EQ(cache(), stored);
 }
@@ -520,7 +513,7 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
     ASSERT_EQ(screen->roolArray.size(), top.size());
     EXPECT_EQ(*screen->roolArray[0], *top[0]);
     EXPECT_EQ(screen->ctime, 1449990000);
-    EXPECT_EQ(fake->requests().size(), 1u); // the replay sent nothing
+    EXPECT_EQ(fake.requests().size(), 1u); // the replay sent nothing
 
     // Another list has no copy yet.
     delegate->clear();

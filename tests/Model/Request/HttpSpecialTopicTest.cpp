@@ -11,10 +11,9 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
-#include "support/ManualLoop.h"
 #include "support/RecordingDelegate.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +57,9 @@ class HttpSpecialTopicTest : public ::testing::Test {
 protected:
     HttpSpecialTopicTest()
     {
-        DataBaseOperations::resetForTesting();
         request->delegate = delegate;
         request->url = kAddress;
     }
-    ~HttpSpecialTopicTest() override { DataBaseOperations::resetForTesting(); }
 
     static void logIn(int32_t uid)
     {
@@ -73,8 +70,7 @@ protected:
 
     static constexpr const char* kAddress = "http://api.test/kavu/news.php?m=zview&cid=42&page=1";
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
+    testsupport::TestProcess process;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<HttpSpecialTopic> request = std::make_shared<HttpSpecialTopic>();
 };

@@ -4,8 +4,8 @@
 #include "Model/Entity/NoticeUnit.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<HttpUpdate> request = std::make_shared<HttpUpdate>();
 };

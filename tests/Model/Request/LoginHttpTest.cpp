@@ -1,17 +1,19 @@
 #include "Model/Request/LoginHttp.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
 #include "support/RecordingDelegate.h"
-#include "support/TempHome.h"
 #include "support/TestData.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,15 +35,23 @@ nlohmann::json storedArchive()
     return nlohmann::json::parse(bytes.begin(), bytes.end());
 }
 
-void storeRawArchive(const nlohmann::json& archive)
-{
-    std::string text = archive.dump();
-    base::UserDefaults::standard().set(LoginHttp::kStoredUsersKey, base::Value::Data(text.begin(), text.end()));
-}
-
 class LoginHttpTest : public ::testing::Test {
 protected:
-    testsupport::TempHome home;
+    // Starts the next process on a settings file whose user list is `stored`, as an earlier
+    // process or an older build left it.
+    void relaunchWithStored(base::Value stored)
+    {
+        base::UserDefaults::standard().set(LoginHttp::kStoredUsersKey, std::move(stored));
+        ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    }
+    void relaunchWithStoredArchive(const nlohmann::json& archive)
+    {
+        std::string text = archive.dump();
+        relaunchWithStored(base::Value::Data(text.begin(), text.end()));
+    }
+
+    testsupport::TestProcess process;
 };
 
 // A login reply from tests/data/login.
@@ -71,7 +81,7 @@ TEST_F(LoginHttpTest, AnswersTheLastStoredRecordAsTheActiveUserAlsoAfterARestart
 {
     ASSERT_TRUE(LoginHttp::resetActiveUser({ user(7, "first"), user(42, "second") }));
     ASSERT_TRUE(base::UserDefaults::standard().synchronize());
-    base::UserDefaults::standard().reload(); // as a relaunch reads it
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
 
     auto active = LoginHttp::getActiveUser();
     ASSERT_TRUE(active);
@@ -110,19 +120,19 @@ TEST_F(LoginHttpTest, AnswersNobodyForAnAbsentEmptyOrBrokenList)
 
     for (const auto& stored : { nlohmann::json::array(), nlohmann::json { { "$class", "LoginUnit" }, { "uid", 7 } },
              nlohmann::json::array({ nullptr, 5, "text" }) }) {
-        storeRawArchive(stored);
+        relaunchWithStoredArchive(stored);
         EXPECT_EQ(LoginHttp::getActiveUser(), nullptr) << stored;
         EXPECT_TRUE(LoginHttp::getAllUser().empty()) << stored;
     }
 
-    auto& defaults = base::UserDefaults::standard();
-    defaults.set(LoginHttp::kStoredUsersKey, "not an archive");
+    relaunchWithStored("not an archive");
     EXPECT_EQ(LoginHttp::getActiveUser(), nullptr);
 
     // Logging out removes the key.
     ASSERT_TRUE(LoginHttp::resetActiveUser({ user(7) }));
-    defaults.remove(LoginHttp::kStoredUsersKey);
+    ActiveUser::clear();
     EXPECT_EQ(LoginHttp::getActiveUser(), nullptr);
+    EXPECT_TRUE(base::UserDefaults::standard().object(LoginHttp::kStoredUsersKey).isNull());
 }
 
 TEST_F(LoginHttpTest, RefusesAnEmptyListAndKeepsTheStoredOne)
@@ -240,7 +250,7 @@ TEST_F(LoginHttpTest, ReadsAbsentOrWrongKindKeysAsZeroFalseOrEmpty)
     EXPECT_EQ(LoginUnit().gender, -1); // a new record: gender not given
 
     // A record stored by an older build: only some keys, one of the wrong kind, and a password.
-    storeRawArchive(nlohmann::json::array({ {
+    relaunchWithStoredArchive(nlohmann::json::array({ {
         { "$class", "LoginUnit" },
         { "uid", 42 },
         { "groupid", "3" },

@@ -1,9 +1,11 @@
 #include "Model/Request/LoginedController.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Request/AppShell.h"
 #include "Model/Request/LoginHttp.h"
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,19 @@
 
 namespace {
 
+// The app shell's side of the reload: it keeps each synchronisation's completion for the test to
+// call, and counts the home screen's reloads.
+class FakeShell final : public AppShell {
+public:
+    void synchroniseChannels(std::function<void(bool stored)> finished) override { pending.push_back(std::move(finished)); }
+    void reloadHomeChannels() override { ++homeReloads; }
+
+    std::vector<std::function<void(bool)>> pending;
+    int homeReloads = 0;
+};
+
 class LoginedControllerTest : public ::testing::Test {
 protected:
-    LoginedControllerTest() { LoginedController::resetForTesting(); }
-    ~LoginedControllerTest() override { LoginedController::resetForTesting(); }
-
     void storeUser(int32_t uid)
     {
         auto user = std::make_shared<LoginUnit>();
@@ -25,7 +35,7 @@ protected:
         ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
     }
 
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }
@@ -41,7 +51,7 @@ TEST_F(LoginedControllerTest, IsLoggedInAfterAStartWithAStoredUserUntilLogoutCle
     EXPECT_TRUE(state.hasLogined());
 
     // The flag now holds by itself: logging out removes the user first, then clears the flag.
-    base::UserDefaults::standard().remove(LoginHttp::kStoredUsersKey);
+    ActiveUser::clear();
     EXPECT_TRUE(state.hasLogined());
     state.setLoginedState(false);
     EXPECT_FALSE(state.hasLogined());
@@ -56,8 +66,7 @@ TEST_F(LoginedControllerTest, KeepsTheNoAutoLoginChoiceAcrossARelaunch)
     EXPECT_FALSE(state.noLongerAutoLogin());
 
     state.setNoLongerAutoLogin(true); // a logout
-    base::UserDefaults::standard().reload();
-    LoginedController::resetForTesting();
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_TRUE(LoginedController::shareInstance().noLongerAutoLogin());
     EXPECT_EQ(base::UserDefaults::standard().object(LoginedController::kNoLongerAutoLoginKey), base::Value(true)); // a boolean
 
@@ -69,26 +78,25 @@ TEST_F(LoginedControllerTest, KeepsTheNoAutoLoginChoiceAcrossARelaunch)
 TEST_F(LoginedControllerTest, ReloadsTheHomeChannelsOnlyAfterTheSynchronisationStoredThem)
 {
     auto& state = LoginedController::shareInstance();
-    // Unwired, the reload does nothing.
+    // Without an app shell, the reload does nothing.
     state.reloadTopForumsDataAfterVipLoginedOrLogOuted();
 
-    std::vector<std::function<void(bool)>> pending;
-    int syncs = 0;
-    int homeReloads = 0;
-    state.setChannelSync([&](std::function<void(bool)> finished) {
-        ++syncs;
-        pending.push_back(std::move(finished));
-    });
+    auto shell = std::make_shared<FakeShell>();
+    process.context().install<AppShell>(shell);
+    state.reloadTopForumsDataAfterVipLoginedOrLogOuted();
+    ASSERT_EQ(shell->pending.size(), 1u);
+    shell->pending[0](true);
+    EXPECT_EQ(shell->homeReloads, 1);
 
     state.reloadTopForumsDataAfterVipLoginedOrLogOuted();
-    ASSERT_EQ(syncs, 1);
-    // The home screen may be wired in while the synchronisation runs.
-    state.setHomeChannelsReload([&] { ++homeReloads; });
-    pending[0](true);
-    EXPECT_EQ(homeReloads, 1);
+    ASSERT_EQ(shell->pending.size(), 2u);
+    shell->pending[1](false);
+    EXPECT_EQ(shell->homeReloads, 1);
 
+    // The shell is asked again when the synchronisation ends: one gone meanwhile hears nothing.
     state.reloadTopForumsDataAfterVipLoginedOrLogOuted();
-    ASSERT_EQ(syncs, 2);
-    pending[1](false);
-    EXPECT_EQ(homeReloads, 1);
+    ASSERT_EQ(shell->pending.size(), 3u);
+    process.context().install<AppShell>(nullptr);
+    shell->pending[2](true);
+    EXPECT_EQ(shell->homeReloads, 1);
 }

@@ -4,15 +4,15 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/SystemUtils.h"
-#include "platform/net/Reachability.h"
 #include "platform/gfx/Image.h"
+#include "platform/net/Reachability.h"
+#include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
-#include "support/ManualLoop.h"
-#include "support/ScopedFakeTransport.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,7 +59,6 @@ class MTRequestTest : public ::testing::Test {
 protected:
     MTRequestTest()
     {
-        SystemUtils::resetForTesting(); // "sign" is made afresh for this test's home
         request = std::make_shared<MTRequest>();
         request->delegate = delegate;
     }
@@ -72,9 +71,8 @@ protected:
             { "time", "20151213182640" } });
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop; // wall clock at 1,450,000,000 s since 1970
-    testsupport::ScopedFakeTransport fake;
+    testsupport::TestProcess process; // wall clock at 1,450,000,000 s since 1970
+    testsupport::FakeTransport& fake = process.transport();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<MTRequest> request;
 };
@@ -106,20 +104,20 @@ TEST_F(MTRequestTest, PostsTheFormTextByteForByte)
     request->setParam_forKey("a b&c", "keyword");
     request->setParam_forKey(std::nullopt, "nickname");
     request->setParam_forKey("青岛!*'();:@&=+$,/?%#[]~", "text");
-    request->setParam_forKey("x", "key with space"); // keys go as they are
+    request->setParam_forKey("x", "key with space"); // keys are encoded like values
     request->method = "POST";
     request->URL = "http://api.test/kavu/user.php?m=profile&act=editnickname";
     request->sendAsynchRequest();
 
-    ASSERT_EQ(fake->requests().size(), 1u);
-    const auto& sent = fake->last();
+    ASSERT_EQ(fake.requests().size(), 1u);
+    const auto& sent = fake.last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.url, "http://api.test/kavu/user.php?m=profile&act=editnickname");
     EXPECT_EQ(sent.timeout, 30.0);
     using Headers = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(sent.headers, (Headers { { "Content-Type", "application/x-www-form-urlencoded" } }));
     EXPECT_EQ(sent.body,
-        "auth=0&city=532&county=&key with space=x&keyword=a%20b%26c&nickname=&session=5e55"
+        "auth=0&city=532&county=&key%20with%20space=x&keyword=a%20b%26c&nickname=&session=5e55"
         "&sign=2%7CID-1%7CPhone%206%2C1%7C9.1%7C1.0"
         "&text=%E9%9D%92%E5%B2%9B%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D~"
         "&time=20151213182640&token=70c&userid=0&v=6");
@@ -130,7 +128,7 @@ TEST_F(MTRequestTest, PostsTheFormTextByteForByte)
     messaging->URL = "http://api.test/kavu/service.php";
     messaging->rongCloud = true;
     messaging->sendAsynchRequest();
-    const auto& keyed = fake->last();
+    const auto& keyed = fake.last();
     ASSERT_TRUE(keyed.header("appKey").has_value());
     EXPECT_EQ(keyed.header("appKey")->size(), 13u);
     ASSERT_TRUE(keyed.header("appSecret").has_value());
@@ -153,7 +151,7 @@ TEST_F(MTRequestTest, GetsWithThePairsInTheAddressJoinedToAQueryAlreadyThere)
         request->URL = c.url;
         EXPECT_EQ(request->serializeURL(), c.sent);
         request->sendAsynchRequest();
-        const auto& sent = fake->last();
+        const auto& sent = fake.last();
         EXPECT_EQ(sent.method, "GET");
         EXPECT_EQ(sent.url, c.sent);
         EXPECT_EQ(sent.body, "");
@@ -187,7 +185,7 @@ TEST_F(MTRequestTest, UploadsOneFilePartAndNoOtherField)
         upload->imageData = jpeg;
         upload->sendAsynchRequest();
 
-        const auto& sent = fake->last();
+        const auto& sent = fake.last();
         EXPECT_EQ(sent.url, "http://api.test/kavu/upload.php?type=image&userid=7&auth=abc");
         EXPECT_EQ(sent.header("Content-Type"), "multipart/form-data; boundary=****************zO7hD4wX7nP5zM9");
         EXPECT_EQ(sent.body,
@@ -211,7 +209,7 @@ TEST_F(MTRequestTest, APostBarUploadAddsTheActiveUsersHashAndId)
     request->imageData = "JPEG";
     request->sendAsynchRequest();
 
-    EXPECT_EQ(fake->last().body,
+    EXPECT_EQ(fake.last().body,
         std::string(kBoundaryLine)
             + "Content-Disposition: form-data; name=\"file\"; filename=\"ombrelix1450000000.jpg\"\r\n"
               "Content-Type: image/jpeg\r\n\r\nJPEG\r\n"
@@ -224,9 +222,9 @@ TEST_F(MTRequestTest, HandsEveryBodyToTheDelegateWhateverTheStatus)
     request->method = "POST";
     request->URL = "http://api.test/kavu/news.php?m=like";
     request->sendAsynchRequest();
-    fake->respond(500, "<html>Internal Server Error</html>");
+    fake.respond(500, "<html>Internal Server Error</html>");
     EXPECT_TRUE(delegate->calls.empty()); // never inside the answer
-    loop.runUntilIdle();
+    process.runUntilIdle();
 
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].request, request);
@@ -239,8 +237,8 @@ TEST_F(MTRequestTest, ReportsATransferFailureOnlyToADelegateThatListens)
     request->method = "POST";
     request->URL = "http://api.test/kavu/news.php?m=like";
     request->sendAsynchRequest();
-    fake->fail(net::UrlError::TimedOut);
-    loop.runUntilIdle();
+    fake.fail(net::UrlError::TimedOut);
+    process.runUntilIdle();
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].request, request);
     EXPECT_EQ(delegate->calls[0].error, net::UrlError::TimedOut);
@@ -250,8 +248,8 @@ TEST_F(MTRequestTest, ReportsATransferFailureOnlyToADelegateThatListens)
     quiet->delegate = bodyOnly;
     quiet->URL = "http://api.test/kavu/news.php";
     quiet->sendAsynchRequest();
-    fake->failLatest(net::UrlError::NotConnectedToInternet);
-    loop.runUntilIdle();
+    fake.failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
     EXPECT_TRUE(bodyOnly->bodies.empty());
 }
 
@@ -263,8 +261,8 @@ TEST_F(MTRequestTest, LivesUntilItsAnswerIsDeliveredWhenTheCallerDropsIt)
     request.reset();
     ASSERT_FALSE(watched.expired());
 
-    fake->respond(200, "{}");
-    loop.runUntilIdle();
+    fake.respond(200, "{}");
+    process.runUntilIdle();
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].data, "{}");
     delegate->calls.clear(); // the recorded call held the request too
@@ -281,17 +279,15 @@ TEST_F(MTRequestTest, ACallerThatWentAwayHearsNothingWhileTheTransferRunsToItsEn
     request.reset();
     ASSERT_TRUE(gone.expired()); // the request never kept its caller alive
 
-    EXPECT_FALSE(fake->last().cancelled);
-    EXPECT_TRUE(fake->respond(200, "{}"));
-    loop.runUntilIdle();
+    EXPECT_FALSE(fake.last().cancelled);
+    EXPECT_TRUE(fake.respond(200, "{}"));
+    process.runUntilIdle();
     EXPECT_TRUE(watched.expired());
 }
 
 TEST(MTRequest, UploadsAPictureIntactToARealServer)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    net::HttpTransport::setShared(nullptr); // the real transport
+    testsupport::TestProcess process;
 
     // A photo as the callers send it: noise encoded as JPEG at quality 0.7, a few hundred KB.
     std::mt19937 random(1450);
@@ -353,7 +349,7 @@ TEST(MTRequest, UploadsAPictureIntactToARealServer)
         request->imageData = c.bytes;
         request->sendAsynchRequest();
 
-        ASSERT_TRUE(loop.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
+        ASSERT_TRUE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 10.0));
         EXPECT_EQ(delegate->calls[0].data, R"({"status":"success","url":"/up/1.jpg"})");
         std::lock_guard lock(seen.mutex);
         EXPECT_EQ(seen.userid, "7");
@@ -372,15 +368,11 @@ TEST(MTRequest, UploadsAPictureIntactToARealServer)
     ASSERT_NE(arrived, nullptr);
     EXPECT_EQ(arrived->pixelWidth(), 800);
     EXPECT_EQ(arrived->pixelHeight(), 600);
-
-    net::HttpTransport::setShared(nullptr);
 }
 
 TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    net::HttpTransport::setShared(nullptr); // the real transport
+    testsupport::TestProcess process;
 
     std::mutex mutex;
     std::string seenKeyword;
@@ -410,26 +402,59 @@ TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
         request->URL = c.url;
         request->setParam_forKey("a b", "keyword");
         EXPECT_EQ(request->sendSynchRequest(), c.body) << c.what;
-        loop.runUntilIdle();
+        process.runUntilIdle();
         EXPECT_TRUE(delegate->calls.empty()) << c.what;
     }
     std::lock_guard lock(mutex);
     EXPECT_EQ(seenKeyword, "a b");
+}
 
-    net::HttpTransport::setShared(nullptr);
+TEST_F(MTRequestTest, WaitsForTheReplyOnTheCallingThreadWithoutRunningTheLoop)
+{
+    pinCommonParameters();
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/news.php?m=like";
+    request->timeoutInterval = 12.0;
+    int loopWork = 0;
+    process.loop().post([&] { ++loopWork; });
+    process.loop().after(0, [&] { ++loopWork; });
+
+    struct Case {
+        const char* what;
+        net::HttpResult reply;
+        std::optional<std::string> body;
+    } cases[] = {
+        { "an answer", { 200, R"({"ok":1})", {}, 0 }, R"({"ok":1})" },
+        { "a server error with its page", { 500, "<html>Internal Server Error</html>", {}, 0 }, "<html>Internal Server Error</html>" },
+        { "an empty answer", { 204, "", {}, 0 }, "" },
+        { "a time-out", { 0, {}, {}, net::UrlError::TimedOut }, std::nullopt },
+        { "a refused connection", { 0, {}, {}, net::UrlError::CannotConnectToHost }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.setBlockingHandler([&](const testsupport::FakeTransport::Request& sent) {
+            EXPECT_EQ(loopWork, 0); // nothing ran before the transfer
+            EXPECT_EQ(sent.method, "POST");
+            EXPECT_EQ(sent.url, "http://api.test/kavu/news.php?m=like");
+            EXPECT_EQ(sent.timeout, 12.0);
+            EXPECT_EQ(sent.body, kPinnedForm);
+            return c.reply;
+        });
+        EXPECT_EQ(request->sendSynchRequest(), c.body);
+        EXPECT_TRUE(fake.last().blocking);
+        EXPECT_EQ(loopWork, 0); // nor while it waited
+    }
+    EXPECT_EQ(fake.requests().size(), std::size(cases));
+    EXPECT_EQ(fake.pendingCount(), 0u); // nothing started on the side
+
+    process.runUntilIdle();
+    EXPECT_EQ(loopWork, 2);
+    EXPECT_TRUE(delegate->calls.empty());
 }
 
 TEST(MTRequest, MovesToTheFallbackAddressOnlyWhenTheApiServerCannotBeReached)
 {
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    struct ServerScope {
-        ~ServerScope()
-        {
-            ApiConfig::setServer(ApiConfig::defaultServer);
-            net::Reachability::setOverride(std::nullopt);
-        }
-    } restore;
+    testsupport::TestProcess process; // the server and the pinned reachability end with it
     testsupport::LoopbackServer listening;
     listening.start();
     const std::string up = listening.url("");

@@ -27,7 +27,7 @@ TEST_F(DataTimeTest, WritesNowAndNearbyDaysInTheServersFormats)
     EXPECT_EQ(DataTime::getSysDayUntilToday(-5), "2016-02-29");
     EXPECT_EQ(DataTime::getSysDayUntilToday(27), "2016-04-01");
 
-    loop.advance(3600 * 16); // the clock moves on: 00:07:09 the next day
+    process.advance(3600 * 16); // the clock moves on: 00:07:09 the next day
     EXPECT_EQ(DataTime::getSysTime(), "2016-03-06 00:07:09");
 }
 
@@ -116,7 +116,7 @@ TEST_F(DataTimeTest, CallsStoredTimesOverdueAfterTenMinutesOrWhenMissing)
     defaults.set("PostBarLastShowTime", "2016-03-05 07:57:10"); // 599 s ago
     EXPECT_FALSE(DataTime::isDataOverTimeAction(2));
     EXPECT_TRUE(DataTime::isDataOverTimeAction(0)); // its own key is still missing
-    loop.advance(1);
+    process.advance(1);
     EXPECT_TRUE(DataTime::isDataOverTimeAction(2));
 
     defaults.set("ContactsLastUpdateTime", "not a time");

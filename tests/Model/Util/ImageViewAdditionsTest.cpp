@@ -1,14 +1,9 @@
 #include "Model/Util/ImageViewAdditions.h"
 
 #include "Model/Util/ImageExtend.h"
-#include "platform/net/HttpTransport.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ImageDownloader.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/WebImage.h"
 #include "support/FakeTransport.h"
-#include "support/ManualLoop.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,35 +26,16 @@ public:
 
 class ImageViewAdditionsTest : public ::testing::Test {
 protected:
-    ImageViewAdditionsTest()
-    {
-        resetAll();
-        net::HttpTransport::setShared(fake);
-    }
-    ~ImageViewAdditionsTest() override
-    {
-        resetAll();
-        net::HttpTransport::setShared(nullptr);
-    }
-    static void resetAll()
-    {
-        ui::WebImage::resetForTesting();
-        ui::ImageDownloader::resetForTesting();
-        ui::ImageCache::resetForTesting();
-        ui::Screen::resetForTesting();
-    }
-
     // Lets the load reach the network and answers it with a picture of that many pixels.
     void answer(int width, int height, Color color = Color::redColor())
     {
-        loop.runUntilIdle();
-        ASSERT_TRUE(fake->respondLatest(200, Image::filled(color, { double(width), double(height) })->pngData()));
-        loop.runUntilIdle();
+        process.runUntilIdle();
+        ASSERT_TRUE(fake.respondLatest(200, Image::filled(color, { double(width), double(height) })->pngData()));
+        process.runUntilIdle();
     }
 
-    testsupport::TempHome home;
-    testsupport::ManualLoop loop;
-    std::shared_ptr<testsupport::FakeTransport> fake = std::make_shared<testsupport::FakeTransport>();
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& fake = process.transport();
     std::shared_ptr<Image> placeholder = Image::filled(Color::blueColor(), { 30, 20 });
 };
 
@@ -88,7 +64,7 @@ TEST_F(ImageViewAdditionsTest, FitsThePictureOnlyWhenItsProportionsDifferFromThe
         auto view = std::make_shared<CountingImageView>(ui::Rect { { 10, 40 }, c.view });
         ImageViewAdditions::setImageModifyActionWithURL_placeholderImage(view, address(++n), placeholder);
         EXPECT_EQ(view->image(), placeholder) << c.name;
-        loop.runUntilIdle();
+        process.runUntilIdle();
         const int layouts = view->layouts;
         answer(c.width, c.height);
         ASSERT_TRUE(view->image()) << c.name;
@@ -103,7 +79,7 @@ TEST_F(ImageViewAdditionsTest, BlursThePlaceholderAndThenThePicture)
     ImageViewAdditions::setBoxblurImageWithURL_placeholderImage(view, address(1), placeholder);
     ASSERT_TRUE(view->image());
     EXPECT_EQ(view->image()->pixels(), ImageExtend::boxblurImageWithBlur(placeholder, 0.3)->pixels());
-    loop.runUntilIdle();
+    process.runUntilIdle();
     const int layouts = view->layouts;
 
     answer(40, 30, Color::greenColor());
@@ -120,18 +96,18 @@ TEST_F(ImageViewAdditionsTest, WithoutAnAddressOrAPictureThePlaceholderStays)
     auto blurred = std::make_shared<ImageView>(ui::Rect { 0, 0, 300, 300 });
     ImageViewAdditions::setImageModifyActionWithURL_placeholderImage(fitted, "", placeholder);
     ImageViewAdditions::setBoxblurImageWithURL_placeholderImage(blurred, "", placeholder);
-    loop.runUntilIdle();
-    EXPECT_TRUE(fake->requests().empty());
+    process.runUntilIdle();
+    EXPECT_TRUE(fake.requests().empty());
     EXPECT_EQ(fitted->image(), placeholder);
     EXPECT_EQ(blurred->image()->size(), placeholder->size());
 
     ImageViewAdditions::setImageModifyActionWithURL_placeholderImage(fitted, address(1), placeholder);
     ImageViewAdditions::setBoxblurImageWithURL_placeholderImage(blurred, address(2), placeholder);
     auto blurredPlaceholder = blurred->image();
-    loop.runUntilIdle();
-    ASSERT_TRUE(fake->respondTo(0, 404, "missing"));
-    ASSERT_TRUE(fake->failAt(1, net::UrlError::NotConnectedToInternet));
-    loop.runUntilIdle();
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondTo(0, 404, "missing"));
+    ASSERT_TRUE(fake.failAt(1, net::UrlError::NotConnectedToInternet));
+    process.runUntilIdle();
     EXPECT_EQ(fitted->image(), placeholder);
     EXPECT_EQ(blurred->image(), blurredPlaceholder);
 
@@ -143,14 +119,14 @@ TEST_F(ImageViewAdditionsTest, ANewLoadOnTheViewStopsTheRunningOne)
 {
     auto view = std::make_shared<ImageView>(ui::Rect { 0, 0, 300, 300 });
     ImageViewAdditions::setImageModifyActionWithURL_placeholderImage(view, address(1), placeholder);
-    loop.runUntilIdle();
+    process.runUntilIdle();
     ImageViewAdditions::setBoxblurImageWithURL_placeholderImage(view, address(2), placeholder);
-    loop.runUntilIdle();
-    ASSERT_EQ(fake->requests().size(), 2u);
-    EXPECT_TRUE(fake->requests()[0].cancelled);
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 2u);
+    EXPECT_TRUE(fake.requests()[0].cancelled);
 
     ui::WebImage::cancelImageLoad(*view);
-    EXPECT_TRUE(fake->requests()[1].cancelled);
+    EXPECT_TRUE(fake.requests()[1].cancelled);
     EXPECT_EQ(view->image()->pixels(), ImageExtend::boxblurImageWithBlur(placeholder, 0.3)->pixels());
 }
 
@@ -169,8 +145,8 @@ TEST_F(ImageViewAdditionsTest, TheFittedLoadKeepsItsViewAndTheBlurredOneDoesNot)
     ImageViewAdditions::setBoxblurImageWithURL_placeholderImage(blurred, address(2), placeholder);
     blurred.reset();
     EXPECT_TRUE(blurredAlive.expired());
-    loop.runUntilIdle();
-    ASSERT_EQ(fake->pendingCount(), 1u);
-    ASSERT_TRUE(fake->respondLatest(200, placeholder->pngData()));
-    loop.runUntilIdle(); // nothing to show it in, and nothing breaks
+    process.runUntilIdle();
+    ASSERT_EQ(fake.pendingCount(), 1u);
+    ASSERT_TRUE(fake.respondLatest(200, placeholder->pngData()));
+    process.runUntilIdle(); // nothing to show it in, and nothing breaks
 }

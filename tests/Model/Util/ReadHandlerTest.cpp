@@ -1,7 +1,7 @@
 #include "Model/Util/ReadHandler.h"
 
 #include "platform/base/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,7 @@ namespace {
 
 class ReadHandlerTest : public ::testing::Test {
 protected:
-    ReadHandlerTest() { ReadHandler::resetForTesting(); }
-    ~ReadHandlerTest() override { ReadHandler::resetForTesting(); }
-
-    testsupport::TempHome home;
+    testsupport::TestProcess process;
 };
 
 }
@@ -44,8 +41,8 @@ TEST_F(ReadHandlerTest, AddsEachIdOnceInTheOrderReadAndStoresItAtOnce)
     reads.addReadNews(0);
     EXPECT_EQ(reads.readNews(), (Ids { 42, -7, 0 }));
 
-    base::UserDefaults::standard().reload(); // as the next launch reads it
-    EXPECT_EQ(reads.readNews(), (Ids { 42, -7, 0 }));
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime); // the next launch reads them
+    EXPECT_EQ(ReadHandler::getInstance().readNews(), (Ids { 42, -7, 0 }));
 }
 
 TEST_F(ReadHandlerTest, ReadsStoredElementsByTheirIntegerValueAndKeepsThem)

@@ -5,7 +5,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Device.h"
-#include "platform/base/RunLoop.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using base::Date;
@@ -25,12 +26,9 @@ namespace {
 using testsupport::kMorning;
 using testsupport::localDate;
 
-// A home, a manual clock at kMorning in Shanghai, and a fresh "sign".
+// A process on a fresh home (so a fresh "sign"), with a manual clock at kMorning in Shanghai.
 class SystemUtilsTest : public testsupport::ShanghaiMorningTest {
 protected:
-    SystemUtilsTest() { SystemUtils::resetForTesting(); }
-    ~SystemUtilsTest() override { SystemUtils::resetForTesting(); }
-
     void logIn(int uid, const std::string& auth)
     {
         auto user = std::make_shared<LoginUnit>();
@@ -139,9 +137,14 @@ TEST_F(SystemUtilsTest, SendsTheStoredCountyAndAnEmptyOneWhenThereIsNone)
 TEST_F(SystemUtilsTest, SignsSessionTokenAndTimeWithOneReadingOfTheClockAtTheTurnOfAnHour)
 {
     // Each read of the wall clock moves it one second: from 08:59:59 to 09:00:00.
-    base::RunLoop::setMain(std::make_shared<base::RunLoop>(std::make_shared<TickingClock>(kMorning + 3170.0)));
-    auto params = SystemUtils::moreInfo();
-    base::RunLoop::setMain(nullptr);
+    SystemUtils::Params params;
+    {
+        base::ProcessContext::Options options;
+        options.home = process.home();
+        options.clock = std::make_shared<TickingClock>(kMorning + 3170.0);
+        base::ProcessContext ticking(std::move(options));
+        params = SystemUtils::moreInfo();
+    }
 
     EXPECT_EQ(params["time"], "20160305085959");
     EXPECT_EQ(params["session"], "f1beec2f3de50f9eda599cbac5fe2a9a"); // the hour 08
@@ -231,7 +234,7 @@ TEST_F(SystemUtilsTest, LabelsInboxDaysAsTodayYesterdayOrTheDate)
 
 TEST_F(SystemUtilsTest, FormatsTodayAndCutsDateTexts)
 {
-    loop.clock().setWallTime(kMorning + 12 * 3600); // 20:07:09
+    process.clock().setWallTime(kMorning + 12 * 3600); // 20:07:09
     EXPECT_EQ(SystemUtils::today(), "2016-03-05");
     EXPECT_EQ(SystemUtils::getYearandMonth(), "2016-3");
     EXPECT_EQ(SystemUtils::createRandomString(), "20160305080709"); // a 12-hour clock

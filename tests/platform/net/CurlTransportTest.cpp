@@ -490,3 +490,96 @@ TEST_F(CurlTransport, DropsEveryUndeliveredTransferWhenDestroyed)
 }
 
 }
+
+// The blocking call, on a process of its own over the real clock.
+#include "support/TestProcess.h"
+
+TEST(CurlTransportSendAndWait, AnswersOnTheCallingThreadWithTheCookiesAndProxyOfTheOtherTransfers)
+{
+    testsupport::TestProcess process(testsupport::TestProcess::RealTime {});
+    net::Reachability::setOverride(true);
+    testsupport::LoopbackServer server;
+    server.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=abc123; Path=/");
+        res.set_content("in", "text/plain");
+    });
+    server.server().Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+    server.server().Post("/broken", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("failed: " + req.body, "text/plain");
+    });
+    server.server().Get("/silent", [&](const httplib::Request&, httplib::Response&) { server.holdUntilStopped(); });
+    server.start();
+    testsupport::LoopbackServer proxy;
+    proxy.server().Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("via proxy to " + req.get_header_value("Host"), "text/plain");
+    });
+    proxy.start();
+    net::CurlTransport transport; // ends before the servers
+
+    auto to = [](std::string url) {
+        net::HttpRequest request;
+        request.url = std::move(url);
+        return request;
+    };
+    auto collect = [&](net::HttpRequest request) {
+        std::optional<net::HttpResult> outcome;
+        auto id = transport.start(std::move(request), [&](const net::HttpResult& result) { outcome = result; });
+        if (!process.loop().runUntil([&] { return outcome.has_value(); }, 10.0)) {
+            transport.cancel(id);
+            ADD_FAILURE() << "no outcome within 10 s";
+        }
+        return outcome.value_or(net::HttpResult {});
+    };
+
+    // An answer of the asynchronous path sets a cookie.
+    EXPECT_EQ(collect(to(server.url("/login"))).body, "in");
+
+    int loopWork = 0;
+    process.loop().post([&] { ++loopWork; });
+    process.loop().after(0.01, [&] { ++loopWork; });
+
+    auto post = to(server.url("/broken"));
+    post.method = "POST";
+    post.body = std::string("a=1\0b", 5);
+    auto silent = to(server.url("/silent"));
+    silent.timeout = 0.3;
+    auto smuggling = to(server.url("/echo"));
+    smuggling.headers = { { "X-A", "1\r\nX-B: 2" } };
+    struct Case {
+        const char* what;
+        net::HttpRequest request;
+        int status;
+        std::string body;
+        int error;
+    } cases[] = {
+        { "the cookie of the other transfer", to(server.url("/echo")), 200, "session=abc123", 0 },
+        { "a server error with its body", post, 500, std::string("failed: a=1\0b", 13), 0 },
+        { "a closed port", to("http://127.0.0.1:1/"), 0, "", net::UrlError::CannotConnectToHost },
+        { "a server that never answers", silent, 0, "", net::UrlError::TimedOut },
+        { "a header that would smuggle another", smuggling, 0, "", net::UrlError::Unknown },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto began = std::chrono::steady_clock::now();
+        net::HttpResult result = transport.sendAndWait(c.request);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 5.0);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.body, c.body);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(loopWork, 0); // the loop's due work waits
+        EXPECT_EQ(process.loop().pendingCount(), 2u); // and nothing was posted to it
+    }
+
+    // The proxy set for the transfers, and the one cookie store they share.
+    transport.setProxy(proxy.url(""));
+    EXPECT_EQ(transport.sendAndWait(to("http://news.example.invalid/kavu/news.php")).body, "via proxy to news.example.invalid");
+    transport.setProxy(std::nullopt);
+    transport.clearCookies();
+    EXPECT_EQ(transport.sendAndWait(to(server.url("/echo"))).body, "");
+    EXPECT_EQ(transport.sendAndWait(to(server.url("/login"))).body, "in");
+    EXPECT_EQ(collect(to(server.url("/echo"))).body, "session=abc123");
+    EXPECT_EQ(loopWork, 2);
+}
