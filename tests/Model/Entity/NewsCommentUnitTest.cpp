@@ -1,10 +1,11 @@
 #include "Model/Entity/NewsCommentUnit.h"
 
-#include <gtest/gtest.h>
-
 #include "Model/Util/DataTime.h"
 #include "platform/base/Date.h"
 #include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -207,6 +207,37 @@ TEST_F(HttpBaseTest, SkipsADelegateThatIsGone)
     EXPECT_EQ(request->bodies.size(), 1u); // parsed all the same, reported to nobody
 }
 
+TEST_F(HttpBaseTest, ReplyClosuresHearTheOutcomeInsteadOfTheDelegateWhileTheirOwnerLives)
+{
+    struct Screen {
+        std::vector<std::string> heard;
+    };
+    auto screen = std::make_shared<Screen>();
+    request->setReplyHandlers(screen, [](Screen& self, HttpBase& r) { self.heard.push_back("finished " + r.url); },
+        [](Screen& self, HttpBase& r) { self.heard.push_back("failed " + r.errorMsg); });
+    request->startAFAsynHttpFormData({});
+    fake.respondLatest(200, "{}");
+    request->startAFAsynHttpFormData({});
+    fake.respondLatest(200, "refused");
+    process.runUntilIdle();
+    EXPECT_EQ(screen->heard, (std::vector<std::string> { std::string("finished ") + kListUrl, "failed 拒绝" }));
+    EXPECT_TRUE(delegate->calls.empty());
+
+    // Stopped: nothing is heard; the owner gone: nothing is heard and nothing keeps it alive.
+    request->startAFAsynHttpFormData({});
+    request->stopAsynHttp();
+    process.runUntilIdle();
+    EXPECT_EQ(screen->heard.size(), 2u);
+    request->setReplyHandlers(screen, [](Screen& self, HttpBase&) { self.heard.push_back("again"); });
+    request->startAFAsynHttpFormData({});
+    std::weak_ptr<Screen> watched = screen;
+    screen.reset();
+    EXPECT_TRUE(watched.expired());
+    fake.respondLatest(200, "{}");
+    process.runUntilIdle();
+    EXPECT_EQ(request->bodies.size(), 3u) << "parsed all the same, reported to nobody";
+}
+
 TEST(HttpBase, PostsTheCommonParametersToARealServer)
 {
     testsupport::TestProcess process;

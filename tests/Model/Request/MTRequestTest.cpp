@@ -285,6 +285,48 @@ TEST_F(MTRequestTest, ACallerThatWentAwayHearsNothingWhileTheTransferRunsToItsEn
     EXPECT_TRUE(watched.expired());
 }
 
+// A screen that sends its requests with reply closures.
+struct Screen {
+    std::vector<std::string> heard;
+};
+
+TEST_F(MTRequestTest, ReplyClosuresRunWithTheirOwnerInsteadOfTheDelegateAndOnlyWhileItLives)
+{
+    auto screen = std::make_shared<Screen>();
+    auto send = [&](const std::shared_ptr<MTRequest>& r) {
+        r->URL = "http://api.test/kavu/news.php";
+        r->setReplyHandlers(screen, [](Screen& self, const std::string& data) { self.heard.push_back("body " + data); },
+            [](Screen& self, int error) { self.heard.push_back("error " + std::to_string(error)); });
+        r->sendAsynchRequest();
+    };
+    send(request);
+    fake.respondLatest(404, "gone");
+    auto failing = std::make_shared<MTRequest>();
+    send(failing);
+    fake.failLatest(net::UrlError::TimedOut);
+    EXPECT_TRUE(screen->heard.empty()) << "never inside the answer";
+    process.runUntilIdle();
+    EXPECT_EQ(screen->heard, (std::vector<std::string> { "body gone", "error -1001" }));
+    EXPECT_TRUE(delegate->calls.empty()) << "the closures take the delegate's place";
+
+    // A replaced request's late reply is ignored; a screen that is gone hears nothing and is not
+    // kept alive by its request.
+    auto replaced = std::make_shared<MTRequest>();
+    send(replaced);
+    replaced->ignoreReply();
+    auto orphan = std::make_shared<MTRequest>();
+    send(orphan);
+    std::weak_ptr<Screen> watched = screen;
+    auto kept = screen->heard;
+    fake.respond(200, "late");
+    process.runUntilIdle();
+    EXPECT_EQ(screen->heard, kept);
+    screen.reset();
+    EXPECT_TRUE(watched.expired());
+    fake.respondLatest(200, "after");
+    process.runUntilIdle();
+}
+
 TEST(MTRequest, UploadsAPictureIntactToARealServer)
 {
     testsupport::TestProcess process;

@@ -492,7 +492,6 @@ TEST_F(CurlTransport, DropsEveryUndeliveredTransferWhenDestroyed)
 }
 
 // The blocking call, on a process of its own over the real clock.
-#include "support/TestProcess.h"
 
 TEST(CurlTransportSendAndWait, AnswersOnTheCallingThreadWithTheCookiesAndProxyOfTheOtherTransfers)
 {
