@@ -58,7 +58,7 @@ protected:
     void storeUsers(const std::vector<std::shared_ptr<LoginUnit>>& users)
     {
         ASSERT_TRUE(LoginHttp::resetActiveUser(users));
-        defaults().synchronize();
+        ASSERT_TRUE(defaults().synchronize());
     }
 
     // The stored users after a relaunch of the settings store.

@@ -169,7 +169,7 @@ TEST_F(AppDelegateLaunch, ThePushSwitchIsNormalisedAndDecidesTheRegistration)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         defaults().set(AppDelegate::kPushMessageKey, c.stored);
-        defaults().synchronize();
+        ASSERT_TRUE(defaults().synchronize());
         relaunch(kFirstWallTime);
         EXPECT_EQ(defaults().string(AppDelegate::kPushMessageKey), c.expected);
         EXPECT_EQ(services::PushClient::shared().isRegisteredForRemoteNotifications(), c.registers);
@@ -196,7 +196,7 @@ TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheA
         startProcess(kFirstWallTime);
         auto& database = DataBaseOperations::shareInst();
         database.updateVersionAction(c.stored);
-        database.inDatabase([](SqlDatabase& db) { db.executeUpdate("drop table AreaTable"); });
+        ASSERT_TRUE(database.inDatabase([](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop table AreaTable")); }));
         process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
 
         base::Bundle::setInfoValue("CFBundleShortVersionString", c.app);
@@ -208,15 +208,15 @@ TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheA
 TEST_F(AppDelegateLaunch, ADatabaseWithoutVersionRunsTheUpgradeStepsAtEveryLaunch)
 {
     auto& database = DataBaseOperations::shareInst();
-    database.inDatabase([](SqlDatabase& db) {
-        db.executeUpdate("delete from Version");
-        db.executeUpdate("drop table AreaTable");
-    });
+    ASSERT_TRUE(database.inDatabase([](SqlDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate("delete from Version"));
+        ASSERT_TRUE(db.executeUpdate("drop table AreaTable"));
+    }));
     process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
 
     launch();
     bool exists = false;
-    DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { exists = db.tableExists("AreaTable"); });
+    ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { exists = db.tableExists("AreaTable"); }));
     EXPECT_TRUE(exists);
     EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), "") << "setting the version inserts no row";
 }

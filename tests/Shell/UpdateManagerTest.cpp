@@ -364,10 +364,10 @@ TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTa
     synchronise(fixture("channels/class_full.json"));
     events.clear();
     // The database refuses one row of the next list.
-    db().inDatabase([](SqlDatabase& sql) {
-        sql.executeUpdate("create trigger refuse before insert on NewsCatogoryTable when new.cid = '4' "
-                          "begin select raise(abort, 'refused'); end");
-    });
+    ASSERT_TRUE(db().inDatabase([](SqlDatabase& sql) {
+        ASSERT_TRUE(sql.executeUpdate("create trigger refuse before insert on NewsCatogoryTable when new.cid = '4' "
+                                      "begin select raise(abort, 'refused'); end"));
+    }));
     std::string reply = fixture("channels/class_full.json");
     reply.replace(reply.find(R"("id": "3")"), std::string(R"("id": "3")").size(), R"("id": "4")");
     synchronise(reply);
