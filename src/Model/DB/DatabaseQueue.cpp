@@ -2,7 +2,11 @@
 
 std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::filesystem::path& file)
 {
-    std::unique_ptr<SqlDatabase> database = SqlDatabase::open(file);
+    return open(SqlDatabase::open(file));
+}
+
+std::unique_ptr<DatabaseQueue> DatabaseQueue::open(std::unique_ptr<SqlDatabase> database)
+{
     if (!database)
         return nullptr;
     return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(database)));

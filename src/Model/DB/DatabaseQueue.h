@@ -24,6 +24,8 @@ class DatabaseQueue {
 public:
     // Nothing when the file cannot be opened (see SqlDatabase::open).
     static std::unique_ptr<DatabaseQueue> open(const std::filesystem::path& file);
+    // The queue of a connection already open; nothing without one.
+    static std::unique_ptr<DatabaseQueue> open(std::unique_ptr<SqlDatabase> database);
 
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;

@@ -2,20 +2,60 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
-std::unique_ptr<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file)
+SqlDatabase::Opening SqlDatabase::openFile(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
 {
+    Opening opening;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        log("cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
         sqlite3_close(db);
-        return nullptr;
+        opening.failure = OpenFailure::CannotOpen;
+        return opening;
     }
-    std::unique_ptr<SqlDatabase> database(new SqlDatabase(db));
-    // Opening is lazy: reading the schema is what finds a file that is not a database.
-    if (!database->executeQuery("select count(*) from sqlite_master", {}, [](const SqlRow&) { }))
-        return nullptr;
-    return database;
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    opening.database.reset(new SqlDatabase(db));
+
+    // Opening is lazy: reading the schema is what finds a file that is not a database. It also
+    // waits out a lock, and answers "busy" only when the lock outlasts the time-out.
+    const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    if (rc == SQLITE_OK)
+        return opening;
+    log("cannot read " + file.string() + ": " + sqlite3_errmsg(db));
+    switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        opening.failure = OpenFailure::Locked;
+        return opening;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        opening.failure = OpenFailure::NotADatabase;
+        break;
+    default:
+        opening.failure = OpenFailure::CannotOpen;
+        break;
+    }
+    opening.database.reset();
+    return opening;
+}
+
+void SqlDatabase::log(std::string_view message)
+{
+    std::fprintf(stderr, "ferroval: database: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+std::string SqlDatabase::fileName() const
+{
+    const char* name = sqlite3_db_filename(m_db, "main");
+    return name && *name ? std::filesystem::path(name).filename().string() : std::string("(memory)");
+}
+
+void SqlDatabase::logFailure(std::string_view sql, std::string_view reason) const
+{
+    log(fileName() + ": " + std::string(reason) + " in \"" + std::string(sql) + "\"");
 }
 
 SqlDatabase::~SqlDatabase()
@@ -50,8 +90,11 @@ bool SqlDatabase::executeQuery(std::string_view sql, const std::vector<SqlValue>
 {
     std::string text(sql);
     SqlStatement statement = checkOut(text);
-    if (!statement)
+    if (!statement) {
+        // Text without a statement compiles without an error.
+        logFailure(sql, sqlite3_errcode(m_db) == SQLITE_OK ? "no statement" : sqlite3_errmsg(m_db));
         return false;
+    }
     bool done = false;
     if (statement.bind(values)) {
         const SqlRow row(statement.handle());
@@ -61,6 +104,13 @@ bool SqlDatabase::executeQuery(std::string_view sql, const std::vector<SqlValue>
                 eachRow(row);
         }
         done = step == SqlStatement::Step::Done;
+        if (!done)
+            logFailure(sql, sqlite3_errmsg(m_db));
+    } else {
+        const int placeholders = sqlite3_bind_parameter_count(statement.handle());
+        logFailure(sql, static_cast<int>(values.size()) == placeholders
+                ? std::string(sqlite3_errmsg(m_db))
+                : std::to_string(values.size()) + " values for " + std::to_string(placeholders) + " placeholders");
     }
     // A failed run (a repeated key, wrong values, a table gone for now) leaves the compiled
     // statement sound: SQLite compiles it again by itself when the schema has changed.
@@ -76,7 +126,9 @@ bool SqlDatabase::tableExists(std::string_view name)
     return found;
 }
 
-bool SqlDatabase::beginTransaction() { return executeUpdate("begin transaction"); }
+// Immediate: the transaction takes the write lock at its start, where it can wait for another
+// connection's lock. A transaction that read first could not wait for it at its first write.
+bool SqlDatabase::beginTransaction() { return executeUpdate("begin immediate transaction"); }
 bool SqlDatabase::commit() { return executeUpdate("commit transaction"); }
 bool SqlDatabase::rollback() { return executeUpdate("rollback transaction"); }
 

@@ -4,6 +4,7 @@
 #include "Model/DB/SqlStatement.h"
 #include "Model/DB/SqlValue.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,12 +20,40 @@ struct sqlite3;
 // database queue (DatabaseQueue) lets one caller at a time use it.
 //
 // A statement that fails (does not compile, wrong number of values, a constraint, a missing
-// table) changes nothing and reports only `false`. Only text that does not compile is not kept.
+// table) changes nothing, answers `false` and writes one line to the log (SqlDatabase::log).
+// Only text that does not compile is not kept.
+//
+// A statement that meets another connection's lock waits for it up to the busy time-out before
+// it fails.
 class SqlDatabase {
 public:
+    static constexpr std::chrono::milliseconds kBusyTimeout { 5000 };
+
+    // Why a file gave no usable connection.
+    enum class OpenFailure {
+        None,
+        // Another connection held the file locked for the whole busy time-out. The file may be
+        // sound: the connection is kept, and its statements wait for the lock as usual.
+        Locked,
+        // SQLite cannot read the file as a database: not one at all, damaged, or cut short.
+        NotADatabase,
+        // The file cannot be opened (a folder in its place, no permission, no disk).
+        CannotOpen,
+    };
+    struct Opening {
+        // Set when the file opened, and when it was only locked.
+        std::unique_ptr<SqlDatabase> database;
+        OpenFailure failure { OpenFailure::None };
+    };
+
     // Opens the file for reading and writing, creating an empty database when there is no
-    // file. Nothing when the file cannot be opened or is not a database.
-    static std::unique_ptr<SqlDatabase> open(const std::filesystem::path& file);
+    // file, and reads its schema, which tells a file in use from one that is not a database.
+    static Opening openFile(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+    // The connection of openFile; nothing when the file cannot be opened or is not a database.
+    static std::unique_ptr<SqlDatabase> open(const std::filesystem::path& file) { return openFile(file).database; }
+
+    // Writes one line about the database to the program's error output.
+    static void log(std::string_view message);
 
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase&) = delete;
@@ -51,6 +80,8 @@ public:
 
     // Number of statements kept for reuse; for tests.
     size_t cachedStatementCount() const { return m_cache.size(); }
+    // The file's name, for log lines.
+    std::string fileName() const;
 
 private:
     explicit SqlDatabase(sqlite3* db)
@@ -63,6 +94,8 @@ private:
     SqlStatement checkOut(const std::string& sql);
     // Rewinds a statement after its run and keeps it for the next use of sql.
     void checkIn(std::string sql, SqlStatement statement);
+    // Logs a statement that failed, with SQLite's reason.
+    void logFailure(std::string_view sql, std::string_view reason) const;
 
     sqlite3* m_db;
     std::unordered_map<std::string, SqlStatement> m_cache;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -90,6 +92,34 @@ std::string lowercase(std::string text)
     return text;
 }
 
+// Another connection of the database file, as another process would hold it: takes a lock and
+// writes the vote "other" at once, and commits from a thread of its own 50 ms later.
+class BriefLock {
+public:
+    BriefLock(const std::string& begin)
+        : m_db(SqlDatabase::open(DataBaseOperations::databasePath()))
+    {
+        if (!m_db || !m_db->executeUpdate(begin)
+            || !m_db->executeUpdate("insert into VoteHistoryInfo (voteid, userid) values ('other', '0')")) {
+            ADD_FAILURE() << "no lock taken";
+            return;
+        }
+        m_release = std::thread([this] {
+            std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(m_db->commit());
+        });
+    }
+    ~BriefLock()
+    {
+        if (m_release.joinable())
+            m_release.join();
+    }
+
+private:
+    std::unique_ptr<SqlDatabase> m_db;
+    std::thread m_release;
+};
+
 class DataBaseOperationsTest : public DatabaseTablesTest {
 protected:
     static void run(const std::function<void(SqlDatabase&)>& unit) { ASSERT_TRUE(db().inDatabase(unit)); }
@@ -124,6 +154,8 @@ protected:
         }
         return result;
     }
+
+    static std::vector<std::string> votes() { return queryColumn("select voteid from VoteHistoryInfo order by rowid", "voteid"); }
 
     static std::vector<std::string> queryColumn(const std::string& sqlText, const std::string& name,
         const std::vector<SqlValue>& values = {})
@@ -583,6 +615,52 @@ TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
         EXPECT_EQ(db().selectVersionValue(), "");
         if (fs::is_regular_file(DataBaseOperations::databasePath())) {
             EXPECT_EQ(readFile(DataBaseOperations::databasePath()), notADatabase); // left as it was
+        }
+    }
+}
+
+// The mended fault: a lock met at opening was taken for a file that is not a database, and the
+// facade stayed without a database for the rest of the process.
+TEST_F(DataBaseOperationsTest, ALockHeldWhileTheFileOpensIsWaitedFor)
+{
+    ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
+    {
+        BriefLock other("begin exclusive transaction");
+        db().addNewVoteHistoryInfo("mine"); // the first use opens the file while it is locked
+    }
+    EXPECT_EQ(votes(), (std::vector<std::string> { "other", "mine" }));
+    EXPECT_EQ(restart().selectVersionValue(), DataBaseOperations::templateVersion);
+    EXPECT_EQ(votes(), (std::vector<std::string> { "other", "mine" }));
+}
+
+TEST_F(DataBaseOperationsTest, AWriteWaitsForALockAnotherConnectionHoldsBriefly)
+{
+    const std::pair<const char*, const char*> locks[] = {
+        { "a write lock", "begin immediate transaction" },
+        { "an exclusive lock", "begin exclusive transaction" },
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        { "a write", [] { db().addNewVoteHistoryInfo("mine"); } },
+        // Its read could not wait for the lock at its first write.
+        { "a transaction that reads first",
+            [] {
+                EXPECT_TRUE(db().inTransaction([](SqlDatabase&) {
+                    EXPECT_FALSE(db().isInfoHasBeenVote("mine"));
+                    db().addNewVoteHistoryInfo("mine");
+                    return true;
+                }));
+            } },
+    };
+    ASSERT_TRUE(db().queue);
+    for (const auto& [lockName, begin] : locks) {
+        for (const auto& [writeName, write] : writes) {
+            SCOPED_TRACE(std::string(lockName) + ", " + writeName);
+            db().clearVoteHistoryInfoAction();
+            {
+                BriefLock other(begin);
+                write();
+            }
+            EXPECT_EQ(votes(), (std::vector<std::string> { "other", "mine" }));
         }
     }
 }
