@@ -39,7 +39,7 @@ bool runUpdate(std::string_view sql, const std::vector<SqlValue>& values, SqlDat
 bool DBManager::DataBase::open()
 {
     if (!m_connection)
-        m_connection = SqlDatabase::open(m_path);
+        m_connection = DataBaseOperations::openDatabaseFile(m_path, templatePath()).database;
     return m_connection != nullptr;
 }
 

@@ -18,7 +18,8 @@
 // Every operation is class-level, opens the store, runs its statements with bound values and
 // closes it again, so the file is open only during an operation. An operation answers false (or
 // nothing) without running its statement when the store cannot be opened, and false when its
-// statement fails; nothing else is reported. No lock: callers are on the main thread.
+// statement fails; the failure is logged (SqlDatabase::log). No lock: callers are on the main
+// thread.
 class DBManager {
 public:
     // The process-wide handle of the store: its file, and its connection while an operation runs.
@@ -30,6 +31,7 @@ public:
         }
         const std::filesystem::path& path() const { return m_path; }
         // Opens the file (creating an empty database when there is none); true when it is open.
+        // A file that is not a database is moved aside and the seed copied in its place.
         [[nodiscard]] bool open();
         void close() { m_connection.reset(); }
         bool isOpen() const { return m_connection != nullptr; }

@@ -6,6 +6,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -81,7 +82,7 @@ DataBaseOperations& DataBaseOperations::shareInst()
 DataBaseOperations& DataBaseOperations::init()
 {
     if (!queue) {
-        queue = DatabaseQueue::open(databasePath());
+        queue = DatabaseQueue::open(openDatabaseFile(databasePath(), templatePath()).database);
         if (queue)
             createMissingTables();
     }
@@ -203,6 +204,50 @@ void DataBaseOperations::createMissingTables()
         }
         return true;
     });
+}
+
+SqlDatabase::Opening DataBaseOperations::openDatabaseFile(const fs::path& file, const fs::path& templateFile)
+{
+    SqlDatabase::Opening opening = SqlDatabase::openFile(file);
+    if (opening.failure != SqlDatabase::OpenFailure::NotADatabase)
+        return opening;
+    // Such a file would fail every statement at every start. It is kept beside, for a look, and
+    // the template takes its place (or an empty database, when there is no template).
+    if (!moveAside(file))
+        return opening;
+    (void)installTemplateIfMissing(templateFile, file);
+    return SqlDatabase::openFile(file);
+}
+
+std::optional<fs::path> DataBaseOperations::moveAside(const fs::path& file)
+{
+    const auto wallTime = static_cast<std::time_t>(base::ProcessContext::current().clock().wallTime());
+    std::tm utc {};
+    gmtime_r(&wallTime, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+
+    std::error_code error;
+    auto taken = [&](const fs::path& path) { return fs::exists(fs::symlink_status(path, error)); };
+    fs::path aside = fs::path(file) += std::string(".corrupt-") + stamp;
+    for (int n = 2; taken(aside); ++n)
+        aside = fs::path(file) += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+    fs::rename(file, aside, error);
+    if (error) {
+        SqlDatabase::log("cannot move " + file.string() + " aside: " + error.message());
+        return std::nullopt;
+    }
+    // A journal left beside the fresh file would be played back into it.
+    for (const char* companion : { "-journal", "-wal", "-shm" }) {
+        const fs::path from = fs::path(file) += companion;
+        if (!taken(from))
+            continue;
+        fs::rename(from, fs::path(aside) += companion, error);
+        if (error)
+            fs::remove(from, error);
+    }
+    SqlDatabase::log("moved the unreadable " + file.filename().string() + " aside to " + aside.filename().string());
+    return aside;
 }
 
 fs::path DataBaseOperations::databasePath()

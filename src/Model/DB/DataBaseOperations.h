@@ -27,8 +27,8 @@ class PostbarDraftEntity;
 // The one facade of the local database "RANTO.sqlite" in the documents folder. Every table is
 // read and written only through its operations, each of which hands one unit of work to the
 // serial database queue and returns when it has run. Errors are dropped: a failing statement
-// changes nothing, a failing read gives its empty result, and when the file cannot be opened
-// every operation does nothing.
+// changes nothing (and is logged, SqlDatabase::log), a failing read gives its empty result, and
+// when the file cannot be opened every operation does nothing.
 //
 // Table operations are written as units on the queue:
 //
@@ -63,6 +63,8 @@ public:
 
     // Opens the queue on databasePath() when there is none yet, creating an empty database
     // file when none exists, and then creates the tables the file lacks (createMissingTables).
+    // A file that is not a database (damaged or cut short) is moved aside and the template
+    // installed in its place (openDatabaseFile).
     DataBaseOperations& init();
     // Closes the queue and drops it. Must not race other operations of the facade.
     void closeDB();
@@ -226,6 +228,15 @@ public:
     [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile);
     // The same for any database file and its template (the second article store uses it).
     [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
+
+    // Opens a database file (SqlDatabase::openFile). A file that is not a database is moved
+    // aside (moveAside) and templateFile installed in its place before the second try; a file
+    // that is only locked, or cannot be opened at all, stays where it is.
+    static SqlDatabase::Opening openDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& templateFile);
+    // Renames file to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process, "-2",
+    // "-3"... added when that name is taken), its journal and WAL files with it. The new path;
+    // nothing when the file could not be renamed.
+    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
     // The VersionValue stored in the template: the version of the program that carries it
     // (configuring binds it into resources/db/RANTO.sql).

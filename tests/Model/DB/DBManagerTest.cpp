@@ -128,10 +128,21 @@ TEST_F(DBManagerTest, TheHandleIsMadeOnceForTheFirstPath)
     EXPECT_EQ(second.path(), process.home() / "a.sqlite");
 }
 
-TEST_F(DBManagerTest, AStoreThatCannotBeOpenedAnswersFalseAndKeepsTheFile)
+// The mended fault: a store that was not a database failed every operation at every start.
+TEST_F(DBManagerTest, AStoreThatIsNotADatabaseIsMovedAsideAndTheSeedTakesItsPlace)
 {
-    writeFile(DBManager::databasePath(), "this is not a database, and it is long enough to be read as one......");
-    const std::string before = readFile(DBManager::databasePath());
+    const std::string bad = "this is not a database, and it is long enough to be read as one......";
+    process.relaunch(1450060000.0); // 14 December 2015, 02:26:40 UTC
+    writeFile(DBManager::databasePath(), bad);
+
+    EXPECT_TRUE(DBManager::saveDetail_nid_content_comment(1, "1", std::string("{}"), std::string("[]")));
+    EXPECT_EQ(DBManager::getDetailData_nid(1, "1"), (Detail { { "contentjson", "{}" }, { "commentjson", "[]" } }));
+    EXPECT_EQ(readFile(DBManager::databasePath().parent_path() / "detail.sqlite.corrupt-20151214-022640"), bad);
+}
+
+TEST_F(DBManagerTest, AStoreThatCannotBeOpenedAnswersFalseAndStaysAsItIs)
+{
+    fs::create_directory(DBManager::databasePath());
 
     EXPECT_FALSE(DBManager::saveDetail_nid_content_comment(1, "1", std::string("{}"), std::string("[]")));
     EXPECT_FALSE(DBManager::updateContents_nid_type("{}", "1", 1));
@@ -139,7 +150,7 @@ TEST_F(DBManagerTest, AStoreThatCannotBeOpenedAnswersFalseAndKeepsTheFile)
     EXPECT_EQ(DBManager::getDetailData_nid(1, "1"), std::nullopt);
     EXPECT_FALSE(DBManager::deleteDataBase());
     EXPECT_TRUE(DBManager::createTable());
-    EXPECT_EQ(readFile(DBManager::databasePath()), before);
+    EXPECT_TRUE(fs::is_directory(DBManager::databasePath()));
 }
 
 TEST_F(DBManagerTest, AStoreWithoutTheTableFailsItsStatementsUntilCreateTable)

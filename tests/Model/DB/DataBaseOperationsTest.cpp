@@ -595,28 +595,18 @@ TEST_F(DataBaseOperationsTest, ClearAllEmptiesItsOwnTableAndKeepsIt)
 
 TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
 {
-    const std::string notADatabase(4096, 'x');
-    const std::map<std::string, std::function<void()>> unopenable = {
-        { "a folder in its place", [] { fs::create_directory(DataBaseOperations::databasePath()); } },
-        { "a file that is not a database", [&] { writeFile(DataBaseOperations::databasePath(), notADatabase); } },
-    };
-    for (const auto& [name, make] : unopenable) {
-        SCOPED_TRACE(name);
-        relaunch();
-        fs::remove_all(DataBaseOperations::databasePath());
-        make();
+    // A folder in its place: nothing to open, and nothing that could be moved aside.
+    fs::create_directory(DataBaseOperations::databasePath());
 
-        EXPECT_FALSE(db().queue);
-        EXPECT_FALSE(db().inDatabase([](SqlDatabase&) { ADD_FAILURE(); }));
-        EXPECT_FALSE(db().inTransaction([](SqlDatabase&) { ADD_FAILURE(); return true; }));
-        db().updateVersionAction("2");
-        db().addDetailInfoTableAction();
-        db().clearDetailAction();
-        EXPECT_EQ(db().selectVersionValue(), "");
-        if (fs::is_regular_file(DataBaseOperations::databasePath())) {
-            EXPECT_EQ(readFile(DataBaseOperations::databasePath()), notADatabase); // left as it was
-        }
-    }
+    EXPECT_FALSE(db().queue);
+    EXPECT_FALSE(db().inDatabase([](SqlDatabase&) { ADD_FAILURE(); }));
+    EXPECT_FALSE(db().inTransaction([](SqlDatabase&) { ADD_FAILURE(); return true; }));
+    db().updateVersionAction("2");
+    db().addDetailInfoTableAction();
+    db().clearDetailAction();
+    EXPECT_EQ(db().selectVersionValue(), "");
+    EXPECT_TRUE(fs::is_directory(DataBaseOperations::databasePath()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(DataBaseOperations::databasePath().parent_path()), {}), 1);
 }
 
 // The mended fault: a lock met at opening was taken for a file that is not a database, and the
@@ -662,6 +652,39 @@ TEST_F(DataBaseOperationsTest, AWriteWaitsForALockAnotherConnectionHoldsBriefly)
             }
             EXPECT_EQ(votes(), (std::vector<std::string> { "other", "mine" }));
         }
+    }
+}
+
+// The mended fault: a damaged or cut file failed every statement at every start, and the
+// template was never installed again.
+TEST_F(DataBaseOperationsTest, AFileThatIsNotADatabaseIsMovedAsideAndTheTemplateTakesItsPlace)
+{
+    ASSERT_TRUE(DataBaseOperations::installTemplateIfMissing());
+    const std::string good = readFile(DataBaseOperations::databasePath());
+    ASSERT_GT(good.size(), 8192u);
+    std::string badHeader = good;
+    badHeader[16] = badHeader[17] = '\x01'; // a page size of 257 bytes
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* aside; // named with the time of the start that found it
+    };
+    const std::vector<Case> cases = {
+        { "text", std::string(4096, 'x'), "RANTO.sqlite.corrupt-20151214-022640" },
+        { "the template cut short", good.substr(0, good.size() / 2), "RANTO.sqlite.corrupt-20151214-022640-2" },
+        { "a damaged header", badHeader, "RANTO.sqlite.corrupt-20151214-022640-3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_process.relaunch(1450060000.0); // 14 December 2015, 02:26:40 UTC
+        writeFile(DataBaseOperations::databasePath(), c.bytes);
+
+        db().addNewVoteHistoryInfo("after");
+        EXPECT_EQ(votes(), std::vector<std::string> { "after" });
+        EXPECT_EQ(restart().selectVersionValue(), DataBaseOperations::templateVersion);
+        EXPECT_EQ(votes(), std::vector<std::string> { "after" });
+        EXPECT_TRUE(readFile(DataBaseOperations::databasePath().parent_path() / c.aside) == c.bytes);
     }
 }
 
