@@ -84,7 +84,7 @@ DataBaseOperations& DataBaseOperations::init()
     if (!queue) {
         queue = DatabaseQueue::open(openDatabaseFile(databasePath(), templatePath()).database);
         if (queue)
-            createMissingTables();
+            (void)createMissingTables(); // a table it cannot make fails its statements later, logged
     }
     return *this;
 }
@@ -96,12 +96,25 @@ void DataBaseOperations::closeDB()
 
 bool DataBaseOperations::inDatabase(const std::function<void(SqlDatabase&)>& unit)
 {
-    return queue && queue->inDatabase(unit);
+    if (!queue) {
+        logNotOpen();
+        return false;
+    }
+    return queue->inDatabase(unit);
 }
 
 bool DataBaseOperations::inTransaction(const std::function<bool(SqlDatabase&)>& unit)
 {
-    return queue && queue->inTransaction(unit);
+    if (!queue) {
+        logNotOpen();
+        return false;
+    }
+    return queue->inTransaction(unit);
+}
+
+void DataBaseOperations::logNotOpen()
+{
+    SqlDatabase::log(databasePath().filename().string() + " is not open: an operation was dropped");
 }
 
 bool DataBaseOperations::executeUpdate_db(std::string_view sql, SqlDatabase& db)
@@ -114,9 +127,11 @@ bool DataBaseOperations::executeUpdateWithdb_WithFormat(SqlDatabase& db, std::st
     return db.executeUpdate(sql, values);
 }
 
-void DataBaseOperations::runUpdate(std::string_view sql, const std::vector<SqlValue>& values)
+bool DataBaseOperations::runUpdate(std::string_view sql, const std::vector<SqlValue>& values)
 {
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdateWithdb_WithFormat(db, sql, values); });
+    bool done = false;
+    (void)inDatabase([&](SqlDatabase& db) { done = executeUpdateWithdb_WithFormat(db, sql, values); });
+    return done;
 }
 
 bool DataBaseOperations::runQuery(std::string_view sql, const std::vector<SqlValue>& values,
@@ -144,66 +159,49 @@ std::string DataBaseOperations::selectVersionValue()
     return version;
 }
 
-void DataBaseOperations::updateVersionAction(const std::string& version)
+bool DataBaseOperations::updateVersionAction(const std::string& version)
 {
-    (void)inDatabase([&](SqlDatabase& db) {
-        executeUpdateWithdb_WithFormat(db, "update Version set VersionValue = ?", version);
-    });
+    return runUpdate("update Version set VersionValue = ?", { version });
 }
 
-void DataBaseOperations::createTableIfMissing(std::string_view table)
+bool DataBaseOperations::createTableIfMissing(std::string_view table)
 {
     const TableSchema& schema = schemaOf(table);
-    (void)inDatabase([&](SqlDatabase& db) {
-        if (!db.tableExists(schema.name))
-            executeUpdate_db(schema.create, db);
-    });
+    bool there = false;
+    (void)inDatabase([&](SqlDatabase& db) { there = db.tableExists(schema.name) || executeUpdate_db(schema.create, db); });
+    return there;
 }
 
-void DataBaseOperations::addPostBarAttachInfoDraftTableAction() { createTableIfMissing("AttachInfo"); }
-void DataBaseOperations::addNewsCatogoryTableAction() { createTableIfMissing("NewsCatogoryTable"); }
-void DataBaseOperations::addNewsUnSubcribInfoAction() { createTableIfMissing("UnSubcribInfo"); }
-void DataBaseOperations::addDetailInfoTableAction() { createTableIfMissing("DetailInfo"); }
-void DataBaseOperations::addNewsLastCategoryInfoAction() { createTableIfMissing("NewsLastCategoryInfo"); }
-void DataBaseOperations::addAreaInfoTableAction() { createTableIfMissing("AreaTable"); }
-void DataBaseOperations::addSearchHistoryTableAction() { createTableIfMissing("SearchHistoryInfo"); }
+bool DataBaseOperations::addPostBarAttachInfoDraftTableAction() { return createTableIfMissing("AttachInfo"); }
+bool DataBaseOperations::addNewsCatogoryTableAction() { return createTableIfMissing("NewsCatogoryTable"); }
+bool DataBaseOperations::addNewsUnSubcribInfoAction() { return createTableIfMissing("UnSubcribInfo"); }
+bool DataBaseOperations::addDetailInfoTableAction() { return createTableIfMissing("DetailInfo"); }
+bool DataBaseOperations::addNewsLastCategoryInfoAction() { return createTableIfMissing("NewsLastCategoryInfo"); }
+bool DataBaseOperations::addAreaInfoTableAction() { return createTableIfMissing("AreaTable"); }
+bool DataBaseOperations::addSearchHistoryTableAction() { return createTableIfMissing("SearchHistoryInfo"); }
 
-void DataBaseOperations::clearAllNewsListAction()
-{
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from NewsListInfo", db); });
-}
+bool DataBaseOperations::clearAllNewsListAction() { return runUpdate("delete from NewsListInfo"); }
+bool DataBaseOperations::clearAllPaperListInfoAction() { return runUpdate("delete from PaperListInfo"); }
+bool DataBaseOperations::clearAllPaperAreaInfoAction() { return runUpdate("delete from PaperAreaInfo"); }
+bool DataBaseOperations::clearAllAskCatsInfoAction() { return runUpdate("delete from AskCatsInfo"); }
+bool DataBaseOperations::clearDetailAction() { return runUpdate("delete from DetailInfo"); }
 
-void DataBaseOperations::clearAllPaperListInfoAction()
+bool DataBaseOperations::createMissingTables()
 {
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperListInfo", db); });
-}
-
-void DataBaseOperations::clearAllPaperAreaInfoAction()
-{
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from PaperAreaInfo", db); });
-}
-
-void DataBaseOperations::clearAllAskCatsInfoAction()
-{
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from AskCatsInfo", db); });
-}
-
-void DataBaseOperations::clearDetailAction()
-{
-    (void)inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from DetailInfo", db); });
-}
-
-void DataBaseOperations::createMissingTables()
-{
-    (void)inTransaction([&](SqlDatabase& db) {
+    bool complete = true;
+    // What could be made is kept even when a table could not.
+    const bool committed = inTransaction([&](SqlDatabase& db) {
         for (const TableSchema& table : tables) {
-            if (db.tableExists(table.name) || !executeUpdate_db(table.create, db))
+            if (db.tableExists(table.name))
                 continue;
-            if (table.name == "Version")
-                executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion);
+            if (!executeUpdate_db(table.create, db))
+                complete = false;
+            else if (table.name == "Version")
+                complete = executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion) && complete;
         }
         return true;
     });
+    return committed && complete;
 }
 
 SqlDatabase::Opening DataBaseOperations::openDatabaseFile(const fs::path& file, const fs::path& templateFile)

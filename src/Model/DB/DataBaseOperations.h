@@ -26,18 +26,22 @@ class PostbarDraftEntity;
 
 // The one facade of the local database "RANTO.sqlite" in the documents folder. Every table is
 // read and written only through its operations, each of which hands one unit of work to the
-// serial database queue and returns when it has run. Errors are dropped: a failing statement
-// changes nothing (and is logged, SqlDatabase::log), a failing read gives its empty result, and
-// when the file cannot be opened every operation does nothing.
+// serial database queue and returns when it has run. A failing statement changes nothing and is
+// logged (SqlDatabase::log). A write answers true when it landed and false when it did not;
+// callers that go on regardless may ignore the answer. A failing read gives its empty result.
+// When the file cannot be opened every operation does nothing (a write answers false).
 //
 // Table operations are written as units on the queue:
 //
-//     void DataBaseOperations::clearUnsubcribeInfoAction()
+//     bool DataBaseOperations::clearUnsubcribeInfoAction()
 //     {
-//         inDatabase([&](SqlDatabase& db) { executeUpdate_db("delete from UnSubcribInfo", db); });
+//         bool done = false;
+//         (void)inDatabase([&](SqlDatabase& db) { done = executeUpdate_db("delete from UnSubcribInfo", db); });
+//         return done;
 //     }
 //
-// Values are always bound (`executeUpdateWithdb_WithFormat(db, "... where nid = ?", nid)`).
+// (runUpdate is that unit for one statement.) Values are always bound
+// (`executeUpdateWithdb_WithFormat(db, "... where nid = ?", nid)`).
 // Reads step through `db.executeQuery(sql, values, eachRow)` and read each row's columns by name
 // (SqlRow); those that must give rows in the order written say "order by rowid".
 //
@@ -45,11 +49,11 @@ class PostbarDraftEntity;
 // inside it. A caller that stores many rows in one go makes the store atomic that way:
 //
 //     auto& database = DataBaseOperations::shareInst();
-//     database.inTransaction([&](SqlDatabase&) {
-//         database.clearNewsCatogoryAction();
+//     bool stored = database.inTransaction([&](SqlDatabase&) {
+//         bool written = database.clearNewsCatogoryAction();
 //         for (const auto& channel : channels)
-//             database.addNewNewsCatogoryAction(*channel);
-//         return true;
+//             written = database.addNewNewsCatogoryAction(*channel) && written;
+//         return written; // all or nothing
 //     });
 //
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the
@@ -95,29 +99,30 @@ public:
 
     // The VersionValue of the row of Version read last; "" when there is none.
     std::string selectVersionValue();
-    // Sets VersionValue of every row of Version; inserts nothing.
-    void updateVersionAction(const std::string& version);
+    // Sets VersionValue of every row of Version; inserts nothing (and answers true without rows).
+    bool updateVersionAction(const std::string& version);
 
     // Create-if-missing steps: each creates its table when the schema has none of that name
-    // (letter case ignored) and otherwise does nothing. The first six are start-up's upgrade set.
-    void addPostBarAttachInfoDraftTableAction();
-    void addNewsCatogoryTableAction();
-    void addNewsUnSubcribInfoAction();
-    void addDetailInfoTableAction();
-    void addNewsLastCategoryInfoAction();
-    void addAreaInfoTableAction();
-    void addSearchHistoryTableAction();
+    // (letter case ignored) and otherwise does nothing; true when the table is there afterwards.
+    // The first six are start-up's upgrade set.
+    bool addPostBarAttachInfoDraftTableAction();
+    bool addNewsCatogoryTableAction();
+    bool addNewsUnSubcribInfoAction();
+    bool addDetailInfoTableAction();
+    bool addNewsLastCategoryInfoAction();
+    bool addAreaInfoTableAction();
+    bool addSearchHistoryTableAction();
 
     // Clear-all operations: each deletes every row of one cache table and keeps the table.
-    void clearAllNewsListAction();
-    void clearAllPaperListInfoAction();
-    void clearAllPaperAreaInfoAction();
-    void clearAllAskCatsInfoAction();
-    void clearDetailAction();
+    bool clearAllNewsListAction();
+    bool clearAllPaperListInfoAction();
+    bool clearAllPaperAreaInfoAction();
+    bool clearAllAskCatsInfoAction();
+    bool clearDetailAction();
 
     // Channels and left-menu entries (NewsCatogoryTable), in the server's order.
-    void clearNewsCatogoryAction();
-    void addNewNewsCatogoryAction(const NewsCatogoryEntity& category);
+    bool clearNewsCatogoryAction();
+    bool addNewNewsCatogoryAction(const NewsCatogoryEntity& category);
     // The rows with that position (1 channels, 0 left-menu entries). The records keep position
     // 0 and subscribed false, whatever was stored.
     std::vector<std::shared_ptr<NewsCatogoryEntity>> getNewsCatogoryAction(int position);
@@ -126,95 +131,96 @@ public:
 
     // Channel ids known at the last channel synchronisation (NewsLastCategoryInfo). An id that
     // is already there stays once.
-    void clearNewsLastCategoryAction();
-    void addNewsLastCategoryAction(const std::string& cid);
+    bool clearNewsLastCategoryAction();
+    bool addNewsLastCategoryAction(const std::string& cid);
     bool isExistsLastCategoryAction(const std::string& cid);
 
     // Ids of channels the user took out of the subscription (UnSubcribInfo); no duplicate check.
-    void addNewUnSubcribeInfo(const std::string& cid);
+    bool addNewUnSubcribeInfo(const std::string& cid);
     // Deletes every row with that id.
-    void deleteUnSubcribeInfo(const std::string& cid);
+    bool deleteUnSubcribeInfo(const std::string& cid);
     std::vector<std::string> getUnsubcribeInfoAction();
-    void clearUnsubcribeInfoAction();
+    bool clearUnsubcribeInfoAction();
 
     // Cities and counties by parent area (AreaTable). An aid that is already there is rejected
     // and the old row stays.
-    void addNewAreaInfoAction(const AreaInfoEntity& area);
-    void clearAreaInfoAction(const std::string& upid);
+    bool addNewAreaInfoAction(const AreaInfoEntity& area);
+    bool clearAreaInfoAction(const std::string& upid);
     std::vector<std::shared_ptr<AreaInfoEntity>> getAreaInfoAction(const std::string& upid);
 
     // Search words by place ("news", "activity", "goods", "postbar"). Adding a word that is
     // there already moves it to the end, so each word stands once per place.
-    void addNewSearchHistoryAction_place(const std::string& query, const std::string& place);
+    bool addNewSearchHistoryAction_place(const std::string& query, const std::string& place);
     // Oldest first.
     std::vector<std::string> getSearchHistoryAction(const std::string& place);
-    void clearSearchHistoryAction(const std::string& place);
+    bool clearSearchHistoryAction(const std::string& place);
 
     // Offline copies of article and first-comment-page replies (DetailInfo), keyed by kind of
     // item and item id. Several rows may share a key; the read merges them.
-    void addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
+    bool addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
         const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson);
     // Sets the column in every row of the key; nothing when the key has no row.
-    void updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid, const std::string& contentjson);
-    void updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid, const std::string& commentjson);
+    bool updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid, const std::string& contentjson);
+    bool updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid, const std::string& commentjson);
     // "contentjson" and "commentjson", each the last non-empty value among the key's rows and
     // absent when there is none.
     std::map<std::string, std::string> getDetailAction_aid(const std::string& funcstring, const std::string& nid);
 
     // News-list rows by list id (NewsListInfo).
-    void addNewNewsListAction_category(const NewsListEntity& item, const std::string& category);
+    bool addNewNewsListAction_category(const NewsListEntity& item, const std::string& category);
     std::vector<std::shared_ptr<NewsListEntity>> getNewNewsListAction(const std::string& category);
-    void clearNewsListAction(const std::string& category);
+    bool clearNewsListAction(const std::string& category);
 
     // Read marks by id and kind (ReadHistoryInfo); adding a mark that is there changes nothing.
     bool isInfoHasBeenRead_type(const std::string& readid, const std::string& readtype);
-    void addNewReadHistoryInfo_type(const std::string& readid, const std::string& readtype);
-    void clearReadHistoryInfoAction();
+    bool addNewReadHistoryInfo_type(const std::string& readid, const std::string& readtype);
+    bool clearReadHistoryInfoAction();
 
     // Pages of the printed edition by the day they were asked for (PaperListInfo, showtime).
-    void clearPaperListInfoAction(const std::string& showTime);
+    bool clearPaperListInfoAction(const std::string& showTime);
     // The page alone: its areas are stored with addNewPaperAreaInfoAction.
-    void addNewPaperListInfoAction(const PaperlistEntity& page);
+    bool addNewPaperListInfoAction(const PaperlistEntity& page);
     // The pages of that day, each with showTime set to it and no areas.
     std::vector<std::shared_ptr<PaperlistEntity>> getPaperListInfoAction(const std::string& showTime);
 
     // Tappable areas of the pages (PaperAreaInfo).
-    void clearPaperAreaInfoAction(const std::string& showTime);
-    void addNewPaperAreaInfoAction(const PaperAreaEntity& area);
+    bool clearPaperAreaInfoAction(const std::string& showTime);
+    bool addNewPaperAreaInfoAction(const PaperAreaEntity& area);
     // The areas of a page found by its date and number, whatever day they were stored under.
     std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_banci(const std::string& date, const std::string& banci);
 
     // Question categories by question channel (AskCatsInfo).
-    void clearAskCatsInfoAction(const std::string& cid);
-    void addNewAskCatsInfoAction_cid(const AskCatsEntity& category, const std::string& cid);
+    bool clearAskCatsInfoAction(const std::string& cid);
+    bool addNewAskCatsInfoAction_cid(const AskCatsEntity& category, const std::string& cid);
     std::vector<std::shared_ptr<AskCatsEntity>> getAskCatsInfoAction(const std::string& cid);
 
     // Votes the active user cast (VoteHistoryInfo); casting one twice leaves two rows.
-    void addNewVoteHistoryInfo(const std::string& voteid);
+    bool addNewVoteHistoryInfo(const std::string& voteid);
     bool isInfoHasBeenVote(const std::string& voteid);
     // Deletes the votes of every user.
-    void clearVoteHistoryInfoAction();
+    bool clearVoteHistoryInfoAction();
 
     // The active user's unsent question (PostBarSaveInfo). Saving replaces the user's draft in
     // one transaction: the old draft stays when the new one cannot be stored.
-    void addNewPostBarSaveInfo(const PostbarDraftEntity& draft);
-    void deletePostBarSaveInfo();
+    bool addNewPostBarSaveInfo(const PostbarDraftEntity& draft);
+    bool deletePostBarSaveInfo();
     // The user's draft (of the last row); nothing when there is none.
     std::shared_ptr<PostbarDraftEntity> getPostBarSaveInfo();
 
     // Pictures of the active user's unsent question (AttachInfo): the picture's idName and its
     // date to the second ("yyyy-MM-dd HH:mm:ss", local time).
-    void addNewPostBarAttachSaveInfo(const ImageEntity& image);
-    void clearPostBarAttachSaveInfo();
+    bool addNewPostBarAttachSaveInfo(const ImageEntity& image);
+    bool clearPostBarAttachSaveInfo();
     // idName and dateTime only; a stored date that cannot be read gives no date.
     std::vector<std::shared_ptr<ImageEntity>> getPostBarAttachSaveInfo();
-    void deletePostBarAttachSaveInfo(const std::string& imageid);
+    bool deletePostBarAttachSaveInfo(const std::string& imageid);
 
     // Creates, in one transaction, every table of the fifteen that the open file lacks, as
     // the template has it (a Version table made here gets the template's one row). Nothing to
     // do when the file came from the template. init() runs it after opening, so a file that
-    // began empty (or from an older release) still gets every table.
-    void createMissingTables();
+    // began empty (or from an older release) still gets every table. True when every table is
+    // there afterwards.
+    bool createMissingTables();
 
     // "RANTO.sqlite" in the documents folder.
     static std::filesystem::path databasePath();
@@ -246,13 +252,16 @@ public:
 private:
     DataBaseOperations() = default;
 
-    void createTableIfMissing(std::string_view table);
+    bool createTableIfMissing(std::string_view table);
 
-    // One write with bound values as a unit of its own (or inside the running unit).
-    void runUpdate(std::string_view sql, const std::vector<SqlValue>& values = {});
+    // One write with bound values as a unit of its own (or inside the running unit); true when
+    // it ran.
+    bool runUpdate(std::string_view sql, const std::vector<SqlValue>& values = {});
     // One query as a unit of its own; false when it failed (or there is no database), and the
     // caller then returns its empty result.
     [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
+    // Logs an operation dropped for want of an open database.
+    static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
 };

@@ -29,23 +29,23 @@ std::vector<std::string> splitPictures(const std::optional<std::string>& joined)
 
 }
 
-void DataBaseOperations::addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
+bool DataBaseOperations::addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
     const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson)
 {
-    runUpdate("insert into DetailInfo (funcstring, nid, contentjson, commentjson) values (?, ?, ?, ?)",
+    return runUpdate("insert into DetailInfo (funcstring, nid, contentjson, commentjson) values (?, ?, ?, ?)",
         { funcstring, nid, contentjson, commentjson });
 }
 
-void DataBaseOperations::updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid,
+bool DataBaseOperations::updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid,
     const std::string& contentjson)
 {
-    runUpdate("update DetailInfo set contentjson = ? where funcstring = ? and nid = ?", { contentjson, funcstring, nid });
+    return runUpdate("update DetailInfo set contentjson = ? where funcstring = ? and nid = ?", { contentjson, funcstring, nid });
 }
 
-void DataBaseOperations::updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid,
+bool DataBaseOperations::updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid,
     const std::string& commentjson)
 {
-    runUpdate("update DetailInfo set commentjson = ? where funcstring = ? and nid = ?", { commentjson, funcstring, nid });
+    return runUpdate("update DetailInfo set commentjson = ? where funcstring = ? and nid = ?", { commentjson, funcstring, nid });
 }
 
 std::map<std::string, std::string> DataBaseOperations::getDetailAction_aid(const std::string& funcstring, const std::string& nid)
@@ -65,9 +65,9 @@ std::map<std::string, std::string> DataBaseOperations::getDetailAction_aid(const
     return detail;
 }
 
-void DataBaseOperations::addNewNewsListAction_category(const NewsListEntity& item, const std::string& category)
+bool DataBaseOperations::addNewNewsListAction_category(const NewsListEntity& item, const std::string& category)
 {
-    runUpdate("insert into NewsListInfo (newsid, catid, title, abstract, ntime, thumb, islink, vurl, picsArray, icon, "
+    return runUpdate("insert into NewsListInfo (newsid, catid, title, abstract, ntime, thumb, islink, vurl, picsArray, icon, "
               "cmtnum, src, func, funcstr, category, showtype) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         { item.newsid, item.catid, item.title, item.abstract, item.ntime, item.thumb, item.islink, item.vurl,
             joinPictures(item.pics), item.icon, item.cmtnum, item.src, item.func, item.funcstr, category, item.show_type });
@@ -95,9 +95,9 @@ std::vector<std::shared_ptr<NewsListEntity>> DataBaseOperations::getNewNewsListA
     return items;
 }
 
-void DataBaseOperations::clearNewsListAction(const std::string& category)
+bool DataBaseOperations::clearNewsListAction(const std::string& category)
 {
-    runUpdate("delete from NewsListInfo where category = ?", { category });
+    return runUpdate("delete from NewsListInfo where category = ?", { category });
 }
 
 bool DataBaseOperations::isInfoHasBeenRead_type(const std::string& readid, const std::string& readtype)
@@ -109,14 +109,14 @@ bool DataBaseOperations::isInfoHasBeenRead_type(const std::string& readid, const
 }
 
 // The test and the insert are one statement, so two callers never add the same mark twice.
-void DataBaseOperations::addNewReadHistoryInfo_type(const std::string& readid, const std::string& readtype)
+bool DataBaseOperations::addNewReadHistoryInfo_type(const std::string& readid, const std::string& readtype)
 {
-    runUpdate("insert into ReadHistoryInfo (readid, readtype) select ?, ? where not exists "
+    return runUpdate("insert into ReadHistoryInfo (readid, readtype) select ?, ? where not exists "
               "(select 1 from ReadHistoryInfo where readid = ? and readtype = ?)",
         { readid, readtype, readid, readtype });
 }
 
-void DataBaseOperations::clearReadHistoryInfoAction()
+bool DataBaseOperations::clearReadHistoryInfoAction()
 {
-    runUpdate("delete from ReadHistoryInfo");
+    return runUpdate("delete from ReadHistoryInfo");
 }

@@ -35,14 +35,14 @@ void appendText(std::vector<std::string>& texts, const SqlRow& row, std::string_
 
 }
 
-void DataBaseOperations::clearNewsCatogoryAction()
+bool DataBaseOperations::clearNewsCatogoryAction()
 {
-    runUpdate("delete from NewsCatogoryTable");
+    return runUpdate("delete from NewsCatogoryTable");
 }
 
-void DataBaseOperations::addNewNewsCatogoryAction(const NewsCatogoryEntity& category)
+bool DataBaseOperations::addNewNewsCatogoryAction(const NewsCatogoryEntity& category)
 {
-    runUpdate("insert into NewsCatogoryTable (cid, upid, typename, area, up, hidden, icon, icon_selected, ismenu, "
+    return runUpdate("insert into NewsCatogoryTable (cid, upid, typename, area, up, hidden, icon, icon_selected, ismenu, "
               "style, position, disporder) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         { category.cid, category.upid, category.typeName, category.area, category.up, category.hidden, category.icon,
             category.icon_selected, category.is_menu, category.style, category.position, category.disporder });
@@ -66,14 +66,14 @@ std::vector<std::shared_ptr<NewsCatogoryEntity>> DataBaseOperations::getDefaultS
     return categories;
 }
 
-void DataBaseOperations::clearNewsLastCategoryAction()
+bool DataBaseOperations::clearNewsLastCategoryAction()
 {
-    runUpdate("delete from NewsLastCategoryInfo");
+    return runUpdate("delete from NewsLastCategoryInfo");
 }
 
-void DataBaseOperations::addNewsLastCategoryAction(const std::string& cid)
+bool DataBaseOperations::addNewsLastCategoryAction(const std::string& cid)
 {
-    runUpdate("insert into NewsLastCategoryInfo (categoryInfoid) values (?)", { cid });
+    return runUpdate("insert into NewsLastCategoryInfo (categoryInfoid) values (?)", { cid });
 }
 
 bool DataBaseOperations::isExistsLastCategoryAction(const std::string& cid)
@@ -84,14 +84,14 @@ bool DataBaseOperations::isExistsLastCategoryAction(const std::string& cid)
         && exists;
 }
 
-void DataBaseOperations::addNewUnSubcribeInfo(const std::string& cid)
+bool DataBaseOperations::addNewUnSubcribeInfo(const std::string& cid)
 {
-    runUpdate("insert into UnSubcribInfo (infoid) values (?)", { cid });
+    return runUpdate("insert into UnSubcribInfo (infoid) values (?)", { cid });
 }
 
-void DataBaseOperations::deleteUnSubcribeInfo(const std::string& cid)
+bool DataBaseOperations::deleteUnSubcribeInfo(const std::string& cid)
 {
-    runUpdate("delete from UnSubcribInfo where infoid = ?", { cid });
+    return runUpdate("delete from UnSubcribInfo where infoid = ?", { cid });
 }
 
 std::vector<std::string> DataBaseOperations::getUnsubcribeInfoAction()
@@ -103,20 +103,20 @@ std::vector<std::string> DataBaseOperations::getUnsubcribeInfoAction()
     return ids;
 }
 
-void DataBaseOperations::clearUnsubcribeInfoAction()
+bool DataBaseOperations::clearUnsubcribeInfoAction()
 {
-    runUpdate("delete from UnSubcribInfo");
+    return runUpdate("delete from UnSubcribInfo");
 }
 
-void DataBaseOperations::addNewAreaInfoAction(const AreaInfoEntity& area)
+bool DataBaseOperations::addNewAreaInfoAction(const AreaInfoEntity& area)
 {
-    runUpdate("insert into AreaTable (aid, upid, aname, isopen) values (?, ?, ?, ?)",
+    return runUpdate("insert into AreaTable (aid, upid, aname, isopen) values (?, ?, ?, ?)",
         { area.aid, area.upid, area.name, area.is_open });
 }
 
-void DataBaseOperations::clearAreaInfoAction(const std::string& upid)
+bool DataBaseOperations::clearAreaInfoAction(const std::string& upid)
 {
-    runUpdate("delete from AreaTable where upid = ?", { upid });
+    return runUpdate("delete from AreaTable where upid = ?", { upid });
 }
 
 std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoAction(const std::string& upid)
@@ -137,9 +137,9 @@ std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoActi
 
 // The delete and the insert land together: another caller never sees the word missing or twice,
 // and a failed insert leaves the word where it was.
-void DataBaseOperations::addNewSearchHistoryAction_place(const std::string& query, const std::string& place)
+bool DataBaseOperations::addNewSearchHistoryAction_place(const std::string& query, const std::string& place)
 {
-    (void)inTransaction([&](SqlDatabase& db) {
+    return inTransaction([&](SqlDatabase& db) {
         return executeUpdateWithdb_WithFormat(db, "delete from SearchHistoryInfo where place = ? and query = ?", place, query)
             && executeUpdateWithdb_WithFormat(db, "insert into SearchHistoryInfo (query, place) values (?, ?)", query, place);
     });
@@ -154,7 +154,7 @@ std::vector<std::string> DataBaseOperations::getSearchHistoryAction(const std::s
     return queries;
 }
 
-void DataBaseOperations::clearSearchHistoryAction(const std::string& place)
+bool DataBaseOperations::clearSearchHistoryAction(const std::string& place)
 {
-    runUpdate("delete from SearchHistoryInfo where place = ?", { place });
+    return runUpdate("delete from SearchHistoryInfo where place = ?", { place });
 }

@@ -7,9 +7,9 @@
 #include "Model/Entity/PostbarDraftEntity.h"
 #include "Model/Util/DataTime.h"
 
-void DataBaseOperations::addNewVoteHistoryInfo(const std::string& voteid)
+bool DataBaseOperations::addNewVoteHistoryInfo(const std::string& voteid)
 {
-    runUpdate("insert into VoteHistoryInfo (voteid, userid) values (?, ?)", { voteid, activeUserId() });
+    return runUpdate("insert into VoteHistoryInfo (voteid, userid) values (?, ?)", { voteid, activeUserId() });
 }
 
 bool DataBaseOperations::isInfoHasBeenVote(const std::string& voteid)
@@ -20,17 +20,17 @@ bool DataBaseOperations::isInfoHasBeenVote(const std::string& voteid)
         && voted;
 }
 
-void DataBaseOperations::clearVoteHistoryInfoAction()
+bool DataBaseOperations::clearVoteHistoryInfoAction()
 {
-    runUpdate("delete from VoteHistoryInfo");
+    return runUpdate("delete from VoteHistoryInfo");
 }
 
 // The old draft goes and the new one comes in one transaction: a reader never finds the user
 // without a draft in between, and a new draft that cannot be stored leaves the old one.
-void DataBaseOperations::addNewPostBarSaveInfo(const PostbarDraftEntity& draft)
+bool DataBaseOperations::addNewPostBarSaveInfo(const PostbarDraftEntity& draft)
 {
     const std::string user = activeUserId();
-    (void)inTransaction([&](SqlDatabase& db) {
+    return inTransaction([&](SqlDatabase& db) {
         return executeUpdateWithdb_WithFormat(db, "delete from PostBarSaveInfo where userid = ?", user)
             && executeUpdateWithdb_WithFormat(db,
                 "insert into PostBarSaveInfo (postbarid, title, content, threadId, threadname, lati, long, place, "
@@ -40,9 +40,9 @@ void DataBaseOperations::addNewPostBarSaveInfo(const PostbarDraftEntity& draft)
     });
 }
 
-void DataBaseOperations::deletePostBarSaveInfo()
+bool DataBaseOperations::deletePostBarSaveInfo()
 {
-    runUpdate("delete from PostBarSaveInfo where userid = ?", { activeUserId() });
+    return runUpdate("delete from PostBarSaveInfo where userid = ?", { activeUserId() });
 }
 
 std::shared_ptr<PostbarDraftEntity> DataBaseOperations::getPostBarSaveInfo()
@@ -65,17 +65,17 @@ std::shared_ptr<PostbarDraftEntity> DataBaseOperations::getPostBarSaveInfo()
     return draft;
 }
 
-void DataBaseOperations::addNewPostBarAttachSaveInfo(const ImageEntity& image)
+bool DataBaseOperations::addNewPostBarAttachSaveInfo(const ImageEntity& image)
 {
     std::optional<std::string> datetime;
     if (image.dateTime)
         datetime = DataTime::getFullStringFromDate(*image.dateTime);
-    runUpdate("insert into AttachInfo (imageid, datetime, userid) values (?, ?, ?)", { image.idName, datetime, activeUserId() });
+    return runUpdate("insert into AttachInfo (imageid, datetime, userid) values (?, ?, ?)", { image.idName, datetime, activeUserId() });
 }
 
-void DataBaseOperations::clearPostBarAttachSaveInfo()
+bool DataBaseOperations::clearPostBarAttachSaveInfo()
 {
-    runUpdate("delete from AttachInfo where userid = ?", { activeUserId() });
+    return runUpdate("delete from AttachInfo where userid = ?", { activeUserId() });
 }
 
 std::vector<std::shared_ptr<ImageEntity>> DataBaseOperations::getPostBarAttachSaveInfo()
@@ -93,7 +93,7 @@ std::vector<std::shared_ptr<ImageEntity>> DataBaseOperations::getPostBarAttachSa
     return images;
 }
 
-void DataBaseOperations::deletePostBarAttachSaveInfo(const std::string& imageid)
+bool DataBaseOperations::deletePostBarAttachSaveInfo(const std::string& imageid)
 {
-    runUpdate("delete from AttachInfo where userid = ? and imageid = ?", { activeUserId(), imageid });
+    return runUpdate("delete from AttachInfo where userid = ? and imageid = ?", { activeUserId(), imageid });
 }

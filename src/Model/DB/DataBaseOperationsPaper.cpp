@@ -6,14 +6,14 @@
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
 
-void DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
+bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 {
-    runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
+    return runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
 }
 
-void DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
+bool DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
 {
-    runUpdate("insert into PaperListInfo (pdate, banci, bname, cover, thumb, showtime) values (?, ?, ?, ?, ?, ?)",
+    return runUpdate("insert into PaperListInfo (pdate, banci, bname, cover, thumb, showtime) values (?, ?, ?, ?, ?, ?)",
         { page.pdate, page.banci, page.bname, page.cover, page.thumb, page.showTime });
 }
 
@@ -35,14 +35,14 @@ std::vector<std::shared_ptr<PaperlistEntity>> DataBaseOperations::getPaperListIn
     return pages;
 }
 
-void DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
+bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
 {
-    runUpdate("delete from PaperAreaInfo where showtime = ?", { showTime });
+    return runUpdate("delete from PaperAreaInfo where showtime = ?", { showTime });
 }
 
-void DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
+bool DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
 {
-    runUpdate("insert into PaperAreaInfo (points, funcstr, title, thumb, date, banci, showtime) values (?, ?, ?, ?, ?, ?, ?)",
+    return runUpdate("insert into PaperAreaInfo (points, funcstr, title, thumb, date, banci, showtime) values (?, ?, ?, ?, ?, ?, ?)",
         { area.points, area.funcstr, area.title, area.thumb, area.date, area.banci, area.showTime });
 }
 
@@ -66,14 +66,14 @@ std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaIn
     return areas;
 }
 
-void DataBaseOperations::clearAskCatsInfoAction(const std::string& cid)
+bool DataBaseOperations::clearAskCatsInfoAction(const std::string& cid)
 {
-    runUpdate("delete from AskCatsInfo where cid = ?", { cid });
+    return runUpdate("delete from AskCatsInfo where cid = ?", { cid });
 }
 
-void DataBaseOperations::addNewAskCatsInfoAction_cid(const AskCatsEntity& category, const std::string& cid)
+bool DataBaseOperations::addNewAskCatsInfoAction_cid(const AskCatsEntity& category, const std::string& cid)
 {
-    runUpdate("insert into AskCatsInfo (catid, catname, cid) values (?, ?, ?)", { category.catid, category.catname, cid });
+    return runUpdate("insert into AskCatsInfo (catid, catname, cid) values (?, ?, ?)", { category.catid, category.catname, cid });
 }
 
 std::vector<std::shared_ptr<AskCatsEntity>> DataBaseOperations::getAskCatsInfoAction(const std::string& cid)

@@ -356,7 +356,7 @@ TEST_F(DataBaseOperationsTest, TheVersionIsTheLastRowReadAndAnUpdateSetsEveryRow
     EXPECT_EQ(db().selectVersionValue(), "");
     ASSERT_TRUE(exec("drop table Version"));
     EXPECT_EQ(db().selectVersionValue(), "");
-    db().updateVersionAction("5"); // fails silently
+    EXPECT_FALSE(db().updateVersionAction("5"));
     EXPECT_EQ(db().selectVersionValue(), "");
 }
 
@@ -568,7 +568,7 @@ TEST_F(DataBaseOperationsTest, AUnitMayCallTheFacadeAndAnInnerTransactionIsASave
 
 TEST_F(DataBaseOperationsTest, ClearAllEmptiesItsOwnTableAndKeepsIt)
 {
-    const std::vector<std::pair<std::string, void (DataBaseOperations::*)()>> clears = {
+    const std::vector<std::pair<std::string, bool (DataBaseOperations::*)()>> clears = {
         { "NewsListInfo", &DataBaseOperations::clearAllNewsListAction },
         { "PaperListInfo", &DataBaseOperations::clearAllPaperListInfoAction },
         { "PaperAreaInfo", &DataBaseOperations::clearAllPaperAreaInfoAction },
@@ -593,6 +593,52 @@ TEST_F(DataBaseOperationsTest, ClearAllEmptiesItsOwnTableAndKeepsIt)
     EXPECT_EQ(rowCount("Version"), 1 + static_cast<long long>(clears.size()));
 }
 
+// The mended fault: a write that failed was dropped without a word.
+TEST_F(DataBaseOperationsTest, AWriteAnswersWhetherItLandedAndAFailureIsLogged)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        std::string logged; // "" when the write lands
+    };
+    const std::vector<Case> cases = {
+        { "a new channel id", [] { return db().addNewsLastCategoryAction("1"); }, "" },
+        { "the same id again", [] { return db().addNewsLastCategoryAction("1"); },
+            "UNIQUE constraint failed: NewsLastCategoryInfo.categoryInfoid in \"insert into NewsLastCategoryInfo" },
+        { "a vote",
+            [] {
+                EXPECT_TRUE(exec("drop table VoteHistoryInfo"));
+                return db().addNewVoteHistoryInfo("v");
+            },
+            "RANTO.sqlite: no such table: VoteHistoryInfo in \"insert into VoteHistoryInfo" },
+        { "a draft, in a transaction",
+            [] {
+                EXPECT_TRUE(exec("drop table PostBarSaveInfo"));
+                return db().addNewPostBarSaveInfo(PostbarDraftEntity {});
+            },
+            "no such table: PostBarSaveInfo in \"delete from PostBarSaveInfo" },
+        { "a table the upgrade creates", [] { return db().addSearchHistoryTableAction(); }, "" },
+        { "the two tables dropped made again", [] { return db().createMissingTables(); }, "" },
+        { "the database closed",
+            [] {
+                db().closeDB();
+                return db().clearDetailAction();
+            },
+            "ferroval: database: RANTO.sqlite is not open: an operation was dropped\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const bool landed = c.write();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(landed, c.logged.empty());
+        if (c.logged.empty())
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
 TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
 {
     // A folder in its place: nothing to open, and nothing that could be moved aside.
@@ -601,9 +647,9 @@ TEST_F(DataBaseOperationsTest, WithoutADatabaseEveryOperationDoesNothing)
     EXPECT_FALSE(db().queue);
     EXPECT_FALSE(db().inDatabase([](SqlDatabase&) { ADD_FAILURE(); }));
     EXPECT_FALSE(db().inTransaction([](SqlDatabase&) { ADD_FAILURE(); return true; }));
-    db().updateVersionAction("2");
-    db().addDetailInfoTableAction();
-    db().clearDetailAction();
+    EXPECT_FALSE(db().updateVersionAction("2"));
+    EXPECT_FALSE(db().addDetailInfoTableAction());
+    EXPECT_FALSE(db().clearDetailAction());
     EXPECT_EQ(db().selectVersionValue(), "");
     EXPECT_TRUE(fs::is_directory(DataBaseOperations::databasePath()));
     EXPECT_EQ(std::distance(fs::directory_iterator(DataBaseOperations::databasePath().parent_path()), {}), 1);
