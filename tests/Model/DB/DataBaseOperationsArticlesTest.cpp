@@ -2,6 +2,7 @@
 
 #include "Model/Entity/NewsListEntity.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -68,67 +69,58 @@ TEST_F(ArticleTablesTest, AnUpdateSetsEveryRowOfItsKeyAndCreatesNone)
 }
 
 // Keys that differ only in their kind or only in their id must never touch each other's rows.
-TEST_F(ArticleTablesTest, TheStoredCopiesFollowAPlainMapOfRowsFedTheSameOperations)
+// After each step: the stored copy of each key, and the number of rows in the table.
+TEST_F(ArticleTablesTest, TheStoredCopiesOfNeighbouringKeysStayApartThroughUpdatesAndRestarts)
 {
-    using Key = std::pair<std::string, std::string>;
-    enum Kind { Add, SetContent, SetComment, Clear, Restart };
-    struct Operation {
-        Kind kind;
-        Key key;
-        DetailRow row;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        Detail news1, topic1, news2;
+        long long rows;
     };
-    const Key news1 { "news", "1" }, topic1 { "zt", "1" }, news2 { "news", "2" };
-    const std::vector<Operation> operations = {
-        { SetContent, news1, { "A0", {} } }, // no row yet: nothing
-        { Add, news1, { "A1", "C1" } }, { Add, topic1, { "T1", std::nullopt } }, { Add, news2, { "B1", "it's 50%" } },
-        { Add, news1, { "", "C2" } }, { Restart, {}, {} }, { SetContent, news1, { "A2", {} } },
-        { SetComment, topic1, { {}, "TC" } }, { SetComment, news2, { {}, "" } }, { Restart, {}, {} },
-        { Add, topic1, { "T2", "" } }, { Clear, {}, {} }, { Add, news2, { "B2", std::nullopt } },
+    const std::optional<std::string> none;
+    const Detail empty;
+    const std::vector<Step> steps = {
+        { "an update without rows", [] { db().updateDetailContentAction_aid_content("news", "1", "A0"); }, empty, empty, empty, 0 },
+        { "news 1 stored", [] { db().addnewDetailInfoAction_aid_content_comment("news", "1", "A1", "C1"); },
+            { { "contentjson", "A1" }, { "commentjson", "C1" } }, empty, empty, 1 },
+        { "topic 1 stored without comments", [&] { db().addnewDetailInfoAction_aid_content_comment("zt", "1", "T1", none); },
+            { { "contentjson", "A1" }, { "commentjson", "C1" } }, { { "contentjson", "T1" } }, empty, 2 },
+        { "news 2 stored", [] { db().addnewDetailInfoAction_aid_content_comment("news", "2", "B1", "it's 50%"); },
+            { { "contentjson", "A1" }, { "commentjson", "C1" } }, { { "contentjson", "T1" } },
+            { { "contentjson", "B1" }, { "commentjson", "it's 50%" } }, 3 },
+        { "a comment row for news 1", [] { db().addnewDetailInfoAction_aid_content_comment("news", "1", "", "C2"); },
+            { { "contentjson", "A1" }, { "commentjson", "C2" } }, { { "contentjson", "T1" } },
+            { { "contentjson", "B1" }, { "commentjson", "it's 50%" } }, 4 },
+        { "a restart", [this] { restart(); },
+            { { "contentjson", "A1" }, { "commentjson", "C2" } }, { { "contentjson", "T1" } },
+            { { "contentjson", "B1" }, { "commentjson", "it's 50%" } }, 4 },
+        { "news 1's article updated in both rows", [] { db().updateDetailContentAction_aid_content("news", "1", "A2"); },
+            { { "contentjson", "A2" }, { "commentjson", "C2" } }, { { "contentjson", "T1" } },
+            { { "contentjson", "B1" }, { "commentjson", "it's 50%" } }, 4 },
+        { "topic 1's comments set", [] { db().updateDetailCommentAction_aid_comment("zt", "1", "TC"); },
+            { { "contentjson", "A2" }, { "commentjson", "C2" } }, { { "contentjson", "T1" }, { "commentjson", "TC" } },
+            { { "contentjson", "B1" }, { "commentjson", "it's 50%" } }, 4 },
+        { "news 2's comments emptied", [] { db().updateDetailCommentAction_aid_comment("news", "2", ""); },
+            { { "contentjson", "A2" }, { "commentjson", "C2" } }, { { "contentjson", "T1" }, { "commentjson", "TC" } },
+            { { "contentjson", "B1" } }, 4 },
+        { "another restart", [this] { restart(); },
+            { { "contentjson", "A2" }, { "commentjson", "C2" } }, { { "contentjson", "T1" }, { "commentjson", "TC" } },
+            { { "contentjson", "B1" } }, 4 },
+        { "a newer topic 1 without comments", [] { db().addnewDetailInfoAction_aid_content_comment("zt", "1", "T2", ""); },
+            { { "contentjson", "A2" }, { "commentjson", "C2" } }, { { "contentjson", "T2" }, { "commentjson", "TC" } },
+            { { "contentjson", "B1" } }, 5 },
+        { "everything cleared", [] { db().clearDetailAction(); }, empty, empty, empty, 0 },
+        { "news 2 stored again", [&] { db().addnewDetailInfoAction_aid_content_comment("news", "2", "B2", none); },
+            empty, empty, { { "contentjson", "B2" } }, 1 },
     };
-    std::map<Key, std::vector<DetailRow>> model;
-    auto merged = [&](const Key& key) {
-        Detail detail;
-        for (const DetailRow& row : model[key]) {
-            if (row.content && !row.content->empty())
-                detail["contentjson"] = *row.content;
-            if (row.comment && !row.comment->empty())
-                detail["commentjson"] = *row.comment;
-        }
-        return detail;
-    };
-    for (const Operation& operation : operations) {
-        const auto& [funcstring, nid] = operation.key;
-        switch (operation.kind) {
-        case Add:
-            db().addnewDetailInfoAction_aid_content_comment(funcstring, nid, operation.row.content, operation.row.comment);
-            model[operation.key].push_back(operation.row);
-            break;
-        case SetContent:
-            db().updateDetailContentAction_aid_content(funcstring, nid, *operation.row.content);
-            for (DetailRow& row : model[operation.key])
-                row.content = operation.row.content;
-            break;
-        case SetComment:
-            db().updateDetailCommentAction_aid_comment(funcstring, nid, *operation.row.comment);
-            for (DetailRow& row : model[operation.key])
-                row.comment = operation.row.comment;
-            break;
-        case Clear:
-            db().clearDetailAction();
-            model.clear();
-            break;
-        case Restart:
-            restart();
-            break;
-        }
-        for (const Key& key : { news1, topic1, news2 }) {
-            EXPECT_EQ(db().getDetailAction_aid(key.first, key.second), merged(key))
-                << key.first << "/" << key.second << " after operation " << operation.kind;
-        }
-        size_t rows = 0;
-        for (const auto& [key, list] : model)
-            rows += list.size();
-        EXPECT_EQ(rowCount("DetailInfo"), static_cast<long long>(rows));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(db().getDetailAction_aid("news", "1"), step.news1);
+        EXPECT_EQ(db().getDetailAction_aid("zt", "1"), step.topic1);
+        EXPECT_EQ(db().getDetailAction_aid("news", "2"), step.news2);
+        EXPECT_EQ(rowCount("DetailInfo"), step.rows);
     }
 }
 
