@@ -41,6 +41,13 @@ protected:
 
     // The settings file as the next process will read it.
     base::UserDefaults storedSettings() const { return base::UserDefaults(base::UserDefaults::standard().file()); }
+
+    static bool hasTable(const std::string& name)
+    {
+        bool exists = false;
+        EXPECT_TRUE(DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { exists = db.tableExists(name); }));
+        return exists;
+    }
 };
 
 }
@@ -177,48 +184,52 @@ TEST_F(AppDelegateLaunch, ThePushSwitchIsNormalisedAndDecidesTheRegistration)
     }
 }
 
+// The database is open before the launch in these tests, so opening makes no table during the
+// launch: only the upgrade's create-if-missing steps can bring a dropped table back.
 TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheApp)
 {
     struct Case {
         std::string stored;
         std::string app;
         std::string expected;
+        bool upgraded;
     };
     const Case cases[] = {
-        { "3.9", "3.10", "3.10" }, // compared as numbers, not as text
-        { "3.10", "3.10", "3.10" },
-        { "4.0", "3.10", "4.0" },
-        { "3.10", "3.10.1", "3.10.1" },
+        { "3.9", "3.10", "3.10", true }, // compared as numbers, not as text
+        { "3.10", "3.10", "3.10", false },
+        { "4.0", "3.10", "4.0", false },
+        { "3.10", "3.10.1", "3.10.1", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored + " against " + c.app);
         endProcess();
         startProcess(kFirstWallTime);
         auto& database = DataBaseOperations::shareInst();
-        database.updateVersionAction(c.stored);
+        ASSERT_TRUE(database.updateVersionAction(c.stored));
         ASSERT_TRUE(database.inDatabase([](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop table AreaTable")); }));
-        process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
 
         base::Bundle::setInfoValue("CFBundleShortVersionString", c.app);
         launch();
-        EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), c.expected);
+        EXPECT_EQ(database.selectVersionValue(), c.expected);
+        EXPECT_EQ(hasTable("AreaTable"), c.upgraded);
     }
 }
 
 TEST_F(AppDelegateLaunch, ADatabaseWithoutVersionRunsTheUpgradeStepsAtEveryLaunch)
 {
-    auto& database = DataBaseOperations::shareInst();
-    ASSERT_TRUE(database.inDatabase([](SqlDatabase& db) {
-        ASSERT_TRUE(db.executeUpdate("delete from Version"));
-        ASSERT_TRUE(db.executeUpdate("drop table AreaTable"));
-    }));
-    process.context().install<DataBaseOperations>(nullptr); // closed, as at the end of a process
+    ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase([](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("delete from Version")); }));
+    for (int launchCount = 1; launchCount <= 2; ++launchCount) {
+        SCOPED_TRACE(launchCount);
+        if (launchCount > 1) {
+            endProcess();
+            startProcess(kFirstWallTime + 60.0);
+        }
+        ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase([](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop table AreaTable")); }));
 
-    launch();
-    bool exists = false;
-    ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { exists = db.tableExists("AreaTable"); }));
-    EXPECT_TRUE(exists);
-    EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), "") << "setting the version inserts no row";
+        launch();
+        EXPECT_TRUE(hasTable("AreaTable"));
+        EXPECT_EQ(DataBaseOperations::shareInst().selectVersionValue(), "") << "setting the version inserts no row";
+    }
 }
 
 TEST_F(AppDelegateLaunch, WebViewsSendTheRegisteredUserAgent)
