@@ -7,7 +7,12 @@ namespace net {
 
 HttpTransport& HttpTransport::shared()
 {
-    return base::ProcessContext::current().service<HttpTransport>([] { return std::make_shared<CurlTransport>(); });
+    return *sharedTransport();
+}
+
+std::shared_ptr<HttpTransport> HttpTransport::sharedTransport()
+{
+    return base::ProcessContext::current().sharedService<HttpTransport>([] { return std::make_shared<CurlTransport>(); });
 }
 
 }

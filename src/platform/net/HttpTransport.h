@@ -77,6 +77,9 @@ public:
     // The transport of the process context: a CurlTransport made on first use, unless one was
     // installed in the context (tests install a fake).
     static HttpTransport& shared();
+    // The same transport, for holders that must keep it while their transfers are on the way,
+    // even when the context's transport is replaced meanwhile.
+    static std::shared_ptr<HttpTransport> sharedTransport();
 };
 
 }
