@@ -5,6 +5,11 @@
 
 namespace net {
 
+double resolvedTimeout(double timeout)
+{
+    return timeout > 0 ? timeout : defaultTimeout; // false for NaN too
+}
+
 HttpTransport& HttpTransport::shared()
 {
     return *sharedTransport();

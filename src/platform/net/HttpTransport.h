@@ -33,13 +33,20 @@ inline constexpr int BadServerResponse = -1011;
 inline constexpr int Unknown = -1;
 }
 
+inline constexpr double defaultTimeout = 30.0; // seconds
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url; // full address, query included
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body; // bytes; sent as is
-    double timeout = 30.0; // seconds for the whole exchange
+    // Seconds for the whole exchange; 0, below 0 or NaN mean the default (see resolvedTimeout).
+    double timeout = defaultTimeout;
 };
+
+// The time-out an exchange runs with: `timeout`, or defaultTimeout when it is 0, below 0 or NaN,
+// so that every exchange ends even when the server never answers.
+double resolvedTimeout(double timeout);
 
 // Exactly one of: an answer (`error` 0, `status` and `body` set) or a failure (`error` is a
 // UrlError code, `status` 0, no body).

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -271,6 +272,30 @@ TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
     EXPECT_EQ(result.error, net::UrlError::TimedOut);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.body.empty());
+}
+
+TEST(CurlTransportTimeOut, IsTheDefaultWhenGivenZeroLessOrNaN)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, long> cases[] = {
+        { 0, 30000 },
+        { -0.0, 30000 },
+        { -5, 30000 },
+        { -infinity, 30000 },
+        { nan, 30000 },
+        { 0.3, 300 },
+        { 0.0001, 1 }, // curl would read 0 ms as no time-out
+        { 45, 45000 },
+        { infinity, 7 * 24 * 3600 * 1000L }, // the longest a long holds safely
+    };
+    for (auto [timeout, milliseconds] : cases) {
+        SCOPED_TRACE(timeout);
+        net::HttpRequest request;
+        request.timeout = timeout;
+        EXPECT_EQ(net::CurlTransport::timeoutMilliseconds(request), milliseconds);
+    }
+    EXPECT_EQ(net::CurlTransport::timeoutMilliseconds(net::HttpRequest {}), 30000);
 }
 
 TEST_F(CurlTransport, ReportsAnUnknownHostOrAClosedPortOrAsOfflineWithoutANetwork)
