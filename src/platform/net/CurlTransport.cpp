@@ -31,6 +31,7 @@ bool g_curlReady = false;
 //   CURLE_PARTIAL_FILE                                      NetworkConnectionLost  -1005
 //   CURLE_WEIRD_SERVER_REPLY                                BadServerResponse      -1011
 //   CURLE_ABORTED_BY_CALLBACK                               Cancelled              -999
+//   CURLE_TOO_MANY_REDIRECTS                                TooManyRedirects       -1007
 //   anything else                                           Unknown                -1
 // A host that cannot be found or reached while no network interface is up gives
 // NotConnectedToInternet (-1009), as the platform reports an offline device.
@@ -53,6 +54,8 @@ int urlErrorFor(CURLcode code)
         return UrlError::BadServerResponse;
     case CURLE_ABORTED_BY_CALLBACK:
         return UrlError::Cancelled;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return UrlError::TooManyRedirects;
     default:
         return UrlError::Unknown;
     }

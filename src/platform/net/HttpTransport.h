@@ -30,6 +30,7 @@ inline constexpr int CannotConnectToHost = -1004;
 inline constexpr int NetworkConnectionLost = -1005;
 inline constexpr int Cancelled = -999;
 inline constexpr int BadServerResponse = -1011;
+inline constexpr int TooManyRedirects = -1007;
 inline constexpr int Unknown = -1;
 }
 

@@ -244,10 +244,11 @@ TEST_F(CurlTransport, DeliversAServerErrorAsAnAnswerWithItsBodyAndHeaders)
         result.headers.end());
 }
 
-TEST_F(CurlTransport, FollowsRedirectsAndKeepsOnlyTheFinalAnswersHeaders)
+TEST_F(CurlTransport, FollowsRedirectsKeepingOnlyTheFinalAnswersHeadersAndEndsALoop)
 {
     server().Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
     server().Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
+    server().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     m_server.start();
 
     auto result = get("/old");
@@ -256,6 +257,12 @@ TEST_F(CurlTransport, FollowsRedirectsAndKeepsOnlyTheFinalAnswersHeaders)
     EXPECT_EQ(result.body, "arrived");
     for (const auto& [name, value] : result.headers)
         EXPECT_NE(name, "Location");
+
+    // A redirect loop ends as too many redirects.
+    auto loop = get("/loop");
+    EXPECT_EQ(loop.error, net::UrlError::TooManyRedirects);
+    EXPECT_EQ(loop.error, -1007);
+    EXPECT_EQ(loop.status, 0);
 }
 
 TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
