@@ -59,7 +59,7 @@ std::vector<Paragraph> paragraphsOf(const AttributedString& text)
             if (code == '\r' && i + 1 < units.size() && units[i + 1] == '\n')
                 ++count;
             startNew = true;
-        } else {
+        } else if (code != 0) { // a NUL takes no room, as in Pango's layouts
             double advance = (isWide(code) ? DeterministicTextMeasurer::wideAdvance : DeterministicTextMeasurer::narrowAdvance) * size;
             paragraphs.back().glyphs.push_back({ code, advance + attributes.kern.value_or(0), size });
         }

@@ -8,7 +8,7 @@ namespace ui {
 // exact number. For a font of size s:
 //   - an East Asian wide character (CJK ideographs and punctuation, kana, hangul, full-width
 //     forms) is s wide, every other character (spaces and Latin letters too) 0.5 s wide, and
-//     each character carries its kerning after it;
+//     each character carries its kerning after it; a NUL is left out (no width, no kerning);
 //   - a line is 1.2 s high, s being the largest font on the line (an empty line takes the font
 //     at its position), its baseline 1.0 s below its top; line spacing goes between the lines of a paragraph and paragraph spacing
 //     between paragraphs, so "字字字" at 10 pt within 25 pt is two lines: 12 + 12 + line spacing;

@@ -21,12 +21,16 @@ std::string fontsConfPath()
     return std::string(FERROVAL_RESOURCES_DIR) + "/fonts.conf";
 }
 
-// Pango takes only valid UTF-8; anything else is read the way base::Text reads it.
-std::string validUtf8(std::string_view text)
+// The text Pango lays out. Pango ends a text at its first NUL, so NULs are left out: they take
+// no room, as in the deterministic measurer, and what follows them still shows. Pango takes only
+// valid UTF-8; anything else is read the way base::Text reads it.
+std::string layoutUtf8(std::string_view text)
 {
-    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr))
-        return std::string(text);
-    return base::Text::fromUtf16(base::Text::toUtf16(text));
+    std::string laid(text);
+    std::erase(laid, '\0');
+    if (g_utf8_validate(laid.data(), gssize(laid.size()), nullptr))
+        return laid;
+    return base::Text::fromUtf16(base::Text::toUtf16(laid));
 }
 
 int pangoWidth(double width)
@@ -129,8 +133,8 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
 {
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
-    std::string valid = validUtf8(text);
-    pango_layout_set_text(layout, valid.data(), int(valid.size()));
+    std::string laid = layoutUtf8(text);
+    pango_layout_set_text(layout, laid.data(), int(laid.size()));
     pango_layout_set_width(layout, pangoWidth(width));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     applyAlignment(layout, alignment);
@@ -139,28 +143,35 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
 
 std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* context, const AttributedString& text, double width)
 {
-    // Byte offset of every unit boundary (a unit inside a surrogate pair maps to its character).
-    const std::string& utf8 = text.string(); // always valid UTF-8
-    std::vector<size_t> byteAt(text.length() + 1, utf8.size());
+    // The text without its NULs (see layoutUtf8), and the byte offset in it of every unit boundary
+    // (a unit inside a surrogate pair maps to its character, a NUL to what follows it).
+    const std::string& source = text.string(); // always valid UTF-8
+    std::string utf8;
+    utf8.reserve(source.size());
+    std::vector<size_t> byteAt(text.length() + 1);
     struct LineBreak {
         size_t unit;
         size_t units;
     };
     std::vector<LineBreak> breaks;
     size_t unit = 0;
-    for (const char* p = utf8.data(); p < utf8.data() + utf8.size(); p = g_utf8_next_char(p)) {
+    for (const char* p = source.data(); p < source.data() + source.size(); p = g_utf8_next_char(p)) {
         gunichar c = g_utf8_get_char(p);
         size_t units = c >= 0x10000 ? 2 : 1;
         for (size_t k = 0; k < units && unit + k < byteAt.size(); ++k)
-            byteAt[unit + k] = size_t(p - utf8.data());
+            byteAt[unit + k] = utf8.size();
         if (isLineEnd(c)) {
             if (c == '\n' && !breaks.empty() && breaks.back().unit + breaks.back().units == unit && utf8[byteAt[breaks.back().unit]] == '\r')
                 ++breaks.back().units; // "\r\n" ends one line
             else
                 breaks.push_back({ unit, units });
         }
+        if (c != 0)
+            utf8.append(p, size_t(g_utf8_next_char(p) - p));
         unit += units;
     }
+    for (size_t k = std::min(unit, byteAt.size()); k < byteAt.size(); ++k)
+        byteAt[k] = utf8.size();
 
     std::vector<Paragraph> paragraphs;
     double y = 0;

@@ -24,7 +24,8 @@ struct FontDescriptionFree {
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
 
 // Pango layouts of our fonts and attributed text, shared by the Pango text measurer and the
-// renderer so that text is drawn exactly where it was measured. One point is one device unit.
+// renderer so that text is drawn exactly where it was measured. NUL characters are left out of the
+// layouts (Pango would end the text at the first). One point is one device unit.
 // Main thread only.
 class PangoText {
 public:

@@ -17,7 +17,8 @@ namespace ui {
 // Measures text as the screen would lay it out. Lines wrap within a width at word boundaries and
 // between Chinese characters; a word wider than the width breaks between its characters; "\n",
 // "\r\n", "\r", U+2028 and U+2029 end a line (a trailing one starts an empty last line). Widths
-// of 0 or less, and of 1e7 points or more, are unlimited. An empty text measures 0 x 0.
+// of 0 or less, and of 1e7 points or more, are unlimited. An empty text measures 0 x 0. A NUL
+// character takes no room: it is left out, and the text after it counts.
 //
 // Results are cached by (text, font, width) and by (attributed text, width), so a list that asks
 // the same heights again pays a hash lookup; a cache that passes 10,000 entries starts afresh.

@@ -31,6 +31,7 @@ bool g_curlReady = false;
 //   CURLE_PARTIAL_FILE                                      NetworkConnectionLost  -1005
 //   CURLE_WEIRD_SERVER_REPLY                                BadServerResponse      -1011
 //   CURLE_ABORTED_BY_CALLBACK                               Cancelled              -999
+//   CURLE_TOO_MANY_REDIRECTS                                TooManyRedirects       -1007
 //   anything else                                           Unknown                -1
 // A host that cannot be found or reached while no network interface is up gives
 // NotConnectedToInternet (-1009), as the platform reports an offline device.
@@ -53,6 +54,8 @@ int urlErrorFor(CURLcode code)
         return UrlError::BadServerResponse;
     case CURLE_ABORTED_BY_CALLBACK:
         return UrlError::Cancelled;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return UrlError::TooManyRedirects;
     default:
         return UrlError::Unknown;
     }
@@ -375,11 +378,7 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-    if (request.timeout > 0) {
-        constexpr double longest = 7 * 24 * 3600.0; // keeps the milliseconds within a long
-        long milliseconds = std::lround(std::min(request.timeout, longest) * 1000.0);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, milliseconds));
-    }
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request));
     // An empty proxy also keeps curl from taking one from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, transfer.proxy ? transfer.proxy->c_str() : "");
     curl_easy_setopt(easy, CURLOPT_SHARE, m_curl->share);
@@ -416,6 +415,13 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer.headers);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     return true;
+}
+
+long CurlTransport::timeoutMilliseconds(const HttpRequest& request)
+{
+    constexpr double longest = 7 * 24 * 3600.0; // keeps the milliseconds within a long
+    long milliseconds = std::lround(std::min(resolvedTimeout(request.timeout), longest) * 1000.0);
+    return std::max(1L, milliseconds); // 0 would be no time-out at all
 }
 
 HttpResult CurlTransport::outcome(Transfer& transfer, int curlCode)

@@ -17,9 +17,10 @@ namespace net {
 // posted to the run loop that was the main loop when its transfer started. Sockets therefore run
 // in real time even when the main loop reads a manual clock.
 //
-// All transfers share one cookie store (a curl share handle), follow redirects and speak only
-// HTTP and HTTPS. Destroying the transport stops its thread and drops every transfer that has
-// not delivered yet: their completions are never called.
+// All transfers share one cookie store (a curl share handle), follow up to 16 redirects (a longer
+// chain, such as a loop, fails with UrlError::TooManyRedirects) and speak only HTTP and HTTPS.
+// Every exchange has a time-out (resolvedTimeout). Destroying the transport stops its thread and
+// drops every transfer that has not delivered yet: their completions are never called.
 //
 // `sendAndWait` runs its exchange on the calling thread with an easy handle of its own, set up
 // as the network thread sets up its transfers and attached to the same share handle.
@@ -35,6 +36,9 @@ public:
     void cancel(TransferId id) override;
     void clearCookies() override;
     void setProxy(std::optional<std::string> proxy) override;
+
+    // The whole-exchange time-out curl is given for the request (resolvedTimeout, at least 1 ms).
+    static long timeoutMilliseconds(const HttpRequest& request);
 
 private:
     struct Transfer; // a running exchange; network thread only

@@ -5,9 +5,19 @@
 
 namespace net {
 
+double resolvedTimeout(double timeout)
+{
+    return timeout > 0 ? timeout : defaultTimeout; // false for NaN too
+}
+
 HttpTransport& HttpTransport::shared()
 {
-    return base::ProcessContext::current().service<HttpTransport>([] { return std::make_shared<CurlTransport>(); });
+    return *sharedTransport();
+}
+
+std::shared_ptr<HttpTransport> HttpTransport::sharedTransport()
+{
+    return base::ProcessContext::current().sharedService<HttpTransport>([] { return std::make_shared<CurlTransport>(); });
 }
 
 }

@@ -30,16 +30,24 @@ inline constexpr int CannotConnectToHost = -1004;
 inline constexpr int NetworkConnectionLost = -1005;
 inline constexpr int Cancelled = -999;
 inline constexpr int BadServerResponse = -1011;
+inline constexpr int TooManyRedirects = -1007;
 inline constexpr int Unknown = -1;
 }
+
+inline constexpr double defaultTimeout = 30.0; // seconds
 
 struct HttpRequest {
     std::string method = "GET";
     std::string url; // full address, query included
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body; // bytes; sent as is
-    double timeout = 30.0; // seconds for the whole exchange
+    // Seconds for the whole exchange; 0, below 0 or NaN mean the default (see resolvedTimeout).
+    double timeout = defaultTimeout;
 };
+
+// The time-out an exchange runs with: `timeout`, or defaultTimeout when it is 0, below 0 or NaN,
+// so that every exchange ends even when the server never answers.
+double resolvedTimeout(double timeout);
 
 // Exactly one of: an answer (`error` 0, `status` and `body` set) or a failure (`error` is a
 // UrlError code, `status` 0, no body).
@@ -77,6 +85,9 @@ public:
     // The transport of the process context: a CurlTransport made on first use, unless one was
     // installed in the context (tests install a fake).
     static HttpTransport& shared();
+    // The same transport, for holders that must keep it while their transfers are on the way,
+    // even when the context's transport is replaced meanwhile.
+    static std::shared_ptr<HttpTransport> sharedTransport();
 };
 
 }

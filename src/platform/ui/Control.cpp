@@ -50,11 +50,25 @@ unsigned Control::state() const
     return state;
 }
 
+void Control::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (enabled || !m_touching)
+        return;
+    auto self = weak_from_this().lock();
+    m_touching = false;
+    if (m_tracking)
+        cancelTracking();
+    m_tracking = false;
+    setHighlighted(false);
+}
+
 void Control::touchBegan(Point point, int tapCount)
 {
     if (!m_enabled)
         return;
     auto self = weak_from_this().lock();
+    m_touching = true;
     m_touchInside = true;
     m_tracking = beginTracking(point);
     setHighlighted(true);
@@ -63,7 +77,7 @@ void Control::touchBegan(Point point, int tapCount)
 
 void Control::touchMoved(Point point)
 {
-    if (!m_enabled)
+    if (!m_enabled || !m_touching)
         return;
     m_touchInside = pointInside(point);
     setHighlighted(m_touchInside);
@@ -73,25 +87,29 @@ void Control::touchMoved(Point point)
 
 void Control::touchEnded(Point point)
 {
-    if (!m_enabled)
-        return;
     auto self = weak_from_this().lock();
-    m_touchInside = pointInside(point);
-    if (m_tracking)
+    bool touching = m_touching && m_enabled;
+    m_touching = false;
+    m_touchInside = touching && pointInside(point);
+    if (touching && m_tracking)
         endTracking(point);
     m_tracking = false;
     setHighlighted(false);
-    sendActions(m_touchInside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+    if (touching)
+        sendActions(m_touchInside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
 }
 
 void Control::touchCancelled()
 {
     auto self = weak_from_this().lock();
+    bool touching = m_touching;
+    m_touching = false;
     if (m_tracking)
         cancelTracking();
     m_tracking = false;
     setHighlighted(false);
-    sendActions(ControlEvent::TouchCancel);
+    if (touching)
+        sendActions(ControlEvent::TouchCancel);
 }
 
 }

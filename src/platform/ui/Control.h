@@ -47,7 +47,9 @@ public:
     void sendActions(ControlEvent event);
 
     bool isEnabled() const { return m_enabled; }
-    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Disabling ends the touch in progress: tracking is cancelled and the highlight cleared,
+    // without sending events.
+    virtual void setEnabled(bool enabled);
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected) { m_selected = selected; }
     bool isHighlighted() const { return m_highlighted; }
@@ -58,7 +60,7 @@ public:
     // Touches, delivered by the touch driver in this control's coordinates. They highlight the
     // control while the finger is inside and send touch down (repeat for a tap count above 1),
     // touch up inside or outside, and touch cancel. A disabled control still receives touches
-    // (they stop at it) but ignores them.
+    // (they stop at it) but ignores them. Ending or cancelling a touch always clears the highlight.
     void touchBegan(Point point, int tapCount = 1);
     void touchMoved(Point point);
     void touchEnded(Point point);
@@ -84,6 +86,8 @@ private:
     bool m_highlighted { false };
     bool m_tracking { false };
     bool m_touchInside { false };
+    // A touch began while enabled and has not ended, been cancelled or cut short by disabling.
+    bool m_touching { false };
 };
 
 }

@@ -20,7 +20,7 @@ ImageDownloader::Token ImageDownloader::download(const std::string& url, Complet
     }
     Transfer& transfer = m_transfers[url];
     transfer.waiters.emplace_back(token, std::move(completion));
-    transfer.transport = &net::HttpTransport::shared();
+    transfer.transport = net::HttpTransport::sharedTransport();
     net::HttpRequest request;
     request.url = url;
     request.headers = { { "Accept", "image/*,*/*;q=0.8" } };

@@ -18,7 +18,8 @@ namespace ui {
 // A completion runs once on the main run loop, never inside `download`: with the picture and the
 // file's bytes, or with null when the transfer failed, the status was not 2xx or the bytes are
 // not a picture. A cancelled download is never completed; the transfer stops when no one waits
-// for it any more. Main thread only.
+// for it any more. Each transfer keeps the transport that started it until it ends, also when the
+// context's transport is replaced meanwhile. Main thread only.
 class ImageDownloader {
 public:
     using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& data)>;
@@ -34,7 +35,8 @@ public:
 
 private:
     struct Transfer {
-        net::HttpTransport* transport { nullptr };
+        // The transport that started it, kept for the cancel even when the context's is replaced.
+        std::shared_ptr<net::HttpTransport> transport;
         net::TransferId id { 0 };
         std::vector<std::pair<Token, Completion>> waiters;
     };

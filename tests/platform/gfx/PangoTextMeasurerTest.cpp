@@ -1,9 +1,13 @@
+#include "platform/gfx/DeterministicTextMeasurer.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/Painter.h"
 #include "platform/gfx/PangoText.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,22 @@ std::string repeat(std::string_view piece, int times)
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
+}
+
+// What `draw` paints on a transparent 160 x 60 picture, as PNG bytes.
+std::string drawing(const std::function<void(Painter&)>& draw)
+{
+    cairo_surface_t* surface = ImageSurface::create(160, 60);
+    cairo_t* cr = cairo_create(surface);
+    {
+        Painter painter(cr);
+        draw(painter);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::string png = ImageSurface::toImage(surface, { 160, 60 }, 1)->pngData();
+    cairo_surface_destroy(surface);
+    return png;
 }
 
 struct PangoFixture : ::testing::Test {
@@ -192,4 +212,61 @@ TEST_F(PangoFixture, KerningWidensText)
 TEST_F(PangoFixture, MalformedTextMeasuresAsReplacementCharacters)
 {
     EXPECT_NEAR(measurer.widthOfLine(std::string("a\xFF" "b"), body), measurer.widthOfLine("a\xEF\xBF\xBD" "b", body), 0.01);
+}
+
+TEST_F(PangoFixture, BothMeasurersAndTheDrawingLeaveNulCharactersOut)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string without; // the same text without its NULs
+        double width;
+    };
+    const Case cases[] = {
+        { "ab\0cd"s, "abcd", TextMeasurer::unlimited },
+        { "\0新闻"s, "新闻", TextMeasurer::unlimited },
+        { "新闻\0\0"s, "新闻", TextMeasurer::unlimited },
+        { "a\0\r\n\0b\0"s, "a\r\nb", TextMeasurer::unlimited },
+        { repeat("新\0闻"s, 20), repeat("新闻", 20), 100 },
+        { "read\0 international\0ization"s, "read internationalization", 150 },
+    };
+    // Attributed text whose styles begin after a NUL, and a paragraph that opens with one.
+    auto styled = [](std::string text, size_t from) {
+        AttributedString styled(std::move(text), { .font = body });
+        styled.setFont({ from, 2 }, Font::boldSystemFont(23));
+        styled.setKern({ from, 2 }, 1.5);
+        return styled;
+    };
+    const std::pair<AttributedString, AttributedString> attributed[] = {
+        { styled("ab\0中文"s, 3), styled("ab中文", 2) },
+        { styled("a\n\0标题\0"s, 3), styled("a\n标题", 2) },
+    };
+
+    DeterministicTextMeasurer deterministic;
+    for (TextMeasurer* m : std::initializer_list<TextMeasurer*> { &measurer, &deterministic }) {
+        SCOPED_TRACE(m == &measurer ? "pango" : "deterministic");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.without);
+            Size with = m->sizeOfText(c.text, body, c.width);
+            Size without = m->sizeOfText(c.without, body, c.width);
+            EXPECT_NEAR(with.width, without.width, 0.01);
+            EXPECT_NEAR(with.height, without.height, 0.01);
+        }
+        for (const auto& [with, without] : attributed) {
+            SCOPED_TRACE(without.string());
+            EXPECT_NEAR(m->sizeOfAttributedString(with, 200).width, m->sizeOfAttributedString(without, 200).width, 0.01);
+            EXPECT_EQ(m->linesOfAttributedString(with, 200).size(), m->linesOfAttributedString(without, 200).size());
+            EXPECT_NEAR(m->heightOfAttributedString(with, 200), m->heightOfAttributedString(without, 200), 0.01);
+        }
+    }
+
+    // What follows a NUL is drawn, where it would be without the NUL.
+    const Rect rect { 0, 0, 160, 60 };
+    const std::string blank = drawing([](Painter&) { });
+    const std::string plain = drawing([&](Painter& p) { p.drawText("新闻 news", body, Color::blackColor(), rect); });
+    EXPECT_NE(plain, blank);
+    EXPECT_EQ(drawing([&](Painter& p) { p.drawText("\0新闻 news"s, body, Color::blackColor(), rect); }), plain);
+    const auto& [with, without] = attributed[1];
+    EXPECT_EQ(drawing([&](Painter& p) { p.drawAttributedText(with, Color::blackColor(), rect); }),
+        drawing([&](Painter& p) { p.drawAttributedText(without, Color::blackColor(), rect); }));
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -243,10 +244,11 @@ TEST_F(CurlTransport, DeliversAServerErrorAsAnAnswerWithItsBodyAndHeaders)
         result.headers.end());
 }
 
-TEST_F(CurlTransport, FollowsRedirectsAndKeepsOnlyTheFinalAnswersHeaders)
+TEST_F(CurlTransport, FollowsRedirectsKeepingOnlyTheFinalAnswersHeadersAndEndsALoop)
 {
     server().Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
     server().Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
+    server().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     m_server.start();
 
     auto result = get("/old");
@@ -255,6 +257,12 @@ TEST_F(CurlTransport, FollowsRedirectsAndKeepsOnlyTheFinalAnswersHeaders)
     EXPECT_EQ(result.body, "arrived");
     for (const auto& [name, value] : result.headers)
         EXPECT_NE(name, "Location");
+
+    // A redirect loop ends as too many redirects.
+    auto loop = get("/loop");
+    EXPECT_EQ(loop.error, net::UrlError::TooManyRedirects);
+    EXPECT_EQ(loop.error, -1007);
+    EXPECT_EQ(loop.status, 0);
 }
 
 TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
@@ -271,6 +279,30 @@ TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)
     EXPECT_EQ(result.error, net::UrlError::TimedOut);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.body.empty());
+}
+
+TEST(CurlTransportTimeOut, IsTheDefaultWhenGivenZeroLessOrNaN)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, long> cases[] = {
+        { 0, 30000 },
+        { -0.0, 30000 },
+        { -5, 30000 },
+        { -infinity, 30000 },
+        { nan, 30000 },
+        { 0.3, 300 },
+        { 0.0001, 1 }, // curl would read 0 ms as no time-out
+        { 45, 45000 },
+        { infinity, 7 * 24 * 3600 * 1000L }, // the longest a long holds safely
+    };
+    for (auto [timeout, milliseconds] : cases) {
+        SCOPED_TRACE(timeout);
+        net::HttpRequest request;
+        request.timeout = timeout;
+        EXPECT_EQ(net::CurlTransport::timeoutMilliseconds(request), milliseconds);
+    }
+    EXPECT_EQ(net::CurlTransport::timeoutMilliseconds(net::HttpRequest {}), 30000);
 }
 
 TEST_F(CurlTransport, ReportsAnUnknownHostOrAClosedPortOrAsOfflineWithoutANetwork)

@@ -132,6 +132,62 @@ TEST_F(ControlFixture, TouchesBecomeEventsAndDisabledControlsIgnoreThem)
     EXPECT_EQ(button->actionCount(ControlEvent::TouchUpInside), 0u);
 }
 
+TEST_F(ControlFixture, DisablingDuringATouchEndsItAndClearsTheHighlight)
+{
+    // Disabled after the press, the touch then ends, is cancelled, or goes on after re-enabling.
+    enum class Then { End, Cancel, EnableMoveEnd };
+    for (Then then : { Then::End, Then::Cancel, Then::EnableMoveEnd }) {
+        SCOPED_TRACE(int(then));
+        auto button = std::make_shared<Button>(Rect(0, 0, 100, 40));
+        button->setTitle("Go");
+        button->setTitle("Going", ControlStateHighlighted);
+        std::vector<std::string> events;
+        record(*button, events);
+
+        button->touchBegan({ 10, 10 });
+        button->setEnabled(false);
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_FALSE(button->isTracking());
+        EXPECT_EQ(button->titleLabel()->text(), "Go");
+        switch (then) {
+        case Then::End:
+            button->touchEnded({ 10, 10 });
+            break;
+        case Then::Cancel:
+            button->touchCancelled();
+            break;
+        case Then::EnableMoveEnd:
+            button->setEnabled(true);
+            button->touchMoved({ 20, 10 }); // the touch was cut short: it no longer counts
+            EXPECT_FALSE(button->isHighlighted());
+            button->touchEnded({ 20, 10 });
+            break;
+        }
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(events, (std::vector<std::string> { "down" }));
+
+        // The next touch on the enabled control works as usual.
+        button->setEnabled(true);
+        button->touchBegan({ 10, 10 });
+        EXPECT_TRUE(button->isHighlighted());
+        button->touchEnded({ 10, 10 });
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(events, (std::vector<std::string> { "down", "down", "up inside" }));
+    }
+
+    // A dragged slider thumb stops following when the slider is disabled.
+    auto slider = std::make_shared<Slider>(Rect(0, 0, 228, 30));
+    slider->setMaximumValue(100);
+    slider->setValue(50);
+    slider->touchBegan({ 114, 15 });
+    ASSERT_TRUE(slider->isTracking());
+    slider->setEnabled(false);
+    slider->touchMoved({ 200, 15 });
+    slider->touchEnded({ 200, 15 });
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_FALSE(slider->isHighlighted());
+}
+
 TEST_F(ControlFixture, ButtonShowsTheValuesOfItsStateOrElseOfNormal)
 {
     auto button = std::make_shared<Button>(Rect(0, 0, 100, 40));
