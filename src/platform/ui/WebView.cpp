@@ -223,9 +223,11 @@ void WebView::cancelLoad()
     for (auto& task : m_tasks)
         task.cancel();
     m_tasks.clear();
-    if (m_transfer)
-        net::HttpTransport::shared().cancel(m_transfer);
+    // The cancel goes to the transport that started the load, even if another one was installed since.
+    if (m_transfer && m_transport)
+        m_transport->cancel(m_transfer);
     m_transfer = 0;
+    m_transport.reset();
     m_loading = false;
     m_startReported = false;
     ++m_generation;
@@ -274,11 +276,13 @@ void WebView::start(Entry entry, WebViewNavigationType type, std::optional<size_
         request.headers.emplace_back("User-Agent", userAgent());
     std::weak_ptr<View> weak = weak_from_this();
     uint64_t generation = m_generation;
-    m_transfer = net::HttpTransport::shared().start(std::move(request), [weak, generation, entry, historyIndex](const net::HttpResult& result) {
+    m_transport = net::HttpTransport::sharedTransport();
+    m_transfer = m_transport->start(std::move(request), [weak, generation, entry, historyIndex](const net::HttpResult& result) {
         auto view = std::static_pointer_cast<WebView>(weak.lock());
         if (!view || view->m_generation != generation)
             return;
         view->m_transfer = 0;
+        view->m_transport.reset();
         if (!result.ok())
             view->fail(result.error, "the page could not be loaded");
         else

@@ -102,6 +102,7 @@ private:
     size_t m_index { 0 }; // of the page shown in m_history
     std::vector<base::TaskHandle> m_tasks; // the load's posted steps
     net::TransferId m_transfer { 0 };
+    std::shared_ptr<net::HttpTransport> m_transport;
     uint64_t m_generation { 0 }; // counts loads, so that an old answer is ignored
     unsigned m_dataDetectorTypes { DataDetectorTypePhoneNumber };
     bool m_scalesPageToFit { false };

@@ -162,6 +162,18 @@ TEST_F(FakeWebViewFixture, ReportsFailuresAndLoadsThatANewerOneInterrupts)
     EXPECT_EQ(recorder->events, (Lines { "allow mailto:desk@example.test", "start", "fail -1002" }));
 }
 
+TEST_F(FakeWebViewFixture, StopsALoadOnTheTransportThatStartedItAfterAnotherIsInstalled)
+{
+    web->loadRequest({ "http://127.0.0.1:9/a", {} });
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 1u);
+    auto second = std::make_shared<testsupport::FakeTransport>();
+    process.context().install<net::HttpTransport>(second);
+    web->stopLoading();
+    EXPECT_TRUE(fake.requests()[0].cancelled);
+    EXPECT_TRUE(second->requests().empty());
+}
+
 TEST_F(FakeWebViewFixture, LoadsAnHtmlStringUnderItsBaseAddressWithoutTheNetwork)
 {
     recorder->refuse = [](const WebRequest& request) { return request.scheme() == "http" || request.scheme() == "https"; };
