@@ -953,18 +953,41 @@ void drawVoteBar(cairo_t* cr, const Entry& e, bool left)
     cairo_fill(cr);
 }
 
+PangoLayout* textLayout(cairo_t* cr, const std::string& text, double size, TextWeight weight)
+{
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, "Noto Sans CJK SC");
+    pango_font_description_set_weight(font, weight == TextWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    return layout;
+}
+
+double measureText(cairo_t* cr, const std::string& text, double size, TextWeight weight)
+{
+    PangoLayout* layout = textLayout(cr, text, size, weight);
+    PangoRectangle logical {};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return logical.width / double(PANGO_SCALE);
+}
+
 void drawLogo(cairo_t* cr, const Entry& e)
 {
-    const double mark = 26;
-    const double textWidth = e.width - mark - 6;
-    const double left = 0;
+    // The mark and the name side by side, centred together.
+    const double mark = 26, gap = 6, size = 19;
+    const double textWidth = std::min(e.width - mark - gap, measureText(cr, e.text, size, TextWeight::Bold));
+    const double left = (e.width - mark - gap - textWidth) / 2;
     const double top = (e.height - mark) / 2;
     setColour(cr, e.ink);
     roundedRect(cr, left, top, mark, mark, 6);
     cairo_fill(cr);
     setColour(cr, White);
     drawGlyph(cr, Glyph::Newspaper, left + 4, top + 4, mark - 8, 2.2);
-    drawText(cr, e.text, left + mark + 6, 0, textWidth, e.height, 19, TextWeight::Bold, e.ink);
+    drawText(cr, e.text, left + mark + gap, 0, textWidth, e.height, size, TextWeight::Bold, e.ink);
 }
 
 void drawAppIcon(cairo_t* cr, const Entry& e)
@@ -1004,27 +1027,17 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double w
 {
     if (text.empty())
         return;
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, "Noto Sans CJK SC");
-    pango_font_description_set_weight(font, weight == TextWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_text(layout, text.c_str(), int(text.size()));
-    PangoRectangle ink {}, logical {};
-    for (;;) {
-        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_get_extents(layout, &ink, &logical);
-        if (logical.width / double(PANGO_SCALE) <= width || size <= 6)
-            break;
+    while (size > 6 && measureText(cr, text, size, weight) > width)
         size *= 0.95;
-    }
+    PangoLayout* layout = textLayout(cr, text, size, weight);
+    PangoRectangle logical {};
+    pango_layout_get_extents(layout, nullptr, &logical);
     const double w = logical.width / double(PANGO_SCALE);
     const double h = logical.height / double(PANGO_SCALE);
     setColour(cr, colour);
     cairo_move_to(cr, align == TextAlign::Centre ? x + (width - w) / 2 : x, y + (height - h) / 2);
     pango_cairo_show_layout(cr, layout);
     cairo_new_path(cr);
-    pango_font_description_free(font);
     g_object_unref(layout);
 }
 

@@ -202,6 +202,7 @@ std::vector<Entry> makeTable()
     ring("biz_news_special_pk_button_img_normal_right", Glyph::ThumbDown, Blue, "two-sided vote: support the right");
     ring("biz_news_special_pk_button_img_unable_left", Glyph::ThumbUp, { 200, 200, 200 }, "two-sided vote closed: left");
     ring("biz_news_special_pk_button_img_unable_right", Glyph::ThumbDown, { 200, 200, 200 }, "two-sided vote closed: right");
+    disc("播放", 44, 44, Glyph::Play, White, withAlpha(Black, 115), 20, "play mark over a topic's video tile");
     disc("addnewone", 24, 24, Glyph::Plus, White, Red, 14, "activity: add another enrolment");
 
     area = "printed paper";
