@@ -834,28 +834,18 @@ void drawAddTile(cairo_t* cr, const Entry& e)
 
 void drawSpinner(cairo_t* cr, const Entry& e)
 {
+    // A faint track and a quarter-and-a-bit of solid ring: turned in quarter turns it spins.
     const double cx = e.width / 2, cy = e.height / 2;
     const double r = std::min(e.width, e.height) / 2 - 3;
     cairo_set_line_width(cr, 3);
-    // A track, then an arc that grows stronger towards its head.
-    setColour(cr, e.ink, 0.1);
+    setColour(cr, e.ink, 0.15);
     circle(cr, cx, cy, r);
     cairo_stroke(cr);
-    const int steps = 30;
-    const double sweep = 270 * Degree;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    for (int i = 0; i < steps; ++i) {
-        double a0 = -90 * Degree + sweep * i / steps;
-        double a1 = -90 * Degree + sweep * (i + 1) / steps + 0.01;
-        setColour(cr, e.ink, 0.1 + 0.9 * (i + 1) / steps);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r, a0, a1);
-        cairo_stroke(cr);
-    }
     setColour(cr, e.ink);
-    const double head = -90 * Degree + sweep;
-    circle(cr, cx + r * std::cos(head), cy + r * std::sin(head), 1.5);
-    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, -90 * Degree, 20 * Degree);
+    cairo_stroke(cr);
 }
 
 void drawPullArrow(cairo_t* cr, const Entry& e)
