@@ -9,6 +9,7 @@
 #include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Image.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
         EXPECT_GT(std::filesystem::file_size(step.picture, error), 0u) << step.name << " " << step.picture;
     }
     EXPECT_EQ(Walk::storedChannels(), served);
+    EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     restart();
 
     auto settings = storedSettings();
@@ -138,6 +140,7 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "channels: " + std::to_string(served.size()) + " channels stored",
                        }));
     EXPECT_EQ(Walk::storedChannels(), served);
+    EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";
 }
 

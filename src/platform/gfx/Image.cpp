@@ -87,6 +87,7 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
 struct NamedImages {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Image>, std::less<>> images;
+    std::vector<std::string> missing;
 };
 
 NamedImages& namedImages()
@@ -94,29 +95,40 @@ NamedImages& namedImages()
     return base::ProcessContext::current().service<NamedImages>();
 }
 
+// The picture of the name in the hand-kept resources/images first, then in the pictures the
+// build draws; null when neither has a readable file.
 std::shared_ptr<Image> loadNamed(std::string_view name)
 {
     namespace fs = std::filesystem;
-    fs::path folder = base::Paths::resources() / "images";
+    std::vector<fs::path> folders { base::Paths::resources() / "images" };
+#ifdef FERROVAL_ARTWORK_DIR
+    folders.push_back(FERROVAL_ARTWORK_DIR);
+#endif
     std::string base(name);
     std::vector<std::pair<std::string, double>> candidates;
-    if (base.ends_with(".png") || base.ends_with(".jpg"))
+    if (base.ends_with(".png")) {
+        candidates.push_back({ base.substr(0, base.size() - 4) + "@2x.png", 2.0 });
         candidates.push_back({ base, 1.0 });
-    candidates.push_back({ base + "@2x.png", 2.0 });
-    candidates.push_back({ base + ".png", 1.0 });
-    candidates.push_back({ base + ".jpg", 1.0 });
-    for (const auto& [file, scale] : candidates) {
-        if (file.find('/') != std::string::npos)
-            continue; // names never reach outside the folder
-        std::error_code error;
-        fs::path path = folder / fs::u8path(file);
-        if (!fs::is_regular_file(path, error))
-            continue;
-        if (auto image = Image::fromFile(path, scale))
-            return image;
+    } else if (base.ends_with(".jpg")) {
+        candidates.push_back({ base, 1.0 });
+    } else {
+        candidates.push_back({ base + "@2x.png", 2.0 });
+        candidates.push_back({ base + ".png", 1.0 });
+        candidates.push_back({ base + ".jpg", 1.0 });
     }
-    const Rgba c = Image::PlaceholderColor;
-    return Image::filled(Color::fromRGB255(c.r, c.g, c.b, c.a / 255.0), Image::PlaceholderSize);
+    for (const auto& folder : folders) {
+        for (const auto& [file, scale] : candidates) {
+            if (file.find('/') != std::string::npos)
+                continue; // names never reach outside the folder
+            std::error_code error;
+            fs::path path = folder / fs::u8path(file);
+            if (!fs::is_regular_file(path, error))
+                continue;
+            if (auto image = Image::fromFile(path, scale))
+                return image;
+        }
+    }
+    return nullptr;
 }
 
 }
@@ -179,8 +191,20 @@ std::shared_ptr<Image> Image::named(std::string_view name)
     if (auto it = named.images.find(name); it != named.images.end())
         return it->second;
     auto image = loadNamed(name);
+    if (!image) {
+        const Rgba c = PlaceholderColor;
+        image = filled(Color::fromRGB255(c.r, c.g, c.b, c.a / 255.0), PlaceholderSize);
+        named.missing.emplace_back(name);
+    }
     named.images.emplace(std::string(name), image);
     return image;
+}
+
+std::vector<std::string> Image::missingNames()
+{
+    auto& named = namedImages();
+    std::lock_guard lock(named.mutex);
+    return named.missing;
 }
 
 std::string Image::jpegData(double quality) const

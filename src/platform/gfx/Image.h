@@ -64,11 +64,15 @@ public:
     // broken or truncated file, or one larger than the limits above.
     static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1.0);
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, double scale = 1.0);
-    // A picture of the program's resources/images: "<name>@2x.png" (scale 2), else "<name>.png",
-    // else "<name>.jpg" (a name that already ends in ".png" or ".jpg" is tried as it is first).
-    // A name with no readable file gives a PlaceholderSize picture of PlaceholderColor, so that
-    // every screen builds and draws. The same name answers the same object.
+    // A picture of the program's resources/images, else of the pictures the build draws
+    // (tools/artwork): "<name>@2x.png" (scale 2), else "<name>.png", else "<name>.jpg". A name
+    // ending in ".png" is looked for as "<name without .png>@2x.png", then as it is; one ending
+    // in ".jpg" as it is. A name with no readable file gives a PlaceholderSize picture of
+    // PlaceholderColor, so that every screen builds and draws, and is kept in `missingNames`.
+    // The same name answers the same object.
     static std::shared_ptr<Image> named(std::string_view name);
+    // The names `named` found no picture for in this process, in the order first asked.
+    static std::vector<std::string> missingNames();
 
     // The file's bytes, or empty when the picture has no pixels or the encoder fails. JPEG has no
     // alpha: the colour of each pixel is kept and its alpha dropped. `quality` from 0 to 1.

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace ui;
 
@@ -271,13 +273,45 @@ TEST_F(NamedImage, FindsThePictureByNamePreferringTheDoubleScaleFile)
     EXPECT_EQ(Image::named("news_default"), plain);
 }
 
-TEST_F(NamedImage, NameWithoutAReadableFileGivesThePlainPlaceholder)
+TEST_F(NamedImage, NameWithoutAReadableFileGivesThePlainPlaceholderAndIsKeptAsMissing)
 {
     writeFile(images() / "broken.png", "not a picture");
-    for (const char* name : { "news_mulpic", "broken", "../images/broken", "" }) {
+    const std::vector<std::string> names { "no_such_picture", "broken", "../images/broken", "" };
+    for (const auto& name : names) {
         auto image = Image::named(name);
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->size(), Image::PlaceholderSize) << name;
         EXPECT_EQ(image->pixelAt(0, 0), Image::PlaceholderColor) << name;
     }
+    Image::named("no_such_picture");
+    EXPECT_EQ(Image::missingNames(), names) << "each name once, in the order first asked";
+}
+
+TEST_F(NamedImage, ANameEndingInPngFindsTheDoubleScaleFileOfItsStem)
+{
+    writeFile(images() / "check_ok.png", patterned(22, 22)->pngData());
+    writeFile(images() / "check_ok@2x.png", patterned(44, 44)->pngData());
+    writeFile(images() / "crystalbar.png", patterned(30, 20)->pngData());
+
+    auto doubled = Image::named("check_ok.png");
+    EXPECT_EQ(doubled->size(), (Size { 22, 22 }));
+    EXPECT_EQ(doubled->scale(), 2.0);
+    auto plain = Image::named("crystalbar.png");
+    EXPECT_EQ(plain->size(), (Size { 30, 20 }));
+    EXPECT_EQ(plain->scale(), 1.0);
+}
+
+// The build draws the app's pictures (tools/artwork); a hand-kept file of the same name wins.
+TEST_F(NamedImage, NamesWithoutAHandKeptFileFindThePicturesTheBuildDraws)
+{
+    writeFile(images() / "common_list.png", patterned(30, 20)->pngData());
+
+    auto drawn = Image::named("common_back");
+    EXPECT_EQ(drawn->size(), (Size { 44, 44 }));
+    EXPECT_EQ(drawn->scale(), 2.0);
+    auto drawnPng = Image::named("check_ok.png");
+    EXPECT_EQ(drawnPng->size(), (Size { 22, 22 }));
+    EXPECT_EQ(drawnPng->scale(), 2.0);
+    EXPECT_EQ(Image::named("common_list")->size(), (Size { 30, 20 }));
+    EXPECT_TRUE(Image::missingNames().empty());
 }
