@@ -547,6 +547,46 @@ TEST(DemoCommonParameters, AcceptsTheClientsParametersAndRefusesAnyChange)
     EXPECT_EQ(demo::CommonParameters::refusal(request(later)), std::optional<std::string>("session does not match"));
 }
 
+TEST_F(DemoServerTest, EachScriptAnswersOnlyWhereTheClientLooksForIt)
+{
+    startServer(loggingOptions());
+    struct Case {
+        const char* path;
+        bool served;
+    };
+    const Case cases[] = {
+        { "/kavu/news.php?m=class", true },
+        { "/kavu/user.php?m=area", true },
+        { "/kavu/paper.php?m=index", true },
+        { "/kavu/ask.php?m=index&cid=4&page=1", true },
+        { "/kavu/service.php?m=weather", true },
+        { "/kavu/news.php?m=vote&act=save", true }, // the article's vote
+        { "/ads.php?m=log", true },
+        { "/active.php?m=join", true },
+        { "/news.php?m=vote&act=save", true }, // the topic's vote
+        { "/news.php?m=class", false },
+        { "/news.php?m=vote", false },
+        { "/user.php?m=login", false },
+        { "/paper.php?m=index", false },
+        { "/ask.php?m=index", false },
+        { "/service.php?m=weather", false },
+        { "/upload.php?type=image", false },
+        { "/kavu/ads.php?m=log", false },
+        { "/kavu/active.php?m=join", false },
+    };
+    size_t misplaced = 0;
+    for (const auto& c : cases) {
+        const int status = statusOf(c.path);
+        if (c.served) {
+            EXPECT_EQ(status, 200) << c.path;
+        } else {
+            EXPECT_EQ(status, 404) << c.path;
+            EXPECT_TRUE(waitForLog("not found POST ", ++misplaced)) << c.path << " is not logged";
+        }
+    }
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
 TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
 {
     auto options = loggingOptions();

@@ -176,6 +176,17 @@ private:
     std::vector<Connection> m_threads;
 };
 
+// Where each script lives: all under "/kavu/" but "ads.php" and "active.php", which live at the
+// root, as does the topic vote of "news.php".
+bool servedAt(const DemoRequest& request, bool underApiPath)
+{
+    const std::string& script = request.script;
+    if (underApiPath)
+        return script == "news.php" || script == "user.php" || script == "paper.php" || script == "ask.php"
+            || script == "service.php" || script == "upload.php";
+    return script == "ads.php" || script == "active.php"
+        || (script == "news.php" && request.m == "vote" && request.act == "save");
+}
 
 }
 
@@ -289,6 +300,7 @@ bool DemoServer::start()
 
     auto api = [this, &s](const httplib::Request& req, httplib::Response& res) {
         DemoRequest request;
+        const bool underApiPath = req.matches[1].length() > 0;
         request.script = req.matches[2];
         for (const auto& [name, value] : req.params)
             request.fields.emplace_back(name, value);
@@ -299,6 +311,15 @@ bool DemoServer::start()
         if (upload && !req.files.empty()) {
             request.fileField = req.files.begin()->second.name;
             request.fileContent = req.files.begin()->second.content;
+        }
+
+        if (!servedAt(request, underApiPath)) {
+            if (m_options.log)
+                m_options.log("not found " + req.method + " " + req.target + ": " + request.script + " does not live "
+                    + (underApiPath ? "under /kavu/" : "at the root"));
+            res.status = 404;
+            res.set_content(R"({"Message":{"messageval":"not_found","messagestr":"未知的请求"}})", "application/json; charset=utf-8");
+            return;
         }
 
         // Uploads carry only their file part; every other request the common parameters.

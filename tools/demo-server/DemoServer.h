@@ -12,9 +12,12 @@
 namespace demo {
 
 // A stand-in for the newspaper's API server on 127.0.0.1, for the program and end-to-end tests:
-// the API's scripts ("news.php", "user.php", ...) under "/kavu/" and at the server root, the
-// generated pictures under "/pictures/", small web pages under "/web/", and "/quit", which stops
-// it. Each connection is served on a thread of its own, one API request at a time.
+// the API's scripts where the client looks for them ("news.php", "user.php", "paper.php",
+// "ask.php", "service.php" and "upload.php" under "/kavu/"; "ads.php", "active.php" and the topic
+// vote "news.php?m=vote&act=save" at the root), the generated pictures under "/pictures/", small
+// web pages under "/web/", and "/quit", which stops it. A script asked for where it does not live
+// gets HTTP 404 and a log line, so that a client on the wrong path shows at once. Each connection
+// is served on a thread of its own, one API request at a time.
 //
 // Every API request must carry the common parameters made with the shared constants: one whose
 // "session" or "token" does not match is refused with HTTP 403 and counted (refusedCount), so a
@@ -47,7 +50,7 @@ public:
         // How long a stalled request is held: longer than the client's 30 s time-out, so that
         // the client gives up first.
         double stallSeconds { 40.0 };
-        // Told one line for each request refused or stalled (path and reason).
+        // Told one line for each request refused, not found or stalled (path and reason).
         std::function<void(const std::string&)> log;
     };
 
