@@ -78,9 +78,8 @@ public:
 
 private:
     struct Progress; // what the app's callbacks tell the walk; shared with them
-    using Action = Step::Result (Walk::*)(Step&);
-
     using Result = Step::Result;
+    using Action = Result (Walk::*)(Step&);
 
     Result launch(Step& step);
     Result startupCheck(Step& step);
