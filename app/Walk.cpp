@@ -2,13 +2,15 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Request/HttpUpdate.h"
 #include "Shell/ADViewController.h"
 #include "Shell/ApplicationMain.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/UpdateManager.h"
-#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Renderer.h"
@@ -26,18 +28,36 @@ constexpr int32_t kChannelPosition = 1;
 // Pictures are drawn at the phone's pixel density.
 constexpr double kPictureScale = 2.0;
 
+// "cannot connect (-1004)"
+std::string describeError(int code)
+{
+    const char* what = "failed";
+    switch (code) {
+    case net::UrlError::NotConnectedToInternet: what = "no network"; break;
+    case net::UrlError::TimedOut: what = "timed out"; break;
+    case net::UrlError::CannotFindHost: what = "host not found"; break;
+    case net::UrlError::CannotConnectToHost: what = "cannot connect"; break;
+    case net::UrlError::NetworkConnectionLost: what = "connection lost"; break;
+    case net::UrlError::BadServerResponse: what = "HTTP error status"; break;
+    case net::UrlError::Unknown: what = "unreadable reply"; break;
+    }
+    return base::Text::format("%s (%d)", what, code);
+}
+
 }
 
 struct Walk::Progress {
     std::optional<bool> checkResult; // the start-up check's flag, once it answered
-    int syncedRequests = 0; // the manager's synchronisation count when a channel reply was read
+    int checkError = 0; // the URL-error code of a check that failed
 };
 
 std::string Walk::Step::line() const
 {
     std::string text = base::Text::format("%02d %-22s %-44s %7.3f s", number, name.c_str(), shown.c_str(), seconds);
-    if (!ok)
+    if (result == Result::Failed)
         text += "  FAILED";
+    else if (result == Result::WentOn)
+        text += "  FAILED, went on";
     if (!picture.empty())
         text += "  " + picture.string();
     return text;
@@ -58,7 +78,8 @@ Walk::Walk(Options options)
 
 Walk::~Walk()
 {
-    end();
+    // A caller that wants to know whether the settings were written calls end() itself.
+    (void)end();
 }
 
 bool Walk::run(std::string_view name)
@@ -77,24 +98,30 @@ bool Walk::run(std::string_view name)
     } else {
         return false;
     }
+    bool allPassed = true;
     for (const auto& [stepName, action] : steps) {
-        if (!runStep(stepName, action))
-            return false;
+        const Result result = runStep(stepName, action);
+        allPassed = allPassed && result == Result::Passed;
+        if (result == Result::Failed)
+            break;
     }
-    return true;
+    return allPassed && m_picturesWritten;
 }
 
-void Walk::end()
+bool Walk::end()
 {
     if (m_ended)
-        return;
+        return m_settingsWritten;
     m_ended = true;
-    base::NotificationCenter::defaultCenter().removeObserver(m_progress.get());
     if (!m_app)
-        return;
+        return m_settingsWritten;
     ApplicationMain::terminate();
+    // The termination writes the settings as the platform does, without a word on failure;
+    // writing them once more tells whether they reach the disk.
+    m_settingsWritten = base::UserDefaults::standard().synchronize();
     AppDelegate::setShared(nullptr);
     m_app.reset();
+    return m_settingsWritten;
 }
 
 std::vector<std::string> Walk::storedChannels()
@@ -105,14 +132,14 @@ std::vector<std::string> Walk::storedChannels()
     return names;
 }
 
-bool Walk::runStep(const char* name, Action action)
+Walk::Result Walk::runStep(const char* name, Action action)
 {
     auto& loop = base::RunLoop::main();
     Step step;
     step.number = ++m_stepCount;
     step.name = name;
     const double start = loop.now();
-    step.ok = (this->*action)(step);
+    step.result = (this->*action)(step);
     step.seconds = loop.now() - start;
     if (!m_options.screens.empty() && m_app && m_app->window) {
         const double drawingStart = loop.now();
@@ -124,15 +151,17 @@ bool Walk::runStep(const char* name, Action action)
                 c = '-';
         }
         auto path = m_options.screens / file;
-        if (ui::renderToPNG(*m_app->window, path, kPictureScale))
+        if (ui::renderToPNG(*m_app->window, path, kPictureScale)) {
             step.picture = path;
-        else
+        } else {
+            m_picturesWritten = false;
             std::fprintf(stderr, "ferroval: cannot write %s\n", path.c_str());
+        }
         m_pictureSeconds += loop.now() - drawingStart;
     }
     if (m_options.report)
         m_options.report(step);
-    return step.ok;
+    return step.result;
 }
 
 bool Walk::waitFor(const std::function<bool()>& done) const
@@ -154,83 +183,106 @@ std::string Walk::rootName() const
     return "another screen";
 }
 
-bool Walk::launch(Step& step)
+Walk::Result Walk::launch(Step& step)
 {
-    std::weak_ptr<Progress> progress = m_progress;
-    base::NotificationCenter::defaultCenter().addObserver(m_progress.get(), UpdateManager::kCategoryFinishedNotification, nullptr,
-        [progress](const base::Notification&) {
-            if (auto state = progress.lock())
-                state->syncedRequests = UpdateManager::sharedManager()->topForumsRequestCount();
-        });
-
     m_app = ApplicationMain::start(m_options.launchOptions);
 
     // A launch screen that started the start-up check set its block already: the walk listens
     // in before any reply can arrive.
     auto manager = UpdateManager::sharedManager();
-    if (manager->httpupdate) {
-        manager->finish = [progress, screens = manager->finish](bool flag) {
-            if (auto state = progress.lock())
-                state->checkResult = flag;
-            if (screens)
-                screens(flag);
-        };
-    }
+    if (manager->httpupdate)
+        manager->finish = listenToCheck(manager->finish);
 
     bool active = waitFor([] { return ui::Application::shared().applicationState() == ui::ApplicationState::Active; });
     step.shown = active ? rootName() : "the app did not become active";
-    return active;
+    return active ? Result::Passed : Result::Failed;
 }
 
-bool Walk::startupCheck(Step& step)
+std::function<void(bool)> Walk::listenToCheck(std::function<void(bool)> then) const
+{
+    std::weak_ptr<Progress> progress = m_progress;
+    return [progress, then = std::move(then)](bool flag) {
+        if (auto state = progress.lock()) {
+            state->checkResult = flag;
+            auto check = UpdateManager::sharedManager()->httpupdate;
+            state->checkError = check ? check->resultCode : 0;
+        }
+        if (then)
+            then(flag);
+    };
+}
+
+Walk::Result Walk::startupCheck(Step& step)
 {
     auto manager = UpdateManager::sharedManager();
     if (!manager->httpupdate) {
         // The launch screens run no check yet: the walk runs it as they do, and a YES
         // synchronises the channels.
-        std::weak_ptr<Progress> progress = m_progress;
         std::weak_ptr<UpdateManager> weakManager = manager;
         manager->needUpdate();
-        manager->finish = [progress, weakManager](bool flag) {
-            if (auto state = progress.lock())
-                state->checkResult = flag;
+        manager->finish = listenToCheck([weakManager](bool flag) {
             if (auto owner = weakManager.lock(); owner && flag)
                 owner->updateTopForumsData();
-        };
+        });
     }
+    // Without an answer the app still goes on, as it does when the check fails.
     if (!waitFor([this] { return m_progress->checkResult.has_value(); })) {
         step.shown = base::Text::format("no answer within %.0f s", m_options.stepLimit);
-        return false;
+        return Result::WentOn;
+    }
+    if (m_progress->checkError != 0) {
+        step.shown = "failed: " + describeError(m_progress->checkError);
+        return Result::WentOn;
     }
     step.shown = *m_progress->checkResult ? "the channels must be synchronised" : "the stored channels are current";
-    return true;
+    return Result::Passed;
 }
 
-bool Walk::channels(Step& step)
+Walk::Result Walk::channels(Step& step)
 {
     auto manager = UpdateManager::sharedManager();
-    // Done when no synchronisation was started, or the latest one started has been read.
-    bool read = waitFor([this, manager] { return m_progress->syncedRequests == manager->topForumsRequestCount(); });
-    if (!read) {
-        step.shown = base::Text::format("no channel reply within %.0f s", m_options.stepLimit);
-        return false;
-    }
-    m_channelsAt = base::RunLoop::main().now() - m_pictureSeconds;
+    // Done when no synchronisation was started, or the latest one started has ended, with a
+    // reply or a failure.
+    const bool ended = waitFor([manager] { return manager->lastTopForumsOutcome().request == manager->topForumsRequestCount(); });
+    const auto& outcome = manager->lastTopForumsOutcome();
+    const bool synchronised = manager->topForumsRequestCount() > 0;
     const size_t count = storedChannels().size();
+
+    std::string failure;
+    if (!ended)
+        failure = base::Text::format("no channel reply within %.0f s", m_options.stepLimit);
+    else if (synchronised && outcome.error != 0)
+        failure = "failed: " + describeError(outcome.error);
+    else if (synchronised && !outcome.readable)
+        failure = "unreadable reply";
+    else if (synchronised && !outcome.stored)
+        failure = "the channel reply was not stored";
+    if (!failure.empty()) {
+        // The app shows the channels it stored before, if any.
+        step.shown = failure + (count > 0 ? base::Text::format("; %zu kept", count) : "; no channels");
+        return count > 0 ? Result::WentOn : Result::Failed;
+    }
+
+    m_channelsAt = base::RunLoop::main().now() - m_pictureSeconds;
     if (count == 0) {
         step.shown = "no channels stored";
-        return false;
+        return Result::Failed;
     }
-    const char* how = manager->topForumsRequestCount() == 0 ? "kept" : "stored";
-    step.shown = base::Text::format("%zu channels %s", count, how);
-    return true;
+    if (!synchronised)
+        step.shown = base::Text::format("%zu channels kept", count);
+    else if (m_progress->checkResult == false)
+        // The launch-ad path synchronises at every launch, whatever the check finds.
+        step.shown = base::Text::format("%zu channels stored by the launch", count);
+    else
+        step.shown = base::Text::format("%zu channels stored", count);
+    return Result::Passed;
 }
 
-bool Walk::intoTheApp(Step& step)
+Walk::Result Walk::intoTheApp(Step& step)
 {
     if (!m_app->window) {
         step.shown = "no window";
-        return false;
+        return Result::Failed;
     }
     // A first launch shows the guide until the reader taps its start button; a later one hands
     // over to the drawer frame by itself after the launch-ad screen's time.
@@ -238,5 +290,5 @@ bool Walk::intoTheApp(Step& step)
         m_app->guideviewcontroller->exit();
     bool entered = waitFor([this] { return m_app->drawerController && m_app->window->rootViewController() == m_app->drawerController; });
     step.shown = entered ? rootName() : "still " + rootName();
-    return entered;
+    return entered ? Result::Passed : Result::Failed;
 }

@@ -17,21 +17,28 @@
 //     Walk walk({ .screens = "out/screens", .report = print });
 //     bool ok = walk.run("main");
 //     ... walk.storedChannels(), walk.coldStartToChannels() ...
-//     walk.end();
+//     bool saved = walk.end();
 //
 // The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
 // per process.
 class Walk {
 public:
     struct Step {
+        enum class Result {
+            Passed,
+            Failed, // the walk stops here
+            WentOn, // something failed, and the app goes on from what it had stored
+        };
+
         int number = 0;
         std::string name;
-        std::string shown; // what the app showed, or why the step failed
+        std::string shown; // what the app showed, or what failed
         double seconds = 0; // real time the step took
-        bool ok = false;
+        Result result = Result::Failed;
         std::filesystem::path picture; // empty when none was written
 
-        // "03 channels            8 channels stored                      0.041 s  out/.../03-channels.png"
+        // "03 channels            8 channels stored                      0.041 s  out/.../03-channels.png",
+        // with "FAILED" or "FAILED, went on" after the time of a step that saw a failure.
         std::string line() const;
     };
 
@@ -53,14 +60,17 @@ public:
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
-    // Runs the named walk from the launch, stopping at the first step that fails. False for a
-    // failed step or an unknown name.
+    // Runs the named walk from the launch, stopping at the first step that fails; a step whose
+    // failure the app outlives on its stored copies (the server out of reach) lets it go on.
+    // True when every step passed and every picture was written; false otherwise or for an
+    // unknown name.
     bool run(std::string_view name);
-    // Ends the app as the process ends: it hears the termination and writes its settings.
-    void end();
+    // Ends the app as the process ends: it hears the termination and writes its settings. False
+    // when the settings could not be written.
+    [[nodiscard]] bool end();
 
     const std::shared_ptr<AppDelegate>& app() const { return m_app; }
-    // Real seconds from the cold start to the end of the channel synchronisation, without the
+    // Real seconds from the cold start to the channels stored or found current, without the
     // time spent drawing pictures; negative when the walk did not get there.
     double coldStartToChannels() const { return m_channelsAt < 0 ? -1 : m_channelsAt - m_options.startedAt; }
     // The channel names in the local database, in the stored order.
@@ -68,14 +78,17 @@ public:
 
 private:
     struct Progress; // what the app's callbacks tell the walk; shared with them
-    using Action = bool (Walk::*)(Step&);
+    using Result = Step::Result;
+    using Action = Result (Walk::*)(Step&);
 
-    bool launch(Step& step);
-    bool startupCheck(Step& step);
-    bool channels(Step& step);
-    bool intoTheApp(Step& step);
+    Result launch(Step& step);
+    Result startupCheck(Step& step);
+    Result channels(Step& step);
+    Result intoTheApp(Step& step);
 
-    bool runStep(const char* name, Action action);
+    Result runStep(const char* name, Action action);
+    // A block for the start-up check's `finish` that records its answer, then runs `then`.
+    std::function<void(bool)> listenToCheck(std::function<void(bool)> then) const;
     bool waitFor(const std::function<bool()>& done) const;
     std::string rootName() const;
 
@@ -85,5 +98,7 @@ private:
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;
+    bool m_picturesWritten = true;
     bool m_ended = false;
+    bool m_settingsWritten = true;
 };

@@ -5,31 +5,116 @@
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/services/PushClient.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
-void printUsage()
+// Exit codes: 0 a walk that passed (or --help), 1 a failed run, 2 a command line that cannot be run.
+constexpr int kFailedRun = 1;
+constexpr int kBadArguments = 2;
+
+void printUsage(std::FILE* out)
 {
     std::string walks;
     for (const auto& name : Walk::names())
         walks += (walks.empty() ? "" : ", ") + name;
-    std::fprintf(stderr,
+    std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
-        "  --server URL         the newspaper's API server (default %s)\n"
+        "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"
         "  --walk NAME          the road through the app: %s (default %s)\n"
-        "  --push-payload JSON  launch as if this push notification had been tapped\n",
+        "  --push-payload JSON  launch as if this push notification had been tapped\n"
+        "  --help               show this and exit\n"
+        "Exits with 0 when every step passed, 1 when a step failed or a file could not be written,\n"
+        "2 when the command line is wrong.\n",
         std::string(ApiConfig::defaultServer).c_str(), walks.c_str(), std::string(Walk::defaultName).c_str());
+}
+
+int badArguments(const std::string& message)
+{
+    std::fprintf(stderr, "ferroval: %s\n", message.c_str());
+    printUsage(stderr);
+    return kBadArguments;
+}
+
+// "http://" or "https://", a host, an optional port of 1 to 65535, and an optional path: the
+// address every API request starts with.
+bool isServerAddress(std::string_view address)
+{
+    size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return false;
+    const std::string_view scheme = address.substr(0, schemeEnd);
+    if (scheme != "http" && scheme != "https")
+        return false;
+    std::string_view rest = address.substr(schemeEnd + 3);
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    const std::string_view path = rest.substr(authority.size());
+    if (path.find_first_of("?# \t") != std::string_view::npos)
+        return false;
+
+    std::string_view host = authority;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') { // [::1]:8080
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        host = authority.substr(1, close - 1);
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && (after.front() != ':' || after.size() == 1))
+            return false;
+        port = after.empty() ? after : after.substr(1);
+    } else if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+        if (port.empty())
+            return false;
+    }
+    if (host.empty())
+        return false;
+    for (char c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':')
+            return false;
+    }
+    if (!port.empty()) {
+        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        const int number = std::stoi(std::string(port));
+        if (number < 1 || number > 65535)
+            return false;
+    }
+    return true;
+}
+
+// Makes the pictures folder; the reason it cannot be written into, or empty.
+std::string prepareScreens(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return error.message();
+    if (!std::filesystem::is_directory(folder, error))
+        return "not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 }
@@ -46,50 +131,58 @@ int main(int argc, char** argv)
     std::string walkName(Walk::defaultName);
     Walk::Options options;
     for (int i = 1; i < argc; ++i) {
-        std::string_view option = argv[i];
-        if (i + 1 >= argc) {
-            printUsage();
-            return 2;
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            printUsage(stdout);
+            return 0;
         }
+        if (option != "--home" && option != "--server" && option != "--screens" && option != "--walk"
+            && option != "--push-payload")
+            return badArguments("unknown option " + option);
+        if (i + 1 >= argc)
+            return badArguments(option + " needs a value");
         std::string value = argv[++i];
+        // An empty value would quietly mean the default (another home, no pictures).
+        if (value.empty())
+            return badArguments(option + " needs a value, not an empty one");
         if (option == "--home") {
             home = value;
         } else if (option == "--server") {
+            if (!isServerAddress(value))
+                return badArguments("--server needs an address such as http://127.0.0.1:8080, not \"" + value + "\"");
             server = value;
         } else if (option == "--screens") {
             options.screens = value;
         } else if (option == "--walk") {
             walkName = value;
-        } else if (option == "--push-payload") {
-            payload = value;
         } else {
-            printUsage();
-            return 2;
+            payload = value;
         }
     }
     const auto walks = Walk::names();
-    if (std::find(walks.begin(), walks.end(), walkName) == walks.end()) {
-        std::fprintf(stderr, "ferroval: no walk named %s\n", walkName.c_str());
-        printUsage();
-        return 2;
-    }
+    if (std::find(walks.begin(), walks.end(), walkName) == walks.end())
+        return badArguments("no walk named " + walkName);
+    if (!payload.empty() && !base::Json::parseObject(payload))
+        return badArguments("the push payload is not a JSON object");
 
     // The process: the real clock, the home folder and the server address; everything the app
     // makes lives in it.
     base::ProcessContext process({ .home = home, .clock = nullptr, .server = {} });
     if (!process.homeIsUsable()) {
         std::fprintf(stderr, "ferroval: cannot use %s as the home folder\n", process.home().c_str());
-        return 1;
+        return kFailedRun;
+    }
+    if (!options.screens.empty()) {
+        if (auto reason = prepareScreens(options.screens); !reason.empty()) {
+            std::fprintf(stderr, "ferroval: cannot write pictures into %s: %s\n", options.screens.c_str(), reason.c_str());
+            return kFailedRun;
+        }
     }
     if (!server.empty())
         ApiConfig::setServer(server);
     ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
     if (!payload.empty()) {
         auto json = base::Json::parseObject(payload);
-        if (!json) {
-            std::fprintf(stderr, "ferroval: the push payload is not a JSON object\n");
-            return 2;
-        }
         options.launchOptions = base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value::fromJson(*json) } };
     }
 
@@ -103,7 +196,7 @@ int main(int argc, char** argv)
     };
 
     Walk walk(std::move(options));
-    const bool ok = walk.run(walkName);
+    const bool passed = walk.run(walkName);
 
     const auto channels = Walk::storedChannels();
     std::string list;
@@ -112,7 +205,9 @@ int main(int argc, char** argv)
     std::printf("stored channels (%zu): %s\n", channels.size(), list.c_str());
     if (walk.coldStartToChannels() >= 0)
         std::printf("cold start to channels stored: %.3f s\n", walk.coldStartToChannels());
-    walk.end();
+    const bool saved = walk.end();
     std::fflush(stdout);
-    return ok ? 0 : 1;
+    if (!saved)
+        std::fprintf(stderr, "ferroval: cannot write the settings to %s\n", base::UserDefaults::standard().file().c_str());
+    return passed && saved ? 0 : kFailedRun;
 }

@@ -124,13 +124,18 @@ void UpdateManager::updateTopForumsData()
         categoryRequest->ignoreReply();
         categoryRequest.reset();
     }
-    ++m_topForumsRequests;
+    const int number = ++m_topForumsRequests;
     categoryRequest = std::make_shared<MTRequest>();
     categoryRequest->method = "POST";
     categoryRequest->URL = ApiConfig::apiUrl("news.php?m=class");
-    // A failed channel request changes nothing.
-    categoryRequest->setReplyHandlers(shared_from_this(),
-        [](UpdateManager& self, const std::string& data) { self.categoriesReplied(data); });
+    // A failed channel request changes nothing but the outcome it leaves.
+    categoryRequest->setReplyHandlers(
+        shared_from_this(),
+        [number](UpdateManager& self, const std::string& data) {
+            self.m_lastTopForums = { .request = number };
+            self.categoriesReplied(data);
+        },
+        [number](UpdateManager& self, int error) { self.m_lastTopForums = { .request = number, .error = error }; });
     categoryRequest->sendAsynchRequest();
 }
 
@@ -155,6 +160,10 @@ void UpdateManager::categoriesReplied(const std::string& data)
         bool committed = database.inTransaction([&](SqlDatabase&) {
             auto kept = channels.empty() ? database.getNewsCatogoryAction(kChannelPosition) : channels;
             database.clearNewsCatogoryAction();
+            // A delete that failed (a read-only database) leaves the old rows, which the counts
+            // below could take for the new ones.
+            if (!database.getNewsCatogoryAction(kChannelPosition).empty() || !database.getNewsCatogoryAction(kMenuPosition).empty())
+                return false;
             for (const auto& channel : kept) {
                 channel->position = kChannelPosition;
                 database.addNewNewsCatogoryAction(*channel);
@@ -168,6 +177,8 @@ void UpdateManager::categoriesReplied(const std::string& data)
         });
         channelsStored = committed && !channels.empty();
     }
+    m_lastTopForums.readable = true;
+    m_lastTopForums.stored = channelsStored;
 
     if (channelsStored) {
         BupViewController::filterSubscribed(kHomeSubscription);

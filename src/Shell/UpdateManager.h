@@ -73,8 +73,19 @@ public:
     // How many synchronisations this instance started (for tests of its callers).
     int topForumsRequestCount() const { return m_topForumsRequests; }
 
+    // How the latest synchronisation that ended did end, for a caller that reports it (the
+    // program's walk): failures are otherwise silent.
+    struct TopForumsOutcome {
+        int request = 0; // its number, counted as topForumsRequestCount; 0 while none has ended
+        int error = 0; // the URL-error code of a failed request; 0 when a reply came
+        bool readable = false; // the reply held a "variable" object
+        bool stored = false; // its channel list went into the channel table
+    };
+    const TopForumsOutcome& lastTopForumsOutcome() const { return m_lastTopForums; }
+
 private:
     // Reads the channel reply: stores the channels, merges the subscription, tells the app.
     void categoriesReplied(const std::string& data);
     int m_topForumsRequests = 0;
+    TopForumsOutcome m_lastTopForums;
 };

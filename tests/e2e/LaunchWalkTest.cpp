@@ -4,16 +4,20 @@
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
 
+#include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +26,7 @@
 #include <vector>
 
 using demo::DemoServer;
+using Result = Walk::Step::Result;
 
 namespace {
 
@@ -52,16 +57,26 @@ protected:
         process.setServer(server->baseUrl());
     }
 
-    // Walks the road in this "process"; the steps it reported are in `steps`.
+    // Walks the road in this "process"; the steps it reported are in `steps`, and with a
+    // pictures folder what the window showed at each step in `windowPictures`.
     bool walk(const std::string& name, std::filesystem::path screens = {})
     {
         steps.clear();
+        windowPictures.clear();
         Walk::Options options;
         options.screens = std::move(screens);
-        options.report = [this](const Walk::Step& step) { steps.push_back(step); };
+        options.report = [this, drawing = !options.screens.empty()](const Walk::Step& step) {
+            steps.push_back(step);
+            auto app = AppDelegate::shared();
+            if (drawing && app && app->window)
+                windowPictures.push_back(ui::Renderer::snapshot(*app->window, 2.0));
+        };
         m_walk = std::make_unique<Walk>(std::move(options));
         return m_walk->run(name);
     }
+
+    // Ends the app of the walk; false when its settings could not be written.
+    bool endWalk() { return m_walk->end(); }
 
     std::vector<std::string> shown() const
     {
@@ -71,8 +86,23 @@ protected:
         return texts;
     }
 
-    // Ends the app and drops every object that lives for a process, then starts a new process on
-    // the same home, which reads the settings file afresh.
+    std::vector<Walk::Step::Result> results() const
+    {
+        std::vector<Walk::Step::Result> list;
+        for (const auto& step : steps)
+            list.push_back(step.result);
+        return list;
+    }
+
+    // Ends the app and drops every object that lives for a process.
+    void endProcess()
+    {
+        m_walk.reset();
+        process.end();
+    }
+
+    // Ends the process, then starts a new one on the same home, which reads the settings file
+    // afresh.
     void restart()
     {
         endProcess();
@@ -85,14 +115,9 @@ protected:
     testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
     std::unique_ptr<DemoServer> server;
     std::vector<Walk::Step> steps;
+    std::vector<std::shared_ptr<ui::Image>> windowPictures;
 
 private:
-    void endProcess()
-    {
-        m_walk.reset();
-        process.end();
-    }
-
     std::unique_ptr<Walk> m_walk;
 };
 
@@ -107,18 +132,24 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     for (const auto& channel : channels["class_news"])
         served.push_back(channel.value("typename", ""));
     ASSERT_FALSE(served.empty());
+    const std::string count = std::to_string(served.size());
 
     // First launch: the guide, a check that finds new channels, the synchronisation, the guide left.
     ASSERT_TRUE(walk("main", process.home() / "screens")) << testing::PrintToString(shown());
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the first-run guide",
                            "start-up check: the channels must be synchronised",
-                           "channels: " + std::to_string(served.size()) + " channels stored",
+                           "channels: " + count + " channels stored",
                            "into the app: the drawer frame",
                        }));
-    for (const auto& step : steps) {
-        std::error_code error;
-        EXPECT_GT(std::filesystem::file_size(step.picture, error), 0u) << step.name << " " << step.picture;
+    // Each picture is the whole window as it was at its step, at the phone's pixel density.
+    ASSERT_EQ(windowPictures.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        auto picture = ui::Image::fromFile(steps[i].picture, 2.0);
+        ASSERT_TRUE(picture) << steps[i].name << " " << steps[i].picture;
+        EXPECT_EQ(picture->pixelWidth(), 640) << steps[i].name;
+        EXPECT_EQ(picture->pixelHeight(), 1136) << steps[i].name;
+        EXPECT_TRUE(picture->pixels() == windowPictures[i]->pixels()) << steps[i].name << " shows another picture than the window";
     }
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
@@ -132,26 +163,48 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     EXPECT_FALSE(settings.string(HttpUpdate::kPaperMaxDateKey).empty());
     EXPECT_FALSE(settings.string(AppDelegate::kUserHelpVersionKey).empty()) << "the guide was left";
 
-    // Second launch: the launch-ad screen and its synchronisation; the check finds nothing new.
+    // Second launch: the launch-ad screen, whose launch synchronises the channels whatever the
+    // check finds; the check finds nothing new and asks for no second synchronisation.
     ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: the stored channels are current",
-                           "channels: " + std::to_string(served.size()) + " channels stored",
+                           "channels: " + count + " channels stored by the launch",
                        }));
+    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 1);
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";
 }
 
-TEST_F(LaunchWalk, AFailedStartUpCheckStillSynchronisesTheChannelsAndStoresNoSwitches)
+TEST_F(LaunchWalk, AStartThatStillShowsTheGuideKeepsTheChannelsTheCheckFindsCurrent)
+{
+    startServer();
+    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
+    const auto served = Walk::storedChannels();
+    restart();
+
+    // The guide was not left: no launch synchronisation, and the check asks for none.
+    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the first-run guide",
+                           "start-up check: the stored channels are current",
+                           "channels: " + std::to_string(served.size()) + " channels kept",
+                       }));
+    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 0);
+    EXPECT_EQ(Walk::storedChannels(), served);
+}
+
+TEST_F(LaunchWalk, AFailedStartUpCheckIsReportedAndTheChannelsAreStillSynchronised)
 {
     DemoServer::Options options;
     ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=check=500", options.faults));
     startServer(std::move(options));
 
-    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
-    EXPECT_EQ(shown().at(1), "start-up check: the channels must be synchronised");
+    EXPECT_FALSE(walk("launch")) << "a step saw a failure";
+    ASSERT_EQ(steps.size(), 3u) << testing::PrintToString(shown());
+    EXPECT_EQ(shown().at(1), "start-up check: failed: HTTP error status (-1011)");
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed }));
     EXPECT_FALSE(Walk::storedChannels().empty());
     restart();
 
@@ -159,4 +212,63 @@ TEST_F(LaunchWalk, AFailedStartUpCheckStillSynchronisesTheChannelsAndStoresNoSwi
     EXPECT_TRUE(settings.object(UpdateManager::kUpdateKey).isNull());
     EXPECT_TRUE(settings.object(HttpUpdate::kShowAdKey).isNull());
     EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
+{
+    startServer();
+    ASSERT_TRUE(walk("main")) << testing::PrintToString(shown());
+    const auto stored = Walk::storedChannels();
+    const std::string count = std::to_string(stored.size());
+    // Nothing listens at the address any more: every request fails at once.
+    endProcess();
+    server.reset();
+    process.start(0);
+
+    // A second start goes on from the stored channels into the app.
+    EXPECT_FALSE(walk("main"));
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the launch-ad screen",
+                           "start-up check: failed: cannot connect (-1004)",
+                           "channels: failed: cannot connect (-1004); " + count + " kept",
+                           "into the app: the drawer frame",
+                       }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed }));
+    EXPECT_EQ(Walk::storedChannels(), stored);
+
+    // A first start has nothing to go on from.
+    endProcess();
+    std::filesystem::remove_all(process.home() / "Documents");
+    std::filesystem::remove_all(process.home() / "Library");
+    process.start(0);
+    EXPECT_FALSE(walk("main"));
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the first-run guide",
+                           "start-up check: failed: cannot connect (-1004)",
+                           "channels: failed: cannot connect (-1004); no channels",
+                       }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Failed }));
+}
+
+TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsStored)
+{
+    startServer();
+    ASSERT_TRUE(walk("main")) << testing::PrintToString(shown());
+    const auto stored = Walk::storedChannels();
+    restart();
+
+    // The database and the settings of this start cannot be written, as in a read-only home.
+    ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase(
+        [](SqlDatabase& database) { ASSERT_TRUE(database.executeUpdate("pragma query_only = 1")); }));
+    process.context().setRenameFunction([](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    });
+
+    EXPECT_FALSE(walk("main"));
+    ASSERT_GE(steps.size(), 3u) << testing::PrintToString(shown());
+    EXPECT_EQ(shown().at(2), "channels: the channel reply was not stored; " + std::to_string(stored.size()) + " kept");
+    EXPECT_EQ(steps.at(2).result, Result::WentOn);
+    EXPECT_FALSE(endWalk()) << "the settings were not written";
+    EXPECT_EQ(Walk::storedChannels(), stored);
 }

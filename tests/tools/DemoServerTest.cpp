@@ -41,10 +41,15 @@
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,10 +137,58 @@ protected:
 
     bool lastFinished() const { return !delegate->calls.empty() && delegate->calls.back().finished; }
 
+    // Posts the common parameters to the path on the server over a connection of its own, from
+    // any thread; the HTTP status, or -1 when no answer came within `wait` seconds.
+    int statusOf(const std::string& path, int wait = 20) const
+    {
+        httplib::Client client(server->baseUrl());
+        client.set_read_timeout(wait, 0);
+        client.set_keep_alive(false);
+        httplib::Params form;
+        for (const auto& [name, value] : common)
+            form.emplace(name, value);
+        auto result = client.Post(path.c_str(), form);
+        return result ? result->status : -1;
+    }
+
+    // Collects the server's log lines, from any of its threads.
+    DemoServer::Options loggingOptions()
+    {
+        DemoServer::Options options;
+        options.log = [this](const std::string& line) {
+            {
+                std::lock_guard lock(logMutex);
+                logLines.push_back(line);
+            }
+            logged.notify_all();
+        };
+        return options;
+    }
+    // Waits until the log holds `count` lines that start with `prefix`.
+    bool waitForLog(const std::string& prefix, size_t count)
+    {
+        std::unique_lock lock(logMutex);
+        return logged.wait_for(lock, std::chrono::seconds(20), [&] {
+            size_t found = 0;
+            for (const auto& line : logLines)
+                found += base::Text::hasPrefix(line, prefix) ? 1 : 0;
+            return found >= count;
+        });
+    }
+
     testsupport::TestProcess process;
     std::shared_ptr<testsupport::RecordingDelegate> delegate = std::make_shared<testsupport::RecordingDelegate>();
     std::shared_ptr<BodyDelegate> bodies = std::make_shared<BodyDelegate>();
     std::unique_ptr<DemoServer> server;
+    // The client's common parameters, made on the test's thread.
+    SystemUtils::Params common = [] {
+        auto params = SystemUtils::moreInfo();
+        params.insert(SystemUtils::deviceInfo().begin(), SystemUtils::deviceInfo().end());
+        return params;
+    }();
+    std::mutex logMutex;
+    std::condition_variable logged;
+    std::vector<std::string> logLines;
 };
 
 }
@@ -492,4 +545,77 @@ TEST(DemoCommonParameters, AcceptsTheClientsParametersAndRefusesAnyChange)
     auto later = params;
     later["time"][9] = static_cast<char>(later["time"][9] == '9' ? '8' : later["time"][9] + 1);
     EXPECT_EQ(demo::CommonParameters::refusal(request(later)), std::optional<std::string>("session does not match"));
+}
+
+TEST_F(DemoServerTest, EachScriptAnswersOnlyWhereTheClientLooksForIt)
+{
+    startServer(loggingOptions());
+    struct Case {
+        const char* path;
+        bool served;
+    };
+    const Case cases[] = {
+        { "/kavu/news.php?m=class", true },
+        { "/kavu/user.php?m=area", true },
+        { "/kavu/paper.php?m=index", true },
+        { "/kavu/ask.php?m=index&cid=4&page=1", true },
+        { "/kavu/service.php?m=weather", true },
+        { "/kavu/news.php?m=vote&act=save", true }, // the article's vote
+        { "/ads.php?m=log", true },
+        { "/active.php?m=join", true },
+        { "/news.php?m=vote&act=save", true }, // the topic's vote
+        { "/news.php?m=class", false },
+        { "/news.php?m=vote", false },
+        { "/user.php?m=login", false },
+        { "/paper.php?m=index", false },
+        { "/ask.php?m=index", false },
+        { "/service.php?m=weather", false },
+        { "/upload.php?type=image", false },
+        { "/kavu/ads.php?m=log", false },
+        { "/kavu/active.php?m=join", false },
+    };
+    size_t misplaced = 0;
+    for (const auto& c : cases) {
+        const int status = statusOf(c.path);
+        if (c.served) {
+            EXPECT_EQ(status, 200) << c.path;
+        } else {
+            EXPECT_EQ(status, 404) << c.path;
+            EXPECT_TRUE(waitForLog("not found POST ", ++misplaced)) << c.path << " is not logged";
+        }
+    }
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
+TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
+{
+    auto options = loggingOptions();
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=list=stall", options.faults));
+    options.stallSeconds = 120;
+    startServer(std::move(options));
+
+    // More stalled requests than the library's pool has worker threads, each sent once the one
+    // before is held.
+    const size_t stalledCount = CPPHTTPLIB_THREAD_POOL_COUNT + 2;
+    std::vector<std::future<int>> stalled;
+    for (size_t i = 0; i < stalledCount; ++i) {
+        stalled.push_back(std::async(std::launch::async, [this] { return statusOf("/kavu/news.php?m=list&cid=1&page=1", 60); }));
+        if (!waitForLog("stalled POST ", i + 1)) {
+            ADD_FAILURE() << "request " << i + 1 << " is not held";
+            break;
+        }
+    }
+    EXPECT_EQ(statusOf("/kavu/news.php?m=class", 10), 200) << "answered while the others are held";
+    // Stopping the server releases them.
+    server->stop();
+    for (auto& request : stalled)
+        request.wait();
+
+    // A stalled request is held for its time only, and then answered as timed out.
+    options = loggingOptions();
+    ASSERT_TRUE(DemoServer::parseSwitch("news.php?m=list=stall", options.faults));
+    options.stallSeconds = 0.2;
+    startServer(std::move(options));
+    EXPECT_EQ(statusOf("/kavu/news.php?m=list&cid=1&page=1", 10), 504);
+    EXPECT_TRUE(server->isRunning());
 }

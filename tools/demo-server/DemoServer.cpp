@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <ctime>
@@ -17,6 +19,7 @@
 #include <pthread.h>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using base::Json;
 using base::Text;
@@ -113,12 +116,79 @@ struct DemoServer::State {
         http.stop();
     }
 
-    void holdUntilStopped()
+    // False when the server stopped meanwhile.
+    bool holdFor(double seconds)
     {
         std::unique_lock lock(stopMutex);
-        stopped.wait(lock, [this] { return stopping; });
+        return !stopped.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
     }
 };
+
+namespace {
+
+// Serves each connection on a thread of its own, so that requests held by the stall switch never
+// keep the others waiting, however many there are. Threads that ended are joined as new ones
+// start; shutdown joins the rest.
+class ConnectionThreads : public httplib::TaskQueue {
+public:
+    ~ConnectionThreads() override { shutdown(); }
+
+    void enqueue(std::function<void()> serve) override
+    {
+        std::lock_guard lock(m_mutex);
+        joinEnded();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_threads.push_back({ std::thread([serve = std::move(serve), done] {
+            serve();
+            *done = true;
+        }),
+            done });
+    }
+
+    void shutdown() override
+    {
+        std::vector<Connection> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (auto& connection : threads)
+            connection.thread.join();
+    }
+
+private:
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void joinEnded()
+    {
+        std::erase_if(m_threads, [](Connection& connection) {
+            if (!*connection.done)
+                return false;
+            connection.thread.join();
+            return true;
+        });
+    }
+
+    std::mutex m_mutex;
+    std::vector<Connection> m_threads;
+};
+
+// Where each script lives: all under "/kavu/" but "ads.php" and "active.php", which live at the
+// root, as does the topic vote of "news.php".
+bool servedAt(const DemoRequest& request, bool underApiPath)
+{
+    const std::string& script = request.script;
+    if (underApiPath)
+        return script == "news.php" || script == "user.php" || script == "paper.php" || script == "ask.php"
+            || script == "service.php" || script == "upload.php";
+    return script == "ads.php" || script == "active.php"
+        || (script == "news.php" && request.m == "vote" && request.act == "save");
+}
+
+}
 
 std::filesystem::path DemoServer::defaultContentFolder()
 {
@@ -221,6 +291,7 @@ bool DemoServer::start()
     // Short keep-alive, so that idle connections of a client do not hold up the shutdown.
     http.set_keep_alive_timeout(1);
     http.set_tcp_nodelay(true);
+    http.new_task_queue = [] { return new ConnectionThreads; };
     // Without the library's SO_REUSEPORT, so that a port in use is refused, not shared.
     http.set_socket_options([](socket_t sock) {
         int yes = 1;
@@ -229,6 +300,7 @@ bool DemoServer::start()
 
     auto api = [this, &s](const httplib::Request& req, httplib::Response& res) {
         DemoRequest request;
+        const bool underApiPath = req.matches[1].length() > 0;
         request.script = req.matches[2];
         for (const auto& [name, value] : req.params)
             request.fields.emplace_back(name, value);
@@ -239,6 +311,15 @@ bool DemoServer::start()
         if (upload && !req.files.empty()) {
             request.fileField = req.files.begin()->second.name;
             request.fileContent = req.files.begin()->second.content;
+        }
+
+        if (!servedAt(request, underApiPath)) {
+            if (m_options.log)
+                m_options.log("not found " + req.method + " " + req.target + ": " + request.script + " does not live "
+                    + (underApiPath ? "under /kavu/" : "at the root"));
+            res.status = 404;
+            res.set_content(R"({"Message":{"messageval":"not_found","messagestr":"未知的请求"}})", "application/json; charset=utf-8");
+            return;
         }
 
         // Uploads carry only their file part; every other request the common parameters.
@@ -256,7 +337,12 @@ bool DemoServer::start()
         try {
             const Fault* fault = findSwitch(m_options.faults, request);
             if (fault && *fault == Fault::Stall) {
-                s.holdUntilStopped();
+                if (m_options.log)
+                    m_options.log(Text::format("stalled %s %s: held for %g s", req.method.c_str(), req.target.c_str(), m_options.stallSeconds));
+                if (s.holdFor(m_options.stallSeconds)) {
+                    res.status = 504;
+                    res.set_content("stalled", "text/plain; charset=utf-8");
+                }
                 return;
             }
             if (fault && *fault == Fault::ServerError) {

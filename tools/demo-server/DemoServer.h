@@ -12,9 +12,12 @@
 namespace demo {
 
 // A stand-in for the newspaper's API server on 127.0.0.1, for the program and end-to-end tests:
-// the API's scripts ("news.php", "user.php", ...) under "/kavu/" and at the server root, the
-// generated pictures under "/pictures/", small web pages under "/web/", and "/quit", which stops
-// it. Requests are served on threads of the server's own, one API request at a time.
+// the API's scripts where the client looks for them ("news.php", "user.php", "paper.php",
+// "ask.php", "service.php" and "upload.php" under "/kavu/"; "ads.php", "active.php" and the topic
+// vote "news.php?m=vote&act=save" at the root), the generated pictures under "/pictures/", small
+// web pages under "/web/", and "/quit", which stops it. A script asked for where it does not live
+// gets HTTP 404 and a log line, so that a client on the wrong path shows at once. Each connection
+// is served on a thread of its own, one API request at a time.
 //
 // Every API request must carry the common parameters made with the shared constants: one whose
 // "session" or "token" does not match is refused with HTTP 403 and counted (refusedCount), so a
@@ -30,7 +33,7 @@ public:
     enum class Fault {
         Broken, // 200 with a body cut off in the middle of its JSON
         ServerError, // 500
-        Stall, // no answer until the server stops
+        Stall, // no answer for `stallSeconds` (or until the server stops), then 504
     };
 
     struct Options {
@@ -44,7 +47,10 @@ public:
         // reader who logs in or completes the profile gets through; any other level always.
         std::map<std::string, std::string> gates;
         std::map<std::string, Fault> faults;
-        // Told one line for each refused request (path and reason).
+        // How long a stalled request is held: longer than the client's 30 s time-out, so that
+        // the client gives up first.
+        double stallSeconds { 40.0 };
+        // Told one line for each request refused, not found or stalled (path and reason).
         std::function<void(const std::string&)> log;
     };
 

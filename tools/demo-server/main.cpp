@@ -4,7 +4,8 @@
 //                 [--content DIR] [--pictures DIR]
 //
 // Without --port it listens where the program looks by default (ApiConfig::defaultServer); port 0
-// is any free port. Prints "listening 127.0.0.1:PORT" as its first line, serves until SIGINT,
+// is any free port. A stalled request gets no answer for 40 s (longer than the client waits), then
+// HTTP 504. Prints "listening 127.0.0.1:PORT" as its first line, serves until SIGINT,
 // SIGTERM or a request to /quit, then prints "refused N": the number of requests refused for a
 // wrong session or token.
 
