@@ -31,11 +31,11 @@ std::vector<size_t> blockSlots(const std::vector<int64_t>& wanted, size_t rows)
 {
     const size_t total = rows + wanted.size();
     // Fenwick tree over slots 1...total; every slot starts free.
-    std::vector<size_t> free(total + 1, 0);
+    std::vector<size_t> freeSlots(total + 1, 0);
     for (size_t i = 1; i <= total; ++i) {
-        free[i] += 1;
+        freeSlots[i] += 1;
         if (size_t parent = i + (i & (~i + 1)); parent <= total)
-            free[parent] += free[i];
+            freeSlots[parent] += freeSlots[i];
     }
     std::vector<size_t> slots(wanted.size());
     for (size_t k = wanted.size(); k-- > 0;) {
@@ -45,14 +45,14 @@ std::vector<size_t> blockSlots(const std::vector<int64_t>& wanted, size_t rows)
         size_t remaining = (inRange ? static_cast<size_t>(wanted[k]) : length) + 1;
         size_t slot = 0;
         for (size_t step = std::bit_floor(total); step > 0; step >>= 1) {
-            if (slot + step <= total && free[slot + step] < remaining) {
+            if (slot + step <= total && freeSlots[slot + step] < remaining) {
                 slot += step;
-                remaining -= free[slot];
+                remaining -= freeSlots[slot];
             }
         }
         slots[k] = slot; // the 1-based slot is slot + 1
         for (size_t i = slot + 1; i <= total; i += i & (~i + 1))
-            free[i] -= 1;
+            freeSlots[i] -= 1;
     }
     return slots;
 }
