@@ -69,6 +69,30 @@ static void BM_ParsePage200Rows(benchmark::State& state)
 }
 BENCHMARK(BM_ParsePage200Rows)->Unit(benchmark::kMicrosecond);
 
+// Placing 40,000 navigation blocks, at positions spread over the list, among 40,000 rows: the
+// reply is parsed once, each iteration resolves it into the list.
+static void BM_InsertBlocks40000(benchmark::State& state)
+{
+    constexpr int kCount = 40000;
+    auto rows = nlohmann::json::array();
+    auto blocks = nlohmann::json::array();
+    for (int i = 0; i < kCount; ++i) {
+        rows.push_back({ { "funcstr", std::to_string(i) }, { "title", "row" } });
+        blocks.push_back({ { "funcstr", "b" + std::to_string(i) }, { "position", (i * 7919) % kCount } });
+    }
+    auto reply = nlohmann::json { { "variable", { { "list", rows }, { "navs_new", blocks } } } };
+    auto list = std::make_shared<HttpNewsList>();
+    list->page = 1;
+    for (auto _ : state) {
+        bool resolved = list->resolveData(reply);
+        benchmark::DoNotOptimize(resolved);
+    }
+    if (list->newsListArray.size() != 2 * kCount)
+        state.SkipWithError("the blocks were not placed");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertBlocks40000)->Unit(benchmark::kMillisecond);
+
 // Drawing a list from its stored first page (20 rows): reading the copy from the user-defaults
 // store, rebuilding the reply and parsing it.
 static void BM_ReplayStoredPage(benchmark::State& state)

@@ -148,7 +148,10 @@ void UpdateManager::categoriesReplied(const std::string& data)
     auto self = shared_from_this();
 
     const std::string imageBase = Json::textOr(*variable, "imgurl");
-    const auto channels = categories(*variable, "class_news", imageBase, kChannelPosition);
+    // A channel without an id cannot be listed or subscribed: it is skipped, and a list of
+    // only such entries counts as no channels.
+    auto channels = categories(*variable, "class_news", imageBase, kChannelPosition);
+    std::erase_if(channels, [](const auto& channel) { return channel->cid.empty(); });
     const auto menus = categories(*variable, "left_menus", imageBase, kMenuPosition);
 
     // The reply replaces the table in one transaction, so that an interrupted write leaves the

@@ -359,6 +359,33 @@ TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntrie
     EXPECT_EQ(events.size(), 3u);
 }
 
+TEST_F(UpdateManagerTest, ChannelsWithoutAnIdAreSkippedAndOnlySuchChannelsKeepTheTable)
+{
+    const std::string menus = R"("left_menus": [{"id": "90", "typename": "报纸"}, {"id": "91", "typename": "活动"}])";
+    struct Case {
+        const char* name;
+        std::string channels;
+        std::vector<Row> table;
+        bool stored;
+    } cases[] = {
+        { "no usable channel", R"([{"typename": "空"}, {"id": null, "typename": "空"}, {"id": {}, "typename": "空"}, {"id": ""}])",
+            kFullTable, false },
+        { "some usable", R"([{"typename": "空"}, {"id": "5", "typename": "新"}, {"id": 6, "typename": "六"}])",
+            { { "5", "新", 1 }, { "6", "六", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 } }, true },
+    };
+    for (const auto& c : cases) {
+        synchronise(fixture("channels/class_full.json"));
+        events.clear();
+
+        synchronise(R"({"variable": {"class_news": )" + c.channels + ", " + menus + "}}");
+
+        EXPECT_EQ(table(), c.table) << c.name;
+        const std::vector<std::string> expected = c.stored ? std::vector<std::string> { "stored", "notification" }
+                                                           : std::vector<std::string> { "notification" };
+        EXPECT_EQ(events, expected) << c.name;
+    }
+}
+
 TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTable)
 {
     synchronise(fixture("channels/class_full.json"));

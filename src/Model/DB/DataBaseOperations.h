@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -197,6 +198,9 @@ public:
     // Votes the active user cast (VoteHistoryInfo); casting one twice leaves two rows.
     bool addNewVoteHistoryInfo(const std::string& voteid);
     bool isInfoHasBeenVote(const std::string& voteid);
+    // The ids of all the votes the active user cast, read in one query: a page of many votes
+    // looks each one up here.
+    std::set<std::string> getVoteHistoryInfoIds();
     // Deletes the votes of every user.
     bool clearVoteHistoryInfoAction();
 

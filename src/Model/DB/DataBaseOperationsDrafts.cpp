@@ -20,6 +20,18 @@ bool DataBaseOperations::isInfoHasBeenVote(const std::string& voteid)
         && voted;
 }
 
+std::set<std::string> DataBaseOperations::getVoteHistoryInfoIds()
+{
+    std::set<std::string> voted;
+    if (!runQuery("select voteid from VoteHistoryInfo where userid = ?", { activeUserId() },
+            [&](const SqlRow& row) {
+                if (auto voteid = row.stringForColumn("voteid"))
+                    voted.insert(std::move(*voteid));
+            }))
+        return {};
+    return voted;
+}
+
 bool DataBaseOperations::clearVoteHistoryInfoAction()
 {
     return runUpdate("delete from VoteHistoryInfo");

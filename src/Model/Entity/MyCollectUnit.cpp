@@ -1,9 +1,35 @@
 #include "Model/Entity/MyCollectUnit.h"
 
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
 
 #include <mutex>
+
+namespace {
+
+// Serialises the process's writes of the list, each with the read it is based on.
+struct CollectStoreLock {
+    std::mutex mutex;
+};
+
+std::mutex& storeMutex()
+{
+    return base::ProcessContext::current().service<CollectStoreLock>().mutex;
+}
+
+void storeList(const std::vector<std::shared_ptr<MyCollectUnit>>& list)
+{
+    auto& defaults = base::UserDefaults::standard();
+    if (list.empty()) {
+        defaults.remove(MyCollectUnit::kStoreKey);
+        return;
+    }
+    MyCollectUnit::registerArchiveClass();
+    defaults.set(MyCollectUnit::kStoreKey, base::KeyedArchive::archiveList(list));
+}
+
+}
 
 MyCollectUnit::MyCollectUnit()
 {
@@ -79,12 +105,15 @@ std::vector<std::shared_ptr<MyCollectUnit>> MyCollectUnit::getAllCollect()
 
 bool MyCollectUnit::reSetCollectArray(const std::vector<std::shared_ptr<MyCollectUnit>>& list)
 {
-    auto& defaults = base::UserDefaults::standard();
-    if (list.empty()) {
-        defaults.remove(kStoreKey);
-        return true;
-    }
-    registerArchiveClass();
-    defaults.set(kStoreKey, base::KeyedArchive::archiveList(list));
+    std::lock_guard lock(storeMutex());
+    storeList(list);
     return true;
+}
+
+void MyCollectUnit::changeCollectArray(const std::function<void(std::vector<std::shared_ptr<MyCollectUnit>>&)>& change)
+{
+    std::lock_guard lock(storeMutex());
+    auto list = getAllCollect();
+    change(list);
+    storeList(list);
 }

@@ -4,6 +4,7 @@
 #include "platform/base/Date.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ public:
     // Stores a non-empty list, or removes the key for an empty one. The settings file is written
     // later, with the store's other changes. Always answers true.
     static bool reSetCollectArray(const std::vector<std::shared_ptr<MyCollectUnit>>& list);
+    // Reads the list, lets `change` alter it and stores it as reSetCollectArray does, in one step
+    // that no other write of the list interleaves with, so that changes made from two threads
+    // are all kept. `change` must not use the list's other operations.
+    static void changeCollectArray(const std::function<void(std::vector<std::shared_ptr<MyCollectUnit>>&)>& change);
 
     // Registers the class with the keyed archive; safe to call any number of times.
     static void registerArchiveClass();

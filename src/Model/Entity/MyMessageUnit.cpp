@@ -3,6 +3,7 @@
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
@@ -23,6 +24,29 @@ int32_t activeUserId()
 bool isEntryOf(const MyMessageUnit& stored, const MyMessageUnit& message)
 {
     return stored.strId == message.strId && stored.content == message.content && stored.userid == message.userid;
+}
+
+// Serialises the process's writes of the inbox, each with the read it is based on.
+struct InboxStoreLock {
+    std::mutex mutex;
+};
+
+std::mutex& storeMutex()
+{
+    return base::ProcessContext::current().service<InboxStoreLock>().mutex;
+}
+
+void storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+{
+    auto& defaults = base::UserDefaults::standard();
+    if (list.empty()) {
+        defaults.remove(MyMessageUnit::kStoreKey);
+    } else {
+        MyMessageUnit::registerArchiveClass();
+        defaults.set(MyMessageUnit::kStoreKey, base::KeyedArchive::archiveList(list));
+    }
+    // A failed write keeps the list in memory; the next successful write carries it.
+    (void)defaults.synchronize();
 }
 
 }
@@ -79,16 +103,17 @@ std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
 
 bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 {
-    auto& defaults = base::UserDefaults::standard();
-    if (list.empty()) {
-        defaults.remove(kStoreKey);
-    } else {
-        registerArchiveClass();
-        defaults.set(kStoreKey, base::KeyedArchive::archiveList(list));
-    }
-    // A failed write keeps the list in memory; the next successful write carries it.
-    (void)defaults.synchronize();
+    std::lock_guard lock(storeMutex());
+    storeList(list);
     return true;
+}
+
+void MyMessageUnit::changeMessageArray(const std::function<void(std::vector<std::shared_ptr<MyMessageUnit>>&)>& change)
+{
+    std::lock_guard lock(storeMutex());
+    auto list = getAllMessage();
+    change(list);
+    storeList(list);
 }
 
 bool MyMessageUnit::isExistsInMessage(const MyMessageUnit& message)
@@ -121,40 +146,40 @@ std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::filterUserMsg(int32_t
 
 void MyMessageUnit::setReadStatus(const MyMessageUnit& message)
 {
-    auto list = getAllMessage();
-    for (auto& stored : list) {
-        // One message may be stored more than once: replace every entry, not only the first.
-        if (isEntryOf(*stored, message))
-            stored = std::make_shared<MyMessageUnit>(message);
-    }
-    reSetMessageArray(list);
+    changeMessageArray([&](auto& list) {
+        for (auto& stored : list) {
+            // One message may be stored more than once: replace every entry, not only the first.
+            if (isEntryOf(*stored, message))
+                stored = std::make_shared<MyMessageUnit>(message);
+        }
+    });
 }
 
 void MyMessageUnit::setMessageReadStatusAction()
 {
     int32_t uid = activeUserId();
-    auto list = getAllMessage();
-    for (auto& stored : list) {
-        if (stored->belongsToUser(uid))
-            stored->isRead = true;
-    }
-    reSetMessageArray(list);
+    changeMessageArray([uid](auto& list) {
+        for (auto& stored : list) {
+            if (stored->belongsToUser(uid))
+                stored->isRead = true;
+        }
+    });
 }
 
 void MyMessageUnit::deleteMsg(const MyMessageUnit& message)
 {
-    auto list = getAllMessage();
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& stored) { return isEntryOf(*stored, message); });
-    if (it != list.end())
-        list.erase(it);
-    reSetMessageArray(list);
+    changeMessageArray([&](auto& list) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& stored) { return isEntryOf(*stored, message); });
+        if (it != list.end())
+            list.erase(it);
+    });
 }
 
 void MyMessageUnit::clearUserMsg(int32_t uid)
 {
-    auto list = getAllMessage();
-    std::erase_if(list, [uid](const auto& message) { return message->belongsToUser(uid); });
-    reSetMessageArray(list);
+    changeMessageArray([uid](auto& list) {
+        std::erase_if(list, [uid](const auto& message) { return message->belongsToUser(uid); });
+    });
 }
 
 int32_t MyMessageUnit::getNotReadMessageNum()

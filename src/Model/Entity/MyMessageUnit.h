@@ -3,6 +3,7 @@
 #include "Model/Entity/MyCollectUnit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 // A message belongs to user id u when its `func` is empty (a broadcast, also shown when nobody
 // is logged in) or its `userid` equals u. Nobody logged in is user id 0.
 //
-// All class-level operations read the whole list, change their own copy and write it back.
+// All class-level operations read the whole list, change their own copy and write it back; those
+// that change it do so in one step under a lock, so changes made from two threads are all kept.
 class MyMessageUnit : public MyCollectUnit {
 public:
     static constexpr const char* kStoreKey = "MY_MESSAGE";
@@ -42,6 +44,10 @@ public:
     // Stores a non-empty list, or removes the key for an empty one, and writes the settings file
     // at once. Always answers true.
     static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);
+    // Reads the list, lets `change` alter it and stores it as reSetMessageArray does, in one step
+    // that no other write of the list interleaves with. `change` must not use the list's other
+    // operations.
+    static void changeMessageArray(const std::function<void(std::vector<std::shared_ptr<MyMessageUnit>>&)>& change);
     // The stored messages that belong to the user id, in stored order.
     static std::vector<std::shared_ptr<MyMessageUnit>> filterUserMsg(int32_t uid);
     // Whether the inbox already holds `message`: a stored message of the same kind with the same

@@ -72,7 +72,6 @@ void HttpMessage::handleResult(const std::string& body)
 
 void HttpMessage::handleLocalReadState()
 {
-    auto inbox = MyMessageUnit::getAllMessage();
-    inbox.insert(inbox.begin(), messageArray.begin(), messageArray.end());
-    MyMessageUnit::reSetMessageArray(inbox);
+    MyMessageUnit::changeMessageArray(
+        [this](auto& inbox) { inbox.insert(inbox.begin(), messageArray.begin(), messageArray.end()); });
 }

@@ -27,9 +27,12 @@ void HttpNewsComment::handleResult(const std::string& body)
             commentListArray.push_back(std::move(comment));
     }
 
+    // Only a reply that carries comment data is a page worth storing: an empty "data" array is a
+    // page that was really emptied, while a reply without one (a gate, a server message, "{}")
+    // must not overwrite the stored page the screens save from json.
     auto* level = Json::member(*reply, "level");
     bool gate = level && level->is_string() && !level->get_ref<const std::string&>().empty();
-    if (!gate)
+    if (!gate && variable && Json::array(page, "data"))
         json = body;
     endCode_Err(0, "");
 }

@@ -13,9 +13,10 @@ class NewsCommentUnit;
 // others, with the total count. The comment page reuses the object for every page and replays
 // its stored first page through readLocalComments.
 //
-// A body that is not a JSON object fails with "数据请求失败" and keeps the previous page. A gate
-// reply (a text "level") is an empty page with code 0, but it is no page text to be stored:
-// json keeps the text of the last page that had data.
+// A body that is not a JSON object fails with "数据请求失败" and keeps the previous page. A reply
+// without comment data (no "variable" object holding a "data" array: a gate, a server message,
+// "{}") is an empty page with code 0, but it is no page text to be stored: json keeps the text of
+// the last page that had data. An empty "data" array is a page and replaces it.
 class HttpNewsComment : public HttpBase {
 public:
     // Total number of comments ("cmtnum").
@@ -24,7 +25,7 @@ public:
     std::vector<std::shared_ptr<NewsCommentUnit>> goodListArray;
     // The other comments of this page, in reply order.
     std::vector<std::shared_ptr<NewsCommentUnit>> commentListArray;
-    // The body of the last page that had data, for the screens to store as the offline copy.
+    // The body of the last reply that held comment data, for the screens to store as the offline copy.
     std::string json;
 
     void handleResult(const std::string& body) override;

@@ -12,11 +12,50 @@
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 using base::Json;
 
 namespace {
+
+// The final index of each block when the blocks go one after another into a list of `rows` rows,
+// block k at `wanted[k]`, or at the end of the list as it is then when that index is out of range.
+// Walking the blocks from the last, block k takes the wanted-th of the slots no later block took:
+// the later blocks were inserted around it, so the slots left are the list it went into. Rows fill
+// the slots no block took, in order. A tree of free-slot counts finds each slot in log time,
+// where inserting into the growing list would move every row after each block.
+std::vector<size_t> blockSlots(const std::vector<int64_t>& wanted, size_t rows)
+{
+    const size_t total = rows + wanted.size();
+    // Fenwick tree over slots 1...total; every slot starts free.
+    std::vector<size_t> freeSlots(total + 1, 0);
+    for (size_t i = 1; i <= total; ++i) {
+        freeSlots[i] += 1;
+        if (size_t parent = i + (i & (~i + 1)); parent <= total)
+            freeSlots[parent] += freeSlots[i];
+    }
+    std::vector<size_t> slots(wanted.size());
+    for (size_t k = wanted.size(); k-- > 0;) {
+        const size_t length = rows + k; // the list block k went into
+        const bool inRange = wanted[k] >= 0 && static_cast<uint64_t>(wanted[k]) <= length;
+        // Find the smallest slot with index + 1 free slots up to and including it.
+        size_t remaining = (inRange ? static_cast<size_t>(wanted[k]) : length) + 1;
+        size_t slot = 0;
+        for (size_t step = std::bit_floor(total); step > 0; step >>= 1) {
+            if (slot + step <= total && freeSlots[slot + step] < remaining) {
+                slot += step;
+                remaining -= freeSlots[slot];
+            }
+        }
+        slots[k] = slot; // the 1-based slot is slot + 1
+        for (size_t i = slot + 1; i <= total; i += i & (~i + 1))
+            freeSlots[i] -= 1;
+    }
+    return slots;
+}
 
 // A row of a plain list, or a top item of a question list: every row field, the date included.
 std::shared_ptr<NewsUnit> plainRow(const nlohmann::json& item)
@@ -170,13 +209,25 @@ void HttpNewsList::resolvePlain(const nlohmann::json& list, const nlohmann::json
     navs_new = EntityJson::records(Json::array(variable, "navs_new"), insertedBlock);
 
     // Block k goes to position + k, counted in the list as it grows; out of range, to the end.
-    int64_t ordinal = 0;
-    for (auto& block : navs_new) {
-        int64_t index = static_cast<int64_t>(block->position) + ordinal++;
-        if (index < 0 || index > static_cast<int64_t>(newsListArray.size()))
-            newsListArray.emplace_back(std::shared_ptr<NewsUnit>(block));
-        else
-            newsListArray.emplace(newsListArray.begin() + index, std::shared_ptr<NewsUnit>(block));
+    if (!navs_new.empty()) {
+        std::vector<int64_t> wanted;
+        wanted.reserve(navs_new.size());
+        for (size_t k = 0; k < navs_new.size(); ++k)
+            wanted.push_back(static_cast<int64_t>(navs_new[k]->position) + static_cast<int64_t>(k));
+        auto slots = blockSlots(wanted, newsListArray.size());
+        std::vector<Row> merged(newsListArray.size() + navs_new.size());
+        std::vector<bool> taken(merged.size(), false);
+        for (size_t k = 0; k < navs_new.size(); ++k) {
+            merged[slots[k]] = std::shared_ptr<NewsUnit>(navs_new[k]);
+            taken[slots[k]] = true;
+        }
+        size_t slot = 0;
+        for (auto& row : newsListArray) {
+            while (taken[slot])
+                ++slot;
+            merged[slot++] = std::move(row);
+        }
+        newsListArray = std::move(merged);
     }
 
     newsstyle = style(Json::int32(variable, "style"));

@@ -36,7 +36,9 @@ void fillTopicRowFields(NewsUnit& row, const nlohmann::json& item)
     row.title = Json::textOr(item, "title");
 }
 
-std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item)
+// A row of the block's style. An open vote also goes to `openVotes`, to be looked up in the
+// vote history.
+std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item, std::vector<std::shared_ptr<VoteInfoUnit>>& openVotes)
 {
     switch (style) {
     case VoteStyle: {
@@ -44,10 +46,8 @@ std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item)
         fillTopicRowFields(*vote, item);
         vote->ndate = SystemUtils::dateByString(Json::textOr(item, "date"));
         vote->fillVoteFields(item);
-        // Whether this reader voted comes from this device's vote history, and only matters
-        // while the vote is open.
         if (vote->isOpen == 1)
-            vote->hasVoted = DataBaseOperations::shareInst().isInfoHasBeenVote(vote->voteid);
+            openVotes.push_back(vote);
         return vote;
     }
     case EnrollStyle: {
@@ -100,6 +100,7 @@ void HttpSpecialTopic::handleResult(const std::string& body)
     showtype = Json::int32(*topic, "showtype");
 
     std::vector<std::shared_ptr<SpecialType>> blocks;
+    std::vector<std::shared_ptr<VoteInfoUnit>> openVotes;
     if (auto* list = Json::array(*topic, "blocks")) {
         for (auto& entry : *list) {
             if (!entry.is_object())
@@ -114,13 +115,20 @@ void HttpSpecialTopic::handleResult(const std::string& body)
                         block->array.emplace_back(NewsCommentUnit::fromTopicJson(item));
                         continue;
                     }
-                    block->array.emplace_back(topicRow(block->style, item));
+                    block->array.emplace_back(topicRow(block->style, item, openVotes));
                     if (block->style == EnrollStyle)
                         hasEnroll = true;
                 }
             }
             blocks.push_back(std::move(block));
         }
+    }
+    // Whether this reader voted comes from this device's vote history, and only matters while
+    // the vote is open. The history is read once for the whole topic.
+    if (!openVotes.empty()) {
+        const auto voted = DataBaseOperations::shareInst().getVoteHistoryInfoIds();
+        for (auto& vote : openVotes)
+            vote->hasVoted = voted.contains(vote->voteid);
     }
     specialtypeArray = std::move(blocks);
     endCode_Err(0, "");

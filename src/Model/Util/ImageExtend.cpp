@@ -38,7 +38,12 @@ std::shared_ptr<ui::Image> ImageExtend::scaleToSize(const std::shared_ptr<ui::Im
     const double m = std::min(dw, dh);
     if (dw > 1 && dh > 1)
         return atScaleOne(image->cropped({ 0, 0, size.width * m, size.height * m }));
-    auto drawn = image->resized({ w / m, h / m }, 1.0);
+    // Only the top-left (width x m, height x m) pixels show: cut them out before drawing at 1 / m,
+    // so that a thin picture is not first drawn whole, far beyond the largest picture there is.
+    auto shown = image->cropped({ 0, 0, size.width * m, size.height * m });
+    if (!shown)
+        return nullptr;
+    auto drawn = shown->resized({ shown->pixelWidth() / m, shown->pixelHeight() / m }, 1.0);
     return drawn->cropped({ 0, 0, size.width, size.height });
 }
 

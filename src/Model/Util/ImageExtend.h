@@ -19,8 +19,9 @@ public:
     // A picture of `size` filled by this one, anchored at its top left. With w x h the picture's
     // pixels and m the smaller of w / width and h / height: when both ratios are above 1, the
     // top-left (width x m, height x m) pixels at full resolution (for 200 x 200, the largest
-    // top-left square); otherwise the picture drawn at (w / m, h / m) and its top-left
-    // width x height. Null for a size that is not positive or a picture without pixels.
+    // top-left square); otherwise the top-left width x height of the picture drawn at
+    // (w / m, h / m), of which only that part is drawn. Null for a size that is not positive or
+    // a picture without pixels.
     static std::shared_ptr<ui::Image> scaleToSize(const std::shared_ptr<ui::Image>& image, ui::Size size);
 
     // The size a picture of `imageSize` takes when fitted into `box` whole, keeping its

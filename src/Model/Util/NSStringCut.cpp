@@ -1,5 +1,6 @@
 #include "Model/Util/NSStringCut.h"
 
+#include "platform/base/GraphemeBreaks.h"
 #include "platform/base/Text.h"
 
 using base::Text;
@@ -18,22 +19,28 @@ void NSStringCut::cutString_totalNumber(std::string_view text, int n)
         return;
     }
     const std::u16string units = Text::toUtf16(text);
+    base::GraphemeBreaks breaks(units);
     const size_t limit = static_cast<size_t>(n);
-    std::u16string_view rest = units;
+    size_t start = 0;
     // A loop rather than recursion, so that a long text with a small limit cannot exhaust the stack.
-    while (rest.size() > limit) {
-        size_t cut = limit;
-        for (size_t i = limit; i >= 1; --i) {
-            if (rest[i] == u'\n' || rest[i] == u'\r') {
+    while (units.size() - start > limit) {
+        // The last line break at relative index n down to 1 that begins a character.
+        size_t cut = 0;
+        for (size_t i = start + limit; i > start; --i) {
+            if ((units[i] == u'\n' || units[i] == u'\r') && breaks.isBoundary(i)) {
                 cut = i;
                 break;
             }
         }
-        const bool splitsPair = rest[cut - 1] >= 0xD800 && rest[cut - 1] <= 0xDBFF;
-        if (cut == limit && splitsPair)
-            cut = cut > 1 ? cut - 1 : 2;
-        resultArray.push_back(Text::fromUtf16(rest.substr(0, cut)));
-        rest.remove_prefix(cut);
+        if (cut == 0) {
+            cut = breaks.atOrBefore(start + limit);
+            if (cut == start)
+                cut = breaks.after(start); // one character longer than n is a piece of its own
+        }
+        resultArray.push_back(Text::fromUtf16(std::u16string_view(units).substr(start, cut - start)));
+        start = cut;
     }
-    resultArray.push_back(Text::fromUtf16(rest));
+    // The rest, unless the last cut took the whole text: an empty text is one empty piece.
+    if (start < units.size() || start == 0)
+        resultArray.push_back(Text::fromUtf16(std::u16string_view(units).substr(start)));
 }

@@ -56,6 +56,7 @@ std::optional<std::vector<int32_t>> ReadHandler::readNews() const
 
 void ReadHandler::addReadNews(int32_t id)
 {
+    std::lock_guard lock(m_mutex);
     auto& defaults = base::UserDefaults::standard();
     const base::Value stored = defaults.object(kReadNewsKey);
     base::Value::Array list;

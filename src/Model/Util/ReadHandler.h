@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -20,9 +21,12 @@ public:
     // or holds no list.
     std::optional<std::vector<int32_t>> readNews() const;
     // Appends the id and writes the settings at once, unless an element already has its integer
-    // value. Elements this code did not write stay as they are.
+    // value. Elements this code did not write stay as they are. Reading the list, appending and
+    // storing it is one step under a lock, so marks from two threads are all kept.
     void addReadNews(int32_t id);
 
 private:
     ReadHandler() = default;
+
+    std::mutex m_mutex;
 };

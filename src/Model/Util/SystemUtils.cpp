@@ -9,6 +9,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Device.h"
+#include "platform/base/GraphemeBreaks.h"
 #include "platform/base/Md5.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -262,8 +263,9 @@ int SystemUtils::getStringlimitIndex_string(int n, std::string_view text)
         const char16_t u = units[i];
         width += (u >= 0x0800 && !isHighSurrogate(u) && !isLowSurrogate(u)) ? 2 : 1;
         if (width > limit) {
-            if (i > 0 && isLowSurrogate(u) && isHighSurrogate(units[i - 1]))
-                --i;
+            // Cutting inside a character (a pair, a letter and its accents, an emoji sequence)
+            // would split it: cut where it starts.
+            i = base::GraphemeBreaks(units).atOrBefore(i);
             return static_cast<int>(std::min<size_t>(i, static_cast<size_t>(INT32_MAX)));
         }
     }

@@ -77,8 +77,9 @@ public:
     // Where to cut a text so that it takes about n wide characters: a unit of a character of
     // three UTF-8 bytes (Chinese characters and other wide signs) counts 2, any other unit 1, and
     // the answer is the first unit index at which the running count passes 2n. -1 when the text
-    // has at most n units or never passes 2n. An index inside a surrogate pair moves back to the
-    // start of the pair, so cutting there never splits a character.
+    // has at most n units or never passes 2n. An index inside a user-perceived character (a
+    // surrogate pair, a letter and its accents, an emoji sequence, a flag) moves back to where
+    // that character starts, so cutting there never splits it.
     static int getStringlimitIndex_string(int n, std::string_view text);
 
     // A follower or reading count for display: "" below 0, the number up to 9999, then in units

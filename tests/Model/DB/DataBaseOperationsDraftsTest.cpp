@@ -71,6 +71,8 @@ TEST_F(DraftTablesTest, VotesBelongToTheUserWhoCastThem)
             becomeUser(user);
             for (const std::string voteid : { "v1", "v2", "it's" })
                 EXPECT_EQ(db().isInfoHasBeenVote(voteid), model[user].count(voteid) > 0) << user << " " << voteid;
+            const auto& cast = model[user];
+            EXPECT_EQ(db().getVoteHistoryInfoIds(), std::set<std::string>(cast.begin(), cast.end())) << user;
         }
         size_t rows = 0;
         for (const auto& [user, votes] : model)

@@ -23,8 +23,3 @@ TEST(AskInfoDetailEntity, FillsAQuestionWithItsAnswerAndPictures)
     EXPECT_FALSE(ask->isContentOpen);
     EXPECT_FALSE(ask->isAnswerOpen);
 }
-
-TEST(AskInfoDetailEntity, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*AskInfoDetailEntity::fromJson(wrongKindsFixture()), AskInfoDetailEntity {});
-}

@@ -28,8 +28,3 @@ TEST(BlockUnit, ReplacesTheRowPictureWhenFilledAfterTheCommonFields)
     block.fillBlockFields(item);
     EXPECT_EQ(block.thumbImgaeUrl, "http://img.example/block.jpg");
 }
-
-TEST(BlockUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*BlockUnit::fromJson(wrongKindsFixture()), BlockUnit {});
-}

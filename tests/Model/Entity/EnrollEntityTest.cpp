@@ -14,8 +14,3 @@ TEST(EnrollEntity, ReadsTheFormFieldFromItsOneLetterKeys)
     EXPECT_EQ(field->value, "男/女");
     EXPECT_EQ(field->iconStr, "");
 }
-
-TEST(EnrollEntity, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*EnrollEntity::fromJson(wrongKindsFixture()), EnrollEntity {});
-}

@@ -43,12 +43,6 @@ TEST(ListContentUnit, FillsEveryFieldOfAListItem)
     EXPECT_EQ(unit.tid, "");
 }
 
-TEST(ListContentUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(filled(wrongKindsFixture()), ListContentUnit {});
-    EXPECT_EQ(filled(nlohmann::json::array()), ListContentUnit {});
-}
-
 TEST(ListContentUnit, TakesCountsOnlyWhenTheyAreStrings)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -153,4 +154,24 @@ TEST_F(MyCollectUnitTest, LeavesWritingTheSettingsFileToTheStore)
     ASSERT_TRUE(MyCollectUnit::reSetCollectArray({ articleFavourite("2"), articleFavourite("1") }));
     defaults.reload(); // a relaunch before the store wrote its file
     EXPECT_EQ(storedIds(), std::vector<std::string> { "1" });
+}
+
+TEST_F(MyCollectUnitTest, KeepsEveryFavouriteAddedFromTwoThreadsAtOnce)
+{
+    auto add = [](int first) {
+        for (int i = first; i < first + 50; ++i)
+            MyCollectUnit::changeCollectArray([i](auto& list) { list.insert(list.begin(), articleFavourite(std::to_string(i))); });
+    };
+    std::thread a(add, 0);
+    std::thread b(add, 1000);
+    a.join();
+    b.join();
+
+    auto ids = storedIds();
+    EXPECT_EQ(ids.size(), 100u);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 100u);
+
+    // Taking the last one out through the same step removes the key.
+    MyCollectUnit::changeCollectArray([](auto& list) { list.clear(); });
+    EXPECT_TRUE(base::UserDefaults::standard().object(MyCollectUnit::kStoreKey).isNull());
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -272,4 +273,31 @@ TEST_F(MyMessageUnitTest, KnowsAMessageByKindIdOrAddressAndReader)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyMessageUnit::isExistsInMessage(*c.incoming), c.known) << c.what;
+}
+
+TEST_F(MyMessageUnitTest, KeepsEveryChangeMadeFromTwoThreadsAtOnce)
+{
+    Messages inbox;
+    std::vector<std::string> allRead;
+    for (int i = 0; i < 60; ++i) {
+        inbox.push_back(broadcast(std::to_string(i), "第 " + std::to_string(i) + " 条"));
+        allRead.push_back(std::to_string(i) + "*");
+    }
+    MyMessageUnit::reSetMessageArray(inbox);
+
+    // Each thread reads half of the messages.
+    auto read = [&inbox](int first) {
+        for (int i = first; i < first + 30; ++i) {
+            MyMessageUnit opened(*inbox[i]);
+            opened.isRead = true;
+            MyMessageUnit::setReadStatus(opened);
+        }
+    };
+    std::thread a(read, 0);
+    std::thread b(read, 30);
+    a.join();
+    b.join();
+
+    defaults().reload();
+    EXPECT_EQ(storedIds(), allRead);
 }

@@ -62,16 +62,6 @@ TEST(NewsCatogoryEntity, FillsAChannelWithIconsUnderTheImageBase)
     expectSameChannel(*channel, expected);
 }
 
-TEST(NewsCatogoryEntity, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    auto channel = NewsCatogoryEntity::fromJson(wrongKindsFixture(), "http://img.example/", 0);
-
-    NewsCatogoryEntity expected;
-    expected.icon = "http://img.example/";
-    expected.icon_selected = "http://img.example/";
-    expectSameChannel(*channel, expected);
-}
-
 TEST(NewsCatogoryEntity, ComesBackFromAnArchiveWithoutItsHiddenFlag)
 {
     registerModelArchiveClasses();

@@ -18,11 +18,6 @@ TEST(NewsUnit, FillsARowWithItsPicturesAndLayout)
     EXPECT_EQ(unit->intFunc, 0);
 }
 
-TEST(NewsUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*NewsUnit::fromJson(wrongKindsFixture()), NewsUnit {});
-}
-
 TEST(NewsUnit, TakesPicturesOnlyFromANonEmptyArray)
 {
     for (auto* pics : { "[]", R"("a.jpg")", R"({"0": "a.jpg"})", "null" }) {

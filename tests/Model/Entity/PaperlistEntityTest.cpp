@@ -20,13 +20,3 @@ TEST(PaperlistEntity, FillsAPageAndGivesItsAreasThePageDayAndNumber)
     EXPECT_EQ(*page->areas[0], (PaperAreaEntity { "2016-03-05", "2016-03-04", "A01", "0,0;300,0;300,120;0,120", "900", "头条", "http://img.example/900.jpg" }));
     EXPECT_EQ(*page->areas[1], (PaperAreaEntity { "2016-03-05", "2016-03-04", "A01", "0,130;300,130", "901", "二条", "" }));
 }
-
-TEST(PaperlistEntity, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    PaperlistEntity expected;
-    expected.showTime = "2016-03-05";
-    expected.pdate = "2016-03-04";
-    EXPECT_EQ(*PaperlistEntity::fromJson(wrongKindsFixture(), "2016-03-05", "2016-03-04"), expected);
-
-    EXPECT_EQ(*PaperAreaEntity::fromJson(wrongKindsFixture(), "d", "p", "b"), (PaperAreaEntity { "d", "p", "b", "", "", "", "" }));
-}

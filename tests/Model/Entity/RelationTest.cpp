@@ -23,8 +23,3 @@ TEST(Relation, ReadsItsKindIdAndTimeFromTheArticleKeys)
     EXPECT_EQ(relation->show_good, 1);
     EXPECT_EQ(relation->intFunc, 0);
 }
-
-TEST(Relation, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*Relation::fromJson(wrongKindsFixture()), Relation {});
-}

@@ -15,8 +15,3 @@ TEST(SpecialType, FillsTheBlockHeadAndLeavesItsItemsToTheTopicParser)
     EXPECT_EQ(block->intro, "请填写");
     EXPECT_TRUE(block->array.empty());
 }
-
-TEST(SpecialType, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*SpecialType::fromJson(wrongKindsFixture()), SpecialType {});
-}

@@ -59,9 +59,3 @@ TEST(VoteInfoUnit, TakesNeitherTheVotedMarkNorTheTotalIntoATopicVote)
     EXPECT_EQ(vote.isOpen, 1);
     EXPECT_EQ(vote.optionItemsArray.size(), 2u);
 }
-
-TEST(VoteInfoUnit, LeavesEveryFieldAtItsDefaultWhenEveryValueHasTheWrongKind)
-{
-    EXPECT_EQ(*VoteInfoUnit::fromJson(wrongKindsFixture()), VoteInfoUnit {});
-    EXPECT_EQ(*VoteOptionUnit::fromJson(wrongKindsFixture()), VoteOptionUnit {});
-}

@@ -92,16 +92,45 @@ TEST_F(HttpNewsCommentTest, SplitsThePageIntoHotAndOtherCommentsWithTheirQuotes)
     EXPECT_TRUE(request->goodListArray[1]->prePosts.empty());
 }
 
-TEST_F(HttpNewsCommentTest, EachPageReplacesTheListsAndAnEmptyPageHasNoComments)
+TEST_F(HttpNewsCommentTest, AReplyWithoutCommentDataIsAnEmptyPageWhoseBodyIsNotKeptForStoring)
+{
+    auto good = commentReply("page_quoted.json");
+    const std::vector<std::string> replies {
+        commentReply("no_variable.json"),
+        commentReply("gate_need_login.json"),
+        "{}",
+        R"({"Message": {"messageval": "busy", "messagestr": "服务器繁忙，请稍后再试"}})",
+        R"({"variable": "busy"})",
+        R"({"variable": [{"id": "9"}]})",
+        R"({"variable": {"cmtnum": 3}})",
+        R"({"variable": {"cmtnum": 3, "data": {"id": "9"}}})",
+        // A gate is no page even when it carries an empty list.
+        R"({"level": "no_rights", "error": "无权限", "variable": {"data": []}})",
+    };
+    for (const auto& body : replies) {
+        request->handleResult(good);
+        request->handleResult(body);
+
+        EXPECT_TRUE(delegate->calls.back().finished) << body;
+        EXPECT_EQ(request->resultCode, 0) << body;
+        EXPECT_TRUE(request->goodListArray.empty()) << body;
+        EXPECT_TRUE(request->commentListArray.empty()) << body;
+        // The screens store json after a first page: it must still be the page that had comments.
+        EXPECT_EQ(request->json, good) << body;
+    }
+}
+
+TEST_F(HttpNewsCommentTest, APageWithAnEmptyListReplacesTheStoredPage)
 {
     request->handleResult(commentReply("page_quoted.json"));
-    request->handleResult(commentReply("no_variable.json"));
+    const std::string emptied = R"({"variable": {"cmtnum": 0, "data": []}})";
+    request->handleResult(emptied);
 
     EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
     EXPECT_EQ(request->cmtnum, 0);
     EXPECT_TRUE(request->goodListArray.empty());
     EXPECT_TRUE(request->commentListArray.empty());
-    EXPECT_EQ(request->json, commentReply("no_variable.json"));
+    EXPECT_EQ(request->json, emptied);
 }
 
 TEST_F(HttpNewsCommentTest, AnUnreadableReplyFailsAndKeepsThePreviousPage)
@@ -119,22 +148,6 @@ TEST_F(HttpNewsCommentTest, AnUnreadableReplyFailsAndKeepsThePreviousPage)
         EXPECT_EQ(request->cmtnum, 57) << body;
         EXPECT_EQ(request->json, good) << body;
     }
-}
-
-TEST_F(HttpNewsCommentTest, AGateIsAnEmptyPageWhoseBodyIsNotKeptForStoring)
-{
-    auto good = commentReply("page_quoted.json");
-    request->handleResult(good);
-
-    request->handleResult(commentReply("gate_need_login.json"));
-
-    EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
-    EXPECT_EQ(request->resultCode, 0);
-    EXPECT_EQ(request->cmtnum, 0);
-    EXPECT_TRUE(request->goodListArray.empty());
-    EXPECT_TRUE(request->commentListArray.empty());
-    // The screens store json after a first page: it must still be the page that had comments.
-    EXPECT_EQ(request->json, good);
 }
 
 TEST_F(HttpNewsCommentTest, CommentsOfTheWrongKindStillCountWithEmptyFields)

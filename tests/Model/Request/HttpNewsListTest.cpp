@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,35 @@ TEST_F(HttpNewsListTest, InsertsNavigationBlocksAtTheirPositionCountingEarlierBl
             { { "list", { { { "funcstr", "r1" } }, { { "funcstr", "r2" } }, { { "funcstr", "r3" } } } }, { "navs_new", blocks } } } };
         ASSERT_TRUE(request->resolveData(reply));
         EXPECT_EQ(rowIds(*request), c.order) << reply.dump();
+    }
+}
+
+TEST_F(HttpNewsListTest, PlacesManyBlocksWhereInsertingThemOneAfterAnotherWould)
+{
+    // Random positions, in and out of range, in no order, against inserting into a plain list.
+    std::mt19937 random(7);
+    for (size_t rows : { 0u, 1u, 40u, 300u }) {
+        auto list = nlohmann::json::array();
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < rows; ++i) {
+            list.push_back({ { "funcstr", "r" + std::to_string(i) } });
+            expected.push_back("r" + std::to_string(i));
+        }
+        auto blocks = nlohmann::json::array();
+        std::uniform_int_distribution<int> position(-3, static_cast<int>(rows) + 5);
+        for (size_t k = 0; k < 200; ++k) {
+            int at = position(random);
+            blocks.push_back({ { "funcstr", "b" + std::to_string(k) }, { "position", at } });
+            int64_t index = at + static_cast<int64_t>(k);
+            auto block = "[b" + std::to_string(k) + "]";
+            if (index < 0 || index > static_cast<int64_t>(expected.size()))
+                expected.push_back(block);
+            else
+                expected.insert(expected.begin() + index, block);
+        }
+        auto reply = nlohmann::json { { "variable", { { "list", list }, { "navs_new", blocks } } } };
+        ASSERT_TRUE(request->resolveData(reply));
+        EXPECT_EQ(rowIds(*request), expected) << rows << " rows";
     }
 }
 

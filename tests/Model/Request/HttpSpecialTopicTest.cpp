@@ -192,6 +192,28 @@ TEST_F(HttpSpecialTopicTest, AnOpenVoteShowsTheVoteHistoryOfTheReaderAndAClosedO
     EXPECT_FALSE(item<VoteInfoUnit>(*request->specialtypeArray[3], 0).hasVoted);
 }
 
+TEST_F(HttpSpecialTopicTest, VotesOfEveryBlockShowTheVoteHistory)
+{
+    logIn(7);
+    DataBaseOperations::shareInst().addNewVoteHistoryInfo("a2");
+    DataBaseOperations::shareInst().addNewVoteHistoryInfo("b1");
+    const std::string votes = R"({"variable": {"blocks": [
+        {"name": "A", "style": 8, "data": [{"voteid": "a1", "open": 1}, {"voteid": "a2", "open": 1}]},
+        {"name": "news", "style": 2, "data": [{"title": "b1"}]},
+        {"name": "B", "style": "8", "data": [{"voteid": "b1", "open": "1"}, {"voteid": "b2", "open": 1}, {"voteid": "a2", "open": 0}]}
+    ]}})";
+
+    request->handleResult(votes);
+
+    ASSERT_EQ(request->specialtypeArray.size(), 3u);
+    const auto& a = *request->specialtypeArray[0];
+    const auto& b = *request->specialtypeArray[2];
+    EXPECT_EQ((std::vector<bool> { item<VoteInfoUnit>(a, 0).hasVoted, item<VoteInfoUnit>(a, 1).hasVoted }),
+        (std::vector<bool> { false, true }));
+    EXPECT_EQ((std::vector<bool> { item<VoteInfoUnit>(b, 0).hasVoted, item<VoteInfoUnit>(b, 1).hasVoted, item<VoteInfoUnit>(b, 2).hasVoted }),
+        (std::vector<bool> { true, false, false }));
+}
+
 TEST_F(HttpSpecialTopicTest, AnEnrolmentFormNeedsAtLeastOneField)
 {
     request->handleResult(topicReply("every_block.json"));

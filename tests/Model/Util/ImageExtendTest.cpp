@@ -71,6 +71,10 @@ TEST(ImageExtend, ScalesToFillASizeFromTheTopLeft)
         { 100, 50, { 200, 200 }, { 200, 200 } },
         { 150, 300, { 200, 200 }, { 200, 200 } },
         { 200, 200, { 200, 200 }, { 200, 200 } },
+        // Thin pictures, which drawn whole at the size's scale would pass the largest picture.
+        { 10, 1000, { 300, 300 }, { 300, 300 } },
+        { 1000, 10, { 300, 300 }, { 300, 300 } },
+        { 1, 16384, { 200, 100 }, { 200, 100 } },
     };
     for (const auto& c : cases) {
         auto result = ImageExtend::scaleToSize(coordinates(c.width, c.height), c.size);
@@ -86,6 +90,17 @@ TEST(ImageExtend, ScalesToFillASizeFromTheTopLeft)
     auto left = ImageExtend::scaleToSize(halves(600, 300), { 300, 300 });
     EXPECT_EQ(left->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
     EXPECT_EQ(left->pixelAt(295, 299), (Rgba { 255, 0, 0, 255 }));
+
+    // A thin picture fills the size with its top-left square, drawn 30 times its size.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 10; ++x)
+            pixels.insert(pixels.end(), { uint8_t(y < 10 ? 255 : 0), 0, uint8_t(y < 10 ? 0 : 255), 255 });
+    }
+    auto thin = ImageExtend::scaleToSize(std::make_shared<Image>(10, 1000, std::move(pixels)), { 300, 300 });
+    ASSERT_TRUE(thin);
+    for (int at : { 0, 150, 299 })
+        EXPECT_EQ(thin->pixelAt(at, at), (Rgba { 255, 0, 0, 255 })) << at;
 
     EXPECT_EQ(ImageExtend::scaleToSize(coordinates(10, 10), { 0, 10 }), nullptr);
     EXPECT_EQ(ImageExtend::scaleToSize(nullptr, { 10, 10 }), nullptr);

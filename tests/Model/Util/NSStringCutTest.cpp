@@ -26,9 +26,19 @@ TEST(NSStringCut, CutsAtTheLastLineBreakWithinTheLimitAndKeepsEveryUnit)
         { "last break wins", "a\nb\ncdef", 5, { "a\nb", "\ncdef" } },
         { "carriage return", "a\rbcdef", 4, { "a", "\rbcd", "ef" } },
         { "wide characters count one unit", "字字字", 2, { "字字", "字" } },
-        // A character of two units is never split.
+        // A user-perceived character is never split: the cut moves back to where it starts, and
+        // one longer than n is a piece of its own.
         { "pair at the cut", "ab😀c", 3, { "ab", "😀c" } },
         { "pair longer than n", "😀a", 1, { "😀", "a" } },
+        { "pairs longer than n", "😀😀", 1, { "😀", "😀" } },
+        { "accent after its letter", "abe\xCC\x81" "c", 3, { "ab", "e\xCC\x81" "c" } },
+        { "family of three", "a👨‍👩‍👧b", 4, { "a", "👨‍👩‍👧", "b" } },
+        { "family inside a piece", "👨‍👩‍👧xy", 9, { "👨‍👩‍👧x", "y" } },
+        { "flag", "ab🇩🇪c", 4, { "ab", "🇩🇪", "c" } },
+        { "flags", "🇩🇪🇫🇷", 6, { "🇩🇪", "🇫🇷" } },
+        // "\r\n" is one character: the break found is the "\r" before it.
+        { "carriage return and line feed", "abc\r\ndef", 4, { "abc", "\r\nde", "f" } },
+        { "line break joined to the piece's start", "\r\nabcdef", 4, { "\r\nab", "cdef" } },
         { "no limit", "abc", 0, { "abc" } },
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -63,4 +64,26 @@ TEST_F(ReadHandlerTest, ReadsStoredElementsByTheirIntegerValueAndKeepsThem)
     reads.addReadNews(8);
     EXPECT_EQ(defaults.array(ReadHandler::kReadNewsKey),
         (base::Value::Array { "5abc", 7.9, base::Value::Dictionary {}, 11, 8 }));
+}
+
+TEST_F(ReadHandlerTest, KeepsEveryMarkMadeFromTwoThreadsAtOnce)
+{
+    auto& reads = ReadHandler::getInstance();
+    auto mark = [&reads](int32_t first) {
+        for (int32_t id = first; id < first + 100; ++id)
+            reads.addReadNews(id);
+    };
+    std::thread a(mark, 0);
+    std::thread b(mark, 1000);
+    a.join();
+    b.join();
+
+    auto stored = reads.readNews().value_or(Ids {});
+    std::sort(stored.begin(), stored.end());
+    Ids expected;
+    for (int32_t id = 0; id < 100; ++id)
+        expected.push_back(id);
+    for (int32_t id = 1000; id < 1100; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(stored, expected);
 }

@@ -288,10 +288,16 @@ TEST(SystemUtils, FindsWhereToCutATextCountingWideCharactersTwiceWithoutSplittin
         { 2, "a字字", 2 },
         { 2, "éé字字", 3 }, // two UTF-8 bytes count 1
         { 22, "", -1 },
-        // A character outside the basic plane is two units of 1; the cut never falls inside it.
+        // A character outside the basic plane is two units of 1; the cut never falls inside a
+        // user-perceived character but moves back to where it starts.
         { 1, "a😀b", 1 },
         { 2, "ab😀", -1 },
         { 2, "abc😀", 3 },
+        { 1, "ae\xCC\x81", 1 }, // an accent joined to its letter
+        { 2, "abce\xCC\x81", 3 },
+        { 3, "ab👨‍👩‍👧", 2 },
+        { 2, "a🇩🇪", 1 },
+        { 1, "a\r\nb", 1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemUtils::getStringlimitIndex_string(c.n, c.text), c.index) << c.n << " " << c.text;
