@@ -193,7 +193,9 @@ void RunLoop::advance(double seconds)
             manual->advanceTo(key.first);
         fire(key, state);
     }
-    manual->advanceTo(target);
+    // Work fired on the way may have advanced the clock past the target itself.
+    if (target > manual->now())
+        manual->advanceTo(target);
 }
 
 double RunLoop::secondsUntilNextDeadline() const

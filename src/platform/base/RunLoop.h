@@ -110,6 +110,7 @@ public:
     size_t runUntilIdle();
 
     // Manual clock only: moves time forward by `seconds`, firing due work in deadline order.
+    // Called from work it fires, it never moves the clock back past where a nested call left it.
     void advance(double seconds);
 
     // Runs due work and waits in real time for work posted from other threads until `done`

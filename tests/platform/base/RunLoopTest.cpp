@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,4 +157,21 @@ TEST(RunLoop, RunReturnsAfterQuitOnTheRealClock)
     loop->post([&] { order.push_back(1); });
     loop->run();
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+}
+
+TEST(RunLoop, ANestedAdvanceNeverMovesTheClockBack)
+{
+    struct Case {
+        double outer, inner, expectedEnd;
+    };
+    for (auto [outer, inner, expectedEnd] : { Case { 2.0, 5.0, 6.0 }, Case { 10.0, 2.0, 10.0 } }) {
+        SCOPED_TRACE(testing::Message() << "advance " << outer << " around " << inner);
+        TestProcess process;
+        std::vector<double> fired;
+        process.loop().after(1.0, [&] { process.advance(inner); });
+        process.loop().after(4.0, [&] { fired.push_back(process.loop().now()); });
+        process.advance(outer);
+        EXPECT_DOUBLE_EQ(process.loop().now(), expectedEnd);
+        EXPECT_EQ(fired, (std::vector<double> { 4.0 }));
+    }
 }
