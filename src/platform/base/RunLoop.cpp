@@ -122,14 +122,14 @@ bool RunLoop::takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>
     return true;
 }
 
-void RunLoop::fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state)
+bool RunLoop::fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state)
 {
     std::shared_ptr<Task> fn;
     bool repeats = false;
     {
         std::lock_guard lock(state->mutex);
         if (state->done)
-            return;
+            return false;
         fn = state->fn;
         repeats = state->repeatInterval > 0;
         if (!repeats) {
@@ -150,6 +150,7 @@ void RunLoop::fire(const Key& key, const std::shared_ptr<TaskHandle::State>& sta
     }
     if (fn && *fn)
         (*fn)();
+    return true;
 }
 
 void RunLoop::invokeAndWait(const Task& fn)
@@ -173,8 +174,8 @@ size_t RunLoop::runUntilIdle()
     Key key;
     std::shared_ptr<TaskHandle::State> state;
     while (takeDue(m_clock->now(), key, state)) {
-        fire(key, state);
-        ++count;
+        if (fire(key, state))
+            ++count;
     }
     return count;
 }
@@ -198,19 +199,31 @@ void RunLoop::advance(double seconds)
         manual->advanceTo(target);
 }
 
+bool RunLoop::isCancelled(TaskHandle::State& state)
+{
+    std::lock_guard lock(state.mutex);
+    return state.done;
+}
+
 double RunLoop::secondsUntilNextDeadline() const
 {
     std::lock_guard lock(m_mutex);
-    if (m_queue.empty())
-        return -1.0;
-    double wait = m_queue.begin()->first.first - m_clock->now();
-    return wait > 0 ? wait : 0.0;
+    for (const auto& [key, state] : m_queue) {
+        if (isCancelled(*state))
+            continue;
+        double wait = key.first - m_clock->now();
+        return wait > 0 ? wait : 0.0;
+    }
+    return -1.0;
 }
 
 size_t RunLoop::pendingCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_queue.size();
+    size_t count = 0;
+    for (const auto& entry : m_queue)
+        count += isCancelled(*entry.second) ? 0 : 1;
+    return count;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)

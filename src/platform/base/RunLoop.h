@@ -126,6 +126,7 @@ public:
     void adoptCurrentThread() { m_thread = std::this_thread::get_id(); }
 
     // Seconds until the earliest pending deadline, or a negative value when nothing is scheduled.
+    // Cancelled work is neither pending nor counted.
     double secondsUntilNextDeadline() const;
     size_t pendingCount() const;
 
@@ -136,7 +137,10 @@ private:
     TaskHandle schedule(double delay, double repeatInterval, Task fn);
     // Takes the earliest entry whose deadline is <= limit, or returns false.
     bool takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state);
-    void fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state);
+    // Runs the entry unless it was cancelled; returns whether it ran.
+    bool fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state);
+    // Cancelled entries stay queued until their deadline, but count as nothing.
+    static bool isCancelled(TaskHandle::State& state);
 
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;

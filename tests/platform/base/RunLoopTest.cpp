@@ -159,6 +159,50 @@ TEST(RunLoop, RunReturnsAfterQuitOnTheRealClock)
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
 }
 
+TEST(RunLoop, CancelledWorkIsNeitherPendingNorTheNextDeadline)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<int> ran;
+    auto first = loop.post([&] { ran.push_back(1); });
+    auto middle = loop.post([&] { ran.push_back(2); });
+    loop.post([&] { ran.push_back(3); });
+    auto repeating = loop.every(0.5, [&] { ran.push_back(4); });
+    auto soon = loop.after(1.0, [&] { ran.push_back(5); });
+    auto later = loop.after(3.0, [&] { ran.push_back(6); });
+
+    struct Step {
+        base::TaskHandle handle;
+        size_t pending;
+        double nextDeadline;
+    };
+    std::vector<Step> steps {
+        { {}, 6, 0.0 },
+        { middle, 5, 0.0 },
+        { first, 4, 0.0 },
+        { first, 4, 0.0 }, // cancelling twice changes nothing
+        { repeating, 3, 0.0 },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].handle.cancel();
+        EXPECT_EQ(loop.pendingCount(), steps[i].pending);
+        EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), steps[i].nextDeadline);
+    }
+    EXPECT_EQ(process.runUntilIdle(), 1u);
+    EXPECT_EQ(ran, (std::vector<int> { 3 }));
+    EXPECT_EQ(loop.pendingCount(), 2u);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), 1.0);
+    soon.cancel();
+    EXPECT_EQ(loop.pendingCount(), 1u);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), 3.0);
+    later.cancel();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    EXPECT_LT(loop.secondsUntilNextDeadline(), 0.0);
+    process.advance(10.0);
+    EXPECT_EQ(ran, (std::vector<int> { 3 }));
+}
+
 TEST(RunLoop, ANestedAdvanceNeverMovesTheClockBack)
 {
     struct Case {
