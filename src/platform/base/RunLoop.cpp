@@ -5,8 +5,15 @@
 #include <cassert>
 #include <chrono>
 #include <future>
+#include <limits>
 
 namespace base {
+
+namespace {
+
+constexpr uint64_t kNoBound = std::numeric_limits<uint64_t>::max();
+
+}
 
 struct TaskHandle::State {
     std::mutex mutex;
@@ -108,13 +115,14 @@ TaskHandle RunLoop::every(double interval, Task fn)
     return schedule(interval, interval, std::move(fn));
 }
 
-bool RunLoop::takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state)
+bool RunLoop::takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state, uint64_t sequenceBound,
+    bool honourQuit)
 {
     std::lock_guard lock(m_mutex);
-    if (m_queue.empty())
+    if (m_queue.empty() || (honourQuit && m_quit))
         return false;
     auto first = m_queue.begin();
-    if (first->first.first > limit)
+    if (first->first.first > limit || first->first.second >= sequenceBound)
         return false;
     key = first->first;
     state = std::move(first->second);
@@ -231,8 +239,17 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
     using namespace std::chrono;
     auto giveUp = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(limitSeconds));
     bool manual = dynamic_cast<ManualClock*>(m_clock.get()) != nullptr;
+    Key key;
+    std::shared_ptr<TaskHandle::State> state;
     for (;;) {
-        runUntilIdle();
+        // One turn: the work scheduled before it, checking the limit between tasks.
+        uint64_t bound;
+        {
+            std::lock_guard lock(m_mutex);
+            bound = m_nextSequence;
+        }
+        while (steady_clock::now() < giveUp && takeDue(m_clock->now(), key, state, bound))
+            fire(key, state);
         if (done())
             return true;
         auto now = steady_clock::now();
@@ -258,8 +275,11 @@ void RunLoop::run()
         std::lock_guard lock(m_mutex);
         m_quit = false;
     }
+    Key key;
+    std::shared_ptr<TaskHandle::State> state;
     for (;;) {
-        runUntilIdle();
+        while (takeDue(m_clock->now(), key, state, kNoBound, true))
+            fire(key, state);
         std::unique_lock lock(m_mutex);
         if (m_quit)
             return;

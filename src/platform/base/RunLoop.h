@@ -21,6 +21,10 @@
 //
 // Tests that wait on real sockets use `runUntil(predicate, limit)`, which waits in real time
 // for tasks posted by other threads (the network thread) without moving a manual clock.
+//
+// Stopping. `run` honours `quit`, and `runUntil` its time limit, between any two tasks, so work
+// that is always due again (a task that posts itself, a timer slower than its interval) cannot
+// hold them. `runUntilIdle` is the exception: it drains what is posted while it runs.
 
 #include "platform/base/Clock.h"
 
@@ -114,10 +118,11 @@ public:
     void advance(double seconds);
 
     // Runs due work and waits in real time for work posted from other threads until `done`
-    // returns true (then true) or `limitSeconds` of real time have passed (then false).
+    // returns true (then true) or `limitSeconds` of real time have passed (then false). It runs
+    // in turns: each turn runs the work due and scheduled before it began, then asks `done`.
     bool runUntil(const std::function<bool()>& done, double limitSeconds);
 
-    // Runs until `quit` is called. Used by the program.
+    // Runs until `quit` is called (from a task or another thread). Used by the program.
     void run();
     void quit();
 
@@ -135,8 +140,10 @@ private:
     using Key = std::pair<double, uint64_t>; // deadline, sequence
 
     TaskHandle schedule(double delay, double repeatInterval, Task fn);
-    // Takes the earliest entry whose deadline is <= limit, or returns false.
-    bool takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state);
+    // Takes the earliest entry whose deadline is <= limit and whose sequence number is below
+    // `sequenceBound`, or returns false (also when `honourQuit` and quit was called).
+    bool takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state,
+        uint64_t sequenceBound = UINT64_MAX, bool honourQuit = false);
     // Runs the entry unless it was cancelled; returns whether it ran.
     bool fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state);
     // Cancelled entries stay queued until their deadline, but count as nothing.

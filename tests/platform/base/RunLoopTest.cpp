@@ -159,6 +159,68 @@ TEST(RunLoop, RunReturnsAfterQuitOnTheRealClock)
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
 }
 
+TEST(RunLoop, RunAndRunUntilLookUpBetweenTasksWhileWorkKeepsFallingDue)
+{
+    // Work that is due again as soon as it has run: a task that posts itself, or a 1 ms timer
+    // whose callback takes 2 ms. Either gives up by itself after 1000 turns, so that a loop which
+    // never looks up between tasks ends too, late. At 0.05 s a timer asks the loop to stop.
+    enum class Work { repostingTask, slowTimer };
+    enum class Runner { run, runUntil };
+    for (auto work : { Work::repostingTask, Work::slowTimer }) {
+        for (auto runner : { Runner::run, Runner::runUntil }) {
+            SCOPED_TRACE(testing::Message() << "work " << int(work) << ", runner " << int(runner));
+            TestProcess process;
+            auto& loop = process.loop();
+            int turns = 0;
+            base::TaskHandle beat;
+            std::function<void()> repost = [&] {
+                if (++turns < 1000)
+                    loop.post(repost);
+                process.clock().advanceTo(loop.now() + 0.002);
+            };
+            if (work == Work::repostingTask) {
+                loop.post(repost);
+            } else {
+                beat = loop.every(0.001, [&] {
+                    process.clock().advanceTo(loop.now() + 0.002);
+                    if (++turns == 1000)
+                        beat.cancel();
+                });
+                process.clock().advanceTo(0.001);
+            }
+            bool stop = false;
+            loop.after(0.05, [&] {
+                stop = true;
+                loop.quit();
+            });
+
+            if (runner == Runner::run)
+                loop.run();
+            else
+                EXPECT_TRUE(loop.runUntil([&] { return stop; }, 30.0));
+            EXPECT_TRUE(stop);
+            EXPECT_LT(turns, 40);
+            EXPECT_LT(loop.now(), 0.1);
+        }
+    }
+}
+
+TEST(RunLoop, RunUntilGivesUpAtItsLimitWhileATaskKeepsPostingItself)
+{
+    TestProcess process;
+    auto started = std::chrono::steady_clock::now();
+    bool stoppedByItself = false;
+    std::function<void()> repost = [&] {
+        if (std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+            process.loop().post(repost);
+        else
+            stoppedByItself = true;
+    };
+    process.loop().post(repost);
+    EXPECT_FALSE(process.loop().runUntil([] { return false; }, 0.05));
+    EXPECT_FALSE(stoppedByItself); // it gave up at its own limit, long before the task stopped
+}
+
 TEST(RunLoop, CancelledWorkIsNeitherPendingNorTheNextDeadline)
 {
     TestProcess process;
