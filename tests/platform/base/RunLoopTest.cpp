@@ -281,3 +281,73 @@ TEST(RunLoop, ANestedAdvanceNeverMovesTheClockBack)
         EXPECT_EQ(fired, (std::vector<double> { 4.0 }));
     }
 }
+
+TEST(RunLoop, PostedAndTimedWorkRunTogetherInDeadlineThenSchedulingOrder)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<std::string> order;
+    loop.after(0.0, [&] { order.push_back("timed first"); });
+    loop.post([&] { order.push_back("posted"); });
+    loop.after(0.0, [&] { order.push_back("timed after"); });
+    loop.after(1.0, [&] { order.push_back("overdue"); });
+    process.clock().advanceTo(2.0); // the clock moves on without running anything
+    loop.post([&] { order.push_back("posted late"); });
+    EXPECT_EQ(process.runUntilIdle(), 5u);
+    EXPECT_EQ(order, (std::vector<std::string> { "timed first", "posted", "timed after", "overdue", "posted late" }));
+}
+
+TEST(RunLoop, PostedHandlesCancelTheRightTaskThroughABurstThatWrapsTheQueue)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<int> ran;
+    for (int i = 0; i < 50; ++i)
+        loop.post([] {});
+    EXPECT_EQ(process.runUntilIdle(), 50u);
+
+    std::vector<base::TaskHandle> handles;
+    for (int i = 0; i < 300; ++i)
+        handles.push_back(loop.post([&ran, i] { ran.push_back(i); }));
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0 || i < 10)
+            handles[size_t(i)].cancel();
+        else
+            expected.push_back(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(handles[size_t(i)].isActive(), !(i % 3 == 0 || i < 10)) << i;
+    EXPECT_EQ(loop.pendingCount(), expected.size());
+    EXPECT_EQ(process.runUntilIdle(), expected.size());
+    EXPECT_EQ(ran, expected);
+    for (auto& handle : handles)
+        EXPECT_FALSE(handle.isActive());
+}
+
+TEST(RunLoop, ReleasingAClosureMayCancelOtherWork)
+{
+    // A capture whose end cancels other work, as a screen holding a timer does.
+    struct CancelsOnEnd {
+        base::TaskHandle other;
+        ~CancelsOnEnd() { other.cancel(); }
+    };
+    for (bool endTheLoop : { false, true }) {
+        SCOPED_TRACE(endTheLoop ? "the loop ends" : "the work is cancelled");
+        auto loop = std::make_unique<base::RunLoop>(std::make_shared<base::ManualClock>());
+        auto timed = loop->after(1.0, [] {});
+        auto guard = std::make_shared<CancelsOnEnd>(CancelsOnEnd { timed });
+        auto posted = loop->post([guard] {});
+        loop->post([guard = std::make_shared<CancelsOnEnd>(CancelsOnEnd { posted })] {});
+        guard.reset();
+        if (endTheLoop) {
+            loop.reset();
+        } else {
+            posted.cancel();
+            EXPECT_EQ(loop->pendingCount(), 1u);
+        }
+        EXPECT_FALSE(timed.isActive());
+        EXPECT_FALSE(posted.isActive());
+        timed.cancel(); // harmless once the loop is gone
+    }
+}
