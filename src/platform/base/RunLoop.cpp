@@ -48,7 +48,7 @@ struct RunLoopQueues {
             Posted& slot = at(m_count);
             slot.deadline = deadline;
             slot.sequence = sequence;
-            slot.fn = std::move(fn);
+            slot.fn.swap(fn); // the free slot holds no closure
             slot.cancelled = false;
             ++m_count;
         }
@@ -299,8 +299,7 @@ bool RunLoop::takeDue(double limit, uint64_t sequenceBound, bool honourQuit, Due
     if (postedDue) {
         auto& front = queues.posted.front();
         due.deadline = front.deadline;
-        due.task = std::move(front.fn);
-        front.fn = nullptr;
+        due.task.swap(front.fn); // `due` holds no closure between tasks
         queues.posted.popFront();
         queues.trimFront();
         return true;
@@ -336,9 +335,9 @@ void RunLoop::fire(Due& due)
         if (*fn)
             (*fn)();
     } else {
-        auto fn = std::move(due.task);
-        if (fn)
-            fn();
+        if (due.task)
+            due.task();
+        due.task = nullptr;
     }
 }
 
