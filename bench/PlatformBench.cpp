@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -23,6 +26,35 @@ static void BM_RunLoopPostAndRun100k(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_RunLoopPostAndRun100k)->Unit(benchmark::kMillisecond);
+
+// The floor for the benchmark above: the same closures through a bare mutex-guarded deque,
+// taken one at a time under the lock and run outside it.
+static void BM_BareDequePostAndRun100k(benchmark::State& state)
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> queue;
+    for (auto _ : state) {
+        int count = 0;
+        for (int i = 0; i < 100000; ++i) {
+            std::lock_guard lock(mutex);
+            queue.push_back([&count] { ++count; });
+        }
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::lock_guard lock(mutex);
+                if (queue.empty())
+                    break;
+                task = std::move(queue.front());
+                queue.pop_front();
+            }
+            task();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_BareDequePostAndRun100k)->Unit(benchmark::kMillisecond);
 
 // Writing a store of about 1 MB (1,000 entries of 1 KB) to disk atomically.
 static void BM_UserDefaultsSynchronize1MB(benchmark::State& state)

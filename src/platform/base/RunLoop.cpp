@@ -2,37 +2,172 @@
 
 #include "platform/base/ProcessContext.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <future>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace base {
 
-struct TaskHandle::State {
+namespace {
+
+constexpr uint64_t kNoBound = std::numeric_limits<uint64_t>::max();
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+}
+
+// The loop's pending work. Handles share it with the loop, so a cancel that comes after the loop
+// is gone finds nothing instead of touching freed memory.
+struct RunLoopQueues {
+    using Task = RunLoop::Task;
+    using Key = std::pair<double, uint64_t>; // deadline, sequence
+
+    struct Posted {
+        double deadline { 0.0 };
+        uint64_t sequence { 0 };
+        Task fn;
+        bool cancelled { false };
+    };
+
+    // Posted tasks in sequence order, in a ring whose slots are reused by later posts.
+    class Ring {
+    public:
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        Posted& at(size_t i) { return m_slots[(m_head + i) & (m_slots.size() - 1)]; }
+        const Posted& front() const { return m_slots[m_head]; }
+        Posted& front() { return m_slots[m_head]; }
+
+        void push(double deadline, uint64_t sequence, Task&& fn)
+        {
+            if (m_count == m_slots.size())
+                grow();
+            Posted& slot = at(m_count);
+            slot.deadline = deadline;
+            slot.sequence = sequence;
+            slot.fn.swap(fn); // the free slot holds no closure
+            slot.cancelled = false;
+            ++m_count;
+        }
+        void popFront()
+        {
+            m_head = (m_head + 1) & (m_slots.size() - 1);
+            --m_count;
+        }
+        // The position of the task scheduled with `sequence`, or size() when it is no longer here.
+        size_t find(uint64_t sequence)
+        {
+            size_t low = 0;
+            size_t high = m_count;
+            while (low < high) {
+                size_t middle = low + (high - low) / 2;
+                if (at(middle).sequence < sequence)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low < m_count && at(low).sequence == sequence ? low : m_count;
+        }
+
+    private:
+        void grow()
+        {
+            // A power of two, so that a position wraps with a mask.
+            std::vector<Posted> larger(m_slots.empty() ? 64 : m_slots.size() * 2);
+            for (size_t i = 0; i < m_count; ++i)
+                larger[i] = std::move(at(i));
+            m_slots.swap(larger);
+            m_head = 0;
+        }
+
+        std::vector<Posted> m_slots;
+        size_t m_head { 0 };
+        size_t m_count { 0 };
+    };
+
+    struct Timed {
+        uint64_t id { 0 };
+        double repeatInterval { 0.0 }; // 0 for a one-shot call
+        std::shared_ptr<Task> fn; // shared with a repeating call that is running
+    };
+
+    // Drops cancelled tasks from the front of the ring, so that its front is always live work.
+    void trimFront()
+    {
+        while (!posted.empty() && posted.front().cancelled) {
+            posted.popFront();
+            --cancelledPosted;
+        }
+    }
+
+    double earliestDeadline() const
+    {
+        double earliest = posted.empty() ? kNever : posted.front().deadline;
+        if (!timed.empty() && timed.begin()->first.first < earliest)
+            earliest = timed.begin()->first.first;
+        return earliest;
+    }
+
     std::mutex mutex;
-    std::shared_ptr<RunLoop::Task> fn; // reset on cancel, so captures are released at once
-    double repeatInterval { 0.0 };      // 0 for a one-shot call
-    bool done { false };                // fired (one-shot) or cancelled
+    std::condition_variable wake;
+    Ring posted;
+    size_t cancelledPosted { 0 }; // cancelled tasks still in the ring, behind live ones
+    std::map<Key, Timed> timed;
+    std::unordered_map<uint64_t, Key> timedKeys; // a timed call's id to its current place
+    uint64_t nextSequence { 0 };
+    size_t waiters { 0 }; // threads waiting on `wake`: a post wakes nobody when there are none
+    bool quit { false };
+};
+
+struct RunLoop::Due {
+    double deadline { 0.0 };
+    Task task; // a posted task
+    std::shared_ptr<Task> timed; // or a timed call
 };
 
 void TaskHandle::cancel()
 {
-    if (!m_state)
+    if (!m_queues)
         return;
-    std::shared_ptr<RunLoop::Task> dropped;
-    {
-        std::lock_guard lock(m_state->mutex);
-        m_state->done = true;
-        dropped = std::move(m_state->fn);
+    // Declared before the lock, so the closure is released after it: releasing one may cancel more.
+    RunLoop::Task droppedTask;
+    std::shared_ptr<RunLoop::Task> droppedTimed;
+    auto& queues = *m_queues;
+    std::lock_guard lock(queues.mutex);
+    if (m_timed) {
+        auto place = queues.timedKeys.find(m_id);
+        if (place == queues.timedKeys.end())
+            return;
+        auto entry = queues.timed.find(place->second);
+        droppedTimed = std::move(entry->second.fn);
+        queues.timed.erase(entry);
+        queues.timedKeys.erase(place);
+        return;
     }
+    size_t index = queues.posted.find(m_id);
+    if (index == queues.posted.size() || queues.posted.at(index).cancelled)
+        return;
+    auto& slot = queues.posted.at(index);
+    droppedTask = std::move(slot.fn);
+    slot.fn = nullptr;
+    slot.cancelled = true;
+    ++queues.cancelledPosted;
+    queues.trimFront();
 }
 
 bool TaskHandle::isActive() const
 {
-    if (!m_state)
+    if (!m_queues)
         return false;
-    std::lock_guard lock(m_state->mutex);
-    return !m_state->done;
+    auto& queues = *m_queues;
+    std::lock_guard lock(queues.mutex);
+    if (m_timed)
+        return queues.timedKeys.count(m_id) != 0;
+    size_t index = queues.posted.find(m_id);
+    return index != queues.posted.size() && !queues.posted.at(index).cancelled;
 }
 
 Timer& Timer::operator=(Timer&& other) noexcept
@@ -59,11 +194,30 @@ void Timer::stop()
 RunLoop::RunLoop(std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
     , m_thread(std::this_thread::get_id())
+    , m_queues(std::make_shared<RunLoopQueues>())
 {
     assert(m_clock);
 }
 
-RunLoop::~RunLoop() = default;
+RunLoop::~RunLoop()
+{
+    // Pending work ends with the loop. Closures are released outside the lock, as releasing one
+    // may cancel other work; anything they schedule meanwhile is released in the next round.
+    auto& queues = *m_queues;
+    for (;;) {
+        RunLoopQueues::Ring posted;
+        std::map<RunLoopQueues::Key, RunLoopQueues::Timed> timed;
+        {
+            std::lock_guard lock(queues.mutex);
+            if (queues.posted.empty() && queues.timed.empty())
+                break;
+            std::swap(posted, queues.posted);
+            queues.cancelledPosted = 0;
+            timed.swap(queues.timed);
+            queues.timedKeys.clear();
+        }
+    }
+}
 
 std::shared_ptr<RunLoop> RunLoop::mainShared()
 {
@@ -75,23 +229,40 @@ RunLoop& RunLoop::main()
     return ProcessContext::current().loop();
 }
 
-TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)
-{
-    auto state = std::make_shared<TaskHandle::State>();
-    state->fn = std::make_shared<Task>(std::move(fn));
-    state->repeatInterval = repeatInterval;
-    {
-        std::lock_guard lock(m_mutex);
-        double deadline = m_clock->now() + (delay > 0 ? delay : 0.0);
-        m_queue.emplace(Key { deadline, m_nextSequence++ }, state);
-    }
-    m_wake.notify_all();
-    return TaskHandle(state);
-}
-
 TaskHandle RunLoop::post(Task fn)
 {
-    return schedule(0.0, 0.0, std::move(fn));
+    auto& queues = *m_queues;
+    uint64_t sequence;
+    bool wake;
+    {
+        std::lock_guard lock(queues.mutex);
+        sequence = queues.nextSequence++;
+        queues.posted.push(m_clock->now(), sequence, std::move(fn));
+        wake = queues.waiters != 0;
+    }
+    if (wake)
+        queues.wake.notify_all();
+    return TaskHandle(m_queues, sequence, false);
+}
+
+TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)
+{
+    auto shared = std::make_shared<Task>(std::move(fn));
+    auto& queues = *m_queues;
+    uint64_t id;
+    bool wake;
+    {
+        std::lock_guard lock(queues.mutex);
+        double deadline = m_clock->now() + (delay > 0 ? delay : 0.0);
+        id = queues.nextSequence++;
+        RunLoopQueues::Key key { deadline, id };
+        queues.timed.emplace(key, RunLoopQueues::Timed { id, repeatInterval, std::move(shared) });
+        queues.timedKeys.emplace(id, key);
+        wake = queues.waiters != 0;
+    }
+    if (wake)
+        queues.wake.notify_all();
+    return TaskHandle(m_queues, id, true);
 }
 
 TaskHandle RunLoop::after(double seconds, Task fn)
@@ -108,48 +279,66 @@ TaskHandle RunLoop::every(double interval, Task fn)
     return schedule(interval, interval, std::move(fn));
 }
 
-bool RunLoop::takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state)
+bool RunLoop::takeDue(double limit, uint64_t sequenceBound, bool honourQuit, Due& due)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_queue.empty())
+    auto& queues = *m_queues;
+    std::lock_guard lock(queues.mutex);
+    if (honourQuit && queues.quit)
         return false;
-    auto first = m_queue.begin();
-    if (first->first.first > limit)
+    bool postedDue = !queues.posted.empty() && queues.posted.front().deadline <= limit
+        && queues.posted.front().sequence < sequenceBound;
+    auto first = queues.timed.begin();
+    bool timedDue = first != queues.timed.end() && first->first.first <= limit && first->first.second < sequenceBound;
+    if (postedDue && timedDue) {
+        const auto& front = queues.posted.front();
+        if (first->first < RunLoopQueues::Key { front.deadline, front.sequence })
+            postedDue = false;
+        else
+            timedDue = false;
+    }
+    if (postedDue) {
+        auto& front = queues.posted.front();
+        due.deadline = front.deadline;
+        due.task.swap(front.fn); // `due` holds no closure between tasks
+        queues.posted.popFront();
+        queues.trimFront();
+        return true;
+    }
+    if (!timedDue)
         return false;
-    key = first->first;
-    state = std::move(first->second);
-    m_queue.erase(first);
+
+    auto node = queues.timed.extract(first);
+    auto& entry = node.mapped();
+    due.deadline = node.key().first;
+    if (entry.repeatInterval > 0) {
+        // Keep the cadence of the first deadline; a loop that fell behind skips missed beats.
+        double next = node.key().first + entry.repeatInterval;
+        double now = m_clock->now();
+        if (next <= now)
+            next = now + entry.repeatInterval;
+        node.key() = { next, queues.nextSequence++ };
+        queues.timedKeys[entry.id] = node.key();
+        due.timed = entry.fn;
+        queues.timed.insert(std::move(node));
+    } else {
+        queues.timedKeys.erase(entry.id);
+        due.timed = std::move(entry.fn);
+    }
     return true;
 }
 
-void RunLoop::fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state)
+void RunLoop::fire(Due& due)
 {
-    std::shared_ptr<Task> fn;
-    bool repeats = false;
-    {
-        std::lock_guard lock(state->mutex);
-        if (state->done)
-            return;
-        fn = state->fn;
-        repeats = state->repeatInterval > 0;
-        if (!repeats) {
-            state->done = true;
-            state->fn.reset();
-        }
+    // The closure is released as soon as it has run, outside any lock.
+    if (due.timed) {
+        auto fn = std::move(due.timed);
+        if (*fn)
+            (*fn)();
+    } else {
+        if (due.task)
+            due.task();
+        due.task = nullptr;
     }
-    if (repeats) {
-        // Keep the cadence of the first deadline; a loop that fell behind skips missed beats.
-        double next = key.first + state->repeatInterval;
-        double now = m_clock->now();
-        if (next <= now)
-            next = now + state->repeatInterval;
-        {
-            std::lock_guard lock(m_mutex);
-            m_queue.emplace(Key { next, m_nextSequence++ }, state);
-        }
-    }
-    if (fn && *fn)
-        (*fn)();
 }
 
 void RunLoop::invokeAndWait(const Task& fn)
@@ -170,10 +359,9 @@ void RunLoop::invokeAndWait(const Task& fn)
 size_t RunLoop::runUntilIdle()
 {
     size_t count = 0;
-    Key key;
-    std::shared_ptr<TaskHandle::State> state;
-    while (takeDue(m_clock->now(), key, state)) {
-        fire(key, state);
+    Due due;
+    while (takeDue(m_clock->now(), kNoBound, false, due)) {
+        fire(due);
         ++count;
     }
     return count;
@@ -186,29 +374,33 @@ void RunLoop::advance(double seconds)
     if (!manual)
         return;
     double target = manual->now() + (seconds > 0 ? seconds : 0.0);
-    Key key;
-    std::shared_ptr<TaskHandle::State> state;
-    while (takeDue(target, key, state)) {
-        if (key.first > manual->now())
-            manual->advanceTo(key.first);
-        fire(key, state);
+    Due due;
+    while (takeDue(target, kNoBound, false, due)) {
+        if (due.deadline > manual->now())
+            manual->advanceTo(due.deadline);
+        fire(due);
     }
-    manual->advanceTo(target);
+    // Work fired on the way may have advanced the clock past the target itself.
+    if (target > manual->now())
+        manual->advanceTo(target);
 }
 
 double RunLoop::secondsUntilNextDeadline() const
 {
-    std::lock_guard lock(m_mutex);
-    if (m_queue.empty())
+    auto& queues = *m_queues;
+    std::lock_guard lock(queues.mutex);
+    double earliest = queues.earliestDeadline();
+    if (earliest == kNever)
         return -1.0;
-    double wait = m_queue.begin()->first.first - m_clock->now();
+    double wait = earliest - m_clock->now();
     return wait > 0 ? wait : 0.0;
 }
 
 size_t RunLoop::pendingCount() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_queue.size();
+    auto& queues = *m_queues;
+    std::lock_guard lock(queues.mutex);
+    return queues.posted.size() - queues.cancelledPosted + queues.timed.size();
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
@@ -216,55 +408,73 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
     using namespace std::chrono;
     auto giveUp = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(limitSeconds));
     bool manual = dynamic_cast<ManualClock*>(m_clock.get()) != nullptr;
+    auto& queues = *m_queues;
+    Due due;
     for (;;) {
-        runUntilIdle();
+        // One turn: the work scheduled before it, checking the limit between tasks.
+        uint64_t bound;
+        {
+            std::lock_guard lock(queues.mutex);
+            bound = queues.nextSequence;
+        }
+        while (steady_clock::now() < giveUp && takeDue(m_clock->now(), bound, false, due))
+            fire(due);
         if (done())
             return true;
         auto now = steady_clock::now();
         if (now >= giveUp)
             return false;
         auto wakeAt = giveUp;
+        std::unique_lock lock(queues.mutex);
         if (!manual) {
-            double next = secondsUntilNextDeadline();
-            if (next >= 0)
-                wakeAt = std::min(wakeAt, now + duration_cast<steady_clock::duration>(duration<double>(next)));
+            double next = queues.earliestDeadline();
+            if (next != kNever) {
+                double wait = std::max(next - m_clock->now(), 0.0);
+                wakeAt = std::min(wakeAt, now + duration_cast<steady_clock::duration>(duration<double>(wait)));
+            }
         }
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_until(lock, wakeAt, [&] {
-            return !m_queue.empty() && m_queue.begin()->first.first <= m_clock->now();
-        });
+        ++queues.waiters;
+        queues.wake.wait_until(lock, wakeAt, [&] { return queues.earliestDeadline() <= m_clock->now(); });
+        --queues.waiters;
     }
 }
 
 void RunLoop::run()
 {
     using namespace std::chrono;
+    auto& queues = *m_queues;
     {
-        std::lock_guard lock(m_mutex);
-        m_quit = false;
+        std::lock_guard lock(queues.mutex);
+        queues.quit = false;
     }
+    Due due;
     for (;;) {
-        runUntilIdle();
-        std::unique_lock lock(m_mutex);
-        if (m_quit)
+        while (takeDue(m_clock->now(), kNoBound, true, due))
+            fire(due);
+        std::unique_lock lock(queues.mutex);
+        if (queues.quit)
             return;
-        auto due = [&] { return m_quit || (!m_queue.empty() && m_queue.begin()->first.first <= m_clock->now()); };
-        if (m_queue.empty()) {
-            m_wake.wait(lock, due);
+        auto ready = [&] { return queues.quit || queues.earliestDeadline() <= m_clock->now(); };
+        double next = queues.earliestDeadline();
+        ++queues.waiters;
+        if (next == kNever) {
+            queues.wake.wait(lock, ready);
         } else {
-            double wait = m_queue.begin()->first.first - m_clock->now();
-            m_wake.wait_for(lock, duration<double>(wait > 0 ? wait : 0.0), due);
+            double wait = next - m_clock->now();
+            queues.wake.wait_for(lock, duration<double>(wait > 0 ? wait : 0.0), ready);
         }
+        --queues.waiters;
     }
 }
 
 void RunLoop::quit()
 {
+    auto& queues = *m_queues;
     {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
+        std::lock_guard lock(queues.mutex);
+        queues.quit = true;
     }
-    m_wake.notify_all();
+    queues.wake.notify_all();
 }
 
 }

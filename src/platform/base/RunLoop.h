@@ -21,6 +21,14 @@
 //
 // Tests that wait on real sockets use `runUntil(predicate, limit)`, which waits in real time
 // for tasks posted by other threads (the network thread) without moving a manual clock.
+//
+// Stopping. `run` honours `quit`, and `runUntil` its time limit, between any two tasks, so work
+// that is always due again (a task that posts itself, a timer slower than its interval) cannot
+// hold them. `runUntilIdle` is the exception: it drains what is posted while it runs.
+//
+// Cost. Posted tasks wait in a ring of slots of their own, apart from the timed ones: a post
+// takes the lock once and moves its closure into a free slot, allocating nothing more (the ring
+// only grows, doubling, when a burst fills it).
 
 #include "platform/base/Clock.h"
 
@@ -36,6 +44,7 @@
 namespace base {
 
 class RunLoop;
+struct RunLoopQueues;
 
 // A handle to one scheduled call. Copies refer to the same call; dropping the handle does not
 // cancel anything. `cancel` may be called from any thread and at any time (also after firing).
@@ -47,12 +56,16 @@ public:
 
 private:
     friend class RunLoop;
-    struct State;
-    explicit TaskHandle(std::shared_ptr<State> state)
-        : m_state(std::move(state))
+    TaskHandle(std::shared_ptr<RunLoopQueues> queues, uint64_t id, bool timed)
+        : m_queues(std::move(queues))
+        , m_id(id)
+        , m_timed(timed)
     {
     }
-    std::shared_ptr<State> m_state;
+    // The queues outlive the loop while a handle refers to them, so a late cancel finds nothing.
+    std::shared_ptr<RunLoopQueues> m_queues;
+    uint64_t m_id { 0 }; // the sequence number the call was scheduled with
+    bool m_timed { false };
 };
 
 // An owned timer: it stops when destroyed, so a screen that holds its timer in a field can never
@@ -110,13 +123,15 @@ public:
     size_t runUntilIdle();
 
     // Manual clock only: moves time forward by `seconds`, firing due work in deadline order.
+    // Called from work it fires, it never moves the clock back past where a nested call left it.
     void advance(double seconds);
 
     // Runs due work and waits in real time for work posted from other threads until `done`
-    // returns true (then true) or `limitSeconds` of real time have passed (then false).
+    // returns true (then true) or `limitSeconds` of real time have passed (then false). It runs
+    // in turns: each turn runs the work due and scheduled before it began, then asks `done`.
     bool runUntil(const std::function<bool()>& done, double limitSeconds);
 
-    // Runs until `quit` is called. Used by the program.
+    // Runs until `quit` is called (from a task or another thread). Used by the program.
     void run();
     void quit();
 
@@ -125,25 +140,22 @@ public:
     void adoptCurrentThread() { m_thread = std::this_thread::get_id(); }
 
     // Seconds until the earliest pending deadline, or a negative value when nothing is scheduled.
+    // Cancelled work is neither pending nor counted.
     double secondsUntilNextDeadline() const;
     size_t pendingCount() const;
 
 private:
-    friend class TaskHandle;
-    using Key = std::pair<double, uint64_t>; // deadline, sequence
+    struct Due;
 
     TaskHandle schedule(double delay, double repeatInterval, Task fn);
-    // Takes the earliest entry whose deadline is <= limit, or returns false.
-    bool takeDue(double limit, Key& key, std::shared_ptr<TaskHandle::State>& state);
-    void fire(const Key& key, const std::shared_ptr<TaskHandle::State>& state);
+    // Takes the earliest work whose deadline is <= limit and whose sequence number is below
+    // `sequenceBound`, or returns false (also when `honourQuit` and quit was called).
+    bool takeDue(double limit, uint64_t sequenceBound, bool honourQuit, Due& due);
+    static void fire(Due& due);
 
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::map<Key, std::shared_ptr<TaskHandle::State>> m_queue;
-    uint64_t m_nextSequence { 0 };
-    bool m_quit { false };
+    std::shared_ptr<RunLoopQueues> m_queues;
 };
 
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,4 +157,197 @@ TEST(RunLoop, RunReturnsAfterQuitOnTheRealClock)
     loop->post([&] { order.push_back(1); });
     loop->run();
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+}
+
+TEST(RunLoop, RunAndRunUntilLookUpBetweenTasksWhileWorkKeepsFallingDue)
+{
+    // Work that is due again as soon as it has run: a task that posts itself, or a 1 ms timer
+    // whose callback takes 2 ms. Either gives up by itself after 1000 turns, so that a loop which
+    // never looks up between tasks ends too, late. At 0.05 s a timer asks the loop to stop.
+    enum class Work { repostingTask, slowTimer };
+    enum class Runner { run, runUntil };
+    for (auto work : { Work::repostingTask, Work::slowTimer }) {
+        for (auto runner : { Runner::run, Runner::runUntil }) {
+            SCOPED_TRACE(testing::Message() << "work " << int(work) << ", runner " << int(runner));
+            TestProcess process;
+            auto& loop = process.loop();
+            int turns = 0;
+            base::TaskHandle beat;
+            std::function<void()> repost = [&] {
+                if (++turns < 1000)
+                    loop.post(repost);
+                process.clock().advanceTo(loop.now() + 0.002);
+            };
+            if (work == Work::repostingTask) {
+                loop.post(repost);
+            } else {
+                beat = loop.every(0.001, [&] {
+                    process.clock().advanceTo(loop.now() + 0.002);
+                    if (++turns == 1000)
+                        beat.cancel();
+                });
+                process.clock().advanceTo(0.001);
+            }
+            bool stop = false;
+            loop.after(0.05, [&] {
+                stop = true;
+                loop.quit();
+            });
+
+            if (runner == Runner::run)
+                loop.run();
+            else
+                EXPECT_TRUE(loop.runUntil([&] { return stop; }, 30.0));
+            EXPECT_TRUE(stop);
+            EXPECT_LT(turns, 40);
+            EXPECT_LT(loop.now(), 0.1);
+        }
+    }
+}
+
+TEST(RunLoop, RunUntilGivesUpAtItsLimitWhileATaskKeepsPostingItself)
+{
+    TestProcess process;
+    auto started = std::chrono::steady_clock::now();
+    bool stoppedByItself = false;
+    std::function<void()> repost = [&] {
+        if (std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+            process.loop().post(repost);
+        else
+            stoppedByItself = true;
+    };
+    process.loop().post(repost);
+    EXPECT_FALSE(process.loop().runUntil([] { return false; }, 0.05));
+    EXPECT_FALSE(stoppedByItself); // it gave up at its own limit, long before the task stopped
+}
+
+TEST(RunLoop, CancelledWorkIsNeitherPendingNorTheNextDeadline)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<int> ran;
+    auto first = loop.post([&] { ran.push_back(1); });
+    auto middle = loop.post([&] { ran.push_back(2); });
+    loop.post([&] { ran.push_back(3); });
+    auto repeating = loop.every(0.5, [&] { ran.push_back(4); });
+    auto soon = loop.after(1.0, [&] { ran.push_back(5); });
+    auto later = loop.after(3.0, [&] { ran.push_back(6); });
+
+    struct Step {
+        base::TaskHandle handle;
+        size_t pending;
+        double nextDeadline;
+    };
+    std::vector<Step> steps {
+        { {}, 6, 0.0 },
+        { middle, 5, 0.0 },
+        { first, 4, 0.0 },
+        { first, 4, 0.0 }, // cancelling twice changes nothing
+        { repeating, 3, 0.0 },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].handle.cancel();
+        EXPECT_EQ(loop.pendingCount(), steps[i].pending);
+        EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), steps[i].nextDeadline);
+    }
+    EXPECT_EQ(process.runUntilIdle(), 1u);
+    EXPECT_EQ(ran, (std::vector<int> { 3 }));
+    EXPECT_EQ(loop.pendingCount(), 2u);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), 1.0);
+    soon.cancel();
+    EXPECT_EQ(loop.pendingCount(), 1u);
+    EXPECT_DOUBLE_EQ(loop.secondsUntilNextDeadline(), 3.0);
+    later.cancel();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    EXPECT_LT(loop.secondsUntilNextDeadline(), 0.0);
+    process.advance(10.0);
+    EXPECT_EQ(ran, (std::vector<int> { 3 }));
+}
+
+TEST(RunLoop, ANestedAdvanceNeverMovesTheClockBack)
+{
+    struct Case {
+        double outer, inner, expectedEnd;
+    };
+    for (auto [outer, inner, expectedEnd] : { Case { 2.0, 5.0, 6.0 }, Case { 10.0, 2.0, 10.0 } }) {
+        SCOPED_TRACE(testing::Message() << "advance " << outer << " around " << inner);
+        TestProcess process;
+        std::vector<double> fired;
+        process.loop().after(1.0, [&] { process.advance(inner); });
+        process.loop().after(4.0, [&] { fired.push_back(process.loop().now()); });
+        process.advance(outer);
+        EXPECT_DOUBLE_EQ(process.loop().now(), expectedEnd);
+        EXPECT_EQ(fired, (std::vector<double> { 4.0 }));
+    }
+}
+
+TEST(RunLoop, PostedAndTimedWorkRunTogetherInDeadlineThenSchedulingOrder)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<std::string> order;
+    loop.after(0.0, [&] { order.push_back("timed first"); });
+    loop.post([&] { order.push_back("posted"); });
+    loop.after(0.0, [&] { order.push_back("timed after"); });
+    loop.after(1.0, [&] { order.push_back("overdue"); });
+    process.clock().advanceTo(2.0); // the clock moves on without running anything
+    loop.post([&] { order.push_back("posted late"); });
+    EXPECT_EQ(process.runUntilIdle(), 5u);
+    EXPECT_EQ(order, (std::vector<std::string> { "timed first", "posted", "timed after", "overdue", "posted late" }));
+}
+
+TEST(RunLoop, PostedHandlesCancelTheRightTaskThroughABurstThatWrapsTheQueue)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    std::vector<int> ran;
+    for (int i = 0; i < 50; ++i)
+        loop.post([] {});
+    EXPECT_EQ(process.runUntilIdle(), 50u);
+
+    std::vector<base::TaskHandle> handles;
+    for (int i = 0; i < 300; ++i)
+        handles.push_back(loop.post([&ran, i] { ran.push_back(i); }));
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0 || i < 10)
+            handles[size_t(i)].cancel();
+        else
+            expected.push_back(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(handles[size_t(i)].isActive(), !(i % 3 == 0 || i < 10)) << i;
+    EXPECT_EQ(loop.pendingCount(), expected.size());
+    EXPECT_EQ(process.runUntilIdle(), expected.size());
+    EXPECT_EQ(ran, expected);
+    for (auto& handle : handles)
+        EXPECT_FALSE(handle.isActive());
+}
+
+TEST(RunLoop, ReleasingAClosureMayCancelOtherWork)
+{
+    // A capture whose end cancels other work, as a screen holding a timer does.
+    struct CancelsOnEnd {
+        base::TaskHandle other;
+        ~CancelsOnEnd() { other.cancel(); }
+    };
+    for (bool endTheLoop : { false, true }) {
+        SCOPED_TRACE(endTheLoop ? "the loop ends" : "the work is cancelled");
+        auto loop = std::make_unique<base::RunLoop>(std::make_shared<base::ManualClock>());
+        auto timed = loop->after(1.0, [] {});
+        auto guard = std::make_shared<CancelsOnEnd>(CancelsOnEnd { timed });
+        auto posted = loop->post([guard] {});
+        loop->post([guard = std::make_shared<CancelsOnEnd>(CancelsOnEnd { posted })] {});
+        guard.reset();
+        if (endTheLoop) {
+            loop.reset();
+        } else {
+            posted.cancel();
+            EXPECT_EQ(loop->pendingCount(), 1u);
+        }
+        EXPECT_FALSE(timed.isActive());
+        EXPECT_FALSE(posted.isActive());
+        timed.cancel(); // harmless once the loop is gone
+    }
 }
