@@ -22,9 +22,11 @@ public:
         m_pending.emplace(id, std::move(completion));
         base::RunLoop::main().post([weak = weak_from_this(), id] {
             auto self = weak.lock();
-            auto found = self ? self->m_pending.find(id) : std::map<net::TransferId, Completion>::iterator();
-            if (!self || found == self->m_pending.end())
-                return; // cancelled, or of a process that ended
+            if (!self)
+                return; // of a process that ended
+            auto found = self->m_pending.find(id);
+            if (found == self->m_pending.end())
+                return; // cancelled
             auto completion = std::move(found->second);
             self->m_pending.erase(found);
             completion(self->answer());
