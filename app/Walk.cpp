@@ -157,7 +157,7 @@ std::string Walk::rootName() const
 bool Walk::launch(Step& step)
 {
     std::weak_ptr<Progress> progress = m_progress;
-    base::NotificationCenter::defaultCenter().addObserver(m_progress.get(), UpdateManager::kCategoryFinishedNotification, nullptr,
+    base::NotificationCenter::defaultCenter().addObserver(m_progress, UpdateManager::kCategoryFinishedNotification, nullptr,
         [progress](const base::Notification&) {
             if (auto state = progress.lock())
                 state->syncedRequests = UpdateManager::sharedManager()->topForumsRequestCount();

@@ -11,11 +11,24 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return ProcessContext::current().service<NotificationCenter>();
 }
 
-void NotificationCenter::addObserver(const void* observer, std::string name, const void* object, Callback callback)
+void NotificationCenter::addObserver(const std::shared_ptr<const void>& owner, std::string name, const void* object, Callback callback)
 {
-    auto observation = std::make_shared<Observation>(Observation { observer, std::move(name), object, std::move(callback) });
+    if (!owner)
+        return;
+    auto observation = std::make_shared<Observation>(Observation { owner, owner.get(), std::move(name), object, std::move(callback) });
     std::lock_guard lock(m_mutex);
+    dropOrphansLocked();
     m_observations.push_back(std::move(observation));
+}
+
+void NotificationCenter::dropOrphansLocked()
+{
+    std::erase_if(m_observations, [](const std::shared_ptr<Observation>& observation) {
+        bool gone = observation->owner.expired();
+        if (gone)
+            observation->removed = true;
+        return gone;
+    });
 }
 
 void NotificationCenter::removeObserver(const void* observer)
@@ -46,6 +59,7 @@ void NotificationCenter::post(const Notification& notification)
     std::vector<std::shared_ptr<Observation>> receivers;
     {
         std::lock_guard lock(m_mutex);
+        dropOrphansLocked();
         for (auto& observation : m_observations) {
             if (!observation->name.empty() && observation->name != notification.name)
                 continue;
@@ -55,9 +69,14 @@ void NotificationCenter::post(const Notification& notification)
         }
     }
     for (auto& observation : receivers) {
+        std::shared_ptr<const void> owner;
         {
             std::lock_guard lock(m_mutex);
             if (observation->removed)
+                continue;
+            // The owner may have ended since the list was taken, even inside an earlier callback.
+            owner = observation->owner.lock();
+            if (!owner)
                 continue;
         }
         observation->callback(notification);
@@ -67,7 +86,8 @@ void NotificationCenter::post(const Notification& notification)
 size_t NotificationCenter::observationCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_observations.size();
+    return static_cast<size_t>(std::count_if(m_observations.begin(), m_observations.end(),
+        [](const std::shared_ptr<Observation>& observation) { return !observation->owner.expired(); }));
 }
 
 }
