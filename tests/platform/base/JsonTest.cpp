@@ -223,3 +223,30 @@ TEST(Json, ParseRefusesNestingDeeperThanTheLimitInsteadOfCrashingLater)
     ASSERT_TRUE(quoted);
     EXPECT_EQ(Json::textOr(*quoted, "v"), "\"" + std::string(2000, '['));
 }
+
+TEST(Json, ANumberTooLargeForADoubleReadsAsMissingAndTheRestOfTheReplyIsRead)
+{
+    std::string body = R"({"errcode":0,"count":1e400,"list":[{"id":"7","hits":-1E+999},{"id":"8","hits":3}],)"
+                       R"("largest":1.7976931348623157e308,"beyond":1.8e308,"tiny":1e-400,"quoted":"1e400",)"
+                       R"("digits":)" + std::string(400, '9') + "}";
+    auto reply = Json::parseObject(body);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Json::int32(*reply, "errcode"), 0);
+    EXPECT_TRUE(reply->at("count").is_null());
+    EXPECT_EQ(Json::textOr(*reply, "count", "none"), "none");
+    const json* list = Json::array(*reply, "list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(Json::textOr((*list)[0], "id"), "7");
+    EXPECT_TRUE((*list)[0].at("hits").is_null());
+    EXPECT_EQ(Json::int32((*list)[1], "hits"), 3);
+    EXPECT_EQ(Json::doubleValue(*reply, "largest"), std::numeric_limits<double>::max());
+    EXPECT_TRUE(reply->at("beyond").is_null());
+    EXPECT_EQ(reply->at("tiny"), json(0.0)) << "too small to tell from zero is zero";
+    EXPECT_EQ(Json::textOr(*reply, "quoted"), "1e400");
+    EXPECT_TRUE(reply->at("digits").is_null());
+
+    // Text that is broken apart from the number stays broken.
+    for (std::string_view broken : { "[1e400", "[01e400]", "[1e400e5]", "[-1e400x]", "[1e400 1]", "{1e400:1}" })
+        EXPECT_FALSE(Json::parse(broken)) << broken;
+}
