@@ -152,6 +152,9 @@ Value::Dictionary UserDefaults::dictionary(std::string_view key) const
 
 void UserDefaults::set(std::string_view key, Value value)
 {
+    // The file is one object holding every value, one level above them.
+    if (!value.nestsAtMost(Json::maxDepth - 1))
+        return;
     std::lock_guard lock(m_mutex);
     if (value.isNull()) {
         m_values.erase(std::string(key));

@@ -1,5 +1,6 @@
 #include "platform/base/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -117,6 +118,25 @@ nlohmann::json Value::toJson() const
     }
     }
     return nullptr;
+}
+
+bool Value::nestsAtMost(int depth) const
+{
+    switch (kind()) {
+    case Kind::Date:
+    case Kind::Data:
+        return depth >= 1;
+    case Kind::Array:
+        return depth >= 1 && std::all_of(asArray()->begin(), asArray()->end(), [&](const Value& element) {
+            return element.nestsAtMost(depth - 1);
+        });
+    case Kind::Dictionary:
+        return depth >= 1 && std::all_of(asDictionary()->begin(), asDictionary()->end(), [&](const auto& entry) {
+            return entry.second.nestsAtMost(depth - 1);
+        });
+    default:
+        return true;
+    }
 }
 
 Value Value::fromJson(const nlohmann::json& json)

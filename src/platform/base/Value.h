@@ -99,6 +99,10 @@ public:
     nlohmann::json toJson() const;
     // Any JSON gives some value; an integer beyond the int64 range becomes a double.
     static Value fromJson(const nlohmann::json& json);
+    // True when the storage form nests arrays and objects at most `depth` deep: 0 for a plain
+    // value, 1 for a date, data or flat array, 2 for an array holding a date... It looks no
+    // deeper than `depth`, so a value of any depth is measured safely.
+    bool nestsAtMost(int depth) const;
 
 private:
     // The order of the alternatives is the order of Kind.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/base/Json.h"
 #include "platform/base/Paths.h"
 #include "support/TestProcess.h"
 
@@ -140,6 +141,45 @@ TEST(UserDefaults, ValuesSurviveARelaunchOnlyAfterSynchronize)
     EXPECT_EQ(relaunched.date("date"), base::Date { 1450000000.25 });
     EXPECT_EQ(relaunched.data("data"), (Value::Data { 0, 255 }));
     EXPECT_TRUE(relaunched.object("removed").isNull());
+}
+
+TEST(UserDefaults, AValueNestedDeeperThanTheFileCanHoldIsRefusedAndEveryKeySurvives)
+{
+    // `levels` arrays and dictionaries in turn around `innermost`.
+    auto nested = [](int levels, Value innermost) {
+        for (int i = 0; i < levels; ++i)
+            innermost = i % 2 ? Value(Value::Dictionary { { "$a", std::move(innermost) } }) : Value(Value::Array { std::move(innermost) });
+        return innermost;
+    };
+    // The file is one object around the values, so a value may nest one level less than the reader reads.
+    const int deepest = base::Json::maxDepth - 1;
+    struct Case {
+        const char* key;
+        Value value;
+        bool stored;
+    } cases[] = {
+        { "plain at the limit", nested(deepest, 7), true },
+        { "plain beyond", nested(deepest + 1, 7), false },
+        { "date at the limit", nested(deepest - 1, base::Date { 5 }), true },
+        { "date beyond", nested(deepest, base::Date { 5 }), false },
+        { "data beyond", nested(deepest, Value::Data { 1 }), false },
+        { "far beyond", nested(1000, 7), false },
+    };
+
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    UserDefaults defaults(file);
+    for (const auto& c : cases)
+        defaults.set(c.key, "old");
+    for (const auto& c : cases) {
+        defaults.set(c.key, c.value);
+        EXPECT_EQ(defaults.object(c.key), c.stored ? c.value : Value("old")) << c.key;
+    }
+    ASSERT_TRUE(defaults.synchronize());
+
+    UserDefaults relaunched(file);
+    for (const auto& c : cases)
+        EXPECT_EQ(relaunched.object(c.key), c.stored ? c.value : Value("old")) << c.key;
 }
 
 TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)
