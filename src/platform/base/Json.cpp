@@ -1,6 +1,7 @@
 #include "platform/base/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -211,6 +212,105 @@ std::optional<nlohmann::json> Json::parseObject(std::string_view bytes)
 std::string Json::dump(const nlohmann::json& value)
 {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+
+// The bytes a string copies as they are: printable ASCII other than the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain {};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `text[i]`, else 0.
+size_t utf8SequenceAt(std::string_view text, size_t i)
+{
+    auto byte = [&](size_t k) -> uint8_t { return i + k < text.size() ? static_cast<uint8_t>(text[i + k]) : 0; };
+    auto continuation = [](uint8_t b, uint8_t low = 0x80, uint8_t high = 0xBF) { return b >= low && b <= high; };
+    uint8_t lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(byte(1)) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+        uint8_t low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        // No overlong forms (F0 80..8F) and nothing beyond U+10FFFF (F4 90..BF).
+        uint8_t low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) && continuation(byte(3)) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The escape of a byte below 0x80 that is not copied as it is: the short forms JSON has, else \u00XX.
+std::string escapeOf(uint8_t c)
+{
+    switch (c) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\b':
+        return "\\b";
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\f':
+        return "\\f";
+    case '\r':
+        return "\\r";
+    default:
+        static constexpr char kHex[] = "0123456789abcdef";
+        return { '\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15] };
+    }
+}
+
+}
+
+void Json::appendString(std::string& out, std::string_view text)
+{
+    const size_t start = out.size();
+    out += '"';
+    size_t run = 0; // the first byte not yet copied
+    size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (kPlain[c]) {
+            ++i;
+        } else if (c >= 0x80) {
+            size_t length = utf8SequenceAt(text, i);
+            if (length == 0) {
+                // Text that is not valid UTF-8 is rare: the serialiser's replacement does it.
+                out.resize(start);
+                out += dump(nlohmann::json(std::string(text)));
+                return;
+            }
+            i += length;
+        } else {
+            out.append(text.data() + run, i - run);
+            out += escapeOf(c);
+            run = ++i;
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
+}
+
+void Json::appendNumber(std::string& out, int64_t value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void Json::appendNumber(std::string& out, double value)
+{
+    // The serialiser's own shortest form ("1.5", "100.0", "1e+300"), and null when not finite.
+    out += nlohmann::json(value).dump();
 }
 
 const nlohmann::json* Json::member(const nlohmann::json& object, std::string_view key)

@@ -71,6 +71,7 @@ private:
     std::filesystem::path m_file;
     Value::Dictionary m_values;
     Value::Dictionary m_registered;
+    size_t m_lastWrittenSize { 0 }; // the room the next synchronize reserves for its text
 };
 
 }

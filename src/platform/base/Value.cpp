@@ -4,8 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Json.h"
 
 namespace base {
 
@@ -136,6 +139,66 @@ bool Value::nestsAtMost(int depth) const
         });
     default:
         return true;
+    }
+}
+
+void Value::appendJson(std::string& out) const
+{
+    switch (kind()) {
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::Bool:
+        out += *asBool() ? "true" : "false";
+        return;
+    case Kind::Integer:
+        Json::appendNumber(out, *asInteger());
+        return;
+    case Kind::Double:
+        Json::appendNumber(out, *asDouble());
+        return;
+    case Kind::String:
+        Json::appendString(out, *asString());
+        return;
+    case Kind::Date:
+        out += '{';
+        Json::appendString(out, dateTag);
+        out += ':';
+        Json::appendNumber(out, asDate()->secondsSince1970);
+        out += '}';
+        return;
+    case Kind::Data:
+        out += '{';
+        Json::appendString(out, dataTag);
+        out += ':';
+        Json::appendString(out, encodeBase64(*asData()));
+        out += '}';
+        return;
+    case Kind::Array: {
+        out += '[';
+        bool first = true;
+        for (auto& element : *asArray()) {
+            if (!std::exchange(first, false))
+                out += ',';
+            element.appendJson(out);
+        }
+        out += ']';
+        return;
+    }
+    case Kind::Dictionary: {
+        // Escaping keys that start with "$" keeps their order, so the map's order is the text's.
+        out += '{';
+        bool first = true;
+        for (auto& [key, element] : *asDictionary()) {
+            if (!std::exchange(first, false))
+                out += ',';
+            Json::appendString(out, key.starts_with('$') ? "$" + key : key);
+            out += ':';
+            element.appendJson(out);
+        }
+        out += '}';
+        return;
+    }
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Json.h"
 #include "platform/base/Paths.h"
@@ -180,6 +183,29 @@ TEST(UserDefaults, AValueNestedDeeperThanTheFileCanHoldIsRefusedAndEveryKeySurvi
     UserDefaults relaunched(file);
     for (const auto& c : cases)
         EXPECT_EQ(relaunched.object(c.key), c.stored ? c.value : Value("old")) << c.key;
+}
+
+TEST(UserDefaults, WritesTheFileAsTheJsonDumpOfItsValues)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    UserDefaults defaults(file);
+    const Value::Dictionary values = {
+        { "$top", Value::Dictionary { { "$date", 1 }, { "plain", Value::Array { 1.5, -0.0, true } } } },
+        { "channel \"name\"", "新闻\n\t/" },
+        { "not UTF-8", "ab\xff\xe6\x96" },
+        { "date", base::Date { 1450000000.25 } },
+        { "data", Value::Data { 0, 255, 7 } },
+        { "integer", std::numeric_limits<int64_t>::min() },
+        { "", "empty key" },
+    };
+    auto expected = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        defaults.set(key, value);
+        expected[key] = value.toJson();
+    }
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readFile(file), base::Json::dump(expected));
 }
 
 TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)
