@@ -16,19 +16,23 @@ void NotificationCenter::addObserver(const std::shared_ptr<const void>& owner, s
     if (!owner)
         return;
     auto observation = std::make_shared<Observation>(Observation { owner, owner.get(), std::move(name), object, std::move(callback) });
+    Observations orphans;
     std::lock_guard lock(m_mutex);
-    dropOrphansLocked();
+    orphans = takeLocked(isOrphan);
     m_observations.push_back(std::move(observation));
 }
 
-void NotificationCenter::dropOrphansLocked()
+NotificationCenter::Observations NotificationCenter::takeLocked(const std::function<bool(const Observation&)>& matches)
 {
-    std::erase_if(m_observations, [](const std::shared_ptr<Observation>& observation) {
-        bool gone = observation->owner.expired();
-        if (gone)
-            observation->removed = true;
-        return gone;
+    Observations taken;
+    std::erase_if(m_observations, [&](const std::shared_ptr<Observation>& observation) {
+        if (!matches(*observation))
+            return false;
+        observation->removed = true;
+        taken.push_back(observation);
+        return true;
     });
+    return taken;
 }
 
 void NotificationCenter::removeObserver(const void* observer)
@@ -38,14 +42,11 @@ void NotificationCenter::removeObserver(const void* observer)
 
 void NotificationCenter::removeObserver(const void* observer, std::string_view name, const void* object)
 {
+    Observations removed;
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_observations, [&](const std::shared_ptr<Observation>& observation) {
-        bool matches = observation->observer == observer
-            && (name.empty() || observation->name == name)
-            && (!object || observation->object == object);
-        if (matches)
-            observation->removed = true;
-        return matches;
+    removed = takeLocked([&](const Observation& observation) {
+        return observation.observer == observer && (name.empty() || observation.name == name)
+            && (!object || observation.object == object);
     });
 }
 
@@ -56,10 +57,10 @@ void NotificationCenter::post(std::string name, std::shared_ptr<void> object, Va
 
 void NotificationCenter::post(const Notification& notification)
 {
-    std::vector<std::shared_ptr<Observation>> receivers;
+    Observations receivers, orphans;
     {
         std::lock_guard lock(m_mutex);
-        dropOrphansLocked();
+        orphans = takeLocked(isOrphan);
         for (auto& observation : m_observations) {
             if (!observation->name.empty() && observation->name != notification.name)
                 continue;

@@ -54,11 +54,16 @@ private:
         bool removed { false };
     };
 
-    // Drops the observations whose owners are gone. The caller holds m_mutex.
-    void dropOrphansLocked();
+    using Observations = std::vector<std::shared_ptr<Observation>>;
+
+    // Takes out the observations that match, marked removed. The caller holds m_mutex and lets
+    // them go after releasing it: a callback may hold the last reference to an object whose
+    // ending uses the centre.
+    Observations takeLocked(const std::function<bool(const Observation&)>& matches);
+    static bool isOrphan(const Observation& observation) { return observation.owner.expired(); }
 
     mutable std::mutex m_mutex;
-    std::vector<std::shared_ptr<Observation>> m_observations;
+    Observations m_observations;
 };
 
 }

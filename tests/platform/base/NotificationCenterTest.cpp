@@ -126,3 +126,33 @@ TEST(NotificationCenter, AnObserverLivesUntilItsCallbackReturns)
     EXPECT_EQ(log, (std::vector<std::string> { "screen:Closed" }));
     EXPECT_EQ(center.observationCount(), 0u);
 }
+
+TEST(NotificationCenter, ACallbackLetGoMayHoldTheLastReferenceToAnObjectThatUsesTheCentre)
+{
+    NotificationCenter center;
+    // Ends its own observations when it ends, as a screen does.
+    struct Listener {
+        explicit Listener(NotificationCenter& center)
+            : center(center)
+        {
+        }
+        ~Listener() { center.removeObserver(this); }
+        NotificationCenter& center;
+    };
+    int ended = 0;
+    for (bool byRemoval : { true, false }) {
+        auto owner = std::make_shared<int>(0);
+        auto listener = std::make_shared<Listener>(center);
+        center.addObserver(listener, "Other", nullptr, [](const Notification&) {});
+        // Only this callback holds the listener once the test lets it go.
+        center.addObserver(owner, "Changed", nullptr, [listener, &ended](const Notification&) { ++ended; });
+        listener.reset();
+        if (byRemoval)
+            center.removeObserver(owner.get());
+        else
+            owner.reset(); // the next post drops the ended owner's observation
+        center.post("Changed");
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(center.observationCount(), 0u);
+}
