@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -224,6 +225,19 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
+// True when none of the eight bytes at `bytes` needs care: each is plain as above.
+bool eightPlain(const char* bytes)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    auto hasZeroByte = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    uint64_t special = (word & highs) // 0x80 and above
+        | ((word - ones * 0x20) & ~word & highs) // below 0x20
+        | hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\'));
+    return special == 0;
+}
+
 // The length of the well-formed UTF-8 sequence of two to four bytes at `text[i]`, else 0.
 size_t utf8SequenceAt(std::string_view text, size_t i)
 {
@@ -278,6 +292,10 @@ void Json::appendString(std::string& out, std::string_view text)
     size_t run = 0; // the first byte not yet copied
     size_t i = 0;
     while (i < text.size()) {
+        while (i + 8 <= text.size() && eightPlain(text.data() + i))
+            i += 8;
+        if (i == text.size())
+            break;
         auto c = static_cast<uint8_t>(text[i]);
         if (kPlain[c]) {
             ++i;

@@ -264,6 +264,11 @@ TEST(Json, AppendedStringsAndNumbersAreTheBytesDumpWrites)
     };
     for (int byte = 0; byte < 256; ++byte)
         texts.push_back(std::string(1, static_cast<char>(byte)) + "x");
+    // Long plain runs are copied eight bytes at a time: a byte that needs care at every place of such a run.
+    for (std::string special : { "\x1f", " ", "\"", "\\", "\x7f", "\x80", "\xe6\x96\xb0", "\xe6\x96", "\xff" }) {
+        for (size_t at = 0; at <= 17; ++at)
+            texts.push_back(std::string(at, 'a') + special + std::string(24 - at, 'b'));
+    }
     for (const auto& text : texts) {
         std::string out = "prefix";
         Json::appendString(out, text);
