@@ -203,9 +203,10 @@ void AppDelegate::initPushService(const LaunchOptions& launchOptions)
     };
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto owner = weak.lock();
     for (const auto& [name, handler] : observations) {
         center.removeObserver(this, name);
-        center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
+        center.addObserver(owner, name, nullptr, [weak, handler](const base::Notification& notification) {
             if (auto self = weak.lock())
                 ((*self).*handler)(notification);
         });

@@ -35,7 +35,7 @@ std::shared_ptr<AppDelegate> ApplicationMain::start(const AppDelegate::LaunchOpt
     };
     std::weak_ptr<AppDelegate> weak = delegate;
     for (const auto& [name, handler] : events) {
-        base::NotificationCenter::defaultCenter().addObserver(delegate.get(), name, nullptr, [weak, handler](const base::Notification&) {
+        base::NotificationCenter::defaultCenter().addObserver(delegate, name, nullptr, [weak, handler](const base::Notification&) {
             if (auto self = weak.lock())
                 ((*self).*handler)(ui::Application::shared());
         });

@@ -197,7 +197,8 @@ TEST_F(AppDelegateServices, TheAvatarGoesToTheAddressTheServerNamesAndRefreshesT
     storeUsers({ reader });
     ui::ImageCache::shared().store(reader->avatar, ui::Image::filled(ui::Color::redColor(), { 4, 4 }));
     int announced = 0;
-    base::NotificationCenter::defaultCenter().addObserver(&announced, AppDelegate::kUpdateHeadImageNotification, nullptr,
+    auto observing = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(observing, AppDelegate::kUpdateHeadImageNotification, nullptr,
         [&](const base::Notification&) { ++announced; });
 
     app->getHeadUrlAction(ui::Image::filled(ui::Color::blueColor(), { 8, 8 }));
@@ -232,7 +233,8 @@ TEST_F(AppDelegateServices, AnAvatarAddressReplyWithoutAddressUploadsNothing)
 TEST_F(AppDelegateServices, TheWeChatSignInSendsOnlyWeChatsOwnFields)
 {
     int announced = 0;
-    base::NotificationCenter::defaultCenter().addObserver(&announced, AppDelegate::kWeixinLoginNotification, nullptr,
+    auto observing = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(observing, AppDelegate::kWeixinLoginNotification, nullptr,
         [&](const base::Notification&) { ++announced; });
     storeUsers({ user(9) });
 
@@ -261,7 +263,8 @@ TEST_F(AppDelegateServices, TheWeChatSignInSendsOnlyWeChatsOwnFields)
 TEST_F(AppDelegateServices, ARefusedWeChatSignInStoresNothingAndAnnouncesNothing)
 {
     int announced = 0;
-    base::NotificationCenter::defaultCenter().addObserver(&announced, AppDelegate::kWeixinLoginNotification, nullptr,
+    auto observing = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(observing, AppDelegate::kWeixinLoginNotification, nullptr,
         [&](const base::Notification&) { ++announced; });
 
     app->getWeiAccessTokeAction("OLD-CODE");

@@ -300,7 +300,8 @@ TEST_F(AppDelegateLaunch, ReturningToTheForegroundActivatesTheProxyPostsAndClear
     launch();
     runUntilIdle();
     int posted = 0;
-    base::NotificationCenter::defaultCenter().addObserver(&posted, AppDelegate::kWillEnterForegroundNotification, nullptr,
+    auto observing = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(observing, AppDelegate::kWillEnterForegroundNotification, nullptr,
         [&](const base::Notification&) { ++posted; });
     auto& notifications = services::UserNotifications::shared();
     auto& acceleration = *recorders->acceleration;

@@ -55,7 +55,7 @@ protected:
     UpdateManagerTest()
     {
         AppDelegate::setShared(app);
-        base::NotificationCenter::defaultCenter().addObserver(this, UpdateManager::kCategoryFinishedNotification,
+        base::NotificationCenter::defaultCenter().addObserver(observing, UpdateManager::kCategoryFinishedNotification,
             nullptr, [this](const base::Notification& note) {
                 EXPECT_EQ(note.object, nullptr);
                 events.push_back("notification");
@@ -67,11 +67,6 @@ protected:
             // The merged subscription is in place when the completion runs.
             subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
         };
-    }
-
-    ~UpdateManagerTest() override
-    {
-        base::NotificationCenter::defaultCenter().removeObserver(this);
     }
 
     // The next manager of the process starts afresh.
@@ -113,6 +108,8 @@ protected:
     std::vector<bool> checks;
     std::vector<std::string> events;
     std::vector<std::string> subscriptionAtCompletion;
+    // Owns the fixture's observation: declared last, so it ends before the members it writes to.
+    std::shared_ptr<int> observing = std::make_shared<int>(0);
 };
 
 const std::vector<Row> kFullTable {

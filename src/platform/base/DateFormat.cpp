@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -53,6 +55,19 @@ std::vector<Token> tokenize(std::string_view pattern)
             tokens.push_back({ Field::Literal, pattern[i++] });
     }
     return tokens;
+}
+
+// The tokens of a pattern, split once per thread: the app uses a handful of fixed patterns.
+const std::vector<Token>& tokensOf(std::string_view pattern)
+{
+    thread_local std::vector<std::pair<std::string, std::vector<Token>>> prepared;
+    for (const auto& [text, tokens] : prepared) {
+        if (text == pattern)
+            return tokens;
+    }
+    if (prepared.size() >= 32)
+        prepared.clear(); // patterns made on the fly: keep the cache small
+    return prepared.emplace_back(std::string(pattern), tokenize(pattern)).second;
 }
 
 bool isLeapYear(int year)
@@ -118,26 +133,50 @@ bool localFields(Date date, std::tm& out)
     return localtime_r(&t, &out) != nullptr;
 }
 
-// The local instant of valid calendar fields.
+// Seconds from 1970-01-01 00:00 to calendar fields read as UTC.
+int64_t secondsAsUtc(int64_t year, int month, int day, int hour, int minute, int second)
+{
+    return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+// The first guess of the next conversion: the last result minus its fields read as UTC.
+std::atomic<int64_t> lastOffset { 0 };
+
+// The local instant of valid calendar fields, found as the C library's mktime finds it with no
+// daylight-saving flag given: the same probes from the same first guess (the offset found last
+// time), so the same answer for a wall time the clocks passed twice or skipped. It asks only
+// localtime_r, which keeps the zone rules it read, where mktime checks the zone file again on
+// every call.
 std::optional<double> localInstant(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm tm {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
     refreshTimeZone();
-    std::time_t t = mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) {
-        // -1 is also one second before 1970 UTC; tell that apart from a failure.
-        std::tm check {};
-        if (!localtime_r(&t, &check) || check.tm_year != year - 1900 || check.tm_mon != month - 1
-            || check.tm_mday != day || check.tm_hour != hour || check.tm_min != minute || check.tm_sec != second)
+    const int64_t wall = secondsAsUtc(year, month, day, hour, minute, second);
+    int64_t t = wall + lastOffset.load(std::memory_order_relaxed);
+    int64_t before = t, last = t; // the probes before this one
+    bool lastWasDst = false;
+    std::tm tm {};
+    for (int probes = 6;; --probes) {
+        std::time_t probe = static_cast<std::time_t>(t);
+        if (!localtime_r(&probe, &tm))
             return std::nullopt;
+        int64_t error = wall - secondsAsUtc(tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        if (error == 0)
+            break;
+        // Swinging between two instants: the wall time falls in a gap the clocks skipped. The
+        // answer is the one in daylight-saving time when only one of them is, else this one.
+        if (t == before && t != last && (tm.tm_isdst < 0 || lastWasDst <= (tm.tm_isdst != 0)))
+            break;
+        if (probes == 1)
+            return std::nullopt;
+        before = last;
+        last = t;
+        t += error;
+        lastWasDst = tm.tm_isdst != 0;
     }
+    lastOffset.store(t - wall, std::memory_order_relaxed);
+    // A zone with leap seconds shows 23:59:60 where the fields ask for the next minute's 0 second.
+    if (second == 0 && tm.tm_sec == 60)
+        ++t;
     return static_cast<double>(t);
 }
 
@@ -183,7 +222,7 @@ std::string DateFormat::format(Date date, std::string_view pattern)
     if (!localFields(date, tm))
         return {};
     std::string out;
-    for (const Token& token : tokenize(pattern)) {
+    for (const Token& token : tokensOf(pattern)) {
         switch (token.field) {
         case Field::Literal:
             out += token.literal;
@@ -240,7 +279,7 @@ std::optional<Date> DateFormat::parse(std::string_view text, std::string_view pa
     std::optional<int> zoneOffset;
 
     size_t pos = 0;
-    for (const Token& token : tokenize(pattern)) {
+    for (const Token& token : tokensOf(pattern)) {
         bool ok = true;
         switch (token.field) {
         case Field::Literal:

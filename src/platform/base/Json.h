@@ -26,6 +26,12 @@ public:
 
     // Serialises compactly; text that is not valid UTF-8 is replaced rather than throwing.
     static std::string dump(const nlohmann::json& value);
+    // Appends `text` as a quoted JSON string, byte for byte as dump writes a string, without
+    // building a JSON value first. Valid UTF-8 is copied as it is.
+    static void appendString(std::string& out, std::string_view text);
+    // Appends a number byte for byte as dump writes it ("null" when not finite).
+    static void appendNumber(std::string& out, int64_t value);
+    static void appendNumber(std::string& out, double value);
 
     static bool has(const nlohmann::json& object, std::string_view key);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -152,6 +153,9 @@ Value::Dictionary UserDefaults::dictionary(std::string_view key) const
 
 void UserDefaults::set(std::string_view key, Value value)
 {
+    // The file is one object holding every value, one level above them.
+    if (!value.nestsAtMost(Json::maxDepth - 1))
+        return;
     std::lock_guard lock(m_mutex);
     if (value.isNull()) {
         m_values.erase(std::string(key));
@@ -177,10 +181,21 @@ bool UserDefaults::synchronize()
 {
     // The lock is held while writing so that two synchronizes cannot rename out of order.
     std::lock_guard lock(m_mutex);
-    auto json = nlohmann::json::object();
-    for (auto& [key, value] : m_values)
-        json[key] = value.toJson();
-    return AtomicFile::write(m_file, Json::dump(json));
+    // The text goes straight from the values, the same bytes as dumping them as one JSON object.
+    std::string text;
+    text.reserve(m_lastWrittenSize);
+    text += '{';
+    bool first = true;
+    for (auto& [key, value] : m_values) {
+        if (!std::exchange(first, false))
+            text += ',';
+        Json::appendString(text, key);
+        text += ':';
+        value.appendJson(text);
+    }
+    text += '}';
+    m_lastWrittenSize = text.size();
+    return AtomicFile::write(m_file, text);
 }
 
 void UserDefaults::reload()

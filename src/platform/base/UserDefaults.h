@@ -47,7 +47,8 @@ public:
     Value::Array array(std::string_view key) const;
     Value::Dictionary dictionary(std::string_view key) const;
 
-    // Setting null removes the key.
+    // Setting null removes the key. A value nested deeper than the file's reader accepts is
+    // refused and the key keeps its old value: written, it would make the whole file unreadable.
     void set(std::string_view key, Value value);
     void remove(std::string_view key);
     // Values that object() returns for keys that are not set; they are never written to the file.
@@ -70,6 +71,7 @@ private:
     std::filesystem::path m_file;
     Value::Dictionary m_values;
     Value::Dictionary m_registered;
+    size_t m_lastWrittenSize { 0 }; // the room the next synchronize reserves for its text
 };
 
 }

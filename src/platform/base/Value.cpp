@@ -1,10 +1,14 @@
 #include "platform/base/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Json.h"
 
 namespace base {
 
@@ -117,6 +121,85 @@ nlohmann::json Value::toJson() const
     }
     }
     return nullptr;
+}
+
+bool Value::nestsAtMost(int depth) const
+{
+    switch (kind()) {
+    case Kind::Date:
+    case Kind::Data:
+        return depth >= 1;
+    case Kind::Array:
+        return depth >= 1 && std::all_of(asArray()->begin(), asArray()->end(), [&](const Value& element) {
+            return element.nestsAtMost(depth - 1);
+        });
+    case Kind::Dictionary:
+        return depth >= 1 && std::all_of(asDictionary()->begin(), asDictionary()->end(), [&](const auto& entry) {
+            return entry.second.nestsAtMost(depth - 1);
+        });
+    default:
+        return true;
+    }
+}
+
+void Value::appendJson(std::string& out) const
+{
+    switch (kind()) {
+    case Kind::Null:
+        out += "null";
+        return;
+    case Kind::Bool:
+        out += *asBool() ? "true" : "false";
+        return;
+    case Kind::Integer:
+        Json::appendNumber(out, *asInteger());
+        return;
+    case Kind::Double:
+        Json::appendNumber(out, *asDouble());
+        return;
+    case Kind::String:
+        Json::appendString(out, *asString());
+        return;
+    case Kind::Date:
+        out += '{';
+        Json::appendString(out, dateTag);
+        out += ':';
+        Json::appendNumber(out, asDate()->secondsSince1970);
+        out += '}';
+        return;
+    case Kind::Data:
+        out += '{';
+        Json::appendString(out, dataTag);
+        out += ':';
+        Json::appendString(out, encodeBase64(*asData()));
+        out += '}';
+        return;
+    case Kind::Array: {
+        out += '[';
+        bool first = true;
+        for (auto& element : *asArray()) {
+            if (!std::exchange(first, false))
+                out += ',';
+            element.appendJson(out);
+        }
+        out += ']';
+        return;
+    }
+    case Kind::Dictionary: {
+        // Escaping keys that start with "$" keeps their order, so the map's order is the text's.
+        out += '{';
+        bool first = true;
+        for (auto& [key, element] : *asDictionary()) {
+            if (!std::exchange(first, false))
+                out += ',';
+            Json::appendString(out, key.starts_with('$') ? "$" + key : key);
+            out += ':';
+            element.appendJson(out);
+        }
+        out += '}';
+        return;
+    }
+    }
 }
 
 Value Value::fromJson(const nlohmann::json& json)

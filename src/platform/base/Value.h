@@ -97,8 +97,15 @@ public:
     // keys that start with "$" gain one more "$", so a dictionary never reads back as a date or
     // data. A double that is not finite is stored as null, as JSON has no such number.
     nlohmann::json toJson() const;
+    // The storage form as compact text, byte for byte what Json::dump(toJson()) gives, appended
+    // to `out` without building the JSON value: the settings file is written this way.
+    void appendJson(std::string& out) const;
     // Any JSON gives some value; an integer beyond the int64 range becomes a double.
     static Value fromJson(const nlohmann::json& json);
+    // True when the storage form nests arrays and objects at most `depth` deep: 0 for a plain
+    // value, 1 for a date, data or flat array, 2 for an array holding a date... It looks no
+    // deeper than `depth`, so a value of any depth is measured safely.
+    bool nestsAtMost(int depth) const;
 
 private:
     // The order of the alternatives is the order of Kind.

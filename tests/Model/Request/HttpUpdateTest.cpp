@@ -35,20 +35,21 @@ protected:
     HttpUpdateTest()
     {
         request->delegate = recorder;
-        base::NotificationCenter::defaultCenter().addObserver(this, HttpUpdate::kNewVersionNotification, nullptr,
+        base::NotificationCenter::defaultCenter().addObserver(observing, HttpUpdate::kNewVersionNotification, nullptr,
             [this](const base::Notification& note) {
                 EXPECT_EQ(note.object, nullptr);
                 EXPECT_TRUE(note.userInfo.isNull());
                 recorder->events.push_back(note.name);
             });
     }
-    ~HttpUpdateTest() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
 
     testsupport::TestProcess process;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<HttpUpdate> request = std::make_shared<HttpUpdate>();
+    // Owns the fixture's observation: declared last, so it ends before the members it writes to.
+    std::shared_ptr<int> observing = std::make_shared<int>(0);
 };
 
 }

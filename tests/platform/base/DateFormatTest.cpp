@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <optional>
+#include <vector>
 
 using base::Date;
 using base::DateFormat;
@@ -19,6 +21,22 @@ using testsupport::ScopedTimeZone;
 // Midnight at the start of 27 and 28 March 2016 in Berlin; clocks went forward at 02:00 on the 27th.
 constexpr double kBerlinMarch27 = 1459033200.0;
 constexpr double kBerlinMarch28 = 1459116000.0;
+
+// The C library's instant for wall-clock fields, no daylight-saving flag given.
+std::optional<Date> libraryInstant(int year, int month, int day, int hour, int minute)
+{
+    std::tm fields {};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_isdst = -1;
+    std::time_t t = mktime(&fields);
+    if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return Date { static_cast<double>(t) };
+}
 
 }
 
@@ -228,5 +246,62 @@ TEST(DateFormat, AddsCalendarMonthsClampingTheDayToTheMonthsEnd)
         ASSERT_TRUE(from) << c.from;
         EXPECT_EQ(DateFormat::format(DateFormat::addingMonths(*from, c.months), pattern), c.to)
             << c.from << " + " << c.months;
+    }
+}
+
+TEST(DateFormat, ReadsEveryWallTimeOfAClockChangeAsTheCLibraryDoes)
+{
+    // Days on which the clocks went forward over a gap or back over a time passed twice.
+    struct Case {
+        const char* zone;
+        int year, month, day;
+    } cases[] = {
+        { "Asia/Shanghai", 1988, 4, 17 }, { "Asia/Shanghai", 1988, 9, 11 },
+        { "Europe/Berlin", 2024, 3, 31 }, { "Europe/Berlin", 2024, 10, 27 },
+        { "America/New_York", 2024, 3, 10 }, { "America/New_York", 2024, 11, 3 },
+        // Half an hour, and a whole one, with no daylight-saving time on either side.
+        { "Asia/Pyongyang", 2015, 8, 14 }, { "Asia/Pyongyang", 2018, 5, 4 },
+        { "Europe/Moscow", 2011, 3, 27 }, { "Europe/Moscow", 2014, 10, 26 },
+        // Daylight-saving time of half an hour.
+        { "Australia/Lord_Howe", 2024, 4, 7 }, { "Australia/Lord_Howe", 2024, 10, 6 },
+    };
+    for (const auto& c : cases) {
+        ScopedTimeZone zone(c.zone);
+        // Both start from the offset they found last, so a time passed twice reads as the one
+        // nearer the time asked before: each time is asked after several others, in step.
+        auto both = [&](int month, int day, int hour, int minute) {
+            auto expected = libraryInstant(c.year, month, day, hour, minute);
+            auto found = DateFormat::fromComponents(c.year, month, day, hour, minute);
+            EXPECT_EQ(found, expected) << c.zone << " " << c.year << "-" << month << "-" << day << " " << hour << ":" << minute;
+        };
+        both(1, 15, 12, 0);
+        for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+            for (int before : { 0, 1, 2, 3 }) {
+                if (before == 1)
+                    both(1, 15, 12, 0);
+                else if (before == 2)
+                    both(7, 15, 12, 0);
+                else if (before == 3)
+                    both(c.month, c.day, (minutes + 60) % (24 * 60) / 60, minutes % 60);
+                both(c.month, c.day, minutes / 60, minutes % 60);
+            }
+        }
+    }
+}
+
+TEST(DateFormat, ReadsAlikeWhateverPatternsCameBefore)
+{
+    ScopedTimeZone zone("Asia/Shanghai");
+    auto expected = DateFormat::fromComponents(2016, 3, 5, 8, 7);
+    // More patterns than are kept prepared, each read twice, then the first ones again.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            std::string pattern = "yyyy-MM-dd HH:mm #" + std::to_string(i);
+            std::string text = "2016-03-05 08:07 #" + std::to_string(i);
+            EXPECT_EQ(DateFormat::parse(text, pattern), expected) << pattern;
+            EXPECT_EQ(DateFormat::parse(text, pattern), expected) << pattern;
+            EXPECT_EQ(DateFormat::format(*expected, pattern), text);
+            EXPECT_EQ(DateFormat::parse(text + "x", pattern), std::nullopt);
+        }
     }
 }

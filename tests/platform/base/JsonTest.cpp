@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 using base::Json;
 using nlohmann::json;
@@ -222,4 +224,66 @@ TEST(Json, ParseRefusesNestingDeeperThanTheLimitInsteadOfCrashingLater)
     auto quoted = Json::parseObject("{\"v\":" + brackets + "}");
     ASSERT_TRUE(quoted);
     EXPECT_EQ(Json::textOr(*quoted, "v"), "\"" + std::string(2000, '['));
+}
+
+TEST(Json, ANumberTooLargeForADoubleReadsAsMissingAndTheRestOfTheReplyIsRead)
+{
+    std::string body = R"({"errcode":0,"count":1e400,"list":[{"id":"7","hits":-1E+999},{"id":"8","hits":3}],)"
+                       R"("largest":1.7976931348623157e308,"beyond":1.8e308,"tiny":1e-400,"quoted":"1e400",)"
+                       R"("digits":)" + std::string(400, '9') + "}";
+    auto reply = Json::parseObject(body);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Json::int32(*reply, "errcode"), 0);
+    EXPECT_TRUE(reply->at("count").is_null());
+    EXPECT_EQ(Json::textOr(*reply, "count", "none"), "none");
+    const json* list = Json::array(*reply, "list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(Json::textOr((*list)[0], "id"), "7");
+    EXPECT_TRUE((*list)[0].at("hits").is_null());
+    EXPECT_EQ(Json::int32((*list)[1], "hits"), 3);
+    EXPECT_EQ(Json::doubleValue(*reply, "largest"), std::numeric_limits<double>::max());
+    EXPECT_TRUE(reply->at("beyond").is_null());
+    EXPECT_EQ(reply->at("tiny"), json(0.0)) << "too small to tell from zero is zero";
+    EXPECT_EQ(Json::textOr(*reply, "quoted"), "1e400");
+    EXPECT_TRUE(reply->at("digits").is_null());
+
+    // Text that is broken apart from the number stays broken.
+    for (std::string_view broken : { "[1e400", "[01e400]", "[1e400e5]", "[-1e400x]", "[1e400 1]", "{1e400:1}" })
+        EXPECT_FALSE(Json::parse(broken)) << broken;
+}
+
+TEST(Json, AppendedStringsAndNumbersAreTheBytesDumpWrites)
+{
+    std::vector<std::string> texts = {
+        "", "plain", "quote \" backslash \\ slash / del \x7f", "新闻 ünï 😀", "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
+        // Not UTF-8: a lone continuation, overlong forms, a surrogate, beyond U+10FFFF, bytes never
+        // used, sequences cut short inside and at the end.
+        "a\x80z", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xed\xa0\x80", "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80",
+        "\xff", "\xe6\x96\x41\"", "tail \xe6\x96", "\xf0\x9f\x98", "ok \xe6\x96\xb0 then \x80\x80 \\ \n",
+    };
+    for (int byte = 0; byte < 256; ++byte)
+        texts.push_back(std::string(1, static_cast<char>(byte)) + "x");
+    // Long plain runs are copied eight bytes at a time: a byte that needs care at every place of such a run.
+    for (std::string special : { "\x1f", " ", "\"", "\\", "\x7f", "\x80", "\xe6\x96\xb0", "\xe6\x96", "\xff" }) {
+        for (size_t at = 0; at <= 17; ++at)
+            texts.push_back(std::string(at, 'a') + special + std::string(24 - at, 'b'));
+    }
+    for (const auto& text : texts) {
+        std::string out = "prefix";
+        Json::appendString(out, text);
+        EXPECT_EQ(out, "prefix" + Json::dump(json(text))) << testing::PrintToString(text);
+    }
+
+    for (double number : { 0.0, -0.0, 0.1, 2.0, -1.5, 1e300, 1450000000.123456789, 5e-324,
+             std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() }) {
+        std::string out;
+        Json::appendNumber(out, number);
+        EXPECT_EQ(out, Json::dump(json(number))) << number;
+    }
+    for (int64_t number : { int64_t { 0 }, int64_t { -7 }, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max() }) {
+        std::string out;
+        Json::appendNumber(out, number);
+        EXPECT_EQ(out, Json::dump(json(number))) << number;
+    }
 }

@@ -4,8 +4,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Json.h"
 #include "platform/base/Paths.h"
 #include "support/TestProcess.h"
 
@@ -140,6 +144,68 @@ TEST(UserDefaults, ValuesSurviveARelaunchOnlyAfterSynchronize)
     EXPECT_EQ(relaunched.date("date"), base::Date { 1450000000.25 });
     EXPECT_EQ(relaunched.data("data"), (Value::Data { 0, 255 }));
     EXPECT_TRUE(relaunched.object("removed").isNull());
+}
+
+TEST(UserDefaults, AValueNestedDeeperThanTheFileCanHoldIsRefusedAndEveryKeySurvives)
+{
+    // `levels` arrays and dictionaries in turn around `innermost`.
+    auto nested = [](int levels, Value innermost) {
+        for (int i = 0; i < levels; ++i)
+            innermost = i % 2 ? Value(Value::Dictionary { { "$a", std::move(innermost) } }) : Value(Value::Array { std::move(innermost) });
+        return innermost;
+    };
+    // The file is one object around the values, so a value may nest one level less than the reader reads.
+    const int deepest = base::Json::maxDepth - 1;
+    struct Case {
+        const char* key;
+        Value value;
+        bool stored;
+    } cases[] = {
+        { "plain at the limit", nested(deepest, 7), true },
+        { "plain beyond", nested(deepest + 1, 7), false },
+        { "date at the limit", nested(deepest - 1, base::Date { 5 }), true },
+        { "date beyond", nested(deepest, base::Date { 5 }), false },
+        { "data beyond", nested(deepest, Value::Data { 1 }), false },
+        { "far beyond", nested(1000, 7), false },
+    };
+
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    UserDefaults defaults(file);
+    for (const auto& c : cases)
+        defaults.set(c.key, "old");
+    for (const auto& c : cases) {
+        defaults.set(c.key, c.value);
+        EXPECT_EQ(defaults.object(c.key), c.stored ? c.value : Value("old")) << c.key;
+    }
+    ASSERT_TRUE(defaults.synchronize());
+
+    UserDefaults relaunched(file);
+    for (const auto& c : cases)
+        EXPECT_EQ(relaunched.object(c.key), c.stored ? c.value : Value("old")) << c.key;
+}
+
+TEST(UserDefaults, WritesTheFileAsTheJsonDumpOfItsValues)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    UserDefaults defaults(file);
+    const Value::Dictionary values = {
+        { "$top", Value::Dictionary { { "$date", 1 }, { "plain", Value::Array { 1.5, -0.0, true } } } },
+        { "channel \"name\"", "新闻\n\t/" },
+        { "not UTF-8", "ab\xff\xe6\x96" },
+        { "date", base::Date { 1450000000.25 } },
+        { "data", Value::Data { 0, 255, 7 } },
+        { "integer", std::numeric_limits<int64_t>::min() },
+        { "", "empty key" },
+    };
+    auto expected = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        defaults.set(key, value);
+        expected[key] = value.toJson();
+    }
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readFile(file), base::Json::dump(expected));
 }
 
 TEST(UserDefaults, RegisteredDefaultsAnswerUnsetKeysButAreNeverWritten)

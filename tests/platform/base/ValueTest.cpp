@@ -19,6 +19,30 @@ Value roundTrip(const Value& value)
     return json ? Value::fromJson(*json) : Value();
 }
 
+// One value of every kind, nested, with the keys and texts the storage form must take care of.
+Value everyKind()
+{
+    Value::Data allBytes;
+    for (int i = 0; i < 256; ++i)
+        allBytes.push_back(static_cast<uint8_t>(i));
+    return Value::Dictionary {
+        { "null", nullptr },
+        { "bool", false },
+        { "integer", std::numeric_limits<int64_t>::min() },
+        { "double", 0.1 },
+        { "whole double", 2.0 },
+        { "string", "文字 {\"$date\": 1}" },
+        { "date", base::Date { 1450000000.123456789 } },
+        { "data", allBytes },
+        { "array", Value::Array { 1, "two", base::Date { -1.5 }, Value::Array {} } },
+        // Keys that look like the storage tags stay plain keys.
+        { "look-alikes", Value::Dictionary { { "$date", 12.0 } } },
+        { "look-alike data", Value::Dictionary { { "$data", "AAAA" } } },
+        { "dollars", Value::Dictionary { { "$$x", 1 }, { "$", 2 }, { "a$", 3 } } },
+        { "empty", Value::Dictionary {} },
+    };
+}
+
 }
 
 TEST(Value, ConstructionPicksTheKindFromTheType)
@@ -45,25 +69,7 @@ TEST(Value, ConstructionPicksTheKindFromTheType)
 
 TEST(Value, EveryKindSurvivesTheStorageForm)
 {
-    Value::Data allBytes;
-    for (int i = 0; i < 256; ++i)
-        allBytes.push_back(static_cast<uint8_t>(i));
-    Value value = Value::Dictionary {
-        { "null", nullptr },
-        { "bool", false },
-        { "integer", std::numeric_limits<int64_t>::min() },
-        { "double", 0.1 },
-        { "whole double", 2.0 },
-        { "string", "文字 {\"$date\": 1}" },
-        { "date", base::Date { 1450000000.123456789 } },
-        { "data", allBytes },
-        { "array", Value::Array { 1, "two", base::Date { -1.5 }, Value::Array {} } },
-        // Keys that look like the storage tags stay plain keys.
-        { "look-alikes", Value::Dictionary { { "$date", 12.0 } } },
-        { "look-alike data", Value::Dictionary { { "$data", "AAAA" } } },
-        { "dollars", Value::Dictionary { { "$$x", 1 }, { "$", 2 }, { "a$", 3 } } },
-        { "empty", Value::Dictionary {} },
-    };
+    Value value = everyKind();
     Value again = roundTrip(value);
     EXPECT_EQ(again, value);
     EXPECT_EQ(again.asDictionary()->at("whole double").kind(), Kind::Double);
@@ -92,4 +98,14 @@ TEST(Value, ForeignJsonReadsAsPlainValues)
     auto broken = base::Json::parse(R"({"$data": "QUJD="})");
     ASSERT_TRUE(broken);
     EXPECT_EQ(Value::fromJson(*broken).kind(), Kind::Dictionary);
+}
+
+TEST(Value, WritesItsStorageFormAsTheSameTextAsTheJsonDump)
+{
+    for (const Value& value : { everyKind(), Value(std::numeric_limits<double>::quiet_NaN()), Value("not UTF-8 \xe6\x96"),
+             Value(Value::Array { Value::Dictionary { { "\n\"key\"", Value::Array { -0.0, 1e300, true } } } }) }) {
+        std::string out = "[";
+        value.appendJson(out);
+        EXPECT_EQ(out, "[" + base::Json::dump(value.toJson()));
+    }
 }

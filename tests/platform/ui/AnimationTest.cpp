@@ -155,7 +155,8 @@ TEST(AnimationWithoutObserver, AnimatingManyTimesKeepsNothing)
 TEST_F(AnimationFixture, ApplicationStateChangesPostThePlatformsNotificationsInOrder)
 {
     std::vector<std::string> posted;
-    base::NotificationCenter::defaultCenter().addObserver(this, "", nullptr,
+    auto observing = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(observing, "", nullptr,
         [&](const base::Notification& n) { posted.push_back(n.name); });
     auto& app = Application::shared();
     EXPECT_EQ(app.applicationState(), ApplicationState::Inactive);

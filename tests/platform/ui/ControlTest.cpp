@@ -31,22 +31,22 @@ struct ControlFixture : ::testing::Test {
     std::shared_ptr<Window> window = std::make_shared<Window>();
     std::vector<std::string> keyboard; // "show (frame)" and "hide" in the order posted
     Rect lastEndFrame;
+    // Owns the keyboard observations: declared last, so they end before the members they write to.
+    std::shared_ptr<int> observing = std::make_shared<int>(0);
 
     ControlFixture()
     {
         window->makeKeyAndVisible();
         auto& center = base::NotificationCenter::defaultCenter();
-        center.addObserver(this, KeyboardWillShowNotification, nullptr, [this](const base::Notification& n) {
+        center.addObserver(observing, KeyboardWillShowNotification, nullptr, [this](const base::Notification& n) {
             keyboard.push_back("show");
             lastEndFrame = Keyboard::endFrame(n);
         });
-        center.addObserver(this, KeyboardWillHideNotification, nullptr, [this](const base::Notification& n) {
+        center.addObserver(observing, KeyboardWillHideNotification, nullptr, [this](const base::Notification& n) {
             keyboard.push_back("hide");
             lastEndFrame = Keyboard::endFrame(n);
         });
     }
-    // The keyboard observers write to members that end before the process does.
-    ~ControlFixture() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
     // Records the control's events as text.
     static void record(Control& control, std::vector<std::string>& events)
