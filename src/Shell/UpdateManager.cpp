@@ -162,21 +162,16 @@ void UpdateManager::categoriesReplied(const std::string& data)
         auto& database = DataBaseOperations::shareInst();
         bool committed = database.inTransaction([&](SqlDatabase&) {
             auto kept = channels.empty() ? database.getNewsCatogoryAction(kChannelPosition) : channels;
-            database.clearNewsCatogoryAction();
-            // A delete that failed (a read-only database) leaves the old rows, which the counts
-            // below could take for the new ones.
-            if (!database.getNewsCatogoryAction(kChannelPosition).empty() || !database.getNewsCatogoryAction(kMenuPosition).empty())
-                return false;
+            // Every write answers whether it landed (a read-only database, a repeated id): unless
+            // all did, the previous table stays rather than a part of the new one.
+            bool written = database.clearNewsCatogoryAction();
             for (const auto& channel : kept) {
                 channel->position = kChannelPosition;
-                database.addNewNewsCatogoryAction(*channel);
+                written = written && database.addNewNewsCatogoryAction(*channel);
             }
             for (const auto& menu : menus)
-                database.addNewNewsCatogoryAction(*menu);
-            // A failed insert reports nothing: unless every row went in, the previous table stays
-            // rather than a part of the new one.
-            return database.getNewsCatogoryAction(kChannelPosition).size() == kept.size()
-                && database.getNewsCatogoryAction(kMenuPosition).size() == menus.size();
+                written = written && database.addNewNewsCatogoryAction(*menu);
+            return written;
         });
         channelsStored = committed && !channels.empty();
     }
