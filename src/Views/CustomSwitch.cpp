@@ -107,6 +107,8 @@ void CustomSwitch::setUpFromLayout()
         button->addGestureRecognizer(pan);
     }
     addSubview(m_customSwitch);
+    // Added while drawing, after this frame's layout pass: laid out now, so that it shows at once.
+    m_customSwitch->layoutIfNeeded();
 }
 
 double CustomSwitch::restTranslation() const
