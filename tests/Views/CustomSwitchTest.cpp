@@ -20,11 +20,14 @@ struct SwitchFixture : ::testing::Test {
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 480 });
     std::shared_ptr<RecordingSwitchDelegate> delegate = std::make_shared<RecordingSwitchDelegate>();
 
+    std::shared_ptr<ui::Image> onImage = ui::Image::filled(ui::Color::redColor(), { 40, 18 });
+    std::shared_ptr<ui::Image> offImage = ui::Image::filled(ui::Color::blueColor(), { 40, 18 });
+
     std::shared_ptr<CustomSwitch> placed(uint64_t arrange, uint64_t status)
     {
         auto made = CustomSwitch::fromLayout({ 100, 100, 40, 18 });
-        made->setOnImage(ui::Image::named("push_open"));
-        made->setOffImage(ui::Image::named("push_close"));
+        made->setOnImage(onImage);
+        made->setOffImage(offImage);
         made->setArrange(arrange);
         if (status)
             made->setStatus(status);
@@ -45,12 +48,21 @@ TEST_F(SwitchFixture, BuildsFromItsLayoutAtTheFirstDrawing)
     EXPECT_EQ(made->offButton()->tag(), 2);
     EXPECT_FALSE(made->customSwitch()->superview());
 
+    // The first picture already shows the buttons: the on button at the left, the off button
+    // in front of it from 22.3 pt.
+    made = CustomSwitch::fromLayout({ 0, 0, 40, 18 });
+    made->setOnImage(onImage);
+    made->setOffImage(offImage);
+    const auto first = ui::Renderer::snapshot(*made);
+    EXPECT_EQ(first->pixelAt(10, 9), (ui::Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(first->pixelAt(30, 9), (ui::Rgba { 0, 0, 255, 255 }));
+
     made = placed(0, 0);
     EXPECT_EQ(made->customSwitch()->superview(), made);
     EXPECT_EQ(made->customSwitch()->frame(), (ui::Rect { 0, 0, 40, 18 }));
     EXPECT_EQ(made->customSwitch()->layer().cornerRadius(), 9);
     EXPECT_TRUE(made->customSwitch()->clipsToBounds());
-    EXPECT_EQ(made->onButton()->image(), ui::Image::named("push_open"));
+    EXPECT_EQ(made->onButton()->image(), onImage);
     EXPECT_EQ(made->onButton()->bounds().size, (ui::Size { 40, 18 }));
     EXPECT_EQ(made->onButton()->center().x, -22.3 + 20);
     EXPECT_EQ(made->offButton()->center().x, 0.3 + 20);
