@@ -95,6 +95,7 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("drag back", &Walk::dragBack);
     } else {
         return false;
     }
@@ -113,6 +114,7 @@ bool Walk::end()
     if (m_ended)
         return m_settingsWritten;
     m_ended = true;
+    liftHeldFinger();
     if (!m_app)
         return m_settingsWritten;
     ApplicationMain::terminate();
@@ -134,6 +136,7 @@ std::vector<std::string> Walk::storedChannels()
 
 Walk::Result Walk::runStep(const char* name, Action action)
 {
+    liftHeldFinger();
     auto& loop = base::RunLoop::main();
     Step step;
     step.number = ++m_stepCount;

@@ -52,7 +52,8 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation)
-    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited).
+    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
+    // then a screen pushed on the home stack and dragged halfway back).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -85,16 +86,22 @@ private:
     Result startupCheck(Step& step);
     Result channels(Step& step);
     Result intoTheApp(Step& step);
+    Result dragBack(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
     std::function<void(bool)> listenToCheck(std::function<void(bool)> then) const;
     bool waitFor(const std::function<bool()>& done) const;
     std::string rootName() const;
+    // A finger a step left down for its picture (the drag-back's), lifted before the next step
+    // and at the end.
+    struct HeldFinger;
+    void liftHeldFinger();
 
     Options m_options;
     std::shared_ptr<Progress> m_progress;
     std::shared_ptr<AppDelegate> m_app;
+    std::shared_ptr<HeldFinger> m_heldFinger;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;

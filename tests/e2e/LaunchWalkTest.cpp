@@ -141,6 +141,7 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "start-up check: the channels must be synchronised",
                            "channels: " + count + " channels stored",
                            "into the app: the drawer frame",
+                           "drag back: skipped: the first tab has no drag-back",
                        }));
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
@@ -232,8 +233,9 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "start-up check: failed: cannot connect (-1004)",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
+                           "drag back: skipped: the first tab has no drag-back",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed, Result::Passed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.

@@ -1,0 +1,105 @@
+#include "app/Walk.h"
+
+#include "Shell/MLNavigationController.h"
+#include "Shell/ParentController.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <string>
+
+namespace {
+
+// A plain screen with the common title bar.
+class TitledScreen final : public ParentController {
+public:
+    explicit TitledScreen(std::string title)
+        : m_title(std::move(title))
+    {
+    }
+
+    void viewWillAppear(bool animated) override
+    {
+        ParentController::viewWillAppear(animated);
+        if (statusView)
+            statusView->setHidden(false);
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        ParentController::viewDidLoad();
+        showCommonNaiviTitleAction();
+        titleLabel->setText(m_title);
+    }
+
+private:
+    std::string m_title;
+};
+
+// Where the finger goes down, and how far right it drags: the pan begins 10 pt on, then moves
+// the screen half the drag range.
+constexpr ui::Point kTouchDown { 40, 300 };
+constexpr double kPanStart = 10;
+constexpr double kHalfway = MLNavigationController::kDragRange / 2;
+
+}
+
+struct Walk::HeldFinger {
+    explicit HeldFinger(std::shared_ptr<ui::Window> window)
+        : touches(std::move(window))
+    {
+    }
+    ui::TouchDispatcher touches;
+    std::weak_ptr<MLNavigationController> navigation;
+    size_t depth = 0; // the stack before the step
+    ui::Point at;
+};
+
+Walk::Result Walk::dragBack(Step& step)
+{
+    const auto& tabs = m_app->tabController;
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(
+        tabs && !tabs->viewControllers().empty() ? tabs->viewControllers().front() : nullptr);
+    if (!navigation || !m_app->window) {
+        step.shown = "skipped: the first tab has no drag-back";
+        return Result::Passed;
+    }
+    // Two screens, so that the picture beneath shows whatever the home screen draws: the top one
+    // is dragged over a picture of the other.
+    const size_t depth = navigation->viewControllers().size();
+    navigation->pushViewController(std::make_shared<TitledScreen>("下面一页"), false);
+    navigation->pushViewController(std::make_shared<TitledScreen>("拖动返回"), false);
+
+    auto held = std::make_shared<HeldFinger>(m_app->window);
+    held->navigation = navigation;
+    held->depth = depth;
+    held->at = { kTouchDown.x + kPanStart + kHalfway, kTouchDown.y };
+    held->touches.touchesBegan({ { 1, kTouchDown } });
+    held->touches.touchesMoved({ { 1, { kTouchDown.x + kPanStart, kTouchDown.y } } });
+    held->touches.touchesMoved({ { 1, held->at } });
+    // The finger stays down for the picture; the next step lifts it.
+    m_heldFinger = held;
+
+    const double x = navigation->view()->frame().minX();
+    const bool halfway = x == kHalfway && navigation->lastScreenShotView() && navigation->viewControllers().size() == depth + 2;
+    step.shown = halfway ? base::Text::format("a screen dragged %.0f pt back", x)
+                         : base::Text::format("the screen stands at x %.0f, not %.0f", x, kHalfway);
+    return halfway ? Result::Passed : Result::Failed;
+}
+
+void Walk::liftHeldFinger()
+{
+    if (!m_heldFinger)
+        return;
+    auto held = std::move(m_heldFinger);
+    held->touches.touchesEnded({ { 1, held->at } });
+    // Let go beyond 50 pt, the screen slides out and is popped; the one beneath goes too, so
+    // that the next step finds the stack as this one did.
+    auto navigation = held->navigation.lock();
+    if (navigation && held->depth > 0 && waitFor([&] { return navigation->viewControllers().size() <= held->depth + 1; }))
+        navigation->popToViewController_animated_index(navigation->viewControllers()[held->depth - 1], false, int(held->depth - 1));
+}
