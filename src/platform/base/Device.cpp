@@ -140,8 +140,7 @@ std::string Device::systemVersion()
         if (s.systemVersion)
             return *s.systemVersion;
     }
-    std::string release = systemName().release;
-    return release.substr(0, release.find('-'));
+    return platformVersion;
 }
 
 std::string Device::name()

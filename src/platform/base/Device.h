@@ -14,7 +14,10 @@ public:
     static std::string newUuid();
     // The machine name from uname (as "x86_64") unless a test set one.
     static std::string model();
-    // The kernel release up to its first '-' (as "6.1.0") unless a test set one.
+    // The version of the phone platform this layer stands in for, unless a test set one. The
+    // screens draw the look of version 7 and later (status strip, bars below it) and the
+    // location asks its permission as version 8 does; the kernel's release says nothing of that.
+    static constexpr const char* platformVersion = "8.0";
     static std::string systemVersion();
     // The host name.
     static std::string name();

@@ -131,8 +131,7 @@ TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
     ASSERT_EQ(uname(&name), 0);
     std::string release = name.release;
     EXPECT_EQ(Device::model(), name.machine);
-    EXPECT_EQ(Device::systemVersion(), release.substr(0, release.find('-')));
-    EXPECT_EQ(Device::systemVersion().find('-'), std::string::npos);
+    EXPECT_EQ(Device::systemVersion(), Device::platformVersion);
     EXPECT_EQ(Device::name(), name.nodename);
 
     Device::setModel("iPhone9,1");
@@ -145,6 +144,7 @@ TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
     // What a test set ends with its process.
     process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::model(), name.machine);
+    EXPECT_EQ(Device::systemVersion(), Device::platformVersion);
     EXPECT_TRUE(isUpperCaseUuid(Device::identifierForVendor()));
 }
 
