@@ -9,17 +9,8 @@ namespace {
 
 const ui::Color BoxBorderColor = ui::Color::fromRGB255(182, 182, 182);
 
-const char* statusText(int state)
-{
-    switch (state) {
-    case RivoRefreshPulling:
-        return "释放加载更多";
-    case RivoRefreshLoading:
-        return "加载中...";
-    default:
-        return "上拉加载更多";
-    }
-}
+// The status text of each state, by its value.
+const char* const StatusTexts[] = { "释放加载更多", "上拉加载更多", "加载中..." };
 
 }
 
@@ -56,7 +47,7 @@ void RivoRefreshTableFooterView::set()
     addSubview(m_lastUpdatedLabel);
 
     m_statusLabel = makeLabel({ 0, (box.height - 20) / 2, box.width, 20 }, ui::Font::boldSystemFont(15));
-    m_statusLabel->setText(statusText(RivoRefreshNormal));
+    m_statusLabel->setText(StatusTexts[RivoRefreshNormal]);
     m_bk->addSubview(m_statusLabel);
 
     m_activityView = std::make_shared<ui::ActivityIndicator>(ui::Rect { 90, (box.height - 20) / 2, 20, 20 },
@@ -73,15 +64,15 @@ void RivoRefreshTableFooterView::setState(int state)
 {
     switch (state) {
     case RivoRefreshPulling:
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         break;
     case RivoRefreshNormal:
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         m_activityView->stopAnimating();
         refreshLastUpdatedDate();
         break;
     case RivoRefreshLoading:
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         m_activityView->startAnimating();
         break;
     default:
@@ -108,7 +99,7 @@ void RivoRefreshTableFooterView::tapLoad()
 void RivoRefreshTableFooterView::showLoadAction()
 {
     m_activityView->startAnimating();
-    m_statusLabel->setText(statusText(RivoRefreshLoading));
+    m_statusLabel->setText(StatusTexts[RivoRefreshLoading]);
 }
 
 void RivoRefreshTableFooterView::rivoRefreshScrollViewDidScroll(ui::ScrollView& scrollView)

@@ -13,17 +13,8 @@ namespace {
 
 const ui::Color LineColor = ui::Color::fromRGB255(211, 211, 211);
 
-const char* statusText(int state)
-{
-    switch (state) {
-    case RivoRefreshPulling:
-        return "松开以刷新...";
-    case RivoRefreshLoading:
-        return "加载中...";
-    default:
-        return "下拉以刷新...";
-    }
-}
+// The status text of each state, by its value.
+const char* const StatusTexts[] = { "松开以刷新...", "下拉以刷新...", "加载中..." };
 
 }
 
@@ -61,7 +52,7 @@ void RivoRefreshTableHeaderView::setState(int state)
 {
     switch (state) {
     case RivoRefreshPulling:
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         View::animate(ArrowTurnDuration, [&] {
             m_arrowImage->setTransform(ui::AffineTransform::makeRotation(std::numbers::pi));
         });
@@ -70,14 +61,14 @@ void RivoRefreshTableHeaderView::setState(int state)
         if (m_state == RivoRefreshPulling) {
             View::animate(ArrowTurnDuration, [&] { m_arrowImage->setTransform(ui::AffineTransform::identity()); });
         }
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         m_activityView->stopAnimating();
         m_arrowImage->setHidden(false);
         m_arrowImage->setTransform(ui::AffineTransform::identity());
         refreshLastUpdatedDate();
         break;
     case RivoRefreshLoading:
-        m_statusLabel->setText(statusText(state));
+        m_statusLabel->setText(StatusTexts[state]);
         m_activityView->startAnimating();
         m_arrowImage->setHidden(true);
         break;

@@ -1,6 +1,7 @@
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 
+#include "platform/base/Device.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -138,6 +139,17 @@ TEST_F(RivoRefreshViews, APullPastTheHeaderTurnsTheArrowAndFinishingPutsItBack)
     EXPECT_FALSE(owner->header->arrowImage()->isHidden());
     EXPECT_EQ(owner->header->arrowImage()->transform(), ui::AffineTransform::identity());
     EXPECT_FALSE(owner->header->activityView()->isAnimating());
+}
+
+TEST_F(RivoRefreshViews, WithASearchBarOnSystemSevenTheHeaderRestsBelowIt)
+{
+    owner->header->setHasSearchBar(true);
+    base::Device::setSystemVersion("7.0");
+    owner->header->rivoRefreshScrollViewDataSourceDidFinishedLoading(*list);
+    EXPECT_EQ(list->contentInset(), (ui::EdgeInsets { 64, 0, 0, 0 }));
+    base::Device::setSystemVersion("6.1");
+    owner->header->rivoRefreshScrollViewDataSourceDidFinishedLoading(*list);
+    EXPECT_EQ(list->contentInset(), ui::EdgeInsets {});
 }
 
 TEST_F(RivoRefreshViews, ReleasingPastTheEndLoadsTheNextPageWithTheRegionAsInset)
