@@ -65,7 +65,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main" };
+    return { "launch", "main", "media" };
 }
 
 Walk::Walk(Options options)
@@ -95,6 +95,11 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+    } else if (name == "media") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("video player", &Walk::videoPlayer);
+        steps.emplace_back("photo picker", &Walk::photoPicker);
     } else {
         return false;
     }
