@@ -12,15 +12,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-#include <cstdlib>
-
 namespace {
 
 const ui::Color kBarInk = ui::Color::fromRGB255(82, 82, 82);
 
 bool isSystem7OrLater()
 {
-    return std::atof(base::Device::systemVersion().c_str()) >= 7;
+    return ParentController::hasStatusStrip(base::Device::systemVersion());
 }
 
 std::shared_ptr<ui::Button> barButton(const std::string& title, ui::Rect frame)
@@ -49,12 +47,12 @@ double MultipleSelectImageController::titleBarHeight()
 
 void MultipleSelectImageController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    ParentController::viewDidLoad();
     const ui::Rect screen = ui::Screen::main().bounds();
     const double W = screen.width();
     const double H = screen.height();
     const double B = titleBarHeight();
-    const double T = isSystem7OrLater() ? 20 : 0;
+    const double T = barTop(isSystem7OrLater());
     auto root = view();
     root->setBackgroundColor(ui::Color::whiteColor());
     std::weak_ptr<MultipleSelectImageController> weak = std::static_pointer_cast<MultipleSelectImageController>(shared_from_this());
@@ -101,7 +99,11 @@ void MultipleSelectImageController::viewDidLoad()
 
 void MultipleSelectImageController::viewWillAppear(bool animated)
 {
-    ui::ViewController::viewWillAppear(animated);
+    ParentController::viewWillAppear(animated);
+    if (statusView) {
+        statusView->setHidden(false);
+        view()->bringSubviewToFront(statusView.get());
+    }
 }
 
 void MultipleSelectImageController::showprepareBackupPhotos()

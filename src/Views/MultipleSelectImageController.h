@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Shell/ParentController.h"
 #include "Views/PhotoPickerModel.h"
 #include "Views/SelectImageDelegate.h"
 #include "Views/ZelkAssetCellDelegate.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ class PhotoLibrary;
 //     picker->totalCount = 3;
 //     picker->delegate = composer;
 //     composer->presentViewController(picker, true);
-class MultipleSelectImageController : public ui::ViewController,
+class MultipleSelectImageController : public ParentController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
                                       public ZelkAssetCellDelegate {
@@ -48,6 +48,7 @@ public:
     double tableView_heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath&) override;
     bool tableView_shouldHighlightRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
 
+    // Shows the status strip in front of the screen's views.
     void viewWillAppear(bool animated) override;
 
     std::vector<std::shared_ptr<ImageEntity>>& selectArray() { return m_model.selectArray; }

@@ -1,6 +1,7 @@
 #include "Views/MultipleSelectImageController.h"
 
 #include "Views/ZelkAssetCell.h"
+#include "platform/base/Device.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
@@ -53,6 +54,7 @@ struct Picker {
 
     void open(std::vector<std::shared_ptr<ImageEntity>> chosen = {}, int limit = 3)
     {
+        base::Device::setSystemVersion("8.1"); // with the status bar over the screen
         window->setRootViewController(opener);
         window->makeKeyAndVisible();
         picker = MultipleSelectImageController::initWithChooseArr(chosen);
@@ -113,6 +115,10 @@ TEST(MultipleSelectImageController, TicksAndUnticksAndHandsTheChosenListBackOnOk
     Picker p;
     p.addPhotos(4);
     p.open({ handedIn("P1.JPG") });
+    ASSERT_TRUE(p.picker->statusView);
+    EXPECT_FALSE(p.picker->statusView->isHidden());
+    EXPECT_EQ(p.picker->view()->subviews().back(), p.picker->statusView) << "the strip in front of the title bar";
+    EXPECT_EQ(p.picker->contentTableView()->frame(), (ui::Rect { 0, 64, 320, 568 - 64 }));
     auto row = p.row(0);
     EXPECT_EQ(row->slots[1].statusImageView->image(), ui::Image::named("check_ok.png"));
     EXPECT_FALSE(row->slots[1].overView->isHidden());
