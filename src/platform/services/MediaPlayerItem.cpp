@@ -34,30 +34,30 @@ std::vector<MediaTimeRange> MediaPlayerItem::loadedTimeRanges() const
     return { { 0, m_loaded.value_or(*length) } };
 }
 
-void MediaPlayerItem::setStatus(Status status)
+// Folds the time played into the player's clock before the pace may change, then tells the
+// observer.
+template<typename T>
+void MediaPlayerItem::change(T& field, T value, const std::function<void(T)>& told)
 {
-    if (status == m_status)
+    if (value == field)
         return;
     if (m_player)
         m_player->itemStateWillChange();
-    m_status = status;
+    field = value;
     if (m_player)
         m_player->itemStateDidChange();
-    if (onStatusChange)
-        onStatusChange(status);
+    if (told)
+        told(value);
+}
+
+void MediaPlayerItem::setStatus(Status status)
+{
+    change(m_status, status, onStatusChange);
 }
 
 void MediaPlayerItem::setPlaybackLikelyToKeepUp(bool keepUp)
 {
-    if (keepUp == m_keepUp)
-        return;
-    if (m_player)
-        m_player->itemStateWillChange();
-    m_keepUp = keepUp;
-    if (m_player)
-        m_player->itemStateDidChange();
-    if (onPlaybackLikelyToKeepUpChange)
-        onPlaybackLikelyToKeepUpChange(keepUp);
+    change(m_keepUp, keepUp, onPlaybackLikelyToKeepUpChange);
 }
 
 }

@@ -53,6 +53,8 @@ public:
 
 private:
     friend class MediaPlayer;
+    template<typename T>
+    void change(T& field, T value, const std::function<void(T)>& told);
 
     std::shared_ptr<MediaAsset> m_asset;
     Status m_status { Status::Unknown };
