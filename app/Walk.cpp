@@ -65,7 +65,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main" };
+    return { "launch", "main", "media" };
 }
 
 Walk::Walk(Options options)
@@ -96,6 +96,11 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("drag back", &Walk::dragBack);
+    } else if (name == "media") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("video player", &Walk::videoPlayer);
+        steps.emplace_back("photo picker", &Walk::photoPicker);
     } else {
         return false;
     }

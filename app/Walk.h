@@ -51,9 +51,10 @@ public:
     };
 
     static constexpr std::string_view defaultName = "main";
-    // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation)
-    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
-    // then a screen pushed on the home stack and dragged halfway back).
+    // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
+    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
+    // then a screen pushed on the home stack and dragged halfway back) and
+    // "media" (the launch walk and into the app, then the video player on the demo video and the photo picker).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -87,6 +88,9 @@ private:
     Result channels(Step& step);
     Result intoTheApp(Step& step);
     Result dragBack(Step& step);
+    // WalkMedia.cpp
+    Result videoPlayer(Step& step);
+    Result photoPicker(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

@@ -37,6 +37,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/services/MediaEngine.h"
 #include "support/RecordingDelegate.h"
 #include "support/TestProcess.h"
 
@@ -312,6 +313,34 @@ TEST_F(DemoServerTest, AnArticleParsesWithItsTextPicturesRelatedArticlesAndHotCo
     post<HttpNewsDetail>("news.php?m=detail&id=9999");
     EXPECT_FALSE(lastFinished());
     EXPECT_EQ(delegate->calls.back().errorMsg, "这篇文章不存在或已经删除");
+}
+
+TEST_F(DemoServerTest, ServesTheArticlesVideoInPartsThatTheMediaEngineReads)
+{
+    startServer();
+    httplib::Client client(server->baseUrl());
+    auto whole = client.Get("/media/hill.mp4");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
+    auto part = client.Get("/media/hill.mp4", { { "Range", "bytes=4-11" } });
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->status, 206);
+    EXPECT_EQ(part->body, whole->body.substr(4, 8));
+    EXPECT_EQ(client.Get("/media/none.mp4")->status, 404);
+
+    std::shared_ptr<services::MediaSource> video;
+    bool answered = false;
+    services::MediaEngine::shared().open(server->baseUrl() + "/media/hill.mp4", [&](std::shared_ptr<services::MediaSource> source) {
+        video = std::move(source);
+        answered = true;
+    });
+    ASSERT_TRUE(process.loop().runUntil([&] { return answered; }, kLimit));
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(video->duration(), 3.0, 0.1);
+    auto frame = video->frameAt(2.0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixelWidth(), 320);
 }
 
 TEST_F(DemoServerTest, KeepsPostedCommentsLikesAndVotesForTheRun)

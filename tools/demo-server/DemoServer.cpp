@@ -200,6 +200,11 @@ std::filesystem::path DemoServer::defaultPicturesFolder()
     return FERROVAL_DEMO_PICTURES_DIR;
 }
 
+std::filesystem::path DemoServer::defaultMediaFolder()
+{
+    return FERROVAL_DEMO_MEDIA_DIR;
+}
+
 namespace {
 
 // "PATH=VALUE", parted at the last "=", the path without a leading "/" or "/kavu/".
@@ -377,16 +382,23 @@ bool DemoServer::start()
     http.Get(scripts, api);
     http.Post(scripts, api);
 
-    http.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string name = req.matches[1];
-        std::ifstream in(m_options.picturesFolder / name, std::ios::binary);
+    // A file of a folder by name, whole: the server answers a Range request with its part.
+    auto serveFile = [](const std::filesystem::path& folder, const std::string& name, const char* type, httplib::Response& res) {
+        std::ifstream in(folder / name, std::ios::binary);
         if (name.find("..") != std::string::npos || !in) {
             res.status = 404;
             return;
         }
         std::stringstream bytes;
         bytes << in.rdbuf();
-        res.set_content(bytes.str(), Text::hasSuffix(name, ".png") ? "image/png" : "image/jpeg");
+        res.set_content(bytes.str(), type);
+    };
+    http.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [this, serveFile](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.matches[1];
+        serveFile(m_options.picturesFolder, name, Text::hasSuffix(name, ".png") ? "image/png" : "image/jpeg", res);
+    });
+    http.Get(R"(/media/([A-Za-z0-9_.\-]+))", [this, serveFile](const httplib::Request& req, httplib::Response& res) {
+        serveFile(m_options.mediaFolder, req.matches[1], "video/mp4", res);
     });
 
     http.Get(R"(/web/(news|topic)/([0-9A-Za-z_]+)\.html)", [&s](const httplib::Request& req, httplib::Response& res) {

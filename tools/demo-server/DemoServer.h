@@ -14,8 +14,8 @@ namespace demo {
 // A stand-in for the newspaper's API server on 127.0.0.1, for the program and end-to-end tests:
 // the API's scripts where the client looks for them ("news.php", "user.php", "paper.php",
 // "ask.php", "service.php" and "upload.php" under "/kavu/"; "ads.php", "active.php" and the topic
-// vote "news.php?m=vote&act=save" at the root), the generated pictures under "/pictures/", small
-// web pages under "/web/", and "/quit", which stops it. A script asked for where it does not live
+// vote "news.php?m=vote&act=save" at the root), the generated pictures under "/pictures/", the
+// encoded videos under "/media/" (with byte ranges, for seeking), small web pages under "/web/", and "/quit", which stops it. A script asked for where it does not live
 // gets HTTP 404 and a log line, so that a client on the wrong path shows at once. Each connection
 // is served on a thread of its own, one API request at a time.
 //
@@ -41,6 +41,7 @@ public:
         int port { 0 };
         std::filesystem::path contentFolder { defaultContentFolder() };
         std::filesystem::path picturesFolder { defaultPicturesFolder() };
+        std::filesystem::path mediaFolder { defaultMediaFolder() };
         // Operation ("news.php?m=detail", "news.php?m=comment&act=add", "user.php") -> the
         // "level" to answer with. "need_login" answers only requests of nobody logged in, and
         // "no_rights" only those of a reader without a real name in the profile, so that a
@@ -57,6 +58,8 @@ public:
     // resources/demo of the source tree, and the pictures the build generated from it.
     static std::filesystem::path defaultContentFolder();
     static std::filesystem::path defaultPicturesFolder();
+    // The videos the build encoded (tools/demo-server/DemoVideo.cpp).
+    static std::filesystem::path defaultMediaFolder();
 
     // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall" into `faults`; the last "=" parts
     // the operation from its value. False, changing nothing, for a switch without both parts or

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/base/Date.h"
+#include "platform/gfx/Image.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace services {
+
+// One item of the photo library. Main thread only.
+class PhotoAsset {
+public:
+    enum class Type { Photo, Video, Unknown };
+
+    virtual ~PhotoAsset() = default;
+
+    virtual Type type() const = 0;
+    // The library's small square picture of it.
+    virtual std::shared_ptr<ui::Image> thumbnail() const = 0;
+    virtual std::optional<base::Date> date() const = 0;
+    // The library address of its default representation ("assets-library://asset/asset.JPG?id=…&ext=JPG").
+    virtual std::string url() const = 0;
+    // The picture fitted to the screen, read when asked; null when it cannot be read.
+    virtual std::shared_ptr<ui::Image> fullScreenImage() const = 0;
+};
+
+}
