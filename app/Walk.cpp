@@ -99,11 +99,14 @@ bool Walk::run(std::string_view name)
         return false;
     }
     bool allPassed = true;
-    for (const auto& [stepName, action] : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto [stepName, action] = steps[i];
         const Result result = runStep(stepName, action);
         allPassed = allPassed && result == Result::Passed;
         if (result == Result::Failed)
             break;
+        if (name == "main" && action == &Walk::launch)
+            addLaunchScreenSteps(steps);
     }
     return allPassed && m_picturesWritten;
 }

@@ -85,6 +85,11 @@ private:
     Result startupCheck(Step& step);
     Result channels(Step& step);
     Result intoTheApp(Step& step);
+    // The launch screens' steps (WalkLaunchScreens.cpp), added to the main walk once the launch
+    // shows which screen it is.
+    void addLaunchScreenSteps(std::vector<std::pair<const char*, Action>>& steps) const;
+    Result guidePage(Step& step);
+    Result launchAd(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

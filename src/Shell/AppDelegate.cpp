@@ -88,6 +88,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     }
 
     initDB();
+    // A fatal signal of the last run left its cache wipe to now, before anything reads them.
+    VeyCrashCatch::clearCachesAfterCrash();
     initialize();
     services::AnalyticsClient::shared().startWithAppkey(std::string(AppKeys::analyticsKey));
     services::ShareClient::shared().registerApp(std::string(AppKeys::shareKey));
