@@ -24,7 +24,7 @@ void ADViewController::setAdImgview(std::shared_ptr<ui::ImageView> view)
 
 void ADViewController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    ParentController::viewDidLoad();
     auto& screenView = *view();
     screenView.setBackgroundColor(ui::Color::whiteColor());
     const ui::Rect screen = ui::Screen::main().bounds();

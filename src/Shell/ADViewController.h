@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "Shell/ParentController.h"
 
 #include <memory>
 #include <mutex>
@@ -16,7 +16,7 @@ class ImageView;
 // the start-up check; when the check chose an advertisement for this screen, the screen marks it
 // showing (AppDelegate::adsShowing), shows its picture and hands over to the drawer frame
 // kAdDuration seconds later. Main thread only.
-class ADViewController : public ui::ViewController {
+class ADViewController : public ParentController {
 public:
     // Height of the fixed picture at the bottom of the screen.
     static constexpr double kBottomHeight = 120;

@@ -11,6 +11,7 @@
 #include "Shell/GuideViewController.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/ParentController.h"
 #include "Shell/UpdateManager.h"
 #include "Shell/VeyCrashCatch.h"
 #include "platform/base/Bundle.h"
@@ -291,7 +292,12 @@ void AppDelegate::hideAd()
     InstallCrashCatch();
     initSidra();
     showDrawerFrame();
-    // The home screen shows its status strip itself; the empty stand-in home has none.
+    auto navigation = homeNavigationController();
+    auto home = navigation && !navigation->viewControllers().empty()
+        ? std::dynamic_pointer_cast<ParentController>(navigation->viewControllers().front())
+        : nullptr;
+    if (home && home->statusView)
+        home->statusView->setHidden(false);
 }
 
 void AppDelegate::leaveGuide()

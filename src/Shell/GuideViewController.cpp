@@ -12,7 +12,7 @@
 
 void GuideViewController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    ParentController::viewDidLoad();
     auto& screenView = *view();
     const ui::Rect bounds = screenView.bounds();
     const ui::Rect screen = ui::Screen::main().bounds();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Shell/ParentController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ using GuidePageControl = ui::PageControl;
 // dots; the button, or a leftward pan on the last page, leaves the guide (button1Block). The
 // guide also runs the start-up check and synchronises the channels when it asks for it; it
 // ignores the advertisements. Main thread only.
-class GuideViewController : public ui::ViewController, public ui::ScrollViewDelegate {
+class GuideViewController : public ParentController, public ui::ScrollViewDelegate {
 public:
     // The scene's views, made when the view loads.
     std::shared_ptr<ui::ScrollView> scrollview;

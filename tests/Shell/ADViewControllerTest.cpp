@@ -1,9 +1,13 @@
 #include "Shell/ADViewController.h"
 
 #include "LaunchFixture.h"
+#include "Shell/MainStoryboard.h"
+#include "Shell/ParentController.h"
+#include "platform/base/Device.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TabBarController.h"
 
 #include <cmath>
 #include <optional>
@@ -107,6 +111,19 @@ TEST_F(LaunchAd, TheAdvertisementShowsThePictureTheCheckChoseForTheScreen)
     transport->respondTo(*picture, 200, ui::Image::filled(ui::Color::blackColor(), { 8, 8 })->pngData());
     runUntilIdle();
     EXPECT_TRUE(app->adviewcontroller->adImgview()->image());
+}
+
+TEST_F(LaunchAd, TheHandOverShowsTheHomeScreensStatusStrip)
+{
+    base::Device::setSystemVersion("9.3"); // a system with the strip
+    launch();
+    auto home = std::make_shared<ParentController>();
+    ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",
+        [home]() -> std::shared_ptr<ui::ViewController> { return MainStoryboard::centreWithHome(home); });
+    advance(3.0);
+    ASSERT_TRUE(drawerFrameShown());
+    ASSERT_TRUE(home->statusView);
+    EXPECT_FALSE(home->statusView->isHidden());
 }
 
 }
