@@ -26,6 +26,9 @@ void GuideViewController::viewDidLoad()
     scrollview->setShowsVerticalScrollIndicator(false);
     screenView.addSubview(scrollview);
     pageCtrl = std::make_shared<GuidePageControl>();
+    // Dots that show on the pages' light ground: the current one in the app's red.
+    pageCtrl->setPageIndicatorTintColor(ui::Color::fromRGB255(169, 169, 169));
+    pageCtrl->setCurrentPageIndicatorTintColor(ui::Color::fromRGB255(212, 44, 44));
     screenView.addSubview(pageCtrl);
 
     scrollview->setDelegate(std::dynamic_pointer_cast<GuideViewController>(shared_from_this()));
