@@ -219,7 +219,7 @@ Walk::Result Walk::startupCheck(Step& step)
 {
     auto manager = UpdateManager::sharedManager();
     if (!manager->httpupdate) {
-        // The launch screens run no check yet: the walk runs it as they do, and a YES
+        // No launch screen ran the check: the walk runs it as they do, and a YES
         // synchronises the channels.
         std::weak_ptr<UpdateManager> weakManager = manager;
         manager->needUpdate();
