@@ -105,11 +105,14 @@ bool Walk::run(std::string_view name)
         return false;
     }
     bool allPassed = true;
-    for (const auto& [stepName, action] : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto [stepName, action] = steps[i];
         const Result result = runStep(stepName, action);
         allPassed = allPassed && result == Result::Passed;
         if (result == Result::Failed)
             break;
+        if (name == "main" && action == &Walk::launch)
+            addLaunchScreenSteps(steps);
     }
     return allPassed && m_picturesWritten;
 }
@@ -224,7 +227,7 @@ Walk::Result Walk::startupCheck(Step& step)
 {
     auto manager = UpdateManager::sharedManager();
     if (!manager->httpupdate) {
-        // The launch screens run no check yet: the walk runs it as they do, and a YES
+        // No launch screen ran the check: the walk runs it as they do, and a YES
         // synchronises the channels.
         std::weak_ptr<UpdateManager> weakManager = manager;
         manager->needUpdate();

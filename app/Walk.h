@@ -91,6 +91,11 @@ private:
     // WalkMedia.cpp
     Result videoPlayer(Step& step);
     Result photoPicker(Step& step);
+    // The launch screens' steps (WalkLaunchScreens.cpp), added to the main walk once the launch
+    // shows which screen it is.
+    void addLaunchScreenSteps(std::vector<std::pair<const char*, Action>>& steps) const;
+    Result guidePage(Step& step);
+    Result launchAd(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

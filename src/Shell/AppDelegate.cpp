@@ -11,6 +11,7 @@
 #include "Shell/GuideViewController.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/ParentController.h"
 #include "Shell/UpdateManager.h"
 #include "Shell/VeyCrashCatch.h"
 #include "platform/base/Bundle.h"
@@ -88,6 +89,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     }
 
     initDB();
+    // A fatal signal of the last run left its cache wipe to now, before anything reads them.
+    VeyCrashCatch::clearCachesAfterCrash();
     initialize();
     services::AnalyticsClient::shared().startWithAppkey(std::string(AppKeys::analyticsKey));
     services::ShareClient::shared().registerApp(std::string(AppKeys::shareKey));
@@ -289,7 +292,12 @@ void AppDelegate::hideAd()
     InstallCrashCatch();
     initSidra();
     showDrawerFrame();
-    // The home screen shows its status strip itself; the empty stand-in home has none.
+    auto navigation = homeNavigationController();
+    auto home = navigation && !navigation->viewControllers().empty()
+        ? std::dynamic_pointer_cast<ParentController>(navigation->viewControllers().front())
+        : nullptr;
+    if (home && home->statusView)
+        home->statusView->setHidden(false);
 }
 
 void AppDelegate::leaveGuide()

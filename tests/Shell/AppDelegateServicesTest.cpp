@@ -52,7 +52,17 @@ std::shared_ptr<MyMessageUnit> message(std::string strId, std::string mtype, std
 
 class AppDelegateServices : public LaunchFixture {
 protected:
-    AppDelegateServices() { launch(); }
+    AppDelegateServices()
+    {
+        launch();
+        // The guide's start-up check, answered: nothing new, so it asks for nothing more.
+        EXPECT_TRUE(transport->respond(200, R"({"variable":{}})"));
+        runUntilIdle();
+        launchRequests = transport->requests().size();
+    }
+
+    // The requests sent since the launch.
+    size_t requestsSent() const { return transport->requests().size() - launchRequests; }
 
     // Stores the users (the last is logged in) as the next process would read them.
     void storeUsers(const std::vector<std::shared_ptr<LoginUnit>>& users)
@@ -74,6 +84,8 @@ protected:
         runUntilIdle();
         return answered;
     }
+
+    size_t launchRequests = 0;
 };
 
 }
@@ -140,10 +152,10 @@ TEST_F(AppDelegateServices, ANewRequestAbandonsTheReplyOfThePreviousOne)
     app->changePersonSexAction(1);
     app->changePersonSexAction(2);
 
-    ASSERT_TRUE(transport->respondTo(0, 200, R"({"status":"success","gender":1})"));
+    ASSERT_TRUE(transport->respondTo(launchRequests, 200, R"({"status":"success","gender":1})"));
     runUntilIdle();
     EXPECT_EQ(LoginHttp::getActiveUser()->gender, -1) << "the first reply is ignored";
-    ASSERT_TRUE(transport->respondTo(1, 200, R"({"status":"success","gender":2})"));
+    ASSERT_TRUE(transport->respondTo(launchRequests + 1, 200, R"({"status":"success","gender":2})"));
     runUntilIdle();
     EXPECT_EQ(LoginHttp::getActiveUser()->gender, 2);
 }
@@ -225,7 +237,7 @@ TEST_F(AppDelegateServices, AnAvatarAddressReplyWithoutAddressUploadsNothing)
     storeUsers({ user(9) });
     app->getHeadUrlAction(ui::Image::filled(ui::Color::blueColor(), { 8, 8 }));
     ASSERT_TRUE(respondLatest(R"({"variable":{}})"));
-    EXPECT_EQ(transport->requests().size(), 1u);
+    EXPECT_EQ(requestsSent(), 1u);
 }
 
 // The two WeChat requests go to WeChat's API: the reader's id, auth, token and device sign must
@@ -269,7 +281,7 @@ TEST_F(AppDelegateServices, ARefusedWeChatSignInStoresNothingAndAnnouncesNothing
 
     app->getWeiAccessTokeAction("OLD-CODE");
     ASSERT_TRUE(respondLatest(R"({"errcode":40029,"errmsg":"invalid code"})"));
-    EXPECT_EQ(transport->requests().size(), 1u) << "no token, no profile request";
+    EXPECT_EQ(requestsSent(), 1u) << "no token, no profile request";
 
     app->weixin_token = "T";
     app->weixin_openid = "O";

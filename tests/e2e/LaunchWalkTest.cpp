@@ -140,6 +140,10 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "launch: the first-run guide",
                            "start-up check: the channels must be synchronised",
                            "channels: " + count + " channels stored",
+                           "guide page 1: page 1 of 4, the page dots",
+                           "guide page 2: page 2 of 4, the page dots",
+                           "guide page 3: page 3 of 4, the page dots",
+                           "guide page 4: page 4 of 4, the start button",
                            "into the app: the drawer frame",
                            "drag back: skipped: the first tab has no drag-back",
                        }));
@@ -166,11 +170,14 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
 
     // Second launch: the launch-ad screen, whose launch synchronises the channels whatever the
     // check finds; the check finds nothing new and asks for no second synchronisation.
-    ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
+    // The check brings the advertisement for this screen, which shows until the hand-over.
+    ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: the stored channels are current",
+                           "launch ad: the advertisement launch_568.jpg",
                            "channels: " + count + " channels stored by the launch",
+                           "into the app: the drawer frame",
                        }));
     EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 1);
     EXPECT_EQ(Walk::storedChannels(), served);
@@ -231,11 +238,12 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: failed: cannot connect (-1004)",
+                           "launch ad: no advertisement for this screen",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
                            "drag back: skipped: the first tab has no drag-back",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed, Result::Passed }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed, Result::Passed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.
@@ -268,9 +276,9 @@ TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsSt
     });
 
     EXPECT_FALSE(walk("main"));
-    ASSERT_GE(steps.size(), 3u) << testing::PrintToString(shown());
-    EXPECT_EQ(shown().at(2), "channels: the channel reply was not stored; " + std::to_string(stored.size()) + " kept");
-    EXPECT_EQ(steps.at(2).result, Result::WentOn);
+    ASSERT_GE(steps.size(), 4u) << testing::PrintToString(shown());
+    EXPECT_EQ(shown().at(3), "channels: the channel reply was not stored; " + std::to_string(stored.size()) + " kept");
+    EXPECT_EQ(steps.at(3).result, Result::WentOn);
     EXPECT_FALSE(endWalk()) << "the settings were not written";
     EXPECT_EQ(Walk::storedChannels(), stored);
 }

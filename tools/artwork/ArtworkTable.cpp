@@ -58,6 +58,7 @@ std::vector<Entry> makeTable()
             "ground behind the first-run pages");
     }
     art("按钮_03", 171, 32, Art::Pill, White, Red, "start button on the last guide page", "立即体验");
+    art("launch_bottom", 320, 120, Art::Logo, Red, None, "fixed picture under the launch advertisement", "岱川日报");
 
     area = "drawers";
     glyph("left_row", 4, 6, Glyph::ChevronRight, { 153, 153, 153 }, 6, "arrow of a left-drawer row");
