@@ -1,8 +1,350 @@
 #include "Shell/MLNavigationController.h"
 
+#include "Account/AddInfoViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "Views/PlayerSlider.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isAddInfo(const std::shared_ptr<ui::ViewController>& controller)
+{
+    return std::dynamic_pointer_cast<AddInfoViewController>(controller) != nullptr;
+}
+
+void post(const char* name, std::shared_ptr<void> object = nullptr)
+{
+    base::NotificationCenter::defaultCenter().post(name, std::move(object));
+}
+
+}
+
+MLNavigationController::Release MLNavigationController::releaseFor(double d)
+{
+    if (d > kCloseDistance)
+        return Release::Close;
+    if (d > 0)
+        return Release::Restore;
+    return Release::Stay;
+}
+
+MLNavigationController::DragLook MLNavigationController::dragLook(float x)
+{
+    const float clamped = std::clamp(x, 0.0f, kDragRange);
+    return { clamped, 0.95f + clamped / 6400.0f, 0.4f - clamped / 800.0f };
+}
+
 MLNavigationController::MLNavigationController() = default;
 
 MLNavigationController::MLNavigationController(std::shared_ptr<ui::ViewController> root)
     : ui::NavigationController(std::move(root))
 {
+}
+
+MLNavigationController::~MLNavigationController()
+{
+    if (backgroundView)
+        backgroundView->removeFromSuperview();
+}
+
+void MLNavigationController::viewDidAppear(bool animated)
+{
+    ui::NavigationController::viewDidAppear(animated);
+    // The drag-back replaces the platform's edge swipe, which would compete for the same pans.
+    interactivePopGestureRecognizer()->setEnabled(false);
+}
+
+// --- The stack ---
+
+void MLNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated)
+{
+    std::shared_ptr<ui::Image> picture;
+    if (!viewControllers().empty() && !isAddInfo(controller))
+        picture = capture();
+    const size_t before = viewControllers().size();
+    ui::NavigationController::pushViewController(std::move(controller), animated);
+    // A screen the platform refuses (already on a stack) gets no picture either.
+    if (picture && viewControllers().size() > before)
+        screenShotsList.push_back(std::move(picture));
+}
+
+std::shared_ptr<ui::ViewController> MLNavigationController::popViewControllerAnimated(bool animated)
+{
+    if (viewControllers().size() > 1 && !isAddInfo(topViewController()) && !screenShotsList.empty())
+        screenShotsList.pop_back();
+    return ui::NavigationController::popViewControllerAnimated(animated);
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToViewController(
+    const std::shared_ptr<ui::ViewController>& controller, bool animated)
+{
+    const auto& stack = viewControllers();
+    const auto found = std::find(stack.begin(), stack.end(), controller);
+    if (found == stack.end())
+        return {};
+    return popToViewController_animated_index(controller, animated, int(found - stack.begin()));
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToRootViewControllerAnimated(bool animated)
+{
+    screenShotsList.clear();
+    return ui::NavigationController::popToRootViewControllerAnimated(animated);
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToViewController_animated_index(
+    const std::shared_ptr<ui::ViewController>& controller, bool animated, int index)
+{
+    // Compared unsigned, so that a negative index drops nothing.
+    if (static_cast<size_t>(index) < screenShotsList.size())
+        screenShotsList.erase(screenShotsList.begin() + index, screenShotsList.end());
+    return ui::NavigationController::popToViewController(controller, animated);
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToRootViewControllerAnimatedAction(bool animated)
+{
+    return popToRootViewControllerAnimated(animated);
+}
+
+void MLNavigationController::removePusherWhenPushViewController_direction(std::shared_ptr<ui::ViewController> controller, bool direction)
+{
+    ui::NavigationController::popViewControllerAnimated(false);
+    ui::Transition transition;
+    transition.type = ui::TransitionMoveIn;
+    transition.subtype = direction ? ui::TransitionFromBottom : ui::TransitionFromTop;
+    transition.duration = kReplaceTransitionDuration;
+    transition.timing = ui::TimingFunction::defaultCurve();
+    view()->layer().addAnimation(transition, "transition");
+    ui::NavigationController::pushViewController(std::move(controller), false);
+}
+
+void MLNavigationController::removePusherWhenPushViewController_Animated(std::shared_ptr<ui::ViewController> controller, bool animated)
+{
+    ui::NavigationController::popViewControllerAnimated(false);
+    ui::NavigationController::pushViewController(std::move(controller), animated);
+}
+
+std::shared_ptr<ui::Image> MLNavigationController::capture()
+{
+    return ui::Snapshot::ofView(*view());
+}
+
+// --- The drag-back pan ---
+
+void MLNavigationController::addNavPanGesture()
+{
+    if (recognizer)
+        return;
+    recognizer = std::make_shared<ui::PanGestureRecognizer>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    recognizer->addTarget(this, [weak](ui::GestureRecognizer& pan) {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            self->paningGestureReceive(static_cast<ui::PanGestureRecognizer&>(pan));
+    });
+    recognizer->setDelegate(std::static_pointer_cast<MLNavigationController>(shared_from_this()));
+    view()->addGestureRecognizer(recognizer);
+}
+
+void MLNavigationController::removeNavPanGesture()
+{
+    if (!recognizer)
+        return;
+    view()->removeGestureRecognizer(recognizer);
+    recognizer.reset();
+}
+
+bool MLNavigationController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
+{
+    return !std::dynamic_pointer_cast<PlayerSlider>(touch.view());
+}
+
+void MLNavigationController::paningGestureReceive(ui::PanGestureRecognizer& pan)
+{
+    if (m_blackgroundView && m_blackgroundView->superview())
+        m_blackgroundView->removeFromSuperview();
+    if (viewControllers().size() < 2 || !canDragBack)
+        return;
+    const ui::Point location = pan.locationInView(nullptr);
+    // A pan handed over after it began still gets its picture.
+    if (!backgroundView) {
+        view()->endEditing(true);
+        prepareToAnimated();
+    }
+
+    switch (pan.state()) {
+    case ui::GestureRecognizerState::Began:
+        if (navigationInEdite) {
+            if (pan.translationInView(view().get()).x < 0) {
+                isLeftDrag = true;
+            } else {
+                isLeftDrag = false;
+                post(kEditeOverNotification);
+            }
+        }
+        if (isLeftDrag) {
+            post(kEditeGesturePassNotification, pan.shared_from_this());
+        } else {
+            view()->endEditing(true);
+            post(kEndSearchEditNotification);
+            isMoving = true;
+            m_startTouch = location;
+            prepareToAnimated();
+        }
+        break;
+    case ui::GestureRecognizerState::Ended:
+    case ui::GestureRecognizerState::Cancelled:
+        if (handlePanEnd(pan, location))
+            return;
+        break;
+    default:
+        break;
+    }
+    if (!isLeftDrag && isMoving)
+        moveViewWithX(float(location.x - m_startTouch.x));
+}
+
+bool MLNavigationController::handlePanEnd(ui::PanGestureRecognizer& pan, ui::Point location)
+{
+    // The end of a pan handed to the edit-mode list is the list's.
+    if (isLeftDrag)
+        return false;
+    mlnavigationPanEnded(pan);
+    if (pan.state() == ui::GestureRecognizerState::Cancelled) {
+        slideTo(0, kSlideDuration, &MLNavigationController::finishRestoring);
+        return true;
+    }
+    switch (releaseFor(location.x - m_startTouch.x)) {
+    case Release::Close:
+        post(kViewWillBeClosedNotification);
+        slideTo(kDragRange, kSlideDuration, &MLNavigationController::finishClosing);
+        break;
+    case Release::Restore:
+        slideTo(0, kSlideDuration, &MLNavigationController::finishRestoring);
+        break;
+    case Release::Stay:
+        // The screen is in place; the picture stays behind it until the next pan rebuilds it.
+        break;
+    }
+    return true;
+}
+
+void MLNavigationController::getDetailScrollGestureAction_startPoint(ui::PanGestureRecognizer& pan, ui::Point startPoint)
+{
+    isMoving = true;
+    m_startTouch = startPoint;
+    paningGestureReceive(pan);
+}
+
+void MLNavigationController::moveViewWithX(float x)
+{
+    const DragLook look = dragLook(x);
+    setViewX(look.x);
+    if (m_lastScreenShotView)
+        m_lastScreenShotView->setTransform(ui::AffineTransform::makeScale(look.scale, look.scale));
+    if (m_blackMask)
+        m_blackMask->setAlpha(look.maskAlpha);
+}
+
+void MLNavigationController::setViewX(double x)
+{
+    ui::Rect frame = view()->frame();
+    frame.origin.x = x;
+    view()->setFrame(frame);
+}
+
+void MLNavigationController::prepareToAnimated()
+{
+    if (!backgroundView) {
+        const ui::Rect frame(0, 0, view()->frame().width(), view()->frame().height());
+        backgroundView = std::make_shared<ui::View>(frame);
+        backgroundView->setBackgroundColor(ui::Color::blackColor());
+        if (auto parent = view()->superview())
+            parent->insertSubviewBelow(backgroundView, view().get());
+        m_blackMask = std::make_shared<ui::View>(frame);
+        m_blackMask->setBackgroundColor(ui::Color::blackColor());
+        backgroundView->addSubview(m_blackMask);
+    }
+    backgroundView->setHidden(false);
+    if (m_lastScreenShotView)
+        m_lastScreenShotView->removeFromSuperview();
+    m_lastScreenShotView = std::make_shared<ui::ImageView>(screenShotsList.empty() ? nullptr : screenShotsList.back());
+    backgroundView->insertSubviewBelow(m_lastScreenShotView, m_blackMask.get());
+}
+
+void MLNavigationController::removeBkView()
+{
+    if (m_blackMask)
+        m_blackMask->removeFromSuperview();
+    m_blackMask.reset();
+    if (backgroundView)
+        backgroundView->removeFromSuperview();
+    backgroundView.reset();
+}
+
+void MLNavigationController::slideTo(float x, double duration, void (MLNavigationController::*then)())
+{
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::View::animate(duration, [this, x] { moveViewWithX(x); }, [weak, then](bool) {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            ((*self).*then)();
+    });
+}
+
+void MLNavigationController::finishClosing()
+{
+    popViewControllerAnimated(false);
+    setViewX(0);
+    isMoving = false;
+    removeBkView();
+}
+
+void MLNavigationController::finishRestoring()
+{
+    isMoving = false;
+    removeBkView();
+}
+
+void MLNavigationController::mlnavigationPanEnded(ui::PanGestureRecognizer& pan)
+{
+    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(topViewController()))
+        article->mlnavigationPanEnded(pan);
+}
+
+void MLNavigationController::tryPanToRightDrawer(ui::PanGestureRecognizer& pan)
+{
+    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(topViewController()))
+        article->passPanRecognier(pan);
+}
+
+// --- Other services ---
+
+void MLNavigationController::setBlackGroundViewAction(bool shown)
+{
+    if (!shown) {
+        if (m_blackgroundView)
+            m_blackgroundView->removeFromSuperview();
+        return;
+    }
+    if (!m_blackgroundView) {
+        m_blackgroundView = std::make_shared<ui::View>(ui::Screen::main().bounds());
+        m_blackgroundView->setBackgroundColor(ui::Color::blackColor());
+    }
+    m_blackgroundView->removeFromSuperview();
+    if (auto parent = view()->superview())
+        parent->insertSubviewBelow(m_blackgroundView, view().get());
+}
+
+void MLNavigationController::popScaleTransitionAnimated()
+{
+    view()->endEditing(true);
+    prepareToAnimated();
+    moveViewWithX(0);
+    slideTo(kDragRange, kScaleTransitionDuration, &MLNavigationController::finishClosing);
 }

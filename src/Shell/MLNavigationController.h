@@ -1,13 +1,158 @@
 #pragma once
 
+#include "platform/gfx/Point.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 
 #include <memory>
+#include <vector>
 
-// The navigation controller of the centre: pushes and pops with a picture of each screen beneath
-// the top one, so that a rightward pan can drag the top screen back over it.
-class MLNavigationController : public ui::NavigationController {
+namespace ui {
+class Image;
+class ImageView;
+class PanGestureRecognizer;
+class View;
+}
+
+// The navigation controller of the centre, with drag-back: a rightward pan drags the top screen
+// with the finger over a shrunken, darkened picture of the screen beneath, and letting go more
+// than 50 pt right of where the pan began pops it. To show the screen beneath without keeping it
+// drawn, every push takes a picture of the visible screen; `screenShotsList` holds one per screen
+// below the top one (element i pictures the screen at stack position i), except that a
+// profile-completion screen never gets one.
+//
+// The pan exists only while the top screen allows it (the base screen adds and removes it on
+// appearance); `canDragBack` switches the drag-back off altogether. While `navigationInEdite` is
+// set, a pan that begins leftwards is handed to the edit-mode list on top through
+// "EditeGesturePassNoti" instead. Main thread only.
+class MLNavigationController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
 public:
+    // --- Decisions, kept apart from the views ---
+    // What letting go does, by how far right of its start the finger is (d).
+    enum class Release {
+        Close, // d > 50: the screen slides out and is popped
+        Restore, // 0 < d <= 50: the screen slides back
+        Stay, // d <= 0: nothing moves
+    };
+    static Release releaseFor(double d);
+
+    // The look of the drag at x, computed in single precision: the screen's left edge (x kept
+    // within 0..320), the picture's scale (0.95 at rest, 1 at 320) and the mask's alpha (0.4 at
+    // rest, 0 at 320).
+    struct DragLook {
+        float x;
+        float scale;
+        float maskAlpha;
+    };
+    static DragLook dragLook(float x);
+
+    static constexpr float kDragRange = 320; // fixed, whatever the screen's width
+    static constexpr double kCloseDistance = 50;
+    static constexpr double kSlideDuration = 0.3;
+    static constexpr double kScaleTransitionDuration = 0.5;
+    static constexpr double kReplaceTransitionDuration = 0.5;
+
+    static constexpr const char* kEditeGesturePassNotification = "EditeGesturePassNoti";
+    static constexpr const char* kEditeOverNotification = "EditeOverNoti";
+    static constexpr const char* kEndSearchEditNotification = "EndSearchEditNoti";
+    static constexpr const char* kViewWillBeClosedNotification = "ViewWillBeClosedNoti";
+
     MLNavigationController();
     explicit MLNavigationController(std::shared_ptr<ui::ViewController> root);
+    ~MLNavigationController() override;
+
+    // --- The stack, keeping the pictures parallel to it ---
+    // Takes a picture of the visible screen first, unless the stack is empty or the new screen
+    // is a profile-completion screen.
+    void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
+    // Drops the last picture, unless the top screen is a profile-completion screen.
+    std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
+    // Drop the pictures of the screens above the target.
+    std::vector<std::shared_ptr<ui::ViewController>> popToViewController(
+        const std::shared_ptr<ui::ViewController>& controller, bool animated) override;
+    std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimated(bool animated) override;
+    // Pops to the screen, first dropping the pictures from position `index` on; an index that is
+    // negative or not below the number of pictures drops none. Callers pass the target's
+    // position.
+    std::vector<std::shared_ptr<ui::ViewController>> popToViewController_animated_index(
+        const std::shared_ptr<ui::ViewController>& controller, bool animated, int index);
+    // Drops every picture and pops to the root.
+    std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimatedAction(bool animated);
+    // Replaces the top screen, both steps without animation, under a 0.5 s move-in of the whole
+    // view from the bottom (YES) or the top (NO). The pictures stay: the screens beneath are the
+    // same.
+    void removePusherWhenPushViewController_direction(std::shared_ptr<ui::ViewController> controller, bool direction);
+    // Replaces the top screen: a pop without animation, then a push with the flag.
+    void removePusherWhenPushViewController_Animated(std::shared_ptr<ui::ViewController> controller, bool animated);
+
+    // A picture of the controller's view as it shows now, at the screen's scale.
+    std::shared_ptr<ui::Image> capture();
+
+    // --- The drag-back pan ---
+    // Adds the pan to the view once.
+    void addNavPanGesture();
+    void removeNavPanGesture();
+    // Every event of the pan (the drag-back itself).
+    void paningGestureReceive(ui::PanGestureRecognizer& pan);
+    // A screen whose own scroll view has the pan hands it over: the drag-back goes on from
+    // `startPoint` (where the screen saw the pan begin, in window coordinates).
+    void getDetailScrollGestureAction_startPoint(ui::PanGestureRecognizer& pan, ui::Point startPoint);
+    // Puts the drag at x: the view's left edge, the picture's scale and the mask (dragLook).
+    void moveViewWithX(float x);
+    // Puts the picture of the screen beneath, under its mask, behind the view.
+    void prepareToAnimated();
+    void removeBkView();
+    // Tells the top screen that a drag-back pan ended, when it is an article screen.
+    void mlnavigationPanEnded(ui::PanGestureRecognizer& pan);
+    // Hands a pan to the top screen when it is an article screen.
+    void tryPanToRightDrawer(ui::PanGestureRecognizer& pan);
+
+    // --- Other services ---
+    // A full-screen black view just behind the controller's view (YES) or none (NO).
+    void setBlackGroundViewAction(bool shown);
+    // A drag-back without a finger: the screen slides out in 0.5 s and is popped.
+    void popScaleTransitionAnimated();
+
+    // --- The pan's delegate ---
+    // A touch on the video seek bar never starts a drag-back.
+    bool gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return true; }
+    bool gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer&, ui::GestureRecognizer&) override
+    {
+        return navigationInConverSation;
+    }
+
+    // --- Fields ---
+    bool canDragBack = true;
+    bool navigationInEdite = false; // the top screen is an edit-mode list that takes leftward pans
+    bool isLeftDrag = false; // the current pan was handed to the edit-mode list
+    bool navigationInConverSation = false; // never set
+    bool isMoving = false; // a drag-back is under way
+    std::shared_ptr<ui::PanGestureRecognizer> recognizer; // the drag-back pan, while allowed
+    std::shared_ptr<ui::View> backgroundView; // behind the view during a drag: picture and mask
+    std::vector<std::shared_ptr<ui::Image>> screenShotsList;
+
+    // The picture under the moving screen and the black view over it, while a drag lasts.
+    const std::shared_ptr<ui::ImageView>& lastScreenShotView() const { return m_lastScreenShotView; }
+    const std::shared_ptr<ui::View>& blackMask() const { return m_blackMask; }
+    const std::shared_ptr<ui::View>& blackgroundView() const { return m_blackgroundView; }
+
+protected:
+    void viewDidAppear(bool animated) override;
+
+private:
+    // Slides the view to `x` in `duration`, then runs `then` while the controller lives.
+    void slideTo(float x, double duration, void (MLNavigationController::*then)());
+    // The end of a closing slide: the top screen popped and the view back in place.
+    void finishClosing();
+    // The end of a restoring slide.
+    void finishRestoring();
+    // Step 5 of the pan for its end states; false when the pan goes on to move the view.
+    bool handlePanEnd(ui::PanGestureRecognizer& pan, ui::Point location);
+    void setViewX(double x);
+
+    std::shared_ptr<ui::View> m_blackgroundView;
+    ui::Point m_startTouch;
+    std::shared_ptr<ui::ImageView> m_lastScreenShotView;
+    std::shared_ptr<ui::View> m_blackMask;
 };

@@ -1,0 +1,362 @@
+#include "CentreFixture.h"
+
+#include "Account/AddInfoViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "Views/PlayerSlider.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Renderer.h"
+#include "support/TouchDriver.h"
+
+#include <cmath>
+#include <functional>
+
+using Release = MLNavigationController::Release;
+
+namespace {
+
+const ui::Color kBlue = ui::Color::fromRGB255(0, 0, 255);
+
+// The article screen, counting what the drag-back tells it.
+class CountingArticle : public NewsDetailViewController {
+public:
+    int panEnds = 0;
+    int passes = 0;
+    void mlnavigationPanEnded(ui::PanGestureRecognizer&) override { ++panEnds; }
+    void passPanRecognier(ui::PanGestureRecognizer&) override { ++passes; }
+};
+
+// A notification as the drag-back posted it.
+struct Posted {
+    std::string name;
+    const void* object;
+    bool operator==(const Posted&) const = default;
+};
+
+class Screenshots : public CentreFixture { };
+
+class DragBack : public CentreFixture {
+protected:
+    DragBack()
+    {
+        for (const char* name : { MLNavigationController::kEditeGesturePassNotification, MLNavigationController::kEditeOverNotification,
+                 MLNavigationController::kEndSearchEditNotification, MLNavigationController::kViewWillBeClosedNotification }) {
+            base::NotificationCenter::defaultCenter().addObserver(listener, name, nullptr,
+                [this](const base::Notification& n) { posted.push_back({ n.name, n.object.get() }); });
+        }
+    }
+
+    // A pan that begins at x 110 (the pan recognises 10 pt from touch-down) and moves to 110 + d.
+    void drag(double d, double y = 300, bool lift = true)
+    {
+        touch.panBegin({ 100, y });
+        touch.panMove({ 110, y });
+        touch.panMove({ 110 + d, y });
+        if (lift)
+            touch.panEnd();
+    }
+
+    double viewX() const { return navigation->view()->frame().minX(); }
+
+    testsupport::TouchDriver touch { window };
+    std::shared_ptr<int> listener = std::make_shared<int>(0);
+    std::vector<Posted> posted;
+};
+
+const void* const kNone = nullptr;
+
+}
+
+TEST(MLNavigationDecisions, ReleaseClosesBeyondFiftyPointsAndRestoresUpToThem)
+{
+    const struct {
+        double d;
+        Release release;
+    } cases[] = {
+        { 51, Release::Close }, { 50.01, Release::Close }, { 320, Release::Close }, { 50, Release::Restore },
+        { 0.5, Release::Restore }, { 0, Release::Stay }, { -49, Release::Stay }, { -50, Release::Stay }, { -200, Release::Stay },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MLNavigationController::releaseFor(c.d), c.release) << c.d;
+}
+
+TEST(MLNavigationDecisions, TheDragIsClampedAndScalesAndDarkensInSinglePrecision)
+{
+    const struct {
+        float x;
+        float left;
+        float scale;
+        float alpha;
+    } cases[] = {
+        { -30, 0, 0.95f, 0.4f },
+        { 0, 0, 0.95f, 0.4f },
+        { 100, 100, 0.95f + 100.0f / 6400.0f, 0.4f - 100.0f / 800.0f },
+        { 160, 160, 0.95f + 160.0f / 6400.0f, 0.2f },
+        { 333.3f, 320, 1.0f, 0.4f - 320.0f / 800.0f },
+        { 320, 320, 1.0f, 0.0f },
+        { 900, 320, 1.0f, 0.0f },
+    };
+    for (const auto& c : cases) {
+        const auto look = MLNavigationController::dragLook(c.x);
+        EXPECT_EQ(look.x, c.left) << c.x;
+        EXPECT_EQ(look.scale, c.scale) << c.x; // exactly the float results
+        EXPECT_EQ(look.maskAlpha, c.alpha) << c.x;
+    }
+    // In double precision 0.4 - 100/800 is another number than the float one.
+    EXPECT_NE(double(MLNavigationController::dragLook(100).maskAlpha), 0.4 - 100.0 / 800.0);
+}
+
+TEST_F(Screenshots, TheScreenshotListFollowsTheStack)
+{
+    using Op = std::function<void()>;
+    auto addInfo = std::make_shared<AddInfoViewController>();
+    const struct {
+        const char* what;
+        Op op;
+        size_t stack;
+        size_t pictures;
+    } steps[] = {
+        { "push B", [&] { push(); }, 2, 1 },
+        { "push C animated", [&] { navigation->pushViewController(std::make_shared<ColourScreen>(), true); }, 3, 2 },
+        { "push D", [&] { push(); }, 4, 3 },
+        { "popTo index 1", [&] { navigation->popToViewController_animated_index(navigation->viewControllers()[1], true, 1); }, 2, 1 },
+        { "push C, D", [&] { push(); push(); }, 4, 3 },
+        { "popToRoot", [&] { navigation->popToRootViewControllerAnimatedAction(false); }, 1, 0 },
+        { "push B, C", [&] { push(); push(); }, 3, 2 },
+        { "popTo root, index -1", [&] { navigation->popToViewController_animated_index(home, false, -1); }, 1, 2 },
+        { "popToRoot", [&] { navigation->popToRootViewControllerAnimated(false); }, 1, 0 },
+        { "push B", [&] { push(); }, 2, 1 },
+        { "push profile completion", [&] { navigation->pushViewController(addInfo, true); }, 3, 1 },
+        { "push C above it", [&] { push(); }, 4, 2 },
+        { "pop C", [&] { navigation->popViewControllerAnimated(true); }, 3, 1 },
+        { "pop profile completion", [&] { navigation->popViewControllerAnimated(false); }, 2, 1 },
+        { "push the profile completion's twin", [&] { navigation->pushViewController(std::make_shared<AddInfoViewController>(), false); }, 3, 1 },
+        { "platform popTo B", [&] { navigation->popToViewController(navigation->viewControllers()[1], false); }, 2, 1 },
+        { "pop B", [&] { navigation->popViewControllerAnimated(false); }, 1, 0 },
+        { "pop the root", [&] { navigation->popViewControllerAnimated(false); }, 1, 0 },
+        { "push the root again", [&] { navigation->pushViewController(home, false); }, 1, 0 },
+    };
+    for (const auto& step : steps) {
+        step.op();
+        process.advance(1);
+        EXPECT_EQ(navigation->viewControllers().size(), step.stack) << step.what;
+        EXPECT_EQ(navigation->screenShotsList.size(), step.pictures) << step.what;
+    }
+}
+
+TEST_F(Screenshots, EachPictureShowsTheScreenItWasTakenOf)
+{
+    push(kBlue);
+    navigation->pushViewController(std::make_shared<ColourScreen>(), true);
+    ASSERT_EQ(navigation->screenShotsList.size(), 2u);
+    const auto& red = *navigation->screenShotsList[0];
+    const auto& blue = *navigation->screenShotsList[1];
+    EXPECT_EQ(red.size(), navigation->view()->bounds().size);
+    EXPECT_EQ(red.scale(), 2.0);
+    EXPECT_EQ(red.pixelAt(320, 600), (ui::Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(blue.pixelAt(320, 600), (ui::Rgba { 0, 0, 255, 255 }));
+}
+
+TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)
+{
+    auto second = push(kBlue);
+    drag(50);
+    EXPECT_EQ(viewX(), 0); // sliding back
+    EXPECT_TRUE(navigation->isMoving);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_FALSE(navigation->isMoving);
+    EXPECT_EQ(navigation->backgroundView, nullptr);
+    EXPECT_EQ(navigation->topViewController(), second);
+    EXPECT_EQ(posted, (std::vector<Posted> { { "EndSearchEditNoti", kNone } }));
+    const auto* slide = animations->lastChange(navigation->view().get(), "frame");
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(slide->duration, 0.3);
+
+    posted.clear();
+    drag(51);
+    EXPECT_EQ(posted, (std::vector<Posted> { { "EndSearchEditNoti", kNone }, { "ViewWillBeClosedNoti", kNone } }));
+    EXPECT_EQ(viewX(), 320); // sliding out
+    EXPECT_EQ(navigation->topViewController(), second);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_TRUE(navigation->screenShotsList.empty());
+    EXPECT_EQ(viewX(), 0);
+    EXPECT_FALSE(navigation->isMoving);
+    EXPECT_EQ(navigation->backgroundView, nullptr);
+    EXPECT_EQ(posted.size(), 2u);
+}
+
+TEST_F(DragBack, TheScreenFollowsTheFingerWithinZeroAndThreeHundredTwenty)
+{
+    push(kBlue);
+    const struct {
+        double d;
+        float x;
+    } cases[] = { { 160, 160 }, { 100, 100 }, { 400, 320 }, { -30, 0 }, { 12.5, 12.5 } };
+    touch.panBegin({ 100, 300 });
+    touch.panMove({ 110, 300 });
+    for (const auto& c : cases) {
+        touch.panMove({ 110 + c.d, 300 });
+        const auto look = MLNavigationController::dragLook(c.x);
+        EXPECT_EQ(viewX(), c.x) << c.d;
+        EXPECT_EQ(navigation->lastScreenShotView()->transform(), ui::AffineTransform::makeScale(look.scale, look.scale)) << c.d;
+        EXPECT_EQ(navigation->blackMask()->alpha(), double(look.maskAlpha)) << c.d;
+    }
+    touch.panEnd();
+    process.advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(DragBack, HalfwayTheBackdropShowsTheScreenBeneathShrunkAndDarkened)
+{
+    push(kBlue);
+    drag(160, 300, false);
+    ASSERT_EQ(navigation->backgroundView->superview(), navigation->view()->superview());
+    auto picture = ui::Renderer::snapshot(*window);
+    // Mask alpha 0.2 over the red home screen, scaled by 0.975 around its centre: a 4-pt black
+    // margin at the left.
+    EXPECT_EQ(picture->pixelAt(2, 300), (ui::Rgba { 0, 0, 0, 255 }));
+    const auto beneath = picture->pixelAt(80, 300);
+    EXPECT_NEAR(beneath.r, 204, 1);
+    EXPECT_EQ(beneath.g, 0);
+    EXPECT_EQ(beneath.b, 0);
+    EXPECT_EQ(picture->pixelAt(240, 300), (ui::Rgba { 0, 0, 255, 255 }));
+    touch.panEnd();
+}
+
+TEST_F(DragBack, NothingDragsWithOnlyTheRootOrWithDragBackSwitchedOff)
+{
+    const struct {
+        const char* what;
+        bool pushSecond;
+    } cases[] = { { "only the root", false }, { "canDragBack NO", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pushSecond) {
+            push();
+            navigation->canDragBack = false;
+        } else {
+            navigation->addNavPanGesture(); // the home screen has none; give it one
+            drawer->setOpenDrawerGestureModeMask(0); // and let no drawer take the pan
+        }
+        const size_t stack = navigation->viewControllers().size();
+        navigation->setBlackGroundViewAction(true);
+        ASSERT_NE(navigation->blackgroundView()->superview(), nullptr);
+        drag(200);
+        process.advance(1);
+        EXPECT_EQ(navigation->blackgroundView()->superview(), nullptr); // every pan event takes it away
+        EXPECT_EQ(viewX(), 0);
+        EXPECT_EQ(navigation->backgroundView, nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), stack);
+        EXPECT_TRUE(posted.empty());
+    }
+}
+
+TEST_F(DragBack, ATouchOnTheSeekBarNeverDrags)
+{
+    auto second = push(kBlue);
+    auto slider = std::make_shared<PlayerSlider>(ui::Rect(0, 280, 320, 40));
+    second->view()->addSubview(slider);
+    drag(200);
+    process.advance(1);
+    EXPECT_EQ(navigation->topViewController(), second);
+    EXPECT_TRUE(posted.empty());
+
+    drag(200, 400); // off the seek bar
+    process.advance(1);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(DragBack, OnAnEditModeListALeftwardPanIsHandedOverAndARightwardOneDragsBack)
+{
+    auto list = push(kBlue);
+    navigation->navigationInEdite = true; // as the list sets it on appearance
+    touch.panBegin({ 200, 300 });
+    touch.panMove({ 190, 300 });
+    touch.panMove({ 250, 300 });
+    touch.panEnd();
+    process.advance(1);
+    EXPECT_EQ(posted, (std::vector<Posted> { { "EditeGesturePassNoti", navigation->recognizer.get() } }));
+    EXPECT_EQ(viewX(), 0);
+    EXPECT_TRUE(navigation->isLeftDrag);
+    EXPECT_EQ(navigation->topViewController(), list);
+
+    posted.clear();
+    drag(100);
+    EXPECT_EQ(posted,
+        (std::vector<Posted> { { "EditeOverNoti", kNone }, { "EndSearchEditNoti", kNone }, { "ViewWillBeClosedNoti", kNone } }));
+    EXPECT_FALSE(navigation->isLeftDrag);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(DragBack, ACancelledPanSlidesBackAndTheArticleHearsEveryEnd)
+{
+    auto article = std::make_shared<CountingArticle>();
+    navigation->pushViewController(article, false);
+    drag(200, 300, false);
+    EXPECT_EQ(viewX(), 200);
+    navigation->recognizer->setEnabled(false); // cancels the pan
+    EXPECT_EQ(article->panEnds, 1);
+    EXPECT_EQ(viewX(), 0);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_EQ(navigation->backgroundView, nullptr);
+    EXPECT_FALSE(navigation->isMoving);
+    EXPECT_EQ(navigation->topViewController(), article);
+    touch.panEnd();
+
+    navigation->recognizer->setEnabled(true);
+    drag(-20); // released left of its start: nothing moves, the article still hears it
+    EXPECT_EQ(article->panEnds, 2);
+    drag(30);
+    EXPECT_EQ(article->panEnds, 3);
+    navigation->tryPanToRightDrawer(*navigation->recognizer);
+    EXPECT_EQ(article->passes, 1);
+    process.advance(1);
+    EXPECT_EQ(navigation->topViewController(), article);
+}
+
+TEST_F(DragBack, AScreensOwnPanHandedOverDragsTheScreenBack)
+{
+    auto second = push(kBlue);
+    second->deallNavPanGestureAction(false); // the screen's own scroll view has the pans
+    auto inner = std::make_shared<ui::PanGestureRecognizer>();
+    ui::Point began;
+    inner->addTarget(this, [&](ui::GestureRecognizer& r) {
+        auto& pan = static_cast<ui::PanGestureRecognizer&>(r);
+        if (pan.state() == ui::GestureRecognizerState::Began)
+            began = pan.locationInView(nullptr);
+        navigation->getDetailScrollGestureAction_startPoint(pan, began);
+    });
+    second->view()->addGestureRecognizer(inner);
+    drag(120);
+    EXPECT_EQ(viewX(), 320);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(DragBack, AFingerlessDragBackAndTheReplacementOfTheTopScreen)
+{
+    push();
+    auto next = std::make_shared<ColourScreen>();
+    navigation->removePusherWhenPushViewController_direction(next, true);
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>> { home, next }));
+    EXPECT_EQ(navigation->screenShotsList.size(), 1u);
+    const auto* move = animations->lastLayerAnimation(navigation->view().get(), "transition");
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->type, "moveIn");
+    EXPECT_EQ(move->subtype, "fromBottom");
+    EXPECT_DOUBLE_EQ(move->duration, 0.5);
+
+    navigation->popScaleTransitionAnimated();
+    EXPECT_EQ(viewX(), 320);
+    process.advance(0.49);
+    EXPECT_EQ(navigation->topViewController(), next);
+    process.advance(0.01);
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_EQ(viewX(), 0);
+    EXPECT_EQ(navigation->backgroundView, nullptr);
+    EXPECT_TRUE(navigation->screenShotsList.empty());
+}
