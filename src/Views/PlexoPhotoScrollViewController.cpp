@@ -1,6 +1,7 @@
 #include "Views/PlexoPhotoScrollViewController.h"
 
 #include "Shell/AppDelegate.h"
+#include "Shell/MLNavigationController.h"
 #include "Views/CameraEngine.h"
 #include "Views/PlexoPhotoLayout.h"
 #include "Views/PlexoPhotoView.h"
@@ -34,7 +35,7 @@ constexpr double kBarHeight = 49;
 
 bool systemAtLeast7()
 {
-    return base::Text::doubleValue(base::Device::systemVersion()) >= 7;
+    return ParentController::hasStatusStrip(base::Device::systemVersion());
 }
 
 // The status strip's height: 20 on system 7 and later.
@@ -122,7 +123,7 @@ Rect PlexoPhotoScrollViewController::frameForPagingScrollView() const
 
 void PlexoPhotoScrollViewController::loadView()
 {
-    ui::ViewController::loadView();
+    ParentController::loadView();
     auto gallery = self();
     m_scrollView = std::make_shared<ui::ScrollView>(frameForPagingScrollView());
     m_scrollView->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(gallery));
@@ -146,7 +147,7 @@ void PlexoPhotoScrollViewController::loadView()
 
 void PlexoPhotoScrollViewController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    ParentController::viewDidLoad();
     if (showGroupPic) {
         buildTitlePanel();
         buildSheet();
@@ -192,7 +193,7 @@ void PlexoPhotoScrollViewController::buildPlainBar()
 
 void PlexoPhotoScrollViewController::viewWillAppear(bool animated)
 {
-    ui::ViewController::viewWillAppear(animated);
+    ParentController::viewWillAppear(animated);
     auto& application = ui::Application::shared();
     if (systemAtLeast7())
         application.setStatusBarStyle(showGroupPic ? ui::StatusBarStyle::LightContent : ui::StatusBarStyle::Default);
@@ -200,6 +201,9 @@ void PlexoPhotoScrollViewController::viewWillAppear(bool animated)
         application.setStatusBarStyle(ui::StatusBarStyle::BlackOpaque);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
+    // A group gallery hands its edge pans to the drag-back; a plain one has none.
+    if (auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController()))
+        navigation->canDragBack = showGroupPic;
     if (showGroupPic) {
         if (auto app = AppDelegate::shared())
             app->inGroupPic = true;
@@ -334,13 +338,14 @@ void PlexoPhotoScrollViewController::goback()
 {
     auto receiver = delegate.lock();
     if (showGroupPic) {
-        auto navigation = navigationController();
+        // Past the article screen to its opener.
+        auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController());
         if (!navigation)
             return;
-        const auto& stack = navigation->viewControllers();
+        const auto stack = navigation->viewControllers();
         const int64_t p = PlexoPhotoLayout::backIndex(int64_t(stack.size()));
         if (p >= 0)
-            navigation->popToViewController(stack[size_t(p)], true);
+            navigation->popToViewController_animated_index(stack[size_t(p)], true, int(p));
         return;
     }
     const int64_t slot = PlexoPhotoLayout::slotInUse(m_currentIndex, int64_t(m_photoViews.size()));
@@ -470,33 +475,33 @@ void PlexoPhotoScrollViewController::buildTitlePanel()
 {
     const double W = screenWidth();
     auto source = dataSource_.lock();
-    m_topTitleView = std::make_shared<ui::View>();
-    m_topTitleView->setBackgroundColor(ui::Color::fromWhite(0, 0.7));
-    m_titleLabel = clearLabel({}, ui::Font::boldSystemFont(22));
-    m_titleLabel->setNumberOfLines(0);
-    m_topTitleView->addSubview(m_titleLabel);
+    topTitleView = std::make_shared<ui::View>();
+    topTitleView->setBackgroundColor(ui::Color::fromWhite(0, 0.7));
+    titleLabel = clearLabel({}, ui::Font::boldSystemFont(22));
+    titleLabel->setNumberOfLines(0);
+    topTitleView->addSubview(titleLabel);
 
     const std::string title = source ? source->detailBigTitleAtIndex(0) : std::string();
     if (title.empty()) {
-        m_titleLabel->setFrame({});
-        m_topTitleView->setFrame({});
-        m_titleLabel->setText("");
+        titleLabel->setFrame({});
+        topTitleView->setFrame({});
+        titleLabel->setText("");
         m_topTitleHeight = 0;
         return;
     }
     auto text = spacedText(title, ui::Font::boldSystemFont(22));
     const double h = ui::TextMeasurer::current().heightOfAttributedString(*text, W - 30);
-    m_titleLabel->setFrame({ 15, 10, W - 30, h + 1 });
-    m_titleLabel->setAttributedText(text);
-    m_topTitleView->setFrame({ 0, top(), W, h + 30 });
+    titleLabel->setFrame({ 15, 10, W - 30, h + 1 });
+    titleLabel->setAttributedText(text);
+    topTitleView->setFrame({ 0, top(), W, h + 30 });
 
     m_commentNumLabel = clearLabel({ 217, h - 10, 78, 49 }, ui::Font::systemFont(15));
     m_commentNumLabel->setTextAlignment(ui::TextAlignment::Right);
     m_commentNumLabel->setText(base::Text::format("%ld 评", long(source->getCommentNum())));
-    m_topTitleView->addSubview(m_commentNumLabel);
+    topTitleView->addSubview(m_commentNumLabel);
     auto mark = std::make_shared<ui::ImageView>(Rect { 295, h, 12, 12 });
     mark->setImage(ui::Image::named("grouppic_hascomment"));
-    m_topTitleView->addSubview(mark);
+    topTitleView->addSubview(mark);
     m_commentLinkButton = std::make_shared<ui::Button>(Rect { 217, h - 10, 90, 49 });
     std::weak_ptr<PlexoPhotoScrollViewController> weakGallery = self();
     m_commentLinkButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weakGallery] {
@@ -504,7 +509,7 @@ void PlexoPhotoScrollViewController::buildTitlePanel()
         if (auto s = owner ? owner->dataSource_.lock() : nullptr)
             s->pushCommentViewAction();
     });
-    m_topTitleView->addSubview(m_commentLinkButton);
+    topTitleView->addSubview(m_commentLinkButton);
     m_topTitleHeight = top() + h + 40;
 }
 
@@ -537,7 +542,7 @@ void PlexoPhotoScrollViewController::buildSheet()
     });
     m_aboutBgView->addGestureRecognizer(m_tapRecognizer);
 
-    root->addSubview(m_topTitleView);
+    root->addSubview(topTitleView);
     root->addSubview(m_aboutBgView);
     root->bringSubviewToFront(m_toolsView.get());
     if (systemAtLeast7())
@@ -553,9 +558,9 @@ void PlexoPhotoScrollViewController::handlePan(ui::PanGestureRecognizer& pan)
     pan.setTranslation({ 0, 0 }, m_aboutBgView.get());
     Rect moved = m_aboutBgView->frame();
     moved.origin.y += dy;
-    const auto drag = PlexoPhotoLayout::dragSheet(moved, m_topTitleView->frame().origin.y + dy, H, m_topTitleHeight, top());
+    const auto drag = PlexoPhotoLayout::dragSheet(moved, topTitleView->frame().origin.y + dy, H, m_topTitleHeight, top());
     if (drag.movesTitle)
-        setY(*m_topTitleView, drag.titleY);
+        setY(*topTitleView, drag.titleY);
     moved.origin.y = drag.sheetY;
     m_aboutBgView->setFrame(moved);
 }
@@ -564,7 +569,7 @@ void PlexoPhotoScrollViewController::handleTap()
 {
     const double target = PlexoPhotoLayout::sheetTapTargetY(m_aboutBgView->frame().origin.y, screenHeight(), m_topTitleHeight);
     auto sheet = m_aboutBgView;
-    auto panel = m_topTitleView;
+    auto panel = topTitleView;
     ui::View::animate(0.3, [sheet, panel, target] {
         setY(*sheet, target);
         setY(*panel, top());
@@ -576,7 +581,7 @@ void PlexoPhotoScrollViewController::singleTapAction()
     m_showTools = !m_showTools;
     m_aboutBgView->setHidden(!m_showTools);
     m_toolsView->setHidden(!m_showTools);
-    m_topTitleView->setHidden(!m_showTools);
+    topTitleView->setHidden(!m_showTools);
     m_downloadView->setHidden(m_showTools);
 }
 
@@ -586,9 +591,15 @@ void PlexoPhotoScrollViewController::scrollPassHandlePan(ui::PanGestureRecognize
     if (pan.state() == ui::GestureRecognizerState::Began)
         m_startTouch = location;
     const double dx = location.x - m_startTouch.x;
-    if (PlexoPhotoLayout::handsPanToDragBack(m_scrollView->contentOffset().x, dx, screenWidth())) {
-        // The drag-back follows the pan from here.
-    }
+    // The scroll view hears the pan first and, when the finger lifts, puts the content at once
+    // where it comes to rest; the hand-off is decided on where the content was under the finger.
+    const bool lifted = pan.state() == ui::GestureRecognizerState::Ended || pan.state() == ui::GestureRecognizerState::Cancelled;
+    if (!lifted)
+        m_panContentOffsetX = m_scrollView->contentOffset().x;
+    if (!PlexoPhotoLayout::handsPanToDragBack(m_panContentOffsetX, dx, screenWidth()))
+        return;
+    if (auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController()))
+        navigation->getDetailScrollGestureAction_startPoint(pan, m_startTouch);
 }
 
 void PlexoPhotoScrollViewController::resetCollectAction(bool collected)

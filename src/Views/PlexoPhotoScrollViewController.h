@@ -1,13 +1,13 @@
 #pragma once
 
 #include "News/Detail/WriteCommentView.h"
+#include "Shell/ParentController.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/ViewController.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,8 +55,10 @@ public:
 // rises with the keyboard; the back button returns past the article to its opener, and a
 // rightward drag on the first picture hands the pan to the drag-back.
 //
+// Group mode fills the base screen's topTitleView (the title panel) and titleLabel.
+//
 // The opener sets delegate and the flags before the view loads. Main thread only.
-class PlexoPhotoScrollViewController : public ui::ViewController,
+class PlexoPhotoScrollViewController : public ParentController,
                                        public ui::ScrollViewDelegate,
                                        public ui::GestureRecognizerDelegate,
                                        public WriteCommentViewDelegate {
@@ -128,8 +130,6 @@ public:
     const std::shared_ptr<ui::Button>& goodButton() const { return m_goodButton; }
     const std::vector<std::shared_ptr<ui::Button>>& toolButtons() const { return m_toolButtons; }
     const std::shared_ptr<ui::Button>& commentLinkButton() const { return m_commentLinkButton; }
-    const std::shared_ptr<ui::View>& topTitleView() const { return m_topTitleView; }
-    const std::shared_ptr<ui::Label>& titleLabel() const { return m_titleLabel; }
     const std::shared_ptr<ui::PanGestureRecognizer>& panRecognizer() const { return m_panRecognizer; }
     const std::shared_ptr<ui::TapGestureRecognizer>& tapRecognizer() const { return m_tapRecognizer; }
     std::shared_ptr<WriteCommentView> popview() const { return m_popview.lock(); }
@@ -195,8 +195,7 @@ private:
     std::shared_ptr<ui::PanGestureRecognizer> m_panRecognizer;
     std::shared_ptr<ui::TapGestureRecognizer> m_tapRecognizer;
     ui::Point m_startTouch;
+    double m_panContentOffsetX = 0; // the content offset at the pan's last move
     double m_topTitleHeight = 0;
     std::shared_ptr<ui::View> m_topStatusView;
-    std::shared_ptr<ui::View> m_topTitleView;
-    std::shared_ptr<ui::Label> m_titleLabel;
 };

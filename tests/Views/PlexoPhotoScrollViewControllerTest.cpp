@@ -157,6 +157,7 @@ TEST_F(GalleryTest, OpensOnTheStartPageWithItsNeighboursAndCountsFromOne)
     EXPECT_EQ(page->imageView_()->image(), source->images[3]);
     EXPECT_EQ(page->index, 3);
     EXPECT_EQ(page->frame(), (ui::Rect { 960, -20, 320, 568 })) << "a pushed gallery's pages sit 20 higher";
+    EXPECT_FALSE(navigation->canDragBack) << "a plain gallery cannot be dragged back";
 
     scrollTo(640);
     scrollTo(320);
@@ -292,12 +293,12 @@ struct GroupTest : GalleryTest {
 TEST_F(GroupTest, BuildsTheTitlePanelSheetAndActionBar)
 {
     openGroup();
-    const auto title = gallery->topTitleView()->frame();
+    const auto title = gallery->topTitleView->frame();
     EXPECT_EQ(title.origin.x, 0);
     EXPECT_EQ(title.width(), 320);
     const double h = title.height() - 30;
     EXPECT_GT(h, 0);
-    EXPECT_EQ(gallery->titleLabel()->frame(), (ui::Rect { 15, 10, 290, h + 1 }));
+    EXPECT_EQ(gallery->titleLabel->frame(), (ui::Rect { 15, 10, 290, h + 1 }));
     EXPECT_EQ(gallery->topTitleHeight(), title.origin.y + h + 40);
     EXPECT_EQ(gallery->commentNumLabel()->text(), "12 评");
     EXPECT_EQ(gallery->toolsView()->frame(), (ui::Rect { 0, 519, 320, 49 }));
@@ -342,7 +343,7 @@ TEST_F(GroupTest, WithoutATitleThePanelIsEmptyAndTheSheetRisesToTheTop)
 {
     source->title.clear();
     openGroup();
-    EXPECT_EQ(gallery->topTitleView()->frame(), ui::Rect {});
+    EXPECT_EQ(gallery->topTitleView->frame(), ui::Rect {});
     EXPECT_EQ(gallery->topTitleHeight(), 0);
     gallery->aboutBgView()->layoutIfNeeded();
     touches.tap({ 100, 450 });
@@ -377,7 +378,7 @@ TEST_F(GroupTest, ASingleTapSwitchesToThePictureOnlyViewAndBackAsItWas)
     EXPECT_FALSE(gallery->showTools());
     EXPECT_TRUE(gallery->aboutBgView()->isHidden());
     EXPECT_TRUE(gallery->toolsView()->isHidden());
-    EXPECT_TRUE(gallery->topTitleView()->isHidden());
+    EXPECT_TRUE(gallery->topTitleView->isHidden());
     EXPECT_FALSE(gallery->downloadView()->isHidden());
     EXPECT_EQ(closer->calls, 0) << "group mode does not close on a tap";
 
@@ -386,7 +387,7 @@ TEST_F(GroupTest, ASingleTapSwitchesToThePictureOnlyViewAndBackAsItWas)
     EXPECT_TRUE(gallery->showTools());
     EXPECT_FALSE(gallery->aboutBgView()->isHidden());
     EXPECT_FALSE(gallery->toolsView()->isHidden());
-    EXPECT_FALSE(gallery->topTitleView()->isHidden());
+    EXPECT_FALSE(gallery->topTitleView->isHidden());
     EXPECT_TRUE(gallery->downloadView()->isHidden());
 
     // A raised sheet comes back raised.
@@ -449,19 +450,43 @@ TEST_F(GroupTest, BackReturnsPastTheArticleToItsOpener)
     process.advance(1.0);
     EXPECT_EQ(navigation->topViewController(), opener);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->screenShotsList.size(), 1u) << "the pictures above the opener are dropped";
 }
 
-TEST_F(GroupTest, EveryAppearanceMarksThePictureGroup)
+TEST_F(GroupTest, ARightwardDragOnTheFirstPictureDragsTheGalleryBack)
+{
+    openGroup();
+    const auto& scroll = gallery->scrollView();
+    touches.dragScrollView(*scroll, { 150, 0 });
+    process.advance(1.0);
+    EXPECT_EQ(scroll->contentOffset().x, 0) << "the first picture does not bounce";
+    EXPECT_EQ(navigation->topViewController(), article);
+}
+
+TEST_F(GroupTest, ADragOnALaterPictureStaysWithThePictures)
+{
+    openGroup();
+    scrollTo(320);
+    touches.dragScrollView(*gallery->scrollView(), { 200, 0 });
+    process.advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), gallery);
+    EXPECT_EQ(gallery->currentIndex(), 0);
+}
+
+TEST_F(GroupTest, EveryAppearanceAllowsTheDragBackAndMarksThePictureGroup)
 {
     auto app = std::make_shared<AppDelegate>();
     AppDelegate::setShared(app);
     openGroup();
+    EXPECT_TRUE(navigation->canDragBack);
     EXPECT_TRUE(app->inGroupPic);
+    navigation->canDragBack = false;
     app->inGroupPic = false;
     auto comments = std::make_shared<ui::ViewController>();
     navigation->pushViewController(comments, false);
     navigation->popViewControllerAnimated(false);
     process.runUntilIdle();
+    EXPECT_TRUE(navigation->canDragBack);
     EXPECT_TRUE(app->inGroupPic);
     EXPECT_EQ(gallery->currentIndex(), 0);
     AppDelegate::setShared(nullptr);
