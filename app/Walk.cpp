@@ -95,6 +95,13 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("gallery", &Walk::gallery);
+        steps.emplace_back("gallery page", &Walk::galleryPage);
+        steps.emplace_back("gallery zoom", &Walk::galleryZoom);
+        steps.emplace_back("gallery save", &Walk::gallerySave);
+        steps.emplace_back("group gallery", &Walk::groupGallery);
+        steps.emplace_back("comment panel", &Walk::commentPanel);
+        steps.emplace_back("gallery closed", &Walk::galleryClosed);
     } else {
         return false;
     }

@@ -85,6 +85,15 @@ private:
     Result startupCheck(Step& step);
     Result channels(Step& step);
     Result intoTheApp(Step& step);
+    // The picture gallery (WalkGallery.cpp).
+    struct GalleryWalk;
+    Result gallery(Step& step);
+    Result galleryPage(Step& step);
+    Result galleryZoom(Step& step);
+    Result gallerySave(Step& step);
+    Result groupGallery(Step& step);
+    Result commentPanel(Step& step);
+    Result galleryClosed(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
@@ -95,6 +104,7 @@ private:
     Options m_options;
     std::shared_ptr<Progress> m_progress;
     std::shared_ptr<AppDelegate> m_app;
+    std::shared_ptr<GalleryWalk> m_galleryWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;
