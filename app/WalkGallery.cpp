@@ -7,6 +7,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/SystemUtils.h"
+#include "Shell/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/base/Json.h"
@@ -52,8 +53,11 @@ struct Walk::GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewCont
     void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController&, int32_t,
         const std::shared_ptr<ui::ImageView>& fakeImgView) override
     {
-        if (auto stack = navigation.lock())
+        if (auto stack = navigation.lock()) {
+            if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(stack))
+                dragBack->canDragBack = true;
             stack->popViewControllerAnimated(false);
+        }
         if (fakeImgView && fakeImgView->superview())
             fakeImgView->superview()->removeFromSuperview();
     }

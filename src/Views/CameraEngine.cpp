@@ -80,14 +80,20 @@ void CameraEngine::present(std::shared_ptr<ImagePickerController> made, MediaOpe
         m_par->presentViewController(picker, true);
 }
 
-void CameraEngine::startCameraTakePhoto(const std::shared_ptr<ui::ViewController>& presenter)
+bool CameraEngine::useCamera(const std::shared_ptr<ui::ViewController>& presenter)
 {
     m_par = presenter;
-    if (!ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera)) {
-        if (auto listener = delegate.lock())
-            listener->CameraFailed_Err(-1, kNoCameraMessage);
+    if (ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera))
+        return true;
+    if (auto listener = delegate.lock())
+        listener->CameraFailed_Err(-1, kNoCameraMessage);
+    return false;
+}
+
+void CameraEngine::startCameraTakePhoto(const std::shared_ptr<ui::ViewController>& presenter)
+{
+    if (!useCamera(presenter))
         return;
-    }
     auto made = makePicker(ImagePickerController::SourceType::Camera);
     made->setAllowsEditing(allowediting);
     made->setModalTransitionStyle(ImagePickerController::TransitionStyle::FlipHorizontal);
@@ -96,12 +102,8 @@ void CameraEngine::startCameraTakePhoto(const std::shared_ptr<ui::ViewController
 
 void CameraEngine::startCameraTakeVideo(const std::shared_ptr<ui::ViewController>& presenter)
 {
-    m_par = presenter;
-    if (!ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera)) {
-        if (auto listener = delegate.lock())
-            listener->CameraFailed_Err(-1, kNoCameraMessage);
+    if (!useCamera(presenter))
         return;
-    }
     auto made = makePicker(ImagePickerController::SourceType::Camera);
     made->setMediaTypes({ services::PickedMedia::Movie });
     present(std::move(made), CameraVideo);

@@ -85,6 +85,8 @@ public:
     void imagePickerControllerDidCancel(services::ImagePickerController& picker) override;
 
 private:
+    // Keeps the presenter; false, with the failure told to the delegate, when there is no camera.
+    bool useCamera(const std::shared_ptr<ui::ViewController>& presenter);
     std::shared_ptr<services::ImagePickerController> makePicker(services::ImagePickerController::SourceType source);
     void present(std::shared_ptr<services::ImagePickerController> made, MediaOperation operation);
     void dismissPicker(std::function<void()> completion = {});

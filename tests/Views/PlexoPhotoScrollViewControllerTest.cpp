@@ -373,22 +373,22 @@ TEST_F(GroupTest, TheSheetIsDraggedBetweenTheTitleAndItsRestAndTappedUpAndDown)
 TEST_F(GroupTest, ASingleTapSwitchesToThePictureOnlyViewAndBackAsItWas)
 {
     openGroup();
+    // Picture-only: the save bar alone; reading: the sheet, the bar and the title.
+    auto expectPictureOnly = [this](bool pictureOnly) {
+        EXPECT_EQ(gallery->showTools(), !pictureOnly);
+        EXPECT_EQ(gallery->aboutBgView()->isHidden(), pictureOnly);
+        EXPECT_EQ(gallery->toolsView()->isHidden(), pictureOnly);
+        EXPECT_EQ(gallery->topTitleView->isHidden(), pictureOnly);
+        EXPECT_EQ(gallery->downloadView()->isHidden(), !pictureOnly);
+    };
     touches.tap({ 160, 300 }); // on the picture, above the resting sheet
     process.advance(0.4);
-    EXPECT_FALSE(gallery->showTools());
-    EXPECT_TRUE(gallery->aboutBgView()->isHidden());
-    EXPECT_TRUE(gallery->toolsView()->isHidden());
-    EXPECT_TRUE(gallery->topTitleView->isHidden());
-    EXPECT_FALSE(gallery->downloadView()->isHidden());
+    expectPictureOnly(true);
     EXPECT_EQ(closer->calls, 0) << "group mode does not close on a tap";
 
     touches.tap({ 160, 450 }); // the sheet is hidden: the picture takes it
     process.advance(0.4);
-    EXPECT_TRUE(gallery->showTools());
-    EXPECT_FALSE(gallery->aboutBgView()->isHidden());
-    EXPECT_FALSE(gallery->toolsView()->isHidden());
-    EXPECT_FALSE(gallery->topTitleView->isHidden());
-    EXPECT_TRUE(gallery->downloadView()->isHidden());
+    expectPictureOnly(false);
 
     // A raised sheet comes back raised.
     touches.tap({ 100, 450 });
