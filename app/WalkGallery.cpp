@@ -15,6 +15,7 @@
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -192,8 +193,10 @@ Walk::Result Walk::commentPanel(Step& step)
     if (!panel)
         return Result::Failed;
     panel->commentTextView()->setText("老街巷里的年味真浓");
-    step.shown = base::Text::format("comment panel at y %.0f", panel->frame().origin.y);
-    return panel->commentTextView()->isFirstResponder() ? Result::Passed : Result::Failed;
+    const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY();
+    const bool typing = panel->commentTextView()->isFirstResponder() && ui::Keyboard::isVisible();
+    step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
+    return above && typing ? Result::Passed : Result::Failed;
 }
 
 Walk::Result Walk::galleryClosed(Step& step)

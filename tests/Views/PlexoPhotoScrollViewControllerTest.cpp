@@ -3,6 +3,7 @@
 #include "Shell/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
+#include "platform/base/Device.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Image.h"
@@ -104,6 +105,7 @@ struct GalleryTest : ::testing::Test {
 
     GalleryTest()
     {
+        base::Device::setSystemVersion("6.1"); // no status strip: the bars start at the top
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
@@ -158,6 +160,7 @@ TEST_F(GalleryTest, OpensOnTheStartPageWithItsNeighboursAndCountsFromOne)
     EXPECT_EQ(page->index, 3);
     EXPECT_EQ(page->frame(), (ui::Rect { 960, -20, 320, 568 })) << "a pushed gallery's pages sit 20 higher";
     EXPECT_FALSE(navigation->canDragBack) << "a plain gallery cannot be dragged back";
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::BlackOpaque) << "before system 7";
 
     scrollTo(640);
     scrollTo(320);
@@ -490,6 +493,22 @@ TEST_F(GroupTest, EveryAppearanceAllowsTheDragBackAndMarksThePictureGroup)
     EXPECT_TRUE(app->inGroupPic);
     EXPECT_EQ(gallery->currentIndex(), 0);
     AppDelegate::setShared(nullptr);
+}
+
+TEST_F(GroupTest, OnSystem7TheChromeStartsBelowTheStatusStrip)
+{
+    base::Device::setSystemVersion("7.1");
+    openGroup();
+    EXPECT_DOUBLE_EQ(gallery->topTitleView->frame().origin.y, 20);
+    EXPECT_DOUBLE_EQ(gallery->topTitleHeight(), 20 + gallery->topTitleView->frame().height() - 30 + 40);
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+    gallery->showCommentViewAction();
+    EXPECT_DOUBLE_EQ(gallery->popview()->frame().maxY(), 568 - 216) << "on the keyboard's top edge";
+
+    auto plain = std::make_shared<Pictures>(2);
+    open(plain, 0);
+    EXPECT_EQ(gallery->closeButton()->frame(), (ui::Rect { 7, 531, 30, 30 }));
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 }
 
 }

@@ -147,7 +147,7 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "gallery zoom: double tap: zoom 5.0",
                            "gallery save: saved as IMG_0001.JPG",
                            "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
-                           "comment panel: comment panel at y 212",
+                           "comment panel: comment panel above the keyboard",
                            "gallery closed: back on the home screen",
                        }));
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
