@@ -96,6 +96,13 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("drag back", &Walk::dragBack);
+        steps.emplace_back("gallery", &Walk::gallery);
+        steps.emplace_back("gallery page", &Walk::galleryPage);
+        steps.emplace_back("gallery zoom", &Walk::galleryZoom);
+        steps.emplace_back("gallery save", &Walk::gallerySave);
+        steps.emplace_back("group gallery", &Walk::groupGallery);
+        steps.emplace_back("comment panel", &Walk::commentPanel);
+        steps.emplace_back("gallery closed", &Walk::galleryClosed);
     } else if (name == "media") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -96,6 +96,15 @@ private:
     void addLaunchScreenSteps(std::vector<std::pair<const char*, Action>>& steps) const;
     Result guidePage(Step& step);
     Result launchAd(Step& step);
+    // The picture gallery (WalkGallery.cpp).
+    struct GalleryWalk;
+    Result gallery(Step& step);
+    Result galleryPage(Step& step);
+    Result galleryZoom(Step& step);
+    Result gallerySave(Step& step);
+    Result groupGallery(Step& step);
+    Result commentPanel(Step& step);
+    Result galleryClosed(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
@@ -111,6 +120,7 @@ private:
     std::shared_ptr<Progress> m_progress;
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
+    std::shared_ptr<GalleryWalk> m_galleryWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;

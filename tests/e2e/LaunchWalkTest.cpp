@@ -11,6 +11,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
@@ -146,6 +147,13 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "guide page 4: page 4 of 4, the start button",
                            "into the app: the drawer frame",
                            "drag back: skipped: the first tab has no drag-back",
+                           "gallery: 图集：老街巷里的年味, picture 2/4",
+                           "gallery page: paged to picture 3/4",
+                           "gallery zoom: double tap: zoom 5.0",
+                           "gallery save: saved as IMG_0001.JPG",
+                           "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
+                           "comment panel: comment panel above the keyboard",
+                           "gallery closed: back on the home screen",
                        }));
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
@@ -158,6 +166,9 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     }
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
+    const auto album = services::FolderPhotoAlbum().items();
+    ASSERT_EQ(album.size(), 1u);
+    EXPECT_TRUE(ui::Image::fromFile(album[0])) << "the saved picture is a whole JPEG";
     restart();
 
     auto settings = storedSettings();
@@ -242,8 +253,9 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
                            "drag back: skipped: the first tab has no drag-back",
+                           "gallery: no picture group from the server",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed, Result::Passed }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed, Result::Passed, Result::Failed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.

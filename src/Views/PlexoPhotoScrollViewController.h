@@ -1,0 +1,201 @@
+#pragma once
+
+#include "News/Detail/WriteCommentView.h"
+#include "Shell/ParentController.h"
+#include "Views/PlexoPhotoBrowserDataSource.h"
+#include "platform/base/RunLoop.h"
+#include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollViewDelegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace base {
+struct Notification;
+}
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class PanGestureRecognizer;
+class ScrollView;
+class TapGestureRecognizer;
+class View;
+}
+
+class PlexoPhotoScrollViewController;
+class PlexoPhotoView;
+
+// Receives the close of a plain gallery. The gallery neither pops nor dismisses itself: the
+// delegate takes it off screen and disposes of the black view that holds the image view (already
+// on the key window), usually zooming the image view back onto the opener's thumbnail.
+class PlexoPhotoScrollViewControllerDelegate {
+public:
+    virtual ~PlexoPhotoScrollViewControllerDelegate() = default;
+    // The current index and a full-window aspect-fit copy of its picture on black, or 0 and null
+    // when there are no pictures.
+    virtual void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
+        const std::shared_ptr<ui::ImageView>& fakeImgView) = 0;
+};
+
+// The picture gallery: a full-screen black screen that pages sideways through the opener's
+// pictures, one zoomable PlexoPhotoView per page, with only the current page and its two
+// neighbours alive.
+//
+// Plain mode: a thin bottom bar with a close button, the counter ("4/5") and, for pictures from
+// the network (showLocalImage NO), a save button; a single tap on a picture closes.
+// Group mode (showGroupPic YES): the way a picture-group article is read, with a title panel,
+// a description sheet per picture that can be dragged and tapped, an action bar (back, comment,
+// share, favourite, like), a picture-only view toggled by a single tap, and a comment panel that
+// rises with the keyboard; the back button returns past the article to its opener, and a
+// rightward drag on the first picture hands the pan to the drag-back.
+//
+// Group mode fills the base screen's topTitleView (the title panel) and titleLabel.
+//
+// The opener sets delegate and the flags before the view loads. Main thread only.
+class PlexoPhotoScrollViewController : public ParentController,
+                                       public ui::ScrollViewDelegate,
+                                       public ui::GestureRecognizerDelegate,
+                                       public WriteCommentViewDelegate {
+public:
+    static constexpr const char* kCommentWantEvent = "commentWant";
+
+    static std::shared_ptr<PlexoPhotoScrollViewController> initWithDataSource_andStartWithPhotoAtIndex(
+        const std::shared_ptr<PlexoPhotoBrowserDataSource>& dataSource, uint64_t index);
+    PlexoPhotoScrollViewController();
+    ~PlexoPhotoScrollViewController() override;
+
+    std::weak_ptr<PlexoPhotoScrollViewControllerDelegate> delegate;
+    std::weak_ptr<PlexoPhotoBrowserDataSource> dataSource_;
+    bool showGroupPic = false;
+    bool showLocalImage = false;
+    bool isPresentShow = false;
+    int64_t statusBarStyle = 0;
+    bool statusbarHidden = false;
+
+    // Re-reads the pictures and starts again at the first.
+    void reloadDataAction();
+    // Plain mode: hands the current picture to the delegate. Group mode: back past the article.
+    void goback();
+    // Saves the current picture to the album, with "下载成功"; nothing without a picture.
+    void saveImgTolocalAlbum();
+    // A single tap on a group-mode page: toggles the picture-only view.
+    void singleTapAction();
+    void showAlertViewAction(const std::shared_ptr<ui::View>& view);
+
+    // The chrome (a tool bar that this design never makes).
+    void toggleChrome(bool hide);
+    void toggleChromeDisplay();
+    bool isChromeHidden() const { return m_isChromeHidden; }
+
+    // Group mode, sent by the article screen.
+    void resetCollectAction(bool collected);
+    void resetGoodAction(bool liked);
+    void setCommentNumAction(int64_t count);
+    void showCommentViewAction();
+    void clearCommentContentAction();
+
+    // The comment panel's delegate.
+    void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
+    void close(WriteCommentView& panel) override;
+
+    // Paging.
+    void setCurrentIndex(int64_t index);
+    void scrollToIndex(int64_t index);
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+    // What the screen shows, for the walk and tests.
+    int64_t currentIndex() const { return m_currentIndex; }
+    int64_t photoCount() const { return m_photoCount; }
+    const std::vector<std::shared_ptr<PlexoPhotoView>>& photoViews() const { return m_photoViews; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return m_scrollView; }
+    const std::shared_ptr<ui::Label>& numberLabel() const { return m_numberLabel; }
+    const std::shared_ptr<ui::Button>& saveButton() const { return m_saveButton; }
+    const std::shared_ptr<ui::Button>& closeButton() const { return m_closeButton; }
+    bool showTools() const { return m_showTools; }
+    double topTitleHeight() const { return m_topTitleHeight; }
+    const std::shared_ptr<ui::View>& toolsView() const { return m_toolsView; }
+    const std::shared_ptr<ui::View>& downloadView() const { return m_downloadView; }
+    const std::shared_ptr<ui::View>& aboutBgView() const { return m_aboutBgView; }
+    const std::shared_ptr<ui::Label>& descLabel() const { return m_descLabel; }
+    const std::shared_ptr<ui::Label>& pageLabel() const { return m_pageLabel; }
+    const std::shared_ptr<ui::Label>& onlyPageLabel() const { return m_onlyPageLabel; }
+    const std::shared_ptr<ui::Label>& commentNumLabel() const { return m_commentNumLabel; }
+    const std::shared_ptr<ui::Button>& collectButton() const { return m_collectButton; }
+    const std::shared_ptr<ui::Button>& goodButton() const { return m_goodButton; }
+    const std::vector<std::shared_ptr<ui::Button>>& toolButtons() const { return m_toolButtons; }
+    const std::shared_ptr<ui::Button>& commentLinkButton() const { return m_commentLinkButton; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panRecognizer() const { return m_panRecognizer; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapRecognizer() const { return m_tapRecognizer; }
+    std::shared_ptr<WriteCommentView> popview() const { return m_popview.lock(); }
+    std::shared_ptr<ui::View> transparentblackBkView() const { return m_transparentblackBkView.lock(); }
+
+    void viewWillAppear(bool animated) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    std::shared_ptr<PlexoPhotoScrollViewController> self();
+    ui::Rect frameForPagingScrollView() const;
+    void setScrollViewContentSize();
+    void loadPhoto(int64_t index);
+    void unloadPhoto(int64_t index);
+    void setTitleWithCurrentPhotoIndex();
+    void buildPlainBar();
+    // Group mode.
+    void buildGroupBars();
+    void buildTitlePanel();
+    void buildSheet();
+    void handlePan(ui::PanGestureRecognizer& pan);
+    void handleTap();
+    void scrollPassHandlePan(ui::PanGestureRecognizer& pan);
+    void addTransparentblackBkView();
+    void popUp();
+    void hideKeyboard();
+    void hidePopView();
+    void transparentblackBkViewDidTap();
+    void handleKeyboardWillShow(const base::Notification& notification);
+    void handleKeyboardWillHide();
+    // The comment panel's y below the screen, and the dimming layer gone, in `seconds`.
+    void lowerCommentPanel(double seconds);
+
+    std::shared_ptr<ui::ScrollView> m_scrollView;
+    uint64_t m_startWithIndex = 0;
+    int64_t m_currentIndex = 0;
+    int64_t m_photoCount = 0;
+    std::vector<std::shared_ptr<PlexoPhotoView>> m_photoViews; // null: no page in that slot
+    bool m_firstLoad = false;
+    bool m_isChromeHidden = false;
+    std::shared_ptr<ui::Label> m_numberLabel;
+    std::shared_ptr<ui::Button> m_saveButton;
+    std::shared_ptr<ui::Button> m_closeButton;
+
+    std::shared_ptr<ui::View> m_toolsView;
+    std::vector<std::shared_ptr<ui::Button>> m_toolButtons;
+    std::shared_ptr<ui::Label> m_descLabel;
+    std::shared_ptr<ui::View> m_separtLineView;
+    std::shared_ptr<ui::Label> m_pageLabel;
+    std::shared_ptr<ui::View> m_aboutBgView;
+    std::shared_ptr<ui::View> m_downloadView;
+    std::shared_ptr<ui::Label> m_onlyPageLabel;
+    std::shared_ptr<ui::Button> m_collectButton;
+    std::shared_ptr<ui::Button> m_goodButton;
+    std::shared_ptr<ui::Label> m_commentNumLabel;
+    std::shared_ptr<ui::Button> m_commentLinkButton;
+    bool m_showTools = false;
+    std::weak_ptr<WriteCommentView> m_popview; // the gallery's view owns the panel
+    std::weak_ptr<ui::View> m_transparentblackBkView;
+    std::shared_ptr<ui::PanGestureRecognizer> m_panRecognizer;
+    std::shared_ptr<ui::TapGestureRecognizer> m_tapRecognizer;
+    ui::Point m_startTouch;
+    double m_panContentOffsetX = 0; // the content offset at the pan's last move
+    double m_topTitleHeight = 0;
+    std::shared_ptr<ui::View> m_topStatusView;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ui {
+class GestureRecognizer;
+class Image;
+class ImageView;
+class TapGestureRecognizer;
+}
+
+class PlexoPhotoScrollViewController;
+
+// One page of the picture gallery: a zooming scroll view (its own delegate) showing one picture
+// fitted to the page. A double tap zooms in to 5× on the tap, or all the way out; a single tap,
+// once a double tap is ruled out (0.3 s), goes to the gallery: it closes a plain gallery and
+// toggles the chrome of a group one.
+//
+// Made with initWithFrame; the gallery sets scroller, index and showGroupPic right after.
+class PlexoPhotoView : public ui::ScrollView, public ui::ScrollViewDelegate {
+public:
+    static constexpr double kMaximumZoomScale = 5.0;
+
+    static std::shared_ptr<PlexoPhotoView> initWithFrame(ui::Rect frame);
+    explicit PlexoPhotoView(ui::Rect frame); // use initWithFrame, which also wires the page up
+
+    std::weak_ptr<PlexoPhotoScrollViewController> scroller;
+    int64_t index = 0;
+    bool showGroupPic = false;
+    const std::shared_ptr<ui::ImageView>& imageView_() const { return m_imageView; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapOnce() const { return m_tapOnce; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapTwice() const { return m_tapTwice; }
+
+    // A picture in memory.
+    void setImage(std::shared_ptr<ui::Image> image);
+    // A picture by address, through the image cache and downloader; a failed download leaves the
+    // page empty.
+    void setImageWithURL(const std::string& url);
+    // Zooms out when zoomed.
+    void turnOffZoom();
+    bool isZoomed() const;
+    void toggleChromeDisplay();
+
+    // Zoomed: all the way out; otherwise in to the maximum scale, centred on the point (page
+    // coordinates). Animated.
+    void zoomToLocation(ui::Point point);
+    ui::Rect zoomRectForScale_withCenter(double scale, ui::Point center) const;
+
+    // Rotation support, which the gallery does not use.
+    void setMaxMinZoomScalesForCurrentBounds();
+    ui::Point pointToCenterAfterRotation() const;
+    double scaleToRestoreAfterRotation() const;
+    void restoreCenterPoint_scale(ui::Point oldCenter, double oldScale);
+
+    void layoutSubviews() override;
+    std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override;
+
+private:
+    void tap(ui::GestureRecognizer& recognizer);
+
+    std::shared_ptr<ui::ImageView> m_imageView;
+    std::shared_ptr<ui::TapGestureRecognizer> m_tapOnce;
+    std::shared_ptr<ui::TapGestureRecognizer> m_tapTwice;
+};
