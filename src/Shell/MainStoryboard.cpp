@@ -4,7 +4,9 @@
 #include "Shell/GuideViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/SDTabbarController.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
@@ -25,5 +27,10 @@ void MainStoryboard::registerScenes()
     // screen's own scene replaces "sdtvc" with one rooted at the real home.
     registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<ui::ViewController>(); });
     registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<ui::ViewController>(); });
-    registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<ui::ViewController>()); });
+    registry.registerScene(std::string(name), "sdtvc", [] {
+        // White, as a scene's view is unless it says otherwise.
+        auto home = std::make_shared<ui::ViewController>();
+        home->view()->setBackgroundColor(ui::Color::whiteColor());
+        return centreWithHome(home);
+    });
 }
