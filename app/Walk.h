@@ -52,9 +52,10 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
-    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
-    // then a screen pushed on the home stack and dragged halfway back) and
-    // "media" (the launch walk and into the app, then the video player on the demo video and the photo picker).
+    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
+    // the drawer frame with each drawer opened and closed, a screen pushed on the home stack and
+    // dragged halfway back, and the picture gallery) and "media" (the launch walk and into the
+    // app, then the video player on the demo video and the photo picker).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -105,6 +106,12 @@ private:
     Result groupGallery(Step& step);
     Result commentPanel(Step& step);
     Result galleryClosed(Step& step);
+    // The drawer frame (WalkDrawer.cpp).
+    Result drawerFrame(Step& step);
+    Result leftDrawerByPan(Step& step);
+    Result leftDrawerClosed(Step& step);
+    Result rightDrawerByToggle(Step& step);
+    Result rightDrawerClosed(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

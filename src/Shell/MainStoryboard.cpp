@@ -2,17 +2,19 @@
 
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "Shell/MLNavigationController.h"
+#include "Shell/SDTabbarController.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
 
-std::shared_ptr<ui::TabBarController> MainStoryboard::centreWithHome(std::shared_ptr<ui::ViewController> home)
+std::shared_ptr<SDTabbarController> MainStoryboard::centreWithHome(std::shared_ptr<ui::ViewController> home)
 {
-    auto navigation = std::make_shared<ui::NavigationController>(std::move(home));
-    return std::make_shared<ui::TabBarController>(std::vector<std::shared_ptr<ui::ViewController>> { navigation });
+    auto navigation = std::make_shared<MLNavigationController>(std::move(home));
+    return std::make_shared<SDTabbarController>(std::vector<std::shared_ptr<ui::ViewController>> { navigation });
 }
 
 void MainStoryboard::registerScenes()
@@ -25,5 +27,10 @@ void MainStoryboard::registerScenes()
     // screen's own scene replaces "sdtvc" with one rooted at the real home.
     registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<ui::ViewController>(); });
     registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<ui::ViewController>(); });
-    registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<ui::ViewController>()); });
+    registry.registerScene(std::string(name), "sdtvc", [] {
+        // White, as a scene's view is unless it says otherwise.
+        auto home = std::make_shared<ui::ViewController>();
+        home->view()->setBackgroundColor(ui::Color::whiteColor());
+        return centreWithHome(home);
+    });
 }

@@ -146,7 +146,12 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "guide page 3: page 3 of 4, the page dots",
                            "guide page 4: page 4 of 4, the start button",
                            "into the app: the drawer frame",
-                           "drag back: skipped: the first tab has no drag-back",
+                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
+                           "left drawer by pan: a rightward pull: open 225 pt",
+                           "left drawer closed: a tap on the centre closed it",
+                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
+                           "right drawer closed: the toggle closed it",
+                           "drag back: a screen dragged 160 pt back",
                            "gallery: 图集：老街巷里的年味, picture 2/4",
                            "gallery page: paged to picture 3/4",
                            "gallery zoom: double tap: zoom 5.0",
@@ -252,10 +257,17 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "launch ad: no advertisement for this screen",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
-                           "drag back: skipped: the first tab has no drag-back",
+                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
+                           "left drawer by pan: a rightward pull: open 225 pt",
+                           "left drawer closed: a tap on the centre closed it",
+                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
+                           "right drawer closed: the toggle closed it",
+                           "drag back: a screen dragged 160 pt back",
                            "gallery: no picture group from the server",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed, Result::Passed, Result::Failed }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed,
+                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed,
+                             Result::Passed, Result::Failed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.
