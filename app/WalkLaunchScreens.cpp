@@ -19,8 +19,8 @@ void Walk::addLaunchScreenSteps(std::vector<std::pair<const char*, Action>>& ste
 {
     auto root = m_app && m_app->window ? m_app->window->rootViewController() : nullptr;
     if (root && root == m_app->guideviewcontroller) {
-        // Before the reader leaves the guide, at the end.
-        auto at = steps.end() - 1;
+        // Before the reader leaves the guide, into the app.
+        auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.second == &Walk::intoTheApp; });
         steps.insert(at, { { "guide page 1", &Walk::guidePage }, { "guide page 2", &Walk::guidePage },
                              { "guide page 3", &Walk::guidePage }, { "guide page 4", &Walk::guidePage } });
     } else if (root && root == m_app->adviewcontroller) {

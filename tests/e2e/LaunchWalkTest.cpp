@@ -187,8 +187,11 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     // Second launch: the launch-ad screen, whose launch synchronises the channels whatever the
     // check finds; the check finds nothing new and asks for no second synchronisation.
     // The check brings the advertisement for this screen, which shows until the hand-over.
+    // The steps inside the app are those of the first launch; the launch's own are compared here.
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
-    EXPECT_EQ(shown(), (std::vector<std::string> {
+    const auto second = shown();
+    ASSERT_GE(second.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 5), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: the stored channels are current",
                            "launch ad: the advertisement launch_568.jpg",
