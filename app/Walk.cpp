@@ -95,6 +95,11 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("drawer frame", &Walk::drawerFrame);
+        steps.emplace_back("left drawer by pan", &Walk::leftDrawerByPan);
+        steps.emplace_back("left drawer closed", &Walk::leftDrawerClosed);
+        steps.emplace_back("right drawer by toggle", &Walk::rightDrawerByToggle);
+        steps.emplace_back("right drawer closed", &Walk::rightDrawerClosed);
     } else {
         return false;
     }

@@ -52,7 +52,8 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation)
-    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited).
+    // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
+    // then the drawer frame, each drawer opened and closed).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -85,6 +86,12 @@ private:
     Result startupCheck(Step& step);
     Result channels(Step& step);
     Result intoTheApp(Step& step);
+    // The drawer frame (WalkDrawer.cpp).
+    Result drawerFrame(Step& step);
+    Result leftDrawerByPan(Step& step);
+    Result leftDrawerClosed(Step& step);
+    Result rightDrawerByToggle(Step& step);
+    Result rightDrawerClosed(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

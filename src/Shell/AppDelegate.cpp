@@ -15,6 +15,7 @@
 #include "Shell/VeyCrashCatch.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Date.h"
+#include "platform/base/Device.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -29,9 +30,10 @@
 #include "platform/services/WXApi.h"
 #include "platform/ui/Application.h"
 #include "platform/gfx/Color.h"
-#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
@@ -318,6 +320,21 @@ void AppDelegate::showDrawerFrame()
 
 void AppDelegate::initSidra()
 {
+    const double systemVersion = base::Text::doubleValue(base::Device::systemVersion());
+    auto& bars = ui::NavigationBar::appearance();
+    if (systemVersion >= 7)
+        bars.barTintColor = ui::Color::fromRGB255(250, 248, 251);
+    else
+        bars.backgroundImage = ui::Image::named("navi_top");
+    auto& searchButtons = ui::SearchBar::cancelButtonAppearance();
+    searchButtons.titleColor = ui::Color::fromRGB255(212, 44, 44);
+    searchButtons.titleShadowOffset = ui::Size { 0, 0 };
+    bars.titleTextAttributes = {
+        .font = ui::Font::systemFont(21),
+        .textColor = ui::Color::fromRGB255(212, 44, 44),
+        .shadowColor = ui::Color::clearColor(),
+        .shadowOffset = ui::Size { 0, 1 },
+    };
     ui::Application::shared().setStatusBarHidden(false);
     // The drawers and the centre come from the storyboard; a scene that is missing leaves an
     // empty screen in its place rather than no frame at all.
@@ -330,13 +347,14 @@ void AppDelegate::initSidra()
     auto right = scene("rightdrawervc");
     auto centre = registry.instantiateViewControllerAs<ui::TabBarController>(MainStoryboard::name, "sdtvc");
     tabController = centre ? centre.object : MainStoryboard::centreWithHome(std::make_shared<ui::ViewController>());
-    drawerController = std::make_shared<ui::DrawerController>(tabController, left, right);
-    drawerController->setRestorationIdentifier("Sidra");
+    drawerController = std::make_shared<SidraController>(tabController, left, right);
+    if (systemVersion >= 6)
+        drawerController->setRestorationIdentifier("Sidra");
     drawerController->setMaximumRightDrawerWidth(237);
     drawerController->setMaximumLeftDrawerWidth(225);
     drawerController->setShouldStretchDrawer(false);
-    drawerController->setOpenDrawerGestureModeMask(0x1e);
-    drawerController->setCloseDrawerGestureModeMask(0xfe);
+    drawerController->setOpenDrawerGestureModeMask(ui::OpenDrawerGestureAll);
+    drawerController->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureAll);
     if (window) {
         window->setBackgroundColor(ui::Color::blackColor());
         window->setRootViewController(drawerController);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Request/AppShell.h"
+#include "Shell/SidraController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 #include "platform/services/WXApiDelegate.h"
@@ -28,7 +29,6 @@ struct Notification;
 namespace ui {
 class AlertView;
 class Application;
-class DrawerController;
 class Image;
 class NavigationController;
 class TabBarController;
@@ -170,7 +170,7 @@ public:
 
     // --- Properties ---
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::DrawerController> drawerController;
+    std::shared_ptr<SidraController> drawerController;
     std::shared_ptr<ui::TabBarController> tabController;
     bool launching = false;
     bool friendNeedReload = false;

@@ -2,17 +2,17 @@
 
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "Shell/MLNavigationController.h"
+#include "Shell/SDTabbarController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/TabBarController.h"
 
 #include <memory>
 #include <string>
 
-std::shared_ptr<ui::TabBarController> MainStoryboard::centreWithHome(std::shared_ptr<ui::ViewController> home)
+std::shared_ptr<SDTabbarController> MainStoryboard::centreWithHome(std::shared_ptr<ui::ViewController> home)
 {
-    auto navigation = std::make_shared<ui::NavigationController>(std::move(home));
-    return std::make_shared<ui::TabBarController>(std::vector<std::shared_ptr<ui::ViewController>> { navigation });
+    auto navigation = std::make_shared<MLNavigationController>(std::move(home));
+    return std::make_shared<SDTabbarController>(std::vector<std::shared_ptr<ui::ViewController>> { navigation });
 }
 
 void MainStoryboard::registerScenes()

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "Shell/SDTabbarController.h"
+
 #include <memory>
 #include <string_view>
-
-namespace ui {
-class TabBarController;
-class ViewController;
-}
 
 // The storyboard "Main": registers its scenes with the screen registry, so that the app finds its
 // screens by scene id.
@@ -18,6 +15,6 @@ public:
     static void registerScenes();
 
     // The centre of the drawer frame (scene "sdtvc"): a tab container whose first tab is a
-    // navigation stack rooted at the home screen.
-    static std::shared_ptr<ui::TabBarController> centreWithHome(std::shared_ptr<ui::ViewController> home);
+    // drag-back navigation stack rooted at the home screen.
+    static std::shared_ptr<SDTabbarController> centreWithHome(std::shared_ptr<ui::ViewController> home);
 };

@@ -141,6 +141,11 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "start-up check: the channels must be synchronised",
                            "channels: " + count + " channels stored",
                            "into the app: the drawer frame",
+                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
+                           "left drawer by pan: a rightward pull: open 225 pt",
+                           "left drawer closed: a tap on the centre closed it",
+                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
+                           "right drawer closed: the toggle closed it",
                        }));
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
@@ -232,8 +237,14 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "start-up check: failed: cannot connect (-1004)",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
+                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
+                           "left drawer by pan: a rightward pull: open 225 pt",
+                           "left drawer closed: a tap on the centre closed it",
+                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
+                           "right drawer closed: the toggle closed it",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::WentOn, Result::Passed, Result::Passed,
+                             Result::Passed, Result::Passed, Result::Passed, Result::Passed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.

@@ -505,37 +505,46 @@ void DrawerController::panGestureCallback(PanGestureRecognizer& recognizer)
         double percent = visible == DrawerSide::Left ? frame.minX() / m_maximumLeftWidth
             : visible == DrawerSide::Right                ? -frame.minX() / m_maximumRightWidth
                                                           : 0;
-        if (visible != m_openSide) {
-            if (auto old = sideDrawerViewController(m_openSide); old && isOnScreen()) {
-                old->beginAppearanceTransition(false, false);
-                old->endAppearanceTransition();
-            }
-            if (auto drawer = sideDrawerViewController(visible)) {
-                prepareToPresentDrawer(visible, false);
-                drawer->endAppearanceTransition();
-            }
-            setOpenSide(visible);
-        }
+        if (visible != m_openSide)
+            uncoverDrawerSide(visible);
         updateDrawerVisualStateForDrawerSide(visible, percent);
         m_centerContainer->setFrame(frame);
         break;
     }
     case State::Ended:
-    case State::Cancelled: {
+    case State::Cancelled:
         m_startingPanRect = {};
-        double velocity = recognizer.velocityInView(m_childContainer.get()).x;
-        std::weak_ptr<ViewController> weak = weak_from_this();
-        auto pan = m_pan;
-        finishAnimationForPanGestureWithXVelocity(velocity, [weak, pan](bool) {
-            auto self = std::static_pointer_cast<DrawerController>(weak.lock());
-            if (self && self->m_gestureCompletion && pan)
-                self->m_gestureCompletion(*self, *pan);
-        });
+        finishPan(recognizer);
         break;
-    }
     default:
         break;
     }
+}
+
+void DrawerController::uncoverDrawerSide(DrawerSide side)
+{
+    if (auto old = sideDrawerViewController(m_openSide); old && isOnScreen()) {
+        old->beginAppearanceTransition(false, false);
+        old->endAppearanceTransition();
+    }
+    if (auto drawer = sideDrawerViewController(side)) {
+        prepareToPresentDrawer(side, false);
+        drawer->endAppearanceTransition();
+    }
+    setOpenSide(side);
+}
+
+void DrawerController::finishPan(PanGestureRecognizer& recognizer)
+{
+    double velocity = recognizer.velocityInView(m_childContainer.get()).x;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    std::weak_ptr<GestureRecognizer> gesture = recognizer.weak_from_this();
+    finishAnimationForPanGestureWithXVelocity(velocity, [weak, gesture](bool) {
+        auto self = std::static_pointer_cast<DrawerController>(weak.lock());
+        auto recognizer = gesture.lock();
+        if (self && self->m_gestureCompletion && recognizer)
+            self->m_gestureCompletion(*self, *recognizer);
+    });
 }
 
 void DrawerController::tapGestureCallback(TapGestureRecognizer& recognizer)

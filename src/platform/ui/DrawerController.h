@@ -129,6 +129,12 @@ public:
     // Shows the side's drawer view under the centre (hiding the other side's) and begins its
     // appearance; the caller ends it.
     void prepareToPresentDrawer(DrawerSide side, bool animated);
+    // Makes the side, which a pan has begun to uncover, the open one: the drawer open until now
+    // disappears and the side's drawer appears, both at once.
+    void uncoverDrawerSide(DrawerSide side);
+    // After a pan was let go or cancelled: snaps open or closed at the pan's speed, then tells
+    // the gesture-completion block, with that recogniser.
+    void finishPan(PanGestureRecognizer& recognizer);
 
     static constexpr double defaultAnimationVelocity = 840;
     static constexpr double minimumAnimationDuration = 0.15;

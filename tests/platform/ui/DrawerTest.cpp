@@ -280,3 +280,34 @@ TEST_F(DrawerFixture, EachMaskBitAllowsItsOwnGestureOnANavigationCentre)
     process.advance(1);
     EXPECT_EQ(framed->openSide(), DrawerSide::None);
 }
+
+namespace {
+
+// A container whose pan handling serves another view's pan recogniser too.
+class SharedPanDrawer : public DrawerController {
+public:
+    using DrawerController::DrawerController;
+    using DrawerController::panGestureCallback;
+};
+
+}
+
+TEST_F(DrawerFixture, PanHandlingServesAnotherRecogniserAndEndsWithIt)
+{
+    auto home = make("H");
+    auto framed = std::make_shared<SharedPanDrawer>(home, make("M"), nullptr);
+    framed->setMaximumLeftDrawerWidth(225);
+    framed->setShouldStretchDrawer(false);
+    window->setRootViewController(framed); // no opening gesture of its own
+    auto pager = std::make_shared<PanGestureRecognizer>();
+    pager->addTarget(this, [&](GestureRecognizer& recognizer) { framed->panGestureCallback(static_cast<PanGestureRecognizer&>(recognizer)); });
+    home->view()->addGestureRecognizer(pager);
+    const GestureRecognizer* ended = nullptr;
+    framed->setGestureCompletionBlock([&](DrawerController&, GestureRecognizer& recognizer) { ended = &recognizer; });
+
+    touch.pan({ 50, 300 }, { 300, 300 });
+    process.advance(1);
+    EXPECT_EQ(framed->openSide(), DrawerSide::Left);
+    EXPECT_EQ(framed->centerContainerView()->frame().minX(), 225);
+    EXPECT_EQ(ended, pager.get());
+}
