@@ -1,0 +1,18 @@
+#include "tools/viewsheet/ViewSheet.h"
+
+namespace viewsheet {
+
+// One function per group, each in its own file of this folder.
+void addPlatformViews(Sheet&); // PlatformViews.cpp
+void addFeedbackViews(Sheet&); // FeedbackViews.cpp
+
+const std::vector<Group>& groups()
+{
+    static const std::vector<Group> list {
+        { "platform", addPlatformViews },
+        { "feedback", addFeedbackViews },
+    };
+    return list;
+}
+
+}
