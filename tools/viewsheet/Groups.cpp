@@ -5,12 +5,14 @@ namespace viewsheet {
 // One function per group, each in its own file of this folder.
 void addPlatformViews(Sheet&); // PlatformViews.cpp
 void addFeedbackViews(Sheet&); // FeedbackViews.cpp
+void addSmallViews(Sheet&); // SmallViews.cpp
 
 const std::vector<Group>& groups()
 {
     static const std::vector<Group> list {
         { "platform", addPlatformViews },
         { "feedback", addFeedbackViews },
+        { "views", addSmallViews },
     };
     return list;
 }

@@ -124,13 +124,15 @@ bool writeSheet(const std::vector<Entry>& entries, const std::filesystem::path& 
                 painter.drawImage(*pictures[i], viewRect);
             }
             ui::Rect labelRect = layout.labelRects[i];
-            ui::TextOptions options { .alignment = ui::TextAlignment::Center, .lineBreakMode = ui::LineBreakMode::TruncatingTail,
-                .numberOfLines = 1, .centreVertically = false };
+            // The group and name on up to two lines, the size under them.
+            ui::TextOptions options { .alignment = ui::TextAlignment::Center, .lineBreakMode = ui::LineBreakMode::WordWrap,
+                .numberOfLines = 2, .centreVertically = false };
             const std::string label = entries[i].group + ": " + entries[i].label;
             painter.drawText(label, labelFont, ui::Color::blackColor(),
-                { labelRect.minX(), labelRect.minY() + 3, labelRect.size.width, 16 }, options);
+                { labelRect.minX(), labelRect.minY() + 2, labelRect.size.width, 34 }, options);
+            options.numberOfLines = 1;
             painter.drawText(pictures[i] ? sizeText(sizes[i]) : "(no view)", sizeFont, ui::Color::darkGrayColor(),
-                { labelRect.minX(), labelRect.minY() + 19, labelRect.size.width, 13 }, options);
+                { labelRect.minX(), labelRect.minY() + 36, labelRect.size.width, 14 }, options);
         }
     }
     cairo_destroy(cr);

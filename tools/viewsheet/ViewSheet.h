@@ -58,7 +58,7 @@ void settle(double seconds);
 struct Layout {
     static constexpr double Margin = 12;
     static constexpr double MinimumCellWidth = 150;
-    static constexpr double LabelHeight = 34;
+    static constexpr double LabelHeight = 52;
     ui::Size size;
     std::vector<ui::Rect> viewRects;
     std::vector<ui::Rect> labelRects;
