@@ -59,11 +59,15 @@ LeftDrawerViewController::PlaceOutcome LeftDrawerViewController::placeOutcome(co
 {
     if (!city)
         return { std::nullopt, kHomeCityCode };
-    std::string name = *city;
-    if (name.ends_with("市"))
-        name.erase(name.size() - std::string_view("市").size());
+    std::string name = shortCityName(*city);
     std::string code = SystemUtils::cityCodeForName(name).value_or(kHomeCityCode);
     return { name, code };
+}
+
+std::string LeftDrawerViewController::shortCityName(const std::string& city)
+{
+    constexpr std::string_view suffix = "市";
+    return city.ends_with(suffix) ? city.substr(0, city.size() - suffix.size()) : city;
 }
 
 std::string LeftDrawerViewController::cacheSizeText(uint64_t bytes)

@@ -58,6 +58,8 @@ public:
         bool operator==(const PlaceOutcome&) const = default;
     };
     static PlaceOutcome placeOutcome(const std::optional<std::string>& city);
+    // A city's name as the settings keep it: one trailing "市" removed.
+    static std::string shortCityName(const std::string& city);
     // The cache row's size text, as "%.1fMB".
     static std::string cacheSizeText(uint64_t bytes);
     // Empties every cache the reader can clear: the image cache on disk and in memory, the
