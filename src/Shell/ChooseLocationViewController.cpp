@@ -84,7 +84,8 @@ void ChooseLocationViewController::viewDidLoad()
 void ChooseLocationViewController::viewWillAppear(bool animated)
 {
     ParentController::viewWillAppear(animated);
-    statusView->setHidden(false);
+    if (statusView)
+        statusView->setHidden(false);
     titleLabel->setText("选择地区");
     if (!choosePersonArea) {
         rightItemButton->setTitle("完成");

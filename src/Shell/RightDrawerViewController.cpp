@@ -92,9 +92,10 @@ std::shared_ptr<RightDrawerViewController> RightDrawerViewController::self()
 void RightDrawerViewController::loadView()
 {
     const auto screen = ui::Screen::main().bounds();
-    setView(std::make_shared<ui::View>(screen));
+    // The drawer frame shows the drawer's view along the right edge, as wide as the drawer.
+    setView(std::make_shared<ui::View>(ui::Rect(0, 0, kDrawerWidth, screen.height())));
     view()->setBackgroundColor(ui::Color::fromRGB255(38, 38, 42));
-    const double x = screen.width() - kDrawerWidth;
+    const double x = 0;
 
     tableview = std::make_shared<ui::TableView>(ui::Rect(x, 0, kDrawerWidth, screen.height() - kBottomHeight));
     tableview->setBackgroundColor(ui::Color::clearColor());
