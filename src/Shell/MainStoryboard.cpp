@@ -7,7 +7,9 @@
 #include "Shell/MLNavigationController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SDTabbarController.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
@@ -24,10 +26,15 @@ void MainStoryboard::registerScenes()
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
     registry.registerControllerLayout("PersonalSettingsViewController", [] { return std::make_shared<PersonalSettingsViewController>(); });
-    // Placeholders until the drawers and the home screen are built: plain drawers, and a tab
-    // container whose first tab is a navigation stack rooted at an empty home screen. The home
-    // screen's own scene replaces "sdtvc" with one rooted at the real home.
+    // Placeholder until the home screen is built: a tab container whose first tab is a
+    // navigation stack rooted at an empty home screen. The home screen's own scene replaces "sdtvc"
+    // with one rooted at the real home.
     registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
     registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
-    registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<ui::ViewController>()); });
+    registry.registerScene(std::string(name), "sdtvc", [] {
+        // White, as a scene's view is unless it says otherwise.
+        auto home = std::make_shared<ui::ViewController>();
+        home->view()->setBackgroundColor(ui::Color::whiteColor());
+        return centreWithHome(home);
+    });
 }

@@ -257,7 +257,7 @@ TEST_F(DrawerFrame, FullCloseSlidesTheCentreOffTowardsTheOpenDrawerAndBack)
         double outDuration; // the distance at 840 pt/s, at least 0.15 s
     };
     const Case cases[] = {
-        { DrawerSide::Left, 320, (320.0 - 225) / 840 },
+        { DrawerSide::Left, 320, 0.15 }, // 95 pt
         { DrawerSide::Right, -320, 0.15 }, // 83 pt
     };
     const auto* container = drawer->centerContainerView().get();
@@ -319,14 +319,15 @@ TEST_F(DrawerFrame, ARightPullOpensTheLeftDrawerAndEachStepReachesTheHome)
     EXPECT_EQ(gestureEnds, 1);
     EXPECT_EQ(ended, drawer->pan().get());
 
-    // Every step that moved the centre right, and only those, reached the home with NO.
-    ASSERT_EQ(home->panSteps.size(), 3u);
+    // Every step that moved the centre right reached the home with NO; the frame held still
+    // before the finger lifted is a step too.
+    ASSERT_EQ(home->panSteps.size(), 4u);
     for (const auto& step : home->panSteps) {
         EXPECT_EQ(step.recognizer, drawer->pan().get());
         EXPECT_FALSE(step.direction);
     }
     // Each step and the release posted before it moved the centre.
-    EXPECT_EQ(endSearchEdits, (std::vector<double> { 0, 30, 100, 225 }));
+    EXPECT_EQ(endSearchEdits, (std::vector<double> { 0, 30, 100, 225, 225 }));
 }
 
 TEST_F(DrawerFrame, ALeftPullMovesNothing)

@@ -3,6 +3,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/GeometryPrinting.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RecordingController.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
