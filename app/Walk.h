@@ -53,7 +53,8 @@ public:
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation)
     // and "main" (the launch walk, then into the app: the guide left or the hand-over awaited;
-    // then the drawer frame, each drawer opened and closed).
+    // then the drawer frame, each drawer opened and closed; then the left drawer's menu, its
+    // settings panel and about page, the right drawer's menu and the city picker).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -92,6 +93,12 @@ private:
     Result leftDrawerClosed(Step& step);
     Result rightDrawerByToggle(Step& step);
     Result rightDrawerClosed(Step& step);
+    // The screens of the drawers (WalkDrawerScreens.cpp).
+    Result leftDrawerMenu(Step& step);
+    Result settingsPanel(Step& step);
+    Result aboutPage(Step& step);
+    Result rightDrawerMenu(Step& step);
+    Result cityPicker(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
