@@ -106,8 +106,10 @@ Walk::Result Walk::rightDrawerMenu(Step& step)
 {
     auto drawer = m_app->drawerController;
     auto navigation = m_app->homeNavigationController();
-    navigation->popToRootViewControllerAnimated(true);
-    waitFor([&] { return navigation->viewControllers().size() == 1; });
+    // Back from the about page at once, as the drag-back would end.
+    auto about = navigation->viewControllers().back();
+    navigation->popToRootViewControllerAnimated(false);
+    waitFor([&] { return !about->view()->window(); });
     auto right = std::dynamic_pointer_cast<RightDrawerViewController>(drawer->rightDrawerViewController());
     auto wait = [this](const std::function<bool()>& done) { return waitFor(done); };
     if (!right || !toggle(*drawer, DrawerSide::Right, wait) || drawer->openSide() != DrawerSide::Right) {

@@ -123,9 +123,9 @@ void LeftDrawerViewController::loadView()
     // The weather bar: the icon, then the city, then temperature and description.
     weatherBK = std::make_shared<ui::View>(ui::Rect(0, screen.height() - 44, kDrawerWidth, 44));
     sunicon = std::make_shared<ui::ImageView>(ui::Rect(16, 8, 28, 28));
-    cityL = clearLabel(ui::Rect(52, 0, 56, 44));
-    cityL->setFont(ui::Font::systemFont(16));
-    tempdL = clearLabel(ui::Rect(108, 0, 105, 44));
+    cityL = clearLabel(ui::Rect(50, 0, 44, 44));
+    cityL->setFont(ui::Font::systemFont(15));
+    tempdL = clearLabel(ui::Rect(94, 0, 127, 44));
     tempdL->setFont(ui::Font::systemFont(13));
     weatherBK->addSubview(sunicon);
     weatherBK->addSubview(cityL);
