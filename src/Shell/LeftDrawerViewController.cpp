@@ -5,7 +5,6 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/HttpNewsList.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
@@ -18,6 +17,7 @@
 #include "Shell/HomeScreen.h"
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/ShellSettings.h"
 #include "Shell/SystemSettingsView.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
@@ -25,7 +25,6 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/LocationService.h"
-#include "platform/services/PushClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -88,10 +87,7 @@ void LeftDrawerViewController::clearCaches()
     (void)database.clearAllNewsListAction();
     (void)database.clearAllPaperAreaInfoAction();
     (void)database.clearAllPaperListInfoAction();
-    auto& defaults = base::UserDefaults::standard();
-    defaults.remove(HttpNewsList::kCacheKey);
-    defaults.remove(kListDetailCacheKey);
-    (void)defaults.synchronize();
+    ShellSettings::removeCachedListPages();
 }
 
 LeftDrawerViewController::LeftDrawerViewController()
@@ -135,6 +131,7 @@ void LeftDrawerViewController::loadView()
 
 void LeftDrawerViewController::viewDidLoad()
 {
+    ui::ViewController::viewDidLoad();
     const auto screen = ui::Screen::main().bounds();
     view()->setBackgroundColor(ui::Color::fromRGB255(235, 235, 235));
     statusView = std::make_shared<ui::View>(ui::Rect(0, 0, screen.width(), 20));
@@ -323,16 +320,10 @@ void LeftDrawerViewController::transparentblackBkViewDidTap()
 
 void LeftDrawerViewController::pushButtonClicked()
 {
-    auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(AppDelegate::kPushMessageKey) == "yes") {
-        defaults.set(AppDelegate::kPushMessageKey, "no");
-        (void)defaults.synchronize();
-        services::PushClient::shared().unregisterForRemoteNotifications();
-    } else {
-        defaults.set(AppDelegate::kPushMessageKey, "yes");
-        if (auto app = AppDelegate::shared())
-            app->initPushService(std::nullopt);
-    }
+    const bool on = !ShellSettings::pushIsOn();
+    ShellSettings::setPush(on);
+    if (!on)
+        (void)base::UserDefaults::standard().synchronize();
     tableViewRoof->reloadData();
 }
 
@@ -454,8 +445,7 @@ std::shared_ptr<ui::TableViewCell> LeftDrawerViewController::tableView_cellForRo
     if (row == CacheRow)
         cell->descLabel->setText(cacheSizeText(ui::ImageCache::shared().diskSize()));
     if (row == PushRow) {
-        const bool on = base::UserDefaults::standard().string(AppDelegate::kPushMessageKey) == "yes";
-        cell->actionButton->setImage(ui::Image::named(on ? "push_open" : "push_close"));
+        cell->actionButton->setImage(ui::Image::named(ShellSettings::pushIsOn() ? "push_open" : "push_close"));
         cell->actionButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self())] {
             if (auto drawer = weak.lock())
                 drawer->pushButtonClicked();

@@ -39,7 +39,6 @@ class LeftDrawerViewController : public ui::ViewController,
 public:
     static constexpr const char* kSelectedCityKey = "KCURRENTSELECTEDCITY";
     static constexpr const char* kLocalCityKey = "KCURRENTLOCALCITY";
-    static constexpr const char* kListDetailCacheKey = "POSTBARDETAILCACHE";
     // The newspaper's home city and its area code, for the weather when no other is known.
     static constexpr const char* kHomeCity = "济南";
     static constexpr const char* kHomeCityCode = "531";

@@ -1,7 +1,6 @@
 #include "Shell/RightDrawerViewController.h"
 
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/HttpNewsList.h"
 #include "Model/Request/HttpUpdate.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
@@ -9,10 +8,10 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightCell.h"
+#include "Shell/ShellSettings.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
-#include "platform/services/PushClient.h"
 #include "platform/services/ShareClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Application.h"
@@ -122,6 +121,7 @@ void RightDrawerViewController::loadView()
 
 void RightDrawerViewController::viewDidLoad()
 {
+    ui::ViewController::viewDidLoad();
     auto frame = tableview->frame();
     tableview->setFrame(ui::Rect(frame.minX(), 0, frame.width(), view()->frame().height() - bottomView->frame().height() - 1));
     tableview->setContentInset({ 32, 0, 0, 0 });
@@ -154,22 +154,16 @@ void RightDrawerViewController::clearCache()
 
 void RightDrawerViewController::clearDataAction()
 {
-    auto& defaults = base::UserDefaults::standard();
-    defaults.remove(HttpNewsList::kCacheKey);
-    defaults.remove(LeftDrawerViewController::kListDetailCacheKey);
-    (void)defaults.synchronize();
+    ShellSettings::removeCachedListPages();
 }
 
 void RightDrawerViewController::remotePushOnOff()
 {
-    auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(AppDelegate::kPushMessageKey) == "yes") {
+    if (ShellSettings::pushIsOn()) {
         showAlert("您确定要关闭推送消息功能吗？", PushOffAlert, "取消", { "确定" });
         return;
     }
-    defaults.set(AppDelegate::kPushMessageKey, "yes");
-    if (auto app = AppDelegate::shared())
-        app->initPushService(std::nullopt);
+    ShellSettings::setPush(true);
     showAlert("推送消息已开启", PlainAlert, std::nullopt, { "确定" });
     tableview->reloadData();
 }
@@ -283,13 +277,10 @@ void RightDrawerViewController::alertViewClickedButtonAtIndex(ui::AlertView& ale
         LeftDrawerViewController::clearCaches();
         tableview->reloadData();
         break;
-    case PushOffAlert: {
-        auto& defaults = base::UserDefaults::standard();
-        defaults.set(AppDelegate::kPushMessageKey, "no");
-        services::PushClient::shared().unregisterForRemoteNotifications();
+    case PushOffAlert:
+        ShellSettings::setPush(false);
         tableview->reloadData();
         break;
-    }
     case UpdateAlert:
         services::UrlOpener::shared().openURL(kStoreWebAddress);
         break;

@@ -1,12 +1,10 @@
 #include "Shell/SystemSettingsView.h"
 
 #include "Model/DB/DataBaseOperations.h"
-#include "Model/Request/HttpNewsList.h"
 #include "Model/Util/ImageExtend.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/ShellSettings.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
-#include "platform/services/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Label.h"
@@ -123,15 +121,7 @@ void SystemSettingsView::endScrubbing()
 
 void SystemSettingsView::pushButtonClicked()
 {
-    auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(AppDelegate::kPushMessageKey) == "yes") {
-        defaults.set(AppDelegate::kPushMessageKey, "no");
-        services::PushClient::shared().unregisterForRemoteNotifications();
-    } else {
-        defaults.set(AppDelegate::kPushMessageKey, "yes");
-        if (auto app = AppDelegate::shared())
-            app->initPushService(std::nullopt);
-    }
+    ShellSettings::setPush(!ShellSettings::pushIsOn());
     contentTableView->reloadData();
 }
 
@@ -141,10 +131,7 @@ void SystemSettingsView::makeCacheClearAction()
     images.clearDisk();
     images.clearMemory();
     (void)DataBaseOperations::shareInst().clearDetailAction();
-    auto& defaults = base::UserDefaults::standard();
-    defaults.remove(HttpNewsList::kCacheKey);
-    defaults.remove("POSTBARDETAILCACHE");
-    (void)defaults.synchronize();
+    ShellSettings::removeCachedListPages();
     contentTableView->reloadData();
 }
 

@@ -12,6 +12,7 @@
 #include "Shell/HomeScreen.h"
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/ShellSettings.h"
 #include "Shell/SystemSettingsView.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/UserDefaults.h"
@@ -268,7 +269,7 @@ TEST_F(LeftDrawer, ClearingTheCachesAsksFirstAndEmptiesEveryCache)
     auto& images = ui::ImageCache::shared();
     ASSERT_TRUE(images.store("http://x/1.png", ui::Image::named("left_row"), std::string(2 * 1024 * 1024, 'x')));
     defaults.set(HttpNewsList::kCacheKey, "cached");
-    defaults.set(LeftDrawerViewController::kListDetailCacheKey, "cached");
+    defaults.set(ShellSettings::kListDetailCacheKey, "cached");
     left->tableViewRoof->reloadData();
     EXPECT_EQ(row(2)->descLabel->text(), "2.0MB");
 
@@ -289,7 +290,7 @@ TEST_F(LeftDrawer, ClearingTheCachesAsksFirstAndEmptiesEveryCache)
     EXPECT_FALSE(images.imageFromMemory("http://x/1.png"));
     defaults.reload();
     EXPECT_TRUE(defaults.object(HttpNewsList::kCacheKey).isNull());
-    EXPECT_TRUE(defaults.object(LeftDrawerViewController::kListDetailCacheKey).isNull());
+    EXPECT_TRUE(defaults.object(ShellSettings::kListDetailCacheKey).isNull());
     EXPECT_EQ(row(2)->descLabel->text(), "0.0MB");
 }
 
