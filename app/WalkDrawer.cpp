@@ -17,8 +17,8 @@ namespace {
 using ui::DrawerSide;
 using ui::Point;
 
-// One finger on the window, moving one frame (1/60 s of the loop's time) at a time while the
-// loop runs.
+// One finger on the window. Its moves are a frame (1/60 s of real time) apart, during which the
+// main loop runs.
 class Finger {
 public:
     explicit Finger(std::shared_ptr<ui::Window> window)

@@ -77,6 +77,10 @@ void SidraController::closedDrawerWithFullCloseAnimation_completion(bool animate
         self->updateDrawerVisualStateForDrawerSide(side, 1.0);
         if (center)
             center->beginAppearanceTransition(true, animated);
+        // The drawer goes as the centre comes back, so that it appears again when next opened.
+        auto drawer = self->sideDrawerViewController(side);
+        if (drawer)
+            drawer->beginAppearanceTransition(false, animated);
         const ui::Rect bounds = self->childControllerContainerView()->bounds();
         ui::View::animate(
             self->animationDurationForAnimationDistance(bounds.width()), fullCloseReturnDelay, ui::AnimationCurveEaseInOut,
@@ -84,13 +88,18 @@ void SidraController::closedDrawerWithFullCloseAnimation_completion(bool animate
                 self->centerContainerView()->setFrame(bounds);
                 self->updateDrawerVisualStateForDrawerSide(side, 0);
             },
-            [weak, side, completion = std::move(completion)](bool finished) {
+            [weak, side, drawer, completion = std::move(completion)](bool finished) {
                 auto self = std::static_pointer_cast<SidraController>(weak.lock());
                 if (!self)
                     return;
                 if (auto center = self->centerViewController()) {
                     center->endAppearanceTransition();
                     center->didMoveToParentViewController(self.get());
+                }
+                if (drawer) {
+                    drawer->endAppearanceTransition();
+                    if (drawer->isViewLoaded())
+                        drawer->view()->setHidden(true);
                 }
                 self->resetDrawerVisualStateForDrawerSide(side);
                 self->setOpenSide(ui::DrawerSide::None);

@@ -281,7 +281,8 @@ TEST_F(DrawerFrame, FullCloseSlidesTheCentreOffTowardsTheOpenDrawerAndBack)
         EXPECT_DOUBLE_EQ(animations->entries()[1].delay, SidraController::fullCloseReturnDelay);
         EXPECT_DOUBLE_EQ(animations->entries()[1].duration, backDuration);
         EXPECT_EQ(centerX(), 0);
-        EXPECT_EQ(journal->take(), (Lines { "home didDisappear*", "home willAppear*" }));
+        const std::string drawerName = c.side == DrawerSide::Left ? "left" : "right";
+        EXPECT_EQ(journal->take(), (Lines { "home didDisappear*", "home willAppear*", drawerName + " willDisappear*" }));
         EXPECT_EQ(drawer->openSide(), c.side);
 
         process.advance(SidraController::fullCloseReturnDelay + backDuration - 0.001);
@@ -290,9 +291,13 @@ TEST_F(DrawerFrame, FullCloseSlidesTheCentreOffTowardsTheOpenDrawerAndBack)
         EXPECT_EQ(finished, std::vector<bool> { true });
         EXPECT_EQ(drawer->openSide(), DrawerSide::None);
         EXPECT_EQ(drawer->centerContainerView()->frame(), Rect(0, 0, 320, 568));
-        EXPECT_EQ(journal->take(), (Lines { "home didAppear*" }));
+        EXPECT_EQ(journal->take(), (Lines { "home didAppear*", drawerName + " didDisappear*" }));
         process.advance(2);
         EXPECT_EQ(finished.size(), 1u);
+        // The drawer appears again when it is next opened.
+        drawer->toggleDrawerSide(c.side, false);
+        EXPECT_EQ(journal->take(), (Lines { drawerName + " willAppear", drawerName + " didAppear" }));
+        drawer->toggleDrawerSide(c.side, false);
     }
 }
 
