@@ -228,6 +228,23 @@ TEST_F(RightDrawer, RecommendingSharesTheAppAndTheQrCodeOverlayFadesOnATap)
     EXPECT_FALSE(right->pinGuideView);
 }
 
+TEST_F(RightDrawer, FollowingTheNewspapersWeiboAccountReportsItsOutcome)
+{
+    recording.share->connectSinaWeibo("2846193057", "secret", "http://m.nuvaloqt.example");
+    build();
+    right->attentionWeibo();
+    ASSERT_EQ(recording.share->pending().size(), 1u);
+    const auto& follow = recording.share->pending()[0];
+    EXPECT_EQ(follow.kind, services::ShareClient::Request::Kind::Follow);
+    EXPECT_EQ(follow.platform, services::ShareTypeSinaWeibo);
+    EXPECT_EQ(follow.account, "Tarnwick");
+    recording.share->answer({ .platform = 1, .state = services::ShareState::Fail, .errorText = "already followed" });
+    process.runUntilIdle();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "您已经关注了");
+    EXPECT_EQ(alert()->buttonTitleAtIndex(0), "知道了");
+}
+
 TEST_F(RightDrawer, TheCacheRowClearsLikeTheLeftDrawerAndTheAboutRowOpensTheAboutPage)
 {
     build();
