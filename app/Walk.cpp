@@ -100,6 +100,11 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("left drawer closed", &Walk::leftDrawerClosed);
         steps.emplace_back("right drawer by toggle", &Walk::rightDrawerByToggle);
         steps.emplace_back("right drawer closed", &Walk::rightDrawerClosed);
+        steps.emplace_back("left drawer menu", &Walk::leftDrawerMenu);
+        steps.emplace_back("settings panel", &Walk::settingsPanel);
+        steps.emplace_back("about page", &Walk::aboutPage);
+        steps.emplace_back("right drawer menu", &Walk::rightDrawerMenu);
+        steps.emplace_back("city picker", &Walk::cityPicker);
         steps.emplace_back("drag back", &Walk::dragBack);
         steps.emplace_back("gallery", &Walk::gallery);
         steps.emplace_back("gallery page", &Walk::galleryPage);

@@ -53,9 +53,10 @@ public:
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
-    // the drawer frame with each drawer opened and closed, a screen pushed on the home stack and
-    // dragged halfway back, and the picture gallery) and "media" (the launch walk and into the
-    // app, then the video player on the demo video and the photo picker).
+    // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
+    // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
+    // home stack and dragged halfway back, and the picture gallery) and "media" (the launch walk
+    // and into the app, then the video player on the demo video and the photo picker).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -112,6 +113,12 @@ private:
     Result leftDrawerClosed(Step& step);
     Result rightDrawerByToggle(Step& step);
     Result rightDrawerClosed(Step& step);
+    // The screens of the drawers (WalkDrawerScreens.cpp).
+    Result leftDrawerMenu(Step& step);
+    Result settingsPanel(Step& step);
+    Result aboutPage(Step& step);
+    Result rightDrawerMenu(Step& step);
+    Result cityPicker(Step& step);
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.

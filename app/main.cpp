@@ -6,6 +6,7 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/services/LocationServices.h"
 #include "platform/services/PushClient.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,11 +38,13 @@ void printUsage(std::FILE* out)
         walks += (walks.empty() ? "" : ", ") + name;
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
+        "                [--location LAT,LON]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
         "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"
         "  --walk NAME          the road through the app: %s (default %s)\n"
         "  --push-payload JSON  launch as if this push notification had been tapped\n"
+        "  --location LAT,LON   the phone's position in degrees (default: location services off)\n"
         "  --help               show this and exit\n"
         "Exits with 0 when every step passed, 1 when a step failed or a file could not be written,\n"
         "2 when the command line is wrong.\n",
@@ -128,6 +132,7 @@ int main(int argc, char** argv)
     std::string home;
     std::string server;
     std::string payload;
+    std::optional<services::LocationServices::Coordinate> location;
     std::string walkName(Walk::defaultName);
     Walk::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -137,7 +142,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (option != "--home" && option != "--server" && option != "--screens" && option != "--walk"
-            && option != "--push-payload")
+            && option != "--push-payload" && option != "--location")
             return badArguments("unknown option " + option);
         if (i + 1 >= argc)
             return badArguments(option + " needs a value");
@@ -153,6 +158,10 @@ int main(int argc, char** argv)
             server = value;
         } else if (option == "--screens") {
             options.screens = value;
+        } else if (option == "--location") {
+            location = services::LocationServices::parseCoordinate(value);
+            if (!location)
+                return badArguments("--location needs a latitude and a longitude in degrees such as 36.65,117.12, not \"" + value + "\"");
         } else if (option == "--walk") {
             walkName = value;
         } else {
@@ -180,6 +189,7 @@ int main(int argc, char** argv)
     }
     if (!server.empty())
         ApiConfig::setServer(server);
+    services::LocationServices::shared().setFixedPosition(location);
     ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
     if (!payload.empty()) {
         auto json = base::Json::parseObject(payload);

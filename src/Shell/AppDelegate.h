@@ -163,6 +163,8 @@ public:
     // The home screen: the first controller of the first tab's navigation stack, once the drawer
     // frame is built; none before, or while the placeholder home stands in.
     std::shared_ptr<HomeScreen> homeScreen() const;
+    // The navigation controller of the home screen: the first tab's; none before the drawer frame.
+    std::shared_ptr<ui::NavigationController> homeNavigationController() const;
 
     // The push message being handled; also read off the main thread, so it is guarded.
     std::shared_ptr<MyMessageUnit> mymessageunit() const;
@@ -222,8 +224,6 @@ private:
     void leaveGuide();
     // Shows the drawer frame in the window with the 0.5 s fade.
     void showDrawerFrame();
-    // The navigation controller of the home screen: the first tab's.
-    std::shared_ptr<ui::NavigationController> homeNavigationController() const;
     // A new form POST to the address; with this delegate as its delegate unless `silent`.
     std::shared_ptr<MTRequest> makePost(const std::string& url);
 

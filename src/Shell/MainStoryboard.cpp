@@ -1,8 +1,11 @@
 #include "Shell/MainStoryboard.h"
 
+#include "Account/PersonalSettingsViewController.h"
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
+#include "Shell/LeftDrawerViewController.h"
 #include "Shell/MLNavigationController.h"
+#include "Shell/RightDrawerViewController.h"
 #include "Shell/SDTabbarController.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -22,11 +25,12 @@ void MainStoryboard::registerScenes()
     auto& registry = ui::ScreenRegistry::shared();
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
-    // Placeholders until the drawers and the home screen are built: plain drawers, and a tab
-    // container whose first tab is a navigation stack rooted at an empty home screen. The home
-    // screen's own scene replaces "sdtvc" with one rooted at the real home.
-    registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<ui::ViewController>(); });
-    registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<ui::ViewController>(); });
+    registry.registerControllerLayout("PersonalSettingsViewController", [] { return std::make_shared<PersonalSettingsViewController>(); });
+    // Placeholder until the home screen is built: a tab container whose first tab is a
+    // navigation stack rooted at an empty home screen. The home screen's own scene replaces "sdtvc"
+    // with one rooted at the real home.
+    registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
+    registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
     registry.registerScene(std::string(name), "sdtvc", [] {
         // White, as a scene's view is unless it says otherwise.
         auto home = std::make_shared<ui::ViewController>();

@@ -7,11 +7,15 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/Gps.h"
+#include "Shell/LeftDrawerViewController.h"
 #include "Shell/UpdateManager.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/PhotoAlbum.h"
+#include "platform/services/LocationServices.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
@@ -135,7 +139,9 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     ASSERT_FALSE(served.empty());
     const std::string count = std::to_string(served.size());
 
-    // First launch: the guide, a check that finds new channels, the synchronisation, the guide left.
+    // First launch: the guide, a check that finds new channels, the synchronisation, the guide left;
+    // the phone stands in the newspaper's home city.
+    services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens")) << testing::PrintToString(shown());
     EXPECT_EQ(shown(), (std::vector<std::string> {
                            "launch: the first-run guide",
@@ -151,6 +157,11 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "left drawer closed: a tap on the centre closed it",
                            "right drawer by toggle: a left pull moved nothing; open 237 pt",
                            "right drawer closed: the toggle closed it",
+                           "left drawer menu: 登录/注册; 5 rows; cache 0.0MB; weather 济南 9℃~18℃ 晴转多云",
+                           "settings panel: 设置: body font slider at 50 (17 pt)",
+                           "about page: 关于产品, the drawer closed",
+                           "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
+                           "city picker: 17 cities, 济南市 marked with 7 counties",
                            "drag back: a screen dragged 160 pt back",
                            "gallery: 图集：老街巷里的年味, picture 2/4",
                            "gallery page: paged to picture 3/4",
@@ -160,6 +171,8 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "comment panel: comment panel above the keyboard",
                            "gallery closed: back on the home screen",
                        }));
+    EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
+    EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "历下区");
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -265,11 +278,17 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "left drawer closed: a tap on the centre closed it",
                            "right drawer by toggle: a left pull moved nothing; open 237 pt",
                            "right drawer closed: the toggle closed it",
+                           "left drawer menu: 登录/注册; 5 rows; cache 0.0MB; location off, no weather",
+                           "settings panel: 设置: body font slider at 50 (17 pt)",
+                           "about page: 关于产品, the drawer closed",
+                           "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
+                           "city picker: 17 cities, 济南市 marked with 7 counties; 连接失败，请检查网络",
                            "drag back: a screen dragged 160 pt back",
                            "gallery: no picture group from the server",
                        }));
     EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed,
                              Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed,
+                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::WentOn,
                              Result::Passed, Result::Failed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 

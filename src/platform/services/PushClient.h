@@ -59,6 +59,8 @@ public:
     // Asks the platform for permission to show notifications of these kinds.
     virtual void registerForRemoteNotificationTypes(unsigned types, std::vector<std::string> categories = {});
     bool isRegisteredForRemoteNotifications() const { return m_registered; }
+    // Stops the delivery of notifications to this app until it registers again.
+    virtual void unregisterForRemoteNotifications() { m_registered = false; }
     unsigned registeredTypes() const { return m_types; }
     const std::vector<std::string>& registeredCategories() const { return m_categories; }
 

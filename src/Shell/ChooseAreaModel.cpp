@@ -1,0 +1,190 @@
+#include "Shell/ChooseAreaModel.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AreaInfoEntity.h"
+#include "Shell/LeftDrawerViewController.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+
+#include <utility>
+
+ChooseAreaModel::ChooseAreaModel(bool person, std::string city, std::string county)
+    : choosePersonArea(person)
+    , chooseCity(std::move(city))
+    , chooseCounty(std::move(county))
+{
+}
+
+bool ChooseAreaModel::loadCached()
+{
+    auto& database = DataBaseOperations::shareInst();
+    Areas cached = database.getAreaInfoAction(upid);
+    if (cached.empty())
+        return false;
+    if (getAreaType == 1) {
+        rightDic[upid] = std::move(cached);
+        return true;
+    }
+    leftArray.insert(leftArray.end(), cached.begin(), cached.end());
+    if (!findArea) {
+        searchCurrentCity();
+        if (const auto* city = markedCity()) {
+            Areas counties = database.getAreaInfoAction(city->aid);
+            if (!counties.empty())
+                rightDic[city->aid] = std::move(counties);
+        }
+    }
+    return true;
+}
+
+void ChooseAreaModel::searchCurrentCity()
+{
+    for (size_t row = 0; row < leftArray.size(); ++row) {
+        if (leftArray[row]->name == chooseCity) {
+            showLeftIndex = static_cast<int64_t>(row);
+            break;
+        }
+    }
+    if (showLeftIndex < 0)
+        showLeftIndex = 0;
+    else
+        showChooseArea = true;
+}
+
+ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
+{
+    auto reply = base::Json::parseObject(body);
+    if (!reply || base::Json::textOr(*reply, "status") != "success")
+        return Reply::Ignored;
+    const auto* data = base::Json::array(*reply, "data");
+    if (!data || data->empty())
+        return Reply::Empty;
+
+    auto& database = DataBaseOperations::shareInst();
+    // Replaces the cached areas under `parent` with the objects of `list`.
+    auto store = [&database](const nlohmann::json& list, const std::string& parent) {
+        Areas areas;
+        (void)database.clearAreaInfoAction(parent);
+        for (const auto& item : list) {
+            if (!item.is_object())
+                continue;
+            auto area = AreaInfoEntity::fromJson(item, parent);
+            (void)database.addNewAreaInfoAction(*area);
+            areas.push_back(std::move(area));
+        }
+        return areas;
+    };
+
+    Reply outcome = Reply::Cities;
+    if (getAreaType == 1) {
+        rightDic[upid] = store(*data, upid);
+        outcome = Reply::Counties;
+    } else {
+        leftArray.clear();
+        (void)database.clearAreaInfoAction(upid);
+        for (const auto& item : *data) {
+            if (!item.is_object())
+                continue;
+            auto city = AreaInfoEntity::fromJson(item, kProvinceId);
+            if (!findArea && city->name == chooseCity)
+                showLeftIndex = static_cast<int64_t>(leftArray.size()); // the last match wins
+            (void)database.addNewAreaInfoAction(*city);
+            leftArray.push_back(city);
+            if (const auto* counties = base::Json::array(item, "county"); counties && !counties->empty())
+                rightDic[city->aid] = store(*counties, city->aid);
+        }
+        if (!findArea) {
+            if (showLeftIndex < 0)
+                showLeftIndex = 0;
+            else
+                showChooseArea = true;
+        }
+    }
+    findArea = true;
+    return outcome;
+}
+
+bool ChooseAreaModel::failedWithoutCities()
+{
+    if (getAreaType == 0 && leftArray.empty())
+        return true;
+    findArea = true;
+    return false;
+}
+
+const AreaInfoEntity* ChooseAreaModel::markedCity() const
+{
+    if (showLeftIndex < 0 || static_cast<size_t>(showLeftIndex) >= leftArray.size())
+        return nullptr;
+    return leftArray[static_cast<size_t>(showLeftIndex)].get();
+}
+
+const ChooseAreaModel::Areas& ChooseAreaModel::counties() const
+{
+    static const Areas none;
+    const auto* city = markedCity();
+    if (!city)
+        return none;
+    auto found = rightDic.find(city->aid);
+    return found == rightDic.end() ? none : found->second;
+}
+
+ChooseAreaModel::Tap ChooseAreaModel::tapCity(size_t row)
+{
+    if (row >= leftArray.size() || static_cast<int64_t>(row) == showLeftIndex)
+        return Tap::Nothing;
+    const auto& city = *leftArray[row];
+    if (!choosePersonArea && city.is_open == 0)
+        return Tap::Nothing;
+    showLeftIndex = static_cast<int64_t>(row);
+    chooseCity = city.name;
+    // The county chosen belonged to the city left behind.
+    chooseCounty.clear();
+    chooseCid.clear();
+    if (choosePersonArea && base::Text::intValue(city.aid) == kCityWithoutCounties)
+        return Tap::Return;
+    showChooseArea = true;
+    upid = city.aid;
+    getAreaType = 1;
+    return counties().empty() ? Tap::LoadCounties : Tap::ShowCounties;
+}
+
+ChooseAreaModel::Tap ChooseAreaModel::tapCounty(size_t row)
+{
+    const auto& list = counties();
+    if (row >= list.size())
+        return Tap::Nothing;
+    const auto& county = *list[row];
+    if (!choosePersonArea && county.is_open == 0)
+        return Tap::Nothing;
+    chooseCounty = county.name;
+    chooseCid = county.aid;
+    return choosePersonArea ? Tap::Return : Tap::Chosen;
+}
+
+ChooseAreaModel::Row ChooseAreaModel::cityRow(size_t row, const std::string& localCity) const
+{
+    const auto& city = *leftArray.at(row);
+    Row look { city.name };
+    if (choosePersonArea) {
+        look.marked = city.name == chooseCity;
+        return look;
+    }
+    look.marked = static_cast<int64_t>(row) == showLeftIndex;
+    look.grey = !look.marked && city.is_open == 0;
+    look.located = !localCity.empty() && (localCity == city.name || localCity == LeftDrawerViewController::shortCityName(city.name));
+    return look;
+}
+
+ChooseAreaModel::Row ChooseAreaModel::countyRow(size_t row) const
+{
+    const auto& county = *counties().at(row);
+    Row look { county.name };
+    if (choosePersonArea) {
+        look.marked = county.name == chooseCounty;
+        return look;
+    }
+    look.grey = county.is_open == 0;
+    look.marked = showChooseArea && county.name == chooseCounty;
+    return look;
+}

@@ -1,0 +1,30 @@
+#include "Shell/ShellSettings.h"
+
+#include "Model/Request/HttpNewsList.h"
+#include "Shell/AppDelegate.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/services/PushClient.h"
+
+bool ShellSettings::pushIsOn()
+{
+    return base::UserDefaults::standard().string(AppDelegate::kPushMessageKey) == "yes";
+}
+
+void ShellSettings::setPush(bool on)
+{
+    base::UserDefaults::standard().set(AppDelegate::kPushMessageKey, on ? "yes" : "no");
+    if (!on) {
+        services::PushClient::shared().unregisterForRemoteNotifications();
+        return;
+    }
+    if (auto app = AppDelegate::shared())
+        app->initPushService(std::nullopt);
+}
+
+void ShellSettings::removeCachedListPages()
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.remove(HttpNewsList::kCacheKey);
+    defaults.remove(kListDetailCacheKey);
+    (void)defaults.synchronize();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// Settings that several shell screens change the same way.
+class ShellSettings {
+public:
+    // The cached first page of the post lists.
+    static constexpr const char* kListDetailCacheKey = "POSTBARDETAILCACHE";
+
+    // "PUSHMESSAGE" is "yes".
+    static bool pushIsOn();
+    // Push on: "PUSHMESSAGE" becomes "yes" and the push service is set up again. Off: "no", and
+    // the application stops receiving notifications. The settings are not written out.
+    static void setPush(bool on);
+    // Drops the cached first pages of the lists ("NewsTableCache", "POSTBARDETAILCACHE") and
+    // writes the settings out.
+    static void removeCachedListPages();
+};

@@ -1,0 +1,12 @@
+#include "platform/services/UrlOpener.h"
+
+#include "platform/base/ProcessContext.h"
+
+namespace services {
+
+UrlOpener& UrlOpener::shared()
+{
+    return base::ProcessContext::current().service<UrlOpener>();
+}
+
+}

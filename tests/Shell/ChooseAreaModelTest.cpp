@@ -1,0 +1,178 @@
+#include "Shell/ChooseAreaModel.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AreaInfoEntity.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Names = std::vector<std::string>;
+using Tap = ChooseAreaModel::Tap;
+using Row = ChooseAreaModel::Row;
+
+namespace {
+
+// Cities 济南 (with counties, in the reply), 青岛 (without), 莱芜 (not served).
+const char* kCities = R"({"status":"success","data":[
+    {"id":"531","name":"济南市","is_open":1,"county":[
+        {"id":"53101","name":"历下区","is_open":1},{"id":"53102","name":"市中区","is_open":"0"}]},
+    {"id":"532","name":"青岛市","is_open":"1"},
+    {"id":"634","name":"莱芜市","is_open":0}]})";
+const char* kQingdaoCounties = R"({"status":"success","data":[
+    {"id":"53201","name":"市南区","is_open":1},{"id":"53202","name":"崂山区","is_open":1}]})";
+
+Names names(const ChooseAreaModel::Areas& areas)
+{
+    Names list;
+    for (const auto& area : areas)
+        list.push_back(area->name);
+    return list;
+}
+
+Names cached(const std::string& upid)
+{
+    return names(DataBaseOperations::shareInst().getAreaInfoAction(upid));
+}
+
+struct AreaModel : ::testing::Test {
+    testsupport::TestProcess process;
+    ChooseAreaModel home { false, "济南市", "历下区" };
+};
+
+TEST_F(AreaModel, ACityReplyListsAndCachesTheCitiesAndTheCountiesTheyCarry)
+{
+    EXPECT_FALSE(home.loadCached()) << "nothing cached yet";
+    EXPECT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(names(home.leftArray), (Names { "济南市", "青岛市", "莱芜市" }));
+    EXPECT_EQ(home.showLeftIndex, 0);
+    EXPECT_TRUE(home.showChooseArea);
+    EXPECT_TRUE(home.findArea);
+    EXPECT_EQ(names(home.counties()), (Names { "历下区", "市中区" }));
+    EXPECT_EQ(home.leftArray[1]->is_open, 1) << "an integer text counts";
+    EXPECT_EQ(cached("17"), (Names { "济南市", "青岛市", "莱芜市" }));
+    EXPECT_EQ(cached("531"), (Names { "历下区", "市中区" }));
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("531")[0]->upid, "531");
+}
+
+TEST_F(AreaModel, RepliesThatAreNotGoodChangeNothing)
+{
+    ASSERT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    const struct {
+        const char* body;
+        ChooseAreaModel::Reply reply;
+    } cases[] = {
+        { "not json", ChooseAreaModel::Reply::Ignored },
+        { R"({"status":"error","data":[{"id":"1","name":"x"}]})", ChooseAreaModel::Reply::Ignored },
+        { R"({"status":"success"})", ChooseAreaModel::Reply::Empty },
+        { R"({"status":"success","data":[]})", ChooseAreaModel::Reply::Empty },
+        { R"({"status":"success","data":{}})", ChooseAreaModel::Reply::Empty },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(home.applyReply(c.body), c.reply) << c.body;
+        EXPECT_EQ(home.leftArray.size(), 3u);
+        EXPECT_EQ(cached("17").size(), 3u) << "the cache stays";
+    }
+}
+
+TEST_F(AreaModel, TheCurrentCityIsSearchedOnlyUntilTheFirstGoodReply)
+{
+    ChooseAreaModel picker { false, "青岛市", "" };
+    ASSERT_EQ(picker.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(picker.showLeftIndex, 1);
+
+    // A later list is neither searched nor scrolled.
+    picker.chooseCity = "莱芜市";
+    picker.applyReply(kCities);
+    EXPECT_EQ(picker.showLeftIndex, 1);
+
+    // A city not in the list: the first is marked, and no county is.
+    ChooseAreaModel stranger { false, "北京市", "" };
+    stranger.applyReply(kCities);
+    EXPECT_EQ(stranger.showLeftIndex, 0);
+    EXPECT_FALSE(stranger.showChooseArea);
+}
+
+TEST_F(AreaModel, TheNextVisitDrawsTheCachedCitiesAndTheMarkedCitysCounties)
+{
+    home.applyReply(kCities);
+    ChooseAreaModel next { false, "济南市", "历下区" };
+    EXPECT_TRUE(next.loadCached());
+    EXPECT_EQ(names(next.leftArray), (Names { "济南市", "青岛市", "莱芜市" }));
+    EXPECT_EQ(next.showLeftIndex, 0);
+    EXPECT_EQ(names(next.counties()), (Names { "历下区", "市中区" }));
+    EXPECT_FALSE(next.findArea) << "the network reply still ends the search";
+}
+
+TEST_F(AreaModel, MarkingAnotherCityDropsTheCountyOfTheCityLeftBehind)
+{
+    home.applyReply(kCities);
+    EXPECT_EQ(home.tapCity(0), Tap::Nothing) << "the marked city";
+    EXPECT_EQ(home.tapCity(2), Tap::Nothing) << "a city not served";
+    EXPECT_EQ(home.chooseCounty, "历下区");
+
+    EXPECT_EQ(home.tapCity(1), Tap::LoadCounties);
+    EXPECT_EQ(home.chooseCity, "青岛市");
+    EXPECT_EQ(home.chooseCounty, "");
+    EXPECT_EQ(home.chooseCid, "");
+    EXPECT_EQ(home.upid, "532");
+    EXPECT_EQ(home.getAreaType, 1);
+
+    EXPECT_EQ(home.applyReply(kQingdaoCounties), ChooseAreaModel::Reply::Counties);
+    EXPECT_EQ(names(home.counties()), (Names { "市南区", "崂山区" }));
+    EXPECT_EQ(cached("532"), (Names { "市南区", "崂山区" }));
+
+    // Back to 济南, whose counties came with the city list: shown without a request.
+    EXPECT_EQ(home.tapCity(0), Tap::ShowCounties);
+    EXPECT_EQ(home.countyRow(0), (Row { "历下区", false, false, false })) << "its old county is no longer chosen";
+}
+
+TEST_F(AreaModel, CountiesAreChosenUnlessNotServed)
+{
+    home.applyReply(kCities);
+    EXPECT_EQ(home.tapCounty(1), Tap::Nothing);
+    EXPECT_EQ(home.chooseCounty, "历下区");
+    EXPECT_EQ(home.tapCounty(0), Tap::Chosen);
+    EXPECT_EQ(home.chooseCid, "53101");
+    EXPECT_EQ(home.countyRow(0), (Row { "历下区", true, false, false }));
+    EXPECT_EQ(home.countyRow(1), (Row { "市中区", false, true, false }));
+}
+
+TEST_F(AreaModel, ProfileModeChoosesAnyAreaAndReturnsIt)
+{
+    ChooseAreaModel person { true, "济南市", "" };
+    person.applyReply(R"({"status":"success","data":[
+        {"id":"531","name":"济南市","is_open":1,"county":[{"id":"53102","name":"市中区","is_open":0}]},
+        {"id":"634","name":"莱芜市","is_open":0},
+        {"id":"999","name":"其他","is_open":1}]})");
+    EXPECT_EQ(person.tapCounty(0), Tap::Return);
+    EXPECT_EQ(person.chooseCounty, "市中区");
+    EXPECT_EQ(person.cityRow(1, ""), (Row { "莱芜市", false, false, false })) << "no grey, no location mark";
+    EXPECT_EQ(person.tapCity(1), Tap::LoadCounties);
+    EXPECT_EQ(person.tapCity(2), Tap::Return);
+    EXPECT_EQ(person.chooseCity, "其他");
+    EXPECT_EQ(person.chooseCounty, "");
+}
+
+TEST_F(AreaModel, CityRowsShowTheMarkTheGreyAndTheLocatedCity)
+{
+    home.applyReply(kCities);
+    EXPECT_EQ(home.cityRow(0, "济南"), (Row { "济南市", true, false, true }));
+    EXPECT_EQ(home.cityRow(0, "济南市"), (Row { "济南市", true, false, true }));
+    EXPECT_EQ(home.cityRow(1, "济南"), (Row { "青岛市", false, false, false }));
+    EXPECT_EQ(home.cityRow(2, ""), (Row { "莱芜市", false, true, false }));
+}
+
+TEST_F(AreaModel, AFailureShowsTheErrorViewOnlyBeforeAnyCityIsListed)
+{
+    EXPECT_TRUE(home.failedWithoutCities());
+    EXPECT_FALSE(home.findArea);
+    home.applyReply(kCities);
+    home.findArea = false;
+    EXPECT_FALSE(home.failedWithoutCities());
+    EXPECT_TRUE(home.findArea);
+}
+
+}
