@@ -116,6 +116,7 @@ bool Walk::run(std::string_view name)
     } else {
         return false;
     }
+    addDeliverySteps(steps);
     bool allPassed = true;
     for (size_t i = 0; i < steps.size(); ++i) {
         const auto [stepName, action] = steps[i];
