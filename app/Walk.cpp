@@ -65,7 +65,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media" };
+    return { "launch", "main", "media", "push" };
 }
 
 Walk::Walk(Options options)
@@ -108,6 +108,9 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("group gallery", &Walk::groupGallery);
         steps.emplace_back("comment panel", &Walk::commentPanel);
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
+    } else if (name == "push") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
     } else if (name == "media") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

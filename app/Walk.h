@@ -57,8 +57,10 @@ public:
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
     // the drawer frame with each drawer opened and closed, a screen pushed on the home stack and
-    // dragged halfway back, and the picture gallery) and "media" (the launch walk and into the
-    // app, then the video player on the demo video and the photo picker).
+    // dragged halfway back, and the picture gallery), "media" (the launch walk and into the
+    // app, then the video player on the demo video and the photo picker) and "push" (the launch
+    // walk and into the app). Into the app, every walk that goes there opens the address and
+    // delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
     explicit Walk(Options options);

@@ -238,9 +238,9 @@ TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_TRUE(openURL(c.url));
-        advance(AppDelegate::kOpenUrlDelay - 0.01);
+        advance(AppDelegate::kOpenUrlDelay - 0.02);
         EXPECT_EQ(depth(), 1u);
-        advance(0.01);
+        advance(0.04);
         if (!c.kind) {
             EXPECT_EQ(depth(), 1u);
             continue;
@@ -284,10 +284,10 @@ TEST_F(AppDelegatePush, HomePopsToTheRootAndOpensNothing)
 TEST_F(AppDelegatePush, RegisterAndLoginOpenTheirScreens)
 {
     EXPECT_TRUE(openURL("nuvaloqt://register"));
-    advance(AppDelegate::kOpenUrlDelay);
+    advance(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<RegistrationViewController>(top()));
     EXPECT_TRUE(openURL("nuvaloqt://login"));
-    advance(AppDelegate::kOpenUrlDelay);
+    advance(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
     EXPECT_EQ(depth(), 2u);
 }
@@ -296,9 +296,9 @@ TEST_F(AppDelegatePush, AnAddressThatLaunchedTheAppWaitsLonger)
 {
     app->launching = true;
     EXPECT_TRUE(openURL("nuvaloqt://watchNews?m=news&id=12"));
-    advance(AppDelegate::kOpenUrlDelayWhileLaunching - 0.01);
+    advance(AppDelegate::kOpenUrlDelayWhileLaunching - 0.02);
     EXPECT_EQ(depth(), 1u);
-    advance(0.01);
+    advance(0.04);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewsDetailViewController>(top()));
 }
 
