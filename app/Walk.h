@@ -118,6 +118,7 @@ private:
     Result pushOpened(Step& step);
     // Lets the push transition's slide end before the picture.
     void settleAfterPush() const;
+    void waitSeconds(double seconds) const;
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);

@@ -52,9 +52,15 @@ std::string describeTop(const AppDelegate& app)
 
 void Walk::settleAfterPush() const
 {
-    auto& loop = base::RunLoop::main();
-    const double settled = loop.now() + ui::PushTransition::duration + 0.05;
-    (void)waitFor([&] { return loop.now() >= settled; });
+    waitSeconds(ui::PushTransition::duration + 0.05);
+}
+
+void Walk::waitSeconds(double seconds) const
+{
+    // The run loop sleeps until its next event: a timer of its own wakes it at the end.
+    auto over = std::make_shared<bool>(false);
+    base::RunLoop::main().after(seconds, [over] { *over = true; });
+    (void)waitFor([over] { return *over; });
 }
 
 void Walk::addDeliverySteps(std::vector<std::pair<const char*, Action>>& steps) const
@@ -82,10 +88,10 @@ Walk::Result Walk::openUrl(Step& step)
     const bool handled = m_app->application_openURL_sourceApplication_annotation(
         ui::Application::shared(), m_options.openUrl, "com.example.browser", "");
     // The route runs after a short wait; the screen is pushed at once then.
-    auto& loop = base::RunLoop::main();
-    const double until = loop.now() + AppDelegate::kOpenUrlDelayWhileLaunching + 0.2;
     const auto before = stack->topViewController();
-    (void)waitFor([&] { return stack->topViewController() != before || loop.now() >= until; });
+    auto over = std::make_shared<bool>(false);
+    base::RunLoop::main().after(AppDelegate::kOpenUrlDelayWhileLaunching + 0.2, [over] { *over = true; });
+    (void)waitFor([&] { return stack->topViewController() != before || *over; });
     settleAfterPush();
     step.shown = (handled ? "" : "not handled, ") + describeTop(*m_app);
     return handled ? Result::Passed : Result::Failed;

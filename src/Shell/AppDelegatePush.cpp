@@ -29,6 +29,7 @@
 #include "platform/services/ShareClient.h"
 #include "platform/services/TencentOAuth.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -190,8 +191,11 @@ void AppDelegate::willPresentAlertView(ui::AlertView& alert)
     while (!pending.empty()) {
         ui::View* view = pending.back();
         pending.pop_back();
-        for (const auto& subview : view->subviews())
-            pending.push_back(subview.get());
+        // A button's own title stays where the button puts it.
+        if (!dynamic_cast<ui::Button*>(view)) {
+            for (const auto& subview : view->subviews())
+                pending.push_back(subview.get());
+        }
         if (auto* label = dynamic_cast<ui::Label*>(view)) {
             label->setTextAlignment(ui::TextAlignment::Left);
             ui::Rect frame = label->frame();
