@@ -65,7 +65,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media" };
+    return { "launch", "main", "media", "push" };
 }
 
 Walk::Walk(Options options)
@@ -113,6 +113,9 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("group gallery", &Walk::groupGallery);
         steps.emplace_back("comment panel", &Walk::commentPanel);
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
+    } else if (name == "push") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
     } else if (name == "media") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
@@ -121,6 +124,7 @@ bool Walk::run(std::string_view name)
     } else {
         return false;
     }
+    addDeliverySteps(steps);
     bool allPassed = true;
     for (size_t i = 0; i < steps.size(); ++i) {
         const auto [stepName, action] = steps[i];

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ public:
         double stepLimit = 20.0; // real seconds a step may wait for the app
         double startedAt = -1; // run-loop time of the cold start; the walk's start when negative
         AppDelegate::LaunchOptions launchOptions;
+        std::string openUrl; // an address the app is opened with once it runs; none when empty
+        std::optional<base::Value> pushPayload; // a push notification that arrives while the app is in use
         std::function<void(const Step&)> report;
     };
 
@@ -55,8 +58,10 @@ public:
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
     // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
     // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
-    // home stack and dragged halfway back, and the picture gallery) and "media" (the launch walk
-    // and into the app, then the video player on the demo video and the photo picker).
+    // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
+    // into the app, then the video player on the demo video and the photo picker) and "push" (the
+    // launch walk and into the app). Into the app, every walk that goes there opens the address
+    // and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -107,6 +112,14 @@ private:
     Result groupGallery(Step& step);
     Result commentPanel(Step& step);
     Result galleryClosed(Step& step);
+    // Push messages and opened addresses (WalkPush.cpp), after the step into the app.
+    void addDeliverySteps(std::vector<std::pair<const char*, Action>>& steps) const;
+    Result openUrl(Step& step);
+    Result pushAlert(Step& step);
+    Result pushOpened(Step& step);
+    // Lets the push transition's slide end before the picture.
+    void settleAfterPush() const;
+    void waitSeconds(double seconds) const;
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);

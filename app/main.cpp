@@ -38,13 +38,15 @@ void printUsage(std::FILE* out)
         walks += (walks.empty() ? "" : ", ") + name;
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
-        "                [--location LAT,LON]\n"
+        "                [--location LAT,LON] [--open-url URL] [--push JSON]
         "  --home DIR           the app's home folder (documents, library, caches)\n"
         "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"
         "  --walk NAME          the road through the app: %s (default %s)\n"
         "  --push-payload JSON  launch as if this push notification had been tapped\n"
         "  --location LAT,LON   the phone's position in degrees (default: location services off)\n"
+        "  --open-url URL       once in the app, open it with this address (nuvaloqt://...)\n"
+        "  --push JSON          once in the app, this push notification arrives while it is in use\n"
         "  --help               show this and exit\n"
         "Exits with 0 when every step passed, 1 when a step failed or a file could not be written,\n"
         "2 when the command line is wrong.\n",
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (option != "--home" && option != "--server" && option != "--screens" && option != "--walk"
-            && option != "--push-payload" && option != "--location")
+            && option != "--push-payload" && option != "--location" && option != "--open-url" && option != "--push")
             return badArguments("unknown option " + option);
         if (i + 1 >= argc)
             return badArguments(option + " needs a value");
@@ -164,6 +166,13 @@ int main(int argc, char** argv)
                 return badArguments("--location needs a latitude and a longitude in degrees such as 36.65,117.12, not \"" + value + "\"");
         } else if (option == "--walk") {
             walkName = value;
+        } else if (option == "--open-url") {
+            options.openUrl = value;
+        } else if (option == "--push") {
+            auto json = base::Json::parseObject(value);
+            if (!json)
+                return badArguments("the push notification is not a JSON object");
+            options.pushPayload = base::Value::fromJson(*json);
         } else {
             payload = value;
         }

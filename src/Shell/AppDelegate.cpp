@@ -232,19 +232,14 @@ void AppDelegate::handleAPNSLaunch(const LaunchOptions& launchOptions)
     if (!id || id->is_null())
         return;
 
-    auto message = std::make_shared<MyMessageUnit>();
-    const nlohmann::json* aps = base::Json::object(payload, "aps");
-    message->content = aps ? base::Json::textOr(*aps, "alert") : std::string();
+    auto message = messageFromPayload(payload);
     message->isOpenMessage = true;
-    message->strId = base::Json::textOf(*id).value_or("");
-    message->mid = base::Json::int32(payload, "mid");
-    message->mtype = base::Json::textOr(payload, "m");
-    message->url = base::Json::textOr(payload, "url");
-    message->time = base::Date::now();
     setMymessageunit(std::move(message));
     clearNotifications();
-    // The home screen would be asked to open it now, but at launch there is no drawer frame
-    // yet: the message waits here for the first channel list to show its first page.
+    // At launch there is no drawer frame yet, so this reaches nothing: the message waits here
+    // for the first channel list to show its first page.
+    if (auto home = homeScreen())
+        home->openPushMessage();
 }
 
 void AppDelegate::clearNotifications()

@@ -4,6 +4,7 @@
 #include "Shell/SidraController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
+#include "platform/ui/AlertView.h"
 #include "platform/services/WXApiDelegate.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ADViewController;
@@ -44,6 +46,7 @@ class Window;
 // There is one per process, reached through shared(). Main thread only.
 class AppDelegate : public AppShell,
                     public services::WXApiDelegate,
+                    public ui::AlertViewDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     // The launch options: a dictionary, or none when the app was started plainly. A push
@@ -63,6 +66,13 @@ public:
     static constexpr const char* kWillEnterForegroundNotification = "applicationWillEnterForeground";
     static constexpr const char* kUpdateHeadImageNotification = "UpdateHeadImageNoti";
     static constexpr const char* kWeixinLoginNotification = "WeixinLoginNoti";
+    static constexpr const char* kQueryAppPaySuccessNotification = "QueryAppPaySuccessNoti";
+    // The app's own URL scheme, and the waits before an address opened with it is routed.
+    static constexpr const char* kAppScheme = "nuvaloqt";
+    static constexpr double kOpenUrlDelay = 0.3;
+    static constexpr double kOpenUrlDelayWhileLaunching = 3.5;
+    // The tag of the alert that offers an arriving push message.
+    static constexpr int kPushAlertTag = 500;
 
     // The application's delegate; null before the program made one.
     static std::shared_ptr<AppDelegate> shared();
@@ -121,6 +131,39 @@ public:
     void networkDidRegister(const base::Notification& /*notification*/) { }
     void networkDidLogin(const base::Notification& /*notification*/) { }
     void networkDidReceiveMessage(const base::Notification& /*notification*/) { }
+
+    // --- Push messages and opened addresses (AppDelegatePush.cpp) ---
+    // Hands the token to the push client and tags the device with the selected city's code.
+    void application_didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application, const std::string& token);
+    // A notification while the app runs: stored, then opened at once when the reader tapped it
+    // (the app was not active), or offered in the push alert when the app is in use.
+    void application_didReceiveRemoteNotification(ui::Application& application, const base::Value& payload);
+    // Makes the payload the message being handled and asks the home screen to open it.
+    void handleAPNSBackRound(const base::Value& payload);
+    // Stores the message in the inbox; false when the same message (not a web page) was known.
+    // The message becomes the one being handled, unless a launch message still waits to open.
+    bool saveMyMessage(const base::Value& payload);
+    // Opens the message being handled on the selected tab.
+    void openPushMessageToDetailview();
+    // Opens the message on the selected tab: marks it read, closes an open drawer first, and
+    // dismisses what the drawer frame presents. Nothing without a navigation stack to push on.
+    void openPushMessage(std::shared_ptr<MyMessageUnit> message);
+    // Pushes the message's target on the controller's navigation stack.
+    void viewController_openPushMsg(ui::ViewController& controller, const MyMessageUnit& message);
+    // The push alert: its labels left-aligned at x 15; "查看" opens the message it shows.
+    void willPresentAlertView(ui::AlertView& alert) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    // The message the push alert offers, while it is on screen.
+    const std::shared_ptr<MyMessageUnit>& alertMessage() const { return m_alertMessage; }
+    // An address the app was opened with: the app's scheme is routed after a wait, WeChat's and
+    // QQ's callbacks go to their interfaces, anything else to the share client.
+    bool application_openURL_sourceApplication_annotation(
+        ui::Application& application, const std::string& url, const std::string& sourceApplication, const std::string& annotation);
+    bool application_handleOpenURL(ui::Application& application, const std::string& url);
+    // Routes an address of the app's scheme by its host ("register", "login", "watchNews").
+    void openUrlScheme(const std::string& url);
+    // Every percent escape replaced by the UTF-8 character it encodes; nothing else changes.
+    static std::string URLDecodedString(std::string_view text);
 
     // --- Services for screens ---
     // Whether any network path is up.
@@ -227,6 +270,15 @@ private:
     // A new form POST to the address; with this delegate as its delegate unless `silent`.
     std::shared_ptr<MTRequest> makePost(const std::string& url);
 
+    // A message built from a push payload, received now; an absent or null "id" is the empty text.
+    static std::shared_ptr<MyMessageUnit> messageFromPayload(const nlohmann::json& payload);
+    // The selected tab as a navigation stack, or none.
+    std::shared_ptr<ui::NavigationController> selectedNavigationController() const;
+    // Shows the push alert for the message, made on first use and reused after.
+    void offerInAlert(std::shared_ptr<MyMessageUnit> message);
+
+    std::shared_ptr<MyMessageUnit> m_alertMessage; // what the push alert offers
+    std::shared_ptr<MyMessageUnit> m_received; // built from the last payload saveMyMessage read
     mutable std::mutex m_messageMutex;
     std::shared_ptr<MyMessageUnit> m_mymessageunit;
 };

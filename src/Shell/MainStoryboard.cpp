@@ -1,6 +1,8 @@
 #include "Shell/MainStoryboard.h"
 
 #include "Account/PersonalSettingsViewController.h"
+#include "Account/LoginViewController.h"
+#include "Account/RegistrationViewController.h"
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/LeftDrawerViewController.h"
@@ -26,11 +28,13 @@ void MainStoryboard::registerScenes()
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
     registry.registerControllerLayout("PersonalSettingsViewController", [] { return std::make_shared<PersonalSettingsViewController>(); });
+    registry.registerScene(std::string(name), LoginViewController::kSceneId, [] { return std::make_shared<LoginViewController>(); });
+    registry.registerControllerLayout(RegistrationViewController::kLayoutName, [] { return std::make_shared<RegistrationViewController>(); });
+    registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
+    registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
     // Placeholder until the home screen is built: a tab container whose first tab is a
     // navigation stack rooted at an empty home screen. The home screen's own scene replaces "sdtvc"
     // with one rooted at the real home.
-    registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
-    registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
     registry.registerScene(std::string(name), "sdtvc", [] {
         // White, as a scene's view is unless it says otherwise.
         auto home = std::make_shared<ui::ViewController>();

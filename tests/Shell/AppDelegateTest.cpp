@@ -289,10 +289,21 @@ TEST_F(AppDelegateLaunch, APushThatLaunchedTheAppWaitsUntilTheAppGoesToTheBackgr
 
 TEST_F(AppDelegateLaunch, APushWithoutIdRemembersNothingButClearsTheBadge)
 {
-    services::UserNotifications::shared().setApplicationIconBadgeNumber(2);
-    launch(launchedByPush({ { "id", base::Value() }, { "m", base::Value("news") } }));
-    EXPECT_FALSE(app->mymessageunit());
-    EXPECT_EQ(services::UserNotifications::shared().applicationIconBadgeNumber(), 0);
+    const base::Value::Dictionary payloads[] = {
+        { { "id", base::Value() }, { "m", base::Value("news") } },
+        { { "m", base::Value("news") } },
+    };
+    double wallTime = kFirstWallTime;
+    for (const auto& payload : payloads) {
+        if (app) {
+            endProcess();
+            startProcess(wallTime += 60);
+        }
+        services::UserNotifications::shared().setApplicationIconBadgeNumber(2);
+        launch(launchedByPush(payload));
+        EXPECT_FALSE(app->mymessageunit());
+        EXPECT_EQ(services::UserNotifications::shared().applicationIconBadgeNumber(), 0);
+    }
 }
 
 TEST_F(AppDelegateLaunch, ReturningToTheForegroundActivatesTheProxyPostsAndClearsTheBadgeEachTime)

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,12 +65,14 @@ protected:
 
     // Walks the road in this "process"; the steps it reported are in `steps`, and with a
     // pictures folder what the window showed at each step in `windowPictures`.
-    bool walk(const std::string& name, std::filesystem::path screens = {})
+    bool walk(const std::string& name, std::filesystem::path screens = {}, std::function<void(Walk::Options&)> configure = {})
     {
         steps.clear();
         windowPictures.clear();
         Walk::Options options;
         options.screens = std::move(screens);
+        if (configure)
+            configure(options);
         options.report = [this, drawing = !options.screens.empty()](const Walk::Step& step) {
             steps.push_back(step);
             auto app = AppDelegate::shared();
@@ -327,4 +330,22 @@ TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsSt
     EXPECT_EQ(steps.at(3).result, Result::WentOn);
     EXPECT_FALSE(endWalk()) << "the settings were not written";
     EXPECT_EQ(Walk::storedChannels(), stored);
+}
+
+TEST_F(LaunchWalk, AnOpenedAddressAndAPushMessageInUseOpenTheirScreens)
+{
+    startServer();
+    ASSERT_TRUE(walk("push", {}, [](Walk::Options& options) {
+        options.openUrl = "nuvaloqt://watchNews?m=news&id=12";
+        options.pushPayload = base::Value(base::Value::Dictionary {
+            { "aps", base::Value(base::Value::Dictionary { { "alert", base::Value("专题来了") } }) },
+            { "id", base::Value("7") },
+            { "m", base::Value("zt") },
+        });
+    })) << testing::PrintToString(shown());
+    const std::vector<std::string> expected { "open url: the article 12", "push alert: the alert \"专题来了\"",
+        "push opened: the special topic 7" };
+    auto texts = shown();
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()), expected);
 }

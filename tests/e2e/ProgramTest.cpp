@@ -84,6 +84,7 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
         { { "--home", home, "--server", "http://127.0.0.1:99999" }, 2, "", "--server needs an address" },
         { { "--home", home, "--walk", "nowhere" }, 2, "", "no walk named nowhere" },
         { { "--home", home, "--push-payload", "[1]" }, 2, "", "the push payload is not a JSON object" },
+        { { "--home", home, "--push", "nothing" }, 2, "", "the push notification is not a JSON object" },
         { { "--home", home, "--colour" }, 2, "", "unknown option --colour" },
         { { "--home", home, "--location", "91,117" }, 2, "", "--location needs a latitude and a longitude" },
         { { "--home", home, "--server", address, "--screens", unwritable }, 1, "", "cannot write pictures into " + unwritable },

@@ -348,27 +348,47 @@ int Text::hexDigitValue(char c)
     return -1;
 }
 
-std::optional<std::string> Text::percentDecode(std::string_view text)
+namespace {
+
+// Decodes the escapes of `text`; a broken escape ends the decoding with nullopt when `strict`,
+// and stays as it stands otherwise.
+std::optional<std::string> decodePercentEscapes(std::string_view text, bool strict)
 {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
+        int hi = text[i] == '%' && i + 2 < text.size() ? Text::hexDigitValue(text[i + 1]) : -1;
+        int lo = hi >= 0 ? Text::hexDigitValue(text[i + 2]) : -1;
+        if (lo < 0) {
+            if (text[i] == '%' && strict)
+                return std::nullopt;
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        int hi = Text::hexDigitValue(text[i + 1]);
-        int lo = Text::hexDigitValue(text[i + 2]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);
         i += 2;
     }
-    if (!isValidUtf8(out))
+    return out;
+}
+
+}
+
+std::optional<std::string> Text::percentDecode(std::string_view text)
+{
+    auto out = decodePercentEscapes(text, true);
+    if (!out || !isValidUtf8(*out))
         return std::nullopt;
     return out;
+}
+
+std::string Text::replacePercentEscapes(std::string_view text)
+{
+    return *decodePercentEscapes(text, false);
+}
+
+bool Text::isValidUtf8(std::string_view bytes)
+{
+    return ::base::isValidUtf8(bytes);
 }
 
 std::string Text::replaceAll(std::string_view text, std::string_view from, std::string_view to)

@@ -53,6 +53,11 @@ public:
     // Decodes "%XX" escapes ("+" stays "+"); nullopt for a broken escape or a result that is
     // not valid UTF-8.
     static std::optional<std::string> percentDecode(std::string_view text);
+    // Decodes every well-formed "%XX" escape into its byte and leaves a "%" without two hex
+    // digits as it stands; the result's bytes are not checked.
+    static std::string replacePercentEscapes(std::string_view text);
+    // Whether the bytes are well-formed UTF-8.
+    static bool isValidUtf8(std::string_view bytes);
 
     // An empty `from` leaves the text unchanged.
     static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);

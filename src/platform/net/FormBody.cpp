@@ -6,23 +6,10 @@ namespace net {
 
 namespace {
 
+// "+" is a space; "%2B" a plus.
 std::string decodeComponent(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && base::Text::hexDigitValue(text[i + 1]) >= 0
-            && base::Text::hexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(base::Text::hexDigitValue(text[i + 1]) * 16 + base::Text::hexDigitValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return base::Text::replacePercentEscapes(base::Text::replaceAll(text, "+", " "));
 }
 
 }

@@ -156,6 +156,20 @@ TEST(Text, PercentDecodesOnlyWellFormedUtf8)
     EXPECT_EQ(Text::percentDecode(Text::percentEncode(text)), text);
 }
 
+TEST(Text, ReplacesWellFormedEscapesAndKeepsBrokenOnesAsTheyStand)
+{
+    struct Case {
+        const char* text;
+        const char* replaced;
+    };
+    for (const auto& [text, replaced] : { Case { "%E6%b5%8E", "济" }, Case { "a+b%20c", "a+b c" }, Case { "%", "%" },
+             Case { "50%", "50%" }, Case { "%4", "%4" }, Case { "a%G1%41", "a%G1A" }, Case { "%%41", "%A" }, Case { "", "" } })
+        EXPECT_EQ(Text::replacePercentEscapes(text), replaced) << text;
+    EXPECT_EQ(Text::replacePercentEscapes("%FF"), "\xFF") << "bytes, not checked";
+    EXPECT_FALSE(Text::isValidUtf8("\xE6\xB5"));
+    EXPECT_TRUE(Text::isValidUtf8("济南"));
+}
+
 TEST(Text, SplitsLikeComponentsSeparatedByString)
 {
     using V = std::vector<std::string>;

@@ -1,0 +1,124 @@
+// The walk's steps for an address the app is opened with and a push message that arrives while
+// the app is in use: each is delivered as the platform delivers it, and the walk waits for the
+// screen it opens.
+
+#include "app/Walk.h"
+
+#include "Account/LoginViewController.h"
+#include "Account/RegistrationViewController.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "Special/SpecialViewController.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/TabBarController.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<ui::NavigationController> selectedStack(const AppDelegate& app)
+{
+    return app.tabController ? std::dynamic_pointer_cast<ui::NavigationController>(app.tabController->selectedViewController()) : nullptr;
+}
+
+// What the top of the selected tab shows, in the walk's words.
+std::string describeTop(const AppDelegate& app)
+{
+    auto stack = selectedStack(app);
+    auto top = stack ? stack->topViewController() : nullptr;
+    if (!top || stack->viewControllers().size() == 1)
+        return "the home screen";
+    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top))
+        return "the article " + article->strId;
+    if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(top))
+        return "the special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
+    if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(top))
+        return list->topForumunit ? "the channel " + list->topForumunit->cid + " \"" + list->topForumunit->typeName + "\"" : "a channel";
+    if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(top))
+        return "the web page " + page->showUrl;
+    if (std::dynamic_pointer_cast<RegistrationViewController>(top))
+        return "the registration screen";
+    if (std::dynamic_pointer_cast<LoginViewController>(top))
+        return "the login screen";
+    return "another screen";
+}
+
+}
+
+void Walk::settleAfterPush() const
+{
+    waitSeconds(ui::PushTransition::duration + 0.05);
+}
+
+void Walk::waitSeconds(double seconds) const
+{
+    // The run loop sleeps until its next event: a timer of its own wakes it at the end.
+    auto over = std::make_shared<bool>(false);
+    base::RunLoop::main().after(seconds, [over] { *over = true; });
+    (void)waitFor([over] { return *over; });
+}
+
+void Walk::addDeliverySteps(std::vector<std::pair<const char*, Action>>& steps) const
+{
+    auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.second == &Walk::intoTheApp; });
+    if (at == steps.end())
+        return;
+    std::vector<std::pair<const char*, Action>> added;
+    if (!m_options.openUrl.empty())
+        added.emplace_back("open url", &Walk::openUrl);
+    if (m_options.pushPayload) {
+        added.emplace_back("push alert", &Walk::pushAlert);
+        added.emplace_back("push opened", &Walk::pushOpened);
+    }
+    steps.insert(at + 1, added.begin(), added.end());
+}
+
+Walk::Result Walk::openUrl(Step& step)
+{
+    auto stack = selectedStack(*m_app);
+    if (!stack) {
+        step.shown = "no navigation stack";
+        return Result::Failed;
+    }
+    const bool handled = m_app->application_openURL_sourceApplication_annotation(
+        ui::Application::shared(), m_options.openUrl, "com.example.browser", "");
+    // The route runs after a short wait; the screen is pushed at once then.
+    const auto before = stack->topViewController();
+    auto over = std::make_shared<bool>(false);
+    base::RunLoop::main().after(AppDelegate::kOpenUrlDelayWhileLaunching + 0.2, [over] { *over = true; });
+    (void)waitFor([&] { return stack->topViewController() != before || *over; });
+    settleAfterPush();
+    step.shown = (handled ? "" : "not handled, ") + describeTop(*m_app);
+    return handled ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::pushAlert(Step& step)
+{
+    m_app->application_didReceiveRemoteNotification(ui::Application::shared(), *m_options.pushPayload);
+    const auto& alerts = ui::Application::shared().visibleAlerts();
+    if (alerts.empty()) {
+        step.shown = "no alert: " + describeTop(*m_app);
+        return Result::Passed;
+    }
+    step.shown = "the alert \"" + alerts.back()->title() + "\"";
+    return Result::Passed;
+}
+
+Walk::Result Walk::pushOpened(Step& step)
+{
+    const auto& alerts = ui::Application::shared().visibleAlerts();
+    if (!alerts.empty()) {
+        auto stack = selectedStack(*m_app);
+        const auto before = stack ? stack->topViewController() : nullptr;
+        alerts.back()->clickButtonAtIndex(1);
+        (void)waitFor([&] { return !stack || stack->topViewController() != before; });
+        settleAfterPush();
+    }
+    step.shown = describeTop(*m_app);
+    return Result::Passed;
+}
