@@ -54,8 +54,9 @@ public:
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
     // the drawer frame with each drawer opened and closed, a screen pushed on the home stack and
-    // dragged halfway back, and the picture gallery) and "media" (the launch walk and into the
-    // app, then the video player on the demo video and the photo picker).
+    // dragged halfway back, and the picture gallery), "media" (the launch walk and into the
+    // app, then the video player on the demo video and the photo picker) and "lists" (the launch
+    // walk and into the app, then news lists that together show every kind of row).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -112,6 +113,12 @@ private:
     Result leftDrawerClosed(Step& step);
     Result rightDrawerByToggle(Step& step);
     Result rightDrawerClosed(Step& step);
+    // The news lists with every kind of row (WalkLists.cpp).
+    struct ListWalk;
+    static void addListSteps(std::vector<std::pair<const char*, Action>>& steps);
+    Result showList(Step& step, size_t shot);
+    template<size_t Shot>
+    Result listShot(Step& step) { return showList(step, Shot); }
 
     Result runStep(const char* name, Action action);
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
@@ -128,6 +135,7 @@ private:
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
+    std::shared_ptr<ListWalk> m_listWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;
