@@ -161,15 +161,9 @@ std::shared_ptr<ui::TableViewCell> NewsListTableSource::headlineCell(ui::TableVi
         auto quote = NewsCellParts::picture("quotes");
         quote->setFrame(row.quote);
         content->addSubview(quote);
-        ui::TextAttributes attributes;
-        attributes.font = ui::Font::systemFont(13);
-        attributes.foregroundColor = grey(122);
-        ui::ParagraphStyle style;
-        style.lineSpacing = 3;
-        attributes.paragraphStyle = style;
         auto abstract = NewsCellParts::label(ui::Font::systemFont(13), grey(122), 0);
         abstract->setFrame(row.abstract);
-        abstract->setAttributedText(std::make_shared<ui::AttributedString>(item.abstract, attributes));
+        abstract->setAttributedText(std::make_shared<ui::AttributedString>(NewsRowLayout::headlineAbstract(item.abstract)));
         content->addSubview(abstract);
     }
     auto countFont = ui::Font::named("Helvetica Neue", 11);

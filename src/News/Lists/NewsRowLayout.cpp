@@ -173,12 +173,7 @@ HeadlineRow headlineRow(const NewsUnit& item, double width)
     row.title = { 22, 12, width - 40, h + 1 };
     double u = h + 1 + 12;
     if (!item.abstract.empty()) {
-        ui::TextAttributes attributes;
-        attributes.font = ui::Font::systemFont(13);
-        ui::ParagraphStyle style;
-        style.lineSpacing = 3;
-        attributes.paragraphStyle = style;
-        double a = SystemUtils::heightForAttributedString_withWidth(ui::AttributedString(item.abstract, attributes), 260);
+        double a = SystemUtils::heightForAttributedString_withWidth(headlineAbstract(item.abstract), 260);
         row.hasAbstract = true;
         row.quote = { 22, u + 8, 14, 12 };
         row.abstract = { 42, u + 8, 260, a + 1 };
@@ -195,6 +190,17 @@ HeadlineRow headlineRow(const NewsUnit& item, double width)
     row.line = { 0, u + 29.5, width, 0.5 };
     row.height = u + 30;
     return row;
+}
+
+ui::AttributedString headlineAbstract(const std::string& text)
+{
+    ui::TextAttributes attributes;
+    attributes.font = ui::Font::systemFont(13);
+    attributes.foregroundColor = ui::Color::fromRGB255(122, 122, 122);
+    ui::ParagraphStyle style;
+    style.lineSpacing = 3;
+    attributes.paragraphStyle = style;
+    return ui::AttributedString(text, attributes);
 }
 
 std::optional<std::string> foldedText(std::string_view text, bool opened)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Rect.h"
 
 #include <optional>
@@ -84,6 +85,8 @@ struct HeadlineRow {
     double height { 0 };
 };
 HeadlineRow headlineRow(const NewsUnit& item, double width);
+// The headline's abstract as it is drawn and measured: system 13, grey 122, lines 3 pt apart.
+ui::AttributedString headlineAbstract(const std::string& text);
 
 // A long question text or answer shortened to its first 100 characters and "...", or none when
 // it is 100 characters or shorter or opened.
