@@ -2,8 +2,11 @@
 
 #include "Shell/AppDelegate.h"
 
+namespace ui { class NavigationController; }
+
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,6 +124,10 @@ private:
     Result listShot(Step& step) { return showList(step, Shot); }
 
     Result runStep(const char* name, Action action);
+    // The centre's first tab: the home screen's navigation stack, or null.
+    std::shared_ptr<ui::NavigationController> homeNavigation() const;
+    // The device and reader fields every request of the walk sends.
+    static std::map<std::string, std::string> requestFields();
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
     std::function<void(bool)> listenToCheck(std::function<void(bool)> then) const;
     bool waitFor(const std::function<bool()>& done) const;

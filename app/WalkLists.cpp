@@ -8,13 +8,11 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsList.h"
-#include "Model/Util/SystemUtils.h"
 #include "News/Lists/NewsListTableSource.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -73,10 +71,7 @@ void Walk::addListSteps(std::vector<std::pair<const char*, Action>>& steps)
 Walk::Result Walk::showList(Step& step, size_t shot)
 {
     const ListShot& wanted = kShots[shot];
-    auto tabs = m_app->tabController;
-    auto navigation = tabs && !tabs->viewControllers().empty()
-        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
-        : nullptr;
+    auto navigation = homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;
@@ -96,10 +91,7 @@ Walk::Result Walk::showList(Step& step, size_t shot)
     list->request->setReplyHandlers<ListWalk>(
         list, [](ListWalk& walk, HttpBase&) { walk.answered = true; },
         [](ListWalk& walk, HttpBase&) { walk.answered = walk.failed = true; });
-    SystemUtils::Params params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
-        params.insert_or_assign(key, std::move(value));
-    list->request->startAFAsynHttpFormData(params);
+    list->request->startAFAsynHttpFormData(requestFields());
     if (!waitFor([list] { return list->answered; }) || list->failed) {
         step.shown = base::Text::format("no page of list %s from the server", wanted.cid);
         return Result::Failed;
