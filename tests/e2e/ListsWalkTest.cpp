@@ -31,8 +31,8 @@ TEST(ListsWalk, DrawsEveryDemoListWithItsRows)
         ASSERT_EQ(steps.size(), 15u) << testing::PrintToString(shown);
         const std::vector<std::pair<size_t, std::string>> expected {
             { 4, "list 1: 2 sections, 24 rows" }, // focus and headline, 20 rows with a block, the ad and load-more rows
-            { 9, "list 3: 3 sections, 23 rows" },
-            { 14, "list 4: 2 sections, 21 rows" },
+            { 9, "list 3: 4 sections, 24 rows" }, // three days with their day rows, then load-more
+            { 14, "list 4: 2 sections, 22 rows" }, // the top item, 20 questions and load-more
         };
         for (const auto& [index, text] : expected)
             EXPECT_EQ(steps[index].shown, text) << steps[index].name;
