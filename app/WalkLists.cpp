@@ -24,14 +24,14 @@ struct ListShot {
     const char* cid;
     int style; // the channel's style
     const char* typeName;
-    int firstRow; // the row of the last section scrolled to the top; 0 shows the head
+    int firstRow; // the row of the last section scrolled to the top; 0 shows the head, -1 the end
 };
 
 constexpr ListShot kShots[] = {
     { "news list", "news.php", "1", 0, "要闻", 0 },
     { "news list rows", "news.php", "1", 0, "要闻", 6 },
     { "news list more rows", "news.php", "1", 0, "要闻", 12 },
-    { "news list last rows", "news.php", "1", 0, "要闻", 17 },
+    { "news list last rows", "news.php", "1", 0, "要闻", -1 },
     { "local list", "news.php", "2", 0, "本地", 0 },
     { "timeline list", "news.php", "3", 3, "快讯", 0 },
     { "blue timeline list", "news.php", "3", 4, "快讯", 0 },
@@ -129,6 +129,8 @@ Walk::Result Walk::showList(Step& step, size_t shot)
     const int lastSection = table.numberOfSections() - 1;
     if (wanted.firstRow > 0 && lastSection >= 0 && wanted.firstRow < table.numberOfRows(lastSection))
         tableView->scrollToRowAtIndexPath({ lastSection, wanted.firstRow }, ui::TableViewScrollPosition::Top, false);
+    if (wanted.firstRow < 0 && lastSection >= 0 && table.numberOfRows(lastSection) > 0)
+        tableView->scrollToRowAtIndexPath({ lastSection, table.numberOfRows(lastSection) - 1 }, ui::TableViewScrollPosition::Bottom, false);
     tableView->layoutIfNeeded();
     // The pictures of the rows come from the server; give them a moment to arrive.
     (void)base::RunLoop::main().runUntil([] { return false; }, 1.0);

@@ -26,7 +26,7 @@ HomeCell::HomeCell(std::string reuseIdentifier)
     image1->setContentMode(ui::ContentMode::ScaleAspectFill);
     image1->setClipsToBounds(true);
     titleView = NewsCellParts::label(ui::Font::systemFont(16), grey(48), 2);
-    titleView->setFrame({ kTitleX, 9, width - kTitleX - 10, 42 });
+    titleView->setFrame({ kTitleX, 6, width - kTitleX - 10, 48 });
     colorTitleLabel = std::make_shared<ColorLabel>(titleView->frame());
     colorTitleLabel->setFont(ui::Font::systemFont(16));
     colorTitleLabel->setNumberOfLines(2);

@@ -277,6 +277,9 @@ std::shared_ptr<ui::TableViewCell> NewsListTableSource::navigationCell(ui::Table
     navs->reloadData();
     cell->contentView()->addSubview(navs);
     double width = screenWidth();
+    // The line sits at the bottom of the row's own height and keeps there as the row resizes.
+    cell->setFrame({ 0, 0, width, height });
+    cell->contentView()->setFrame({ 0, 0, width, height });
     auto line = std::make_shared<HorizonLine>(ui::Rect { 9, height - 1, width - 18, 1 });
     line->setAutoresizingMask(ui::FlexibleTopMargin);
     line->setLineColor(grey(211));
