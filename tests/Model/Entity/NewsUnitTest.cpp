@@ -33,7 +33,7 @@ TEST(NewsUnit, KnowsAPicturesListWithoutAddresses)
 {
     // Such a row still takes the multi-picture cell, with the height of a plain row.
     NewsUnit unit;
-    unit.fillPics(nlohmann::json::parse(R"({"pics": [1, null]})"));
+    unit.fillPics(nlohmann::json::parse(R"({"pics": [null, {"url": "a.jpg"}]})"));
     EXPECT_TRUE(unit.pics.empty());
     EXPECT_TRUE(unit.hasPics);
 }
