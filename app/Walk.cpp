@@ -7,13 +7,16 @@
 #include "Shell/ApplicationMain.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/UpdateManager.h"
+#include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -65,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push" };
+    return { "launch", "main", "media", "push", "lists" };
 }
 
 Walk::Walk(Options options)
@@ -121,6 +124,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("video player", &Walk::videoPlayer);
         steps.emplace_back("photo picker", &Walk::photoPicker);
+    } else if (name == "lists") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        addListSteps(steps);
     } else {
         return false;
     }
@@ -199,6 +206,22 @@ Walk::Result Walk::runStep(const char* name, Action action)
 bool Walk::waitFor(const std::function<bool()>& done) const
 {
     return base::RunLoop::main().runUntil(done, m_options.stepLimit);
+}
+
+std::shared_ptr<ui::NavigationController> Walk::homeNavigation() const
+{
+    auto tabs = m_app ? m_app->tabController : nullptr;
+    return tabs && !tabs->viewControllers().empty()
+        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
+        : nullptr;
+}
+
+std::map<std::string, std::string> Walk::requestFields()
+{
+    SystemUtils::Params params = SystemUtils::deviceInfo();
+    for (auto& [key, value] : SystemUtils::moreInfo())
+        params.insert_or_assign(key, std::move(value));
+    return params;
 }
 
 std::string Walk::rootName() const

@@ -2,8 +2,11 @@
 
 #include "Shell/AppDelegate.h"
 
+namespace ui { class NavigationController; }
+
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,9 +62,10 @@ public:
     // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
     // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
     // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
-    // into the app, then the video player on the demo video and the photo picker) and "push" (the
-    // launch walk and into the app). Into the app, every walk that goes there opens the address
-    // and delivers the push notification of its options, if any.
+    // into the app, then the video player on the demo video and the photo picker), "push" (the
+    // launch walk and into the app) and "lists" (the launch walk and into the app, then news lists
+    // that together show every kind of row). Into the app, every walk that goes there opens the
+    // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -132,8 +136,18 @@ private:
     Result aboutPage(Step& step);
     Result rightDrawerMenu(Step& step);
     Result cityPicker(Step& step);
+    // The news lists with every kind of row (WalkLists.cpp).
+    struct ListWalk;
+    static void addListSteps(std::vector<std::pair<const char*, Action>>& steps);
+    Result showList(Step& step, size_t shot);
+    template<size_t Shot>
+    Result listShot(Step& step) { return showList(step, Shot); }
 
     Result runStep(const char* name, Action action);
+    // The centre's first tab: the home screen's navigation stack, or null.
+    std::shared_ptr<ui::NavigationController> homeNavigation() const;
+    // The device and reader fields every request of the walk sends.
+    static std::map<std::string, std::string> requestFields();
     // A block for the start-up check's `finish` that records its answer, then runs `then`.
     std::function<void(bool)> listenToCheck(std::function<void(bool)> then) const;
     bool waitFor(const std::function<bool()>& done) const;
@@ -148,6 +162,7 @@ private:
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
+    std::shared_ptr<ListWalk> m_listWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;

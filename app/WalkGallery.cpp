@@ -75,11 +75,7 @@ Walk::Result Walk::gallery(Step& step)
 {
     auto opener = std::make_shared<GalleryWalk>();
     m_galleryWalk = opener;
-    // The centre's first tab: the home screen's navigation stack.
-    auto tabs = m_app->tabController;
-    auto navigation = tabs && !tabs->viewControllers().empty()
-        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
-        : nullptr;
+    auto navigation = homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;
@@ -102,10 +98,7 @@ Walk::Result Walk::gallery(Step& step)
             }
         },
         [](GalleryWalk& walk, HttpBase&) { walk.answered = true; });
-    SystemUtils::Params params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
-        params.insert_or_assign(key, std::move(value));
-    opener->request->startAFAsynHttpFormData(params);
+    opener->request->startAFAsynHttpFormData(requestFields());
     if (!waitFor([opener] { return opener->answered; }) || opener->urls.empty()) {
         step.shown = "no picture group from the server";
         return Result::Failed;

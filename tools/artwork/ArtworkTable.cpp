@@ -103,6 +103,9 @@ std::vector<Entry> makeTable()
     glyph("newstree_time", 20, 20, Glyph::Clock, Red, 0, "timeline day mark");
     glyph("newstree_time_blue", 20, 20, Glyph::Clock, Blue, 0, "timeline day mark, blue style");
     glyph("postbar_red", 20, 20, Glyph::Pen, Red, 0, "ask-a-question button of the question list");
+    glyph("quotes", 14, 12, Glyph::CommentFilled, { 200, 200, 200 }, 0, "quote mark before a headline's summary");
+    disc("news_video", 18, 18, Glyph::Play, White, withAlpha(Black, 130), 10, "video mark on a row's picture");
+    art("mini_head", 40, 40, Art::Avatar, None, None, "author's portrait of a remark row");
     glyph("question_mine", 20, 20, Glyph::Question, Blue, 0, "my-questions button of the question list");
     art("空白", 72, 36, Art::AddTile, Muted, None, "add tile of the channel grid");
     art("blackArrow", 22, 40, Art::PullArrow, Ink, None, "pull-to-refresh arrow");

@@ -21,8 +21,10 @@ std::shared_ptr<NewsUnit> NewsUnit::fromJson(const nlohmann::json& item)
 void NewsUnit::fillPics(const nlohmann::json& item)
 {
     auto* array = Json::array(item, "pics");
-    if (array && !array->empty())
+    if (array && !array->empty()) {
         pics = EntityJson::texts(array);
+        hasPics = true;
+    }
 }
 
 void NewsUnit::changeFunc()

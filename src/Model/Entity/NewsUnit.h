@@ -15,6 +15,9 @@ class NewsUnit : public ListContentUnit {
 public:
     // Picture addresses of a row with several pictures.
     std::vector<std::string> pics;
+    // "pics" came as a non-empty array, even when none of its elements was an address: such a row
+    // still takes the multi-picture cell.
+    bool hasPics { false };
     // The row is a navigation block inserted into the list.
     bool isNav { false };
     // Row layout chosen by the server.
@@ -24,7 +27,7 @@ public:
     // intFunc stays 0; the list parser codes it with changeFunc.
     static std::shared_ptr<NewsUnit> fromJson(const nlohmann::json& item);
 
-    // pics from "pics", only when it is a non-empty array.
+    // pics and hasPics from "pics", only when it is a non-empty array.
     void fillPics(const nlohmann::json& item);
 
     // Sets intFunc from func by exact, case-sensitive comparison ("ad" 18 ... "web" 26); any

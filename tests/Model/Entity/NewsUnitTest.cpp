@@ -25,7 +25,17 @@ TEST(NewsUnit, TakesPicturesOnlyFromANonEmptyArray)
         unit.pics = { "earlier.jpg" };
         unit.fillPics(nlohmann::json::parse(std::string(R"({"pics": )") + pics + "}"));
         EXPECT_EQ(unit.pics, std::vector<std::string> { "earlier.jpg" }) << pics;
+        EXPECT_FALSE(unit.hasPics) << pics;
     }
+}
+
+TEST(NewsUnit, KnowsAPicturesListWithoutAddresses)
+{
+    // Such a row still takes the multi-picture cell, with the height of a plain row.
+    NewsUnit unit;
+    unit.fillPics(nlohmann::json::parse(R"({"pics": [null, {"url": "a.jpg"}]})"));
+    EXPECT_TRUE(unit.pics.empty());
+    EXPECT_TRUE(unit.hasPics);
 }
 
 TEST(NewsUnit, CodesOnlyTheExactKindTexts)

@@ -1,0 +1,153 @@
+#include "News/Lists/NewsListTableSource.h"
+
+#include "Community/AskAnswerTableViewCell.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/NewsUnit.h"
+#include "News/Lists/HomeCell.h"
+#include "News/Lists/MutilPicTableViewCell.h"
+#include "News/Lists/NavsView.h"
+#include "News/Lists/PinnedTextMeasurer.h"
+#include "Views/ColorLabel.h"
+#include "Views/HorizonLine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<NewsUnit> news(std::string title, std::string funcstr = "0")
+{
+    auto item = std::make_shared<NewsUnit>();
+    item->title = std::move(title);
+    item->funcstr = std::move(funcstr);
+    return item;
+}
+
+class NewsListTableSourceTest : public ::testing::Test {
+protected:
+    testsupport::TestProcess process;
+    testsupport::PinnedHeights heights;
+    std::shared_ptr<NewsListTableSource> source { std::make_shared<NewsListTableSource>() };
+    std::shared_ptr<ui::TableView> tableView { std::make_shared<ui::TableView>(ui::Rect { 0, 0, 320, 548 }) };
+
+    std::shared_ptr<ui::TableViewCell> cell(int section, int row)
+    {
+        return source->tableView_cellForRowAtIndexPath(*tableView, { section, row });
+    }
+};
+
+TEST_F(NewsListTableSourceTest, AreaHeadNamesTheCountyOrTheCity)
+{
+    source->table.typeName = "本地";
+    source->table.listArray = { news("a") };
+    source->city = "济南";
+    for (auto [county, shown] : { std::pair { "历下区", "历下区" }, std::pair { "", "济南" } }) {
+        source->county = county;
+        auto head = source->tableView_viewForHeaderInSection(*tableView, 1);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->frame(), ui::Rect(0, 0, 320, 56));
+        auto choose = std::dynamic_pointer_cast<ui::Button>(head->subviews().front());
+        ASSERT_TRUE(choose);
+        EXPECT_EQ(choose->titleLabel()->text(), shown);
+    }
+    int chosen = 0;
+    source->areaChooseAction = [&] { ++chosen; };
+    auto head = source->tableView_viewForHeaderInSection(*tableView, 1);
+    std::static_pointer_cast<ui::Button>(head->subviews().front())->sendActions(ui::ControlEvent::TouchUpInside);
+    std::static_pointer_cast<ui::Button>(head->subviews().back())->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(chosen, 2);
+
+    source->table.fromSearch = true;
+    EXPECT_EQ(source->tableView_viewForHeaderInSection(*tableView, 1), nullptr);
+}
+
+TEST_F(NewsListTableSourceTest, AReusedOnePictureRowDropsTheVideoTag)
+{
+    auto video = news("视频");
+    video->iconStr = "video";
+    source->table.listArray = { video, news("文字") };
+    // A table one row high: scrolling to the second row hands the first row's cell to it.
+    tableView->setFrame({ 0, 0, 320, 80 });
+    tableView->setDataSource(source);
+    tableView->setDelegate(source);
+    tableView->reloadData();
+    tableView->layoutIfNeeded();
+    auto first = std::dynamic_pointer_cast<HomeCell>(tableView->cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->tagImgView->isHidden());
+    tableView->setContentOffset({ 0, 87 });
+    tableView->layoutIfNeeded();
+    auto second = std::dynamic_pointer_cast<HomeCell>(tableView->cellForRowAtIndexPath({ 1, 1 }));
+    ASSERT_EQ(second, first);
+    EXPECT_TRUE(second->tagImgView->isHidden());
+    EXPECT_TRUE(second->tagLabel->isHidden());
+    EXPECT_EQ(second->titleView->text(), "文字");
+}
+
+TEST_F(NewsListTableSourceTest, SearchResultsHighlightTheQueryAndKeepTheReadColour)
+{
+    auto pictures = news("城市公交", "42abc");
+    pictures->pics = { "", "" };
+    source->table.listArray = { news("城市新闻", "42"), pictures };
+    source->table.fromSearch = true;
+    source->query = "城市";
+    source->hasRead = [](int id) { return id == 42; };
+    auto one = std::dynamic_pointer_cast<HomeCell>(cell(1, 0));
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(one->titleView->isHidden());
+    EXPECT_FALSE(one->colorTitleLabel->isHidden());
+    EXPECT_EQ(one->colorTitleLabel->keyWord(), "城市");
+    EXPECT_EQ(one->colorTitleLabel->frame(), one->titleView->frame());
+    EXPECT_EQ(one->colorTitleLabel->textColor().alpha, 0.65);
+    auto multi = std::dynamic_pointer_cast<MutilPicTableViewCell>(cell(1, 1));
+    ASSERT_TRUE(multi);
+    EXPECT_TRUE(multi->titleLabel->isHidden());
+    EXPECT_EQ(multi->colorLabel->keyWord(), "城市");
+    EXPECT_EQ(multi->titleLabel->textColor().alpha, 0.65);
+}
+
+TEST_F(NewsListTableSourceTest, NavigationRowHoldsOneBlockAndALineAtItsBottom)
+{
+    auto block = std::make_shared<BlockUnit>();
+    block->isNav = true;
+    block->ratio = 0.25f;
+    source->table.listArray = { block };
+    auto row = cell(1, 0);
+    const auto& content = row->contentView()->subviews();
+    ASSERT_EQ(content.size(), 2u);
+    auto navs = std::dynamic_pointer_cast<NavsView>(content[0]);
+    ASSERT_TRUE(navs);
+    EXPECT_EQ(navs->frame(), ui::Rect(0, 0, 320, 93));
+    auto line = std::dynamic_pointer_cast<HorizonLine>(content[1]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame(), ui::Rect(9, 95.25, 302, 1));
+    EXPECT_TRUE(line->autoresizingMask() & ui::FlexibleTopMargin);
+}
+
+TEST_F(NewsListTableSourceTest, QuestionRowCarriesItsRowInTheButtonTags)
+{
+    auto question = std::make_shared<AskInfoDetailEntity>();
+    question->question = "问题";
+    question->ask_time = "2015-12-13 08:30:00";
+    question->answer = std::string(150, 'a');
+    source->table.style = 2;
+    source->table.listArray = { question, question, question };
+    std::vector<int> tags;
+    source->contentMoreButtonClicked = [&](int tag) { tags.push_back(tag); };
+    source->picButtonClicked = [&](int tag) { tags.push_back(tag); };
+    auto row = std::dynamic_pointer_cast<AskAnswerTableViewCell>(cell(1, 2));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->askTimeLabel->text(), "2015-12-13 08:30");
+    EXPECT_EQ(row->answerContentLabel->text(), std::string(100, 'a') + "...");
+    EXPECT_FALSE(row->answerMoreButton->isHidden());
+    EXPECT_EQ(row->answerMoreButton->tag(), 200002);
+    row->contentMoreButton->sendActions(ui::ControlEvent::TouchUpInside);
+    row->pic3Button->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(tags, (std::vector<int> { 190002, 180008 }));
+}
+
+}
