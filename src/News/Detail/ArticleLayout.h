@@ -25,14 +25,14 @@ namespace ArticleLayout {
 std::string idText(const nlohmann::json& value);
 
 struct AddressInputs {
-    std::string server; // "http://host:port"
-    std::string strId;
+    std::string server {}; // "http://host:port"
+    std::string strId {};
     bool showPaper = false;
-    std::string paperTime;
-    std::string paperbanci;
-    std::string collecturl; // a favourite's own address
+    std::string paperTime {};
+    std::string paperbanci {};
+    std::string collecturl {}; // a favourite's own address
     bool fromSubject = false;
-    std::string subid;
+    std::string subid {};
 };
 // A printed-paper article always asks the paper address; otherwise a non-empty favourite address
 // is asked unchanged; otherwise the news address, with the special topic appended when the article
@@ -81,11 +81,11 @@ enum class Row {
 
 // What the table reads of the screen.
 struct TableInputs {
-    std::shared_ptr<NewsDetailUnit> article; // none before the first reply: no sections
+    std::shared_ptr<NewsDetailUnit> article {}; // none before the first reply: no sections
     bool showPaper = false;
     bool hasVideo = false; // videoUrl is set
     // Rows of each vote section, in order; filled by the votes.
-    std::vector<int64_t> voteRows;
+    std::vector<int64_t> voteRows {};
 };
 
 // The sections: title, paper pictures, abstract/video/body, one per vote, statement, hot

@@ -47,13 +47,13 @@ public:
 
     struct Inputs {
         std::string funcString = "news";
-        std::string strId;
+        std::string strId {};
         bool showPaper = false;
-        std::string paperTime;
-        std::string paperbanci;
-        std::string collecturl;
+        std::string paperTime {};
+        std::string paperbanci {};
+        std::string collecturl {};
         bool fromSubject = false;
-        std::string subid;
+        std::string subid {};
         bool hasOpener = false; // a ReloadNewsInfoDelegate is set
     };
 

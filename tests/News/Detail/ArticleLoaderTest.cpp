@@ -8,6 +8,7 @@
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
 #include "platform/net/HttpTransport.h"
+#include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
