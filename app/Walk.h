@@ -106,6 +106,10 @@ private:
     Result groupGallery(Step& step);
     Result commentPanel(Step& step);
     Result galleryClosed(Step& step);
+    // The article screen (WalkArticle.cpp).
+    Result openArticle(Step& step, const char* id, bool paper);
+    Result article(Step& step);
+    Result paperArticle(Step& step);
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);
