@@ -21,6 +21,10 @@
 //
 // The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
 // per process.
+namespace ui {
+class NavigationController;
+}
+
 class Walk {
 public:
     struct Step {
@@ -106,6 +110,8 @@ private:
     Result groupGallery(Step& step);
     Result commentPanel(Step& step);
     Result galleryClosed(Step& step);
+    // The navigation controller of the centre's first tab (the home stack), or null.
+    std::shared_ptr<ui::NavigationController> homeNavigation() const;
     // The article screen (WalkArticle.cpp).
     Result openArticle(Step& step, const char* id, bool paper);
     Result article(Step& step);

@@ -6,15 +6,11 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 
 Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
 {
-    auto tabs = m_app->tabController;
-    auto navigation = tabs && !tabs->viewControllers().empty()
-        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
-        : nullptr;
+    auto navigation = homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;

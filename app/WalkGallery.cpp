@@ -71,15 +71,19 @@ struct Walk::GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewCont
     }
 };
 
+std::shared_ptr<ui::NavigationController> Walk::homeNavigation() const
+{
+    auto tabs = m_app->tabController;
+    return tabs && !tabs->viewControllers().empty()
+        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
+        : nullptr;
+}
+
 Walk::Result Walk::gallery(Step& step)
 {
     auto opener = std::make_shared<GalleryWalk>();
     m_galleryWalk = opener;
-    // The centre's first tab: the home screen's navigation stack.
-    auto tabs = m_app->tabController;
-    auto navigation = tabs && !tabs->viewControllers().empty()
-        ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
-        : nullptr;
+    auto navigation = homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;

@@ -64,6 +64,7 @@ std::string articleReply(const std::string& title, int cmtnum, int good, nlohman
 
 struct ArticleLoaderTest : ::testing::Test {
     testsupport::TestProcess process;
+    testsupport::FakeTransport& transport = process.transport(); // installed before any request
     RecordingScreen screen;
 
     std::shared_ptr<ArticleLoader> open(ArticleLoader::Inputs inputs = { .strId = "7", .hasOpener = true })
@@ -145,9 +146,10 @@ TEST_F(ArticleLoaderTest, TheLoginGateReportsCountsOnlyWithAnArticleOnScreenAndR
     answer(articleReply("标题", 4, 2));
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "show pages", "show pages", "article 标题 (server)", "comment page 7 []", "counts 7 2 4" }));
 
+    // The reply was stored: the next load shows it at once.
     loader->getdata();
     answer(R"({"level": "need_login"})");
-    EXPECT_EQ(screen.take(), (std::vector<std::string> { "login", "hide pages", "counts 7 2 4" }));
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "show pages", "article 标题 (stored)", "login", "hide pages", "counts 7 2 4" }));
 }
 
 TEST_F(ArticleLoaderTest, BackingOutOfTheLoginClosesTheArticle)

@@ -27,6 +27,7 @@ struct Opener : ReloadNewsInfoDelegate {
 
 struct NewsDetailViewControllerTest : ::testing::Test {
     testsupport::TestProcess process;
+    testsupport::FakeTransport& transport = process.transport(); // installed before any request
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
     std::shared_ptr<ui::NavigationController> navigation
         = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
