@@ -3,6 +3,7 @@
 #include "app/Walk.h"
 
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"

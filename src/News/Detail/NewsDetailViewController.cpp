@@ -1,5 +1,6 @@
 #include "News/Detail/NewsDetailViewController.h"
 
+#include "Account/AddInfoViewController.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/PaperContentImageEntity.h"
@@ -190,6 +191,15 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
     makeAbstract(article);
     tableview->reloadData();
 }
+
+void NewsDetailViewController::pushProfileCompletion()
+{
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+}
+
+// The login screen is the account screens' work: until it exists a "need_login" reply leaves the
+// pages hidden with the reload recorded as the action to resume.
 
 void NewsDetailViewController::reportCounts(const std::string& id, const std::string& likes, const std::string& comments)
 {

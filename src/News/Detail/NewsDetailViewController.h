@@ -98,6 +98,7 @@ private:
     void setPagingEnabled(bool enabled) override;
     void setPagesHidden(bool hidden) override;
     void showArticle(const NewsDetailUnit& article, const HttpNewsDetail& request) override;
+    void pushProfileCompletion() override;
     void reportCounts(const std::string& id, const std::string& likes, const std::string& comments) override;
 
     void makeTitle(const NewsDetailUnit& article);

@@ -1,9 +1,11 @@
 #include "News/Detail/NewsDetailViewController.h"
 
+#include "Account/AddInfoViewController.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Util/ReadHandler.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
+#include "Shell/AppDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -84,4 +86,25 @@ TEST_F(NewsDetailViewControllerTest, ARelatedRowIsMarkedReadAndOpensItsArticle)
     auto read = ReadHandler::getInstance().readNews();
     ASSERT_TRUE(read);
     EXPECT_NE(std::find(read->begin(), read->end(), 55), read->end());
+}
+
+// The profile completion: a completed profile reloads the article once; a later return (from
+// another screen pushed over it) keeps the article instead of closing it.
+TEST_F(NewsDetailViewControllerTest, ACompletedProfileReloadsAndLaterReturnsKeepTheArticle)
+{
+    ASSERT_TRUE(process.transport().respondLatest(200, R"({"level": "no_rights"})"));
+    process.runUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<AddInfoViewController>(navigation->viewControllers().back()));
+
+    AppDelegate::shared()->infoCommit = true;
+    (void)navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    EXPECT_FALSE(AppDelegate::shared()->infoCommit);
+    answer({ { "cmtnum", 1 }, { "text", "正文" } });
+
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.runUntilIdle();
+    (void)navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    EXPECT_EQ(navigation->viewControllers().back(), screen);
 }
