@@ -92,6 +92,7 @@ TEST_F(NewsDetailViewControllerTest, ARelatedRowIsMarkedReadAndOpensItsArticle)
 // another screen pushed over it) keeps the article instead of closing it.
 TEST_F(NewsDetailViewControllerTest, ACompletedProfileReloadsAndLaterReturnsKeepTheArticle)
 {
+    AppDelegate::setShared(std::make_shared<AppDelegate>());
     ASSERT_TRUE(process.transport().respondLatest(200, R"({"level": "no_rights"})"));
     process.runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<AddInfoViewController>(navigation->viewControllers().back()));
