@@ -159,6 +159,8 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
                            "comment panel: comment panel above the keyboard",
                            "gallery closed: back on the home screen",
+                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
+                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
                        }));
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
