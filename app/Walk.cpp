@@ -116,6 +116,8 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("group gallery", &Walk::groupGallery);
         steps.emplace_back("comment panel", &Walk::commentPanel);
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
+        steps.emplace_back("article", &Walk::article);
+        steps.emplace_back("paper article", &Walk::paperArticle);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -25,6 +25,10 @@ namespace ui { class NavigationController; }
 //
 // The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
 // per process.
+namespace ui {
+class NavigationController;
+}
+
 class Walk {
 public:
     struct Step {
@@ -124,6 +128,10 @@ private:
     // Lets the push transition's slide end before the picture.
     void settleAfterPush() const;
     void waitSeconds(double seconds) const;
+    // The article screen (WalkArticle.cpp).
+    Result openArticle(Step& step, const char* id, bool paper);
+    Result article(Step& step);
+    Result paperArticle(Step& step);
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);

@@ -173,6 +173,8 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
                            "comment panel: comment panel above the keyboard",
                            "gallery closed: back on the home screen",
+                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
+                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
                        }));
     EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
     EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "历下区");

@@ -163,6 +163,10 @@ public:
     // Sets the column in every row of the key; nothing when the key has no row.
     bool updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid, const std::string& contentjson);
     bool updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid, const std::string& commentjson);
+    // Keeps one row per key: sets the given columns of the key's rows, or inserts the row with
+    // them when the key has none. A column not given is left as it was (absent in a new row).
+    bool storeDetailInfoAction_aid(const std::string& funcstring, const std::string& nid,
+        const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson);
     // "contentjson" and "commentjson", each the last non-empty value among the key's rows and
     // absent when there is none.
     std::map<std::string, std::string> getDetailAction_aid(const std::string& funcstring, const std::string& nid);

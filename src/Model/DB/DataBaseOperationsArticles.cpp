@@ -48,6 +48,23 @@ bool DataBaseOperations::updateDetailCommentAction_aid_comment(const std::string
     return runUpdate("update DetailInfo set commentjson = ? where funcstring = ? and nid = ?", { commentjson, funcstring, nid });
 }
 
+bool DataBaseOperations::storeDetailInfoAction_aid(const std::string& funcstring, const std::string& nid,
+    const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson)
+{
+    int64_t rows = 0;
+    if (!runQuery("select count(*) as n from DetailInfo where funcstring = ? and nid = ?", { funcstring, nid },
+            [&](const SqlRow& row) { rows = row.intForColumn("n"); }))
+        return false;
+    if (rows == 0)
+        return addnewDetailInfoAction_aid_content_comment(funcstring, nid, contentjson, commentjson);
+    bool stored = true;
+    if (contentjson)
+        stored = updateDetailContentAction_aid_content(funcstring, nid, *contentjson) && stored;
+    if (commentjson)
+        stored = updateDetailCommentAction_aid_comment(funcstring, nid, *commentjson) && stored;
+    return stored;
+}
+
 std::map<std::string, std::string> DataBaseOperations::getDetailAction_aid(const std::string& funcstring, const std::string& nid)
 {
     std::map<std::string, std::string> detail;

@@ -1,34 +1,114 @@
 #pragma once
 
-#include "Model/Entity/NewsUnit.h"
-#include "Model/Request/ApiConfig.h"
+#include "News/Detail/ArticleLoader.h"
 #include "Shell/ParentController.h"
-#include "platform/base/Text.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 
 #include <memory>
 #include <string>
 
+class DetailTitleView;
+class NewsDetailUnit;
+class NewsUnit;
+class ReloadNewsInfoDelegate;
+class WaitSingleError;
+
 namespace ui {
 class PanGestureRecognizer;
+class ScrollView;
+class TableView;
+class TableViewCell;
 }
 
-// The article screen.
+// The article screen: page 1 is the article table (header, abstract, body, pictures, video,
+// statement, hot comments, advertisement and related articles), page 2 the comment page. It draws
+// the stored copy of the article at once, then the server's reply (ArticleLoader decides; this
+// class applies), and reports the counts to the list that opened it.
 //
-// Stand-in until the article screens are built: the fields its openers set, the address it
-// loads, and what the drag-back navigation sends it.
-class NewsDetailViewController : public ParentController {
+// Openers set the inputs below, then push it.
+class NewsDetailViewController : public ParentController
+    , public ui::TableViewDataSource
+    , public ui::TableViewDelegate
+    , private ArticleLoader::Screen {
 public:
-    std::string funcString; // "news" for an article of the news lists
-    std::string strId; // the article id
-    std::shared_ptr<NewsUnit> newsunit; // optional: the opening row, whose funcstr is the id
-    int newsStyle = 0; // 0 for a plain article
+    NewsDetailViewController();
+    ~NewsDetailViewController() override;
 
-    // The article's address; the id is a text and travels percent-encoded.
-    std::string detailAddress() const { return ApiConfig::apiUrl("news.php?m=detail&id=" + base::Text::percentEncode(strId)); }
+    // --- Inputs ---
+    std::string strId; // see ArticleLayout::idText for an id that may be null
+    std::string funcString = "news";
+    std::shared_ptr<NewsUnit> newsunit;
+    int newsStyle = 0;
+    bool showPaper = false;
+    std::string paperTime;
+    std::string paperbanci;
+    std::string collecturl;
+    bool fromSubject = false;
+    std::string subid;
+    bool openedFromMyMsg = false;
+    bool openedFromSystemMsg = false;
+    std::weak_ptr<ReloadNewsInfoDelegate> delegate;
+
+    // --- Views ---
+    std::shared_ptr<ui::ScrollView> scrlView; // the two pages
+    std::shared_ptr<ui::TableView> tableview; // page 1
+    std::shared_ptr<DetailTitleView> titleCoverView;
+    std::shared_ptr<ui::View> graySubjectLabelCover; // the abstract block
+    std::shared_ptr<ui::View> contentCoverView; // the body block (laid out by the body's code)
+    std::shared_ptr<WaitSingleError> waitesr;
+
+    const std::shared_ptr<ArticleLoader>& loader() const { return m_loader; }
+    const std::shared_ptr<NewsDetailUnit>& ndUnit() const;
+    ArticleLayout::TableInputs tableInputs() const;
+
+    // The address the article is asked at; ids travel percent-encoded.
+    std::string detailAddress() const;
+
+    // (Re)loads the article; the error view's retry.
+    void getdata();
+    // The embedded comment page's first-page reply and its count.
+    void doSaveWorkAfterDetailCommentRequested(const std::string& json);
+    void updateCommentsNumber(int64_t count);
 
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
     virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& /*recognizer*/) { }
     // A pan handed on towards the right drawer; the article does nothing with it.
     virtual void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) { }
+
+    void viewWillAppear(bool animated) override;
+
+    // Table.
+    int numberOfSectionsInTableView(ui::TableView&) override;
+    int tableView_numberOfRowsInSection(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableView_heightForHeaderInSection(ui::TableView&, int section) override;
+    std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView&, int section) override;
+    void tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+
+    // Opens a related article or the advertisement by its func.
+    void stretchWork(const std::shared_ptr<NewsUnit>& item);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    ArticleLoader::Inputs loaderInputs() const;
+    // ArticleLoader::Screen
+    void showWaiting(bool shown) override;
+    void showError(const std::string& text) override;
+    void setPagingEnabled(bool enabled) override;
+    void setPagesHidden(bool hidden) override;
+    void showArticle(const NewsDetailUnit& article, const HttpNewsDetail& request) override;
+    void pushProfileCompletion() override;
+    void reportCounts(const std::string& id, const std::string& likes, const std::string& comments) override;
+
+    void makeTitle(const NewsDetailUnit& article);
+    void makeAbstract(const NewsDetailUnit& article);
+    std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
+
+    std::shared_ptr<ArticleLoader> m_loader;
+    bool m_hasVideo = false;
 };

@@ -68,6 +68,22 @@ TEST_F(ArticleTablesTest, AnUpdateSetsEveryRowOfItsKeyAndCreatesNone)
     EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", "A2 it's" }, { "commentjson", "C3" } }));
 }
 
+// The article reply and the comment page's first-page reply each store through one call that
+// creates the key's row when it is missing: repeated replies keep one row.
+TEST_F(ArticleTablesTest, StoringAReplyKeepsOneRowPerKey)
+{
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("news", "1", std::nullopt, "C1"));
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("news", "1", std::nullopt, "C2"));
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("news", "1", "A1", std::nullopt));
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("paper", "1", "P", std::nullopt));
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("news", "1", "A2", "C3"));
+
+    restart();
+    EXPECT_EQ(rowCount("DetailInfo"), 2);
+    EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", "A2" }, { "commentjson", "C3" } }));
+    EXPECT_EQ(db().getDetailAction_aid("paper", "1"), (Detail { { "contentjson", "P" } }));
+}
+
 // Keys that differ only in their kind or only in their id must never touch each other's rows.
 // After each step: the stored copy of each key, and the number of rows in the table.
 TEST_F(ArticleTablesTest, TheStoredCopiesOfNeighbouringKeysStayApartThroughUpdatesAndRestarts)
