@@ -1,5 +1,6 @@
 #include "Shell/MainStoryboard.h"
 
+#include "Account/LoginViewController.h"
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/MLNavigationController.h"
@@ -22,6 +23,7 @@ void MainStoryboard::registerScenes()
     auto& registry = ui::ScreenRegistry::shared();
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
+    registry.registerScene(std::string(name), "loginnav", [] { return std::make_shared<LoginViewController>(); });
     // Placeholders until the drawers and the home screen are built: plain drawers, and a tab
     // container whose first tab is a navigation stack rooted at an empty home screen. The home
     // screen's own scene replaces "sdtvc" with one rooted at the real home.
