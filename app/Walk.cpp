@@ -65,7 +65,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media" };
+    return { "launch", "main", "media", "list" };
 }
 
 Walk::Walk(Options options)
@@ -113,6 +113,11 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("video player", &Walk::videoPlayer);
         steps.emplace_back("photo picker", &Walk::photoPicker);
+    } else if (name == "list") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("news list", &Walk::newsList);
+        steps.emplace_back("news list page 2", &Walk::newsListPage2);
     } else {
         return false;
     }

@@ -54,8 +54,9 @@ public:
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
     // the drawer frame with each drawer opened and closed, a screen pushed on the home stack and
-    // dragged halfway back, and the picture gallery) and "media" (the launch walk and into the
-    // app, then the video player on the demo video and the photo picker).
+    // dragged halfway back, and the picture gallery), "media" (the launch walk and into the
+    // app, then the video player on the demo video and the photo picker) and "list" (the launch
+    // walk and into the app, then the first channel's news list and its page 2).
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -106,6 +107,10 @@ private:
     Result groupGallery(Step& step);
     Result commentPanel(Step& step);
     Result galleryClosed(Step& step);
+    // A news list (WalkNewsList.cpp).
+    class WalkedList;
+    Result newsList(Step& step);
+    Result newsListPage2(Step& step);
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);
@@ -128,6 +133,7 @@ private:
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
+    std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;
