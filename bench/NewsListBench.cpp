@@ -141,8 +141,9 @@ static void BM_PageReadyForTable20Rows(benchmark::State& state)
         rows = ready.size();
         benchmark::DoNotOptimize(ready.data());
     }
-    if (rows != 21)
-        state.SkipWithError("the page did not become 21 rows");
+    // The page's rows (with the navigation blocks it inserts) and the ad row.
+    if (rows != list->newsListArray.size() + 1)
+        state.SkipWithError("the page got no ad row");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
     list.reset();
     process.reset();
