@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "lists" };
+    return { "launch", "main", "media", "push", "list", "lists" };
 }
 
 Walk::Walk(Options options)
@@ -130,6 +130,11 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         addListSteps(steps);
+    } else if (name == "list") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("news list", &Walk::newsList);
+        steps.emplace_back("news list page 2", &Walk::newsListPage2);
     } else {
         return false;
     }

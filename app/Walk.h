@@ -67,7 +67,8 @@ public:
     // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
     // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
     // into the app, then the video player on the demo video and the photo picker), "push" (the
-    // launch walk and into the app) and "lists" (the launch walk and into the app, then news lists
+    // launch walk and into the app), "list" (the launch walk and into the app, then the first
+    // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
     // that together show every kind of row). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
@@ -132,6 +133,10 @@ private:
     Result openArticle(Step& step, const char* id, bool paper);
     Result article(Step& step);
     Result paperArticle(Step& step);
+    // A news list (WalkNewsList.cpp).
+    class WalkedList;
+    Result newsList(Step& step);
+    Result newsListPage2(Step& step);
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);
@@ -171,6 +176,7 @@ private:
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
     std::shared_ptr<ListWalk> m_listWalk;
+    std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_pictureSeconds = 0;

@@ -1,4 +1,7 @@
 #include "Model/Request/HttpNewsList.h"
+#include "Model/Request/HttpUpdate.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/base/Json.h"
 #include "platform/base/ProcessContext.h"
 
@@ -119,5 +122,44 @@ static void BM_ReplayStoredPage(benchmark::State& state)
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_ReplayStoredPage)->Unit(benchmark::kMicrosecond);
+
+// One page of 20 rows from the reply's bytes to the rows a list hands its table: the parse into
+// records and the ad row appended (ads on), against a bare JSON parse of the same bytes.
+static void BM_PageReadyForTable20Rows(benchmark::State& state)
+{
+    auto home = std::filesystem::temp_directory_path() / ("ferroval-listtable-bench-" + std::to_string(getpid()));
+    auto process = std::make_unique<base::ProcessContext>(
+        base::ProcessContext::Options { .home = home, .clock = nullptr, .server = {} });
+    base::UserDefaults::standard().set(HttpUpdate::kShowAdKey, true);
+    const std::string body = pageOf(20);
+    auto list = std::make_shared<HttpNewsList>();
+    list->page = 1;
+    size_t rows = 0;
+    for (auto _ : state) {
+        list->handleResult(body);
+        auto ready = HomeTableViewController::addAD(list->newsListArray);
+        rows = ready.size();
+        benchmark::DoNotOptimize(ready.data());
+    }
+    // The page's rows (with the navigation blocks it inserts) and the ad row.
+    if (rows != list->newsListArray.size() + 1)
+        state.SkipWithError("the page got no ad row");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
+    list.reset();
+    process.reset();
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_PageReadyForTable20Rows)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareJsonParse20Rows(benchmark::State& state)
+{
+    const std::string body = pageOf(20);
+    for (auto _ : state) {
+        auto json = nlohmann::json::parse(body, nullptr, false);
+        benchmark::DoNotOptimize(json.is_discarded());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
+}
+BENCHMARK(BM_BareJsonParse20Rows)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,24 +1,128 @@
 #pragma once
 
-#include "Model/Entity/NewsCatogoryEntity.h"
-#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpGetDataDelegate.h"
+#include "Model/Request/HttpNewsList.h"
 #include "Shell/TablePullFreshParentVC.h"
-#include "platform/base/Text.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-// One channel list.
+class BlockUnit;
+class NewsCatogoryEntity;
+class NewsUnit;
+class PercentActivityView;
+
+namespace ui {
+class Notice;
+}
+
+// One news list: a channel's page in the home pager, the list of the single-list screen, a
+// nested channel list and a pushed search result. It draws the stored first page of its channel
+// at once, then asks the server for page 1 and pages on by 20; it obeys the server's login and
+// profile gates and shows the loading view, the progress strip, the empty tip and the failure
+// view or notice.
 //
-// Stand-in until the channel lists are built: the channel it shows and the address of a page.
-class HomeTableViewController : public TablePullFreshParentVC {
+// The special-topic page and the reader's question list derive from it and override its
+// template operations, which run in this order: viewDidLoad, startLoadDataWithRollingWait,
+// getDataFromLocal, showPercentViewAction or showLoadViewAction, getData then
+// getDataFromNetwork, getdataDidFinished or getdataDidFailed; getMoreData, failButtonClicked,
+// refreshFinishedAction and reloadData are called by both.
+class HomeTableViewController : public TablePullFreshParentVC, public HttpGetDataDelegate {
 public:
-    std::shared_ptr<NewsCatogoryEntity> topForumunit; // cid: the channel id; typeName: its title
+    HomeTableViewController();
+    ~HomeTableViewController() override;
 
-    // A page of the channel's list; the channel id is a text and travels percent-encoded.
-    std::string listAddress(int pageNumber) const
-    {
-        const std::string cid = topForumunit ? topForumunit->cid : std::string();
-        return ApiConfig::apiUrl(base::Text::format("news.php?m=list&cid=%s&page=%d", base::Text::percentEncode(cid).c_str(), pageNumber));
-    }
+    static constexpr const char* kNumberTimeFirst = "firsttime";
+    static constexpr const char* kNumberTimeLater = "notfirsttime";
+    // The waiting push message is opened this long after the first page of a run.
+    static constexpr double kOpenPushDelay = 0.5;
+    // The notice of a failed load hides after this long.
+    static constexpr double kNoticeDelay = 1.0;
+    static constexpr double kPercentHeight = 2.5;
+    static constexpr double kWaitViewWidth = 320;
+    static constexpr double kWaitViewHeight = 94;
+
+    // --- Inputs, set before the view loads ---
+    std::shared_ptr<NewsCatogoryEntity> topForumunit; // the channel listed
+    std::string query; // the search text; empty outside search
+    bool fromSearch = false; // a search result pushed on its own
+    bool showSubject = false; // the special-topic page: no search header
+
+    // --- Loading, in calling order ---
+    // The stored page first, with the progress strip; without one the loading view. Then page 1.
+    virtual void startLoadDataWithRollingWait();
+    // Replays the stored first page through getdataDidFinished; true when one was drawn.
+    virtual bool getDataFromLocal();
+    virtual void showPercentViewAction();
+    virtual void showLoadViewAction();
+    // Page 1 from the network.
+    void getData() override;
+    virtual void getDataFromNetwork();
+    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override;
+    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override;
+    // The next page; the caller set freshPos to 1.
+    void getMoreData() override;
+    virtual void failButtonClicked();
+    virtual void refreshFinishedAction();
+    virtual void reloadData();
+    // The progress strip, then page 1: a revisited page that has grown old.
+    void getDataWithShowingRefreshHeader();
+
+    // --- Gates and follow-on screens ---
+    // Pushes the login scene on the owner's navigation stack.
+    virtual void gotoLoginVCAction();
+    // Closes a list that is not the root of its navigation stack.
+    void hasNoRightsAction();
+    // Opens the push message that launched the app. Routing items and messages is not part of
+    // the list's loading; it stays empty here until the routing exists.
+    virtual void openPushMessage() { }
+    // The ad row appended to a full page when ads are on; otherwise the page as it came.
+    static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
+    // A short text over the list, hidden after kNoticeDelay.
+    void alert(const std::string& text);
+
+    // --- The table: one plain row per item until the row kinds exist ---
+    int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // --- Working state ---
+    std::shared_ptr<HttpNewsList> httpnewslist; // the one request object; replies come only from it
+    std::vector<std::shared_ptr<NewsUnit>> rollArray;
+    std::vector<HttpNewsList::Row> listArray;
+    std::vector<std::shared_ptr<BlockUnit>> navsArray;
+    std::string banner;
+    int newsstyle = 0;
+    std::optional<double> latestFreshDate; // clock time of the last network request
+    std::string selectNewsId;
+    bool getdataFromNetwork = false;
+    bool getDataFinishedDidExcuted = false;
+    bool goCommitInfo = false;
+    std::shared_ptr<PercentActivityView> percentActiveView;
+    std::shared_ptr<ui::Notice> hud;
+    std::shared_ptr<ui::View> searchBar; // the search header; none until the search exists
+
+    // The screen that shows the list's strip and takes its follow-on screens: `par`, or the list.
+    std::shared_ptr<ui::ViewController> ownerScreen();
+    // The list that shows the strip and records the profile gate: `par` when it is a list, or
+    // this one.
+    HomeTableViewController& ownerList();
+
+    // The address of a page of this list; empty for a channel style that has no list.
+    std::string listAddress(int pageNumber) const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // Disappearing keeps the list's observers: the base's handling does not run.
+    void viewWillDisappear(bool) override { }
+
+private:
+    std::shared_ptr<HomeTableViewController> self();
+    int channelStyle() const;
+    std::string channelId() const;
+    void ensureRequest();
+    void endWaits();
+    void emptyRows();
 };

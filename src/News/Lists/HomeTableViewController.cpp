@@ -1,0 +1,436 @@
+#include "News/Lists/HomeTableViewController.h"
+
+#include "Account/AddInfoViewController.h"
+#include "Account/LoginViewController.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Util/SystemUtils.h"
+#include "News/Lists/NewsListRules.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/MainStoryboard.h"
+#include "Views/PercentActivityView.h"
+#include "Views/RivoRefreshTableFooterView.h"
+#include "Views/RivoRefreshTableHeaderView.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/gfx/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+
+namespace {
+
+const ui::Color kListBackground = ui::Color::fromRGB255(250, 248, 251);
+
+size_t rowCount(const HttpNewsList& request) { return request.newsListArray.size(); }
+
+}
+
+HomeTableViewController::HomeTableViewController() = default;
+
+HomeTableViewController::~HomeTableViewController()
+{
+    if (httpnewslist)
+        httpnewslist->stopAsynHttp();
+}
+
+std::shared_ptr<HomeTableViewController> HomeTableViewController::self()
+{
+    return std::static_pointer_cast<HomeTableViewController>(shared_from_this());
+}
+
+int HomeTableViewController::channelStyle() const { return topForumunit ? topForumunit->style : 0; }
+
+std::string HomeTableViewController::channelId() const { return topForumunit ? topForumunit->cid : std::string(); }
+
+std::shared_ptr<ui::ViewController> HomeTableViewController::ownerScreen()
+{
+    if (auto owner = par.lock())
+        return owner;
+    return shared_from_this();
+}
+
+HomeTableViewController& HomeTableViewController::ownerList()
+{
+    if (auto owner = std::dynamic_pointer_cast<HomeTableViewController>(par.lock()))
+        return *owner;
+    return *this;
+}
+
+void HomeTableViewController::viewDidLoad()
+{
+    TablePullFreshParentVC::viewDidLoad();
+    view()->setBackgroundColor(kListBackground);
+    if (fromSearch) {
+        showTitleNaviAction(2);
+        double top = topTitleView ? topTitleView->frame().maxY() : 0;
+        auto screen = ui::Screen::main().bounds();
+        tableView->setFrame({ 0, top, screen.width(), screen.height() - 64 });
+    } else {
+        query.clear();
+    }
+    selectNewsId.clear();
+    page = 1;
+    if (NewsListRules::isTimeline(channelStyle()) && !fromSearch) {
+        view()->setBackgroundColor(ui::Color::whiteColor());
+        if (refreshHeaderView)
+            refreshHeaderView->setBackgroundColor(ui::Color::whiteColor());
+    }
+    if (!NewsListRules::isSearchList(channelId()))
+        startLoadDataWithRollingWait();
+}
+
+void HomeTableViewController::viewWillAppear(bool animated)
+{
+    TablePullFreshParentVC::viewWillAppear(animated);
+    if (refreshHeaderView)
+        refreshHeaderView->setBackgroundColor(
+            NewsListRules::isTimeline(channelStyle()) && !fromSearch ? ui::Color::whiteColor() : kListBackground);
+    if (refreshFooterView)
+        refreshFooterView->setBackgroundColor(kListBackground);
+    if (fromSearch && statusView) {
+        statusView->setHidden(false);
+        view()->bringSubviewToFront(statusView.get());
+    }
+    if (par.lock())
+        return;
+    auto app = AppDelegate::shared();
+    if (app && app->infoCommit) {
+        app->infoCommit = false;
+        startLoadDataWithRollingWait();
+    } else if (goCommitInfo) {
+        goCommitInfo = false;
+        hasNoRightsAction();
+    }
+}
+
+void HomeTableViewController::startLoadDataWithRollingWait()
+{
+    if (getDataFromLocal())
+        ownerList().showPercentViewAction();
+    else
+        showLoadViewAction();
+    getData();
+}
+
+void HomeTableViewController::ensureRequest()
+{
+    if (httpnewslist)
+        return;
+    httpnewslist = std::make_shared<HttpNewsList>();
+    httpnewslist->delegate = std::dynamic_pointer_cast<HttpGetDataDelegate>(self());
+}
+
+bool HomeTableViewController::getDataFromLocal()
+{
+    getdataFromNetwork = false;
+    ensureRequest();
+    httpnewslist->topKey = NewsListRules::cacheKey(channelId(), query);
+    int style = channelStyle();
+    if (NewsListRules::isQuestions(style))
+        httpnewslist->isAsk = true;
+    if (NewsListRules::isTimeline(style) && !fromSearch) {
+        httpnewslist->messageTree = true;
+        httpnewslist->page = 1;
+    }
+    httpnewslist->needSavedDataInLocal = false;
+    return httpnewslist->readLocalList();
+}
+
+void HomeTableViewController::getData()
+{
+    page = 1;
+    freshPos = 0;
+    if (waitviewrequestfail) {
+        waitviewrequestfail->removeFromSuperview();
+        waitviewrequestfail = nullptr;
+    }
+    getDataFromNetwork();
+}
+
+void HomeTableViewController::getMoreData()
+{
+    ++page;
+    getDataFromNetwork();
+}
+
+std::string HomeTableViewController::listAddress(int pageNumber) const
+{
+    const std::string path = NewsListRules::pageQuery(channelId(), channelStyle(), pageNumber, httpnewslist ? httpnewslist->ctime : 0);
+    return path.empty() ? std::string() : ApiConfig::apiUrl(path);
+}
+
+void HomeTableViewController::getDataFromNetwork()
+{
+    getdataFromNetwork = true;
+    latestFreshDate = base::RunLoop::main().now();
+    ensureRequest();
+    httpnewslist->topKey = NewsListRules::cacheKey(channelId(), query);
+    int style = channelStyle();
+    if (!NewsListRules::isSearchList(channelId())) {
+        if (NewsListRules::isTimeline(style) && !fromSearch) {
+            httpnewslist->messageTree = true;
+            httpnewslist->page = page;
+        } else if (NewsListRules::isQuestions(style)) {
+            httpnewslist->isAsk = true;
+        }
+    }
+    httpnewslist->url = listAddress(page);
+    auto params = SystemUtils::deviceInfo();
+    for (auto& [key, value] : SystemUtils::moreInfo())
+        params[key] = value;
+    params["key"] = query;
+    httpnewslist->needSavedDataInLocal = page == 1;
+    httpnewslist->startAFAsynHttpFormData(params);
+}
+
+void HomeTableViewController::endWaits()
+{
+    ownerList().refreshFinishedAction();
+    if (waitview && waitview->isRolling()) {
+        waitview->stopRoll();
+        waitview->removeFromSuperview();
+    }
+}
+
+void HomeTableViewController::emptyRows()
+{
+    if (NewsListRules::isTimeline(channelStyle()) && !fromSearch) {
+        httpnewslist->timeArray.clear();
+        httpnewslist->timeDic.clear();
+    } else {
+        rollArray.clear();
+        navsArray.clear();
+        listArray.clear();
+    }
+}
+
+void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& request)
+{
+    if (!request || request != httpnewslist)
+        return;
+    endWaits();
+    doneLoadingTableViewData();
+
+    if (!httpnewslist->errorLevel.empty()) {
+        if (httpnewslist->errorLevel == "need_login") {
+            ownerList().gotoLoginVCAction();
+        } else if (httpnewslist->errorLevel == "no_rights") {
+            ownerList().goCommitInfo = true;
+            if (auto navigation = ownerScreen()->navigationController())
+                navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+        }
+        emptyRows();
+        removeFooterView();
+        reloadData();
+        return;
+    }
+
+    size_t rows = rowCount(*httpnewslist);
+    if (freshPos != 0) {
+        for (auto& row : addAD(httpnewslist->newsListArray))
+            listArray.push_back(std::move(row));
+        if (NewsListRules::mayHaveMore(rows)) {
+            reloadData();
+            handleFooterPullFresh();
+        } else {
+            removeFooterView();
+            reloadData();
+        }
+    } else {
+        rollArray = httpnewslist->roolArray;
+        navsArray = httpnewslist->navs;
+        listArray = addAD(httpnewslist->newsListArray);
+        banner = httpnewslist->banner;
+        newsstyle = httpnewslist->newsstyle;
+        bool nothing = rollArray.empty() && listArray.empty() && banner.empty();
+        if (nothing && getdataFromNetwork) {
+            auto screen = ui::Screen::main().bounds();
+            if (fromSearch)
+                itemsNoDataTip({ 0, 44, screen.width(), screen.height() - 64 - 44 });
+            else
+                itemsNoDataTip({ 0, 0, screen.width(), tableView->frame().height() });
+            // The rows were replaced by none: the table must not keep showing the old ones.
+            reloadData();
+        } else {
+            hideItemsNoDataTip();
+            if (NewsListRules::mayHaveMore(rows) && getdataFromNetwork) {
+                addFooterPullFresh();
+                reloadData();
+                handleFooterPullFresh();
+            } else {
+                reloadData();
+            }
+        }
+        if (!fromSearch && searchBar)
+            tableView->setContentOffset({ 0, searchBar->frame().height() + 1 });
+    }
+
+    getDataFinishedDidExcuted = true;
+    auto& defaults = base::UserDefaults::standard();
+    if (defaults.string(AppDelegate::kNumberTimeKey) == kNumberTimeFirst) {
+        defaults.set(AppDelegate::kNumberTimeKey, kNumberTimeLater);
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        base::RunLoop::main().after(kOpenPushDelay, [weak] {
+            if (auto list = std::static_pointer_cast<HomeTableViewController>(weak.lock()))
+                list->openPushMessage();
+        });
+    }
+}
+
+void HomeTableViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
+{
+    if (!request || request != httpnewslist)
+        return;
+    doneLoadingTableViewData();
+    endWaits();
+    // The stored page is only looked for when the first page failed; finding it draws it again.
+    bool stored = page == 1 && getDataFromLocal();
+    if (NewsListRules::failureShown(page, stored) == NewsListRules::FailureShown::Notice) {
+        alert(request->errorMsg);
+    } else {
+        if (!waitviewrequestfail) {
+            auto screen = ui::Screen::main().bounds();
+            waitviewrequestfail = std::make_shared<WaitSingleError>(
+                ui::Rect { 0, 50, screen.width(), tableView->frame().height() - 100 });
+            waitviewrequestfail->setBackgroundColor(ui::Color::clearColor());
+            std::weak_ptr<ui::ViewController> weak = weak_from_this();
+            waitviewrequestfail->btn()->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+                if (auto list = std::static_pointer_cast<HomeTableViewController>(weak.lock()))
+                    list->failButtonClicked();
+            });
+        }
+        waitviewrequestfail->errLabel()->setText(request->errorMsg);
+        tableView->addSubview(waitviewrequestfail);
+    }
+    // The failed page was never shown: the next pull asks for it again.
+    page = NewsListRules::pageAfterFailure(page);
+}
+
+void HomeTableViewController::failButtonClicked()
+{
+    showLoadViewAction();
+    getData();
+}
+
+std::vector<HttpNewsList::Row> HomeTableViewController::addAD(std::vector<HttpNewsList::Row> rows)
+{
+    if (!NewsListRules::getsAdRow(base::UserDefaults::standard().boolValue(HttpUpdate::kShowAdKey), rows.size()))
+        return rows;
+    auto ad = std::make_shared<NewsUnit>();
+    ad->intFunc = 18;
+    rows.emplace_back(std::move(ad));
+    return rows;
+}
+
+void HomeTableViewController::reloadData()
+{
+    tableView->reloadData();
+}
+
+void HomeTableViewController::showLoadViewAction()
+{
+    if (!waitview) {
+        waitview = std::make_shared<WaitView>(ui::Rect { 0, 0, kWaitViewWidth, kWaitViewHeight });
+        waitview->setBackgroundColor(ui::Color::clearColor());
+        waitview->setUserInteractionEnabled(false);
+    }
+    double y = (view()->frame().height() - kWaitViewHeight) / 2;
+    if (innerContent)
+        y = (viewHeight - kWaitViewHeight) / 2;
+    if (fromSearch) {
+        double top = topTitleView ? topTitleView->frame().maxY() : 0;
+        y = top + (ui::Screen::main().bounds().height() - 64 - kWaitViewHeight) / 2;
+    }
+    auto frame = waitview->frame();
+    waitview->setFrame({ 0, y, frame.width(), frame.height() });
+    if (!waitview->superview())
+        view()->addSubview(waitview);
+    if (!waitview->isRolling())
+        waitview->startRoll();
+}
+
+void HomeTableViewController::showPercentViewAction()
+{
+    if (!percentActiveView) {
+        double top = topTitleView ? topTitleView->frame().maxY() : 0;
+        percentActiveView = std::make_shared<PercentActivityView>(
+            ui::Rect { 0, top, ui::Screen::main().bounds().width(), kPercentHeight });
+    }
+    if (!percentActiveView->superview()) {
+        percentActiveView->setFinished(false);
+        percentActiveView->showForView(view());
+    }
+}
+
+void HomeTableViewController::refreshFinishedAction()
+{
+    if (!percentActiveView)
+        return;
+    percentActiveView->setFinished(true);
+    percentActiveView->removeFromSuperview();
+}
+
+void HomeTableViewController::getDataWithShowingRefreshHeader()
+{
+    ownerList().showPercentViewAction();
+    getData();
+}
+
+void HomeTableViewController::gotoLoginVCAction()
+{
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
+    auto navigation = ownerScreen()->navigationController();
+    if (found && navigation)
+        navigation->pushViewController(found.object, true);
+}
+
+void HomeTableViewController::hasNoRightsAction()
+{
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        navigation->popViewControllerAnimated(true);
+}
+
+void HomeTableViewController::alert(const std::string& text)
+{
+    if (!hud)
+        hud = std::make_shared<ui::Notice>();
+    hud->setText(text);
+    hud->showOn(view(), kNoticeDelay);
+}
+
+int HomeTableViewController::tableView_numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(listArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> HomeTableViewController::tableView_cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    static const std::string identifier = "NewsRow";
+    auto cell = table.dequeueReusableCell(identifier);
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
+    std::string title;
+    if (indexPath.row >= 0 && size_t(indexPath.row) < listArray.size()) {
+        const auto& row = listArray[size_t(indexPath.row)];
+        if (auto* news = std::get_if<std::shared_ptr<NewsUnit>>(&row))
+            title = (*news)->title;
+        else if (auto* ask = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&row))
+            title = (*ask)->question;
+    }
+    cell->textLabel()->setText(title);
+    return cell;
+}

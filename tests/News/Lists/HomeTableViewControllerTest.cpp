@@ -1,0 +1,337 @@
+#include "News/Lists/HomeTableViewController.h"
+
+#include "Account/LoginViewController.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Request/HttpUpdate.h"
+#include "News/Lists/NewsListRules.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/MainStoryboard.h"
+#include "Views/ExpectionHandleView.h"
+#include "Views/PercentActivityView.h"
+#include "Views/RivoRefreshTableFooterView.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A list reply of `rows` news rows whose titles start with `prefix`, with the cursor `ctime`.
+std::string pageOf(int rows, const std::string& prefix = "row", int ctime = 0)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i)
+        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", prefix + std::to_string(i) }, { "func", "news" } });
+    return nlohmann::json { { "variable", { { "list", list }, { "ctime", ctime } } } }.dump();
+}
+
+std::string gate(const std::string& level)
+{
+    return nlohmann::json { { "level", level }, { "error", "error" } }.dump();
+}
+
+// Counts the pushes it was asked to open, and the rows it held each time it sent a request.
+class CountingList : public HomeTableViewController {
+public:
+    int openedPushes = 0;
+    std::vector<size_t> rowsWhenAsked;
+    void openPushMessage() override { ++openedPushes; }
+    void getDataFromNetwork() override
+    {
+        rowsWhenAsked.push_back(listArray.size());
+        HomeTableViewController::getDataFromNetwork();
+    }
+};
+
+std::string titleAt(HomeTableViewController& list, size_t index)
+{
+    const auto& row = list.listArray.at(index);
+    auto* news = std::get_if<std::shared_ptr<NewsUnit>>(&row);
+    return news ? (*news)->title : std::string();
+}
+
+class NewsList : public ::testing::Test {
+protected:
+    NewsList()
+    {
+        fake(); // installed before the first request
+        MainStoryboard::registerScenes();
+        base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeLater);
+        window->makeKeyAndVisible();
+    }
+
+    // A list of channel `cid`, the root of a navigation stack on screen; its view loads, so it
+    // draws its stored page and sends its first request.
+    std::shared_ptr<CountingList> open(const std::string& cid = "7", int style = 0)
+    {
+        auto list = std::make_shared<CountingList>();
+        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
+        list->topForumunit->cid = cid;
+        list->topForumunit->style = style;
+        navigation = std::make_shared<ui::NavigationController>(list);
+        window->setRootViewController(navigation);
+        process.runUntilIdle();
+        return list;
+    }
+
+    // Stores `body` as the channel's first page, as an earlier run would have.
+    void store(const std::string& body, const std::string& cid = "7")
+    {
+        auto list = open(cid);
+        fake().respondLatest(200, body);
+        process.runUntilIdle();
+    }
+
+    void answer(const std::string& body)
+    {
+        fake().respondLatest(200, body);
+        process.runUntilIdle();
+    }
+
+    testsupport::FakeTransport& fake() { return process.transport(); }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(NewsList, TheStoredPageIsDrawnBeforeAnyRequestAndThePageFromTheServerReplacesIt)
+{
+    store(pageOf(20, "old"));
+    size_t sentBefore = fake().requests().size();
+
+    auto list = std::make_shared<CountingList>();
+    list->topForumunit = std::make_shared<NewsCatogoryEntity>();
+    list->topForumunit->cid = "7";
+    // The stored rows are there when the first request leaves.
+    list->view();
+    ASSERT_EQ(fake().requests().size(), sentBefore + 1);
+    EXPECT_EQ(list->rowsWhenAsked, std::vector<size_t> { 20 });
+    ASSERT_EQ(list->listArray.size(), 20u);
+    EXPECT_EQ(titleAt(*list, 0), "old0");
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
+    // The progress strip, not the loading view; a stored page never gets the footer.
+    ASSERT_TRUE(list->percentActiveView);
+    EXPECT_TRUE(list->percentActiveView->superview());
+    EXPECT_FALSE(list->waitview && list->waitview->superview());
+    EXPECT_FALSE(list->refreshFooterView);
+
+    answer(pageOf(3, "new"));
+    ASSERT_EQ(list->listArray.size(), 3u);
+    EXPECT_EQ(titleAt(*list, 0), "new0");
+    EXPECT_FALSE(list->percentActiveView->superview());
+}
+
+TEST_F(NewsList, WithoutAStoredPageTheLoadingViewRollsUntilTheReply)
+{
+    auto list = open();
+    ASSERT_TRUE(list->waitview);
+    EXPECT_TRUE(list->waitview->isRolling());
+    EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=1");
+    EXPECT_EQ(fake().last().field("key"), "");
+    answer(pageOf(5));
+    EXPECT_FALSE(list->waitview->superview());
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 5);
+}
+
+TEST_F(NewsList, AFullFirstPageFromTheServerGetsTheFooterAndAShorterOneDoesNot)
+{
+    for (int rows : { 20, 19 }) {
+        auto list = open("f" + std::to_string(rows));
+        answer(pageOf(rows));
+        EXPECT_EQ(bool(list->refreshFooterView), rows == 20) << rows;
+    }
+}
+
+TEST_F(NewsList, WithAdsOnEveryFullPageGetsItsOwnAdRowAtItsEnd)
+{
+    base::UserDefaults::standard().set(HttpUpdate::kShowAdKey, true);
+    auto list = open();
+    answer(pageOf(20, "a"));
+    ASSERT_EQ(list->listArray.size(), 21u);
+    auto ad = std::get<std::shared_ptr<NewsUnit>>(list->listArray[20]);
+    EXPECT_EQ(ad->intFunc, 18);
+
+    list->freshPos = 1;
+    list->getMoreData();
+    answer(pageOf(20, "b"));
+    ASSERT_EQ(list->listArray.size(), 42u);
+    EXPECT_EQ(titleAt(*list, 21), "b0");
+    EXPECT_EQ(std::get<std::shared_ptr<NewsUnit>>(list->listArray[41])->intFunc, 18);
+
+    list->getMoreData();
+    answer(pageOf(19, "c"));
+    ASSERT_EQ(list->listArray.size(), 61u);
+    EXPECT_EQ(titleAt(*list, 60), "c18");
+}
+
+TEST_F(NewsList, LaterPagesAskWithTheCursorAndAShortPageRemovesTheFooterButKeepsTheRows)
+{
+    auto list = open();
+    answer(pageOf(20, "a", 555));
+    ASSERT_TRUE(list->refreshFooterView);
+
+    list->freshPos = 1;
+    list->getMoreData();
+    EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=2&ctime=555");
+    answer(pageOf(19, "b", 777));
+    EXPECT_FALSE(list->refreshFooterView);
+    ASSERT_EQ(list->listArray.size(), 39u);
+    EXPECT_EQ(titleAt(*list, 0), "a0");
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 39);
+}
+
+TEST_F(NewsList, TheSearchListLoadsNothingUntilAskedAndNeverSendsTheCursor)
+{
+    auto list = open(NewsListRules::kSearchCid);
+    EXPECT_EQ(fake().requests().size(), 0u);
+    list->getData();
+    answer(pageOf(20, "s", 555));
+    list->freshPos = 1;
+    list->getMoreData();
+    EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=&page=2");
+}
+
+TEST_F(NewsList, AGateOnALaterPageEmptiesTheWholeListAndNeedLoginPushesTheLoginScene)
+{
+    auto list = open();
+    answer(pageOf(20));
+    list->freshPos = 1;
+    list->getMoreData();
+    answer(pageOf(20));
+    list->getMoreData();
+    EXPECT_EQ(list->page, 3);
+    answer(gate("need_login"));
+    EXPECT_TRUE(list->listArray.empty());
+    EXPECT_FALSE(list->refreshFooterView);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
+    // A gate is not a loaded page.
+    EXPECT_EQ(list->openedPushes, 0);
+}
+
+TEST_F(NewsList, AnEmptyFirstPageFromTheServerShowsTheTipAndNoOldRows)
+{
+    auto list = open();
+    answer(pageOf(5));
+    ASSERT_EQ(list->tableView->numberOfRowsInSection(0), 5);
+    list->getData();
+    answer(pageOf(0));
+    EXPECT_TRUE(list->expectionView && list->expectionView->superview());
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(NewsList, AnEmptyStoredPageShowsNothingSpecial)
+{
+    store(pageOf(0));
+    auto list = std::make_shared<CountingList>();
+    list->topForumunit = std::make_shared<NewsCatogoryEntity>();
+    list->topForumunit->cid = "7";
+    list->view();
+    EXPECT_FALSE(list->expectionView);
+    EXPECT_TRUE(list->percentActiveView && list->percentActiveView->superview());
+}
+
+TEST_F(NewsList, AFailureShowsTheNoticeOverShownRowsOrTheFailureViewWhenNothingIsStored)
+{
+    // First page, nothing stored: the failure view, whose retry asks for page 1 again.
+    auto list = open();
+    fake().failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
+    ASSERT_TRUE(list->waitviewrequestfail);
+    EXPECT_EQ(list->waitviewrequestfail->errLabel()->text(), "抱歉，无法与服务端连接");
+    list->waitviewrequestfail->btn()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(list->waitviewrequestfail);
+    EXPECT_TRUE(list->waitview->isRolling());
+    EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=1");
+    answer(pageOf(20, "a"));
+
+    // First page with a stored copy: the copy is drawn again under the notice.
+    list->getData();
+    fake().failLatest(net::UrlError::Unknown);
+    process.runUntilIdle();
+    EXPECT_FALSE(list->waitviewrequestfail);
+    ASSERT_TRUE(list->hud);
+    EXPECT_TRUE(list->hud->isShowing());
+    EXPECT_EQ(list->hud->text(), "数据请求失败");
+    EXPECT_EQ(list->listArray.size(), 20u);
+    process.advance(HomeTableViewController::kNoticeDelay);
+    EXPECT_FALSE(list->hud->isShowing());
+}
+
+TEST_F(NewsList, AFailedLaterPageIsAskedForAgainByTheNextPull)
+{
+    auto list = open();
+    answer(pageOf(20, "a"));
+    list->freshPos = 1;
+    list->getMoreData();
+    fake().failLatest(net::UrlError::TimedOut);
+    process.runUntilIdle();
+    // A notice, not the failure view, though the page count is back at 1.
+    EXPECT_FALSE(list->waitviewrequestfail);
+    EXPECT_TRUE(list->hud && list->hud->isShowing());
+    EXPECT_EQ(list->page, 1);
+    list->getMoreData();
+    EXPECT_NE(fake().last().url.find("&page=2&"), std::string::npos) << fake().last().url;
+}
+
+TEST_F(NewsList, OnlyTheFirstListOfARunOpensTheWaitingPushHalfASecondAfterItsFirstPage)
+{
+    base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeFirst);
+    store(pageOf(3)); // a first list, whose page leaves the flag spent
+    base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeFirst);
+
+    auto first = std::make_shared<CountingList>();
+    first->topForumunit = std::make_shared<NewsCatogoryEntity>();
+    first->topForumunit->cid = "7";
+    first->view(); // the stored page counts as the first page
+    EXPECT_EQ(base::UserDefaults::standard().string(AppDelegate::kNumberTimeKey), HomeTableViewController::kNumberTimeLater);
+    process.advance(0.4);
+    EXPECT_EQ(first->openedPushes, 0);
+    process.advance(0.1);
+    EXPECT_EQ(first->openedPushes, 1);
+
+    auto second = open("8");
+    answer(pageOf(3));
+    process.advance(1.0);
+    EXPECT_EQ(second->openedPushes, 0);
+    answer(pageOf(3));
+    process.advance(1.0);
+    EXPECT_EQ(first->openedPushes, 1);
+}
+
+TEST_F(NewsList, NoRightsPushesProfileCompletionAndBackingOutClosesAPushedList)
+{
+    auto root = open("1");
+    answer(pageOf(1));
+    auto pushed = std::make_shared<CountingList>();
+    pushed->topForumunit = std::make_shared<NewsCatogoryEntity>();
+    pushed->topForumunit->cid = "2";
+    navigation->pushViewController(pushed, false);
+    process.runUntilIdle();
+    answer(gate("no_rights"));
+    EXPECT_TRUE(pushed->goCommitInfo);
+    ASSERT_EQ(navigation->viewControllers().size(), 3u);
+    navigation->popViewControllerAnimated(false);
+    process.advance(1.0);
+    EXPECT_FALSE(pushed->goCommitInfo);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+}
