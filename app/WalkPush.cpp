@@ -6,6 +6,7 @@
 
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"

@@ -38,7 +38,7 @@ void printUsage(std::FILE* out)
         walks += (walks.empty() ? "" : ", ") + name;
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
-        "                [--location LAT,LON] [--open-url URL] [--push JSON]
+        "                [--location LAT,LON] [--open-url URL] [--push JSON]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
         "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"

@@ -3,6 +3,7 @@
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
 #include "Model/Entity/MyMessageUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
