@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 #include "support/TouchDriver.h"
 
 #include <cmath>
@@ -296,6 +297,8 @@ TEST_F(DragBack, ACancelledPanSlidesBackAndTheArticleHearsEveryEnd)
 {
     auto article = std::make_shared<CountingArticle>();
     navigation->pushViewController(article, false);
+    // The article's own pages would take the leftward pan; only the drag-back is driven here.
+    article->scrlView->setScrollEnabled(false);
     drag(200, 300, false);
     EXPECT_EQ(viewX(), 200);
     navigation->recognizer->setEnabled(false); // cancels the pan
