@@ -78,16 +78,7 @@ std::string LeftDrawerViewController::cacheSizeText(uint64_t bytes)
 
 void LeftDrawerViewController::clearCaches()
 {
-    auto& images = ui::ImageCache::shared();
-    images.clearDisk();
-    images.clearMemory();
-    auto& database = DataBaseOperations::shareInst();
-    (void)database.clearAllAskCatsInfoAction();
-    (void)database.clearDetailAction();
-    (void)database.clearAllNewsListAction();
-    (void)database.clearAllPaperAreaInfoAction();
-    (void)database.clearAllPaperListInfoAction();
-    ShellSettings::removeCachedListPages();
+    ShellSettings::clearCaches();
 }
 
 LeftDrawerViewController::LeftDrawerViewController()

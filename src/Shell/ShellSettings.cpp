@@ -1,9 +1,11 @@
 #include "Shell/ShellSettings.h"
 
+#include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Shell/AppDelegate.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/PushClient.h"
+#include "platform/ui/ImageCache.h"
 
 bool ShellSettings::pushIsOn()
 {
@@ -27,4 +29,18 @@ void ShellSettings::removeCachedListPages()
     defaults.remove(HttpNewsList::kCacheKey);
     defaults.remove(kListDetailCacheKey);
     (void)defaults.synchronize();
+}
+
+void ShellSettings::clearCaches()
+{
+    auto& images = ui::ImageCache::shared();
+    images.clearDisk();
+    images.clearMemory();
+    auto& database = DataBaseOperations::shareInst();
+    (void)database.clearAllAskCatsInfoAction();
+    (void)database.clearDetailAction();
+    (void)database.clearAllNewsListAction();
+    (void)database.clearAllPaperAreaInfoAction();
+    (void)database.clearAllPaperListInfoAction();
+    removeCachedListPages();
 }

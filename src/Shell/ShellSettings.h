@@ -14,4 +14,8 @@ public:
     // Drops the cached first pages of the lists ("NewsTableCache", "POSTBARDETAILCACHE") and
     // writes the settings out.
     static void removeCachedListPages();
+    // Empties every cache the reader can clear: the image cache, the question categories, the
+    // stored articles and comments, the stored list pages, the printed-paper index and the cached
+    // first pages. A statement that fails is logged and the clearing goes on.
+    static void clearCaches();
 };

@@ -1,11 +1,8 @@
 #include "Shell/VeyCrashCatch.h"
 
-#include "Model/DB/DataBaseOperations.h"
-#include "Model/Request/HttpNewsList.h"
+#include "Shell/ShellSettings.h"
 #include "platform/base/Paths.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/ui/ImageCache.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -221,22 +218,7 @@ void VeyCrashCatch::handleException(const ExceptionRecord& /*record*/)
 
 void VeyCrashCatch::makeCacheClearAction()
 {
-    auto& images = ui::ImageCache::shared();
-    images.clearDisk();
-    images.clearMemory();
-
-    // A statement that fails is logged and the wipe goes on.
-    auto& database = DataBaseOperations::shareInst();
-    (void)database.clearAllAskCatsInfoAction();
-    (void)database.clearDetailAction();
-    (void)database.clearAllNewsListAction();
-    (void)database.clearAllPaperAreaInfoAction();
-    (void)database.clearAllPaperListInfoAction();
-
-    auto& defaults = base::UserDefaults::standard();
-    defaults.remove(HttpNewsList::kCacheKey);
-    defaults.remove(kPostBarDetailCacheKey);
-    (void)defaults.synchronize();
+    ShellSettings::clearCaches();
 }
 
 std::filesystem::path VeyCrashCatch::crashMarkerPath()
