@@ -4,6 +4,7 @@
 #include "app/Walk.h"
 #include "app/WalkedList.h"
 
+#include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
