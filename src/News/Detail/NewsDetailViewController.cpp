@@ -19,6 +19,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -92,6 +93,10 @@ void NewsDetailViewController::viewDidLoad()
     scrlView->addSubview(tableview);
     contentCoverView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), 0 });
     contentCoverView->setBackgroundColor(ui::Color::clearColor());
+    // Page drags, pulls past the table's ends and the tool bar while reading.
+    scrlView->setDelegate(self);
+    scrlView->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { scrollPassHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
+    tableview->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { tableScrollHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     getdata();
@@ -199,6 +204,9 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
     makeTitle(article);
     makeAbstract(article);
     tableview->reloadData();
+    // The neighbour panels and the short-article drag.
+    preparePanningDetailTitle();
+    tableViewContentSizeNotEnoughHandle();
 }
 
 void NewsDetailViewController::pushProfileCompletion()
