@@ -133,6 +133,11 @@ private:
     Result openArticle(Step& step, const char* id, bool paper);
     Result article(Step& step);
     Result paperArticle(Step& step);
+    // The in-app web page and the article's neighbours (WalkWeb.cpp).
+    Result webPage(Step& step);
+    Result webActionSheet(Step& step);
+    Result nextArticlePanel(Step& step);
+    Result nextArticle(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     Result newsList(Step& step);
