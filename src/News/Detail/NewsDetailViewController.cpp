@@ -10,6 +10,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
+#include "News/Detail/TwoContentScrollView.h"
 #include "Shell/AppDelegate.h"
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
@@ -74,7 +75,7 @@ void NewsDetailViewController::viewDidLoad()
     const ui::Rect bounds = view()->bounds();
     const double top = kStatusStripHeight;
     const double pageHeight = ui::Screen::main().applicationFrame().height();
-    scrlView = std::make_shared<ui::ScrollView>(ui::Rect { 0, top, bounds.width(), pageHeight });
+    scrlView = TwoContentScrollView::make(ui::Rect { 0, top, bounds.width(), pageHeight });
     scrlView->setContentSize({ bounds.width() * 2, pageHeight });
     scrlView->setPagingEnabled(true);
     scrlView->setBackgroundColor(ui::Color::clearColor());

@@ -52,7 +52,7 @@ std::string registeredDomain(const std::string& host)
         return host;
     const std::string_view secondLabel = std::string_view(host).substr(second + 1, last - second - 1);
     const bool countryCode = host.size() - last - 1 == 2;
-    constexpr std::array generic { "com", "net", "org", "gov", "edu", "ac", "co" };
+    constexpr std::array<std::string_view, 7> generic { "com", "net", "org", "gov", "edu", "ac", "co" };
     if (countryCode && std::ranges::find(generic, secondLabel) != generic.end() && second > 0) {
         size_t third = host.rfind('.', second - 1);
         return third == std::string::npos ? host : host.substr(third + 1);

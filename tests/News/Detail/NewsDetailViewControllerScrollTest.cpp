@@ -1,6 +1,8 @@
 #include "News/Detail/NewsDetailViewController.h"
 
 #include "News/Detail/PanTitleView.h"
+#include "News/Detail/TwoContentScrollView.h"
+#include "Views/PlayerSlider.h"
 #include "Shell/MLNavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -120,4 +122,26 @@ TEST_F(NewsDetailScrollTest, SwipingUpOnTheNextPanelReplacesTheArticleWithTheNex
     EXPECT_EQ(next->strId, "9");
     EXPECT_EQ(next->newsunit->thumbImgaeUrl, "http://pic/9.jpg");
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the current article left the stack";
+}
+
+TEST(TwoContentScrollView, DraggingTheSeekBarNeverTurnsThePage)
+{
+    testsupport::TestProcess process;
+    auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 480 });
+    window->makeKeyAndVisible();
+    auto pages = TwoContentScrollView::make({ 0, 0, 320, 480 });
+    pages->setContentSize({ 640, 480 });
+    pages->setPagingEnabled(true);
+    auto slider = std::make_shared<PlayerSlider>(ui::Rect { 20, 400, 280, 30 });
+    pages->addSubview(slider);
+    window->addSubview(pages);
+    testsupport::TouchDriver touches { window };
+
+    touches.pan({ 160, 415 }, { 20, 415 });
+    process.advance(1);
+    EXPECT_EQ(pages->contentOffset().x, 0);
+
+    touches.pan({ 300, 200 }, { 60, 200 }, { -800, 0 });
+    process.advance(1);
+    EXPECT_EQ(pages->contentOffset().x, 320) << "a drag elsewhere turns it";
 }
