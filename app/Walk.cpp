@@ -118,6 +118,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
+        steps.emplace_back("web page", &Walk::webPage);
+        steps.emplace_back("web action sheet", &Walk::webActionSheet);
+        steps.emplace_back("next article panel", &Walk::nextArticlePanel);
+        steps.emplace_back("next article", &Walk::nextArticle);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -67,8 +67,9 @@ public:
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
     // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
     // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
-    // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
-    // into the app, then the video player on the demo video and the photo picker), "push" (the
+    // home stack and dragged halfway back, the picture gallery, two articles, a web page opened
+    // from the article's link with its action sheet, and the next article pulled in past the end),
+    // "media" (the launch walk and into the app, then the video player on the demo video and the photo picker), "push" (the
     // launch walk and into the app), "list" (the launch walk and into the app, then the first
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
     // that together show every kind of row). Into the app, every walk that goes there opens the
@@ -135,6 +136,11 @@ private:
     Result showArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
     Result article(Step& step);
     Result paperArticle(Step& step);
+    // The in-app web page and the article's neighbours (WalkWeb.cpp).
+    Result webPage(Step& step);
+    Result webActionSheet(Step& step);
+    Result nextArticlePanel(Step& step);
+    Result nextArticle(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     // Pushes the channel's list on the home stack; null without a home stack.

@@ -143,6 +143,7 @@ std::vector<Entry> makeTable()
     disc("webpage_copy", 50, 50, Glyph::Link, White, Ink, 24, "share-sheet item: copy the link");
     disc("webpage_refresh", 50, 50, Glyph::Refresh, White, Ink, 24, "share-sheet item: reload");
     disc("webpage_safari", 50, 50, Glyph::Globe, White, Ink, 24, "share-sheet item: open in the browser");
+    glyph("webpage_more", 44, 44, Glyph::Share, Red, 24, "right button of the web page's title bar: opens its action sheet");
     disc("copylink", 52, 52, Glyph::Link, White, Ink, 26, "share-sheet item: copy the article's link");
 
     area = "picture gallery";

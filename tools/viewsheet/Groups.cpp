@@ -6,6 +6,7 @@ namespace viewsheet {
 void addPlatformViews(Sheet&); // PlatformViews.cpp
 void addSmallViews(Sheet&); // SmallViews.cpp
 void addFeedbackViews(Sheet&); // FeedbackViews.cpp
+void addWebAndScrollViews(Sheet&); // WebAndScrollViews.cpp
 
 const std::vector<Group>& groups()
 {
@@ -13,6 +14,7 @@ const std::vector<Group>& groups()
         { "platform", addPlatformViews },
         { "views", addSmallViews },
         { "feedback", addFeedbackViews },
+        { "web and scrolling", addWebAndScrollViews },
     };
     return list;
 }

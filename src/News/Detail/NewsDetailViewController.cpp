@@ -10,6 +10,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
+#include "News/Detail/TwoContentScrollView.h"
 #include "Shell/AppDelegate.h"
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -73,7 +75,7 @@ void NewsDetailViewController::viewDidLoad()
     const ui::Rect bounds = view()->bounds();
     const double top = kStatusStripHeight;
     const double pageHeight = ui::Screen::main().applicationFrame().height();
-    scrlView = std::make_shared<ui::ScrollView>(ui::Rect { 0, top, bounds.width(), pageHeight });
+    scrlView = TwoContentScrollView::make(ui::Rect { 0, top, bounds.width(), pageHeight });
     scrlView->setContentSize({ bounds.width() * 2, pageHeight });
     scrlView->setPagingEnabled(true);
     scrlView->setBackgroundColor(ui::Color::clearColor());
@@ -92,6 +94,10 @@ void NewsDetailViewController::viewDidLoad()
     scrlView->addSubview(tableview);
     contentCoverView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), 0 });
     contentCoverView->setBackgroundColor(ui::Color::clearColor());
+    // Page drags, pulls past the table's ends and the tool bar while reading.
+    scrlView->setDelegate(self);
+    scrlView->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { scrollPassHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
+    tableview->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { tableScrollHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     getdata();
@@ -199,6 +205,9 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
     makeTitle(article);
     makeAbstract(article);
     tableview->reloadData();
+    // The neighbour panels and the short-article drag.
+    preparePanningDetailTitle();
+    tableViewContentSizeNotEnoughHandle();
 }
 
 void NewsDetailViewController::pushProfileCompletion()

@@ -2,13 +2,16 @@
 
 #include "News/Detail/ArticleLoader.h"
 #include "Shell/ParentController.h"
+#include "platform/gfx/Point.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DetailTitleView;
+class PanTitleView;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
@@ -73,7 +76,7 @@ public:
 
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
-    virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& /*recognizer*/) { }
+    virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& recognizer);
     // A pan handed on towards the right drawer; the article does nothing with it.
     virtual void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) { }
 
@@ -90,6 +93,37 @@ public:
 
     // Opens a related article or the advertisement by its func.
     void stretchWork(const std::shared_ptr<NewsUnit>& item);
+
+    // --- Scrolling and neighbour articles (NewsDetailViewControllerScroll.cpp) ---
+    ui::Point startTouch; // where the current page drag began, in the key window
+    double lastContentOffset = 0; // the table's last vertical offset
+    float initialPanPointY = 0; // where the current pull began; 0 when none
+    float startTouchYTableContentSizenotEnough = 0;
+    std::shared_ptr<PanTitleView> lastDetailTextView; // the previous article's panel
+    std::shared_ptr<PanTitleView> nextDetailTextView;
+    std::shared_ptr<ui::View> gaussianBlurPannedView; // dims the page while a panel shows
+    std::shared_ptr<ui::PanGestureRecognizer> shortArticlePan; // added once, for a short article
+    void showCommentAction();
+    void scrollPassHandlePan(ui::PanGestureRecognizer& pan);
+    void tableScrollHandlePan(ui::PanGestureRecognizer& pan);
+    void panTableContentSizenotEnough(ui::PanGestureRecognizer& pan);
+    void preparePanningDetailTitle();
+    void tableViewContentSizeNotEnoughHandle();
+    void showPannedDetailTitle(bool previous);
+    void hidePannedDetailTitle(bool previous);
+    bool previousPanelShown() const;
+    bool nextPanelShown() const;
+    void seeLastDetail();
+    void seeNextDetail();
+    void tapGBView();
+    void swipedown();
+    void swipeup();
+    void scrollDirectionIsUp();
+    void scrollDirectionIsDown();
+    void setTableViewSize(bool full);
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
 protected:
     void viewDidLoad() override;

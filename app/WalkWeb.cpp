@@ -1,0 +1,166 @@
+// The walk's steps through the in-app web page and the article's neighbours: a link of the demo
+// article (or its web item) opened in the web page, the page's action sheet, a pull past the end
+// of the article that brings in the next one's panel, and a swipe that opens it.
+#include "app/Walk.h"
+
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/LevelActionSheet.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/PanTitleView.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/WebRequest.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The first link of an article's text ("[URL]{"s": words, "t": address}[URL]"), if any.
+std::optional<std::pair<std::string, std::string>> firstLink(const std::string& text)
+{
+    constexpr std::string_view mark = "[URL]";
+    const size_t open = text.find(mark);
+    const size_t close = open == std::string::npos ? open : text.find(mark, open + mark.size());
+    if (close == std::string::npos)
+        return std::nullopt;
+    auto link = nlohmann::json::parse(text.substr(open + mark.size(), close - open - mark.size()), nullptr, false);
+    if (!link.is_object() || !link.contains("t") || !link["t"].is_string())
+        return std::nullopt;
+    return std::pair { link.value("s", std::string()), link["t"].get<std::string>() };
+}
+
+template<typename T>
+std::shared_ptr<T> topAs(const std::shared_ptr<ui::NavigationController>& navigation)
+{
+    return navigation ? std::dynamic_pointer_cast<T>(navigation->topViewController()) : nullptr;
+}
+
+}
+
+Walk::Result Walk::webPage(Step& step)
+{
+    // The demo article, as the article step opens it.
+    if (openArticle(step, "1001", false) != Result::Passed)
+        return Result::Failed;
+    auto navigation = homeNavigation();
+    auto article = topAs<NewsDetailViewController>(navigation);
+    if (!article) {
+        step.shown = "no article to open a link from";
+        return Result::Failed;
+    }
+    auto page = std::make_shared<CustomWebViewController>();
+    page->ndate = base::Date::now();
+    if (auto link = firstLink(article->ndUnit()->text)) {
+        // As a tapped link opens it: the address as it is.
+        page->showUrl = link->second;
+        page->shareTitle = link->first;
+        page->urlType = 2;
+    } else if (const auto& ad = article->ndUnit()->adBlockUnit; ad && ad->func == "web") {
+        // As the article's web item opens it: with the reader's parameters.
+        page->showUrl = ad->funcstr;
+        page->shareTitle = ad->title;
+        page->func = ad->func;
+        page->urlType = 0;
+    } else {
+        step.shown = "the article has neither a link nor a web item";
+        return Result::Failed;
+    }
+    page->setHidesBottomBarWhenPushed(true);
+    ui::PushTransition::push(*navigation, page);
+    const bool loaded = waitFor([page] { return page->webView && !page->webView->isLoading() && !page->webView->request().url.empty(); });
+    settleAfterPush();
+    if (!loaded) {
+        step.shown = "the page did not load: " + page->requestAddress();
+        return Result::Failed;
+    }
+    step.shown = "\"" + page->titleLabel->text() + "\" from " + page->webView->request().url;
+    return page->titleLabel->text().empty() ? Result::Failed : Result::Passed;
+}
+
+Walk::Result Walk::webActionSheet(Step& step)
+{
+    auto page = topAs<CustomWebViewController>(homeNavigation());
+    if (!page) {
+        step.shown = "no web page";
+        return Result::Failed;
+    }
+    page->rightItemButton->sendActions(ui::ControlEvent::TouchUpInside);
+    waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+    const bool shown = page->actionSheet && page->actionSheet->superview();
+    step.shown = shown ? "the sheet over \"" + page->titleLabel->text() + "\"" : "no action sheet";
+    return shown ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::nextArticlePanel(Step& step)
+{
+    auto navigation = homeNavigation();
+    if (auto page = topAs<CustomWebViewController>(navigation); page && page->actionSheet) {
+        page->actionSheet->cancelButtonClicked();
+        waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+    }
+    if (navigation)
+        (void)navigation->popViewControllerAnimated(false);
+    auto article = topAs<NewsDetailViewController>(navigation);
+    if (!article || !article->ndUnit() || !article->nextDetailTextView) {
+        step.shown = "no article with a next panel";
+        return Result::Failed;
+    }
+    // To the end of the article, then a finger pulls 150 pt further up.
+    auto& table = *article->tableview;
+    const double end = std::max(0.0, table.contentSize().height - table.frame().height());
+    table.setContentOffset({ 0, end });
+    ui::TouchDispatcher touches(m_app->window);
+    const double x = ui::Screen::main().bounds().width() / 2;
+    const double y = ui::Screen::main().bounds().height() - 100;
+    touches.touchesBegan({ { 1, { x, y } } });
+    for (int i = 1; i <= 6; ++i)
+        touches.touchesMoved({ { 1, { x, y - 25.0 * i } } });
+    touches.touchesEnded({ { 1, { x, y - 150 } } });
+    waitSeconds(0.55);
+    if (!article->nextPanelShown()) {
+        step.shown = "the pull brought no panel";
+        return Result::Failed;
+    }
+    step.shown = "next: " + article->nextDetailTextView->topBigTitleLabel->text();
+    return Result::Passed;
+}
+
+Walk::Result Walk::nextArticle(Step& step)
+{
+    auto navigation = homeNavigation();
+    auto article = topAs<NewsDetailViewController>(navigation);
+    if (!article || !article->nextPanelShown()) {
+        step.shown = "no next panel shown";
+        return Result::Failed;
+    }
+    const int32_t next = article->ndUnit()->dnid;
+    // A swipe up on the dimmed page opens the next article.
+    ui::TouchDispatcher touches(m_app->window);
+    const double x = ui::Screen::main().bounds().width() / 2;
+    touches.touchesBegan({ { 1, { x, 300 } } });
+    for (int i = 1; i <= 4; ++i)
+        touches.touchesMoved({ { 1, { x, 300 - 30.0 * i } } });
+    touches.touchesEnded({ { 1, { x, 180 } } });
+    const bool opened = waitFor([navigation, next] {
+        auto top = topAs<NewsDetailViewController>(navigation);
+        return top && top->strId == std::to_string(next) && top->ndUnit() && top->tableview->numberOfSections() > 0;
+    });
+    waitSeconds(0.55);
+    if (!opened) {
+        step.shown = base::Text::format("article %d did not open", next);
+        return Result::Failed;
+    }
+    auto top = topAs<NewsDetailViewController>(navigation);
+    step.shown = base::Text::format("article %s \"%s\" in place of the last, %zu screens", top->strId.c_str(),
+        top->ndUnit()->title.c_str(), navigation->viewControllers().size());
+    return Result::Passed;
+}
