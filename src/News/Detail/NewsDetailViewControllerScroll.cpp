@@ -9,6 +9,7 @@
 #include "News/Detail/PanTitleView.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/TablePullFreshParentVC.h"
+#include "Views/HorizonLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -33,7 +34,7 @@ std::shared_ptr<NewsDetailViewController> lockScreen(const std::weak_ptr<ui::Vie
     return std::static_pointer_cast<NewsDetailViewController>(weak.lock());
 }
 
-void apply(NewsDetailViewController& screen, const ArticleGestures::Steps& steps)
+void applySteps(NewsDetailViewController& screen, const ArticleGestures::Steps& steps)
 {
     using ArticleGestures::Step;
     for (Step step : steps) {
@@ -47,6 +48,16 @@ void apply(NewsDetailViewController& screen, const ArticleGestures::Steps& steps
         }
     }
 }
+
+// The short-article drag follows the same fingers as the table's own pan, which takes vertical
+// drags even when the content fits; the dimming view's swipes still exclude it.
+class AlongsideTheTable final : public ui::GestureRecognizerDelegate {
+public:
+    bool gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer& a, ui::GestureRecognizer& b) override
+    {
+        return dynamic_cast<ui::ScrollView*>(a.view()) || dynamic_cast<ui::ScrollView*>(b.view());
+    }
+};
 
 bool ended(const ui::GestureRecognizer& recognizer)
 {
@@ -294,19 +305,19 @@ void NewsDetailViewController::tableScrollHandlePan(ui::PanGestureRecognizer& pa
 
 void NewsDetailViewController::tapGBView()
 {
-    apply(*this, ArticleGestures::afterTap(previousPanelShown()));
+    applySteps(*this, ArticleGestures::afterTap(previousPanelShown()));
 }
 
 void NewsDetailViewController::swipedown()
 {
     const auto& article = ndUnit();
-    apply(*this, ArticleGestures::afterSwipeDown(previousPanelShown(), nextPanelShown(), article ? article->unid : 0));
+    applySteps(*this, ArticleGestures::afterSwipeDown(previousPanelShown(), nextPanelShown(), article ? article->unid : 0));
 }
 
 void NewsDetailViewController::swipeup()
 {
     const auto& article = ndUnit();
-    apply(*this, ArticleGestures::afterSwipeUp(previousPanelShown(), nextPanelShown(), article ? article->dnid : 0));
+    applySteps(*this, ArticleGestures::afterSwipeUp(previousPanelShown(), nextPanelShown(), article ? article->dnid : 0));
 }
 
 // --- Opening a neighbour ---
@@ -349,7 +360,9 @@ void NewsDetailViewController::tableViewContentSizeNotEnoughHandle()
 {
     if (shortArticlePan || !ArticleGestures::isShortArticle(tableview->contentSize().height, tableview->frame().height()))
         return;
+    static const auto alongside = std::make_shared<AlongsideTheTable>();
     shortArticlePan = std::make_shared<ui::PanGestureRecognizer>();
+    shortArticlePan->setDelegate(alongside);
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     shortArticlePan->addTarget(this, [weak](ui::GestureRecognizer& g) {
         if (auto self = lockScreen(weak))
@@ -367,5 +380,5 @@ void NewsDetailViewController::panTableContentSizenotEnough(ui::PanGestureRecogn
         return;
     // The comment input panel is not part of this screen yet: it is never open here.
     constexpr bool commentPanelOpen = false;
-    apply(*this, ArticleGestures::afterShortArticleDrag(y - startTouchYTableContentSizenotEnough, previousPanelShown(), nextPanelShown(), commentPanelOpen));
+    applySteps(*this, ArticleGestures::afterShortArticleDrag(y - startTouchYTableContentSizenotEnough, previousPanelShown(), nextPanelShown(), commentPanelOpen));
 }

@@ -5,7 +5,10 @@
 #include "Model/Request/ApiConfig.h"
 #include "News/Detail/LevelActionSheet.h"
 #include "Shell/MainStoryboard.h"
+#include "Views/PercentActivityView.h"
 #include "platform/base/Device.h"
+#include "platform/services/QQApiInterface.h"
+#include "platform/services/TencentOAuth.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -24,6 +27,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+services::ShareResult shareResult(int platform, services::ShareState state)
+{
+    services::ShareResult result;
+    result.platform = platform;
+    result.state = state;
+    return result;
+}
 
 struct CustomWebViewControllerTest : ::testing::Test {
     testsupport::TestProcess process;
@@ -121,6 +132,8 @@ TEST_F(CustomWebViewControllerTest, TheLoginLinkOpensTheLoginScreenAndALoginRelo
 
 TEST_F(CustomWebViewControllerTest, SharingUsesThePagesTitleAndAsksTheRewardOnlyOnSuccess)
 {
+    services.share->connectSinaWeibo("2846193057", "secret", "http://m.example");
+    services.share->connectQQ("1104829367", { services::QQApiInterface::EntryName, services::TencentOAuth::EntryName });
     page->shareIconUrl = "";
     open(ApiConfig::server() + "/web/page.html");
     answerPage("");
@@ -134,12 +147,12 @@ TEST_F(CustomWebViewControllerTest, SharingUsesThePagesTitleAndAsksTheRewardOnly
     EXPECT_EQ(shared.content.text, "开启者的标题 " + page->showUrl + " :来自Ferroval iPhone客户端");
     EXPECT_EQ(shared.content.imageUrl, ApiConfig::apiUrl("images/share.png"));
     const size_t sent = transport.requests().size();
-    ASSERT_TRUE(services.share->answer({ .platform = 24, .state = services::ShareState::Cancel }));
+    ASSERT_TRUE(services.share->answer(shareResult(24, services::ShareState::Cancel)));
     process.runUntilIdle();
     EXPECT_EQ(transport.requests().size(), sent);
 
     page->actionsheetClickedAtIndex(0);
-    ASSERT_TRUE(services.share->answer({ .platform = 1, .state = services::ShareState::Success }));
+    ASSERT_TRUE(services.share->answer(shareResult(1, services::ShareState::Success)));
     process.runUntilIdle();
     ASSERT_EQ(transport.requests().size(), sent + 1);
     EXPECT_EQ(transport.last().url, ApiConfig::apiUrl("user.php"));

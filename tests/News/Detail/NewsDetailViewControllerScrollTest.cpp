@@ -1,5 +1,6 @@
 #include "News/Detail/NewsDetailViewController.h"
 
+#include "Model/Entity/NewsUnit.h"
 #include "News/Detail/PanTitleView.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "Views/PlayerSlider.h"
