@@ -134,6 +134,8 @@ private:
     void waitSeconds(double seconds) const;
     // The article screen (WalkArticle.cpp).
     Result showArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
+    // Pushes the demo article `id` straight on the home stack, for the steps that start from it.
+    Result openArticle(Step& step, const char* id, bool paper);
     Result article(Step& step);
     Result paperArticle(Step& step);
     // The in-app web page and the article's neighbours (WalkWeb.cpp).

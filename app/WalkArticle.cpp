@@ -70,7 +70,7 @@ Walk::Result Walk::article(Step& step)
     return showArticle(step, screen);
 }
 
-Walk::Result Walk::paperArticle(Step& step)
+Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
 {
     auto navigation = homeNavigation();
     if (!navigation) {
@@ -79,12 +79,19 @@ Walk::Result Walk::paperArticle(Step& step)
     }
     navigation->popToRootViewControllerAnimated(false);
     auto screen = std::make_shared<NewsDetailViewController>();
-    screen->strId = "1001";
-    screen->funcString = "paper";
-    screen->showPaper = true;
-    screen->paperTime = "2016-03-05";
-    screen->paperbanci = "A01";
+    screen->strId = id;
+    screen->funcString = paper ? "paper" : "news";
+    if (paper) {
+        screen->showPaper = true;
+        screen->paperTime = "2016-03-05";
+        screen->paperbanci = "A01";
+    }
     screen->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(screen, false);
     return showArticle(step, screen);
+}
+
+Walk::Result Walk::paperArticle(Step& step)
+{
+    return openArticle(step, "1001", true);
 }
