@@ -5,6 +5,8 @@
 #include "News/Detail/BarrageView.h"
 #include "News/Detail/LevelActionSheet.h"
 #include "News/Detail/PanTitleView.h"
+#include "Views/HorizonLine.h"
+#include "platform/ui/Button.h"
 
 namespace viewsheet {
 
