@@ -283,8 +283,9 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "left drawer closed: a tap on the centre closed it",
                            "right drawer by toggle: a left pull moved nothing; open 237 pt",
                            "right drawer closed: the toggle closed it",
-                           // The pictures of the first walk (the gallery, the articles) are in the cache.
-                           "left drawer menu: 登录/注册; 5 rows; cache 0.1MB; location off, no weather",
+                           // The pictures of the first walk (the gallery, the first list's rows, the
+                           // articles) are in the cache.
+                           "left drawer menu: 登录/注册; 5 rows; cache 0.2MB; location off, no weather",
                            "settings panel: 设置: body font slider at 50 (17 pt)",
                            "about page: 关于产品, the drawer closed",
                            "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
