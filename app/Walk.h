@@ -30,6 +30,7 @@ class NewsDetailViewController;
 namespace ui {
 class NavigationController;
 }
+class NewsDetailViewController;
 
 class Walk {
 public:
@@ -69,10 +70,12 @@ public:
     // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
     // home stack and dragged halfway back, the picture gallery, two articles, a web page opened
     // from the article's link with its action sheet, and the next article pulled in past the end),
-    // "media" (the launch walk and into the app, then the video player on the demo video and the photo picker), "push" (the
-    // launch walk and into the app), "list" (the launch walk and into the app, then the first
+    // "media" (the launch walk and into the app, then the video player on the demo video and the
+    // photo picker), "push" (the launch walk and into the app), "list" (the launch walk and into the app, then the first
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
-    // that together show every kind of row). Into the app, every walk that goes there opens the
+    // that together show every kind of row); "tools" (the launch walk and into the app, then the
+    // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
+    // body picture in the gallery and back). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -143,6 +146,16 @@ private:
     Result webActionSheet(Step& step);
     Result nextArticlePanel(Step& step);
     Result nextArticle(Step& step);
+    // The article's bottom bar, favourite, sharing, video and pictures (WalkArticleTools.cpp).
+    struct ToolsWalk;
+    std::shared_ptr<NewsDetailViewController> toolsArticle() const;
+    Result articleToolBar(Step& step);
+    Result favouriteAdded(Step& step);
+    Result shareSheet(Step& step);
+    Result videoInline(Step& step);
+    Result videoFullScreen(Step& step);
+    Result pictureInGallery(Step& step);
+    Result galleryZoomedBack(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     // Pushes the channel's list on the home stack; null without a home stack.
@@ -189,6 +202,7 @@ private:
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
+    std::shared_ptr<ToolsWalk> m_toolsWalk;
     std::shared_ptr<ListWalk> m_listWalk;
     std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;

@@ -82,7 +82,12 @@ Walk::Result Walk::webPage(Step& step)
         step.shown = "the page did not load: " + page->requestAddress();
         return Result::Failed;
     }
-    step.shown = "\"" + page->titleLabel->text() + "\" from " + page->webView->request().url;
+    // The address without the server, which changes from run to run.
+    const std::string& url = page->webView->request().url;
+    const size_t path = url.find('/', url.find("//") + 2);
+    const bool withReader = url.find("userid=") != std::string::npos;
+    step.shown = "\"" + page->titleLabel->text() + "\" at " + url.substr(path, url.find('?', path) - path)
+        + (withReader ? " with the reader" : " as linked");
     return page->titleLabel->text().empty() ? Result::Failed : Result::Passed;
 }
 

@@ -1,8 +1,9 @@
 #include "News/Detail/CustomWebViewController.h"
 
-#include "Model/Entity/MyCollectUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequest.h"
+#include "News/Detail/ArticleShare.h"
+#include "News/Detail/Favourites.h"
 #include "News/Detail/WebPageRules.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
@@ -20,8 +21,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -192,7 +191,7 @@ void CustomWebViewController::shareToPlatform(int platform, const std::string& r
 {
     const std::string title = WebPageRules::shareTitle(realTitle, shareTitle);
     services::ShareContent content { .text = WebPageRules::shareText(title, showUrl),
-        .imageUrl = WebPageRules::shareImageUrl(shareIconUrl), .title = title, .url = showUrl, .description = "",
+        .imageUrl = ArticleShare::pictureFor(shareIconUrl, ApiConfig::server()), .title = title, .url = showUrl, .description = "",
         .mediaType = services::ShareContent::MediaType::News };
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     services::ShareClient::shared().shareContent(platform, std::move(content), [weak, rewardName](const services::ShareResult& result) {
@@ -225,35 +224,15 @@ void CustomWebViewController::shareFeedbackAction(const std::string& rewardName)
 
 bool CustomWebViewController::isCollectOrNot()
 {
-    isCollect = false;
-    auto stored = MyCollectUnit::getAllCollect();
-    collectArray.insert(collectArray.end(), stored.begin(), stored.end());
-    isCollect = std::ranges::any_of(collectArray, [this](const auto& unit) { return unit->collectUrl == showUrl; });
+    isCollect = Favourites::isWebFavourite(showUrl);
     return isCollect;
 }
 
 void CustomWebViewController::deallCollectAction(bool add)
 {
-    if (add) {
-        auto unit = std::make_shared<MyCollectUnit>();
-        unit->collectUrl = showUrl;
-        if (!shareIconUrl.empty())
-            unit->picurl = shareIconUrl;
-        unit->time = ndate;
-        unit->strId = showUrl;
-        unit->type = "WEBPAGE";
-        unit->func = func;
-        unit->title = WebPageRules::shareTitle(realTitle, shareTitle);
-        collectArray.insert(collectArray.begin(), unit);
-        (void)MyCollectUnit::reSetCollectArray(collectArray);
-        showNotice("收藏成功");
-    } else {
-        auto found = std::ranges::find_if(collectArray, [this](const auto& unit) { return unit->collectUrl == showUrl; });
-        if (found != collectArray.end())
-            collectArray.erase(found);
-        (void)MyCollectUnit::reSetCollectArray(collectArray);
-        showNotice("取消收藏");
-    }
+    Favourites::setWebFavourite(add, { .showUrl = showUrl, .shareIconUrl = shareIconUrl, .ndate = ndate, .func = func,
+        .realTitle = realTitle, .shareTitle = shareTitle });
+    showNotice(add ? "收藏成功" : "取消收藏");
     isCollect = add;
 }
 

@@ -9,10 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class MTRequest;
-class MyCollectUnit;
 class PercentActivityView;
 namespace ui {
 class WebView;
@@ -48,7 +46,6 @@ public:
     std::shared_ptr<ui::WebView> webView;
     std::shared_ptr<PercentActivityView> percentView;
     std::shared_ptr<LevelActionSheet> actionSheet;
-    std::vector<std::shared_ptr<MyCollectUnit>> collectArray;
     std::shared_ptr<MTRequest> shareFeedbackRequest;
 
     // The address asked of the web view for this page and reader.

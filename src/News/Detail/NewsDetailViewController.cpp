@@ -100,6 +100,8 @@ void NewsDetailViewController::viewDidLoad()
     tableview->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { tableScrollHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
+    // The bottom bar (NewsDetailViewControllerTools.cpp).
+    setToolView();
     getdata();
 }
 
@@ -135,6 +137,10 @@ void NewsDetailViewController::viewWillAppear(bool animated)
     }
     if (statusView)
         statusView->setHidden(false);
+    // The favourite state, read again on every appearance.
+    (void)isCollectOrNot();
+    if (auto bar = noteToolBar())
+        bar->setCollectedState(iscollect);
 }
 
 void NewsDetailViewController::doSaveWorkAfterDetailCommentRequested(const std::string& json)
@@ -195,13 +201,19 @@ void NewsDetailViewController::setPagingEnabled(bool enabled)
 
 void NewsDetailViewController::setPagesHidden(bool hidden)
 {
-    // The tool bar is hidden with the pages once it is built.
     scrlView->setHidden(hidden);
+    if (qoToolbar)
+        qoToolbar->setHidden(hidden);
 }
 
 void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const HttpNewsDetail& request)
 {
     m_hasVideo = !request.videoUrl.empty();
+    // The bar's looks and the video's still picture (NewsDetailViewControllerTools.cpp, ...Pictures.cpp).
+    applyArticleToBar(article);
+    videoUrl = request.videoUrl;
+    if (m_hasVideo)
+        makeVideoImg(request.videoPic);
     makeTitle(article);
     makeAbstract(article);
     tableview->reloadData();
@@ -444,6 +456,8 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
                 : item->iconStr);
         return made;
     }
+    case Row::Video:
+        return videoCell();
     default:
         return cell("CellOther");
     }
@@ -452,6 +466,8 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
 void NewsDetailViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path)
 {
     ArticleLayout::Tap tap = ArticleLayout::tapAt(tableInputs(), path.section, path.row);
+    if (tap.action == ArticleLayout::TapAction::PaperPicture)
+        paperImgClicked(path.row);
     if (tap.action != ArticleLayout::TapAction::Open)
         return;
     if (tap.markRead) {

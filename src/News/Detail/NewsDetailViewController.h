@@ -1,6 +1,9 @@
 #pragma once
 
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/NoteToolBar.h"
+#include "Views/MediaChangeDelegate.h"
+#include "Views/PlexoPhotoScrollViewController.h"
 #include "Shell/ParentController.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -12,12 +15,17 @@
 
 class DetailTitleView;
 class PanTitleView;
+class MPMediaPlayerView;
+class MTRequest;
+class MyCollectUnit;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
 class WaitSingleError;
 
 namespace ui {
+class Image;
+class ImageView;
 class PanGestureRecognizer;
 class ScrollView;
 class TableView;
@@ -33,6 +41,10 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
+    , public NoteToolBarDelegate
+    , public PlexoPhotoBrowserDataSource
+    , public PlexoPhotoScrollViewControllerDelegate
+    , public MediaChangeDelegate
     , private ArticleLoader::Screen {
 public:
     NewsDetailViewController();
@@ -124,6 +136,57 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    // --- Bottom bar, favourites, sharing, pictures and video (NewsDetailViewControllerTools.cpp) ---
+    std::shared_ptr<NoteToolBar> noteToolBar() const;
+    void setToolView();
+    void commentWithOpen(bool open) override;
+    void login();
+    void openRightSide() override;
+    void goback() override { ParentController::goback(); }
+    // The comment page or the comment input, as the bar's comment buttons ask.
+    void openComments(bool open);
+    std::shared_ptr<MyCollectUnit> collectUnit; // the favourite the screen was opened from
+    bool iscollect = false;
+    int collectColorIndex = -1;
+    bool isCollectOrNot();
+    void collect() override;
+    void addCollect();
+    void deleteCollect();
+    bool isSetGoodOrNot();
+    std::string description; // of the last share
+    std::shared_ptr<MTRequest> shareFeedbackRequest;
+    void share() override;
+    void copyLinkAction();
+    void shareFeedbackAction(const std::string& shareType);
+    std::string shareImgUrl() const;
+    std::string shareQQZoneImgUrl() const;
+    bool showGroupPics = false;
+    std::shared_ptr<PlexoPhotoScrollViewController> groupPicController;
+    std::string videoUrl;
+    std::shared_ptr<ui::Image> videoPicImage;
+    std::shared_ptr<MPMediaPlayerView> mPlayView;
+    ui::Rect videoPlayEmbeddedRect;
+    bool statusBarHidden = false;
+    void weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture);
+    void paperImgClicked(int row);
+    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
+        const std::shared_ptr<ui::ImageView>& fakeImgView) override;
+    int64_t numberOfPhotos() override;
+    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
+    std::string imageDescriptionAtIndex(int64_t index) override;
+    std::string detailBigTitleAtIndex(int64_t index) override;
+    int64_t getCommentNum() override;
+    bool isCollectAction() override { return isCollectOrNot(); }
+    bool isGoodAction() override { return isSetGoodOrNot(); }
+    void doCollectAction() override { collect(); }
+    void doShareAction() override { share(); }
+    void doCommentAction() override;
+    void makeVideoImg(const std::string& address);
+    void playVideo();
+    void changeViewFrameAction(bool fullScreen) override;
+    void changeStatusBarAction(bool show);
+    // The body picture views by their index in the body (tag 2000 + index), laid out by the body.
+    std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const;
 
 protected:
     void viewDidLoad() override;
@@ -142,6 +205,12 @@ private:
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
+
+    void applyArticleToBar(const NewsDetailUnit& article);
+    std::shared_ptr<ui::TableViewCell> videoCell();
+    void pushLoginScreen(int resumeCode);
+    std::string identity();
+    void zoomIntoGallery(const std::shared_ptr<ui::ImageView>& picture, bool keepContentMode, int64_t start);
 
     std::shared_ptr<ArticleLoader> m_loader;
     bool m_hasVideo = false;

@@ -7,6 +7,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/ArticleGestures.h"
 #include "News/Detail/PanTitleView.h"
+#include "News/Detail/ToolBar.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/TablePullFreshParentVC.h"
 #include "Views/HorizonLine.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double kPanelDuration = 0.5;
 constexpr double kPageResizeDuration = 0.2;
-constexpr double kToolBarHeight = 49;
 
 double applicationHeight() { return ui::Screen::main().applicationFrame().height(); }
 double statusStrip() { return ParentController::kStatusStripHeight; }
@@ -123,25 +123,30 @@ void NewsDetailViewController::scrollViewDidEndDecelerating(ui::ScrollView& scro
         scrollDirectionIsUp();
 }
 
-// The bottom tool bar follows the page once this screen has one; the page makes its room.
+// On short screens the bottom bar comes back while reading backwards, and the page makes room
+// for it once it has moved; reading on hides it and the page takes the full height.
 void NewsDetailViewController::scrollDirectionIsUp()
 {
-    if (ArticleGestures::barForDirection(1, ui::Screen::main().bounds().height()) == ArticleGestures::Bar::Show)
-        setTableViewSize(false);
+    if (!qoToolbar || ArticleGestures::barForDirection(1, ui::Screen::main().bounds().height()) != ArticleGestures::Bar::Show)
+        return;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    qoToolbar->showFromView_Animated_completion(view(), true, [weak](bool) {
+        if (auto self = lockScreen(weak))
+            self->setTableViewSize(false);
+    });
 }
 
 void NewsDetailViewController::scrollDirectionIsDown()
 {
-    if (ArticleGestures::barForDirection(2, ui::Screen::main().bounds().height()) == ArticleGestures::Bar::Hide)
-        setTableViewSize(true);
+    if (!qoToolbar || ArticleGestures::barForDirection(2, ui::Screen::main().bounds().height()) != ArticleGestures::Bar::Hide)
+        return;
+    qoToolbar->hideAnimated(true);
+    setTableViewSize(true);
 }
 
 void NewsDetailViewController::setTableViewSize(bool full)
 {
-    const double height = applicationHeight() - (full ? 0 : kToolBarHeight);
-    ui::Rect frame = scrlView->frame();
-    if (frame.height() == height)
-        return;
+    const double height = applicationHeight() - (full || !qoToolbar ? 0 : qoToolbar->frame().height());
     std::weak_ptr<ui::ScrollView> page = scrlView;
     ui::View::animate(kPageResizeDuration, [page, height] {
         if (auto scroll = page.lock()) {

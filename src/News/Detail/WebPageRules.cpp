@@ -1,10 +1,10 @@
 #include "News/Detail/WebPageRules.h"
 
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
+#include "News/Detail/ArticleShare.h"
 #include "platform/base/Device.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -135,31 +135,12 @@ std::string shareText(const std::string& title, const std::string& url)
     return title + " " + url + " :来自Ferroval iPhone客户端";
 }
 
-std::string shareImageUrl(const std::string& shareIconUrl)
-{
-    return shareIconUrl.empty() ? ApiConfig::apiUrl("images/share.png") : shareIconUrl;
-}
-
-std::string rewardName(int platform)
-{
-    switch (platform) {
-    case 1: return "sinaweibo";
-    case 2: return "tencentweibo";
-    case 18: return "mail";
-    case 19: return "sms";
-    case 22: return "weixisession";
-    case 23: return "weixitimeline";
-    case 24: return "qq";
-    default: return "";
-    }
-}
-
 SheetItem sheetItem(int index)
 {
     constexpr std::array platforms { 1, 24, 22, 23, 2, 19, 18 };
     if (index >= 0 && index < static_cast<int>(platforms.size())) {
         const int platform = platforms[static_cast<size_t>(index)];
-        return { SheetAction::Share, platform, rewardName(platform) };
+        return { SheetAction::Share, platform, ArticleShare::rewardName(platform) };
     }
     switch (index) {
     case 7: return { SheetAction::Favourite, 0, "" };

@@ -48,19 +48,15 @@ std::string realTitleAfterLoad(const std::string& realTitle, const std::string& 
 std::string shareTitle(const std::string& realTitle, const std::string& openerTitle);
 // The share text: title, address and the app's sign-off.
 std::string shareText(const std::string& title, const std::string& url);
-// The share picture: the opener's when it gave one, else the default on the API server.
-std::string shareImageUrl(const std::string& shareIconUrl);
 
 // The action sheet's items by index.
 enum class SheetAction { None, Share, Favourite, CopyLink, Refresh, OpenInBrowser };
 struct SheetItem {
     SheetAction action = SheetAction::None;
     int platform = 0; // the share client's platform code
-    std::string rewardName; // of the share reward
+    std::string rewardName; // of the share reward (ArticleShare::rewardName)
     bool operator==(const SheetItem&) const = default;
 };
 SheetItem sheetItem(int index);
-// The share reward's name of a platform code; empty for a platform without one.
-std::string rewardName(int platform);
 
 }

@@ -2,6 +2,7 @@
 
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/PanTitleView.h"
+#include "News/Detail/ToolBar.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "Views/PlayerSlider.h"
 #include "Shell/MLNavigationController.h"
@@ -145,4 +146,38 @@ TEST(TwoContentScrollView, DraggingTheSeekBarNeverTurnsThePage)
     touches.pan({ 300, 200 }, { 60, 200 }, { -800, 0 });
     process.advance(1);
     EXPECT_EQ(pages->contentOffset().x, 320) << "a drag elsewhere turns it";
+}
+
+TEST(NewsDetailBar, OnlyAShortScreenHidesTheBarWhileReadingOnAndBringsItBackReadingBackwards)
+{
+    struct Case {
+        double screenHeight;
+        int stateReadingOn;
+        double pageReadingOn; // the two pages' height
+    };
+    const Case cases[] = { { 480, 0, 460 }, { 568, 1, 548 } };
+    for (const Case& c : cases) {
+        testsupport::TestProcess process;
+        ui::Screen::main().setSize({ 320, c.screenHeight });
+        auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        auto navigation = std::make_shared<MLNavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        auto screen = std::make_shared<NewsDetailViewController>();
+        screen->strId = "7";
+        navigation->pushViewController(screen, false);
+        process.runUntilIdle();
+        ASSERT_TRUE(screen->qoToolbar);
+
+        screen->scrollDirectionIsDown();
+        process.advance(0.5);
+        EXPECT_EQ(screen->qoToolbar->state, c.stateReadingOn) << c.screenHeight;
+        EXPECT_EQ(screen->scrlView->frame().height(), c.pageReadingOn) << c.screenHeight;
+
+        screen->scrollDirectionIsUp();
+        process.advance(0.5);
+        EXPECT_EQ(screen->qoToolbar->state, 1) << c.screenHeight;
+        if (c.screenHeight == 480)
+            EXPECT_EQ(screen->scrlView->frame().height(), 460 - screen->qoToolbar->frame().height()) << "the page makes room for the bar";
+    }
 }

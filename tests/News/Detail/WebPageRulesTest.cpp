@@ -138,5 +138,4 @@ TEST(WebPageRules, SheetIndicesMapToActionsPlatformsAndRewardNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(sheetItem(c.index), c.item) << c.index;
-    EXPECT_EQ(rewardName(6), "") << "QZone has no reward name";
 }
