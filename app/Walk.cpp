@@ -98,6 +98,7 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("home", &Walk::homeScreen);
         steps.emplace_back("drawer frame", &Walk::drawerFrame);
         steps.emplace_back("left drawer by pan", &Walk::leftDrawerByPan);
         steps.emplace_back("left drawer closed", &Walk::leftDrawerClosed);
@@ -118,6 +119,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
+        steps.emplace_back("next channel", &Walk::nextChannel);
+        steps.emplace_back("channel editor", &Walk::channelEditor);
+        steps.emplace_back("channel moved", &Walk::channelMoved);
+        steps.emplace_back("home rebuilt", &Walk::homeRebuilt);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -20,7 +20,7 @@ namespace ui { class NavigationController; }
 //
 //     Walk walk({ .screens = "out/screens", .report = print });
 //     bool ok = walk.run("main");
-//     ... walk.storedChannels(), walk.coldStartToChannels() ...
+//     ... walk.storedChannels(), walk.coldStartToChannels(), walk.coldStartToFirstList() ...
 //     bool saved = walk.end();
 //
 // The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
@@ -91,6 +91,11 @@ public:
     // Real seconds from the cold start to the channels stored or found current, without the
     // time spent drawing pictures; negative when the walk did not get there.
     double coldStartToChannels() const { return m_channelsAt < 0 ? -1 : m_channelsAt - m_options.startedAt; }
+    // Real seconds from the cold start to the home's first list showing rows, without the time
+    // spent drawing pictures; negative when the walk did not get there.
+    double coldStartToFirstList() const { return m_firstListAt < 0 ? -1 : m_firstListAt - m_options.startedAt; }
+    // The first list showed the stored copy of its page before the server answered.
+    bool firstListFromStore() const { return m_firstListStored; }
     // The channel names in the local database, in the stored order.
     static std::vector<std::string> storedChannels();
 
@@ -137,6 +142,13 @@ private:
     class WalkedList;
     Result newsList(Step& step);
     Result newsListPage2(Step& step);
+    // The home screen (WalkHome.cpp).
+    Result homeScreen(Step& step);
+    Result nextChannel(Step& step);
+    Result channelEditor(Step& step);
+    Result channelMoved(Step& step);
+    Result homeRebuilt(Step& step);
+    bool waitForPage(class HomeViewController& home, size_t page) const;
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);
@@ -179,6 +191,8 @@ private:
     std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;
     double m_channelsAt = -1;
+    double m_firstListAt = -1;
+    bool m_firstListStored = false;
     double m_pictureSeconds = 0;
     bool m_picturesWritten = true;
     bool m_ended = false;
