@@ -156,7 +156,7 @@ ui::Rect tileFrame(ui::Point origin)
 void moveBy(ui::View& view, double dy)
 {
     auto frame = view.frame();
-    view.setFrame({ frame.x(), frame.y() + dy, frame.width(), frame.height() });
+    view.setFrame({ frame.minX(), frame.minY() + dy, frame.width(), frame.height() });
 }
 
 }
@@ -239,7 +239,7 @@ void BupViewController::placeTiles(const BJGridItem* except)
         if (tile.get() != except)
             tile->setFrame(tileFrame(SubscriptionGrid::slot(size_t(tile->index()))));
     }
-    const double base = waitSubscribeCover ? waitSubscribeCover->frame().y() : 0;
+    const double base = waitSubscribeCover ? waitSubscribeCover->frame().minY() : 0;
     for (const auto& tile : waitGridItems)
         tile->setFrame(tileFrame(SubscriptionGrid::slot(size_t(tile->index()), base)));
 }

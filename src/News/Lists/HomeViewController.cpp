@@ -467,7 +467,7 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
             return;
         const auto frame = contentScrollView->frame();
         auto listView = list->view();
-        listView->setFrame({ listView->frame().x(), 0, listView->frame().width(), frame.height() });
+        listView->setFrame({ listView->frame().minX(), 0, listView->frame().width(), frame.height() });
         list->tableView->setFrame({ 0, 0, listView->frame().width(), frame.height() });
     };
     if (begin) {

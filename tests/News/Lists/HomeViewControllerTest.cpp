@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,15 +70,36 @@ TEST(HomePagerDecisions, TheNoticePopsUpOncePerNotice)
     EXPECT_FALSE(HomeViewController::showsNotice(std::nullopt, 0));
 }
 
+// A list reply of `rows` news rows.
+std::string pageOf(int rows)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i)
+        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", "row" + std::to_string(i) }, { "func", "news" } });
+    return nlohmann::json { { "variable", { { "list", list }, { "ctime", 0 } } } }.dump();
+}
+
 class HomeScreenTest : public ::testing::Test {
 protected:
-    HomeScreenTest()
+    HomeScreenTest() { start(); }
+
+    void start()
     {
         (void)process.transport(); // installed before the first request
         MainStoryboard::registerScenes();
         base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeLater);
         net::Reachability::setOverride(true);
+        window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
         window->makeKeyAndVisible();
+    }
+
+    void relaunch()
+    {
+        home.reset();
+        navigation.reset();
+        window.reset();
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime + 3600);
+        start();
     }
 
     // Stores a subscription of n channels, "1" to "n".
@@ -134,7 +157,7 @@ protected:
     testsupport::FakeTransport& fake() { return process.transport(); }
 
     testsupport::TestProcess process;
-    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::Window> window;
     std::shared_ptr<HomeViewController> home;
     std::shared_ptr<ui::NavigationController> navigation;
 };
@@ -158,7 +181,21 @@ TEST_F(HomeScreenTest, ASwipeMakesThePagesListAndAPlaceholderOnTheNextPage)
     EXPECT_FALSE(hasPlaceholder(1));
     EXPECT_TRUE(hasPlaceholder(2));
     EXPECT_EQ(home->topscrview->selectedIndex, 1);
-    EXPECT_EQ(home->page(1)->view()->frame().x(), 320);
+    EXPECT_EQ(home->page(1)->view()->frame().minX(), 320);
+}
+
+TEST_F(HomeScreenTest, ASecondStartDrawsTheFirstChannelsStoredPageBeforeAnyReply)
+{
+    subscribe(2);
+    open();
+    fake().respondLatest(200, pageOf(3));
+    process.runUntilIdle();
+    ASSERT_EQ(home->page(0)->listArray.size(), 3u);
+
+    relaunch();
+    open();
+    EXPECT_EQ(home->page(0)->listArray.size(), 3u);
+    EXPECT_EQ(fake().pendingCount(), 1u) << "the page's request is still out";
 }
 
 TEST_F(HomeScreenTest, ASwipeBackReloadsAPageOlderThanTenMinutesAndATabTapNever)
