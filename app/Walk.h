@@ -62,10 +62,12 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
-    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
-    // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
-    // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
-    // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
+    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; the
+    // home screen with its first channel's list; then the drawer frame with each drawer opened
+    // and closed, the left drawer's menu, its settings panel and about page, the right drawer's
+    // menu and the city picker, a screen pushed on the home stack and dragged halfway back, the
+    // picture gallery and the articles; then a swipe to the next channel, the subscription
+    // editor, a channel moved there and the home rebuilt), "media" (the launch walk and
     // into the app, then the video player on the demo video and the photo picker), "push" (the
     // launch walk and into the app), "list" (the launch walk and into the app, then the first
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists

@@ -11,9 +11,7 @@
 #include "Shell/MLNavigationController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SDTabbarController.h"
-#include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>

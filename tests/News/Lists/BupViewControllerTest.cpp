@@ -284,11 +284,12 @@ protected:
         process.runUntilIdle();
     }
 
+    // The tiles by channel id ("old X" shows X), "+" the add tile.
     std::string tiles() const
     {
         std::string names;
         for (const auto& tile : editor->gridItems)
-            names += tile->isAddTile() ? "+" : tile->button()->title();
+            names += tile->isAddTile() ? '+' : tile->button()->title().back();
         return names;
     }
 
@@ -311,7 +312,7 @@ TEST_F(SubscriptionEditor, ATapMovesASubscribedTileToTheOthersAndTheLowerPartUpA
     process.advance(1);
 
     EXPECT_EQ(tiles(), "WYZ+");
-    EXPECT_EQ(editor->waitGridItems.front()->button()->title(), "X");
+    EXPECT_EQ(editor->waitGridItems.front()->button()->title(), "old X");
     EXPECT_FALSE(editor->waitGridItems.front()->subscribed());
     EXPECT_EQ(cids(readBack()), (std::vector<std::string> { "W", "Y", "Z" }));
     EXPECT_EQ(told->changes, 1);
