@@ -2,6 +2,8 @@
 
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
+#include "News/Lists/NavsView.h"
+#include "News/Lists/NewsListTableSource.h"
 #include "Shell/TablePullFreshParentVC.h"
 
 #include <memory>
@@ -29,7 +31,7 @@ class Notice;
 // getDataFromLocal, showPercentViewAction or showLoadViewAction, getData then
 // getDataFromNetwork, getdataDidFinished or getdataDidFailed; getMoreData, failButtonClicked,
 // refreshFinishedAction and reloadData are called by both.
-class HomeTableViewController : public TablePullFreshParentVC, public HttpGetDataDelegate {
+class HomeTableViewController : public TablePullFreshParentVC, public HttpGetDataDelegate, public NavsViewDelegate {
 public:
     HomeTableViewController();
     ~HomeTableViewController() override;
@@ -83,9 +85,31 @@ public:
     // A short text over the list, hidden after kNoticeDelay.
     void alert(const std::string& text);
 
-    // --- The table: one plain row per item until the row kinds exist ---
+    // --- The table: sections, rows, heights and cells of NewsListTableSource, whose table is
+    // refreshed from the list's fields each time the table view counts its sections (on every
+    // reload); taps and the rows' buttons come back to the list's hooks below ---
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForHeaderInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView& tableView, int section) override;
+    // Ignored while reloading; a news row is marked read and redrawn, the load-more row loads the
+    // next page, and the item goes to stretchWork.
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The row source, refreshed from the list's fields.
+    NewsListTableSource& rowSource();
+    // True when the shared read list holds the id.
+    virtual bool hasRead(int id);
+    // Opens a tapped item: remembers it as the item opened last and pushes its article on the
+    // owner's stack ("news", and "notice" as a system message); other kinds open nothing here.
+    virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
+    void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
+    // The area head's buttons and the question rows' buttons (tags as the row source sets them).
+    virtual void areaChooseAction() { }
+    virtual void contentMoreButtonClicked(int) { }
+    virtual void answerMoreButtonClicked(int) { }
+    virtual void picButtonClicked(int) { }
 
     // --- Working state ---
     std::shared_ptr<HttpNewsList> httpnewslist; // the one request object; replies come only from it
@@ -125,4 +149,6 @@ private:
     void ensureRequest();
     void endWaits();
     void emptyRows();
+    void refreshRowSource();
+    std::shared_ptr<NewsListTableSource> m_rowSource;
 };
