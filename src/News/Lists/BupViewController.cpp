@@ -264,6 +264,26 @@ void BupViewController::changeInterval()
     });
 }
 
+std::shared_ptr<BJGridItem> BupViewController::takeTile(std::vector<std::shared_ptr<BJGridItem>>& tiles, size_t i)
+{
+    auto tile = tiles[i];
+    tiles.erase(tiles.begin() + std::ptrdiff_t(i));
+    for (size_t k = i; k < tiles.size(); ++k)
+        tiles[k]->setIndex(int(k));
+    ui::View::animate(kMoveDuration, [this, tile] { placeTiles(tile.get()); });
+    return tile;
+}
+
+void BupViewController::settleTiles()
+{
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::View::animate(kMoveDuration, [this] { placeTiles(); }, [weak, this](bool) {
+        if (weak.lock())
+            changeInterval();
+    });
+    saveAndTell();
+}
+
 void BupViewController::gridItemDidClicked(BJGridItem& item)
 {
     if (item.isAddTile()) {
@@ -283,11 +303,7 @@ void BupViewController::removeSubscribe(size_t i)
     const std::string cid = m_grid->subscribed()[i]->cid;
     if (!m_grid->remove(i))
         return;
-    auto tile = gridItems[i];
-    gridItems.erase(gridItems.begin() + std::ptrdiff_t(i));
-    for (size_t k = i; k < gridItems.size(); ++k)
-        gridItems[k]->setIndex(int(k));
-    ui::View::animate(kMoveDuration, [this, tile] { placeTiles(tile.get()); });
+    auto tile = takeTile(gridItems, i);
     (void)DataBaseOperations::shareInst().addNewUnSubcribeInfo(cid);
 
     tile->setSubscribed(false);
@@ -295,12 +311,7 @@ void BupViewController::removeSubscribe(size_t i)
     waitGridItems.insert(waitGridItems.begin(), tile);
     for (size_t k = 1; k < waitGridItems.size(); ++k)
         waitGridItems[k]->setIndex(int(k));
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ui::View::animate(kMoveDuration, [this] { placeTiles(); }, [weak, this](bool) {
-        if (weak.lock())
-            changeInterval();
-    });
-    saveAndTell();
+    settleTiles();
 }
 
 void BupViewController::addSubscribe(size_t j)
@@ -310,11 +321,7 @@ void BupViewController::addSubscribe(size_t j)
     const std::string cid = m_grid->others()[j]->cid;
     if (!m_grid->subscribe(j))
         return;
-    auto tile = waitGridItems[j];
-    waitGridItems.erase(waitGridItems.begin() + std::ptrdiff_t(j));
-    for (size_t k = j; k < waitGridItems.size(); ++k)
-        waitGridItems[k]->setIndex(int(k));
-    ui::View::animate(kMoveDuration, [this, tile] { placeTiles(tile.get()); });
+    auto tile = takeTile(waitGridItems, j);
     (void)DataBaseOperations::shareInst().deleteUnSubcribeInfo(cid);
 
     auto add = gridItems.back();
@@ -323,12 +330,7 @@ void BupViewController::addSubscribe(size_t j)
     tile->setSubscribed(true);
     tile->setIndex(int(n));
     gridItems.insert(gridItems.begin() + std::ptrdiff_t(n), tile);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ui::View::animate(kMoveDuration, [this] { placeTiles(); }, [weak, this](bool) {
-        if (weak.lock())
-            changeInterval();
-    });
-    saveAndTell();
+    settleTiles();
 }
 
 void BupViewController::gridItemDidMoved_withLocation_moveGestureRecognizer(BJGridItem& item, ui::Point grab,

@@ -99,6 +99,10 @@ private:
     // Places every tile at the slot of its index; the others' grid hangs under the panel's top.
     void placeTiles(const BJGridItem* except = nullptr);
     void saveAndTell();
+    // Takes tile i out of its grid; the later tiles move one slot back.
+    std::shared_ptr<BJGridItem> takeTile(std::vector<std::shared_ptr<BJGridItem>>& tiles, size_t i);
+    // The moved tile goes to its new slot, then the spacing follows; the change is saved.
+    void settleTiles();
     void changeInterval();
     std::shared_ptr<BJGridItem> makeTile(const std::shared_ptr<NewsCatogoryEntity>& channel, bool subscribed, int index);
     std::unique_ptr<SubscriptionGrid> m_grid;
