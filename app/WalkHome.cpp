@@ -69,8 +69,15 @@ Walk::Result Walk::homeScreen(Step& step)
     }
     m_firstListAt = base::RunLoop::main().now() - m_pictureSeconds;
     m_firstListStored = stored;
-    step.shown = base::Text::format("%zu channels; %s: %zu rows%s", home->subscribeArray().size(),
-        list->topForumunit->typeName.c_str(), list->listArray.size(), stored ? " from the stored copy" : "");
+    // A new start-up notice pops up over the home once: the reader closes it.
+    std::string notice;
+    if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
+        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
+        notice = "; the notice closed";
+    }
+    step.shown = base::Text::format("%zu channels; %s: %zu rows%s%s", home->subscribeArray().size(),
+        list->topForumunit->typeName.c_str(), list->listArray.size(), stored ? " from the stored copy" : "", notice.c_str());
     return Result::Passed;
 }
 

@@ -132,6 +132,7 @@ void HomeViewController::viewDidLoad()
         if (showsNotice(notice ? std::optional<int>(notice->aid) : std::nullopt, stored)) {
             defaults.set(kNoticeShownKey, int64_t(notice->aid));
             (void)defaults.synchronize();
+            noticePending = true;
             std::weak_ptr<HomeViewController> weak = self();
             m_tasks.push_back(base::RunLoop::main().after(kNoticeDelay, [weak] {
                 if (auto home = weak.lock())
@@ -505,14 +506,17 @@ void HomeViewController::showNotice()
 {
     auto manager = UpdateManager::sharedManager();
     auto notice = manager->httpupdate ? manager->httpupdate->noticeUnit : nullptr;
-    if (!notice)
+    if (!notice) {
+        noticePending = false;
         return;
+    }
     std::weak_ptr<HomeViewController> weak = self();
     ui::ImageDownloader::shared().download(notice->img, [weak](std::shared_ptr<ui::Image> image, const std::string&) {
         auto home = weak.lock();
         const auto& windows = ui::Application::shared().windows();
         if (!home || windows.empty())
             return;
+        home->noticePending = false;
         auto window = windows.back();
         const auto bounds = window->bounds();
         if (!home->noticeBackgroundView) {

@@ -116,6 +116,7 @@ public:
     std::shared_ptr<ui::ScrollView> contentScrollView;
     std::vector<std::shared_ptr<HomeTableViewController>> scrollPages; // null until made
     std::shared_ptr<NoticeView> noticeView;
+    bool noticePending = false; // the pop-up was scheduled and has not shown yet
     std::shared_ptr<ui::View> noticeBackgroundView;
     std::shared_ptr<PercentActivityView> percentActiveView;
     std::shared_ptr<UpdateManager> updatemanager;

@@ -253,9 +253,11 @@ TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
     manager->httpupdate->noticeUnit->img = "http://img.test/notice.png";
     open();
     EXPECT_EQ(base::UserDefaults::standard().integer(HomeViewController::kNoticeShownKey), 7);
+    EXPECT_TRUE(home->noticePending);
     process.advance(HomeViewController::kNoticeDelay);
     fake().failLatest(-1009);
     process.runUntilIdle();
+    EXPECT_FALSE(home->noticePending);
     ASSERT_TRUE(home->noticeView) << "also without its picture";
     EXPECT_TRUE(home->noticeView->superview());
 
@@ -265,6 +267,7 @@ TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
 
     // The same notice again: no pop-up, the pager as usual.
     open();
+    EXPECT_FALSE(home->noticePending);
     process.advance(1);
     EXPECT_FALSE(home->noticeView);
     EXPECT_EQ(madePages(), (std::vector<bool> { true }));
