@@ -83,7 +83,13 @@ Walk::Result Walk::homeScreen(Step& step)
 
 Walk::Result Walk::nextChannel(Step& step)
 {
-    auto home = homeOf(homeNavigation());
+    // Back on the home from whatever the earlier steps opened.
+    auto navigation = homeNavigation();
+    if (navigation && navigation->viewControllers().size() > 1) {
+        navigation->popToRootViewControllerAnimated(false);
+        waitSeconds(0.1);
+    }
+    auto home = homeOf(navigation);
     if (!home || home->subscribeArray().size() < 2) {
         step.shown = "fewer than two channels";
         return Result::Failed;
@@ -132,7 +138,9 @@ Walk::Result Walk::channelMoved(Step& step)
     }
     // As a long press that drags the third tile onto the second slot does.
     const std::string moved = editor->grid().subscribed()[2]->typeName;
+    auto tile = editor->gridItems[2];
     editor->newPositionArray_toIndex(2, 1);
+    editor->slideToSlot(*tile, 1);
     waitSeconds(BupViewController::kMoveDuration + 0.1);
     const auto stored = BupViewController::readSubscribe(0);
     const bool saved = stored.size() > 1 && stored[1]->typeName == moved;

@@ -348,10 +348,14 @@ void BupViewController::gridItemDidEndMoved_withLocation_moveGestureRecognizer(B
     ui::GestureRecognizer& recognizer)
 {
     const ui::Point finger = recognizer.locationInView(contentView.get());
-    const size_t slot = m_grid->releaseSlot(finger, size_t(item.index()));
-    ui::View::animate(kMoveDuration, [&item, slot] {
-        item.setCenter({ SubscriptionGrid::slot(slot).x + SubscriptionGrid::kTileWidth / 2,
-            SubscriptionGrid::slot(slot).y + SubscriptionGrid::kTileHeight / 2 });
+    slideToSlot(item, m_grid->releaseSlot(finger, size_t(item.index())));
+}
+
+void BupViewController::slideToSlot(BJGridItem& item, size_t slot)
+{
+    const ui::Point origin = SubscriptionGrid::slot(slot);
+    ui::View::animate(kMoveDuration, [&item, origin] {
+        item.setCenter({ origin.x + SubscriptionGrid::kTileWidth / 2, origin.y + SubscriptionGrid::kTileHeight / 2 });
     });
 }
 

@@ -79,8 +79,11 @@ public:
         ui::GestureRecognizer& recognizer) override;
     void gridItemDidEndMoved_withLocation_moveGestureRecognizer(BJGridItem& item, ui::Point location,
         ui::GestureRecognizer& recognizer) override;
-    // The tile at f goes to t, the tiles between make room.
+    // The tile at f goes to t, the tiles between make room; the dragged tile stays under the
+    // finger until it is let go.
     void newPositionArray_toIndex(size_t from, size_t to);
+    // A let-go tile slides to a slot of the subscribed grid.
+    void slideToSlot(BJGridItem& item, size_t slot);
 
     const SubscriptionGrid& grid() const { return *m_grid; }
     std::vector<std::shared_ptr<BJGridItem>> gridItems; // subscribed tiles, then the add tile
