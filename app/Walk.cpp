@@ -98,6 +98,7 @@ bool Walk::run(std::string_view name)
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("home", &Walk::homeScreen);
         steps.emplace_back("drawer frame", &Walk::drawerFrame);
         steps.emplace_back("left drawer by pan", &Walk::leftDrawerByPan);
         steps.emplace_back("left drawer closed", &Walk::leftDrawerClosed);
@@ -122,6 +123,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("web action sheet", &Walk::webActionSheet);
         steps.emplace_back("next article panel", &Walk::nextArticlePanel);
         steps.emplace_back("next article", &Walk::nextArticle);
+        steps.emplace_back("next channel", &Walk::nextChannel);
+        steps.emplace_back("channel editor", &Walk::channelEditor);
+        steps.emplace_back("channel moved", &Walk::channelMoved);
+        steps.emplace_back("home rebuilt", &Walk::homeRebuilt);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

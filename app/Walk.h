@@ -22,7 +22,7 @@ class NewsDetailViewController;
 //
 //     Walk walk({ .screens = "out/screens", .report = print });
 //     bool ok = walk.run("main");
-//     ... walk.storedChannels(), walk.coldStartToChannels() ...
+//     ... walk.storedChannels(), walk.coldStartToChannels(), walk.coldStartToFirstList() ...
 //     bool saved = walk.end();
 //
 // The walk launches the app itself (ApplicationMain::start) and ends it with end(). One walk
@@ -65,13 +65,15 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
-    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; then
-    // the drawer frame with each drawer opened and closed, the left drawer's menu, its settings
-    // panel and about page, the right drawer's menu and the city picker, a screen pushed on the
-    // home stack and dragged halfway back, the picture gallery, two articles, a web page opened
-    // from the article's link with its action sheet, and the next article pulled in past the end),
-    // "media" (the launch walk and into the app, then the video player on the demo video and the
-    // photo picker), "push" (the launch walk and into the app), "list" (the launch walk and into the app, then the first
+    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; the
+    // home screen with its first channel's list; then the drawer frame with each drawer opened
+    // and closed, the left drawer's menu, its settings panel and about page, the right drawer's
+    // menu and the city picker, a screen pushed on the home stack and dragged halfway back, the
+    // picture gallery, two articles, a web page opened from the article's link with its action
+    // sheet, and the next article pulled in past the end; then a swipe to the next channel, the
+    // subscription editor, a channel moved there and the home rebuilt), "media" (the launch walk
+    // and into the app, then the video player on the demo video and the photo picker), "push" (the
+    // launch walk and into the app), "list" (the launch walk and into the app, then the first
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
     // that together show every kind of row); "tools" (the launch walk and into the app, then the
     // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
@@ -97,6 +99,11 @@ public:
     // Real seconds from the cold start to the channels stored or found current, without the
     // time spent drawing pictures; negative when the walk did not get there.
     double coldStartToChannels() const { return m_channelsAt < 0 ? -1 : m_channelsAt - m_options.startedAt; }
+    // Real seconds from the cold start to the home's first list showing rows, without the time
+    // spent drawing pictures; negative when the walk did not get there.
+    double coldStartToFirstList() const { return m_firstListAt < 0 ? -1 : m_firstListAt - m_options.startedAt; }
+    // The first list showed the stored copy of its page before the server answered.
+    bool firstListFromStore() const { return m_firstListStored; }
     // The channel names in the local database, in the stored order.
     static std::vector<std::string> storedChannels();
 
@@ -164,6 +171,13 @@ private:
     bool waitForFirstAnswer(WalkedList& list) const;
     Result newsList(Step& step);
     Result newsListPage2(Step& step);
+    // The home screen (WalkHome.cpp).
+    Result homeScreen(Step& step);
+    Result nextChannel(Step& step);
+    Result channelEditor(Step& step);
+    Result channelMoved(Step& step);
+    Result homeRebuilt(Step& step);
+    bool waitForPage(class HomeViewController& home, size_t page) const;
     // The drawer frame (WalkDrawer.cpp).
     Result drawerFrame(Step& step);
     Result leftDrawerByPan(Step& step);
@@ -207,6 +221,8 @@ private:
     std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;
     double m_channelsAt = -1;
+    double m_firstListAt = -1;
+    bool m_firstListStored = false;
     double m_pictureSeconds = 0;
     bool m_picturesWritten = true;
     bool m_ended = false;

@@ -130,9 +130,10 @@ Walk::Result Walk::rightDrawerByToggle(Step& step)
 {
     auto drawer = m_app->drawerController;
     {
-        // A leftward pull never opens the right drawer.
+        // A leftward pull never opens the right drawer. It goes over the title bar: on the pager
+        // below it would page to the next channel.
         GestureEnd end(*drawer);
-        Finger(m_app->window).pull({ 280, 300 }, { 40, 300 });
+        Finger(m_app->window).pull({ 280, 40 }, { 40, 40 });
         const double pulledTo = drawer->centerContainerView()->frame().minX();
         if (!waitFor([&] { return end.heard; }) || pulledTo != 0 || drawer->openSide() != DrawerSide::None) {
             step.shown = base::Text::format("a leftward pull: the centre at %.0f pt", pulledTo);

@@ -224,6 +224,9 @@ int main(int argc, char** argv)
     std::printf("stored channels (%zu): %s\n", channels.size(), list.c_str());
     if (walk.coldStartToChannels() >= 0)
         std::printf("cold start to channels stored: %.3f s\n", walk.coldStartToChannels());
+    if (walk.coldStartToFirstList() >= 0)
+        std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
+            walk.firstListFromStore() ? " (the stored copy)" : "");
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

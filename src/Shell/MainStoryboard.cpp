@@ -3,15 +3,15 @@
 #include "Account/PersonalSettingsViewController.h"
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
+#include "News/Lists/BupViewController.h"
+#include "News/Lists/HomeViewController.h"
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SDTabbarController.h"
-#include "platform/gfx/Color.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
@@ -32,13 +32,6 @@ void MainStoryboard::registerScenes()
     registry.registerControllerLayout(RegistrationViewController::kLayoutName, [] { return std::make_shared<RegistrationViewController>(); });
     registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
     registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
-    // Placeholder until the home screen is built: a tab container whose first tab is a
-    // navigation stack rooted at an empty home screen. The home screen's own scene replaces "sdtvc"
-    // with one rooted at the real home.
-    registry.registerScene(std::string(name), "sdtvc", [] {
-        // White, as a scene's view is unless it says otherwise.
-        auto home = std::make_shared<ui::ViewController>();
-        home->view()->setBackgroundColor(ui::Color::whiteColor());
-        return centreWithHome(home);
-    });
+    registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<HomeViewController>()); });
+    registry.registerScene(std::string(name), BupViewController::kSceneId, [] { return std::make_shared<BupViewController>(); });
 }

@@ -128,14 +128,18 @@ void UpdateManager::updateTopForumsData()
     categoryRequest = std::make_shared<MTRequest>();
     categoryRequest->method = "POST";
     categoryRequest->URL = ApiConfig::apiUrl("news.php?m=class");
-    // A failed channel request changes nothing but the outcome it leaves.
+    // A failed channel request changes nothing but the outcome it leaves, and tells the
+    // completion so that a screen waiting for the channels can stop waiting.
     categoryRequest->setReplyHandlers(
         shared_from_this(),
         [number](UpdateManager& self, const std::string& data) {
             self.m_lastTopForums = { .request = number };
             self.categoriesReplied(data);
         },
-        [number](UpdateManager& self, int error) { self.m_lastTopForums = { .request = number, .error = error }; });
+        [number](UpdateManager& self, int error) {
+            self.m_lastTopForums = { .request = number, .error = error };
+            self.topForumsFailed();
+        });
     categoryRequest->sendAsynchRequest();
 }
 
@@ -143,8 +147,10 @@ void UpdateManager::categoriesReplied(const std::string& data)
 {
     auto reply = Json::parse(data);
     const nlohmann::json* variable = reply ? Json::object(*reply, "variable") : nullptr;
-    if (!variable)
+    if (!variable) {
+        topForumsFailed();
         return;
+    }
     auto self = shared_from_this();
 
     const std::string imageBase = Json::textOr(*variable, "imgurl");
@@ -195,4 +201,11 @@ void UpdateManager::categoriesReplied(const std::string& data)
     }
 
     base::NotificationCenter::defaultCenter().post(kCategoryFinishedNotification);
+}
+
+void UpdateManager::topForumsFailed()
+{
+    auto self = shared_from_this();
+    if (auto block = topForumsFinish)
+        block(false);
 }

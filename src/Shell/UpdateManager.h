@@ -20,7 +20,8 @@ class MTRequest;
 //   entries, which replaces the channel table, is merged into the stored subscription, tells the
 //   app its city and county, and is announced with "NewsCategoryFinishedNoti".
 //
-// Failures are silent: a failed or unreadable channel reply changes nothing and posts nothing.
+// A failed or unreadable channel reply changes nothing and posts nothing; it only calls
+// `topForumsFinish` with false.
 // Main thread only; sharedManager itself may be first called from any thread.
 class UpdateManager : public HttpGetDataDelegate,
                       public std::enable_shared_from_this<UpdateManager> {
@@ -50,7 +51,8 @@ public:
     std::shared_ptr<MTRequest> categoryRequest;
     // Result of each check: true when the channels must be synchronised. Not called when unset.
     std::function<void(bool)> finish;
-    // Called with true after any synchronisation stored a channel list; stays set until replaced.
+    // Called with true after any synchronisation stored a channel list, with false after one whose
+    // request failed or whose reply was unreadable; stays set until replaced.
     std::function<void(bool)> topForumsFinish;
     // The last check found a new channel time stamp.
     bool topClassNeedUpdate = false;
@@ -86,6 +88,7 @@ public:
 private:
     // Reads the channel reply: stores the channels, merges the subscription, tells the app.
     void categoriesReplied(const std::string& data);
+    void topForumsFailed();
     int m_topForumsRequests = 0;
     TopForumsOutcome m_lastTopForums;
 };

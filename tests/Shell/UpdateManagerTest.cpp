@@ -62,8 +62,9 @@ protected:
             });
         manager->finish = [this](bool synchronise) { checks.push_back(synchronise); };
         manager->topForumsFinish = [this](bool stored) {
-            EXPECT_TRUE(stored);
-            events.push_back("stored");
+            events.push_back(stored ? "stored" : "failed");
+            if (!stored)
+                return;
             // The merged subscription is in place when the completion runs.
             subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
         };
@@ -401,7 +402,7 @@ TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTa
     EXPECT_EQ(events, (std::vector<std::string> { "notification" })) << "no completion: nothing was stored";
 }
 
-TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothing)
+TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothingButTellsTheCompletion)
 {
     synchronise(fixture("channels/class_full.json"));
     events.clear();
@@ -419,11 +420,12 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothing)
     };
     for (const auto& [what, answer] : failures) {
         SCOPED_TRACE(what);
+        events.clear();
         manager->updateTopForumsData();
         answer();
         process.runUntilIdle();
         EXPECT_EQ(table(), kFullTable);
-        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(events, (std::vector<std::string> { "failed" })) << "no notification, the completion told";
         EXPECT_EQ(app->city, "烟台市");
         EXPECT_FALSE(app->categoryLoaded);
     }

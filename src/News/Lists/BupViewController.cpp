@@ -5,6 +5,12 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -129,4 +135,239 @@ std::vector<std::shared_ptr<NewsCatogoryEntity>> BupViewController::filterWaitSu
     auto channels = DataBaseOperations::shareInst().getNewsCatogoryAction(kNewsChannelPosition);
     std::erase_if(channels, [&](const auto& channel) { return holdsChannel(subscribed, channel->cid); });
     return channels;
+}
+
+// --- The screen ---
+
+namespace {
+
+const ui::Color kLockedColor = ui::Color::fromRGB255(212, 44, 44);
+const ui::Color kHintColor = ui::Color::fromRGB255(169, 169, 169);
+const ui::Color kPanelColor = ui::Color::fromRGB255(196, 196, 196);
+constexpr double kHintHeight = 32;
+constexpr double kPanelGap = 15;
+constexpr double kPanelWidth = 320;
+
+ui::Rect tileFrame(ui::Point origin)
+{
+    return { origin.x, origin.y, SubscriptionGrid::kTileWidth, SubscriptionGrid::kTileHeight };
+}
+
+void moveBy(ui::View& view, double dy)
+{
+    auto frame = view.frame();
+    view.setFrame({ frame.minX(), frame.minY() + dy, frame.width(), frame.height() });
+}
+
+}
+
+std::shared_ptr<BJGridItem> BupViewController::makeTile(const std::shared_ptr<NewsCatogoryEntity>& channel,
+    bool subscribed, int index)
+{
+    auto tile = std::make_shared<BJGridItem>(channel->typeName);
+    tile->delegate = std::dynamic_pointer_cast<BJGridItemDelegate>(shared_from_this());
+    tile->lockedColor = kLockedColor;
+    tile->setSubscribed(subscribed);
+    tile->setIndex(index);
+    return tile;
+}
+
+void BupViewController::viewDidLoad()
+{
+    ParentController::viewDidLoad();
+    showCommonNaiviTitleAction();
+    titleLabel->setText(kTitle);
+    const double top = naviTitleView->frame().maxY();
+    const auto bounds = view()->bounds();
+    contentView = std::make_shared<ui::View>(ui::Rect { 0, top, ui::Screen::main().bounds().width(), bounds.height() - top });
+    contentView->setBackgroundColor(ui::Color::clearColor());
+    view()->addSubview(contentView);
+
+    m_grid = std::make_unique<SubscriptionGrid>(readSubscribe(forumdatatype), filterWaitSubscribed(forumdatatype));
+    const auto& subscribed = m_grid->subscribed();
+    for (size_t k = 0; k < subscribed.size(); ++k) {
+        auto tile = makeTile(subscribed[k], true, int(k));
+        gridItems.push_back(tile);
+        contentView->addSubview(tile);
+    }
+    auto add = std::make_shared<BJGridItem>(tileFrame(SubscriptionGrid::slot(m_grid->addIndex())));
+    add->delegate = std::dynamic_pointer_cast<BJGridItemDelegate>(shared_from_this());
+    add->setIndex(int(m_grid->addIndex()));
+    gridItems.push_back(add);
+    contentView->addSubview(add);
+
+    underSubscribeLabel = std::make_shared<ui::Label>(ui::Rect { 0, m_grid->hintTop(), bounds.width(), kHintHeight });
+    underSubscribeLabel->setText(kHint);
+    underSubscribeLabel->setTextAlignment(ui::TextAlignment::Center);
+    underSubscribeLabel->setFont(ui::Font::systemFont(16));
+    underSubscribeLabel->setTextColor(kHintColor);
+    underSubscribeLabel->setBackgroundColor(ui::Color::clearColor());
+    contentView->addSubview(underSubscribeLabel);
+
+    const double panelTop = underSubscribeLabel->frame().maxY() + kPanelGap;
+    waitSubscribeCover = std::make_shared<ui::View>(ui::Rect { 0, panelTop, kPanelWidth, ui::Screen::main().applicationFrame().height() + ParentController::kStatusStripHeight });
+    waitSubscribeCover->setBackgroundColor(kPanelColor);
+    contentView->insertSubviewAt(waitSubscribeCover, 0);
+
+    const auto& others = m_grid->others();
+    for (size_t k = 0; k < others.size(); ++k) {
+        auto tile = makeTile(others[k], false, int(k));
+        waitGridItems.push_back(tile);
+        contentView->addSubview(tile);
+    }
+    placeTiles();
+}
+
+void BupViewController::viewWillAppear(bool animated)
+{
+    ParentController::viewWillAppear(animated);
+    if (statusView) {
+        statusView->setHidden(false);
+        view()->bringSubviewToFront(statusView.get());
+    }
+}
+
+void BupViewController::backButtonClicked()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void BupViewController::placeTiles(const BJGridItem* except)
+{
+    for (const auto& tile : gridItems) {
+        if (tile.get() != except)
+            tile->setFrame(tileFrame(SubscriptionGrid::slot(size_t(tile->index()))));
+    }
+    const double base = waitSubscribeCover ? waitSubscribeCover->frame().minY() : 0;
+    for (const auto& tile : waitGridItems)
+        tile->setFrame(tileFrame(SubscriptionGrid::slot(size_t(tile->index()), base)));
+}
+
+void BupViewController::saveAndTell()
+{
+    saveSubscribeForum_forumdatatype(m_grid->subscribed(), forumdatatype);
+    if (auto told = delegate.lock())
+        told->subscribedForumsDidChanged();
+}
+
+void BupViewController::changeInterval()
+{
+    const double shift = m_grid->changeInterval();
+    if (shift == 0)
+        return;
+    ui::View::animate(kMoveDuration, [this, shift] {
+        for (const auto& tile : waitGridItems)
+            moveBy(*tile, shift);
+        moveBy(*underSubscribeLabel, shift);
+        moveBy(*waitSubscribeCover, shift);
+    });
+}
+
+std::shared_ptr<BJGridItem> BupViewController::takeTile(std::vector<std::shared_ptr<BJGridItem>>& tiles, size_t i)
+{
+    auto tile = tiles[i];
+    tiles.erase(tiles.begin() + std::ptrdiff_t(i));
+    for (size_t k = i; k < tiles.size(); ++k)
+        tiles[k]->setIndex(int(k));
+    ui::View::animate(kMoveDuration, [this, tile] { placeTiles(tile.get()); });
+    return tile;
+}
+
+void BupViewController::settleTiles()
+{
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::View::animate(kMoveDuration, [this] { placeTiles(); }, [weak, this](bool) {
+        if (weak.lock())
+            changeInterval();
+    });
+    saveAndTell();
+}
+
+void BupViewController::gridItemDidClicked(BJGridItem& item)
+{
+    if (item.isAddTile()) {
+        if (!waitGridItems.empty())
+            addSubscribe(0);
+    } else if (item.subscribed()) {
+        removeSubscribe(size_t(item.index()));
+    } else {
+        addSubscribe(size_t(item.index()));
+    }
+}
+
+void BupViewController::removeSubscribe(size_t i)
+{
+    if (i >= gridItems.size() - 1)
+        return;
+    const std::string cid = m_grid->subscribed()[i]->cid;
+    if (!m_grid->remove(i))
+        return;
+    auto tile = takeTile(gridItems, i);
+    (void)DataBaseOperations::shareInst().addNewUnSubcribeInfo(cid);
+
+    tile->setSubscribed(false);
+    tile->setIndex(0);
+    waitGridItems.insert(waitGridItems.begin(), tile);
+    for (size_t k = 1; k < waitGridItems.size(); ++k)
+        waitGridItems[k]->setIndex(int(k));
+    settleTiles();
+}
+
+void BupViewController::addSubscribe(size_t j)
+{
+    if (j >= waitGridItems.size())
+        return;
+    const std::string cid = m_grid->others()[j]->cid;
+    if (!m_grid->subscribe(j))
+        return;
+    auto tile = takeTile(waitGridItems, j);
+    (void)DataBaseOperations::shareInst().deleteUnSubcribeInfo(cid);
+
+    auto add = gridItems.back();
+    const size_t n = size_t(add->index());
+    add->setIndex(int(n + 1));
+    tile->setSubscribed(true);
+    tile->setIndex(int(n));
+    gridItems.insert(gridItems.begin() + std::ptrdiff_t(n), tile);
+    settleTiles();
+}
+
+void BupViewController::gridItemDidMoved_withLocation_moveGestureRecognizer(BJGridItem& item, ui::Point grab,
+    ui::GestureRecognizer& recognizer)
+{
+    const ui::Point finger = recognizer.locationInView(contentView.get());
+    auto frame = item.frame();
+    item.setCenter({ finger.x - grab.x + frame.width() / 2, finger.y - grab.y + frame.height() / 2 });
+    contentView->bringSubviewToFront(&item);
+    if (auto target = m_grid->moveTarget(finger, size_t(item.index())))
+        newPositionArray_toIndex(size_t(item.index()), *target);
+}
+
+void BupViewController::gridItemDidEndMoved_withLocation_moveGestureRecognizer(BJGridItem& item, ui::Point,
+    ui::GestureRecognizer& recognizer)
+{
+    const ui::Point finger = recognizer.locationInView(contentView.get());
+    slideToSlot(item, m_grid->releaseSlot(finger, size_t(item.index())));
+}
+
+void BupViewController::slideToSlot(BJGridItem& item, size_t slot)
+{
+    const ui::Point origin = SubscriptionGrid::slot(slot);
+    ui::View::animate(kMoveDuration, [&item, origin] {
+        item.setCenter({ origin.x + SubscriptionGrid::kTileWidth / 2, origin.y + SubscriptionGrid::kTileHeight / 2 });
+    });
+}
+
+void BupViewController::newPositionArray_toIndex(size_t from, size_t to)
+{
+    if (!m_grid->move(from, to))
+        return;
+    auto tile = gridItems[from];
+    gridItems.erase(gridItems.begin() + std::ptrdiff_t(from));
+    gridItems.insert(gridItems.begin() + std::ptrdiff_t(to), tile);
+    for (size_t k = 0; k < gridItems.size(); ++k)
+        gridItems[k]->setIndex(int(k));
+    ui::View::animate(kMoveDuration, [this, tile] { placeTiles(tile.get()); });
+    saveAndTell();
 }

@@ -3,6 +3,10 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +261,92 @@ TEST_F(BupViewControllerTest, ChannelsWaitingToBeSubscribedAreThoseTheSubscripti
 
     store({ "b", "n", "gone" });
     EXPECT_EQ(cids(editor.filterWaitSubscribed(0)), (std::vector<std::string> { "a", "o" }));
+}
+
+namespace {
+
+class CountingDelegate : public BUPOViewControllerDelegate {
+public:
+    int changes = 0;
+    void subscribedForumsDidChanged() override { ++changes; }
+};
+
+// The editor on screen over [W, X, Y, Z] with the others A and B.
+class SubscriptionEditor : public BupViewControllerTest {
+protected:
+    SubscriptionEditor()
+    {
+        setTable({ { "W", "W" }, { "X", "X" }, { "Y", "Y" }, { "Z", "Z" }, { "A", "A", 0 }, { "B", "B", 0 } });
+        store({ "W", "X", "Y", "Z" });
+        editor->delegate = told;
+        window->setRootViewController(std::make_shared<ui::NavigationController>(editor));
+        window->makeKeyAndVisible();
+        process.runUntilIdle();
+    }
+
+    // The tiles by channel id ("old X" shows X), "+" the add tile.
+    std::string tiles() const
+    {
+        std::string names;
+        for (const auto& tile : editor->gridItems)
+            names += tile->isAddTile() ? '+' : tile->button()->title().back();
+        return names;
+    }
+
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<BupViewController> editor = std::make_shared<BupViewController>();
+    std::shared_ptr<CountingDelegate> told = std::make_shared<CountingDelegate>();
+};
+
+}
+
+TEST_F(SubscriptionEditor, ATapMovesASubscribedTileToTheOthersAndTheLowerPartUpARow)
+{
+    EXPECT_EQ(tiles(), "WXYZ+");
+    const double hint = editor->underSubscribeLabel->frame().minY();
+    EXPECT_EQ(hint, 101) << "10 pt under the add tile in the second row";
+    EXPECT_EQ(editor->waitSubscribeCover->frame().minY(), 148);
+    EXPECT_EQ(editor->waitGridItems.front()->frame().minY(), 158);
+
+    editor->gridItems[1]->button()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1);
+
+    EXPECT_EQ(tiles(), "WYZ+");
+    EXPECT_EQ(editor->waitGridItems.front()->button()->title(), "old X");
+    EXPECT_FALSE(editor->waitGridItems.front()->subscribed());
+    EXPECT_EQ(cids(readBack()), (std::vector<std::string> { "W", "Y", "Z" }));
+    EXPECT_EQ(told->changes, 1);
+    EXPECT_EQ(editor->gridItems.back()->frame().minX(), 241) << "the add tile at slot 3";
+    EXPECT_EQ(editor->underSubscribeLabel->frame().minY(), hint - 45);
+    EXPECT_EQ(editor->waitGridItems[1]->frame().minY(), 158 - 45);
+
+    // The add tile takes the first other channel back.
+    editor->gridItems.back()->button()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1);
+    EXPECT_EQ(tiles(), "WYZX+");
+    EXPECT_EQ(editor->underSubscribeLabel->frame().minY(), hint);
+    EXPECT_EQ(told->changes, 2);
+}
+
+TEST_F(SubscriptionEditor, ATileDraggedOntoTheFirstSlotBecomesTheLockedOne)
+{
+    auto first = editor->gridItems[0];
+    auto dragged = editor->gridItems[3];
+    EXPECT_FALSE(first->button()->isUserInteractionEnabled()) << "locked";
+
+    editor->newPositionArray_toIndex(3, 0);
+    process.advance(1);
+
+    EXPECT_EQ(tiles(), "ZWXY+");
+    EXPECT_EQ(cids(readBack()), (std::vector<std::string> { "Z", "W", "X", "Y" }));
+    EXPECT_EQ(dragged->index(), 0);
+    EXPECT_FALSE(dragged->button()->isUserInteractionEnabled());
+    EXPECT_EQ(dragged->button()->titleColor(), ui::Color::fromRGB255(212, 44, 44));
+    EXPECT_TRUE(first->button()->isUserInteractionEnabled());
+    EXPECT_EQ(first->frame().minX(), 85) << "slot 1";
+    EXPECT_EQ(told->changes, 1);
+
+    first->button()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1);
+    EXPECT_EQ(tiles(), "ZXY+") << "the old first tile can be removed now";
 }

@@ -1,0 +1,170 @@
+// The walk's steps on the home screen: the first channel's list in the pager (from the stored
+// copy on a later run), a swipe to the next channel, the subscription editor opened from the
+// channel bar's add button, a channel moved there, and the home rebuilt on the way back.
+
+#include "app/Walk.h"
+
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "News/Lists/BupViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/HomeViewController.h"
+#include "Views/PercentActivityView.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+// How long a pushed or popped screen's slide takes, with a margin.
+constexpr double kSlide = 0.5;
+
+std::shared_ptr<HomeViewController> homeOf(const std::shared_ptr<ui::NavigationController>& navigation)
+{
+    return navigation && !navigation->viewControllers().empty()
+        ? std::dynamic_pointer_cast<HomeViewController>(navigation->viewControllers().front())
+        : nullptr;
+}
+
+std::string channelNames(const HomeViewController& home)
+{
+    std::string names;
+    for (const auto& channel : home.subscribeArray())
+        names += (names.empty() ? "" : " ") + channel->typeName;
+    return names;
+}
+
+}
+
+// Waits for the list of page p to show rows: the stored ones, or the server's.
+bool Walk::waitForPage(HomeViewController& home, size_t p) const
+{
+    return waitFor([&home, p] {
+        auto list = home.page(p);
+        return list && (!list->listArray.empty() || list->waitviewrequestfail);
+    });
+}
+
+Walk::Result Walk::homeScreen(Step& step)
+{
+    auto home = homeOf(homeNavigation());
+    if (!home) {
+        step.shown = "no home screen";
+        return Result::Failed;
+    }
+    // The first page's list is made when the home first appears and draws its stored page at
+    // once; without one it waits for the server.
+    if (!waitFor([&home] { return bool(home->page(0)); })) {
+        step.shown = "no channel page";
+        return Result::Failed;
+    }
+    auto list = home->page(0);
+    // A list that drew a stored page shows the progress strip while it asks the server; one
+    // without waits behind the loading view.
+    const bool stored = !list->listArray.empty() && list->percentActiveView;
+    if (!waitForPage(*home, 0) || list->listArray.empty()) {
+        step.shown = list->topForumunit->typeName + ": no rows";
+        return Result::Failed;
+    }
+    m_firstListAt = base::RunLoop::main().now() - m_pictureSeconds;
+    m_firstListStored = stored;
+    // A new start-up notice pops up over the home once: the reader closes it.
+    std::string notice;
+    if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
+        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
+        notice = "; the notice closed";
+    }
+    step.shown = base::Text::format("%zu channels; %s: %zu rows%s%s", home->subscribeArray().size(),
+        list->topForumunit->typeName.c_str(), list->listArray.size(), stored ? " from the stored copy" : "", notice.c_str());
+    return Result::Passed;
+}
+
+Walk::Result Walk::nextChannel(Step& step)
+{
+    // Back on the home from whatever the earlier steps opened.
+    auto navigation = homeNavigation();
+    if (navigation && navigation->viewControllers().size() > 1) {
+        navigation->popToRootViewControllerAnimated(false);
+        waitSeconds(0.1);
+    }
+    auto home = homeOf(navigation);
+    if (!home || home->subscribeArray().size() < 2) {
+        step.shown = "fewer than two channels";
+        return Result::Failed;
+    }
+    // As the pager does when a swipe comes to rest on the next page.
+    auto& pager = *home->contentScrollView;
+    pager.setContentOffset({ pager.frame().width(), 0 });
+    home->scrollViewDidEndDecelerating(pager);
+    waitSeconds(0.3);
+    auto list = home->page(1);
+    if (!list || !waitForPage(*home, 1)) {
+        step.shown = "page 1 not shown";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("tab %d %s: %zu rows", home->topscrview->selectedIndex,
+        list->topForumunit->typeName.c_str(), list->listArray.size());
+    return home->topscrview->selectedIndex == 1 ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::channelEditor(Step& step)
+{
+    auto navigation = homeNavigation();
+    auto home = homeOf(navigation);
+    if (!home || !home->topscrview->addBtn) {
+        step.shown = "no add button";
+        return Result::Failed;
+    }
+    home->topscrview->addBtn->sendActions(ui::ControlEvent::TouchUpInside);
+    waitSeconds(kSlide);
+    auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
+    if (!editor) {
+        step.shown = "no editor";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("%zu subscribed, %zu others", editor->grid().subscribed().size(),
+        editor->grid().others().size());
+    return Result::Passed;
+}
+
+Walk::Result Walk::channelMoved(Step& step)
+{
+    auto editor = std::dynamic_pointer_cast<BupViewController>(homeNavigation()->topViewController());
+    if (!editor || editor->grid().subscribed().size() < 3) {
+        step.shown = "no editor with three channels";
+        return Result::Failed;
+    }
+    // As a long press that drags the third tile onto the second slot does.
+    const std::string moved = editor->grid().subscribed()[2]->typeName;
+    auto tile = editor->gridItems[2];
+    editor->newPositionArray_toIndex(2, 1);
+    editor->slideToSlot(*tile, 1);
+    waitSeconds(BupViewController::kMoveDuration + 0.1);
+    const auto stored = BupViewController::readSubscribe(0);
+    const bool saved = stored.size() > 1 && stored[1]->typeName == moved;
+    step.shown = moved + (saved ? " moved to the second place and stored" : " not stored");
+    return saved ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::homeRebuilt(Step& step)
+{
+    auto navigation = homeNavigation();
+    auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
+    if (editor)
+        editor->backButtonClicked();
+    waitSeconds(kSlide);
+    auto home = homeOf(navigation);
+    if (!home || navigation->topViewController() != home) {
+        step.shown = "the editor did not close";
+        return Result::Failed;
+    }
+    const size_t shown = size_t(home->topscrview->selectedIndex);
+    if (!waitForPage(*home, shown)) {
+        step.shown = "no list on the selected page";
+        return Result::Failed;
+    }
+    step.shown = channelNames(*home);
+    return Result::Passed;
+}

@@ -1,0 +1,717 @@
+#include "News/Lists/HomeViewController.h"
+
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NoticeUnit.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginedController.h"
+#include "Model/Util/SystemUtils.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "Paper/PaperHomeViewController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/MainStoryboard.h"
+#include "Shell/SidraController.h"
+#include "Shell/UpdateManager.h"
+#include "Views/PercentActivityView.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "Views/WaitViewCannotRoll.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Device.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/gfx/Color.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageDownloader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "platform/services/UrlOpener.h"
+
+#include <cmath>
+
+namespace {
+
+const ui::Color kHomeBackground = ui::Color::fromRGB255(250, 248, 251);
+constexpr double kPlaceholderWidth = 320;
+constexpr double kPlaceholderHeight = 94;
+constexpr double kWaitWidth = 320;
+constexpr double kWaitHeight = 94;
+constexpr double kPercentHeight = 2.5;
+constexpr double kNoticeScale = 0.6;
+constexpr double kNoticeShade = 0.7;
+constexpr double kErrorBottom = 113;
+constexpr double kSearchBarHeight = 80;
+constexpr unsigned kDrawerOpenMask = 30;
+constexpr int kHomeSubscription = 0;
+
+double screenWidth() { return ui::Screen::main().bounds().width(); }
+double screenHeight() { return ui::Screen::main().bounds().height(); }
+
+// The window the shade and the pop-up go on: the second of the application's windows when there
+// is more than one, else the first.
+std::shared_ptr<ui::Window> shadeWindow()
+{
+    const auto& windows = ui::Application::shared().windows();
+    if (windows.empty())
+        return nullptr;
+    return windows.size() > 1 ? windows[1] : windows[0];
+}
+
+}
+
+// --- Decisions ---
+
+int HomeViewController::pageIndex(double offsetX, double width)
+{
+    if (width <= 0)
+        return 0;
+    return int(std::floor((offsetX - width / 2) / width)) + 1;
+}
+
+bool HomeViewController::reloadsOnSwipe(std::optional<double> latestFreshDate, double now)
+{
+    return latestFreshDate && now - *latestFreshDate > kReloadAge;
+}
+
+std::optional<int> HomeViewController::clampedSelection(int selected, size_t count)
+{
+    if (count == 0 || selected < int(count))
+        return std::nullopt;
+    return int(count) - 1;
+}
+
+bool HomeViewController::showsNotice(std::optional<int> noticeId, int storedId)
+{
+    return noticeId && *noticeId != storedId;
+}
+
+std::string HomeViewController::versionAlertTitle()
+{
+    return "\"Ferroval\"已推出了新版,为了提升用户体验，建议您对客户端进行升级!";
+}
+
+// --- Life cycle ---
+
+std::shared_ptr<HomeViewController> HomeViewController::self()
+{
+    return std::static_pointer_cast<HomeViewController>(shared_from_this());
+}
+
+std::shared_ptr<HomeTableViewController> HomeViewController::makeList()
+{
+    return std::make_shared<HomeTableViewController>();
+}
+
+void HomeViewController::viewDidLoad()
+{
+    ParentController::viewDidLoad();
+    view()->setBackgroundColor(kHomeBackground);
+    dayAndNightMode();
+    if (!showOneView) {
+        showTitleNaviAction(0);
+        isFirstCentral = true;
+        isInTabbarController = true;
+        const double barHeight = topTitleView->frame().height();
+        topscrview = std::make_shared<TopScrollView>(ui::Rect { 0, barHeight - kBarHeight, screenWidth(), kBarHeight });
+        topscrview->topdelegate = std::static_pointer_cast<TopScrollViewDelegate>(self());
+        topTitleView->addSubview(topscrview);
+        needFreshViewCauseByForumsChanged = true;
+        checkVersion();
+        auto manager = UpdateManager::sharedManager();
+        auto notice = manager->httpupdate ? manager->httpupdate->noticeUnit : nullptr;
+        auto& defaults = base::UserDefaults::standard();
+        const int stored = int(defaults.integer(kNoticeShownKey));
+        if (showsNotice(notice ? std::optional<int>(notice->aid) : std::nullopt, stored)) {
+            defaults.set(kNoticeShownKey, int64_t(notice->aid));
+            (void)defaults.synchronize();
+            noticePending = true;
+            std::weak_ptr<HomeViewController> weak = self();
+            m_tasks.push_back(base::RunLoop::main().after(kNoticeDelay, [weak] {
+                if (auto home = weak.lock())
+                    home->showNotice();
+            }));
+        }
+        if (statusView)
+            view()->bringSubviewToFront(statusView.get());
+        buildPager();
+    }
+    std::weak_ptr<HomeViewController> weak = self();
+    base::NotificationCenter::defaultCenter().addObserver(shared_from_this(), UpdateManager::kCategoryFinishedNotification,
+        nullptr, [weak](const base::Notification&) {
+            if (auto home = weak.lock())
+                home->loadLocalData();
+        });
+}
+
+void HomeViewController::buildPager()
+{
+    const double top = topTitleView->frame().maxY();
+    contentScrollView = std::make_shared<ui::ScrollView>(ui::Rect { 0, top, screenWidth(), view()->bounds().height() - top });
+    contentScrollView->setPagingEnabled(true);
+    contentScrollView->setBounces(false);
+    contentScrollView->setShowsHorizontalScrollIndicator(false);
+    contentScrollView->setBackgroundColor(ui::Color::clearColor());
+    contentScrollView->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self()));
+    contentScrollView->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& recognizer) {
+        if (auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer))
+            pagerPanned(*pan);
+    });
+    view()->addSubview(contentScrollView);
+}
+
+void HomeViewController::viewWillAppear(bool animated)
+{
+    ParentController::viewWillAppear(animated);
+    if (statusView) {
+        statusView->setHidden(false);
+        view()->bringSubviewToFront(statusView.get());
+    }
+    if (needFreshViewCauseByForumsChanged) {
+        needFreshViewCauseByForumsChanged = false;
+        loadLocalData();
+        if (m_subscribe.empty()) {
+            if (!AppDelegate::isExistenceNetwork()) {
+                showRequestFail();
+            } else {
+                showLoadViewAction();
+                requestChannels(false);
+            }
+        }
+    }
+    auto app = AppDelegate::shared();
+    if (app && app->reloadCategory) {
+        requestChannels(false);
+        app->reloadCategory = false;
+    }
+    if (app && app->infoCommit) {
+        app->infoCommit = false;
+        if (auto list = page(size_t(topscrview ? topscrview->selectedIndex : 0)))
+            list->startLoadDataWithRollingWait();
+    } else if (goCommitInfo) {
+        goCommitInfo = false;
+        hasNoRightsAction();
+    }
+}
+
+// A channel request started here: the home re-reads the channels when it stored them, and shows
+// the error view with its retry when it failed and nothing is shown yet.
+void HomeViewController::requestChannels(bool)
+{
+    updatemanager = UpdateManager::sharedManager();
+    std::weak_ptr<HomeViewController> weak = self();
+    updatemanager->topForumsFinish = [weak](bool stored) {
+        auto home = weak.lock();
+        if (!home)
+            return;
+        if (stored) {
+            home->stopLoadView();
+            home->loadLocalData();
+        } else if (home->m_subscribe.empty()) {
+            home->stopLoadView();
+            home->showRequestFail();
+        }
+    };
+    updatemanager->updateTopForumsData();
+}
+
+void HomeViewController::loadLocalData()
+{
+    auto channels = BupViewController::readSubscribe(kHomeSubscription);
+    if (channels.empty())
+        return;
+    stopLoadView();
+    setSubscribeArray(std::move(channels));
+}
+
+void HomeViewController::openPushMessage()
+{
+    if (auto list = page(0))
+        list->openPushMessage();
+}
+
+void HomeViewController::panMore_direction(ui::PanGestureRecognizer&, bool direction)
+{
+    // Read only: the drawer's pan needs nothing back.
+    if (!contentScrollView)
+        return;
+    (void)contentScrollView->contentOffset();
+    if (direction) {
+        (void)contentScrollView->contentSize();
+        (void)contentScrollView->frame();
+    }
+}
+
+void HomeViewController::dayAndNightMode()
+{
+    auto& defaults = base::UserDefaults::standard();
+    if (defaults.string(kDayNightKey) != "night") {
+        defaults.set(kDayNightKey, std::string("day"));
+        return;
+    }
+    defaults.set(kDayNightKey, std::string("night"));
+    auto window = shadeWindow();
+    if (!window)
+        return;
+    for (const auto& subview : window->subviews()) {
+        if (subview->tag() == kNightShadeTag)
+            return;
+    }
+    auto shade = std::make_shared<ui::View>(ui::Rect { 0, 0, screenWidth(), screenHeight() });
+    shade->setBackgroundColor(ui::Color::blackColor());
+    shade->setAlpha(kNightShadeAlpha);
+    shade->setTag(kNightShadeTag);
+    shade->setUserInteractionEnabled(false);
+    window->addSubview(shade);
+}
+
+// --- The pager ---
+
+std::shared_ptr<HomeTableViewController> HomeViewController::page(size_t p) const
+{
+    return p < scrollPages.size() ? scrollPages[p] : nullptr;
+}
+
+void HomeViewController::setSubscribeArray(std::vector<std::shared_ptr<NewsCatogoryEntity>> channels)
+{
+    m_subscribe = std::move(channels);
+    auto app = AppDelegate::shared();
+    if (!contentScrollView || !topscrview) {
+        if (app && !m_subscribe.empty())
+            app->showCategoryId = m_subscribe.front()->cid;
+        return;
+    }
+    for (size_t i = 0; i < scrollPages.size(); ++i) {
+        if (scrollPages[i])
+            scrollPages[i]->view()->removeFromSuperview();
+        if (auto placeholder = std::dynamic_pointer_cast<WaitViewCannotRoll>(contentScrollView->viewWithTag(kPlaceholderTagBase + int(i))))
+            placeholder->removeFromSuperview();
+    }
+    scrollPages.clear();
+
+    topscrview->setTopItemsArray(m_subscribe);
+    scrollPages.assign(topscrview->topItemsArray().size(), nullptr);
+    const auto frame = contentScrollView->frame();
+    contentScrollView->setContentSize({ frame.width() * double(scrollPages.size()), frame.height() });
+    if (app && !m_subscribe.empty())
+        app->showCategoryId = m_subscribe.front()->cid;
+    loadScrollViewWithPage(topscrview->selectedIndex);
+}
+
+void HomeViewController::loadScrollViewWithPage(int p)
+{
+    if (p < 0 || size_t(p) >= scrollPages.size())
+        return;
+    if (auto app = AppDelegate::shared(); app && size_t(p) < m_subscribe.size())
+        app->showCategoryId = m_subscribe[size_t(p)]->cid;
+    if (!scrollPages[size_t(p)]) {
+        if (auto placeholder = contentScrollView->viewWithTag(kPlaceholderTagBase + p))
+            placeholder->removeFromSuperview();
+        auto list = makeList();
+        const auto frame = contentScrollView->frame();
+        list->topForumunit = m_subscribe[size_t(p)];
+        list->par = shared_from_this();
+        list->innerContent = true;
+        list->viewHeight = float(frame.height());
+        auto listView = list->view();
+        const double width = listView->frame().width();
+        listView->setFrame({ p * frame.width() + (frame.width() - width) / 2, 0, width, frame.height() });
+        list->tableView->setFrame({ 0, 0, width, frame.height() });
+        contentScrollView->addSubview(listView);
+        scrollPages[size_t(p)] = list;
+    }
+    placeholder(p + 1);
+    placeholder(p - 1);
+}
+
+void HomeViewController::placeholder(int slot)
+{
+    if (slot < 0 || size_t(slot) >= scrollPages.size() || scrollPages[size_t(slot)])
+        return;
+    if (contentScrollView->viewWithTag(kPlaceholderTagBase + slot))
+        return;
+    const double h = ui::Screen::main().applicationFrame().height();
+    const bool strip = ParentController::hasStatusStrip(base::Device::systemVersion());
+    const double y = strip ? (h + 20 - kPlaceholderHeight) / 2 - 64 - 33 : (h - kPlaceholderHeight) / 2 - 64 - 33 + 20;
+    auto wait = std::make_shared<WaitViewCannotRoll>(
+        ui::Rect { slot * contentScrollView->frame().width(), y, kPlaceholderWidth, kPlaceholderHeight });
+    wait->setTag(kPlaceholderTagBase + slot);
+    wait->setUserInteractionEnabled(false);
+    wait->setBackgroundColor(ui::Color::clearColor());
+    contentScrollView->addSubview(wait);
+}
+
+void HomeViewController::topScrollViewDidSelectedNewItem(int index)
+{
+    if (!contentScrollView)
+        return;
+    contentScrollView->setContentOffset({ index * contentScrollView->frame().width(), 0 }, true);
+    loadScrollViewWithPage(index);
+}
+
+void HomeViewController::scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView)
+{
+    if (&scrollView != contentScrollView.get())
+        return;
+    topscrview->adjustScrViewOffSetAfterDecelerating(pageIndex(scrollView.contentOffset().x, scrollView.frame().width()));
+}
+
+void HomeViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
+{
+    if (&scrollView != contentScrollView.get())
+        return;
+    const int index = pageIndex(scrollView.contentOffset().x, scrollView.frame().width());
+    topscrview->adjustScrViewOffSetAfterDecelerating(index);
+    if (index < 0 || size_t(index) >= scrollPages.size())
+        return;
+    auto list = scrollPages[size_t(index)];
+    if (!list) {
+        loadScrollViewWithPage(index);
+        return;
+    }
+    if (auto app = AppDelegate::shared(); app && size_t(index) < m_subscribe.size())
+        app->showCategoryId = m_subscribe[size_t(index)]->cid;
+    if (reloadsOnSwipe(list->latestFreshDate, base::RunLoop::main().now()))
+        list->getDataWithShowingRefreshHeader();
+}
+
+void HomeViewController::pagerPanned(ui::PanGestureRecognizer& recognizer)
+{
+    auto app = AppDelegate::shared();
+    auto drawer = app ? app->drawerController : nullptr;
+    if (!drawer || drawer->openDrawerGestureModeMask() == 0)
+        return;
+    const double x = contentScrollView->contentOffset().x;
+    const double last = contentScrollView->contentSize().width - contentScrollView->frame().width();
+    if (x <= 0 || x >= last)
+        drawer->panGestureCallback(recognizer);
+}
+
+void HomeViewController::subscribedForumsDidChanged()
+{
+    needFreshViewCauseByForumsChanged = true;
+    const auto channels = BupViewController::readSubscribe(kHomeSubscription);
+    if (!topscrview || !contentScrollView)
+        return;
+    if (auto index = clampedSelection(topscrview->selectedIndex, channels.size())) {
+        contentScrollView->setContentOffset({ *index * contentScrollView->frame().width(), 0 });
+        topscrview->adjustViewByContentViewTag(*index);
+    }
+}
+
+void HomeViewController::setTopScrollContent()
+{
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, BupViewController::kSceneId);
+    auto editor = found ? std::dynamic_pointer_cast<BupViewController>(found.object) : nullptr;
+    auto navigation = navigationController();
+    if (!editor || !navigation)
+        return;
+    editor->setHidesBottomBarWhenPushed(true);
+    editor->forumdatatype = kHomeSubscription;
+    editor->delegate = std::static_pointer_cast<BUPOViewControllerDelegate>(self());
+    navigation->pushViewController(editor, true);
+}
+
+// --- What the lists ask ---
+
+void HomeViewController::showPercentViewAction()
+{
+    if (!percentActiveView) {
+        const double top = topTitleView ? topTitleView->frame().maxY() : (naviTitleView ? naviTitleView->frame().maxY() : 0);
+        percentActiveView = std::make_shared<PercentActivityView>(ui::Rect { 0, top, screenWidth(), kPercentHeight });
+    }
+    if (!percentActiveView->superview()) {
+        percentActiveView->setFinished(false);
+        percentActiveView->showForView(view());
+    }
+}
+
+void HomeViewController::refreshFinishedAction()
+{
+    if (!percentActiveView)
+        return;
+    percentActiveView->setFinished(true);
+    percentActiveView->removeFromSuperview();
+}
+
+void HomeViewController::gotoLoginVCAction()
+{
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
+    if (auto navigation = navigationController(); found && navigation)
+        navigation->pushViewController(found.object, true);
+}
+
+void HomeViewController::hasNoRightsAction()
+{
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        navigation->popViewControllerAnimated(true);
+}
+
+void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
+{
+    if (!topTitleView || !contentScrollView)
+        return;
+    auto app = AppDelegate::shared();
+    auto drawer = app ? app->drawerController : nullptr;
+    const double s = ParentController::hasStatusStrip(base::Device::systemVersion()) ? kStatusStripHeight : 0;
+    auto list = page(size_t(topscrview->selectedIndex));
+    auto fillPager = [this, list] {
+        if (!list)
+            return;
+        const auto frame = contentScrollView->frame();
+        auto listView = list->view();
+        listView->setFrame({ listView->frame().minX(), 0, listView->frame().width(), frame.height() });
+        list->tableView->setFrame({ 0, 0, listView->frame().width(), frame.height() });
+    };
+    if (begin) {
+        if (drawer)
+            drawer->setOpenDrawerGestureModeMask(0);
+        deallNavPanGestureAction(false);
+        contentScrollView->setScrollEnabled(false);
+        ui::View::animate(kSearchSlide, [this, s, fillPager] {
+            auto bar = topTitleView->frame();
+            topTitleView->setFrame({ 0, s - bar.height(), bar.width(), bar.height() });
+            contentScrollView->setFrame({ 0, s, screenWidth(), screenHeight() - 20 });
+            fillPager();
+        });
+        return;
+    }
+    if (drawer)
+        drawer->setOpenDrawerGestureModeMask(kDrawerOpenMask);
+    deallNavPanGestureAction(true);
+    contentScrollView->setScrollEnabled(true);
+    auto restore = [this, s, fillPager] {
+        topTitleView->setFrame({ 0, s, screenWidth(), kSearchBarHeight });
+        const double top = topTitleView->frame().maxY();
+        contentScrollView->setFrame({ 0, top, screenWidth(), view()->bounds().height() - top });
+        fillPager();
+    };
+    if (animate)
+        ui::View::animate(kSearchSlide, restore);
+    else
+        restore();
+}
+
+// --- Notice pop-up ---
+
+void HomeViewController::showNotice()
+{
+    auto manager = UpdateManager::sharedManager();
+    auto notice = manager->httpupdate ? manager->httpupdate->noticeUnit : nullptr;
+    if (!notice) {
+        noticePending = false;
+        return;
+    }
+    std::weak_ptr<HomeViewController> weak = self();
+    ui::ImageDownloader::shared().download(notice->img, [weak](std::shared_ptr<ui::Image> image, const std::string&) {
+        auto home = weak.lock();
+        const auto& windows = ui::Application::shared().windows();
+        if (!home || windows.empty())
+            return;
+        home->noticePending = false;
+        auto window = windows.back();
+        const auto bounds = window->bounds();
+        if (!home->noticeBackgroundView) {
+            home->noticeBackgroundView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), bounds.height() });
+            home->noticeBackgroundView->setBackgroundColor(ui::Color::blackColor());
+            home->noticeBackgroundView->setAlpha(0);
+            window->addSubview(home->noticeBackgroundView);
+        }
+        if (!home->noticeView) {
+            home->noticeView = std::make_shared<NoticeView>(weak);
+            auto frame = home->noticeView->frame();
+            home->noticeView->setCenter({ bounds.width() / 2, bounds.height() / 2 });
+            (void)frame;
+            home->noticeView->setAlpha(0);
+            home->noticeView->setTransform(ui::AffineTransform::makeScale(kNoticeScale, kNoticeScale));
+            window->addSubview(home->noticeView);
+        }
+        home->noticeView->imgview->setImage(image);
+        ui::View::animate(kNoticeDuration, [home] {
+            home->noticeView->setTransform(ui::AffineTransform::identity());
+            home->noticeView->setAlpha(1);
+            home->noticeBackgroundView->setAlpha(kNoticeShade);
+        });
+    });
+}
+
+void HomeViewController::hideNoticeView()
+{
+    auto pop = noticeView;
+    auto shade = noticeBackgroundView;
+    if (!pop)
+        return;
+    std::weak_ptr<HomeViewController> weak = self();
+    ui::View::animate(kNoticeDuration, [pop, shade] {
+        pop->setTransform(ui::AffineTransform::makeScale(kNoticeScale, kNoticeScale));
+        pop->setAlpha(0);
+        if (shade)
+            shade->setAlpha(0);
+    }, [weak, pop, shade](bool) {
+        pop->removeFromSuperview();
+        if (shade)
+            shade->removeFromSuperview();
+        if (auto home = weak.lock()) {
+            if (home->noticeView == pop)
+                home->noticeView = nullptr;
+            if (home->noticeBackgroundView == shade)
+                home->noticeBackgroundView = nullptr;
+        }
+    });
+}
+
+void HomeViewController::openNoticeView()
+{
+    auto manager = UpdateManager::sharedManager();
+    auto notice = manager->httpupdate ? manager->httpupdate->noticeUnit : nullptr;
+    hideNoticeView();
+    if (!notice)
+        return;
+    const int aid = notice->aid;
+    std::weak_ptr<HomeViewController> weak = self();
+    m_tasks.push_back(base::RunLoop::main().after(kNoticeDelay, [weak, aid] {
+        auto home = weak.lock();
+        auto navigation = home ? home->navigationController() : nullptr;
+        if (!navigation)
+            return;
+        auto article = std::make_shared<NewsDetailViewController>();
+        article->funcString = "news";
+        article->strId = std::to_string(aid);
+        article->openedFromSystemMsg = true;
+        article->setHidesBottomBarWhenPushed(true);
+        ui::PushTransition::push(*navigation, article);
+    }));
+}
+
+// --- Version alert ---
+
+void HomeViewController::checkVersion()
+{
+    if (showAlert)
+        return;
+    const std::string latest = base::UserDefaults::standard().string(HttpUpdate::kLatestVersionKey);
+    if (!SystemUtils::needUpdated_OldVersion(latest, base::Bundle::shortVersion()))
+        return;
+    showAlert = true;
+    auto alert = std::make_shared<ui::AlertView>(versionAlertTitle(), "", std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+        std::string("取消"), std::vector<std::string> { "升级" });
+    alert->setTag(kVersionAlertTag);
+    alert->show();
+}
+
+void HomeViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
+{
+    if (alert.tag() == kVersionAlertTag && index == 1)
+        (void)services::UrlOpener::shared().openURL(kStorePage);
+}
+
+// --- Failure and loading ---
+
+void HomeViewController::showRequestFail()
+{
+    if (!waitviewrequestfail) {
+        waitviewrequestfail = std::make_shared<WaitSingleError>(ui::Rect { 0, 0, screenWidth(), screenHeight() - kErrorBottom });
+        waitviewrequestfail->setBackgroundColor(ui::Color::whiteColor());
+        std::weak_ptr<HomeViewController> weak = self();
+        waitviewrequestfail->btn()->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+            if (auto home = weak.lock())
+                home->failButtonClicked();
+        });
+    }
+    if (!waitviewrequestfail->superview())
+        view()->addSubview(waitviewrequestfail);
+}
+
+void HomeViewController::failButtonClicked()
+{
+    if (waitviewrequestfail)
+        waitviewrequestfail->removeFromSuperview();
+    showLoadViewAction();
+    if (!AppDelegate::isExistenceNetwork()) {
+        std::weak_ptr<HomeViewController> weak = self();
+        m_tasks.push_back(base::RunLoop::main().after(kRetryDelay, [weak] {
+            if (auto home = weak.lock()) {
+                home->stopLoadView();
+                home->showRequestFail();
+            }
+        }));
+        return;
+    }
+    requestChannels(true);
+}
+
+void HomeViewController::showLoadViewAction()
+{
+    if (!waitview) {
+        const double top = topTitleView ? topTitleView->frame().maxY() : 0;
+        const double y = top + (screenHeight() - top - kWaitHeight) / 2;
+        waitview = std::make_shared<WaitView>(ui::Rect { 0, y, kWaitWidth, kWaitHeight });
+        waitview->setBackgroundColor(ui::Color::clearColor());
+        waitview->setUserInteractionEnabled(false);
+    }
+    if (!waitview->superview())
+        view()->addSubview(waitview);
+    if (!waitview->isRolling())
+        waitview->startRoll();
+}
+
+void HomeViewController::stopLoadView()
+{
+    if (!waitview || !waitview->isRolling())
+        return;
+    waitview->stopRoll();
+    waitview->removeFromSuperview();
+}
+
+// --- Title bar ---
+
+void HomeViewController::navLeftAction()
+{
+    slideToLeftDrawer();
+}
+
+void HomeViewController::navRightAction()
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    if (LoginedController::shareInstance().hasLogined()) {
+        ui::PushTransition::push(*navigation, std::make_shared<PaperHomeViewController>());
+        return;
+    }
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
+    if (found)
+        navigation->pushViewController(found.object, true);
+}
+
+// --- Notice pop-up view ---
+
+NoticeView::NoticeView(std::weak_ptr<HomeViewController> delegate)
+    : ui::View(ui::Rect { 0, 0, 280, 360 })
+{
+    setBackgroundColor(ui::Color::whiteColor());
+    imgview = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 280, 320 });
+    addSubview(imgview);
+    openButton = std::make_shared<ui::Button>(ui::Rect { 0, 0, 280, 320 });
+    openButton->addTarget(this, ui::ControlEvent::TouchUpInside, [delegate] {
+        if (auto home = delegate.lock())
+            home->openNoticeView();
+    });
+    addSubview(openButton);
+    closeButton = std::make_shared<ui::Button>(ui::Rect { 0, 320, 280, 40 });
+    closeButton->setTitle("关闭");
+    closeButton->setTitleColor(ui::Color::fromRGB255(72, 72, 72));
+    closeButton->addTarget(this, ui::ControlEvent::TouchUpInside, [delegate] {
+        if (auto home = delegate.lock())
+            home->hideNoticeView();
+    });
+    addSubview(closeButton);
+}

@@ -1,0 +1,346 @@
+#include "News/Lists/HomeViewController.h"
+
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NoticeUnit.h"
+#include "Model/Request/HttpUpdate.h"
+#include "News/Lists/BupViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/MainStoryboard.h"
+#include "Shell/UpdateManager.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "Views/WaitViewCannotRoll.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestData.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HomePagerDecisions, ThePagerStopsOnTheNearestPage)
+{
+    struct Case {
+        double offset;
+        int page;
+    } cases[] = { { 0, 0 }, { 159, 0 }, { 160, 1 }, { 320, 1 }, { 479, 1 }, { 480, 2 }, { 1280, 4 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(HomeViewController::pageIndex(c.offset, 320), c.page) << c.offset;
+}
+
+TEST(HomePagerDecisions, APageReloadsOnASwipeOnlyWhenItLoadedMoreThanTenMinutesAgo)
+{
+    struct Case {
+        std::optional<double> loaded;
+        bool reloads;
+    } cases[] = { { std::nullopt, false }, { 401, false }, { 400, false }, { 399, true } };
+    for (const auto& c : cases)
+        EXPECT_EQ(HomeViewController::reloadsOnSwipe(c.loaded, 1000), c.reloads) << c.loaded.value_or(-1);
+}
+
+TEST(HomePagerDecisions, TheSelectionIsClampedOnlyWhenItFellOutOfRange)
+{
+    EXPECT_EQ(HomeViewController::clampedSelection(4, 4), 3);
+    EXPECT_EQ(HomeViewController::clampedSelection(4, 2), 1);
+    EXPECT_EQ(HomeViewController::clampedSelection(3, 4), std::nullopt);
+    EXPECT_EQ(HomeViewController::clampedSelection(2, 0), std::nullopt);
+}
+
+TEST(HomePagerDecisions, TheNoticePopsUpOncePerNotice)
+{
+    EXPECT_TRUE(HomeViewController::showsNotice(7, 0));
+    EXPECT_TRUE(HomeViewController::showsNotice(8, 7)) << "a new notice";
+    EXPECT_FALSE(HomeViewController::showsNotice(7, 7));
+    EXPECT_FALSE(HomeViewController::showsNotice(std::nullopt, 0));
+}
+
+// A list reply of `rows` news rows.
+std::string pageOf(int rows)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i)
+        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", "row" + std::to_string(i) }, { "func", "news" } });
+    return nlohmann::json { { "variable", { { "list", list }, { "ctime", 0 } } } }.dump();
+}
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    HomeScreenTest() { start(); }
+
+    void start()
+    {
+        (void)process.transport(); // installed before the first request
+        MainStoryboard::registerScenes();
+        base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeLater);
+        net::Reachability::setOverride(true);
+        window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+    }
+
+    void relaunch()
+    {
+        home.reset();
+        navigation.reset();
+        window.reset();
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime + 3600);
+        start();
+    }
+
+    // Stores a subscription of n channels, "1" to "n".
+    static void subscribe(int n)
+    {
+        std::vector<std::shared_ptr<NewsCatogoryEntity>> list;
+        for (int i = 1; i <= n; ++i) {
+            auto channel = std::make_shared<NewsCatogoryEntity>();
+            channel->cid = std::to_string(i);
+            channel->typeName = "频道" + std::to_string(i);
+            list.push_back(channel);
+        }
+        BupViewController::saveSubscribeForum_forumdatatype(list, 0);
+    }
+
+    void open()
+    {
+        home = std::make_shared<HomeViewController>();
+        navigation = std::make_shared<ui::NavigationController>(home);
+        window->setRootViewController(navigation);
+        process.runUntilIdle();
+    }
+
+    // Another screen pushed and popped: the home appears again.
+    void comeBack()
+    {
+        navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        process.runUntilIdle();
+        navigation->popViewControllerAnimated(false);
+        process.runUntilIdle();
+    }
+
+    void swipeTo(int page)
+    {
+        auto& pager = *home->contentScrollView;
+        pager.setContentOffset({ page * pager.frame().width(), 0 });
+        home->scrollViewDidEndDecelerating(pager);
+        process.runUntilIdle();
+    }
+
+    bool hasPlaceholder(int slot) const
+    {
+        return bool(std::dynamic_pointer_cast<WaitViewCannotRoll>(
+            home->contentScrollView->viewWithTag(HomeViewController::kPlaceholderTagBase + slot)));
+    }
+
+    std::vector<bool> madePages() const
+    {
+        std::vector<bool> made;
+        for (const auto& page : home->scrollPages)
+            made.push_back(bool(page));
+        return made;
+    }
+
+    testsupport::FakeTransport& fake() { return process.transport(); }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<HomeViewController> home;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(HomeScreenTest, ASwipeMakesThePagesListAndAPlaceholderOnTheNextPage)
+{
+    subscribe(5);
+    open();
+    ASSERT_EQ(madePages(), (std::vector<bool> { true, false, false, false, false }));
+    EXPECT_TRUE(hasPlaceholder(1));
+    EXPECT_EQ(home->topscrview->topItemsArray().size(), 5u);
+    auto first = home->page(0);
+    EXPECT_EQ(first->topForumunit->cid, "1");
+    EXPECT_EQ(first->par.lock(), home);
+    EXPECT_TRUE(first->innerContent);
+
+    swipeTo(1);
+
+    EXPECT_EQ(madePages(), (std::vector<bool> { true, true, false, false, false }));
+    EXPECT_EQ(home->page(0), first);
+    EXPECT_FALSE(hasPlaceholder(1));
+    EXPECT_TRUE(hasPlaceholder(2));
+    EXPECT_EQ(home->topscrview->selectedIndex, 1);
+    EXPECT_EQ(home->page(1)->view()->frame().minX(), 320);
+}
+
+TEST_F(HomeScreenTest, ASecondStartDrawsTheFirstChannelsStoredPageBeforeAnyReply)
+{
+    subscribe(2);
+    open();
+    fake().respondLatest(200, pageOf(3));
+    process.runUntilIdle();
+    ASSERT_EQ(home->page(0)->listArray.size(), 3u);
+
+    relaunch();
+    open();
+    EXPECT_EQ(home->page(0)->listArray.size(), 3u);
+    EXPECT_EQ(fake().pendingCount(), 1u) << "the page's request is still out";
+}
+
+TEST_F(HomeScreenTest, ASwipeBackReloadsAPageOlderThanTenMinutesAndATabTapNever)
+{
+    subscribe(3);
+    open();
+    auto first = home->page(0);
+    const double loaded = first->latestFreshDate.value();
+    swipeTo(1);
+
+    process.advance(599);
+    swipeTo(0);
+    EXPECT_EQ(first->latestFreshDate, loaded) << "599 s";
+
+    swipeTo(1);
+    process.advance(2);
+    home->topScrollViewDidSelectedNewItem(0);
+    home->scrollViewDidEndScrollingAnimation(*home->contentScrollView);
+    process.runUntilIdle();
+    EXPECT_EQ(home->topscrview->selectedIndex, 0);
+    EXPECT_EQ(first->latestFreshDate, loaded) << "a tab tap";
+
+    swipeTo(1);
+    swipeTo(0);
+    EXPECT_EQ(first->latestFreshDate, process.loop().now()) << "601 s";
+}
+
+TEST_F(HomeScreenTest, RemovingTheSelectedLastChannelClampsThePageAndTheReturnRebuildsIt)
+{
+    subscribe(5);
+    open();
+    swipeTo(4);
+    ASSERT_EQ(home->topscrview->selectedIndex, 4);
+
+    subscribe(4);
+    home->subscribedForumsDidChanged();
+    process.runUntilIdle();
+    EXPECT_EQ(home->contentScrollView->contentOffset().x, 3 * 320);
+    EXPECT_EQ(home->topscrview->selectedIndex, 3);
+    EXPECT_TRUE(home->needFreshViewCauseByForumsChanged);
+
+    comeBack();
+    EXPECT_EQ(madePages(), (std::vector<bool> { false, false, false, true }));
+    EXPECT_TRUE(hasPlaceholder(2));
+    EXPECT_TRUE(home->topscrview->tab(3)->isSelected());
+}
+
+TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
+{
+    subscribe(1);
+    auto manager = UpdateManager::sharedManager();
+    manager->httpupdate = std::make_shared<HttpUpdate>();
+    manager->httpupdate->noticeUnit = std::make_shared<NoticeUnit>();
+    manager->httpupdate->noticeUnit->aid = 7;
+    manager->httpupdate->noticeUnit->img = "http://img.test/notice.png";
+    open();
+    EXPECT_EQ(base::UserDefaults::standard().integer(HomeViewController::kNoticeShownKey), 7);
+    EXPECT_TRUE(home->noticePending);
+    process.advance(HomeViewController::kNoticeDelay);
+    fake().failLatest(-1009);
+    process.runUntilIdle();
+    EXPECT_FALSE(home->noticePending);
+    ASSERT_TRUE(home->noticeView) << "also without its picture";
+    EXPECT_TRUE(home->noticeView->superview());
+
+    home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1);
+    EXPECT_FALSE(home->noticeView);
+
+    // The same notice again: no pop-up, the pager as usual.
+    open();
+    EXPECT_FALSE(home->noticePending);
+    process.advance(1);
+    EXPECT_FALSE(home->noticeView);
+    EXPECT_EQ(madePages(), (std::vector<bool> { true }));
+}
+
+TEST_F(HomeScreenTest, TheNightShadeGoesOnTheWindowOnce)
+{
+    subscribe(1);
+    auto& defaults = base::UserDefaults::standard();
+    auto shades = [this] {
+        int count = 0;
+        for (const auto& view : window->subviews())
+            count += view->tag() == HomeViewController::kNightShadeTag;
+        return count;
+    };
+    open();
+    EXPECT_EQ(defaults.string(HomeViewController::kDayNightKey), "day") << "unset becomes day";
+    EXPECT_EQ(shades(), 0);
+
+    defaults.set(HomeViewController::kDayNightKey, std::string("night"));
+    open();
+    open();
+    EXPECT_EQ(shades(), 1);
+    auto shade = window->viewWithTag(HomeViewController::kNightShadeTag);
+    EXPECT_DOUBLE_EQ(shade->alpha(), 0.7);
+    EXPECT_FALSE(shade->isUserInteractionEnabled());
+}
+
+TEST_F(HomeScreenTest, TheVersionAlertIsOfferedOnceWhenANewerVersionIsOut)
+{
+    subscribe(1);
+    base::UserDefaults::standard().set(HttpUpdate::kLatestVersionKey, std::string("99.0.0"));
+    open();
+    comeBack();
+    const auto& alerts = ui::Application::shared().visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), HomeViewController::versionAlertTitle());
+    EXPECT_TRUE(home->showAlert);
+}
+
+TEST_F(HomeScreenTest, NoChannelsAndNoNetworkShowTheErrorViewAndItsRetryShowsItAgain)
+{
+    net::Reachability::setOverride(false);
+    open();
+    auto error = home->waitviewrequestfail;
+    ASSERT_TRUE(error && error->superview());
+
+    error->btn()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(error->superview());
+    EXPECT_TRUE(home->waitview->isRolling());
+    process.advance(0.19);
+    EXPECT_FALSE(error->superview());
+    process.advance(0.02);
+    EXPECT_TRUE(error->superview());
+    EXPECT_FALSE(home->waitview->superview());
+}
+
+TEST_F(HomeScreenTest, AFailedChannelRequestShowsTheErrorViewAndTheRetryBuildsThePages)
+{
+    open();
+    ASSERT_TRUE(home->waitview && home->waitview->isRolling()) << "the channels are asked for";
+    fake().failLatest(-1001);
+    process.runUntilIdle();
+    ASSERT_TRUE(home->waitviewrequestfail && home->waitviewrequestfail->superview());
+    EXPECT_FALSE(home->waitview->superview());
+
+    home->waitviewrequestfail->btn()->sendActions(ui::ControlEvent::TouchUpInside);
+    fake().respondLatest(200, testsupport::fixtureText("channels", "class_full.json"));
+    process.runUntilIdle();
+    EXPECT_FALSE(home->waitviewrequestfail->superview());
+    EXPECT_FALSE(home->waitview->superview());
+    ASSERT_FALSE(home->scrollPages.empty());
+    EXPECT_EQ(home->page(0)->topForumunit->cid, "1");
+}
+
+}
