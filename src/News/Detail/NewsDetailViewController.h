@@ -1,20 +1,26 @@
 #pragma once
 
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/ArticleMarkup.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TextView.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class DetailTextView;
 class DetailTitleView;
+class FontView;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
 class WaitSingleError;
 
 namespace ui {
+class GestureRecognizer;
 class PanGestureRecognizer;
 class ScrollView;
 class TableView;
@@ -30,6 +36,7 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
+    , public ui::TextViewDelegate
     , private ArticleLoader::Screen {
 public:
     NewsDetailViewController();
@@ -91,6 +98,39 @@ public:
     // Opens a related article or the advertisement by its func.
     void stretchWork(const std::shared_ptr<NewsUnit>& item);
 
+    // --- The body, its markup and font size (NewsDetailViewControllerBody.cpp) ---
+    std::vector<std::string> textArray; // the body cut at its picture markers
+    double fusingfont = 17; // the body's font size
+    double finitialfont = 17; // the size the current pinch began at
+    std::vector<ArticleMarkup::Link> urlArray; // every link drawn, oldest first
+    std::shared_ptr<FontView> fontView;
+    std::shared_ptr<ui::View> pinGuideView;
+    void resolve(const std::string& text);
+    // Builds the body column in contentCoverView and reloads the table.
+    void makeContent();
+    // Chunk i's text block (tag 5000 + i), or nothing for a chunk of spaces.
+    std::shared_ptr<ui::View> textBasedView_index(const std::string& chunk, int index);
+    void setTextViewHeight(ui::View& textView);
+    // A picture arrived: the column is laid out again with every picture's present proportions.
+    void freshTotalFrame(int index);
+    // The font changed: every text view is styled again and the column laid out again.
+    void refreshBaseView();
+    void refreshLabelInBaseView_changeFont(ui::View& block, bool restyle);
+    std::shared_ptr<DetailTextView> labelInBasedView_text_superview(double y, const std::string& piece, ui::View& block);
+    bool textViewShouldBeginEditing(ui::TextView&) override { return false; }
+    bool textView_shouldInteractWithURL_inRange(ui::TextView&, const std::string& url, ui::TextRange) override;
+    // A tap on a body picture (tag 2000 + i); the pictures' code opens it.
+    void tap(ui::GestureRecognizer& /*recognizer*/) { }
+    void pin(ui::GestureRecognizer& recognizer);
+    // The pinch moved to `scale`, or ended.
+    void pinScaled(double scale, bool ended);
+    double changeFontSizedByPinScaled(double scale);
+    void showFontView();
+    void refreshNoteView() { }
+    // The pinch guide over the window, the first time an article opens.
+    void addPinGuide();
+    void hidePinGuideView();
+
 protected:
     void viewDidLoad() override;
 
@@ -107,6 +147,11 @@ private:
 
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
+    void readFontSize();
+    // A text block of the pieces of chunk `index`, one text view each, stacked without gaps.
+    std::shared_ptr<ui::View> blockOfPieces(const std::vector<std::string>& pieces, int index);
+    // Places the body's blocks and pictures; pictures take `pictureHeight` of their view first.
+    void placeColumn(bool restyle, bool resizePictures);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
 
     std::shared_ptr<ArticleLoader> m_loader;
