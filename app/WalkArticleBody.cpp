@@ -1,4 +1,4 @@
-// The walk's steps through an article's body: the demo article with bold stretches, a heading, a
+// The walk's steps through an article's body: a demo article with a bold stretch, a heading, a
 // link and pictures, scrolled to its body, then the same body after pinches to the other sizes.
 #include "app/Walk.h"
 
@@ -53,7 +53,7 @@ Walk::Result Walk::articleBody(Step& step)
             waitSeconds(0.6);
         }
     }
-    Result opened = openArticle(step, "1001", false);
+    Result opened = openArticle(step, "1009", false);
     if (opened != Result::Passed)
         return opened;
     auto screen = shownArticle(homeNavigation());
