@@ -3,6 +3,7 @@
 #include "app/Walk.h"
 
 #include "News/Detail/ArticleLayout.h"
+#include "News/Detail/DetailTextView.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Application.h"
@@ -29,13 +30,37 @@ void scrollToBody(NewsDetailViewController& screen)
                 screen.tableview->setContentOffset({ 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
 }
 
+// The size, the text views and pictures of the body, and whether its text shows the three kinds of
+// markup; empty when one is missing.
 std::string describeBody(const NewsDetailViewController& screen)
 {
+    int texts = 0;
     int pictures = 0;
-    for (const auto& view : screen.contentCoverView->subviews())
-        pictures += std::dynamic_pointer_cast<ui::ImageView>(view) ? 1 : 0;
-    return base::Text::format("%.0f pt, body %.0f high, %d pictures, %zu links", screen.fusingfont,
-        screen.contentCoverView->frame().height(), pictures, screen.urlArray.size());
+    bool bold = false;
+    bool heading = false;
+    bool link = false;
+    for (const auto& view : screen.contentCoverView->subviews()) {
+        if (std::dynamic_pointer_cast<ui::ImageView>(view)) {
+            ++pictures;
+            continue;
+        }
+        for (const auto& piece : view->subviews()) {
+            auto text = std::dynamic_pointer_cast<DetailTextView>(piece);
+            if (!text || !text->attributedText())
+                continue;
+            ++texts;
+            for (const auto& run : text->attributedText()->runs()) {
+                const auto& font = run.attributes.font;
+                heading = heading || (font && font->size == screen.fusingfont + 2);
+                bold = bold || (font && font->bold && font->size == screen.fusingfont);
+                link = link || run.attributes.link.has_value();
+            }
+        }
+    }
+    if (!bold || !heading || !link || pictures == 0)
+        return {};
+    return base::Text::format("%.0f pt: %d text views with bold, a heading and a link; %d picture%s", screen.fusingfont,
+        texts, pictures, pictures == 1 ? "" : "s");
 }
 
 }
@@ -67,6 +92,10 @@ Walk::Result Walk::articleBody(Step& step)
     }
     scrollToBody(*screen);
     step.shown = describeBody(*screen);
+    if (step.shown.empty()) {
+        step.shown = "the body lacks bold, a heading, a link or a picture";
+        return Result::Failed;
+    }
     return Result::Passed;
 }
 
@@ -90,6 +119,10 @@ Walk::Result Walk::articleFont(Step& step, double size)
     waitSeconds(2.3); // the badge fades away
     scrollToBody(*screen);
     step.shown = describeBody(*screen);
+    if (step.shown.empty()) {
+        step.shown = "the restyled body lacks bold, a heading, a link or a picture";
+        return Result::Failed;
+    }
     return Result::Passed;
 }
 

@@ -175,6 +175,10 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "gallery closed: back on the home screen",
                            "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
                            "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
+                           "article body: 17 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 14: 14 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 20: 20 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 23: 23 pt: 2 text views with bold, a heading and a link; 1 picture",
                        }));
     EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
     EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "历下区");
