@@ -127,6 +127,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("channel editor", &Walk::channelEditor);
         steps.emplace_back("channel moved", &Walk::channelMoved);
         steps.emplace_back("home rebuilt", &Walk::homeRebuilt);
+        steps.emplace_back("article body", &Walk::articleBody);
+        steps.emplace_back("article font 14", &Walk::articleFont14);
+        steps.emplace_back("article font 20", &Walk::articleFont20);
+        steps.emplace_back("article font 23", &Walk::articleFont23);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -179,6 +179,10 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "web action sheet: the sheet over \"岱川日报读者节\"",
                            "next article panel: next: 连日降雨后 城区泉水水位回升至今年最高",
                            "next article: article 1002 \"连日降雨后 城区泉水水位回升至今年最高\" in place of the last, 2 screens",
+                           "article body: 17 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 14: 14 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 20: 20 pt: 2 text views with bold, a heading and a link; 1 picture",
+                           "article font 23: 23 pt: 2 text views with bold, a heading and a link; 1 picture",
                        }));
     EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
     EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "历下区");

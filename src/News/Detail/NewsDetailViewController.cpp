@@ -15,6 +15,7 @@
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -98,6 +99,9 @@ void NewsDetailViewController::viewDidLoad()
     scrlView->setDelegate(self);
     scrlView->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { scrollPassHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
     tableview->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { tableScrollHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
+    // The body's font size and its pinch, and the pinch guide.
+    readFontSize();
+    addPinGuide();
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     // The bottom bar (NewsDetailViewControllerTools.cpp).
@@ -216,6 +220,14 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
         makeVideoImg(request.videoPic);
     makeTitle(article);
     makeAbstract(article);
+    // The body, and the pinch guide once the reply is drawn.
+    if (!article.text.empty())
+        makeContent();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().after(0, [weak] {
+        if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
+            self->addPinGuide();
+    });
     tableview->reloadData();
     // The neighbour panels and the short-article drag.
     preparePanningDetailTitle();
