@@ -2,6 +2,10 @@
 
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
+#include "News/Lists/NewsListTable.h"
+#include "News/Detail/ReloadNewsInfoDelegate.h"
+#include "News/Lists/NavsView.h"
+#include "News/Lists/SwitchScrollView.h"
 #include "Shell/TablePullFreshParentVC.h"
 
 #include <memory>
@@ -10,7 +14,9 @@
 #include <vector>
 
 class BlockUnit;
+class MyMessageUnit;
 class NewsCatogoryEntity;
+class NewsDetailViewController;
 class NewsUnit;
 class PercentActivityView;
 
@@ -29,7 +35,11 @@ class Notice;
 // getDataFromLocal, showPercentViewAction or showLoadViewAction, getData then
 // getDataFromNetwork, getdataDidFinished or getdataDidFailed; getMoreData, failButtonClicked,
 // refreshFinishedAction and reloadData are called by both.
-class HomeTableViewController : public TablePullFreshParentVC, public HttpGetDataDelegate {
+class HomeTableViewController : public TablePullFreshParentVC,
+                                public HttpGetDataDelegate,
+                                public NavsViewDelegate,
+                                public ReloadNewsInfoDelegate,
+                                public SwitchScrollViewDelegate {
 public:
     HomeTableViewController();
     ~HomeTableViewController() override;
@@ -75,9 +85,24 @@ public:
     virtual void gotoLoginVCAction();
     // Closes a list that is not the root of its navigation stack.
     void hasNoRightsAction();
-    // Opens the push message that launched the app. Routing items and messages is not part of
-    // the list's loading; it stays empty here until the routing exists.
-    virtual void openPushMessage() { }
+    // Opening items and push messages: HomeTableViewControllerOpening.cpp.
+    // The item opened by its func (ItemRouting), pushed on the owner's navigation controller; a
+    // list pushed on its own becomes its own owner first.
+    virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
+    void showAddsInfo(const std::shared_ptr<NewsUnit>& item) override;
+    // The push message that launched the app, once the first page is in: opened, marked read and
+    // filed in the inbox unless it is there already.
+    virtual void openPushMessage();
+    void openPushMessageDetail(const std::shared_ptr<MyMessageUnit>& message);
+    std::shared_ptr<NewsDetailViewController> detailViewContorller();
+    void pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller);
+    static bool hasRead(int id);
+    // New counts of the article opened last.
+    void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
+    // The table as the row maps see it.
+    NewsListTable tableModel() const;
     // The ad row appended to a full page when ads are on; otherwise the page as it came.
     static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
     // A short text over the list, hidden after kNoticeDelay.
