@@ -5,8 +5,13 @@
 #include "News/Lists/NewsListTable.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Lists/NavsView.h"
+#include "News/Lists/SearchContentView.h"
+#include "News/Lists/SearchSlide.h"
 #include "News/Lists/SwitchScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "Shell/TablePullFreshParentVC.h"
+#include "Views/PlexoPhotoBrowserDataSource.h"
+#include "Views/PlexoPhotoScrollViewController.h"
 
 #include <memory>
 #include <optional>
@@ -39,7 +44,12 @@ class HomeTableViewController : public TablePullFreshParentVC,
                                 public HttpGetDataDelegate,
                                 public NavsViewDelegate,
                                 public ReloadNewsInfoDelegate,
-                                public SwitchScrollViewDelegate {
+                                public SwitchScrollViewDelegate,
+                                public ui::SearchBarDelegate,
+                                public SearchContentDelegate,
+                                public SearchSlideOwner,
+                                public PlexoPhotoBrowserDataSource,
+                                public PlexoPhotoScrollViewControllerDelegate {
 public:
     HomeTableViewController();
     ~HomeTableViewController() override;
@@ -103,6 +113,46 @@ public:
     void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
     // The table as the row maps see it.
     NewsListTable tableModel() const;
+
+    // Search: HomeTableViewControllerSearch.cpp.
+    void buildSearchBar();
+    // Opens the search mode: the history, the Cancel button, the owner's slide, the keyboard.
+    void beginSearchAction(bool animate);
+    void searchBarTextDidBeginEditing(ui::SearchBar& bar) override;
+    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
+    void doSelectQuery(const std::string& picked) override;
+    // Stores the query and shows its results: in place in a result list, otherwise in a new
+    // result list pushed by the owner.
+    void doSearchAction();
+    void setEditeAction(bool editing);
+    void doTableScrollAction() override;
+    // The list's own title bar slide, when it is its own owner.
+    void showSearchAction_withAnimate(bool show, bool animate) override;
+    // After the owner's slide back: a question channel's table leaves room for its bar again.
+    void resetContentAction();
+    // The screen that slides its title bar for the search: `par`, or the list.
+    SearchSlideOwner& searchOwner();
+
+    // Question channels: HomeTableViewControllerQuestions.cpp.
+    // The bar along the bottom with "我来提问" and "我的提问"; the table leaves room for it.
+    void installQuestionBar();
+    virtual void askButtonClicked();
+    virtual void questionButtonClicked();
+    // The buttons of row r carry 190000 + r (question text), 200000 + r (answer) and
+    // 180000 + 3r + i (picture i).
+    void contentMoreButtonClicked(int tag);
+    void answerMoreButtonClicked(int tag);
+    void picButtonClicked(int tag);
+    void weixinLargePhotoAnimation(const std::shared_ptr<ui::View>& picture);
+    int64_t numberOfPhotos() override;
+    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
+    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
+        const std::shared_ptr<ui::ImageView>& fakeImgView) override;
+    std::shared_ptr<AskInfoDetailEntity> lookEntity; // the question whose pictures are shown
+    int showImgIndex = 0;
+    int showImgRow = 0;
+    std::shared_ptr<ui::View> questionBar;
     // The ad row appended to a full page when ads are on; otherwise the page as it came.
     static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
     // A short text over the list, hidden after kNoticeDelay.
@@ -126,7 +176,9 @@ public:
     bool goCommitInfo = false;
     std::shared_ptr<PercentActivityView> percentActiveView;
     std::shared_ptr<ui::Notice> hud;
-    std::shared_ptr<ui::View> searchBar; // the search header; none until the search exists
+    std::shared_ptr<ui::SearchBar> searchBar; // the table's head; none on the special-topic page
+    std::shared_ptr<SearchContentView> searchContentView; // the search history panel
+    bool searching = false; // the search mode is open
 
     // The screen that shows the list's strip and takes its follow-on screens: `par`, or the list.
     std::shared_ptr<ui::ViewController> ownerScreen();
