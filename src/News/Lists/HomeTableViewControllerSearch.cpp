@@ -9,6 +9,7 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/SidraController.h"
 #include "Views/WaitSingleError.h"
+#include "platform/base/Device.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/NavigationController.h"
@@ -192,7 +193,7 @@ void HomeTableViewController::doTableScrollAction()
 void HomeTableViewController::showSearchAction_withAnimate(bool show, bool animate)
 {
     const auto screen = ui::Screen::main().bounds();
-    const double y0 = barTop(true);
+    const double y0 = barTop(hasStatusStrip(base::Device::systemVersion()));
     auto bar = topTitleView;
     auto table = tableView;
     if (show) {

@@ -6,13 +6,14 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/SidraController.h"
 #include "Views/PercentActivityView.h"
+#include "platform/base/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace {
 
-double barTop() { return ParentController::barTop(true); }
+double barTop() { return ParentController::barTop(ParentController::hasStatusStrip(base::Device::systemVersion())); }
 
 }
 
