@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists" };
+    return { "launch", "main", "media", "push", "list", "lists", "opening" };
 }
 
 Walk::Walk(Options options)
@@ -130,6 +130,10 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         addListSteps(steps);
+    } else if (name == "opening") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        addOpeningSteps(steps);
     } else if (name == "list") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
