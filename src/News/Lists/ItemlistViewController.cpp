@@ -13,7 +13,7 @@
 
 namespace {
 
-double barTop() { return ParentController::barTop(ParentController::hasStatusStrip(base::Device::systemVersion())); }
+double barsTop() { return ParentController::barTop(ParentController::hasStatusStrip(base::Device::systemVersion())); }
 
 }
 
@@ -80,7 +80,7 @@ void ItemlistViewController::refreshFinishedAction()
 void ItemlistViewController::showSearchAction_withAnimate(bool show, bool animate)
 {
     const auto screen = ui::Screen::main().bounds();
-    const double y0 = barTop();
+    const double y0 = barsTop();
     auto bar = naviTitleView;
     auto list = contentNewsView;
     if (!bar || !list)

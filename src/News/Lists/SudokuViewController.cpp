@@ -135,13 +135,7 @@ void SudokuViewController::startLoadDataWithRollingWait()
         percentActiveView->setFinished(false);
         percentActiveView->showForView(view());
     } else {
-        if (!waitview) {
-            waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
-            waitview->setBackgroundColor(ui::Color::clearColor());
-            waitview->setUserInteractionEnabled(false);
-        }
-        view()->addSubview(waitview);
-        waitview->startRoll();
+        showRollingWait();
     }
     getDataAction();
 }
@@ -234,6 +228,12 @@ void SudokuViewController::errorLoad_withError(const std::shared_ptr<MTRequest>&
 
 void SudokuViewController::failButtonClicked()
 {
+    showRollingWait();
+    getDataAction();
+}
+
+void SudokuViewController::showRollingWait()
+{
     if (!waitview) {
         waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
         waitview->setBackgroundColor(ui::Color::clearColor());
@@ -241,7 +241,6 @@ void SudokuViewController::failButtonClicked()
     }
     view()->addSubview(waitview);
     waitview->startRoll();
-    getDataAction();
 }
 
 std::shared_ptr<ui::TableViewCell> SudokuViewController::tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath&)

@@ -3,6 +3,7 @@
 #include "Model/Request/MTRequestDelegate.h"
 #include "Shell/ParentController.h"
 #include "Views/RivoRefreshTableHeaderDelegate.h"
+#include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -94,4 +95,6 @@ protected:
 
 private:
     void endWaits();
+    // The rolling loading view, centred, letting touches through.
+    void showRollingWait();
 };

@@ -161,7 +161,7 @@ TEST_F(Opening, AnOpenedPushMessageIsFiledInTheInboxUnlessItIsThereAlready)
         auto message = std::make_shared<MyMessageUnit>();
         message->strId = id;
         message->mtype = kind;
-        message->content = "推送" + id;
+        message->content = "推送" + kind + id;
         message->isOpenMessage = true;
         app->setMymessageunit(message);
         return message;

@@ -23,6 +23,7 @@ class Grid : public ::testing::Test {
 protected:
     std::shared_ptr<SudokuViewController> open()
     {
+        (void)process.transport();
         auto grid = std::make_shared<SudokuViewController>();
         grid->categoryEntity = std::make_shared<NewsCatogoryEntity>();
         grid->categoryEntity->cid = "5";
