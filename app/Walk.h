@@ -3,6 +3,8 @@
 #include "Shell/AppDelegate.h"
 
 namespace ui { class NavigationController; }
+class NewsCatogoryEntity;
+class NewsDetailViewController;
 
 #include <filesystem>
 #include <functional>
@@ -134,11 +136,15 @@ private:
     void settleAfterPush() const;
     void waitSeconds(double seconds) const;
     // The article screen (WalkArticle.cpp).
-    Result openArticle(Step& step, const char* id, bool paper);
+    Result showArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
     Result article(Step& step);
     Result paperArticle(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
+    // Pushes the channel's list on the home stack; null without a home stack.
+    std::shared_ptr<WalkedList> pushChannelList(std::shared_ptr<NewsCatogoryEntity> channel) const;
+    // Waits for the list's first reply; true when it came from the server.
+    bool waitForFirstAnswer(WalkedList& list) const;
     Result newsList(Step& step);
     Result newsListPage2(Step& step);
     // The drawer frame (WalkDrawer.cpp).

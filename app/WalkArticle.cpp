@@ -1,32 +1,22 @@
-// The walk's steps through the article screen: a news article of the demo server opened on the
-// home stack, then a printed-paper article with its picture rows.
+// The walk's steps through the article screen: the first subscribed channel's list pushed on the
+// home stack and its first row tapped as a reader does, which opens its article; then a
+// printed-paper article with its picture rows.
 #include "app/Walk.h"
+#include "app/WalkedList.h"
 
+#include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/BupViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
 
-Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
+Walk::Result Walk::showArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
-    auto navigation = homeNavigation();
-    if (!navigation) {
-        step.shown = "no home screen";
-        return Result::Failed;
-    }
-    navigation->popToRootViewControllerAnimated(false);
-    auto screen = std::make_shared<NewsDetailViewController>();
-    screen->strId = id;
-    screen->funcString = paper ? "paper" : "news";
-    if (paper) {
-        screen->showPaper = true;
-        screen->paperTime = "2016-03-05";
-        screen->paperbanci = "A01";
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, false);
     const bool shown = waitFor([screen] {
         return screen->ndUnit() && screen->loader()->request()->fromServer && screen->tableview->numberOfSections() > 0;
     });
@@ -34,6 +24,7 @@ Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
         step.shown = "no article from the server";
         return Result::Failed;
     }
+    settleAfterPush();
     int rows = 0;
     for (int section = 0; section < screen->tableview->numberOfSections(); ++section)
         rows += screen->tableview->numberOfRowsInSection(section);
@@ -44,10 +35,56 @@ Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
 
 Walk::Result Walk::article(Step& step)
 {
-    return openArticle(step, "1001", false);
+    auto navigation = homeNavigation();
+    auto channels = BupViewController::readSubscribe(0);
+    if (!navigation || channels.empty()) {
+        step.shown = navigation ? "no subscribed channel" : "no home screen";
+        return Result::Failed;
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    auto list = pushChannelList(channels.front());
+    if (!waitForFirstAnswer(*list)) {
+        step.shown = base::Text::format("no page of %s from the server", list->topForumunit->typeName.c_str());
+        return Result::Failed;
+    }
+    auto& table = *list->tableView;
+    table.layoutIfNeeded();
+    const int section = table.numberOfRowsInSection(0) > 0 ? 0 : 1;
+    if (table.numberOfSections() <= section || table.numberOfRowsInSection(section) == 0) {
+        step.shown = "an empty list";
+        return Result::Failed;
+    }
+    // A finger on the middle of the first row, as a reader taps it.
+    const ui::Rect row = table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr);
+    const ui::Point middle { row.midX(), row.midY() };
+    {
+        ui::TouchDispatcher finger(m_app->window);
+        finger.touchesBegan({ { 1, middle } });
+        finger.touchesEnded({ { 1, middle } });
+    }
+    auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    if (!screen) {
+        step.shown = "the tap on the first row opened no article";
+        return Result::Failed;
+    }
+    return showArticle(step, screen);
 }
 
 Walk::Result Walk::paperArticle(Step& step)
 {
-    return openArticle(step, "1001", true);
+    auto navigation = homeNavigation();
+    if (!navigation) {
+        step.shown = "no home screen";
+        return Result::Failed;
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->strId = "1001";
+    screen->funcString = "paper";
+    screen->showPaper = true;
+    screen->paperTime = "2016-03-05";
+    screen->paperbanci = "A01";
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, false);
+    return showArticle(step, screen);
 }

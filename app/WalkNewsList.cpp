@@ -3,56 +3,46 @@
 // and paged on to page 2.
 
 #include "app/Walk.h"
+#include "app/WalkedList.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/BupViewController.h"
-#include "News/Lists/HomeTableViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
 
 #include <algorithm>
 
-// The list the walk drives: it counts the replies it handled, stored or from the server.
-class Walk::WalkedList : public HomeTableViewController {
-public:
-    int networkReplies = 0;
-    int failures = 0;
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
-    {
-        HomeTableViewController::getdataDidFinished(request);
-        if (getdataFromNetwork)
-            ++networkReplies;
-    }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
-    {
-        HomeTableViewController::getdataDidFailed(request);
-        ++failures;
-    }
-};
+std::shared_ptr<Walk::WalkedList> Walk::pushChannelList(std::shared_ptr<NewsCatogoryEntity> channel) const
+{
+    auto navigation = homeNavigation();
+    if (!navigation || !channel)
+        return nullptr;
+    auto list = std::make_shared<WalkedList>();
+    list->topForumunit = std::move(channel);
+    navigation->pushViewController(list, false);
+    // Loading the view draws the stored page, if any, and sends the first request.
+    list->view();
+    return list;
+}
+
+bool Walk::waitForFirstAnswer(WalkedList& list) const
+{
+    return waitFor([&list] { return list.networkReplies + list.failures > 0; }) && list.networkReplies > 0;
+}
 
 Walk::Result Walk::newsList(Step& step)
 {
-    const auto& tabs = m_app->tabController;
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
-        tabs && !tabs->viewControllers().empty() ? tabs->viewControllers().front() : nullptr);
     auto channels = BupViewController::readSubscribe(0);
-    if (!navigation || channels.empty()) {
-        step.shown = navigation ? "no subscribed channel" : "no home stack";
+    auto list = channels.empty() ? nullptr : pushChannelList(channels.front());
+    if (!list) {
+        step.shown = channels.empty() ? "no subscribed channel" : "no home stack";
         return Result::Failed;
     }
-    auto list = std::make_shared<WalkedList>();
-    list->topForumunit = channels.front();
     m_walkedList = list;
-    navigation->pushViewController(list, false);
-    // Loading the view draws the stored page, if any, before the first request has an answer.
-    list->view();
     const size_t stored = list->listArray.size();
-    const bool answered = waitFor([&] { return list->networkReplies + list->failures > 0; });
     const std::string channel = list->topForumunit->typeName;
-    if (!answered || list->networkReplies == 0) {
-        step.shown = channel + ": " + (answered ? "the server failed" : "no answer");
+    if (!waitForFirstAnswer(*list)) {
+        step.shown = channel + ": " + (list->failures > 0 ? "the server failed" : "no answer");
         if (stored > 0) {
             step.shown += base::Text::format("; %zu stored rows shown", stored);
             return Result::WentOn;

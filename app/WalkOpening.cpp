@@ -4,6 +4,7 @@
 // opened text, a sub-category grid and the focus carousel.
 
 #include "app/Walk.h"
+#include "app/WalkedList.h"
 
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -24,23 +25,6 @@
 #include "platform/ui/TableView.h"
 
 namespace {
-
-// A list that counts the replies it handled from the server.
-class CountingList : public HomeTableViewController {
-public:
-    int replies = 0;
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
-    {
-        HomeTableViewController::getdataDidFinished(request);
-        if (getdataFromNetwork)
-            ++replies;
-    }
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
-    {
-        HomeTableViewController::getdataDidFailed(request);
-        ++replies;
-    }
-};
 
 std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, int style = 0)
 {
@@ -87,7 +71,7 @@ protected:
 }
 
 struct Walk::OpeningWalk {
-    std::shared_ptr<CountingList> list;
+    std::shared_ptr<WalkedList> list;
 };
 
 void Walk::addOpeningSteps(std::vector<std::pair<const char*, Action>>& steps)
@@ -113,19 +97,19 @@ Walk::Result Walk::openingList(Step& step)
         return Result::Failed;
     }
     m_openingWalk = std::make_shared<OpeningWalk>();
-    auto list = std::make_shared<CountingList>();
+    auto list = std::make_shared<WalkedList>();
     m_openingWalk->list = list;
     list->topForumunit = channel("1", "要闻");
     navigation->pushViewController(list, false);
     list->view();
-    if (!waitFor([list] { return list->replies > 0; }) || list->listArray.empty()) {
+    if (!waitFor([list] { return list->networkReplies + list->failures > 0; }) || list->listArray.empty()) {
         step.shown = "no first page";
         return Result::Failed;
     }
     const size_t first = list->listArray.size();
     // The load-more row after the last item, tapped as a reader does.
     list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, int(first) });
-    if (!waitFor([list] { return list->replies > 1; }) || list->listArray.size() <= first) {
+    if (!waitFor([list] { return list->networkReplies + list->failures > 1; }) || list->listArray.size() <= first) {
         step.shown = base::Text::format("%zu rows, page 2 not appended", first);
         return Result::Failed;
     }

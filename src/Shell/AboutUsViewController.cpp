@@ -22,7 +22,7 @@ std::shared_ptr<ui::Label> label(ui::Rect frame, std::string text, ui::Color col
 
 const char* AboutUsViewController::introduction()
 {
-    return "        《Tarnwick》是本省发行量最大的综合性日报，坚持权威、主流"
+    return "        《岱川日报》是本省发行量最大的综合性日报，坚持权威、主流"
            "、贴近的办报方针，每天为读者提供时政、经济、社会、文化、体育等各方面的新闻报道与"
            "深度评论，是读者了解本省、认识本省的重要窗口。报社拥有遍布全省各市县的记者站，第"
            "一时间把身边发生的大事小情送到读者面前。"

@@ -33,8 +33,6 @@ class VeyCrashCatch {
 public:
     static constexpr int32_t kMaxHandledEvents = 10;
     static constexpr double kMainThreadWait = 3.0;
-    // Settings key of the cached community-post pages, removed with the list pages.
-    static constexpr const char* kPostBarDetailCacheKey = "POSTBARDETAILCACHE";
     // The record's key of the call stack.
     static constexpr const char* kAddressesKey = "UncaughtExceptionHandlerAddressesKey";
 

@@ -38,7 +38,9 @@ TEST(AboutUsViewController, ShowsTheProductAndVersionInAPageThatScrollsVerticall
 
     // One text of two paragraphs, each opened by eight blanks.
     const std::string intro = AboutUsViewController::introduction();
-    EXPECT_EQ(base::Text::length(intro), 318u);
+    EXPECT_EQ(base::Text::length(intro), 314u);
+    // The paper is named as the launch artwork names it.
+    EXPECT_NE(intro.find("《岱川日报》"), std::string::npos);
     EXPECT_EQ(intro.find("        "), 0u);
     EXPECT_NE(intro.find("        ", 8), std::string::npos);
     EXPECT_EQ(intro.find('\n'), std::string::npos);

@@ -4,6 +4,7 @@
 #include "Model/Request/HttpNewsList.h"
 #include "Shell/ADViewController.h"
 #include "Shell/LaunchFixture.h"
+#include "Shell/ShellSettings.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 
@@ -58,7 +59,7 @@ struct SettingsKey {
 
 const SettingsKey kSettings[] = {
     { HttpNewsList::kCacheKey, true },
-    { VeyCrashCatch::kPostBarDetailCacheKey, true },
+    { ShellSettings::kListDetailCacheKey, true },
     { ActiveUser::kStoredUsersKey, false }, // the logged-in user
     { "MY_COLLECT", false }, // favourites
     { "MY_MESSAGE", false }, // the inbox

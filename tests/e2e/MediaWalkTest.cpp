@@ -1,51 +1,31 @@
 // The program's media walk in-process against the demo server: the player shows a decoded frame
 // of the demo video with its tool bar, and the picker its grid over the demo pictures.
 
-#include "app/Walk.h"
-#include "demo-server/DemoServer.h"
+#include "DemoWalk.h"
 
 #include "platform/gfx/Image.h"
-#include "support/TestProcess.h"
 
-#include <gtest/gtest.h>
+using MediaWalk = DemoWalk;
 
-#include <memory>
-#include <string>
-#include <vector>
-
-TEST(MediaWalk, ShowsTheVideoPlayerOnADecodedFrameAndThePickerOverTheDemoPhotos)
+TEST_F(MediaWalk, ShowsTheVideoPlayerOnADecodedFrameAndThePickerOverTheDemoPhotos)
 {
-    testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
-    auto server = std::make_unique<demo::DemoServer>(demo::DemoServer::Options {});
-    ASSERT_TRUE(server->start()) << server->errorText();
-    process.setServer(server->baseUrl());
+    auto run = walk("media");
+    const auto& steps = run.steps;
+    ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[4].name, "video player");
+    EXPECT_TRUE(steps[4].shown.starts_with("320x180 video at 1.")) << steps[4].shown;
+    EXPECT_EQ(steps[5].shown, "8 photos in 3 rows, 2 chosen") << "the album's copies are listed once";
 
-    std::vector<Walk::Step> steps;
-    {
-        Walk walk({ .screens = process.home() / "screens", .report = [&](const Walk::Step& step) { steps.push_back(step); } });
-        std::vector<std::string> shown;
-        const bool passed = walk.run("media");
-        for (const auto& step : steps)
-            shown.push_back(step.name + ": " + step.shown);
-        ASSERT_TRUE(passed) << testing::PrintToString(shown);
-        ASSERT_EQ(steps.size(), 6u);
-        EXPECT_EQ(steps[4].name, "video player");
-        EXPECT_TRUE(steps[4].shown.starts_with("320x180 video at 1.")) << steps[4].shown;
-        EXPECT_EQ(steps[5].shown, "8 photos in 3 rows, 2 chosen") << "the album's copies are listed once";
-
-        // The player's picture: the video's sky inside the embedded frame, the tool bar along its
-        // bottom edge, white around it.
-        auto player = ui::Image::fromFile(steps[4].picture, 2.0);
-        ASSERT_TRUE(player);
-        const auto sky = player->pixelAt(320, 2 * (84 + 60));
-        EXPECT_GT(sky.b, sky.r) << "the decoded frame";
-        EXPECT_EQ(player->pixelAt(4, 4), (ui::Rgba { 255, 255, 255, 255 }));
-        // The seek bar's played part, red, in the tool bar 20 points above the frame's bottom.
-        const auto played = player->pixelAt(2 * 60, 2 * (84 + 228 - 20));
-        EXPECT_GT(played.r, 180) << "the tool bar's seek bar";
-        EXPECT_LT(played.g, 90);
-        (void)walk.end();
-    }
-    process.end();
-    server.reset();
+    // The player's picture: the video's sky inside the embedded frame, the tool bar along its
+    // bottom edge, white around it.
+    auto player = ui::Image::fromFile(steps[4].picture, 2.0);
+    ASSERT_TRUE(player);
+    const auto sky = player->pixelAt(320, 2 * (84 + 60));
+    EXPECT_GT(sky.b, sky.r) << "the decoded frame";
+    EXPECT_EQ(player->pixelAt(4, 4), (ui::Rgba { 255, 255, 255, 255 }));
+    // The seek bar's played part, red, in the tool bar 20 points above the frame's bottom.
+    const auto played = player->pixelAt(2 * 60, 2 * (84 + 228 - 20));
+    EXPECT_GT(played.r, 180) << "the tool bar's seek bar";
+    EXPECT_LT(played.g, 90);
 }

@@ -2,7 +2,6 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
-#include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
@@ -26,7 +25,6 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/TableViewCell.h"
 
 #include <algorithm>
 
@@ -419,27 +417,4 @@ void HomeTableViewController::alert(const std::string& text)
         hud = std::make_shared<ui::Notice>();
     hud->setText(text);
     hud->showOn(view(), kNoticeDelay);
-}
-
-int HomeTableViewController::tableView_numberOfRowsInSection(ui::TableView&, int)
-{
-    return int(listArray.size());
-}
-
-std::shared_ptr<ui::TableViewCell> HomeTableViewController::tableView_cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
-{
-    static const std::string identifier = "NewsRow";
-    auto cell = table.dequeueReusableCell(identifier);
-    if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    std::string title;
-    if (indexPath.row >= 0 && size_t(indexPath.row) < listArray.size()) {
-        const auto& row = listArray[size_t(indexPath.row)];
-        if (auto* news = std::get_if<std::shared_ptr<NewsUnit>>(&row))
-            title = (*news)->title;
-        else if (auto* ask = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&row))
-            title = (*ask)->question;
-    }
-    cell->textLabel()->setText(title);
-    return cell;
 }

@@ -2,16 +2,16 @@
 
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
-#include "News/Lists/NewsListTable.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Lists/NavsView.h"
+#include "News/Lists/NewsListTableSource.h"
 #include "News/Lists/SearchContentView.h"
 #include "News/Lists/SearchSlide.h"
 #include "News/Lists/SwitchScrollView.h"
-#include "platform/ui/SearchBar.h"
 #include "Shell/TablePullFreshParentVC.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
 #include "Views/PlexoPhotoScrollViewController.h"
+#include "platform/ui/SearchBar.h"
 
 #include <memory>
 #include <optional>
@@ -95,12 +95,7 @@ public:
     virtual void gotoLoginVCAction();
     // Closes a list that is not the root of its navigation stack.
     void hasNoRightsAction();
-    // Opening items and push messages: HomeTableViewControllerOpening.cpp.
-    // The item opened by its func (ItemRouting), pushed on the owner's navigation controller; a
-    // list pushed on its own becomes its own owner first.
-    virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
-    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
+    // Opening items and push messages: HomeTableViewControllerOpening.cpp (stretchWork below).
     void showAddsInfo(const std::shared_ptr<NewsUnit>& item) override;
     // The push message that launched the app, once the first page is in: opened, marked read and
     // filed in the inbox unless it is there already.
@@ -108,11 +103,8 @@ public:
     void openPushMessageDetail(const std::shared_ptr<MyMessageUnit>& message);
     std::shared_ptr<NewsDetailViewController> detailViewContorller();
     void pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller);
-    static bool hasRead(int id);
     // New counts of the article opened last.
     void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
-    // The table as the row maps see it.
-    NewsListTable tableModel() const;
 
     // Search: HomeTableViewControllerSearch.cpp.
     void buildSearchBar();
@@ -141,9 +133,6 @@ public:
     virtual void questionButtonClicked();
     // The buttons of row r carry 190000 + r (question text), 200000 + r (answer) and
     // 180000 + 3r + i (picture i).
-    void contentMoreButtonClicked(int tag);
-    void answerMoreButtonClicked(int tag);
-    void picButtonClicked(int tag);
     void weixinLargePhotoAnimation(const std::shared_ptr<ui::View>& picture);
     int64_t numberOfPhotos() override;
     void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
@@ -158,9 +147,33 @@ public:
     // A short text over the list, hidden after kNoticeDelay.
     void alert(const std::string& text);
 
-    // --- The table: one plain row per item until the row kinds exist ---
+    // --- The table: sections, rows, heights and cells of NewsListTableSource, whose table is
+    // refreshed from the list's fields each time the table view counts its sections (on every
+    // reload); taps and the rows' buttons come back to the list's hooks below ---
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForHeaderInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView& tableView, int section) override;
+    // Ignored while reloading; a news row is marked read and redrawn, the load-more row loads the
+    // next page, and the item goes to stretchWork.
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The row source, refreshed from the list's fields.
+    NewsListTableSource& rowSource();
+    // True when the shared read list holds the id.
+    virtual bool hasRead(int id);
+    // Opens a tapped item: remembers it as the item opened last, makes a list pushed on its own
+    // its own owner, and pushes what ItemRouting opens for the item on the owner's stack
+    // (HomeTableViewControllerOpening.cpp).
+    virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
+    void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
+    // The area head's buttons and the question rows' buttons (tags as the row source sets them).
+    virtual void areaChooseAction() { }
+    // Question rows (HomeTableViewControllerQuestions.cpp).
+    virtual void contentMoreButtonClicked(int tag);
+    virtual void answerMoreButtonClicked(int tag);
+    virtual void picButtonClicked(int tag);
 
     // --- Working state ---
     std::shared_ptr<HttpNewsList> httpnewslist; // the one request object; replies come only from it
@@ -202,4 +215,6 @@ private:
     void ensureRequest();
     void endWaits();
     void emptyRows();
+    void refreshRowSource();
+    std::shared_ptr<NewsListTableSource> m_rowSource;
 };

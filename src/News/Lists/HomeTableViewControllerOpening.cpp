@@ -7,15 +7,11 @@
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
-#include "Model/Util/ReadHandler.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemRouting.h"
-#include "News/Lists/NewsListTaps.h"
 #include "Shell/AppDelegate.h"
-#include "Views/RivoRefreshTableFooterView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -27,24 +23,6 @@ std::shared_ptr<ui::NavigationController> navigationOf(const std::weak_ptr<ui::V
     return screen ? screen->navigationController() : nullptr;
 }
 
-}
-
-NewsListTable HomeTableViewController::tableModel() const
-{
-    NewsListTable table;
-    table.style = topForumunit ? topForumunit->style : 0;
-    table.typeName = topForumunit ? topForumunit->typeName : std::string();
-    table.fromSearch = fromSearch;
-    table.newsstyle = newsstyle;
-    table.rollArray = rollArray;
-    table.listArray = listArray;
-    if (httpnewslist) {
-        table.timeArray = httpnewslist->timeArray;
-        table.timeDic = httpnewslist->timeDic;
-    }
-    table.hasMore = refreshFooterView != nullptr;
-    table.width = ui::Screen::main().bounds().width();
-    return table;
 }
 
 void HomeTableViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
@@ -62,44 +40,9 @@ void HomeTableViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
         ItemRouting::open(target, *navigation);
 }
 
-void HomeTableViewController::tableView_didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
-{
-    if (reloading)
-        return;
-    auto tap = NewsListTaps::tapAt(tableModel(), indexPath.section, indexPath.row);
-    switch (tap.action) {
-    case NewsListTaps::Action::LoadMore:
-        freshPos = 1;
-        getMoreData();
-        return;
-    case NewsListTaps::Action::Open:
-        if (tap.markRead) {
-            if (auto id = ItemRouting::readId(tap.item->funcstr)) {
-                ReadHandler::getInstance().addReadNews(*id);
-                table.reloadRowsAtIndexPaths({ indexPath }, ui::TableViewRowAnimation::Automatic);
-            }
-        }
-        stretchWork(tap.item);
-        return;
-    case NewsListTaps::Action::None:
-        return;
-    }
-}
-
-void HomeTableViewController::navsDidClicked(const std::shared_ptr<BlockUnit>& block)
-{
-    stretchWork(block);
-}
-
 void HomeTableViewController::showAddsInfo(const std::shared_ptr<NewsUnit>& item)
 {
     stretchWork(item);
-}
-
-bool HomeTableViewController::hasRead(int id)
-{
-    auto ids = ReadHandler::getInstance().readNews();
-    return ids && std::ranges::find(*ids, id) != ids->end();
 }
 
 std::shared_ptr<NewsDetailViewController> HomeTableViewController::detailViewContorller()

@@ -207,3 +207,22 @@ double NewsListTable::headerHeight(int section) const
         return 20;
     return showsAreaHead(section) ? 56 : 0;
 }
+
+NewsListTable::Tap NewsListTable::tapAt(int section, int row) const
+{
+    if (isLoadMore(section, row))
+        return { TapAction::LoadMore, nullptr };
+    if (!isTimeline() && section == 0) {
+        // Both head rows show the first focus item; a question channel lists its top items.
+        size_t index = style == 2 ? static_cast<size_t>(row) : 0;
+        if (row < 0 || index >= rollArray.size())
+            return {};
+        return { TapAction::Open, rollArray[index] };
+    }
+    if (!isTimeline() && style == 2)
+        return {};
+    auto item = newsAt(section, row);
+    if (!item || item->intFunc == 18)
+        return {};
+    return { TapAction::MarkReadAndOpen, item };
+}

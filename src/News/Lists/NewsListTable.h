@@ -64,6 +64,16 @@ public:
     // The items of the timeline's day section.
     const std::vector<std::shared_ptr<NewsUnit>>& dayItems(int section) const;
 
+    // What a tap on a position does: nothing, open an item (the channel head and a question
+    // channel's top items), mark an item read and open it (news rows), or load the next page.
+    // Day rows, question rows and ad rows open nothing.
+    enum class TapAction { None, Open, MarkReadAndOpen, LoadMore };
+    struct Tap {
+        TapAction action { TapAction::None };
+        std::shared_ptr<NewsUnit> item;
+    };
+    Tap tapAt(int section, int row) const;
+
 private:
     // The kind of a news item of section 1 by the list's row style and the item's fields.
     RowKind itemKind(const NewsUnit& item) const;

@@ -89,7 +89,7 @@ TEST_F(Opening, AWebRowOpensThePageAndLogsTheClickWithoutARecordInTheReadList)
     EXPECT_EQ(page->showUrl, "http://example.com/p?a=1");
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
     EXPECT_TRUE(readIds().empty()) << "an address names no article";
-    EXPECT_FALSE(HomeTableViewController::hasRead(0));
+    EXPECT_FALSE(list->hasRead(0));
     std::vector<testsupport::FakeTransport::Request> logs;
     for (size_t i = sent; i < fake().requests().size(); ++i)
         if (fake().requests()[i].url.find("ads.php") != std::string::npos)

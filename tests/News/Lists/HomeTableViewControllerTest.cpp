@@ -1,10 +1,17 @@
 #include "News/Lists/HomeTableViewController.h"
 
 #include "Account/LoginViewController.h"
+#include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/HttpUpdate.h"
+#include "Model/Util/ReadHandler.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeCell.h"
+#include "News/Lists/MutilPicTableViewCell.h"
+#include "News/Lists/NavsView.h"
 #include "News/Lists/NewsListRules.h"
+#include "News/Lists/WindowTableViewCell.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/ExpectionHandleView.h"
@@ -12,6 +19,7 @@
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/Button.h"
@@ -124,7 +132,7 @@ TEST_F(NewsList, TheStoredPageIsDrawnBeforeAnyRequestAndThePageFromTheServerRepl
     EXPECT_EQ(list->rowsWhenAsked, std::vector<size_t> { 20 });
     ASSERT_EQ(list->listArray.size(), 20u);
     EXPECT_EQ(titleAt(*list, 0), "old0");
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 20);
     // The progress strip, not the loading view; a stored page never gets the footer.
     ASSERT_TRUE(list->percentActiveView);
     EXPECT_TRUE(list->percentActiveView->superview());
@@ -146,7 +154,7 @@ TEST_F(NewsList, WithoutAStoredPageTheLoadingViewRollsUntilTheReply)
     EXPECT_EQ(fake().last().field("key"), "");
     answer(pageOf(5));
     EXPECT_FALSE(list->waitview->superview());
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 5);
 }
 
 TEST_F(NewsList, AFullFirstPageFromTheServerGetsTheFooterAndAShorterOneDoesNot)
@@ -193,7 +201,7 @@ TEST_F(NewsList, LaterPagesAskWithTheCursorAndAShortPageRemovesTheFooterButKeeps
     EXPECT_FALSE(list->refreshFooterView);
     ASSERT_EQ(list->listArray.size(), 39u);
     EXPECT_EQ(titleAt(*list, 0), "a0");
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 39);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 39);
 }
 
 TEST_F(NewsList, TheSearchListLoadsNothingUntilAskedAndNeverSendsTheCursor)
@@ -219,7 +227,7 @@ TEST_F(NewsList, AGateOnALaterPageEmptiesTheWholeListAndNeedLoginPushesTheLoginS
     answer(gate("need_login"));
     EXPECT_TRUE(list->listArray.empty());
     EXPECT_FALSE(list->refreshFooterView);
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
     // A gate is not a loaded page.
@@ -230,11 +238,11 @@ TEST_F(NewsList, AnEmptyFirstPageFromTheServerShowsTheTipAndNoOldRows)
 {
     auto list = open();
     answer(pageOf(5));
-    ASSERT_EQ(list->tableView->numberOfRowsInSection(0), 5);
+    ASSERT_EQ(list->tableView->numberOfRowsInSection(1), 5);
     list->getData();
     answer(pageOf(0));
     EXPECT_TRUE(list->expectionView && list->expectionView->superview());
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
 }
 
 TEST_F(NewsList, AnEmptyStoredPageShowsNothingSpecial)
@@ -332,6 +340,133 @@ TEST_F(NewsList, NoRightsPushesProfileCompletionAndBackingOutClosesAPushedList)
     process.advance(1.0);
     EXPECT_FALSE(pushed->goCommitInfo);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+
+// A full first page with a focus item and one row of each kind: a plain row (funcstr 1000), a
+// multi-picture row, a big-picture card, a web row, then plain rows; a navigation block is put
+// at position 1.
+std::string mixedPage()
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i)
+        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", "row" + std::to_string(i) }, { "func", "news" } });
+    list[1]["pics"] = { "a.jpg", "b.jpg", "c.jpg" };
+    list[2]["show_type"] = 2;
+    list[3]["func"] = "web";
+    list[3]["funcstr"] = "http://example.org/page";
+    nlohmann::json focus = { { { "funcstr", "900" }, { "title", "焦点" }, { "func", "news" } } };
+    nlohmann::json navs = { { { "position", 1 }, { "ratio", 0.25 }, { "func", "news" }, { "funcstr", "800" }, { "title", "导航" } } };
+    return nlohmann::json { { "variable", { { "list", list }, { "focus", focus }, { "navs_new", navs } } } }.dump();
+}
+
+TEST_F(NewsList, TheTableShowsTheChannelHeadAndEachItemInTheCellOfItsKind)
+{
+    auto list = open();
+    answer(mixedPage());
+    auto& table = *list->tableView;
+    ASSERT_EQ(table.numberOfSections(), 2);
+    ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+    ASSERT_EQ(table.numberOfRowsInSection(1), 22); // 20 rows, the block and the load-more row
+
+    const struct {
+        int section;
+        int row;
+        const char* identifier;
+        bool (*isCell)(const std::shared_ptr<ui::TableViewCell>&);
+    } rows[] = {
+        { 0, 0, "CellAddsPic", nullptr },
+        { 0, 1, "CellAbstract", nullptr },
+        { 1, 0, "CellOne", [](auto& cell) { return bool(std::dynamic_pointer_cast<HomeCell>(cell)); } },
+        { 1, 1, "CellIdNaviview", nullptr },
+        { 1, 2, "CellMP", [](auto& cell) { return bool(std::dynamic_pointer_cast<MutilPicTableViewCell>(cell)); } },
+        { 1, 3, "CellWindow", [](auto& cell) { return bool(std::dynamic_pointer_cast<WindowTableViewCell>(cell)); } },
+        { 1, 21, "CellFresh", nullptr },
+    };
+    for (const auto& expected : rows) {
+        auto cell = list->tableView_cellForRowAtIndexPath(table, { expected.section, expected.row });
+        ASSERT_TRUE(cell) << expected.identifier;
+        EXPECT_EQ(cell->reuseIdentifier(), expected.identifier);
+        if (expected.isCell)
+            EXPECT_TRUE(expected.isCell(cell)) << expected.identifier;
+    }
+    EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 0 }).height(), 160);
+    EXPECT_EQ(table.rectForRowAtIndexPath({ 1, 0 }).height(), 87);
+    EXPECT_FLOAT_EQ(table.rectForRowAtIndexPath({ 1, 1 }).height(), 96.25);
+    EXPECT_EQ(table.rectForRowAtIndexPath({ 1, 21 }).height(), 70);
+}
+
+TEST_F(NewsList, TappingARowMarksItReadAndOpensItsArticleOnTheOwnersStack)
+{
+    auto list = open();
+    answer(mixedPage());
+    auto& table = *list->tableView;
+
+    struct {
+        const char* name;
+        ui::IndexPath path;
+        const char* opened; // the article id pushed, or none
+        bool markedRead;
+    } taps[] = {
+        { "headline", { 0, 1 }, "900", false },
+        { "news row", { 1, 0 }, "1000", true },
+        { "web row", { 1, 4 }, nullptr, true },
+    };
+    for (const auto& tap : taps) {
+        navigation->popToRootViewControllerAnimated(false);
+        process.runUntilIdle();
+        list->tableView_didSelectRowAtIndexPath(table, tap.path);
+        process.advance(1.0);
+        auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+        if (tap.opened) {
+            ASSERT_TRUE(article) << tap.name;
+            EXPECT_EQ(article->strId, tap.opened) << tap.name;
+            EXPECT_EQ(article->funcString, "news") << tap.name;
+            EXPECT_EQ(list->selectNewsId, tap.opened) << tap.name;
+        } else {
+            EXPECT_FALSE(article) << tap.name;
+        }
+        const int id = base::Text::intValue(tap.opened ? tap.opened : "0");
+        EXPECT_EQ(list->hasRead(id), tap.markedRead) << tap.name;
+    }
+    EXPECT_FALSE(list->hasRead(900));
+}
+
+TEST_F(NewsList, ATapOnTheLoadMoreRowAppendsTheNextPageAndATapWhileReloadingDoesNothing)
+{
+    auto list = open();
+    answer(mixedPage());
+    const size_t sent = fake().requests().size();
+    list->reloading = true;
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, 21 });
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, 0 });
+    EXPECT_EQ(fake().requests().size(), sent);
+    EXPECT_FALSE(list->hasRead(1000));
+
+    list->reloading = false;
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, 21 });
+    ASSERT_EQ(fake().requests().size(), sent + 1);
+    EXPECT_EQ(list->freshPos, 1);
+    answer(pageOf(5, "more"));
+    EXPECT_EQ(list->listArray.size(), 26u);
+    EXPECT_EQ(titleAt(*list, 21), "more0");
+}
+
+TEST_F(NewsList, ATappedNavigationBlockOpensItsArticle)
+{
+    auto list = open();
+    answer(mixedPage());
+    auto cell = list->tableView_cellForRowAtIndexPath(*list->tableView, { 1, 1 });
+    std::shared_ptr<NavsView> navs;
+    for (auto& view : cell->contentView()->subviews())
+        if (auto found = std::dynamic_pointer_cast<NavsView>(view))
+            navs = found;
+    ASSERT_TRUE(navs);
+    navs->action(100);
+    process.advance(1.0);
+    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->strId, "800");
 }
 
 }

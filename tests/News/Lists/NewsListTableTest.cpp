@@ -185,3 +185,57 @@ TEST_F(NewsListTableTest, OnlyTheLocalChannelOutsideSearchHasTheAreaHead)
 }
 
 }
+
+TEST_F(NewsListTableTest, ATapOpensTheRowsItemMarksNewsReadAndLoadsMoreOnTheLastRow)
+{
+    using Action = NewsListTable::TapAction;
+    auto focus = news("焦点");
+    auto item = news("条目");
+    auto ad = news("");
+    ad->intFunc = 18;
+    auto question = std::make_shared<AskInfoDetailEntity>();
+
+    NewsListTable plain;
+    plain.rollArray = { focus };
+    plain.listArray = { item, ad };
+    plain.hasMore = true;
+
+    NewsListTable asking = plain;
+    asking.style = 2;
+    asking.listArray = { question };
+
+    NewsListTable timeline;
+    timeline.style = 3;
+    timeline.timeArray = { "2015-12-13" };
+    timeline.timeDic["2015-12-13"] = { item };
+    timeline.hasMore = true;
+
+    NewsListTable withoutFocus = plainList(1, false);
+
+    const struct {
+        const char* name;
+        const NewsListTable& table;
+        int section;
+        int row;
+        Action action;
+        std::shared_ptr<NewsUnit> item;
+    } cases[] = {
+        { "focus picture", plain, 0, 0, Action::Open, focus },
+        { "headline", plain, 0, 1, Action::Open, focus },
+        { "news row", plain, 1, 0, Action::MarkReadAndOpen, item },
+        { "ad row", plain, 1, 1, Action::None, nullptr },
+        { "load-more row", plain, 1, 2, Action::LoadMore, nullptr },
+        { "head of a list without focus items", withoutFocus, 0, 0, Action::None, nullptr },
+        { "question channel card", asking, 0, 0, Action::Open, focus },
+        { "question row", asking, 1, 0, Action::None, nullptr },
+        { "question load-more row", asking, 1, 1, Action::LoadMore, nullptr },
+        { "day row", timeline, 0, 0, Action::None, nullptr },
+        { "timeline item", timeline, 0, 1, Action::MarkReadAndOpen, item },
+        { "timeline load-more section", timeline, 1, 0, Action::LoadMore, nullptr },
+    };
+    for (const auto& c : cases) {
+        auto tap = c.table.tapAt(c.section, c.row);
+        EXPECT_EQ(tap.action, c.action) << c.name;
+        EXPECT_EQ(tap.item, c.item) << c.name;
+    }
+}

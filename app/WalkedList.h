@@ -1,0 +1,22 @@
+#pragma once
+
+#include "News/Lists/HomeTableViewController.h"
+#include "app/Walk.h"
+
+// A news list the walk drives: it counts the replies it handled, stored or from the server.
+class Walk::WalkedList : public HomeTableViewController {
+public:
+    int networkReplies = 0;
+    int failures = 0;
+    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override
+    {
+        HomeTableViewController::getdataDidFinished(request);
+        if (getdataFromNetwork)
+            ++networkReplies;
+    }
+    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override
+    {
+        HomeTableViewController::getdataDidFailed(request);
+        ++failures;
+    }
+};
