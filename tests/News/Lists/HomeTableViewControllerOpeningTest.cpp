@@ -55,8 +55,10 @@ protected:
         process.runUntilIdle();
     }
 
+    // Taps a row of the rows set in the list's fields, as drawn after the list reloaded.
     void tap(int section, int row)
     {
+        list->reloadData();
         list->tableView_didSelectRowAtIndexPath(*list->tableView, { section, row });
         process.runUntilIdle();
     }
