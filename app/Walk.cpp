@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists", "tools" };
+    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening" };
 }
 
 Walk::Walk(Options options)
@@ -143,6 +143,10 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         addListSteps(steps);
+    } else if (name == "opening") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        addOpeningSteps(steps);
     } else if (name == "list") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -31,6 +31,7 @@ namespace ui {
 class NavigationController;
 }
 class NewsDetailViewController;
+class ItemlistViewController;
 
 class Walk {
 public:
@@ -74,10 +75,12 @@ public:
     // subscription editor, a channel moved there and the home rebuilt), "media" (the launch walk
     // and into the app, then the video player on the demo video and the photo picker), "push" (the
     // launch walk and into the app), "list" (the launch walk and into the app, then the first
-    // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
-    // that together show every kind of row); "tools" (the launch walk and into the app, then the
+    // channel's news list and its page 2), "lists" (the launch walk and into the app, then news lists
+    // that together show every kind of row), "tools" (the launch walk and into the app, then the
     // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
-    // body picture in the gallery and back). Into the app, every walk that goes there opens the
+    // body picture in the gallery and back) and "opening" (the launch walk and into the app, then a
+    // tap on each kind of list item, the news search, a single list, a question channel, a
+    // sub-category grid and the focus carousel). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -203,6 +206,24 @@ private:
     template<size_t Shot>
     Result listShot(Step& step) { return showList(step, Shot); }
 
+    // Opening items, search, single lists, the question channel, the grid and the carousel
+    // (WalkOpening.cpp).
+    struct OpeningWalk;
+    static void addOpeningSteps(std::vector<std::pair<const char*, Action>>& steps);
+    Result openingList(Step& step);
+    Result tapListRow(Step& step, const char* func);
+    Result tapArticleRow(Step& step);
+    Result tapTopicRow(Step& step);
+    Result tapWebRow(Step& step);
+    Result tapChannelRow(Step& step);
+    Result tapFocusPicture(Step& step);
+    std::shared_ptr<ItemlistViewController> pushSingleList(const std::shared_ptr<NewsCatogoryEntity>& category);
+    Result newsSearch(Step& step);
+    Result singleList(Step& step);
+    Result questionChannel(Step& step);
+    Result subCategoryGrid(Step& step);
+    Result focusCarousel(Step& step);
+
     Result runStep(const char* name, Action action);
     // The centre's first tab: the home screen's navigation stack, or null.
     std::shared_ptr<ui::NavigationController> homeNavigation() const;
@@ -225,6 +246,7 @@ private:
     std::shared_ptr<ToolsWalk> m_toolsWalk;
     std::shared_ptr<ListWalk> m_listWalk;
     std::shared_ptr<WalkedList> m_walkedList;
+    std::shared_ptr<OpeningWalk> m_openingWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_firstListAt = -1;

@@ -10,9 +10,9 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/SystemUtils.h"
-#include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemRouting.h"
 #include "Shell/AppKeys.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/MLNavigationController.h"
@@ -250,32 +250,9 @@ void AppDelegate::openPushMessage(std::shared_ptr<MyMessageUnit> message)
 
 void AppDelegate::viewController_openPushMsg(ui::ViewController& controller, const MyMessageUnit& message)
 {
-    auto navigation = controller.navigationController();
-    if (!navigation)
-        return;
-    if (message.mtype == "web") {
-        auto page = std::make_shared<CustomWebViewController>();
-        page->showUrl = message.url;
-        page->shareTitle = message.content;
-        page->shareIconUrl = "";
-        page->ndate = message.time;
-        page->func = message.func;
-        page->urlType = 0;
-        page->setHidesBottomBarWhenPushed(true);
-        ui::PushTransition::push(*navigation, page);
-        feedBackADAction_func_funcStr(message.title, message.mtype, message.url);
-    } else if (message.mtype == "zt") {
-        auto topic = std::make_shared<SpecialViewController>();
-        topic->newsunit = rowWithFuncstr(message.strId);
-        topic->setHidesBottomBarWhenPushed(true);
-        ui::PushTransition::push(*navigation, topic);
-    } else {
-        auto article = std::make_shared<NewsDetailViewController>();
-        article->funcString = "news";
-        article->strId = message.strId;
-        article->setHidesBottomBarWhenPushed(true);
-        ui::PushTransition::push(*navigation, article);
-    }
+    // The web page is shown under the notification's text.
+    if (auto navigation = controller.navigationController())
+        ItemRouting::open(ItemRouting::forMessage(message, message.content, {}), *navigation);
 }
 
 bool AppDelegate::application_openURL_sourceApplication_annotation(

@@ -237,6 +237,20 @@ TEST_F(DemoServerTest, ListPagesCarryTwentyRowsWithTheChannelHeadOnTheFirstPageO
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(DemoServerTest, SearchesAreAnsweredFromTheArticlesInTheNewsSearchAndInAChannel)
+{
+    startServer();
+    for (const char* cid : { "", "1" }) {
+        auto found = post<HttpNewsList>(std::string("news.php?m=list&cid=") + cid + "&page=1", { { "key", "夜市" } }, [cid](HttpNewsList& list) {
+            list.topKey = std::string("topcid") + cid + "_夜市";
+            list.page = 1;
+        });
+        ASSERT_TRUE(lastFinished()) << cid;
+        ASSERT_EQ(found->newsListArray.size(), 1u) << cid;
+        EXPECT_EQ(newsAt(*found, 0)->funcstr, "1008");
+    }
+}
+
 TEST_F(DemoServerTest, TheTimelineChannelGroupsByDayAndTheQuestionChannelPagesItsQuestions)
 {
     startServer();

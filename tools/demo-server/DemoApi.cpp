@@ -327,8 +327,9 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
     const json* list = cid.empty() ? nullptr : m_content.entry("lists", cid);
 
     auto rows = json::array();
-    if (cid.empty()) {
-        // The news search: every article whose title or summary holds the words.
+    if (cid.empty() || !key.empty()) {
+        // A search, in the news search or in one channel: every article whose title or summary
+        // holds the words.
         if (!key.empty()) {
             for (const auto& article : m_content.articles()) {
                 if (contains(article, "title", key) || contains(article, "description", key))

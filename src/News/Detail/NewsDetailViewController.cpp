@@ -11,6 +11,7 @@
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Detail/TwoContentScrollView.h"
+#include "News/Lists/ItemRouting.h"
 #include "Shell/AppDelegate.h"
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
@@ -482,8 +483,9 @@ void NewsDetailViewController::tableView_didSelectRowAtIndexPath(ui::TableView&,
         paperImgClicked(path.row);
     if (tap.action != ArticleLayout::TapAction::Open)
         return;
-    if (tap.markRead) {
-        ReadHandler::getInstance().addReadNews(static_cast<int32_t>(std::atoi(tap.item->funcstr.c_str())));
+    // An item that names no article (a web address) is not recorded as read.
+    if (auto id = tap.markRead ? ItemRouting::readId(tap.item->funcstr) : std::nullopt) {
+        ReadHandler::getInstance().addReadNews(*id);
         tableview->reloadRowsAtIndexPaths({ path }, ui::TableViewRowAnimation::Automatic);
     }
     stretchWork(tap.item);
@@ -491,23 +493,10 @@ void NewsDetailViewController::tableView_didSelectRowAtIndexPath(ui::TableView&,
 
 void NewsDetailViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
 {
-    auto navigation = navigationController();
-    if (!item || !navigation)
-        return;
-    switch (ArticleLayout::routeFor(item->func)) {
-    case ArticleLayout::Route::Article: {
-        auto article = std::make_shared<NewsDetailViewController>();
-        article->strId = item->funcstr;
-        article->newsunit = item;
-        article->newsStyle = newsStyle;
-        article->funcString = "news";
-        article->setHidesBottomBarWhenPushed(true);
-        navigation->pushViewController(article, true);
-        break;
-    }
-    // The special topic, the in-app web page and the nested list are other screens' work; they
-    // open from here once they exist.
-    default:
-        break;
-    }
+    // Opening items from the article: the lists' routing, on this screen's own stack.
+    ItemRouting::Opener opener;
+    opener.newsStyle = newsStyle;
+    opener.marksNotice = false;
+    if (auto navigation = navigationController())
+        ItemRouting::open(ItemRouting::forItem(item, opener), *navigation);
 }

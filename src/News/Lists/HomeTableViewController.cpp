@@ -71,6 +71,9 @@ void HomeTableViewController::viewDidLoad()
 {
     TablePullFreshParentVC::viewDidLoad();
     view()->setBackgroundColor(kListBackground);
+    // The search bar heads the table (not on the special-topic page).
+    if (!showSubject)
+        buildSearchBar();
     if (fromSearch) {
         showTitleNaviAction(2);
         double top = topTitleView ? topTitleView->frame().maxY() : 0;
@@ -86,8 +89,13 @@ void HomeTableViewController::viewDidLoad()
         if (refreshHeaderView)
             refreshHeaderView->setBackgroundColor(ui::Color::whiteColor());
     }
-    if (!NewsListRules::isSearchList(channelId()))
+    if (!NewsListRules::isSearchList(channelId())) {
         startLoadDataWithRollingWait();
+        if (fromSearch && searchBar)
+            searchBar->setText(query);
+        else if (searchBar)
+            tableView->setContentOffset({ 0, searchBar->frame().height() });
+    }
 }
 
 void HomeTableViewController::viewWillAppear(bool animated)
@@ -98,6 +106,7 @@ void HomeTableViewController::viewWillAppear(bool animated)
             NewsListRules::isTimeline(channelStyle()) && !fromSearch ? ui::Color::whiteColor() : kListBackground);
     if (refreshFooterView)
         refreshFooterView->setBackgroundColor(kListBackground);
+    installQuestionBar();
     if (fromSearch && statusView) {
         statusView->setHidden(false);
         view()->bringSubviewToFront(statusView.get());

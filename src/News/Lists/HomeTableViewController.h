@@ -2,9 +2,16 @@
 
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
+#include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Lists/NavsView.h"
 #include "News/Lists/NewsListTableSource.h"
+#include "News/Lists/SearchContentView.h"
+#include "News/Lists/SearchSlide.h"
+#include "News/Lists/SwitchScrollView.h"
 #include "Shell/TablePullFreshParentVC.h"
+#include "Views/PlexoPhotoBrowserDataSource.h"
+#include "Views/PlexoPhotoScrollViewController.h"
+#include "platform/ui/SearchBar.h"
 
 #include <memory>
 #include <optional>
@@ -12,7 +19,9 @@
 #include <vector>
 
 class BlockUnit;
+class MyMessageUnit;
 class NewsCatogoryEntity;
+class NewsDetailViewController;
 class NewsUnit;
 class PercentActivityView;
 
@@ -31,7 +40,16 @@ class Notice;
 // getDataFromLocal, showPercentViewAction or showLoadViewAction, getData then
 // getDataFromNetwork, getdataDidFinished or getdataDidFailed; getMoreData, failButtonClicked,
 // refreshFinishedAction and reloadData are called by both.
-class HomeTableViewController : public TablePullFreshParentVC, public HttpGetDataDelegate, public NavsViewDelegate {
+class HomeTableViewController : public TablePullFreshParentVC,
+                                public HttpGetDataDelegate,
+                                public NavsViewDelegate,
+                                public ReloadNewsInfoDelegate,
+                                public SwitchScrollViewDelegate,
+                                public ui::SearchBarDelegate,
+                                public SearchContentDelegate,
+                                public SearchSlideOwner,
+                                public PlexoPhotoBrowserDataSource,
+                                public PlexoPhotoScrollViewControllerDelegate {
 public:
     HomeTableViewController();
     ~HomeTableViewController() override;
@@ -77,9 +95,53 @@ public:
     virtual void gotoLoginVCAction();
     // Closes a list that is not the root of its navigation stack.
     void hasNoRightsAction();
-    // Opens the push message that launched the app. Routing items and messages is not part of
-    // the list's loading; it stays empty here until the routing exists.
-    virtual void openPushMessage() { }
+    // Opening items and push messages: HomeTableViewControllerOpening.cpp (stretchWork below).
+    void showAddsInfo(const std::shared_ptr<NewsUnit>& item) override;
+    // The push message that launched the app, once the first page is in: opened, marked read and
+    // filed in the inbox unless it is there already.
+    virtual void openPushMessage();
+    void openPushMessageDetail(const std::shared_ptr<MyMessageUnit>& message);
+    std::shared_ptr<NewsDetailViewController> detailViewContorller();
+    void pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller);
+    // New counts of the article opened last.
+    void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
+
+    // Search: HomeTableViewControllerSearch.cpp.
+    void buildSearchBar();
+    // Opens the search mode: the history, the Cancel button, the owner's slide, the keyboard.
+    void beginSearchAction(bool animate);
+    void searchBarTextDidBeginEditing(ui::SearchBar& bar) override;
+    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
+    void doSelectQuery(const std::string& picked) override;
+    // Stores the query and shows its results: in place in a result list, otherwise in a new
+    // result list pushed by the owner.
+    void doSearchAction();
+    void setEditeAction(bool editing);
+    void doTableScrollAction() override;
+    // The list's own title bar slide, when it is its own owner.
+    void showSearchAction_withAnimate(bool show, bool animate) override;
+    // After the owner's slide back: a question channel's table leaves room for its bar again.
+    void resetContentAction();
+    // The screen that slides its title bar for the search: `par`, or the list.
+    SearchSlideOwner& searchOwner();
+
+    // Question channels: HomeTableViewControllerQuestions.cpp.
+    // The bar along the bottom with "我来提问" and "我的提问"; the table leaves room for it.
+    void installQuestionBar();
+    virtual void askButtonClicked();
+    virtual void questionButtonClicked();
+    // The buttons of row r carry 190000 + r (question text), 200000 + r (answer) and
+    // 180000 + 3r + i (picture i).
+    void weixinLargePhotoAnimation(const std::shared_ptr<ui::View>& picture);
+    int64_t numberOfPhotos() override;
+    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
+    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
+        const std::shared_ptr<ui::ImageView>& fakeImgView) override;
+    std::shared_ptr<AskInfoDetailEntity> lookEntity; // the question whose pictures are shown
+    int showImgIndex = 0;
+    int showImgRow = 0;
+    std::shared_ptr<ui::View> questionBar;
     // The ad row appended to a full page when ads are on; otherwise the page as it came.
     static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
     // A short text over the list, hidden after kNoticeDelay.
@@ -101,15 +163,17 @@ public:
     NewsListTableSource& rowSource();
     // True when the shared read list holds the id.
     virtual bool hasRead(int id);
-    // Opens a tapped item: remembers it as the item opened last and pushes its article on the
-    // owner's stack ("news", and "notice" as a system message); other kinds open nothing here.
+    // Opens a tapped item: remembers it as the item opened last, makes a list pushed on its own
+    // its own owner, and pushes what ItemRouting opens for the item on the owner's stack
+    // (HomeTableViewControllerOpening.cpp).
     virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
     void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
     // The area head's buttons and the question rows' buttons (tags as the row source sets them).
     virtual void areaChooseAction() { }
-    virtual void contentMoreButtonClicked(int) { }
-    virtual void answerMoreButtonClicked(int) { }
-    virtual void picButtonClicked(int) { }
+    // Question rows (HomeTableViewControllerQuestions.cpp).
+    virtual void contentMoreButtonClicked(int tag);
+    virtual void answerMoreButtonClicked(int tag);
+    virtual void picButtonClicked(int tag);
 
     // --- Working state ---
     std::shared_ptr<HttpNewsList> httpnewslist; // the one request object; replies come only from it
@@ -125,7 +189,9 @@ public:
     bool goCommitInfo = false;
     std::shared_ptr<PercentActivityView> percentActiveView;
     std::shared_ptr<ui::Notice> hud;
-    std::shared_ptr<ui::View> searchBar; // the search header; none until the search exists
+    std::shared_ptr<ui::SearchBar> searchBar; // the table's head; none on the special-topic page
+    std::shared_ptr<SearchContentView> searchContentView; // the search history panel
+    bool searching = false; // the search mode is open
 
     // The screen that shows the list's strip and takes its follow-on screens: `par`, or the list.
     std::shared_ptr<ui::ViewController> ownerScreen();

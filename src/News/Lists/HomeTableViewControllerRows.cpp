@@ -6,11 +6,10 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/ReadHandler.h"
-#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/ItemRouting.h"
 #include "Shell/AppDelegate.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PushTransition.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -113,8 +112,11 @@ void HomeTableViewController::tableView_didSelectRowAtIndexPath(ui::TableView& t
         getMoreData();
         return;
     case NewsListTable::TapAction::MarkReadAndOpen:
-        ReadHandler::getInstance().addReadNews(base::Text::intValue(tap.item->funcstr));
-        tableView.reloadRowsAtIndexPaths({ indexPath }, ui::TableViewRowAnimation::Automatic);
+        // An item that names no article (a web address) is not recorded as read.
+        if (auto id = ItemRouting::readId(tap.item->funcstr)) {
+            ReadHandler::getInstance().addReadNews(*id);
+            tableView.reloadRowsAtIndexPaths({ indexPath }, ui::TableViewRowAnimation::Automatic);
+        }
         break;
     case NewsListTable::TapAction::Open:
         break;
@@ -126,26 +128,6 @@ bool HomeTableViewController::hasRead(int id)
 {
     auto read = ReadHandler::getInstance().readNews();
     return read && std::find(read->begin(), read->end(), id) != read->end();
-}
-
-void HomeTableViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
-{
-    if (!item)
-        return;
-    selectNewsId = item->funcstr;
-    if (!par.lock())
-        par = weak_from_this();
-    if (item->func != "news" && item->func != "notice")
-        return;
-    auto screen = std::make_shared<NewsDetailViewController>();
-    screen->funcString = "news";
-    screen->strId = item->funcstr;
-    screen->newsunit = item;
-    screen->newsStyle = newsstyle;
-    screen->openedFromSystemMsg = item->func == "notice";
-    screen->setHidesBottomBarWhenPushed(true);
-    if (auto navigation = ownerScreen()->navigationController())
-        ui::PushTransition::push(*navigation, screen);
 }
 
 void HomeTableViewController::navsDidClicked(const std::shared_ptr<BlockUnit>& block)

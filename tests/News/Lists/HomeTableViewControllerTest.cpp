@@ -410,7 +410,8 @@ TEST_F(NewsList, TappingARowMarksItReadAndOpensItsArticleOnTheOwnersStack)
     } taps[] = {
         { "headline", { 0, 1 }, "900", false },
         { "news row", { 1, 0 }, "1000", true },
-        { "web row", { 1, 4 }, nullptr, true },
+        // An address names no article: nothing is recorded, so id 0 stays unread.
+        { "web row", { 1, 4 }, nullptr, false },
     };
     for (const auto& tap : taps) {
         navigation->popToRootViewControllerAnimated(false);

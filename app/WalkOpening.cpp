@@ -1,0 +1,286 @@
+// The walk's steps through opening items and the screens around a list: a channel list paged on
+// by its load-more row, a tap on each kind of item (article, topic, web page, nested channel, the
+// focus picture), the news search with its results, a single list, a question channel with an
+// opened text, a sub-category grid and the focus carousel.
+
+#include "app/Walk.h"
+#include "app/WalkedList.h"
+
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemlistViewController.h"
+#include "News/Lists/QuestionTags.h"
+#include "News/Lists/SudokuViewController.h"
+#include "News/Lists/SwitchScrollView.h"
+#include "Shell/ParentController.h"
+#include "Special/SpecialViewController.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, int style = 0)
+{
+    auto entity = std::make_shared<NewsCatogoryEntity>();
+    entity->cid = cid;
+    entity->typeName = name;
+    entity->style = style;
+    return entity;
+}
+
+std::string screenName(const std::shared_ptr<ui::ViewController>& screen)
+{
+    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
+        return "article " + article->strId;
+    if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(screen))
+        return "special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
+    if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(screen))
+        return "web page " + page->showUrl;
+    if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(screen))
+        return "channel list " + (list->topForumunit ? list->topForumunit->cid : std::string());
+    return "another screen";
+}
+
+// A screen that shows the focus carousel of a list's first page under the common title bar.
+class CarouselScreen : public ParentController {
+public:
+    std::vector<std::shared_ptr<NewsUnit>> items;
+    std::shared_ptr<SwitchScrollView> carousel;
+
+protected:
+    void viewDidLoad() override
+    {
+        ParentController::viewDidLoad();
+        showCommonNaiviTitleAction();
+        titleLabel->setText("焦点");
+        carousel = std::make_shared<SwitchScrollView>(ui::Rect { 0, naviTitleView->frame().maxY(), ui::Screen::main().bounds().width(), 160 });
+        carousel->showType = 0;
+        carousel->showArray = items;
+        view()->addSubview(carousel);
+        carousel->refreshDataAction();
+    }
+};
+
+}
+
+struct Walk::OpeningWalk {
+    std::shared_ptr<WalkedList> list;
+};
+
+void Walk::addOpeningSteps(std::vector<std::pair<const char*, Action>>& steps)
+{
+    steps.emplace_back("list paged on by its row", &Walk::openingList);
+    steps.emplace_back("tap article row", &Walk::tapArticleRow);
+    steps.emplace_back("tap topic row", &Walk::tapTopicRow);
+    steps.emplace_back("tap web row", &Walk::tapWebRow);
+    steps.emplace_back("tap channel row", &Walk::tapChannelRow);
+    steps.emplace_back("tap focus picture", &Walk::tapFocusPicture);
+    steps.emplace_back("news search", &Walk::newsSearch);
+    steps.emplace_back("single list", &Walk::singleList);
+    steps.emplace_back("question channel", &Walk::questionChannel);
+    steps.emplace_back("sub-category grid", &Walk::subCategoryGrid);
+    steps.emplace_back("focus carousel", &Walk::focusCarousel);
+}
+
+Walk::Result Walk::openingList(Step& step)
+{
+    auto navigation = homeNavigation();
+    if (!navigation) {
+        step.shown = "no home stack";
+        return Result::Failed;
+    }
+    m_openingWalk = std::make_shared<OpeningWalk>();
+    auto list = std::make_shared<WalkedList>();
+    m_openingWalk->list = list;
+    list->topForumunit = channel("1", "要闻");
+    navigation->pushViewController(list, false);
+    list->view();
+    if (!waitFor([list] { return list->networkReplies + list->failures > 0; }) || list->listArray.empty()) {
+        step.shown = "no first page";
+        return Result::Failed;
+    }
+    const size_t first = list->listArray.size();
+    // The load-more row after the last item, tapped as a reader does.
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, int(first) });
+    if (!waitFor([list] { return list->networkReplies + list->failures > 1; }) || list->listArray.size() <= first) {
+        step.shown = base::Text::format("%zu rows, page 2 not appended", first);
+        return Result::Failed;
+    }
+    auto& table = *list->tableView;
+    table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+    step.shown = base::Text::format("%zu rows, then %zu after the load-more row", first, list->listArray.size());
+    return Result::Passed;
+}
+
+Walk::Result Walk::tapListRow(Step& step, const char* func)
+{
+    auto navigation = homeNavigation();
+    auto list = m_openingWalk ? m_openingWalk->list : nullptr;
+    if (!navigation || !list) {
+        step.shown = "no list";
+        return Result::Failed;
+    }
+    (void)navigation->popToViewController(list, false);
+    int section = 1;
+    int row = -1;
+    if (std::string_view(func) == "focus") {
+        section = 0;
+        row = list->rollArray.empty() ? -1 : 0;
+    } else {
+        for (size_t i = 0; i < list->listArray.size() && row < 0; ++i) {
+            auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray[i]);
+            if (item && *item && (*item)->func == func && !(*item)->isNav)
+                row = int(i);
+        }
+    }
+    if (row < 0) {
+        step.shown = base::Text::format("no %s row", func);
+        return Result::Failed;
+    }
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { section, row });
+    settleAfterPush();
+    auto top = navigation->topViewController();
+    if (top == list) {
+        step.shown = base::Text::format("the %s row opened nothing", func);
+        return Result::Failed;
+    }
+    // Let an opened list or article draw its first answer.
+    if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top); opened && !std::dynamic_pointer_cast<SpecialViewController>(top))
+        (void)waitFor([opened] { return opened->getDataFinishedDidExcuted; });
+    else
+        waitSeconds(1.0);
+    step.shown = base::Text::format("row %d (%s) opened the ", row, func) + screenName(top);
+    return Result::Passed;
+}
+
+Walk::Result Walk::tapArticleRow(Step& step) { return tapListRow(step, "news"); }
+Walk::Result Walk::tapTopicRow(Step& step) { return tapListRow(step, "zt"); }
+Walk::Result Walk::tapWebRow(Step& step) { return tapListRow(step, "web"); }
+Walk::Result Walk::tapChannelRow(Step& step) { return tapListRow(step, "list"); }
+Walk::Result Walk::tapFocusPicture(Step& step) { return tapListRow(step, "focus"); }
+
+std::shared_ptr<ItemlistViewController> Walk::pushSingleList(const std::shared_ptr<NewsCatogoryEntity>& category)
+{
+    auto navigation = homeNavigation();
+    if (!navigation)
+        return nullptr;
+    (void)navigation->popToRootViewControllerAnimated(false);
+    auto screen = std::make_shared<ItemlistViewController>();
+    screen->showOneView = true;
+    screen->categoryEntity = category;
+    navigation->pushViewController(screen, true);
+    settleAfterPush();
+    return screen;
+}
+
+Walk::Result Walk::newsSearch(Step& step)
+{
+    auto screen = pushSingleList(channel("-1", "新闻搜索"));
+    if (!screen) {
+        step.shown = "no home stack";
+        return Result::Failed;
+    }
+    auto list = screen->contentNewsView;
+    const std::string words = "夜市";
+    list->searchBar->setText(words);
+    list->searchBarSearchButtonClicked(*list->searchBar);
+    if (!waitFor([list] { return list->getDataFinishedDidExcuted; }) || list->listArray.empty()) {
+        step.shown = "no results for " + words;
+        return Result::Failed;
+    }
+    auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
+    step.shown = base::Text::format("%zu results for %s: ", list->listArray.size(), words.c_str()) + (first && *first ? (*first)->title : std::string());
+    return Result::Passed;
+}
+
+Walk::Result Walk::singleList(Step& step)
+{
+    auto screen = pushSingleList(channel("7", "服务"));
+    if (!screen) {
+        step.shown = "no home stack";
+        return Result::Failed;
+    }
+    auto list = screen->contentNewsView;
+    if (!waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; })) {
+        step.shown = "no page";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("%s: %zu rows", screen->titleLabel->text().c_str(), list->listArray.size());
+    return Result::Passed;
+}
+
+Walk::Result Walk::questionChannel(Step& step)
+{
+    auto screen = pushSingleList(channel("4", "问政", 2));
+    if (!screen) {
+        step.shown = "no home stack";
+        return Result::Failed;
+    }
+    auto list = screen->contentNewsView;
+    if (!waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; }) || list->listArray.empty()) {
+        step.shown = "no questions";
+        return Result::Failed;
+    }
+    // The first question whose text is folded opens in place.
+    int opened = -1;
+    for (size_t i = 0; i < list->listArray.size() && opened < 0; ++i) {
+        auto* question = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&list->listArray[i]);
+        if (question && *question && base::Text::length((*question)->content) > 100)
+            opened = int(i);
+    }
+    if (opened >= 0) {
+        list->contentMoreButtonClicked(QuestionTags::kContentMoreBase + opened);
+        list->tableView->scrollToRowAtIndexPath({ 1, opened }, ui::TableViewScrollPosition::Top, false);
+    }
+    step.shown = base::Text::format("%zu questions, the bar %s", list->listArray.size(), list->questionBar ? "shown" : "missing")
+        + (opened >= 0 ? base::Text::format(", question %d opened", opened) : std::string(", no long text"));
+    return list->questionBar ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::subCategoryGrid(Step& step)
+{
+    auto navigation = homeNavigation();
+    if (!navigation) {
+        step.shown = "no home stack";
+        return Result::Failed;
+    }
+    (void)navigation->popToRootViewControllerAnimated(false);
+    auto grid = std::make_shared<SudokuViewController>();
+    grid->categoryEntity = channel("7", "服务");
+    navigation->pushViewController(grid, true);
+    settleAfterPush();
+    if (!waitFor([grid] { return !grid->reloading; })) {
+        step.shown = "no answer";
+        return Result::Failed;
+    }
+    std::string names;
+    for (const auto& item : grid->itemArray)
+        names += (names.empty() ? "" : " ") + item->typeName;
+    step.shown = base::Text::format("%zu sub-categories: ", grid->itemArray.size()) + names;
+    return grid->itemArray.empty() ? Result::Failed : Result::Passed;
+}
+
+Walk::Result Walk::focusCarousel(Step& step)
+{
+    auto navigation = homeNavigation();
+    auto list = m_openingWalk ? m_openingWalk->list : nullptr;
+    if (!navigation || !list || list->rollArray.empty()) {
+        step.shown = "no focus items";
+        return Result::Failed;
+    }
+    (void)navigation->popToRootViewControllerAnimated(false);
+    auto screen = std::make_shared<CarouselScreen>();
+    screen->items = list->rollArray;
+    navigation->pushViewController(screen, false);
+    screen->view();
+    waitSeconds(SwitchScrollView::kStepInterval + 0.1);
+    step.shown = "after 3 s: " + screen->carousel->pageLabel->text() + " " + screen->carousel->tipLabel->text();
+    return Result::Passed;
+}

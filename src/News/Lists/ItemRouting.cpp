@@ -1,0 +1,139 @@
+#include "News/Lists/ItemRouting.h"
+
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "Shell/AppDelegate.h"
+#include "Special/SpecialViewController.h"
+#include "platform/base/Text.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+
+#include <cctype>
+
+namespace ItemRouting {
+
+namespace {
+
+Target article(const std::string& id, const std::shared_ptr<NewsUnit>& item, const Opener& opener, bool notice)
+{
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->strId = id;
+    screen->delegate = opener.delegate;
+    screen->newsunit = item;
+    screen->newsStyle = opener.newsStyle;
+    screen->funcString = "news";
+    screen->openedFromSystemMsg = notice && opener.marksNotice;
+    return { screen, Push::Transition, false, std::nullopt };
+}
+
+Target topic(const std::string& id, const std::shared_ptr<NewsUnit>& item)
+{
+    auto screen = std::make_shared<SpecialViewController>();
+    if (item) {
+        screen->newsunit = item;
+    } else {
+        screen->newsunit = std::make_shared<NewsUnit>();
+        screen->newsunit->funcstr = id;
+    }
+    return { screen, Push::Plain, false, std::nullopt };
+}
+
+}
+
+Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener)
+{
+    if (!item)
+        return {};
+    const std::string& func = item->func;
+    if (func == "zt")
+        return topic(item->funcstr, item);
+    if (func == "web") {
+        auto page = std::make_shared<CustomWebViewController>();
+        page->showUrl = item->funcstr;
+        page->shareTitle = item->title;
+        page->shareIconUrl = item->thumbImgaeUrl;
+        page->ndate = item->ndate;
+        page->func = item->func;
+        page->urlType = 0;
+        return { page, Push::Transition, false, ClickLog { item->title, item->func, item->funcstr } };
+    }
+    if (func == "list") {
+        auto list = std::make_shared<HomeTableViewController>();
+        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
+        list->topForumunit->cid = item->funcstr;
+        list->topForumunit->typeName = item->title;
+        return { list, Push::Transition, true, std::nullopt };
+    }
+    if (func == "news" || func == "notice")
+        return article(item->funcstr, item, opener, func == "notice");
+    return {};
+}
+
+Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner)
+{
+    if (message.mtype == "web") {
+        auto page = std::make_shared<CustomWebViewController>();
+        page->showUrl = message.url;
+        page->shareTitle = webTitle;
+        page->shareIconUrl = "";
+        page->ndate = message.time;
+        page->func = message.func;
+        page->urlType = 0;
+        return { page, Push::Transition, false, ClickLog { message.title, message.mtype, message.url } };
+    }
+    if (message.mtype == "zt") {
+        auto target = topic(message.strId, nullptr);
+        std::static_pointer_cast<SpecialViewController>(target.screen)->par = std::move(topicOwner);
+        target.push = Push::Transition;
+        return target;
+    }
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->funcString = "news";
+    screen->strId = message.strId;
+    return { screen, Push::Transition, false, std::nullopt };
+}
+
+void open(const Target& target, ui::NavigationController& navigation)
+{
+    if (!target.screen)
+        return;
+    target.screen->setHidesBottomBarWhenPushed(true);
+    if (target.push == Push::Plain)
+        navigation.pushViewController(target.screen, true);
+    else
+        ui::PushTransition::push(navigation, target.screen);
+    if (target.fitsNestedList) {
+        auto list = std::static_pointer_cast<HomeTableViewController>(target.screen);
+        const double height = ui::Screen::main().bounds().height() - 64;
+        for (const auto& view : { list->view(), list->tableView ? std::static_pointer_cast<ui::View>(list->tableView) : nullptr }) {
+            if (!view)
+                continue;
+            ui::Rect frame = view->frame();
+            view->setFrame({ frame.origin.x, 0, frame.size.width, height });
+        }
+    }
+    if (target.clickLog) {
+        if (auto app = AppDelegate::shared())
+            app->feedBackADAction_func_funcStr(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
+    }
+}
+
+std::optional<int32_t> readId(const std::string& funcstr)
+{
+    size_t at = 0;
+    while (at < funcstr.size() && std::isspace(static_cast<unsigned char>(funcstr[at])))
+        ++at;
+    if (at < funcstr.size() && (funcstr[at] == '+' || funcstr[at] == '-'))
+        ++at;
+    if (at >= funcstr.size() || !std::isdigit(static_cast<unsigned char>(funcstr[at])))
+        return std::nullopt;
+    return base::Text::intValue(funcstr);
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class MyMessageUnit;
+class NewsUnit;
+class ReloadNewsInfoDelegate;
+
+namespace ui {
+class NavigationController;
+class ViewController;
+}
+
+// Where a tapped item or an opened push message leads: the screen, made and filled, and how it is
+// pushed. Lists, the article and the push handling only push what these functions return.
+namespace ItemRouting {
+
+enum class Push {
+    Plain, // the navigation controller's animated push
+    Transition, // the push transition
+};
+
+// The click an opened web item reports to the server.
+struct ClickLog {
+    std::string title;
+    std::string func;
+    std::string funcStr;
+    bool operator==(const ClickLog&) const = default;
+};
+
+struct Target {
+    std::shared_ptr<ui::ViewController> screen; // null: the item opens nothing
+    Push push = Push::Transition;
+    // A nested list: after the push its view and table take the height below the status and
+    // title bars.
+    bool fitsNestedList = false;
+    std::optional<ClickLog> clickLog;
+};
+
+// What the opener hands an article it opens.
+struct Opener {
+    std::weak_ptr<ReloadNewsInfoDelegate> delegate; // told of new counts; none from an article
+    int newsStyle = 0;
+    bool marksNotice = true; // a "notice" item opens as a system message
+};
+
+// By the item's func: "zt" the special topic, "web" the web page with its click log, "list" a
+// nested channel list, "news" and "notice" an article; anything else nothing.
+Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener);
+
+// By the message's kind: "web" the web page (shown under `webTitle`) with its click log, "zt" the
+// special topic (whose owner is `topicOwner`), anything else the article of its id.
+Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner);
+
+// Pushes the target's screen, with the tab bar hidden, then fits a nested list and sends the
+// click log. Nothing for a target without a screen.
+void open(const Target& target, ui::NavigationController& navigation);
+
+// The id a tap records in the read list: the funcstr's leading number. A funcstr that starts with
+// no digits (a web address) names no article and records nothing.
+std::optional<int32_t> readId(const std::string& funcstr);
+
+}

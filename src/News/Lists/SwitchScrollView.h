@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/base/RunLoop.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CustomPageControl;
+class NewsUnit;
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+}
+
+class SwitchScrollViewDelegate {
+public:
+    virtual ~SwitchScrollViewDelegate() = default;
+    virtual void showAddsInfo(const std::shared_ptr<NewsUnit>& item) = 0;
+};
+
+// A paged carousel of focus pictures that wraps around endlessly: three pages side by side
+// (previous, current, next) with the current one in the middle, a dot bar, a "current/total"
+// counter and the item's title, advancing by itself every 3 s. A tap on a picture reports its
+// item to the delegate.
+//
+// showType 0: focus pictures with the bottom shade, counter and caption; 1: the same without
+// shade, counter and caption; 2: score pages of two items, no automatic step, no wrap by scrolling.
+class SwitchScrollView : public ui::View, public ui::ScrollViewDelegate {
+public:
+    static constexpr double kStepInterval = 3.0;
+    static constexpr int kButtonTagBase = 7000;
+
+    // --- Decisions, kept apart from the views ---
+    // The pages to go round: the items, or for score pages the items halved, rounded up.
+    static int pageCount(int showType, int items);
+    // -1 becomes the last page and the page count the first; other values stay.
+    static int validPageValue(int showType, int items, int page);
+    // Fewer than 2 items (3 for score pages) do not scroll.
+    static bool scrolls(int showType, int items);
+    static std::string counterText(int page, int pages);
+
+    explicit SwitchScrollView(ui::Rect frame);
+
+    int showType = 0;
+    std::vector<std::shared_ptr<NewsUnit>> showArray;
+    int currentPage = 0;
+    std::weak_ptr<SwitchScrollViewDelegate> delegate;
+
+    std::shared_ptr<ui::ScrollView> imageScrollView;
+    std::vector<std::shared_ptr<ui::View>> addImageList;
+    base::Timer refreshADViewTimer;
+    std::shared_ptr<CustomPageControl> pageControl;
+    std::shared_ptr<ui::View> pageBkView;
+    std::shared_ptr<ui::Label> pageLabel;
+    std::shared_ptr<ui::Label> tipLabel;
+    std::shared_ptr<ui::ImageView> shadeView;
+
+    // Builds on first use, then shows the items from the first one.
+    void refreshDataAction();
+    void reloadDataAction();
+    void getDisplayImagesWithCurpage(int page);
+    std::shared_ptr<ui::View> pageAtIndex(int index);
+    int validPageValue(int page) const { return validPageValue(showType, int(showArray.size()), page); }
+    // The timer's step: on to the next page.
+    void showNextAdAction();
+    void advertisementTouched(const ui::Button& button);
+    // Stops the timer; sent when dragging begins and when the view goes away.
+    void viewRemoveAction();
+
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+private:
+    void startTimer();
+    void showCounter(int page);
+    std::shared_ptr<SwitchScrollView> self();
+    bool m_built = false;
+};

@@ -1,0 +1,127 @@
+#include "News/Lists/HomeTableViewController.h"
+
+#include "Account/LoginViewController.h"
+#include "Community/MyQuestionViewController.h"
+#include "Community/PostTieViewController.h"
+#include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Request/LoginedController.h"
+#include "News/Lists/QuestionTags.h"
+#include "Shell/MLNavigationController.h"
+#include "Shell/MainStoryboard.h"
+#include "Views/PlexoPhotoScrollViewController.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<AskInfoDetailEntity> question(int pictures)
+{
+    auto entity = std::make_shared<AskInfoDetailEntity>();
+    for (int i = 0; i < pictures; ++i)
+        entity->imgs.push_back("http://pic/" + std::to_string(i) + ".jpg");
+    return entity;
+}
+
+// A question channel's list, the root of a drag-back navigation stack on screen.
+class QuestionChannel : public ::testing::Test {
+protected:
+    QuestionChannel()
+    {
+        (void)process.transport();
+        MainStoryboard::registerScenes();
+        window->makeKeyAndVisible();
+        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
+        list->topForumunit->cid = "40";
+        list->topForumunit->style = 2;
+        navigation = std::make_shared<MLNavigationController>(list);
+        window->setRootViewController(navigation);
+        process.runUntilIdle();
+    }
+
+    std::shared_ptr<ui::Button> barButton(const std::string& title)
+    {
+        for (const auto& view : list->questionBar->subviews())
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->title() == title)
+                return button;
+        return nullptr;
+    }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<HomeTableViewController> list = std::make_shared<HomeTableViewController>();
+    std::shared_ptr<MLNavigationController> navigation;
+};
+
+}
+
+TEST_F(QuestionChannel, TheBarLeavesRoomAndLoggedOutBothButtonsOpenTheLoginScene)
+{
+    ASSERT_TRUE(list->questionBar && list->questionBar->superview());
+    const double height = list->view()->frame().height();
+    EXPECT_EQ(list->questionBar->frame(), (ui::Rect { 0, height - 50, 320, 50 }));
+    EXPECT_EQ(list->tableView->frame().height(), height - 50);
+
+    for (const char* title : { "我来提问", "我的提问" }) {
+        auto button = barButton(title);
+        ASSERT_TRUE(button) << title;
+        button->sendActions(ui::ControlEvent::TouchUpInside);
+        process.runUntilIdle();
+        EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController())) << title;
+        (void)navigation->popToRootViewControllerAnimated(false);
+        process.runUntilIdle();
+    }
+
+    LoginedController::shareInstance().setLoginedState(true);
+    barButton("我的提问")->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<MyQuestionViewController>(navigation->topViewController()));
+    (void)navigation->popToRootViewControllerAnimated(false);
+    process.runUntilIdle();
+    barButton("我来提问")->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    auto composer = std::dynamic_pointer_cast<PostTieViewController>(list->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->postType, 0);
+    EXPECT_EQ(composer->currentCid, "40");
+}
+
+TEST_F(QuestionChannel, OpeningOneTextLeavesTheOtherClosed)
+{
+    list->listArray = { question(0), question(0) };
+    list->answerMoreButtonClicked(QuestionTags::kAnswerMoreBase + 1);
+    auto second = std::get<std::shared_ptr<AskInfoDetailEntity>>(list->listArray[1]);
+    EXPECT_TRUE(second->isAnswerOpen);
+    EXPECT_FALSE(second->isContentOpen);
+    list->contentMoreButtonClicked(QuestionTags::kContentMoreBase + 0);
+    auto first = std::get<std::shared_ptr<AskInfoDetailEntity>>(list->listArray[0]);
+    EXPECT_TRUE(first->isContentOpen);
+    EXPECT_FALSE(first->isAnswerOpen);
+}
+
+TEST_F(QuestionChannel, ARowPictureOpensTheGalleryAtItsIndexWithoutDragBackUntilItCloses)
+{
+    EXPECT_EQ(QuestionTags::picture(180007), (QuestionTags::Picture { 2, 1 }));
+    list->listArray = { question(1), question(0), question(3) };
+    list->picButtonClicked(QuestionTags::kPictureBase + 3 * 2 + 1);
+    EXPECT_EQ(list->showImgRow, 2);
+    EXPECT_EQ(list->showImgIndex, 1);
+    process.advance(0.5);
+    process.runUntilIdle();
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->topViewController());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(list->numberOfPhotos(), 3);
+    EXPECT_FALSE(navigation->canDragBack);
+
+    list->photoDidClicked_photoIndex_fakeImgView(*gallery, 1, nullptr);
+    process.runUntilIdle();
+    EXPECT_EQ(navigation->topViewController(), list);
+    EXPECT_TRUE(navigation->canDragBack);
+}

@@ -1,0 +1,113 @@
+#include "News/Lists/SwitchScrollView.h"
+
+#include "Model/Entity/NewsUnit.h"
+#include "Views/CustomPageControl.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Recorder : public SwitchScrollViewDelegate {
+public:
+    std::vector<std::string> opened;
+    void showAddsInfo(const std::shared_ptr<NewsUnit>& item) override { opened.push_back(item->funcstr); }
+};
+
+class Carousel : public ::testing::Test {
+protected:
+    std::shared_ptr<SwitchScrollView> make(int items, int showType = 0)
+    {
+        auto carousel = std::make_shared<SwitchScrollView>(ui::Rect { 0, 0, 320, 160 });
+        carousel->delegate = recorder;
+        carousel->showType = showType;
+        for (int i = 0; i < items; ++i) {
+            auto item = std::make_shared<NewsUnit>();
+            item->funcstr = std::to_string(i);
+            item->title = "焦点" + std::to_string(i);
+            carousel->showArray.push_back(item);
+        }
+        carousel->refreshDataAction();
+        return carousel;
+    }
+
+    // The item whose button sits on the middle page.
+    static int middleIndex(SwitchScrollView& carousel)
+    {
+        for (const auto& view : carousel.addImageList.at(1)->subviews())
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+                return button->tag() - SwitchScrollView::kButtonTagBase;
+        return -1;
+    }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+}
+
+TEST(SwitchScrollViewRules, PagesWrapAroundByTypeAndFewItemsDoNotScroll)
+{
+    struct Case {
+        int showType, items, page, valid;
+    };
+    for (const auto& c : { Case { 0, 3, -1, 2 }, Case { 0, 3, 3, 0 }, Case { 1, 3, 1, 1 }, Case { 2, 5, -1, 2 }, Case { 2, 5, 3, 0 }, Case { 2, 4, 2, 0 } })
+        EXPECT_EQ(SwitchScrollView::validPageValue(c.showType, c.items, c.page), c.valid) << c.showType << " " << c.items << " " << c.page;
+    EXPECT_FALSE(SwitchScrollView::scrolls(0, 1));
+    EXPECT_TRUE(SwitchScrollView::scrolls(1, 2));
+    EXPECT_FALSE(SwitchScrollView::scrolls(2, 2));
+    EXPECT_TRUE(SwitchScrollView::scrolls(2, 3));
+}
+
+TEST_F(Carousel, OneItemNeitherScrollsNorStepsAndCountsOneOfOne)
+{
+    auto carousel = make(1);
+    EXPECT_FALSE(carousel->refreshADViewTimer.isActive());
+    EXPECT_EQ(carousel->imageScrollView->contentSize().width, 320);
+    EXPECT_EQ(carousel->pageLabel->text(), "1/1");
+    EXPECT_EQ(carousel->tipLabel->text(), "焦点0");
+    process.advance(10);
+    EXPECT_EQ(carousel->currentPage, 0);
+}
+
+TEST_F(Carousel, ThreeItemsStepEveryThreeSecondsAndScrollBackWraps)
+{
+    auto carousel = make(3);
+    EXPECT_TRUE(carousel->refreshADViewTimer.isActive());
+    EXPECT_EQ(carousel->imageScrollView->contentSize().width, 960);
+    EXPECT_EQ(carousel->imageScrollView->contentOffset().x, 320);
+    EXPECT_EQ(carousel->pageLabel->text(), "1/3");
+    EXPECT_EQ(middleIndex(*carousel), 0);
+
+    process.advance(3);
+    process.runUntilIdle();
+    EXPECT_EQ(carousel->currentPage, 1);
+    EXPECT_EQ(carousel->pageLabel->text(), "2/3");
+    EXPECT_EQ(carousel->tipLabel->text(), "焦点1");
+    EXPECT_EQ(carousel->pageControl->currentPage(), 1);
+    EXPECT_EQ(middleIndex(*carousel), 1);
+
+    // Back from the first item shows the third.
+    carousel->refreshDataAction();
+    carousel->scrollViewWillBeginDragging(*carousel->imageScrollView);
+    EXPECT_FALSE(carousel->refreshADViewTimer.isActive());
+    carousel->imageScrollView->setContentOffset({ 0, 0 });
+    EXPECT_EQ(carousel->currentPage, 2);
+    EXPECT_EQ(carousel->pageLabel->text(), "3/3");
+    carousel->scrollViewDidEndDecelerating(*carousel->imageScrollView);
+    EXPECT_TRUE(carousel->refreshADViewTimer.isActive());
+}
+
+TEST_F(Carousel, ATapReportsTheItemOfTheVisiblePage)
+{
+    auto carousel = make(3);
+    process.advance(3);
+    process.runUntilIdle();
+    for (const auto& view : carousel->addImageList.at(1)->subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+            button->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(recorder->opened, std::vector<std::string> { "1" });
+}
