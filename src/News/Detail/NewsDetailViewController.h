@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Account/LoginViewController.h"
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/WriteCommentView.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -8,7 +10,12 @@
 #include <memory>
 #include <string>
 
+class CommentPanelHost;
 class DetailTitleView;
+class HttpBase;
+class HttpSubmitComment;
+class NewsCommentUnit;
+class NewsCommentViewController;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
@@ -30,7 +37,9 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
-    , private ArticleLoader::Screen {
+    , private ArticleLoader::Screen
+    , public WriteCommentViewDelegate
+    , public LoginViewControllerDelegate {
 public:
     NewsDetailViewController();
     ~NewsDetailViewController() override;
@@ -71,6 +80,22 @@ public:
     void doSaveWorkAfterDetailCommentRequested(const std::string& json);
     void updateCommentsNumber(int64_t count);
 
+    // The comment page (page 2), the comment panel and posting, and the login resumption
+    // (NewsDetailViewControllerComments.cpp).
+    std::shared_ptr<NewsCommentViewController> commentPage;
+    std::shared_ptr<NewsCommentUnit> toComment; // the reply target of the panel; null for a new comment
+    const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
+    void openComments(bool open);
+    void openCommentView();
+    void setToComment(std::shared_ptr<NewsCommentUnit> unit) { toComment = std::move(unit); }
+    void sendComment(const std::string& text);
+    // The comment page asks for a login before its action (0 panel, 1 like, 2 reply).
+    void commentGologinAction(int action);
+    void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
+    void close(WriteCommentView& panel) override;
+    void succesChangeAccount() override;
+    void faildChangeAccount() override;
+
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
     virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& /*recognizer*/) { }
@@ -105,10 +130,19 @@ private:
     void pushProfileCompletion() override;
     void reportCounts(const std::string& id, const std::string& likes, const std::string& comments) override;
 
+    void giveCommentPageArticle(const std::shared_ptr<NewsDetailUnit>& article) override;
+    void startCommentPage(const std::string& newsid, const std::string& storedComments) override;
+    void loadCommentPage() override;
+    void makeCommentPage();
+    void showLoginScreen();
+    void postFinished(HttpBase& request, bool succeeded);
+
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
 
     std::shared_ptr<ArticleLoader> m_loader;
     bool m_hasVideo = false;
+    std::shared_ptr<CommentPanelHost> m_panel;
+    std::shared_ptr<HttpSubmitComment> m_submit;
 };
