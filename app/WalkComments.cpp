@@ -3,6 +3,7 @@
 #include "app/Walk.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Request/HttpNewsComment.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsCommentViewController.h"

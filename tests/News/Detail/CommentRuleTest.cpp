@@ -133,10 +133,12 @@ TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabe
         EXPECT_EQ(row.hasBox, c.hasBox);
         EXPECT_EQ(row.separator.maxY(), row.height);
         // The box lies inside its own row, above the separator.
-        if (row.hasBox)
+        if (row.hasBox) {
             EXPECT_LT(row.box.maxY(), row.separator.minY());
-        if (c.quoted.empty() && !row.folded)
+        }
+        if (c.quoted.empty() && !row.folded) {
             EXPECT_EQ(row.height, CommentRule::heightRule(c.text, 296, true, false));
+        }
     }
 }
 

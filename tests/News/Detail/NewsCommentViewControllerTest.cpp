@@ -235,8 +235,9 @@ TEST_F(NewsCommentViewControllerTest, AFailedPostTellsTheRefusalOrTheTransportFa
         const std::string shown = noticeText();
         EXPECT_FALSE(shown.empty());
         EXPECT_NE(shown, "评论成功");
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(shown, c.shown);
+        }
     }
 }
 
