@@ -7,7 +7,10 @@
 #include "Shell/ParentController.h"
 #include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
@@ -152,4 +155,11 @@ std::map<std::string, std::string> CommentPanelHost::postForm(const std::string&
 std::string CommentPanelHost::postFailureText(const HttpBase& request)
 {
     return request.errorMsg.empty() ? std::string("抱歉，无法与服务端连接") : request.errorMsg;
+}
+
+void CommentPanelHost::notice(const std::string& text)
+{
+    const auto& windows = ui::Application::shared().windows();
+    if (!windows.empty())
+        ui::Notice::showText(windows.back(), text);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpSubmitComment.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
-class HttpBase;
 class LoginUnit;
 class WriteCommentView;
 class WriteCommentViewDelegate;
@@ -53,6 +55,23 @@ public:
     static constexpr const char* kPostAddress = "news.php?m=comment&act=add";
     // What a failed post tells the reader: the refusal's own "msg", or the transport's failure.
     static std::string postFailureText(const HttpBase& request);
+    // Sends a post through `request`, made on first use so that `owner`'s `heard` gets the
+    // reply (true) or the failure (false).
+    template <class Owner>
+    static void post(std::shared_ptr<HttpSubmitComment>& request, const std::shared_ptr<Owner>& owner,
+        void (Owner::*heard)(HttpBase&, bool), const std::map<std::string, std::string>& form)
+    {
+        if (!request) {
+            request = std::make_shared<HttpSubmitComment>();
+            request->template setReplyHandlers<Owner>(
+                owner, [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, true); },
+                [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, false); });
+        }
+        request->url = ApiConfig::apiUrl(kPostAddress);
+        request->startAFAsynHttpFormData(form);
+    }
+    // A text notice on the app's last window, hidden after 2.0 s.
+    static void notice(const std::string& text);
 
     const std::shared_ptr<WriteCommentView>& panel() const { return m_panel; }
     bool isOpen() const { return static_cast<bool>(m_backdrop); }

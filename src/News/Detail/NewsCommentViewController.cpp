@@ -21,6 +21,7 @@
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
@@ -112,6 +113,24 @@ void NewsCommentViewController::setNdUnit(std::shared_ptr<NewsDetailUnit> unit)
     titleCoverView->subtitle->setText(showPaper ? m_ndUnit->subtitle : "");
     titleCoverView->setTitle(m_ndUnit->title);
     reloadTable();
+}
+
+void NewsCommentViewController::viewWillAppear(bool animated)
+{
+    TablePullFreshParentVC::viewWillAppear(animated);
+    if (!showGroupPics)
+        return;
+    const double height = view()->bounds().height();
+    if (ParentController::hasStatusStrip(base::Device::systemVersion())) {
+        if (statusView) {
+            statusView->setHidden(false);
+            statusView->setBackgroundColor(ui::Color::blackColor());
+            view()->bringSubviewToFront(statusView.get());
+        }
+        tableView->setFrame({ 0, kStatusStripHeight, screenWidth(), height - kStatusStripHeight - kToolBarHeight });
+    } else {
+        tableView->setFrame({ 0, 0, screenWidth(), height - kToolBarHeight });
+    }
 }
 
 double NewsCommentViewController::headerHeight() const
@@ -253,9 +272,7 @@ void NewsCommentViewController::listFailed(HttpBase& request)
         waitesr->errLabel()->setText(request.errorMsg);
         return;
     }
-    const auto& windows = ui::Application::shared().windows();
-    if (!windows.empty())
-        ui::Notice::showText(windows.back(), request.errorMsg);
+    CommentPanelHost::notice(request.errorMsg);
 }
 
 void NewsCommentViewController::failButtonClicked()

@@ -107,6 +107,9 @@ public:
     void tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
+    // Pushed from the group gallery: the black status strip over a table below it.
+    void viewWillAppear(bool animated) override;
+
 protected:
     void viewDidLoad() override;
 

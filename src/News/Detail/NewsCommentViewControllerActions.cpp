@@ -25,17 +25,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void notice(const std::string& text)
-{
-    const auto& windows = ui::Application::shared().windows();
-    if (!windows.empty())
-        ui::Notice::showText(windows.back(), text);
-}
-
-}
-
 void NewsCommentViewController::pushLogin()
 {
     auto login = std::make_shared<LoginViewController>();
@@ -119,24 +108,17 @@ void NewsCommentViewController::writeComment_comment(WriteCommentView&, const st
 
 void NewsCommentViewController::sendComment(const std::string& text)
 {
-    if (!m_submit) {
-        m_submit = std::make_shared<HttpSubmitComment>();
-        m_submit->setReplyHandlers<NewsCommentViewController>(
-            self(), [](NewsCommentViewController& page, HttpBase& request) { page.postFinished(request, true); },
-            [](NewsCommentViewController& page, HttpBase& request) { page.postFinished(request, false); });
-    }
-    m_submit->url = ApiConfig::apiUrl(CommentPanelHost::kPostAddress);
-    m_submit->startAFAsynHttpFormData(CommentPanelHost::postForm(
-        itemId(), func, text, isLogin ? loginunit.get() : nullptr, preUnit ? preUnit->sortid : ""));
+    CommentPanelHost::post(m_submit, self(), &NewsCommentViewController::postFinished,
+        CommentPanelHost::postForm(itemId(), func, text, isLogin ? loginunit.get() : nullptr, preUnit ? preUnit->sortid : ""));
 }
 
 void NewsCommentViewController::postFinished(HttpBase& request, bool succeeded)
 {
     if (!succeeded) {
-        notice(CommentPanelHost::postFailureText(request));
+        CommentPanelHost::notice(CommentPanelHost::postFailureText(request));
         return;
     }
-    notice(static_cast<HttpSubmitComment&>(request).msg);
+    CommentPanelHost::notice(static_cast<HttpSubmitComment&>(request).msg);
     if (m_panel)
         m_panel->clearDraft();
     state.freshPos = 0;
@@ -227,7 +209,7 @@ void NewsCommentViewController::likeFinished(const std::string& body)
             reloadTable();
             refreshFooterAction();
         } else {
-            notice(base::Json::textOr(*reply, "msg"));
+            CommentPanelHost::notice(base::Json::textOr(*reply, "msg"));
         }
     }
     std::erase(zanArray, m_zanId);
@@ -237,7 +219,7 @@ void NewsCommentViewController::likeFinished(const std::string& body)
 void NewsCommentViewController::likeFailed()
 {
     std::erase(zanArray, m_zanId);
-    notice("连接失败，请检查网络");
+    CommentPanelHost::notice("连接失败，请检查网络");
 }
 
 void NewsCommentViewController::showZanFlourish()

@@ -19,17 +19,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
-namespace {
-
-void notice(const std::string& text)
-{
-    const auto& windows = ui::Application::shared().windows();
-    if (!windows.empty())
-        ui::Notice::showText(windows.back(), text);
-}
-
-}
-
 void NewsDetailViewController::makeCommentPage()
 {
     commentPage = std::make_shared<NewsCommentViewController>();
@@ -103,30 +92,22 @@ void NewsDetailViewController::writeComment_comment(WriteCommentView&, const std
 
 void NewsDetailViewController::sendComment(const std::string& text)
 {
-    if (!m_submit) {
-        m_submit = std::make_shared<HttpSubmitComment>();
-        auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
-        m_submit->setReplyHandlers<NewsDetailViewController>(
-            self, [](NewsDetailViewController& screen, HttpBase& request) { screen.postFinished(request, true); },
-            [](NewsDetailViewController& screen, HttpBase& request) { screen.postFinished(request, false); });
-    }
     std::shared_ptr<LoginUnit> user;
     if (LoginedController::shareInstance().hasLogined())
         user = LoginHttp::getActiveUser();
     const std::string itemId = showPaper ? paperTime + "_" + paperbanci + "_" + strId : strId;
-    m_submit->url = ApiConfig::apiUrl(CommentPanelHost::kPostAddress);
-    m_submit->startAFAsynHttpFormData(CommentPanelHost::postForm(
-        itemId, funcString, text, user.get(), toComment ? toComment->sortid : ""));
+    CommentPanelHost::post(m_submit, std::static_pointer_cast<NewsDetailViewController>(shared_from_this()),
+        &NewsDetailViewController::postFinished, CommentPanelHost::postForm(itemId, funcString, text, user.get(), toComment ? toComment->sortid : ""));
 }
 
 void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
 {
     if (!succeeded) {
-        notice(CommentPanelHost::postFailureText(request));
+        CommentPanelHost::notice(CommentPanelHost::postFailureText(request));
         return;
     }
     const auto& reply = static_cast<HttpSubmitComment&>(request);
-    notice(reply.msg);
+    CommentPanelHost::notice(reply.msg);
     if (m_panel)
         m_panel->clearDraft();
     if (commentPage) {
