@@ -41,7 +41,7 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 
 Walk::Result Walk::commentPage(Step& step)
 {
-    if (Result opened = openArticle(step, "1001", false); opened != Result::Passed)
+    if (Result opened = openArticle(step, "1008", false); opened != Result::Passed)
         return opened;
     auto navigation = homeNavigation();
     auto article = navigation ? std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()) : nullptr;
