@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists" };
+    return { "launch", "main", "media", "push", "list", "lists", "tools" };
 }
 
 Walk::Walk(Options options)
@@ -140,6 +140,16 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("news list", &Walk::newsList);
         steps.emplace_back("news list page 2", &Walk::newsListPage2);
+    } else if (name == "tools") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("article tool bar", &Walk::articleToolBar);
+        steps.emplace_back("favourite added", &Walk::favouriteAdded);
+        steps.emplace_back("share sheet", &Walk::shareSheet);
+        steps.emplace_back("video inline", &Walk::videoInline);
+        steps.emplace_back("video full screen", &Walk::videoFullScreen);
+        steps.emplace_back("picture in gallery", &Walk::pictureInGallery);
+        steps.emplace_back("gallery zoomed back", &Walk::galleryZoomedBack);
     } else {
         return false;
     }

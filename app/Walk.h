@@ -28,6 +28,7 @@ namespace ui { class NavigationController; }
 namespace ui {
 class NavigationController;
 }
+class NewsDetailViewController;
 
 class Walk {
 public:
@@ -69,7 +70,9 @@ public:
     // into the app, then the video player on the demo video and the photo picker), "push" (the
     // launch walk and into the app), "list" (the launch walk and into the app, then the first
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
-    // that together show every kind of row). Into the app, every walk that goes there opens the
+    // that together show every kind of row); "tools" (the launch walk and into the app, then the
+    // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
+    // body picture in the gallery and back). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -140,6 +143,16 @@ private:
     Result commentPosted(Step& step);
     Result commentLiked(Step& step);
     Result commentFloors(Step& step);
+    // The article's bottom bar, favourite, sharing, video and pictures (WalkArticleTools.cpp).
+    struct ToolsWalk;
+    std::shared_ptr<NewsDetailViewController> toolsArticle() const;
+    Result articleToolBar(Step& step);
+    Result favouriteAdded(Step& step);
+    Result shareSheet(Step& step);
+    Result videoInline(Step& step);
+    Result videoFullScreen(Step& step);
+    Result pictureInGallery(Step& step);
+    Result galleryZoomedBack(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     Result newsList(Step& step);
@@ -182,6 +195,7 @@ private:
     std::shared_ptr<AppDelegate> m_app;
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
+    std::shared_ptr<ToolsWalk> m_toolsWalk;
     std::shared_ptr<ListWalk> m_listWalk;
     std::shared_ptr<CommentWalk> m_commentWalk;
     std::shared_ptr<WalkedList> m_walkedList;

@@ -405,6 +405,20 @@ TEST_F(DemoServerTest, CommentPagesCarryTheQuotedChainNearestFirstAndFiveDeep)
     EXPECT_FALSE(floors.contains(ids[0]));
 }
 
+TEST_F(DemoServerTest, RecordsEachShareRewardWithItsPlatformAndFunc)
+{
+    startServer();
+    auto reward = sendJson(ApiConfig::apiUrl("user.php"),
+        { { "m", "integral" }, { "act", "share" }, { "share_type", "weixisession" }, { "func", "paper" } });
+    EXPECT_EQ(reward.value("status", 0), 1);
+    // Another integral action is answered but is no share.
+    sendJson(ApiConfig::apiUrl("user.php"), { { "m", "integral" }, { "act", "sign" } });
+    auto rewards = server->shareRewards();
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].shareType, "weixisession");
+    EXPECT_EQ(rewards[0].func, "paper");
+}
+
 TEST_F(DemoServerTest, RefusesAndCountsRequestsWhoseSessionOrTokenDoesNotMatch)
 {
     startServer();

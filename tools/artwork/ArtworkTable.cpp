@@ -118,6 +118,9 @@ std::vector<Entry> makeTable()
     glyph("detail_collect_yes", 44, 44, Glyph::StarFilled, Red, 24, "favourite button of the article bar, set");
     glyph("detail_good", 44, 44, Glyph::ThumbUp, Ink, 24, "like button of the article bar");
     glyph("detail_good_al", 44, 44, Glyph::ThumbUpFilled, Red, 24, "like button of the article bar, liked");
+    glyph("detail_back", 40, 44, Glyph::Back, Ink, 22, "back button of the article bar");
+    glyph("detail_share", 36, 44, Glyph::Share, Ink, 22, "share button of the article bar");
+    glyph("detail_more", 36, 44, Glyph::Gear, Ink, 22, "right-drawer button of the article bar");
     // The bar's right button when pressed, by the page's colour index: -1 while the article
     // loads, the tab's index (0), 100 for a special topic.
     glyph("设置-1", 44, 44, Glyph::Gear, Red, 24, "settings button of the article bar, pressed");

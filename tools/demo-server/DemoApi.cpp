@@ -111,6 +111,8 @@ DemoReply DemoApi::handle(const DemoRequest& r)
             return avatarAddress(r);
         if (m == "getpass")
             return recoverPassword(r);
+        if (m == "integral" && r.field("act") == "share")
+            m_store.addShareReward({ who(r), r.field("share_type"), r.field("func") });
         if (m == "integral")
             return answer({ { "status", 1 }, { "msg", "分享成功，积分+5" }, { "data", { { "add_integral", 5 } } } }, r);
         if (m == "area")

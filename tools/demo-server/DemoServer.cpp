@@ -477,4 +477,12 @@ std::string DemoServer::baseUrl() const
     return "http://127.0.0.1:" + std::to_string(port());
 }
 
+std::vector<DemoStore::ShareReward> DemoServer::shareRewards() const
+{
+    if (!m_state)
+        return {};
+    std::lock_guard lock(m_state->apiMutex);
+    return m_state->store.shareRewards();
+}
+
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo-server/DemoStore.h"
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace demo {
 
@@ -84,6 +87,8 @@ public:
     int port() const;
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
+    // The share rewards asked for since the start, oldest first.
+    std::vector<DemoStore::ShareReward> shareRewards() const;
     // API requests refused for a wrong session or token since the start.
     int refusedCount() const { return m_refused; }
     const std::string& errorText() const { return m_errorText; }

@@ -115,6 +115,16 @@ public:
 
     int32_t addUpload() { return ++m_uploads; }
 
+    // Share rewards asked for: who, the platform's name ("share_type") and the func.
+    struct ShareReward {
+        std::string who;
+        std::string shareType;
+        std::string func;
+        bool operator==(const ShareReward&) const = default;
+    };
+    void addShareReward(ShareReward reward) { m_shareRewards.push_back(std::move(reward)); }
+    const std::vector<ShareReward>& shareRewards() const { return m_shareRewards; }
+
 private:
     std::vector<Account> m_accounts;
     int32_t m_nextUid { 20001 };
@@ -129,6 +139,7 @@ private:
     std::vector<Question> m_questions;
     int32_t m_nextQuestion { 5001 };
     int32_t m_uploads { 0 };
+    std::vector<ShareReward> m_shareRewards;
 };
 
 }

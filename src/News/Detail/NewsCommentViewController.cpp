@@ -18,6 +18,7 @@
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/ExpectionHandleView.h"
+#include "Views/HorizonLine.h"
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
@@ -145,7 +146,58 @@ void NewsCommentViewController::showCommentAction()
 
 void NewsCommentViewController::setToolView()
 {
-    // The bottom tool bar comes with the tool bars.
+    if (!qoToolbar) {
+        auto bar = NoteToolBar::load();
+        qoToolbar = bar;
+        view()->addSubview(bar);
+        bar->delegate = std::static_pointer_cast<NewsCommentViewController>(shared_from_this());
+        bar->showFromView_Animated_completion(view(), false);
+        const ui::Rect f = bar->frame();
+        bar->setFrame({ f.minX(), view()->bounds().height() - f.height(), f.width(), f.height() });
+        bar->setAutoresizingMask(ui::FlexibleTopMargin);
+        bar->collectButton->setHidden(!showGroupPics);
+        bar->shareButton->setHidden(!showGroupPics);
+        if (hasStatusStrip(base::Device::systemVersion())) {
+            auto line = std::make_shared<HorizonLine>(ui::Rect { 0, 0, f.width(), 1 });
+            line->setLineColor(ui::Color::fromRGB255(118, 118, 118));
+            bar->addSubview(line);
+            if (statusView)
+                statusView->setBackgroundColor(ui::Color::whiteColor());
+        }
+        tableView->setFrame({ 0, 0, screenWidth(), view()->bounds().height() - kToolBarHeight });
+    }
+    if (!showGroupPics)
+        return;
+    auto bar = noteToolBar();
+    bar->setCommentsState(state.cmtnum);
+    if (auto article = newsdetailvc.lock()) {
+        bar->setCollectedState(article->isCollectOrNot());
+        bar->setGoodState(article->isSetGoodOrNot());
+    }
+}
+
+void NewsCommentViewController::resetCommentState(bool collected)
+{
+    if (auto bar = noteToolBar(); bar && showGroupPics)
+        bar->setCollectedState(collected);
+}
+
+void NewsCommentViewController::resetGoodState(bool liked)
+{
+    if (auto bar = noteToolBar(); bar && showGroupPics)
+        bar->setGoodState(liked);
+}
+
+void NewsCommentViewController::collect()
+{
+    if (auto article = newsdetailvc.lock())
+        article->collect();
+}
+
+void NewsCommentViewController::goodAction()
+{
+    if (auto article = newsdetailvc.lock())
+        article->goodAction();
 }
 
 void NewsCommentViewController::reloadUserAction()
@@ -243,12 +295,18 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
             article->updateCommentsNumber(state.cmtnum);
             if (titleCoverView)
                 titleCoverView->commentLabel->setText(ArticleLayout::countText(state.cmtnum));
-        } else if (!request.json.empty()) {
+        } else {
+            if (auto bar = noteToolBar())
+                bar->setCommentsState(state.cmtnum);
             auto& database = DataBaseOperations::shareInst();
-            if (CommentPageState::storeFor(false, localCommentJson) == CommentPageState::Store::UpdateRow)
+            const bool update = CommentPageState::storeFor(false, localCommentJson) == CommentPageState::Store::UpdateRow;
+            if (request.json.empty()) {
+                // A reply without comment data is no page to keep.
+            } else if (update) {
                 (void)database.updateDetailCommentAction_aid_comment(func, newsid, request.json);
-            else
+            } else {
                 (void)database.addnewDetailInfoAction_aid_content_comment(func, newsid, "", request.json);
+            }
         }
     }
     if (!latestCommentId.empty()) {

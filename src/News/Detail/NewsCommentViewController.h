@@ -2,6 +2,7 @@
 
 #include "Account/LoginViewController.h"
 #include "News/Detail/CommentPageState.h"
+#include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
 #include "Shell/TablePullFreshParentVC.h"
 #include "platform/base/RunLoop.h"
@@ -32,6 +33,7 @@ class WaitSingleError;
 // runs its own login gate and has its own tool bar. Openers set `newsid` and `func` before
 // setNdUnit, which loads the view.
 class NewsCommentViewController : public TablePullFreshParentVC
+    , public NoteToolBarDelegate
     , public WriteCommentViewDelegate
     , public LoginViewControllerDelegate {
 public:
@@ -80,12 +82,21 @@ public:
     void failButtonClicked();
     void fixPositionAction();
     void reloadUserAction();
-    // The bottom tool bar of a standalone or gallery page; none until the tool bars exist.
+    // The bottom tool bar of a standalone or gallery page; a gallery page shows the article's
+    // count, favourite and like on it.
     void setToolView();
+    std::shared_ptr<NoteToolBar> noteToolBar() const { return std::dynamic_pointer_cast<NoteToolBar>(qoToolbar); }
     void showCommentAction();
+    // The article's favourite and like changed.
+    void resetCommentState(bool collected);
+    void resetGoodState(bool liked);
+    // The bar's favourite and like are the embedding article's.
+    void collect() override;
+    void goodAction() override;
+    void goback() override { ParentController::goback(); }
 
     // --- Liking, replying, posting ---
-    void commentWithOpen(bool open);
+    void commentWithOpen(bool open) override;
     void openCommentView();
     void zanButtonClicked(int tag);
     void makeZanAction();

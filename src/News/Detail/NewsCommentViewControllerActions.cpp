@@ -14,6 +14,7 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "Shell/MainStoryboard.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -21,16 +22,18 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 
 void NewsCommentViewController::pushLogin()
 {
-    auto login = std::make_shared<LoginViewController>();
-    login->delegate = std::static_pointer_cast<LoginViewControllerDelegate>(self());
-    if (auto navigation = navigationController())
-        navigation->pushViewController(login, true);
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
+    if (auto screen = std::dynamic_pointer_cast<LoginViewController>(found.object))
+        screen->delegate = std::static_pointer_cast<LoginViewControllerDelegate>(self());
+    if (auto navigation = navigationController(); navigation && found)
+        navigation->pushViewController(found.object, true);
 }
 
 void NewsCommentViewController::login(int action, bool handToArticle)

@@ -97,6 +97,8 @@ void NewsDetailViewController::viewDidLoad()
     makeCommentPage();
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
+    // The bottom bar (NewsDetailViewControllerTools.cpp).
+    setToolView();
     getdata();
 }
 
@@ -132,6 +134,10 @@ void NewsDetailViewController::viewWillAppear(bool animated)
     }
     if (statusView)
         statusView->setHidden(false);
+    // The favourite state, read again on every appearance.
+    (void)isCollectOrNot();
+    if (auto bar = noteToolBar())
+        bar->setCollectedState(iscollect);
 }
 
 void NewsDetailViewController::doSaveWorkAfterDetailCommentRequested(const std::string& json)
@@ -192,13 +198,19 @@ void NewsDetailViewController::setPagingEnabled(bool enabled)
 
 void NewsDetailViewController::setPagesHidden(bool hidden)
 {
-    // The tool bar is hidden with the pages once it is built.
     scrlView->setHidden(hidden);
+    if (qoToolbar)
+        qoToolbar->setHidden(hidden);
 }
 
 void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const HttpNewsDetail& request)
 {
     m_hasVideo = !request.videoUrl.empty();
+    // The bar's looks and the video's still picture (NewsDetailViewControllerTools.cpp, ...Pictures.cpp).
+    applyArticleToBar(article);
+    videoUrl = request.videoUrl;
+    if (m_hasVideo)
+        makeVideoImg(request.videoPic);
     makeTitle(article);
     makeAbstract(article);
     tableview->reloadData();
@@ -438,6 +450,8 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
                 : item->iconStr);
         return made;
     }
+    case Row::Video:
+        return videoCell();
     default:
         return cell("CellOther");
     }
@@ -446,6 +460,8 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
 void NewsDetailViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path)
 {
     ArticleLayout::Tap tap = ArticleLayout::tapAt(tableInputs(), path.section, path.row);
+    if (tap.action == ArticleLayout::TapAction::PaperPicture)
+        paperImgClicked(path.row);
     if (tap.action != ArticleLayout::TapAction::Open)
         return;
     if (tap.markRead) {

@@ -3,6 +3,9 @@
 #include "Account/LoginViewController.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/WriteCommentView.h"
+#include "News/Detail/NoteToolBar.h"
+#include "Views/MediaChangeDelegate.h"
+#include "Views/PlexoPhotoScrollViewController.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -16,12 +19,17 @@ class HttpBase;
 class HttpSubmitComment;
 class NewsCommentUnit;
 class NewsCommentViewController;
+class MPMediaPlayerView;
+class MTRequest;
+class MyCollectUnit;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
 class WaitSingleError;
 
 namespace ui {
+class Image;
+class ImageView;
 class PanGestureRecognizer;
 class ScrollView;
 class TableView;
@@ -37,6 +45,10 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
+    , public NoteToolBarDelegate
+    , public PlexoPhotoBrowserDataSource
+    , public PlexoPhotoScrollViewControllerDelegate
+    , public MediaChangeDelegate
     , private ArticleLoader::Screen
     , public WriteCommentViewDelegate
     , public LoginViewControllerDelegate {
@@ -85,7 +97,6 @@ public:
     std::shared_ptr<NewsCommentViewController> commentPage;
     std::shared_ptr<NewsCommentUnit> toComment; // the reply target of the panel; null for a new comment
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
-    void openComments(bool open);
     void openCommentView();
     void setToComment(std::shared_ptr<NewsCommentUnit> unit) { toComment = std::move(unit); }
     void sendComment(const std::string& text);
@@ -116,6 +127,58 @@ public:
     // Opens a related article or the advertisement by its func.
     void stretchWork(const std::shared_ptr<NewsUnit>& item);
 
+    // --- Bottom bar, favourites, sharing, pictures and video (NewsDetailViewControllerTools.cpp) ---
+    std::shared_ptr<NoteToolBar> noteToolBar() const;
+    void setToolView();
+    void commentWithOpen(bool open) override;
+    void login();
+    void openRightSide() override;
+    void goback() override { ParentController::goback(); }
+    // The comment page or the comment input, as the bar's comment buttons ask.
+    void openComments(bool open);
+    std::shared_ptr<MyCollectUnit> collectUnit; // the favourite the screen was opened from
+    bool iscollect = false;
+    int collectColorIndex = -1;
+    bool isCollectOrNot();
+    void collect() override;
+    void addCollect();
+    void deleteCollect();
+    bool isSetGoodOrNot();
+    std::string description; // of the last share
+    std::shared_ptr<MTRequest> shareFeedbackRequest;
+    void share() override;
+    void copyLinkAction();
+    void shareFeedbackAction(const std::string& shareType);
+    std::string shareImgUrl() const;
+    std::string shareQQZoneImgUrl() const;
+    bool showGroupPics = false;
+    std::shared_ptr<PlexoPhotoScrollViewController> groupPicController;
+    std::string videoUrl;
+    std::shared_ptr<ui::Image> videoPicImage;
+    std::shared_ptr<MPMediaPlayerView> mPlayView;
+    ui::Rect videoPlayEmbeddedRect;
+    bool statusBarHidden = false;
+    void weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture);
+    void paperImgClicked(int row);
+    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
+        const std::shared_ptr<ui::ImageView>& fakeImgView) override;
+    int64_t numberOfPhotos() override;
+    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
+    std::string imageDescriptionAtIndex(int64_t index) override;
+    std::string detailBigTitleAtIndex(int64_t index) override;
+    int64_t getCommentNum() override;
+    bool isCollectAction() override { return isCollectOrNot(); }
+    bool isGoodAction() override { return isSetGoodOrNot(); }
+    void doCollectAction() override { collect(); }
+    void doShareAction() override { share(); }
+    void doCommentAction() override;
+    void makeVideoImg(const std::string& address);
+    void playVideo();
+    void changeViewFrameAction(bool fullScreen) override;
+    void changeStatusBarAction(bool show);
+    // The body picture views by their index in the body (tag 2000 + index), laid out by the body.
+    std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const;
+
 protected:
     void viewDidLoad() override;
 
@@ -134,12 +197,17 @@ private:
     void startCommentPage(const std::string& newsid, const std::string& storedComments) override;
     void loadCommentPage() override;
     void makeCommentPage();
-    void showLoginScreen();
     void postFinished(HttpBase& request, bool succeeded);
 
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
+
+    void applyArticleToBar(const NewsDetailUnit& article);
+    std::shared_ptr<ui::TableViewCell> videoCell();
+    void pushLoginScreen(int resumeCode);
+    std::string identity();
+    void zoomIntoGallery(const std::shared_ptr<ui::ImageView>& picture, bool keepContentMode, int64_t start);
 
     std::shared_ptr<ArticleLoader> m_loader;
     bool m_hasVideo = false;

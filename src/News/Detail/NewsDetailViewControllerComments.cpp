@@ -62,13 +62,14 @@ void NewsDetailViewController::openComments(bool open)
     toComment = nullptr;
     if (open)
         openCommentView();
+    else
+        scrlView->setContentOffset({ scrlView->frame().width(), 0 }, true);
 }
 
 void NewsDetailViewController::openCommentView()
 {
     if (base::UserDefaults::standard().boolValue(HttpUpdate::kCommentLoginKey) && !LoginedController::shareInstance().hasLogined()) {
-        m_loader->setGotoLoginType(0);
-        showLoginScreen();
+        pushLoginScreen(0);
         return;
     }
     if (!m_panel)
@@ -122,18 +123,9 @@ void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
 
 // --- Logins ---
 
-void NewsDetailViewController::showLoginScreen()
-{
-    auto login = std::make_shared<LoginViewController>();
-    login->delegate = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
-    if (auto navigation = navigationController())
-        navigation->pushViewController(login, true);
-}
-
 void NewsDetailViewController::commentGologinAction(int action)
 {
-    m_loader->setGotoLoginType(action + 4);
-    showLoginScreen();
+    pushLoginScreen(action + 4);
 }
 
 void NewsDetailViewController::succesChangeAccount()
@@ -156,6 +148,10 @@ void NewsDetailViewController::succesChangeAccount()
             commentPage->makeZanAction();
         else
             commentPage->makePreCommentAction();
+        break;
+    case Resume::AddFavourite:
+        if (!isCollectOrNot())
+            addCollect();
         break;
     default:
         break;

@@ -123,6 +123,12 @@ void ShareClient::showShareActionSheet(ShareContent content, Completion completi
     send({ Request::Kind::ShareSheet, 0, std::move(content), {} }, std::move(completion));
 }
 
+void ShareClient::showShareActionSheet(ShareContent content, std::vector<int> platforms, std::vector<SheetItem> items,
+    Completion completion)
+{
+    send({ Request::Kind::ShareSheet, 0, std::move(content), {}, std::move(platforms), std::move(items) }, std::move(completion));
+}
+
 void ShareClient::shareContent(int platform, ShareContent content, Completion completion)
 {
     if (!isConnected(platform)) {

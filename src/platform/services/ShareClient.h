@@ -35,6 +35,13 @@ public:
         std::vector<std::string> entries; // the platform interfaces handed over, by EntryName
     };
 
+    // An item of the share sheet besides the platforms.
+    struct SheetItem {
+        std::string title;
+        std::string icon; // an image name
+        std::function<void()> tapped;
+    };
+
     // A share, share sheet or follow for a platform.
     struct Request {
         enum class Kind { ShareSheet, Share, Follow };
@@ -42,6 +49,8 @@ public:
         int platform = 0; // 0 for a share sheet, whose user chooses the platform
         ShareContent content;
         std::string account; // of a follow
+        std::vector<int> sheetPlatforms; // of a share sheet, in order; empty: every connected one
+        std::vector<SheetItem> sheetItems; // of a share sheet, after the platforms
     };
 
     virtual ~ShareClient() = default;
@@ -67,6 +76,9 @@ public:
     bool isConnected(int platform) const;
 
     void showShareActionSheet(ShareContent content, Completion completion);
+    // A sheet listing the platforms in that order, then the items.
+    void showShareActionSheet(ShareContent content, std::vector<int> platforms, std::vector<SheetItem> items,
+        Completion completion);
     void shareContent(int platform, ShareContent content, Completion completion);
     void followUser(int platform, std::string account, Completion completion);
 

@@ -1,0 +1,229 @@
+// The walk's steps through the article's bottom bar: the bar on the demo video article, a
+// favourite added, the share sheet answered as a reader would, the video played in its row and
+// full screen, and a picture opened in the gallery and zoomed back onto its place.
+#include "app/Walk.h"
+
+#include "Model/Entity/MyCollectUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/LoginedController.h"
+#include "Model/Request/MTRequest.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/VideoCell.h"
+#include "Shell/MLNavigationController.h"
+#include "Views/MPMediaPlayerView.h"
+#include "platform/base/ProcessContext.h"
+#include "platform/base/Text.h"
+#include "platform/services/ShareClient.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The demo article with a video.
+constexpr const char* kVideoArticle = "1032";
+// WeChat friends, as the reader picks it in the sheet.
+constexpr int kPickedPlatform = services::ShareTypeWeixiSession;
+
+// A share client whose sheet waits for the walk to pick a platform, as the reader would.
+class WalkShareClient final : public services::ShareClient {
+public:
+    std::vector<Request> sheets;
+    std::vector<Completion> completions;
+
+    void pick(services::ShareResult result)
+    {
+        deliver(std::move(completions.front()), std::move(result));
+        completions.erase(completions.begin());
+    }
+
+protected:
+    void send(Request request, Completion completion) override
+    {
+        sheets.push_back(std::move(request));
+        completions.push_back(std::move(completion));
+    }
+};
+
+}
+
+struct Walk::ToolsWalk {
+    std::shared_ptr<NewsDetailViewController> screen;
+};
+
+std::shared_ptr<NewsDetailViewController> Walk::toolsArticle() const
+{
+    return m_toolsWalk ? m_toolsWalk->screen : nullptr;
+}
+
+Walk::Result Walk::articleToolBar(Step& step)
+{
+    Result opened = openArticle(step, kVideoArticle, false);
+    if (opened != Result::Passed)
+        return opened;
+    auto navigation = homeNavigation();
+    auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
+    m_toolsWalk = std::make_shared<ToolsWalk>(ToolsWalk { screen });
+    auto bar = screen ? screen->noteToolBar() : nullptr;
+    if (!bar || bar->state != 1) {
+        step.shown = "no bar shown";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("bar at y %.0f, %s comments, share %s", bar->frame().minY(),
+        bar->commentNumLabel->text().c_str(), bar->shareButton->isEnabled() ? "on" : "off");
+    return Result::Passed;
+}
+
+Walk::Result Walk::favouriteAdded(Step& step)
+{
+    auto screen = toolsArticle();
+    if (!screen) {
+        step.shown = "no article";
+        return Result::Failed;
+    }
+    // Favourites are a logged-in reader's: the walk's reader counts as logged in for this step.
+    auto& login = LoginedController::shareInstance();
+    const bool wasLoggedIn = login.hasLogined();
+    login.setLoginedState(true);
+    screen->noteToolBar()->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
+    const auto stored = MyCollectUnit::getAllCollect();
+    login.setLoginedState(wasLoggedIn);
+    if (stored.empty() || stored[0]->collectUrl != screen->collecturl) {
+        step.shown = "the article is not the first favourite";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("%s first of %zu favourites, %s", stored[0]->title.c_str(), stored.size(),
+        stored[0]->type.c_str());
+    return Result::Passed;
+}
+
+Walk::Result Walk::shareSheet(Step& step)
+{
+    auto screen = toolsArticle();
+    if (!screen) {
+        step.shown = "no article";
+        return Result::Failed;
+    }
+    auto& context = base::ProcessContext::current();
+    auto original = context.sharedService<services::ShareClient>();
+    auto client = std::make_shared<WalkShareClient>();
+    context.install<services::ShareClient>(client);
+    screen->noteToolBar()->shareButton->sendActions(ui::ControlEvent::TouchUpInside);
+    context.install<services::ShareClient>(original);
+    if (client->sheets.size() != 1) {
+        step.shown = "no share sheet";
+        return Result::Failed;
+    }
+    const auto sheet = client->sheets[0];
+    client->pick({ .platform = kPickedPlatform, .state = services::ShareState::Success });
+    bool rewarded = waitFor([screen] {
+        auto window = ui::Application::shared().topWindow();
+        auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+        return notice && notice->text() == "分享成功" && screen->shareFeedbackRequest;
+    });
+    if (!rewarded) {
+        step.shown = "no reward asked";
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("%zu platforms and %s, shared to %d, reward %s", sheet.sheetPlatforms.size(),
+        sheet.sheetItems.empty() ? "nothing" : sheet.sheetItems[0].title.c_str(), kPickedPlatform,
+        screen->shareFeedbackRequest->params().at("share_type").c_str());
+    return Result::Passed;
+}
+
+Walk::Result Walk::videoInline(Step& step)
+{
+    auto screen = toolsArticle();
+    if (!screen || screen->tableview->numberOfRowsInSection(2) != 3) {
+        step.shown = "no video row";
+        return Result::Failed;
+    }
+    screen->tableview->scrollToRowAtIndexPath({ 2, 1 }, ui::TableViewScrollPosition::Top, false);
+    screen->tableview->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<VideoCell>(screen->tableview->cellForRowAtIndexPath({ 2, 1 }));
+    if (!row) {
+        step.shown = "no video row on screen";
+        return Result::Failed;
+    }
+    row->playbutton->sendActions(ui::ControlEvent::TouchUpInside);
+    bool playing = waitFor([screen] {
+        return screen->mPlayView && screen->mPlayView->mPlayer && screen->mPlayView->toolBarStatus() != 0;
+    });
+    waitSeconds(1.0);
+    if (!playing) {
+        step.shown = "the video did not start";
+        return Result::Failed;
+    }
+    const ui::Rect at = screen->mPlayView->frame();
+    step.shown = base::Text::format("playing in the table at %.0f,%.0f %.0fx%.0f", at.minX(), at.minY(), at.width(), at.height());
+    return Result::Passed;
+}
+
+Walk::Result Walk::videoFullScreen(Step& step)
+{
+    auto screen = toolsArticle();
+    if (!screen || !screen->mPlayView) {
+        step.shown = "no player";
+        return Result::Failed;
+    }
+    screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
+    waitSeconds(0.5);
+    const bool full = screen->mPlayView->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
+    step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
+        ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
+    // Back into the row for the steps after.
+    screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
+    return full ? Result::Passed : Result::Failed;
+}
+
+Walk::Result Walk::pictureInGallery(Step& step)
+{
+    auto screen = toolsArticle();
+    if (!screen) {
+        step.shown = "no article";
+        return Result::Failed;
+    }
+    // Picture 0 of the body, where the body laid it out.
+    auto picture = screen->bodyPicture(0);
+    if (!picture) {
+        step.shown = "no body picture";
+        return Result::Failed;
+    }
+    screen->weixinLargePhotoAnimation(picture);
+    auto navigation = homeNavigation();
+    bool opened = waitFor([navigation] {
+        return std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back()) != nullptr;
+    });
+    if (!opened) {
+        step.shown = "no gallery";
+        return Result::Failed;
+    }
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
+    waitSeconds(1.0);
+    step.shown = base::Text::format("gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
+        static_cast<long long>(gallery->photoCount()));
+    return Result::Passed;
+}
+
+Walk::Result Walk::galleryZoomedBack(Step& step)
+{
+    auto navigation = homeNavigation();
+    auto gallery = navigation ? std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back()) : nullptr;
+    if (!gallery) {
+        step.shown = "no gallery";
+        return Result::Failed;
+    }
+    gallery->goback();
+    auto screen = toolsArticle();
+    bool back = waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
+    waitSeconds(0.6);
+    auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation);
+    step.shown = base::Text::format("%s, drag-back %s", back ? "back on the article" : "still in the gallery",
+        dragBack && dragBack->canDragBack ? "on" : "off");
+    return back ? Result::Passed : Result::Failed;
+}

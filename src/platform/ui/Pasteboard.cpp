@@ -1,0 +1,12 @@
+#include "platform/ui/Pasteboard.h"
+
+#include "platform/base/ProcessContext.h"
+
+namespace ui {
+
+Pasteboard& Pasteboard::general()
+{
+    return base::ProcessContext::current().service<Pasteboard>();
+}
+
+}

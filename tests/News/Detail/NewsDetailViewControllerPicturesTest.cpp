@@ -1,0 +1,192 @@
+#include "News/Detail/NewsDetailViewController.h"
+
+#include "Model/Entity/NewsDetailUnit.h"
+#include "News/Detail/VideoCell.h"
+#include "Shell/MLNavigationController.h"
+#include "Views/MPMediaPlayerView.h"
+#include "Views/PlexoPhotoView.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "support/AnimationRecorder.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <numbers>
+
+namespace {
+
+struct NewsDetailViewControllerPicturesTest : ::testing::Test {
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& transport = process.transport();
+    std::shared_ptr<testsupport::AnimationRecorder> animations = testsupport::AnimationRecorder::installOnCurrentProcess();
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<MLNavigationController> navigation
+        = std::make_shared<MLNavigationController>(std::make_shared<ui::ViewController>());
+    std::shared_ptr<NewsDetailViewController> screen = std::make_shared<NewsDetailViewController>();
+
+    NewsDetailViewControllerPicturesTest()
+    {
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        screen->strId = "7";
+    }
+
+    void open(nlohmann::json variable)
+    {
+        navigation->pushViewController(screen, false);
+        process.runUntilIdle();
+        variable.update({ { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" } }, true);
+        ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
+        process.runUntilIdle();
+    }
+
+    // The address a gallery page was asked to load (its download).
+    std::string loaded(int64_t index)
+    {
+        // Downloads under way fail first, so that the page asks afresh.
+        while (transport.pendingCount() > 0)
+            EXPECT_TRUE(transport.respond(404));
+        process.runUntilIdle();
+        const size_t before = transport.requests().size();
+        auto page = PlexoPhotoView::initWithFrame({ 0, 0, 320, 568 });
+        screen->imageAtIndex_photoView(index, *page);
+        process.runUntilIdle();
+        return transport.requests().size() > before ? transport.last().url : "";
+    }
+
+    bool dragBackPan() const { return navigation->recognizer != nullptr; }
+};
+
+const nlohmann::json kPictures = { "http://x/0.jpg", "http://x/1.jpg", "http://x/2.jpg" };
+
+}
+
+TEST_F(NewsDetailViewControllerPicturesTest, PlainModeGivesTheBodyPicturesWithoutCaptions)
+{
+    open({ { "img", kPictures }, { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "说明" } } } } });
+    screen->showGroupPics = false;
+    EXPECT_EQ(screen->numberOfPhotos(), 3);
+    EXPECT_EQ(loaded(2), "http://x/2.jpg");
+    EXPECT_EQ(screen->imageDescriptionAtIndex(0), "");
+    EXPECT_EQ(screen->detailBigTitleAtIndex(0), "");
+
+    screen->showGroupPics = true;
+    EXPECT_EQ(screen->numberOfPhotos(), 1);
+    EXPECT_EQ(loaded(0), "http://g/0.jpg");
+    EXPECT_EQ(screen->imageDescriptionAtIndex(-1), "说明"); // below 0 is the first
+    EXPECT_EQ(screen->detailBigTitleAtIndex(0), "标题");
+}
+
+TEST_F(NewsDetailViewControllerPicturesTest, APaperPictureRowOpensTheGalleryAtItsRowWithTheRecordsAddresses)
+{
+    screen->showPaper = true;
+    screen->funcString = "paper";
+    open({ { "img", { { { "url", "http://p/0.jpg" }, { "width", 300 }, { "height", 200 } },
+                        { { "url", "http://p/1.jpg" }, { "width", 300 }, { "height", 200 } } } } });
+    screen->tableview->layoutIfNeeded();
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableview, { 1, 1 });
+    process.advance(0.5);
+    process.runUntilIdle();
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(loaded(1), "http://p/1.jpg");
+    EXPECT_FALSE(navigation->canDragBack);
+}
+
+TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndBackOntoItsPlace)
+{
+    open({ { "img", kPictures }, { "text", "正文" } });
+    // The body lays its pictures out under their tags; three stand in for them here.
+    for (int i = 0; i < 3; ++i) {
+        auto picture = std::make_shared<ui::ImageView>(ui::Rect { 10, 100.0 + 220 * i, 300, 200 });
+        picture->setTag(2000 + i);
+        screen->contentCoverView->addSubview(picture);
+    }
+    screen->weixinLargePhotoAnimation(screen->bodyPicture(2));
+    EXPECT_TRUE(animations->entries().size() >= 1);
+    EXPECT_DOUBLE_EQ(animations->entries().back().duration, 0.5);
+    process.advance(0.5);
+    process.runUntilIdle();
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->currentIndex(), 2);
+    EXPECT_FALSE(navigation->canDragBack);
+
+    // The way back: the full-window picture shrinks onto the third body picture's place.
+    auto backdrop = std::make_shared<ui::View>(window->bounds());
+    auto fake = std::make_shared<ui::ImageView>(window->bounds());
+    backdrop->addSubview(fake);
+    window->addSubview(backdrop);
+    const ui::Rect place = screen->bodyPicture(2)->convertRectTo(screen->bodyPicture(2)->bounds(), window.get());
+    screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 2, fake);
+    EXPECT_EQ(navigation->viewControllers().back(), screen);
+    EXPECT_TRUE(navigation->canDragBack);
+    EXPECT_EQ(fake->frame(), place);
+    EXPECT_EQ(backdrop->alpha(), 0);
+    process.advance(0.5);
+    process.runUntilIdle();
+    EXPECT_EQ(backdrop->superview(), nullptr);
+    EXPECT_EQ(fake->superview(), nullptr);
+}
+
+TEST_F(NewsDetailViewControllerPicturesTest, TheWayBackInGroupModeLeavesTheArticleAlone)
+{
+    open({ { "img", kPictures } });
+    auto gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(screen, 0);
+    navigation->pushViewController(gallery, false);
+    navigation->canDragBack = false;
+    screen->showGroupPics = true;
+    screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 0, std::make_shared<ui::ImageView>(ui::Rect {}));
+    EXPECT_EQ(navigation->viewControllers().back(), gallery);
+    EXPECT_FALSE(navigation->canDragBack);
+}
+
+TEST_F(NewsDetailViewControllerPicturesTest, TheVideoPlaysInItsRowAndSwitchesToFullScreenAndBack)
+{
+    open({ { "video", { { "img", "http://v/still.jpg" }, { "file", "http://v/movie.mp4" } } }, { "text", "正文" } });
+    ASSERT_EQ(screen->tableview->numberOfRowsInSection(2), 3);
+    auto row = std::dynamic_pointer_cast<VideoCell>(screen->tableView_cellForRowAtIndexPath(*screen->tableview, { 2, 1 }));
+    ASSERT_TRUE(row);
+
+    row->playbutton->sendActions(ui::ControlEvent::TouchUpInside);
+    const ui::Rect rowRect = screen->tableview->rectForRowAtIndexPath({ 2, 1 });
+    const ui::Rect embedded { 10, rowRect.minY() + 10, 300, 228 };
+    EXPECT_EQ(screen->videoPlayEmbeddedRect, embedded);
+    auto first = screen->mPlayView;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->superview().get(), screen->tableview.get());
+    EXPECT_EQ(first->frame(), embedded);
+
+    // A second play replaces the first player at the same place.
+    screen->playVideo();
+    EXPECT_NE(screen->mPlayView, first);
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_EQ(screen->mPlayView->frame(), embedded);
+
+    screen->changeViewFrameAction(true);
+    EXPECT_EQ(screen->mPlayView->superview().get(), screen->view().get());
+    EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+    EXPECT_TRUE(screen->statusBarHidden);
+    EXPECT_FALSE(dragBackPan());
+    EXPECT_EQ(screen->mPlayView->transform(), ui::AffineTransform::makeRotation(std::numbers::pi / 2));
+    EXPECT_DOUBLE_EQ(animations->lastChange(screen->mPlayView.get(), "frame")->duration, 0.3);
+    process.advance(0.3);
+    EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+
+    screen->changeViewFrameAction(false);
+    process.advance(0.3);
+    EXPECT_EQ(screen->mPlayView->superview().get(), screen->tableview.get());
+    EXPECT_EQ(screen->mPlayView->frame(), embedded);
+    EXPECT_EQ(screen->mPlayView->transform(), ui::AffineTransform::identity());
+    EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+    EXPECT_TRUE(dragBackPan());
+}
