@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists", "tools" };
+    return { "launch", "main", "media", "push", "list", "lists", "tools", "comments" };
 }
 
 Walk::Walk(Options options)
@@ -118,11 +118,6 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
-        steps.emplace_back("comment page", &Walk::commentPage);
-        steps.emplace_back("comment input", &Walk::commentInput);
-        steps.emplace_back("comment posted", &Walk::commentPosted);
-        steps.emplace_back("comment liked", &Walk::commentLiked);
-        steps.emplace_back("comment floors", &Walk::commentFloors);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
@@ -150,6 +145,14 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("video full screen", &Walk::videoFullScreen);
         steps.emplace_back("picture in gallery", &Walk::pictureInGallery);
         steps.emplace_back("gallery zoomed back", &Walk::galleryZoomedBack);
+    } else if (name == "comments") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("comment page", &Walk::commentPage);
+        steps.emplace_back("comment input", &Walk::commentInput);
+        steps.emplace_back("comment posted", &Walk::commentPosted);
+        steps.emplace_back("comment liked", &Walk::commentLiked);
+        steps.emplace_back("comment floors", &Walk::commentFloors);
     } else {
         return false;
     }

@@ -72,7 +72,9 @@ public:
     // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
     // that together show every kind of row); "tools" (the launch walk and into the app, then the
     // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
-    // body picture in the gallery and back). Into the app, every walk that goes there opens the
+    // body picture in the gallery and back); "comments" (the launch walk and into the app, then an
+    // article's comment page with its floors, the input panel, a posted comment shown, a like and a
+    // folded chain opened). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
