@@ -21,6 +21,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "News/Detail/PostFailures.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
@@ -213,32 +214,7 @@ TEST_F(NewsCommentViewControllerTest, AFailedPostTellsTheRefusalOrTheTransportFa
     answer(page(1, { comment("1") }));
     screen->sendComment("第一条");
     answer(R"({"status":"success","msg":"评论成功"})");
-    struct Case {
-        std::optional<std::string> reply; // none: the transfer fails
-        const char* shown;
-    };
-    const Case cases[] = {
-        { std::nullopt, nullptr }, // the transport's own text, not the earlier "评论成功"
-        { std::string("not json"), nullptr },
-        { std::string(R"({"status":"error","msg":"内容含有敏感词"})"), "内容含有敏感词" },
-        { std::string(R"({"status":"error"})"), "抱歉，无法与服务端连接" },
-    };
-    for (const auto& c : cases) {
-        process.advance(3.0);
-        screen->sendComment("再来一条");
-        if (c.reply) {
-            answer(*c.reply);
-        } else {
-            ASSERT_TRUE(transport.failLatest(-1001));
-            process.runUntilIdle();
-        }
-        const std::string shown = noticeText();
-        EXPECT_FALSE(shown.empty());
-        EXPECT_NE(shown, "评论成功");
-        if (c.shown) {
-            EXPECT_EQ(shown, c.shown);
-        }
-    }
+    testsupport::expectPostFailuresTellTheirOwnReason(process, *window, [this] { screen->sendComment("再来一条"); });
 }
 
 TEST_F(NewsCommentViewControllerTest, AReplyQuotesItsTargetAndKeepsTheDraftOnlyForTheSameTarget)

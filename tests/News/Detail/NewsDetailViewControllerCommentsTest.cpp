@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Window.h"
+#include "News/Detail/PostFailures.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
@@ -82,30 +83,7 @@ TEST_F(ArticleCommentsTest, APostReloadsThePageAndAFailureNeverRepeatsAnEarlierM
     ASSERT_EQ(transport.requests().size(), before + 1);
     EXPECT_NE(transport.last().url.find("m=comment&newsid=7"), std::string::npos);
 
-    struct Case {
-        const char* reply; // null: the transfer fails
-        const char* shown; // null: the failure's own text
-    };
-    const Case cases[] = {
-        { nullptr, nullptr },
-        { "<html>", nullptr },
-        { R"({"status":"error","msg":"请稍后再评论"})", "请稍后再评论" },
-    };
-    for (const auto& c : cases) {
-        process.advance(2.5);
-        screen->sendComment("再评一条");
-        if (c.reply)
-            ASSERT_TRUE(transport.respondLatest(200, c.reply));
-        else
-            ASSERT_TRUE(transport.failLatest(-1001));
-        process.runUntilIdle();
-        const std::string shown = noticeText();
-        EXPECT_FALSE(shown.empty());
-        EXPECT_NE(shown, "评论成功");
-        if (c.shown) {
-            EXPECT_EQ(shown, c.shown);
-        }
-    }
+    testsupport::expectPostFailuresTellTheirOwnReason(process, *window, [this] { screen->sendComment("再评一条"); });
 }
 
 TEST_F(ArticleCommentsTest, APaperArticlePostsDateEditionAndId)
