@@ -22,6 +22,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "News/Detail/PostFailures.h"
+#include "Shell/MainStoryboard.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
@@ -62,6 +63,7 @@ struct NewsCommentViewControllerTest : ::testing::Test {
 
     NewsCommentViewControllerTest()
     {
+        MainStoryboard::registerScenes();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
@@ -278,6 +280,7 @@ TEST_F(NewsCommentViewControllerTest, ALoginResumesTheActionThatAskedForIt)
     answer(page(1, { comment("1", 2) }));
 
     screen->commentWithOpen(true);
+    process.runUntilIdle();
     EXPECT_FALSE(screen->panelHost()) << "no panel before the login";
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
     EXPECT_EQ(screen->gotoLoginType, 0);
@@ -312,6 +315,7 @@ TEST_F(NewsCommentViewControllerTest, AnEmbeddedPageHandsItsLoginsToTheArticle)
     };
     for (const auto& c : { Case { 0, 4 }, Case { 1, 5 }, Case { 2, 6 } }) {
         article->commentGologinAction(c.action);
+        process.runUntilIdle();
         EXPECT_EQ(article->loader()->gotoLoginType(), c.articleCode);
         EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
         (void)navigation->popViewControllerAnimated(false);
@@ -333,13 +337,24 @@ TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
     chained["pre_posts"] = nlohmann::json::array();
     for (int i = 1; i <= 4; ++i)
         chained["pre_posts"].push_back({ { "id", std::to_string(i) }, { "username", "楼主" }, { "content", "楼" + std::to_string(i) } });
+    std::string longText;
+    for (int i = 0; i < 51; ++i)
+        longText += "长";
+    chained["pre_posts"][0]["content"] = longText;
     answer(page(1, { chained }));
     ASSERT_EQ(screen->tableView->numberOfRowsInSection(2), 4);
     screen->floorMoreButtonClicked(140000 * 2 + 3);
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(2), 5);
-    // Tapping a floor's whole text replies to that floor.
     logIn();
     screen->reloadUserAction();
+    // A folded floor opens on the first tap and is answered on the second; the flag stays on the
+    // comment through the reload.
+    auto first = screen->state.commentAt(2)->prePosts[0];
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 1 });
+    EXPECT_TRUE(first->isOpen);
+    EXPECT_FALSE(screen->preUnit);
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 1 });
+    EXPECT_EQ(screen->preUnit, first);
     screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 4 });
     EXPECT_EQ(screen->preUnit->sortid, "4");
 }
