@@ -3,7 +3,11 @@
 #include "app/Walk.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsComment.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "Account/LoginViewController.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsCommentViewController.h"
@@ -20,7 +24,9 @@
 struct Walk::CommentWalk {
     std::shared_ptr<NewsDetailViewController> article;
     std::shared_ptr<NewsCommentViewController> page;
-    std::string posted = "三号线开通后通勤轻松多了，点赞！";
+    std::string posted = "夜市的油旋确实好吃，下周还来！";
+    std::shared_ptr<LoginHttp> login;
+    bool loginAnswered = false;
 };
 
 namespace {
@@ -58,7 +64,9 @@ Walk::Result Walk::commentPage(Step& step)
         return Result::Failed;
     }
     article->scrlView->setContentOffset({ article->scrlView->bounds().width(), 0 });
-    m_commentWalk = std::make_shared<CommentWalk>(CommentWalk { .article = article, .page = page });
+    m_commentWalk = std::make_shared<CommentWalk>();
+    m_commentWalk->article = article;
+    m_commentWalk->page = page;
     size_t floors = 0;
     for (const auto& comment : page->state.latest)
         floors += comment->prePosts.size();
@@ -123,6 +131,28 @@ Walk::Result Walk::commentLiked(Step& step)
     page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
     const std::string before = comment->support;
     page->zanButtonClicked(CommentRule::tag(CommentRule::kLikeTag, section, 0));
+    // A like wants a reader: the article shows the login screen; the reader logs in there and the
+    // article sends the like on.
+    auto navigation = homeNavigation();
+    if (!waitFor([navigation] { return navigation && std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()); })) {
+        step.shown = "no login screen before the like";
+        return Result::Failed;
+    }
+    walk->login = std::make_shared<LoginHttp>();
+    walk->login->url = ApiConfig::apiUrl("user.php?m=login");
+    walk->login->setReplyHandlers<CommentWalk>(walk, [](CommentWalk& w, HttpBase&) { w.loginAnswered = true; },
+        [](CommentWalk& w, HttpBase&) { w.loginAnswered = true; });
+    auto fields = requestFields();
+    fields["username"] = "13900000001";
+    fields["password"] = "demo1234";
+    walk->login->startAFAsynHttpFormData(fields);
+    if (!waitFor([walk] { return walk->loginAnswered; }) || !walk->login->data || !LoginHttp::resetActiveUser({ walk->login->data })) {
+        step.shown = "the login failed";
+        return Result::Failed;
+    }
+    LoginedController::shareInstance().setLoginedState(true);
+    (void)navigation->popViewControllerAnimated(false);
+    walk->article->succesChangeAccount();
     auto liked = comment;
     if (!waitFor([liked] { return liked->is_support == 1; })) {
         step.shown = "the like was not taken";
