@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening" };
+    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening", "comments" };
 }
 
 Walk::Walk(Options options)
@@ -162,6 +162,14 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("video full screen", &Walk::videoFullScreen);
         steps.emplace_back("picture in gallery", &Walk::pictureInGallery);
         steps.emplace_back("gallery zoomed back", &Walk::galleryZoomedBack);
+    } else if (name == "comments") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("comment page", &Walk::commentPage);
+        steps.emplace_back("comment input", &Walk::commentInput);
+        steps.emplace_back("comment posted", &Walk::commentPosted);
+        steps.emplace_back("comment liked", &Walk::commentLiked);
+        steps.emplace_back("comment floors", &Walk::commentFloors);
     } else {
         return false;
     }

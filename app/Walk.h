@@ -78,9 +78,11 @@ public:
     // channel's news list and its page 2), "lists" (the launch walk and into the app, then news lists
     // that together show every kind of row), "tools" (the launch walk and into the app, then the
     // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
-    // body picture in the gallery and back) and "opening" (the launch walk and into the app, then a
+    // body picture in the gallery and back), "opening" (the launch walk and into the app, then a
     // tap on each kind of list item, the news search, a single list, a question channel, a
-    // sub-category grid and the focus carousel). Into the app, every walk that goes there opens the
+    // sub-category grid and the focus carousel) and "comments" (the launch walk and into the app,
+    // then an article's comment page with its floors, the input panel, a posted comment shown, a
+    // like and a folded chain opened). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -156,6 +158,13 @@ private:
     Result webActionSheet(Step& step);
     Result nextArticlePanel(Step& step);
     Result nextArticle(Step& step);
+    // The article's comment page (WalkComments.cpp).
+    struct CommentWalk;
+    Result commentPage(Step& step);
+    Result commentInput(Step& step);
+    Result commentPosted(Step& step);
+    Result commentLiked(Step& step);
+    Result commentFloors(Step& step);
     // The article's bottom bar, favourite, sharing, video and pictures (WalkArticleTools.cpp).
     struct ToolsWalk;
     std::shared_ptr<NewsDetailViewController> toolsArticle() const;
@@ -245,6 +254,7 @@ private:
     std::shared_ptr<GalleryWalk> m_galleryWalk;
     std::shared_ptr<ToolsWalk> m_toolsWalk;
     std::shared_ptr<ListWalk> m_listWalk;
+    std::shared_ptr<CommentWalk> m_commentWalk;
     std::shared_ptr<WalkedList> m_walkedList;
     std::shared_ptr<OpeningWalk> m_openingWalk;
     int m_stepCount = 0;

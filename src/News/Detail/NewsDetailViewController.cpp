@@ -104,6 +104,9 @@ void NewsDetailViewController::viewDidLoad()
     readFontSize();
     addPinGuide();
 
+    // The comment page is the second page.
+    makeCommentPage();
+
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     // The bottom bar (NewsDetailViewControllerTools.cpp).
     setToolView();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Account/LoginViewController.h"
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/WriteCommentView.h"
 #include "News/Detail/NoteToolBar.h"
 #include "Views/MediaChangeDelegate.h"
 #include "Views/PlexoPhotoScrollViewController.h"
@@ -18,6 +20,11 @@
 class DetailTextView;
 class DetailTitleView;
 class PanTitleView;
+class CommentPanelHost;
+class HttpBase;
+class HttpSubmitComment;
+class NewsCommentUnit;
+class NewsCommentViewController;
 class MPMediaPlayerView;
 class MTRequest;
 class MyCollectUnit;
@@ -51,7 +58,9 @@ class NewsDetailViewController : public ParentController
     , public PlexoPhotoScrollViewControllerDelegate
     , public MediaChangeDelegate
     , public ui::TextViewDelegate
-    , private ArticleLoader::Screen {
+    , private ArticleLoader::Screen
+    , public WriteCommentViewDelegate
+    , public LoginViewControllerDelegate {
 public:
     NewsDetailViewController();
     ~NewsDetailViewController() override;
@@ -91,6 +100,21 @@ public:
     // The embedded comment page's first-page reply and its count.
     void doSaveWorkAfterDetailCommentRequested(const std::string& json);
     void updateCommentsNumber(int64_t count);
+
+    // The comment page (page 2), the comment panel and posting, and the login resumption
+    // (NewsDetailViewControllerComments.cpp).
+    std::shared_ptr<NewsCommentViewController> commentPage;
+    std::shared_ptr<NewsCommentUnit> toComment; // the reply target of the panel; null for a new comment
+    const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
+    void openCommentView();
+    void setToComment(std::shared_ptr<NewsCommentUnit> unit) { toComment = std::move(unit); }
+    void sendComment(const std::string& text);
+    // The comment page asks for a login before its action (0 panel, 1 like, 2 reply).
+    void commentGologinAction(int action);
+    void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
+    void close(WriteCommentView& panel) override;
+    void succesChangeAccount() override;
+    void faildChangeAccount() override;
 
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
@@ -240,6 +264,12 @@ private:
     void pushProfileCompletion() override;
     void reportCounts(const std::string& id, const std::string& likes, const std::string& comments) override;
 
+    void giveCommentPageArticle(const std::shared_ptr<NewsDetailUnit>& article) override;
+    void startCommentPage(const std::string& newsid, const std::string& storedComments) override;
+    void loadCommentPage() override;
+    void makeCommentPage();
+    void postFinished(HttpBase& request, bool succeeded);
+
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
     void readFontSize();
@@ -257,4 +287,6 @@ private:
 
     std::shared_ptr<ArticleLoader> m_loader;
     bool m_hasVideo = false;
+    std::shared_ptr<CommentPanelHost> m_panel;
+    std::shared_ptr<HttpSubmitComment> m_submit;
 };

@@ -137,13 +137,6 @@ void NewsDetailViewController::openRightSide()
     slideToRightDrawer();
 }
 
-// The comment input is the comment page's work; until the article has it, both buttons show the
-// comment page.
-void NewsDetailViewController::openComments(bool /*open*/)
-{
-    scrlView->setContentOffset({ scrlView->frame().width(), 0 }, true);
-}
-
 // --- Favourites ---
 
 std::string NewsDetailViewController::identity()
