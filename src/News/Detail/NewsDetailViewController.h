@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Account/LoginViewController.h"
+#include "News/Detail/ArticleActions.h"
 #include "News/Detail/ArticleLoader.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -7,14 +9,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DetailTitleView;
+class NewsCommentUnit;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
+class VoteInfoUnit;
 class WaitSingleError;
 
 namespace ui {
+struct IndexPath;
 class PanGestureRecognizer;
 class ScrollView;
 class TableView;
@@ -30,7 +36,9 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
-    , private ArticleLoader::Screen {
+    , public LoginViewControllerDelegate
+    , private ArticleLoader::Screen
+    , private ArticleActions::Screen {
 public:
     NewsDetailViewController();
     ~NewsDetailViewController() override;
@@ -91,6 +99,20 @@ public:
     // Opens a related article or the advertisement by its func.
     void stretchWork(const std::shared_ptr<NewsUnit>& item);
 
+    // Mood remarks, hot comments and votes (NewsDetailViewControllerActions.cpp).
+    const std::shared_ptr<ArticleActions>& actions() const { return m_actions; }
+    void goodAction();
+    bool isSetGoodOrNot() const;
+    void zanButtonClicked(int tag);
+    void precommentClicked(int tag);
+    void commentMoreButttonClicked();
+    void makeVoteAction(int tag);
+    void pkLeftClicked(int tag);
+    void pkRightClicked(int tag);
+    void showActivityView(bool shown);
+    void succesChangeAccount() override;
+    void faildChangeAccount() override;
+
 protected:
     void viewDidLoad() override;
 
@@ -109,6 +131,24 @@ private:
     void makeAbstract(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
 
+    // ArticleActions::Screen and the rows of the polls and hot comments.
+    std::shared_ptr<NewsDetailUnit> shownArticle() const override { return ndUnit(); }
+    void showNotice(const std::string& text) override;
+    void showBusy(bool shown) override { showActivityView(shown); }
+    void reloadTable() override;
+    void showLiked(bool liked, bool counted) override;
+    void pushLoginFor(int gotoLoginType) override;
+    void openReplyInput(const std::shared_ptr<NewsCommentUnit>& toComment) override;
+    std::vector<int64_t> voteRowCounts() const;
+    std::shared_ptr<VoteInfoUnit> pollAt(int64_t section) const;
+    double voteRowHeight(const ui::IndexPath& path) const;
+    std::shared_ptr<ui::TableViewCell> voteCell(const ui::IndexPath& path);
+    std::shared_ptr<ui::TableViewCell> hotCommentCell(const ui::IndexPath& path);
+    double hotCommentHeight(const ui::IndexPath& path) const;
+    void voteRowTapped(const ui::IndexPath& path);
+    void hotCommentTapped(const ui::IndexPath& path);
+
     std::shared_ptr<ArticleLoader> m_loader;
+    std::shared_ptr<ArticleActions> m_actions;
     bool m_hasVideo = false;
 };
