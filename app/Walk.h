@@ -68,8 +68,9 @@ public:
     // home stack and dragged halfway back, and the picture gallery), "media" (the launch walk and
     // into the app, then the video player on the demo video and the photo picker), "push" (the
     // launch walk and into the app), "list" (the launch walk and into the app, then the first
-    // channel's news list and its page 2) and "lists" (the launch walk and into the app, then news lists
-    // that together show every kind of row). Into the app, every walk that goes there opens the
+    // channel's news list and its page 2), "lists" (the launch walk and into the app, then news lists
+    // that together show every kind of row) and "votes" (the launch walk and into the app, then an
+    // article's hot comments, the article and a hot comment liked, and two polls voted in). Into the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -133,6 +134,12 @@ private:
     Result openArticle(Step& step, const char* id, bool paper);
     Result article(Step& step);
     Result paperArticle(Step& step);
+    // The article's remarks, hot comments and polls (WalkArticleVotes.cpp).
+    Result hotComments(Step& step);
+    Result articleLiked(Step& step);
+    Result hotCommentLiked(Step& step);
+    Result pollVoted(Step& step);
+    Result pkVoted(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     Result newsList(Step& step);
