@@ -13,6 +13,7 @@
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "Views/CommonActivityView.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

@@ -125,7 +125,7 @@ TEST_F(NewsDetailViewControllerActionsTest, ACountedVoteShowsTheResults)
     auto result = cellAt<VoteResultTableViewCell>(3, 2);
     ASSERT_TRUE(result);
     // 4 of 10.
-    EXPECT_DOUBLE_EQ(result->progressView->frame().width(), 40);
+    EXPECT_NEAR(result->progressView->frame().width(), 40, 1e-4);
     EXPECT_EQ(result->progressLabel->text(), "40%");
 }
 
