@@ -109,7 +109,6 @@ public:
     void makeVoteAction(int tag);
     void pkLeftClicked(int tag);
     void pkRightClicked(int tag);
-    void showActivityView(bool shown);
     void succesChangeAccount() override;
     void faildChangeAccount() override;
 

@@ -12,7 +12,6 @@
 #include "Shell/MainStoryboard.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
-#include "Views/CommonActivityView.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
@@ -87,19 +86,6 @@ void NewsDetailViewController::goodAction()
 bool NewsDetailViewController::isSetGoodOrNot() const
 {
     return m_actions && m_actions->isSetGoodOrNot();
-}
-
-void NewsDetailViewController::showActivityView(bool shown)
-{
-    if (shown) {
-        if (!activeView) {
-            activeView = CommonActivityView::initWithFrame_message(ui::Screen::main().bounds(), "请稍候...");
-            activeView->showForView(view());
-        }
-    } else if (activeView) {
-        activeView->dismiss();
-        activeView.reset();
-    }
 }
 
 void NewsDetailViewController::showNotice(const std::string& text)
