@@ -91,10 +91,13 @@ Walk::Result Walk::articleLiked(Step& step)
         auto login = std::make_shared<LoginHttp>();
         login->url = ApiConfig::apiUrl("user.php?m=login");
         login->setReplyHandlers(heard, [](Heard& h, HttpBase&) { h.done = h.ok = true; }, [](Heard& h, HttpBase&) { h.done = true; });
-        login->startAFAsynHttpFormData({ { "username", kReader }, { "password", kPassword } });
+        auto fields = requestFields();
+        fields["username"] = kReader;
+        fields["password"] = kPassword;
+        login->startAFAsynHttpFormData(fields);
         if (!waitFor([heard] { return heard->done; }) || !heard->ok || !login->data
             || !LoginHttp::resetActiveUser({ login->data })) {
-            step.shown = "the demo reader could not log in";
+            step.shown = "the demo reader could not log in: " + login->errorMsg;
             return Result::Failed;
         }
         LoginedController::shareInstance().setLoginedState(true);

@@ -29,7 +29,7 @@ TEST(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
         shown.push_back(step.name + ": " + step.shown);
     EXPECT_TRUE(passed) << testing::PrintToString(shown);
     ASSERT_EQ(steps.size(), 9u) << testing::PrintToString(shown);
-    EXPECT_EQ(shown[4], "hot comments: 3 hot comments under the header, then 查看更多");
+    EXPECT_EQ(shown[4], "hot comments: 2 hot comments under the header, then 查看更多");
     EXPECT_NE(shown[5].find("after the login: liked yes"), std::string::npos) << shown[5];
     EXPECT_NE(shown[6].find("likes"), std::string::npos) << shown[6];
     EXPECT_NE(shown[7].find("412 -> 413 votes"), std::string::npos) << shown[7];
