@@ -118,6 +118,11 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
+        steps.emplace_back("comment page", &Walk::commentPage);
+        steps.emplace_back("comment input", &Walk::commentInput);
+        steps.emplace_back("comment posted", &Walk::commentPosted);
+        steps.emplace_back("comment liked", &Walk::commentLiked);
+        steps.emplace_back("comment floors", &Walk::commentFloors);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -140,6 +140,13 @@ private:
     Result hotCommentLiked(Step& step);
     Result pollVoted(Step& step);
     Result pkVoted(Step& step);
+    // The article's comment page (WalkComments.cpp).
+    struct CommentWalk;
+    Result commentPage(Step& step);
+    Result commentInput(Step& step);
+    Result commentPosted(Step& step);
+    Result commentLiked(Step& step);
+    Result commentFloors(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     Result newsList(Step& step);
@@ -183,6 +190,7 @@ private:
     std::shared_ptr<HeldFinger> m_heldFinger;
     std::shared_ptr<GalleryWalk> m_galleryWalk;
     std::shared_ptr<ListWalk> m_listWalk;
+    std::shared_ptr<CommentWalk> m_commentWalk;
     std::shared_ptr<WalkedList> m_walkedList;
     int m_stepCount = 0;
     double m_channelsAt = -1;

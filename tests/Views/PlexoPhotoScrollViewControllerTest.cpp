@@ -413,7 +413,7 @@ TEST_F(GroupTest, TheCommentPanelRisesWithTheKeyboardAndKeepsUnsentText)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->superview(), gallery->view());
     EXPECT_TRUE(panel->commentTextView()->isFirstResponder());
-    EXPECT_EQ(panel->commentTextView()->placeholder(), "请输入评论内容");
+    EXPECT_EQ(panel->tipsLabel()->text(), "请输入评论内容");
     EXPECT_EQ(panel->frame().origin.y, below - panel->frame().height() - 216);
     auto dimming = gallery->transparentblackBkView();
     ASSERT_TRUE(dimming);

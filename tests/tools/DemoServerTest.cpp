@@ -381,6 +381,31 @@ TEST_F(DemoServerTest, KeepsPostedCommentsLikesAndVotesForTheRun)
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(DemoServerTest, CommentPagesCarryTheQuotedChainNearestFirstAndFiveDeep)
+{
+    startServer();
+    // Seven replies, each to the one before.
+    std::string previous;
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 7; ++i) {
+        auto posted = post<HttpSubmitComment>("news.php?m=comment&act=add",
+            { { "newsid", "1004" }, { "func", "news" }, { "content", "第" + std::to_string(i) + "层" }, { "pre_comment", previous } });
+        ASSERT_TRUE(lastFinished()) << posted->errorMsg;
+        previous = posted->comment_data_id;
+        ids.push_back(previous);
+    }
+    auto page = post<HttpNewsComment>("news.php?m=comment&newsid=1004&func=news&page=1&userid=");
+    ASSERT_TRUE(lastFinished());
+    std::map<std::string, std::vector<std::string>> floors;
+    for (const auto& comment : page->commentListArray) {
+        for (const auto& floor : comment->prePosts)
+            floors[comment->sortid].push_back(floor->content);
+    }
+    EXPECT_EQ(floors[ids[6]], (std::vector<std::string> { "第6层", "第5层", "第4层", "第3层", "第2层" }));
+    EXPECT_EQ(floors[ids[1]], std::vector<std::string> { "第1层" });
+    EXPECT_FALSE(floors.contains(ids[0]));
+}
+
 TEST_F(DemoServerTest, RefusesAndCountsRequestsWhoseSessionOrTokenDoesNotMatch)
 {
     startServer();

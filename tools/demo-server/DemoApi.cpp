@@ -474,8 +474,15 @@ DemoReply DemoApi::commentPage(const DemoRequest& r)
     auto comments = orderedComments(thread);
     auto data = json::array();
     const size_t first = static_cast<size_t>(pageOf(r) - 1) * kPageSize;
-    for (size_t i = first; i < comments.size() && i < first + kPageSize; ++i)
+    for (size_t i = first; i < comments.size() && i < first + kPageSize; ++i) {
         data.push_back(commentObject(*comments[i], reader, false));
+        // The chain of comments this one quotes (its floors), nearest first, five at most.
+        auto floors = json::array();
+        for (auto* quoted = m_store.comment(comments[i]->replyTo); quoted && floors.size() < 5; quoted = m_store.comment(quoted->replyTo))
+            floors.push_back({ { "id", quoted->id }, { "userid", quoted->userid }, { "username", quoted->username }, { "content", quoted->content } });
+        if (!floors.empty())
+            data.back()["pre_posts"] = floors;
+    }
     return answer({ { "variable", { { "cmtnum", comments.size() }, { "data", data } } } }, r);
 }
 

@@ -7,6 +7,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleVoteLayout.h"
+#include "News/Detail/CommentRule.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 
@@ -16,9 +17,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// Comments longer than this show folded until opened.
-constexpr size_t kFoldLength = 50;
 
 std::string textField(const nlohmann::json& reply, const char* key)
 {
@@ -166,7 +164,7 @@ void ArticleActions::tapHotComment(size_t index, bool loggedIn)
     auto comment = hotComment(index);
     if (!comment)
         return;
-    if (base::Text::length(comment->content) > kFoldLength && !comment->isOpen) {
+    if (CommentRule::isFolded(comment->content, comment->isOpen)) {
         comment->isOpen = true;
         m_screen.reloadTable();
         return;

@@ -93,6 +93,9 @@ void NewsDetailViewController::viewDidLoad()
     contentCoverView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), 0 });
     contentCoverView->setBackgroundColor(ui::Color::clearColor());
 
+    // The comment page is the second page.
+    makeCommentPage();
+
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     // Remarks, hot-comment likes and votes.
     m_actions = ArticleActions::create({ .strId = strId, .showPaper = showPaper, .paperTime = paperTime, .paperbanci = paperbanci }, *this);

@@ -3,6 +3,7 @@
 #include "Account/LoginViewController.h"
 #include "News/Detail/ArticleActions.h"
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/WriteCommentView.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -11,8 +12,12 @@
 #include <string>
 #include <vector>
 
+class CommentPanelHost;
 class DetailTitleView;
+class HttpBase;
+class HttpSubmitComment;
 class NewsCommentUnit;
+class NewsCommentViewController;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
@@ -36,8 +41,9 @@ class TableViewCell;
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
-    , public LoginViewControllerDelegate
     , private ArticleLoader::Screen
+    , public WriteCommentViewDelegate
+    , public LoginViewControllerDelegate
     , private ArticleActions::Screen {
 public:
     NewsDetailViewController();
@@ -79,6 +85,22 @@ public:
     void doSaveWorkAfterDetailCommentRequested(const std::string& json);
     void updateCommentsNumber(int64_t count);
 
+    // The comment page (page 2), the comment panel and posting, and the login resumption
+    // (NewsDetailViewControllerComments.cpp).
+    std::shared_ptr<NewsCommentViewController> commentPage;
+    std::shared_ptr<NewsCommentUnit> toComment; // the reply target of the panel; null for a new comment
+    const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
+    void openComments(bool open);
+    void openCommentView();
+    void setToComment(std::shared_ptr<NewsCommentUnit> unit) { toComment = std::move(unit); }
+    void sendComment(const std::string& text);
+    // The comment page asks for a login before its action (0 panel, 1 like, 2 reply).
+    void commentGologinAction(int action);
+    void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
+    void close(WriteCommentView& panel) override;
+    void succesChangeAccount() override;
+    void faildChangeAccount() override;
+
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
     virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& /*recognizer*/) { }
@@ -109,8 +131,6 @@ public:
     void makeVoteAction(int tag);
     void pkLeftClicked(int tag);
     void pkRightClicked(int tag);
-    void succesChangeAccount() override;
-    void faildChangeAccount() override;
 
 protected:
     void viewDidLoad() override;
@@ -125,6 +145,13 @@ private:
     void showArticle(const NewsDetailUnit& article, const HttpNewsDetail& request) override;
     void pushProfileCompletion() override;
     void reportCounts(const std::string& id, const std::string& likes, const std::string& comments) override;
+
+    void giveCommentPageArticle(const std::shared_ptr<NewsDetailUnit>& article) override;
+    void startCommentPage(const std::string& newsid, const std::string& storedComments) override;
+    void loadCommentPage() override;
+    void makeCommentPage();
+    void showLoginScreen();
+    void postFinished(HttpBase& request, bool succeeded);
 
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
@@ -150,4 +177,6 @@ private:
     std::shared_ptr<ArticleLoader> m_loader;
     std::shared_ptr<ArticleActions> m_actions;
     bool m_hasVideo = false;
+    std::shared_ptr<CommentPanelHost> m_panel;
+    std::shared_ptr<HttpSubmitComment> m_submit;
 };

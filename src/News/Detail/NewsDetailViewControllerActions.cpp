@@ -2,14 +2,14 @@
 // members apply its decisions and build the rows.
 #include "News/Detail/NewsDetailViewController.h"
 
-#include "Account/LoginViewController.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleVoteLayout.h"
-#include "Shell/MainStoryboard.h"
+#include "News/Detail/CommentRule.h"
+#include "News/Detail/NewsCommentCell.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/gfx/Font.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -31,6 +30,10 @@ namespace {
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 bool loggedIn() { return LoginedController::shareInstance().hasLogined(); }
+
+// A hot comment's buttons carry its index above these.
+constexpr int kHotLikeTag = 110000;
+constexpr int kHotQuoteTag = 120000;
 
 const ui::Color kGreyText = ui::Color::fromRGB255(180, 180, 180);
 const ui::Color kDarkText = ui::Color::fromRGB255(77, 77, 77);
@@ -103,43 +106,30 @@ void NewsDetailViewController::reloadTable()
 // The bar's like button, the gallery's and the comment page's follow once they are built.
 void NewsDetailViewController::showLiked(bool /*liked*/, bool /*counted*/) { }
 
-// The comment input opens for the reply once it is built; until then the reply target is kept.
-void NewsDetailViewController::openReplyInput(const std::shared_ptr<NewsCommentUnit>& /*toComment*/) { }
+void NewsDetailViewController::openReplyInput(const std::shared_ptr<NewsCommentUnit>& target)
+{
+    toComment = target;
+    openCommentView();
+}
 
 // --- Login ---
 
 void NewsDetailViewController::pushLoginFor(int gotoLoginType)
 {
     m_loader->setGotoLoginType(gotoLoginType);
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
-    auto navigation = navigationController();
-    if (!found || !navigation)
-        return;
-    if (auto login = std::dynamic_pointer_cast<LoginViewController>(found.object))
-        login->delegate = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
-    navigation->pushViewController(found.object, true);
-}
-
-void NewsDetailViewController::succesChangeAccount()
-{
-    (void)m_actions->resume(m_loader->loginSucceeded());
-}
-
-void NewsDetailViewController::faildChangeAccount()
-{
-    m_loader->loginFailed();
+    showLoginScreen();
 }
 
 // --- Hot comments ---
 
 void NewsDetailViewController::zanButtonClicked(int tag)
 {
-    m_actions->zanButtonClicked(static_cast<size_t>(tag - 110000), loggedIn());
+    m_actions->zanButtonClicked(static_cast<size_t>(tag - kHotLikeTag), loggedIn());
 }
 
 void NewsDetailViewController::precommentClicked(int tag)
 {
-    m_actions->precommentClicked(static_cast<size_t>(tag - 120000), loggedIn());
+    m_actions->precommentClicked(static_cast<size_t>(tag - kHotQuoteTag), loggedIn());
 }
 
 // Turning to the comment page is the tool bar's; it opens from here once the bar is built.
@@ -151,9 +141,10 @@ void NewsDetailViewController::hotCommentTapped(const ui::IndexPath& path)
         m_actions->tapHotComment(static_cast<size_t>(path.row - 1), loggedIn());
 }
 
-double NewsDetailViewController::hotCommentHeight(const ui::IndexPath& /*path*/) const
+double NewsDetailViewController::hotCommentHeight(const ui::IndexPath& path) const
 {
-    return ArticleLayout::kOtherRowHeight;
+    const auto& comment = ndUnit()->cmts[static_cast<size_t>(path.row - 1)];
+    return CommentRule::commentRow(*comment, loggedIn(), screenWidth()).height;
 }
 
 std::shared_ptr<ui::TableViewCell> NewsDetailViewController::hotCommentCell(const ui::IndexPath& path)
@@ -187,9 +178,33 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::hotCommentCell(cons
         made->contentView()->addSubview(more);
         return made;
     }
-    auto made = emptiedCell(*tableview, "CellComment");
-    const auto& comment = ndUnit()->cmts[static_cast<size_t>(path.row - 1)];
-    made->contentView()->addSubview(label({ 15, 10, screenWidth() - 30, 20 }, 15, kDarkText, comment->username + "：" + comment->content));
+    const size_t index = static_cast<size_t>(path.row - 1);
+    const auto& comment = ndUnit()->cmts[index];
+    auto made = std::dynamic_pointer_cast<NewsCommentCell>(tableview->dequeueReusableCell("CellComment"));
+    if (!made) {
+        made = std::make_shared<NewsCommentCell>("CellComment");
+        made->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    made->newsCommentUnit = comment;
+    made->isLogin = loggedIn();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const int likeTag = static_cast<int>(index) + kHotLikeTag;
+    made->zanButton->setTag(likeTag);
+    made->zanButton->removeTarget(this);
+    made->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, likeTag] {
+        if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
+            self->zanButtonClicked(likeTag);
+    });
+    made->preCommentButton->removeTarget(this);
+    if (!comment->pre_comment_uid.empty()) {
+        const int quoteTag = static_cast<int>(index) + kHotQuoteTag;
+        made->preCommentButton->setTag(quoteTag);
+        made->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, quoteTag] {
+            if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
+                self->precommentClicked(quoteTag);
+        });
+    }
+    made->reloadShowContentAction();
     return made;
 }
 

@@ -1,15 +1,19 @@
 #include "News/Detail/NewsDetailViewController.h"
 
 #include "Account/LoginViewController.h"
+#include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Request/LoginedController.h"
+#include "News/Detail/CommentRule.h"
+#include "News/Detail/NewsCommentCell.h"
 #include "Shell/MainStoryboard.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -165,4 +169,23 @@ TEST_F(NewsDetailViewControllerActionsTest, HotCommentsShowOnlyForAnOddStyle)
     EXPECT_EQ(heightAt(4, 4), 60);
     EXPECT_EQ(cellAt(4, 0)->reuseIdentifier(), "CommentHeadCell");
     EXPECT_EQ(cellAt(4, 4)->reuseIdentifier(), "CellComment_More");
+}
+
+TEST_F(NewsDetailViewControllerActionsTest, HotCommentRowsFollowTheCommentRuleAndLikeTheirComment)
+{
+    LoginedController::shareInstance().setLoginedState(true);
+    answer({ { "cmtstyle", 1 }, { "cmts", { hotComment("c1"), hotComment("c2") } } });
+    auto comment = screen->ndUnit()->cmts[1];
+    EXPECT_EQ(heightAt(4, 2), CommentRule::commentRow(*comment, true, ui::Screen::main().bounds().width()).height);
+
+    auto cell = cellAt<NewsCommentCell>(4, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->newsCommentUnit, comment);
+    EXPECT_EQ(cell->zanButton->tag(), 110001);
+    cell->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(transport.last().field("comment_data_id"), "c2");
+    ASSERT_TRUE(transport.respondLatest(200, R"({"status":"success","msg":"点赞成功"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(comment->support, "8");
+    EXPECT_EQ(comment->is_support, 1);
 }

@@ -1,5 +1,6 @@
 #include "News/Detail/WriteCommentView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -65,15 +66,15 @@ TEST_F(WriteCommentViewTest, SendsTwoCharactersOrMoreUntrimmedAndRefusesFewerWit
 TEST_F(WriteCommentViewTest, ThePlaceholderNamesTheReplyAndClearingShowsItAgain)
 {
     panel->reShowPlaceHolderAction();
-    EXPECT_EQ(panel->commentTextView()->placeholder(), "请输入评论内容");
+    EXPECT_EQ(panel->tipsLabel()->text(), "请输入评论内容");
     panel->tipsString = "小明";
     panel->reShowPlaceHolderAction();
-    EXPECT_EQ(panel->commentTextView()->placeholder(), "回复：小明");
+    EXPECT_EQ(panel->tipsLabel()->text(), "回复：小明");
     panel->commentTextView()->setText("写了一半");
     panel->tipsString.clear();
     panel->clearContentAction();
     EXPECT_EQ(panel->commentTextView()->text(), "");
-    EXPECT_EQ(panel->commentTextView()->placeholder(), "请输入评论内容");
+    EXPECT_EQ(panel->tipsLabel()->text(), "请输入评论内容");
 
     panel->closeButton()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(listener->heard, std::vector<std::string> { "close" });

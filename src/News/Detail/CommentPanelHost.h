@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+class HttpBase;
+class LoginUnit;
+class WriteCommentView;
+class WriteCommentViewDelegate;
+namespace base {
+struct Notification;
+}
+namespace ui {
+class View;
+}
+
+// The comment panel of a screen: made on first use and kept with its draft, it rises over a dark
+// backdrop, follows the keyboard and slides back below the screen. The article and the comment
+// page each keep one; the screen is the panel's delegate.
+//
+// The draft belongs to a reply target: opening for another target (another comment's id, or ""
+// for a new comment) empties it, opening for the same one keeps it.
+class CommentPanelHost : public std::enable_shared_from_this<CommentPanelHost> {
+public:
+    // Where the panel's top stands; `strip` is the status strip (20), `height` the panel's.
+    struct Positions {
+        double applicationHeight { 0 };
+        double strip { 0 };
+        double height { 0 };
+        double hidden() const { return applicationHeight + strip; }
+        double resting() const { return applicationHeight + strip - height; }
+        double onKeyboard(double keyboardHeight) const { return resting() - keyboardHeight; }
+    };
+
+    // `backdropAlpha` is how dark the backdrop gets.
+    static std::shared_ptr<CommentPanelHost> create(double backdropAlpha);
+
+    // Opens the panel on `host` for a reply to `targetId` (named `targetName`), or for a new
+    // comment with both empty: backdrop, placeholder, keyboard.
+    void open(const std::shared_ptr<ui::View>& host, const std::shared_ptr<WriteCommentViewDelegate>& delegate,
+        const std::string& targetId, const std::string& targetName);
+    // Stops following the keyboard, ends editing and slides the panel out in `seconds`; the
+    // backdrop fades and goes. The draft stays.
+    void close(double seconds);
+    void clearDraft();
+
+    // The form of a post: the common parameters, then these fields over them. `itemId` is the
+    // server's id of the item, `user` null when nobody is logged in, `preSortid` the comment
+    // replied to or "".
+    static std::map<std::string, std::string> postForm(const std::string& itemId, const std::string& func,
+        const std::string& text, const LoginUnit* user, const std::string& preSortid);
+    static constexpr const char* kPostAddress = "news.php?m=comment&act=add";
+    // What a failed post tells the reader: the refusal's own "msg", or the transport's failure.
+    static std::string postFailureText(const HttpBase& request);
+
+    const std::shared_ptr<WriteCommentView>& panel() const { return m_panel; }
+    bool isOpen() const { return static_cast<bool>(m_backdrop); }
+    Positions positions() const;
+
+private:
+    explicit CommentPanelHost(double backdropAlpha) : m_backdropAlpha(backdropAlpha) { }
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide();
+
+    double m_backdropAlpha;
+    std::shared_ptr<WriteCommentView> m_panel;
+    std::weak_ptr<WriteCommentViewDelegate> m_delegate;
+    std::shared_ptr<ui::View> m_backdrop;
+    std::string m_lastSortId;
+};

@@ -1,0 +1,259 @@
+// The comment page's actions: liking a comment, replying to it, posting, and the login gates in
+// front of them.
+
+#include "News/Detail/NewsCommentViewController.h"
+
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpSubmitComment.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/MTRequest.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/CommentRule.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "platform/base/Json.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+void notice(const std::string& text)
+{
+    const auto& windows = ui::Application::shared().windows();
+    if (!windows.empty())
+        ui::Notice::showText(windows.back(), text);
+}
+
+}
+
+void NewsCommentViewController::pushLogin()
+{
+    auto login = std::make_shared<LoginViewController>();
+    login->delegate = std::static_pointer_cast<LoginViewControllerDelegate>(self());
+    if (auto navigation = navigationController())
+        navigation->pushViewController(login, true);
+}
+
+void NewsCommentViewController::login(int action, bool handToArticle)
+{
+    if (isLogin) {
+        runAction(action);
+        return;
+    }
+    if (auto article = newsdetailvc.lock(); article && handToArticle) {
+        article->commentGologinAction(action);
+        return;
+    }
+    gotoLoginType = action;
+    pushLogin();
+}
+
+void NewsCommentViewController::runAction(int action)
+{
+    switch (action) {
+    case 0:
+        openCommentView();
+        break;
+    case 1:
+        makeZanAction();
+        break;
+    case 2:
+        makePreCommentAction();
+        break;
+    default:
+        break;
+    }
+}
+
+void NewsCommentViewController::succesChangeAccount()
+{
+    loginunit = LoginHttp::getActiveUser();
+    isLogin = true;
+    runAction(std::exchange(gotoLoginType, -1));
+}
+
+// --- The panel ---
+
+void NewsCommentViewController::commentWithOpen(bool open)
+{
+    preUnit = nullptr;
+    if (m_ndUnit && m_ndUnit->cmtlogin != 0)
+        login(0, true);
+    else if (open)
+        openCommentView();
+}
+
+void NewsCommentViewController::openCommentView()
+{
+    if (base::UserDefaults::standard().boolValue(HttpUpdate::kCommentLoginKey) && !isLogin) {
+        login(0, true);
+        return;
+    }
+    if (!m_panel)
+        m_panel = CommentPanelHost::create(0.3);
+    m_panel->open(view(), self(), preUnit ? preUnit->sortid : "", preUnit ? preUnit->username : "");
+}
+
+void NewsCommentViewController::close(WriteCommentView&)
+{
+    if (m_panel)
+        m_panel->close(0.3);
+}
+
+void NewsCommentViewController::writeComment_comment(WriteCommentView&, const std::string& text)
+{
+    if (m_panel)
+        m_panel->close(0.5);
+    sendComment(text);
+}
+
+void NewsCommentViewController::sendComment(const std::string& text)
+{
+    if (!m_submit) {
+        m_submit = std::make_shared<HttpSubmitComment>();
+        m_submit->setReplyHandlers<NewsCommentViewController>(
+            self(), [](NewsCommentViewController& page, HttpBase& request) { page.postFinished(request, true); },
+            [](NewsCommentViewController& page, HttpBase& request) { page.postFinished(request, false); });
+    }
+    m_submit->url = ApiConfig::apiUrl(CommentPanelHost::kPostAddress);
+    m_submit->startAFAsynHttpFormData(CommentPanelHost::postForm(
+        itemId(), func, text, isLogin ? loginunit.get() : nullptr, preUnit ? preUnit->sortid : ""));
+}
+
+void NewsCommentViewController::postFinished(HttpBase& request, bool succeeded)
+{
+    if (!succeeded) {
+        notice(CommentPanelHost::postFailureText(request));
+        return;
+    }
+    notice(static_cast<HttpSubmitComment&>(request).msg);
+    if (m_panel)
+        m_panel->clearDraft();
+    state.freshPos = 0;
+    freshPos = 0;
+    std::weak_ptr<NewsCommentViewController> weak = self();
+    m_reload = base::RunLoop::main().after(1.0, [weak] {
+        if (auto page = weak.lock())
+            page->getData();
+    });
+}
+
+// --- Replies ---
+
+void NewsCommentViewController::clickToCommentAction(const std::shared_ptr<NewsCommentUnit>& unit)
+{
+    preUnit = unit;
+    // A page the group gallery pushed lies over the article: it answers with its own panel.
+    login(2, !showGroupPics);
+}
+
+void NewsCommentViewController::makePreCommentAction()
+{
+    if (auto article = newsdetailvc.lock(); article && !showGroupPics) {
+        article->setToComment(preUnit);
+        article->openCommentView();
+        return;
+    }
+    openCommentView();
+}
+
+// --- Likes ---
+
+void NewsCommentViewController::zanButtonClicked(int tag)
+{
+    const auto place = CommentRule::placeOf(CommentRule::kLikeTag, tag);
+    auto comment = state.commentAt(place.section);
+    if (!comment)
+        return;
+    if (isLogin && comment->is_support != 0)
+        return;
+    showZanY = tableView->rectForRowAtIndexPath({ place.section, place.row }).minY();
+    deallIdString = comment->sortid;
+    deallSection = place.section;
+    login(1, true);
+}
+
+void NewsCommentViewController::makeZanAction()
+{
+    if (std::ranges::find(zanArray, deallIdString) != zanArray.end())
+        return;
+    if (m_zanRequest) {
+        // The replaced request's reply is ignored, so its comment is no longer pending.
+        m_zanRequest->ignoreReply();
+        std::erase(zanArray, m_zanId);
+    }
+    zanArray.push_back(deallIdString);
+    m_zanId = deallIdString;
+    m_zanRequest = std::make_shared<MTRequest>();
+    m_zanRequest->method = "POST";
+    m_zanRequest->URL = ApiConfig::apiUrl("news.php") + "?m=comment_remark";
+    m_zanRequest->setParam_forKey(deallIdString, "comment_data_id");
+    m_zanRequest->setReplyHandlers<NewsCommentViewController>(
+        self(), [](NewsCommentViewController& page, const std::string& body) { page.likeFinished(body); },
+        [](NewsCommentViewController& page, int) { page.likeFailed(); });
+    m_zanRequest->sendAsynchRequest();
+}
+
+void NewsCommentViewController::likeFinished(const std::string& body)
+{
+    auto reply = base::Json::parseObject(body);
+    if (reply) {
+        const std::string status = base::Json::textOr(*reply, "status");
+        auto comment = state.commentAt(deallSection);
+        if (status == "success") {
+            showZanFlourish();
+            if (comment) {
+                comment->is_support = 1;
+                comment->support = std::to_string(std::atol(comment->support.c_str()) + 1);
+            }
+            reloadTable();
+            refreshFooterAction();
+        } else if (status == "had_remark") {
+            if (comment) {
+                comment->is_support = 1;
+                if (auto support = reply->find("support"); support != reply->end() && support->is_string())
+                    comment->support = support->get<std::string>();
+            }
+            reloadTable();
+            refreshFooterAction();
+        } else {
+            notice(base::Json::textOr(*reply, "msg"));
+        }
+    }
+    std::erase(zanArray, m_zanId);
+    deallSection = -1;
+}
+
+void NewsCommentViewController::likeFailed()
+{
+    std::erase(zanArray, m_zanId);
+    notice("连接失败，请检查网络");
+}
+
+void NewsCommentViewController::showZanFlourish()
+{
+    auto plus = std::make_shared<ui::Label>(ui::Rect { ui::Screen::main().bounds().width() - 45, showZanY, 30, 20 });
+    plus->setBackgroundColor(ui::Color::clearColor());
+    plus->setFont(ui::Font::boldSystemFont(17));
+    plus->setTextAlignment(ui::TextAlignment::Center);
+    plus->setTextColor(ui::Color::fromRGB255(212, 44, 44));
+    plus->setText("+1");
+    plus->setUserInteractionEnabled(false);
+    tableView->addSubview(plus);
+    ui::View::animate(1.0, [plus] {
+        ui::Rect frame = plus->frame();
+        frame.origin.y -= 40;
+        plus->setFrame(frame);
+        plus->setAlpha(0);
+    }, [plus](bool) { plus->removeFromSuperview(); });
+}

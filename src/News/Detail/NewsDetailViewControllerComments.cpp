@@ -1,0 +1,189 @@
+// The article's comment page (its second page), its comment panel and posting, and the actions a
+// login resumes for them.
+
+#include "News/Detail/NewsDetailViewController.h"
+
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpSubmitComment.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/NewsCommentViewController.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+void notice(const std::string& text)
+{
+    const auto& windows = ui::Application::shared().windows();
+    if (!windows.empty())
+        ui::Notice::showText(windows.back(), text);
+}
+
+}
+
+void NewsDetailViewController::makeCommentPage()
+{
+    commentPage = std::make_shared<NewsCommentViewController>();
+    commentPage->newsdetailvc = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+    commentPage->func = funcString;
+    commentPage->showPaper = showPaper;
+    if (showPaper) {
+        commentPage->showTime = paperTime;
+        commentPage->banci = paperbanci;
+        commentPage->func = "paper";
+    }
+    const ui::Rect page = scrlView->bounds();
+    commentPage->view()->setFrame({ page.width(), 0, page.width(), page.height() });
+    scrlView->addSubview(commentPage->view());
+}
+
+void NewsDetailViewController::giveCommentPageArticle(const std::shared_ptr<NewsDetailUnit>& article)
+{
+    if (commentPage && !commentPage->ndUnit())
+        commentPage->setNdUnit(article);
+}
+
+void NewsDetailViewController::startCommentPage(const std::string& newsid, const std::string& storedComments)
+{
+    if (!commentPage || !commentPage->newsid.empty())
+        return;
+    commentPage->newsid = newsid;
+    commentPage->readLocalData(storedComments);
+}
+
+void NewsDetailViewController::loadCommentPage()
+{
+    if (commentPage)
+        commentPage->getData();
+}
+
+// --- The panel ---
+
+void NewsDetailViewController::openComments(bool open)
+{
+    toComment = nullptr;
+    if (open)
+        openCommentView();
+}
+
+void NewsDetailViewController::openCommentView()
+{
+    if (base::UserDefaults::standard().boolValue(HttpUpdate::kCommentLoginKey) && !LoginedController::shareInstance().hasLogined()) {
+        m_loader->setGotoLoginType(0);
+        showLoginScreen();
+        return;
+    }
+    if (!m_panel)
+        m_panel = CommentPanelHost::create(0.6);
+    auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+    m_panel->open(view(), self, toComment ? toComment->sortid : "", toComment ? toComment->username : "");
+}
+
+void NewsDetailViewController::close(WriteCommentView&)
+{
+    if (m_panel)
+        m_panel->close(0.3);
+}
+
+void NewsDetailViewController::writeComment_comment(WriteCommentView&, const std::string& text)
+{
+    if (m_panel)
+        m_panel->close(0.5);
+    sendComment(text);
+}
+
+void NewsDetailViewController::sendComment(const std::string& text)
+{
+    if (!m_submit) {
+        m_submit = std::make_shared<HttpSubmitComment>();
+        auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+        m_submit->setReplyHandlers<NewsDetailViewController>(
+            self, [](NewsDetailViewController& screen, HttpBase& request) { screen.postFinished(request, true); },
+            [](NewsDetailViewController& screen, HttpBase& request) { screen.postFinished(request, false); });
+    }
+    std::shared_ptr<LoginUnit> user;
+    if (LoginedController::shareInstance().hasLogined())
+        user = LoginHttp::getActiveUser();
+    const std::string itemId = showPaper ? paperTime + "_" + paperbanci + "_" + strId : strId;
+    m_submit->url = ApiConfig::apiUrl(CommentPanelHost::kPostAddress);
+    m_submit->startAFAsynHttpFormData(CommentPanelHost::postForm(
+        itemId, funcString, text, user.get(), toComment ? toComment->sortid : ""));
+}
+
+void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
+{
+    if (!succeeded) {
+        notice(CommentPanelHost::postFailureText(request));
+        return;
+    }
+    const auto& reply = static_cast<HttpSubmitComment&>(request);
+    notice(reply.msg);
+    if (m_panel)
+        m_panel->clearDraft();
+    if (commentPage) {
+        commentPage->latestCommentId = reply.comment_data_id;
+        std::weak_ptr<NewsCommentViewController> page = commentPage;
+        base::RunLoop::main().after(1.0, [page] {
+            if (auto shown = page.lock())
+                shown->getData();
+        });
+    }
+}
+
+// --- Logins ---
+
+void NewsDetailViewController::showLoginScreen()
+{
+    auto login = std::make_shared<LoginViewController>();
+    login->delegate = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+    if (auto navigation = navigationController())
+        navigation->pushViewController(login, true);
+}
+
+void NewsDetailViewController::commentGologinAction(int action)
+{
+    m_loader->setGotoLoginType(action + 4);
+    showLoginScreen();
+}
+
+void NewsDetailViewController::succesChangeAccount()
+{
+    using Resume = ArticleLoader::Resume;
+    const Resume resume = m_loader->loginSucceeded();
+    switch (resume) {
+    case Resume::OpenCommentPanel:
+        openCommentView();
+        break;
+    case Resume::PageCommentPanel:
+    case Resume::PageLike:
+    case Resume::PageReply:
+        if (!commentPage)
+            break;
+        commentPage->reloadUserAction();
+        if (resume == Resume::PageCommentPanel)
+            commentPage->openCommentView();
+        else if (resume == Resume::PageLike)
+            commentPage->makeZanAction();
+        else
+            commentPage->makePreCommentAction();
+        break;
+    default:
+        // The hot comments', the remark's and the vote's.
+        (void)m_actions->resume(resume);
+        break;
+    }
+}
+
+void NewsDetailViewController::faildChangeAccount()
+{
+    m_loader->loginFailed();
+}

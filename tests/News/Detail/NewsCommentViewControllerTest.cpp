@@ -1,0 +1,369 @@
+#include "News/Detail/NewsCommentViewController.h"
+
+#include "Account/LoginViewController.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "Model/Request/MTRequest.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "Views/ExpectionHandleView.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json comment(const std::string& id, int support = 0, int hot = 1, int isSupport = 0)
+{
+    return { { "id", id }, { "username", "读者" + id }, { "content", "评论" + id }, { "support", std::to_string(support) },
+        { "status", hot }, { "is_support", isSupport }, { "addtime", "2016-03-05 08:07:09" } };
+}
+
+std::string page(int64_t total, nlohmann::json data)
+{
+    return nlohmann::json { { "variable", { { "cmtnum", total }, { "data", std::move(data) } } } }.dump();
+}
+
+void logIn()
+{
+    auto user = std::make_shared<LoginUnit>();
+    user->uid = 42;
+    user->username = "小明";
+    ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+    LoginedController::shareInstance().setLoginedState(true);
+}
+
+// A standalone page (a special topic's comments) on a navigation stack in a window.
+struct NewsCommentViewControllerTest : ::testing::Test {
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& transport = process.transport();
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::NavigationController> navigation
+        = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    std::shared_ptr<NewsCommentViewController> screen = std::make_shared<NewsCommentViewController>();
+
+    NewsCommentViewControllerTest()
+    {
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+    }
+
+    void open(bool loggedIn = false)
+    {
+        if (loggedIn)
+            logIn();
+        screen->newsid = "7";
+        screen->func = "zt";
+        auto unit = std::make_shared<NewsDetailUnit>();
+        unit->title = "专题";
+        screen->setNdUnit(unit);
+        navigation->pushViewController(screen, false);
+        process.runUntilIdle();
+    }
+
+    void answer(const std::string& body)
+    {
+        ASSERT_TRUE(transport.respondLatest(200, body));
+        process.runUntilIdle();
+    }
+
+    int likeRequests() const
+    {
+        int count = 0;
+        for (const auto& sent : transport.requests())
+            count += sent.url.find("m=comment_remark") != std::string::npos;
+        return count;
+    }
+
+    std::string noticeText() const
+    {
+        auto shown = ui::Notice::noticeOn(*window);
+        return shown ? shown->text() : "";
+    }
+};
+
+}
+
+TEST_F(NewsCommentViewControllerTest, TheFirstPageFillsTheSectionsAndOffersMore)
+{
+    open();
+    ASSERT_EQ(transport.requests().size(), 1u);
+    EXPECT_NE(transport.last().url.find("news.php?m=comment&newsid=7&func=zt&page=1&userid="), std::string::npos);
+    answer(page(30, { comment("1", 3, 2), comment("2"), comment("3") }));
+
+    auto& table = *screen->tableView;
+    // Header, 精彩评论, one hot, 最新评论, two latest, load-more.
+    EXPECT_EQ(table.numberOfSections(), 7);
+    EXPECT_TRUE(screen->refreshFooterView);
+    screen->tableView_didSelectRowAtIndexPath(table, { 6, 0 });
+    EXPECT_NE(transport.last().url.find("page=2"), std::string::npos);
+}
+
+TEST_F(NewsCommentViewControllerTest, AFailedLaterPageIsAskedAgainAndShownWithANotice)
+{
+    open();
+    answer(page(30, { comment("1"), comment("2") }));
+    screen->getMoreData();
+    ASSERT_NE(transport.last().url.find("page=2"), std::string::npos);
+    ASSERT_TRUE(transport.failLatest(-1001));
+    process.runUntilIdle();
+    EXPECT_FALSE(screen->waitesr) << "rows are shown: the failure is a notice";
+    EXPECT_FALSE(noticeText().empty());
+    screen->getMoreData();
+    EXPECT_NE(transport.last().url.find("page=2"), std::string::npos) << "the failed page is asked again";
+}
+
+TEST_F(NewsCommentViewControllerTest, AnEmptyFirstPageLeavesNoEarlierRowsUnderThePlaceholder)
+{
+    open();
+    answer(page(2, { comment("1"), comment("2") }));
+    ASSERT_EQ(screen->tableView->numberOfSections(), 4);
+    screen->getData();
+    answer(page(0, nlohmann::json::array()));
+    EXPECT_EQ(screen->tableView->numberOfSections(), 1);
+    ASSERT_TRUE(screen->expectionView);
+    EXPECT_EQ(screen->expectionView->errLabel()->text(), "暂无评论，抢个沙发吧~");
+}
+
+TEST_F(NewsCommentViewControllerTest, LikesSendOneRequestPerCommentAndAReplacedLikeCanBeSentAgain)
+{
+    open(true);
+    answer(page(3, { comment("1", 5, 1, 1), comment("2", 5), comment("3", 7) }));
+    // Sections: header, 最新评论, then the comments at 2, 3, 4.
+    const int liked = 110000 * 2, second = 110000 * 3, third = 110000 * 4;
+
+    screen->zanButtonClicked(liked);
+    EXPECT_EQ(likeRequests(), 0) << "the reader liked it already";
+
+    screen->zanButtonClicked(second);
+    screen->zanButtonClicked(second);
+    EXPECT_EQ(likeRequests(), 1) << "two quick taps send one request";
+    EXPECT_EQ(transport.last().url.find("m=comment_remark") != std::string::npos, true);
+
+    screen->zanButtonClicked(third);
+    EXPECT_EQ(likeRequests(), 2);
+    EXPECT_EQ(screen->zanArray, std::vector<std::string> { "3" }) << "the replaced like is no longer pending";
+    // "had_remark" without "support" marks the comment and keeps its count.
+    answer(R"({"status":"had_remark"})");
+    auto thirdComment = screen->state.commentAt(4);
+    EXPECT_EQ(thirdComment->is_support, 1);
+    EXPECT_EQ(thirdComment->support, "7");
+
+    screen->zanButtonClicked(second);
+    EXPECT_EQ(likeRequests(), 3) << "the replaced comment can be liked again";
+    answer(R"({"status":"success"})");
+    EXPECT_EQ(screen->state.commentAt(3)->support, "6");
+    EXPECT_EQ(screen->state.commentAt(3)->is_support, 1);
+    EXPECT_TRUE(screen->zanArray.empty());
+}
+
+TEST_F(NewsCommentViewControllerTest, APostGoesThroughThePanelWithItsSpacesAndReloadsThePage)
+{
+    open();
+    answer(page(1, { comment("1") }));
+    screen->commentWithOpen(true);
+    auto panel = screen->panelHost()->panel();
+    ASSERT_TRUE(panel);
+    panel->commentTextView()->setText(" a ");
+    panel->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(transport.requests().size(), 1u) << "one character after trimming is refused";
+    EXPECT_EQ(noticeText(), "请至少输入两个字符");
+    process.advance(2.0);
+
+    panel->commentTextView()->setText(" ab ");
+    panel->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    const auto& post = transport.last();
+    EXPECT_NE(post.url.find("news.php?m=comment&act=add"), std::string::npos);
+    EXPECT_EQ(post.field("content"), " ab ");
+    EXPECT_EQ(post.field("newsid"), "7");
+    EXPECT_EQ(post.field("func"), "zt");
+    EXPECT_EQ(post.field("pre_comment"), "");
+    EXPECT_EQ(post.field("username"), "") << "logged out";
+    EXPECT_EQ(post.field("userid"), "");
+
+    answer(R"({"status":"success","msg":"评论成功","comment_data_id":"9"})");
+    EXPECT_EQ(noticeText(), "评论成功");
+    EXPECT_EQ(panel->commentTextView()->text(), "");
+    const size_t before = transport.requests().size();
+    process.advance(1.0);
+    ASSERT_EQ(transport.requests().size(), before + 1);
+    EXPECT_NE(transport.last().url.find("m=comment&newsid=7&func=zt&page=1"), std::string::npos);
+}
+
+TEST_F(NewsCommentViewControllerTest, AFailedPostTellsTheRefusalOrTheTransportFailure)
+{
+    open();
+    answer(page(1, { comment("1") }));
+    screen->sendComment("第一条");
+    answer(R"({"status":"success","msg":"评论成功"})");
+    struct Case {
+        std::optional<std::string> reply; // none: the transfer fails
+        const char* shown;
+    };
+    const Case cases[] = {
+        { std::nullopt, nullptr }, // the transport's own text, not the earlier "评论成功"
+        { std::string("not json"), nullptr },
+        { std::string(R"({"status":"error","msg":"内容含有敏感词"})"), "内容含有敏感词" },
+        { std::string(R"({"status":"error"})"), "抱歉，无法与服务端连接" },
+    };
+    for (const auto& c : cases) {
+        process.advance(3.0);
+        screen->sendComment("再来一条");
+        if (c.reply) {
+            answer(*c.reply);
+        } else {
+            ASSERT_TRUE(transport.failLatest(-1001));
+            process.runUntilIdle();
+        }
+        const std::string shown = noticeText();
+        EXPECT_FALSE(shown.empty());
+        EXPECT_NE(shown, "评论成功");
+        if (c.shown) {
+            EXPECT_EQ(shown, c.shown);
+        }
+    }
+}
+
+TEST_F(NewsCommentViewControllerTest, AReplyQuotesItsTargetAndKeepsTheDraftOnlyForTheSameTarget)
+{
+    open(true);
+    answer(page(2, { comment("1"), comment("2") }));
+    // Tapping a short comment starts a reply to it.
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 0 });
+    auto panel = screen->panelHost()->panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->tipsLabel()->text(), "回复：读者1");
+    panel->commentTextView()->setText("写了一半");
+    screen->close(*panel);
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 0 });
+    EXPECT_EQ(panel->commentTextView()->text(), "写了一半") << "the same target keeps its draft";
+    screen->close(*panel);
+    screen->commentWithOpen(true);
+    EXPECT_EQ(panel->commentTextView()->text(), "") << "another target drops it";
+    EXPECT_EQ(panel->tipsLabel()->text(), "请输入评论内容");
+
+    screen->clickToCommentAction(screen->state.commentAt(3));
+    panel->commentTextView()->setText("回复二");
+    panel->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(transport.last().field("pre_comment"), "2");
+    EXPECT_EQ(transport.last().field("userid"), "42");
+    EXPECT_EQ(transport.last().field("username"), "小明");
+}
+
+TEST_F(NewsCommentViewControllerTest, ThePanelRestsOnTheKeyboardAndGoesBelowTheScreen)
+{
+    open();
+    screen->commentWithOpen(true);
+    process.advance(1.0);
+    auto host = screen->panelHost();
+    auto panel = host->panel();
+    const auto at = host->positions();
+    EXPECT_TRUE(host->isOpen());
+    EXPECT_TRUE(panel->commentTextView()->isFirstResponder());
+    EXPECT_EQ(panel->frame().minY(), at.applicationHeight + at.strip - panel->frame().height() - ui::Keyboard::height());
+    screen->close(*panel);
+    process.advance(1.0);
+    EXPECT_FALSE(host->isOpen());
+    EXPECT_EQ(panel->frame().minY(), at.hidden());
+}
+
+TEST_F(NewsCommentViewControllerTest, APaperArticlesCommentsAndPostsNameDateEditionAndId)
+{
+    screen->showPaper = true;
+    screen->showTime = "2016-03-05";
+    screen->banci = "A03";
+    open();
+    EXPECT_NE(transport.last().url.find("newsid=2016-03-05_A03_7&"), std::string::npos);
+    screen->sendComment("好文章");
+    EXPECT_EQ(transport.last().field("newsid"), "2016-03-05_A03_7");
+}
+
+TEST_F(NewsCommentViewControllerTest, ALoginResumesTheActionThatAskedForIt)
+{
+    base::UserDefaults::standard().set(HttpUpdate::kCommentLoginKey, base::Value(true));
+    open();
+    answer(page(1, { comment("1", 2) }));
+
+    screen->commentWithOpen(true);
+    EXPECT_FALSE(screen->panelHost()) << "no panel before the login";
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
+    EXPECT_EQ(screen->gotoLoginType, 0);
+    logIn();
+    screen->succesChangeAccount();
+    EXPECT_EQ(screen->gotoLoginType, -1);
+    ASSERT_TRUE(screen->panelHost());
+    EXPECT_TRUE(screen->panelHost()->isOpen());
+
+    // A like asked for while logged out is sent after the login.
+    screen->isLogin = false;
+    screen->zanButtonClicked(110000 * 2);
+    EXPECT_EQ(screen->gotoLoginType, 1);
+    EXPECT_EQ(likeRequests(), 0);
+    screen->succesChangeAccount();
+    EXPECT_EQ(likeRequests(), 1);
+}
+
+TEST_F(NewsCommentViewControllerTest, AnEmbeddedPageHandsItsLoginsToTheArticle)
+{
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->strId = "7";
+    navigation->pushViewController(article, false);
+    process.runUntilIdle();
+    auto embedded = article->commentPage;
+    ASSERT_TRUE(embedded);
+    EXPECT_EQ(embedded->newsdetailvc.lock(), article);
+
+    struct Case {
+        int action;
+        int articleCode;
+    };
+    for (const auto& c : { Case { 0, 4 }, Case { 1, 5 }, Case { 2, 6 } }) {
+        article->commentGologinAction(c.action);
+        EXPECT_EQ(article->loader()->gotoLoginType(), c.articleCode);
+        EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back()));
+        (void)navigation->popViewControllerAnimated(false);
+    }
+    // After the login the article runs the page's panel.
+    logIn();
+    article->commentGologinAction(0);
+    article->succesChangeAccount();
+    EXPECT_EQ(article->loader()->gotoLoginType(), -1);
+    EXPECT_TRUE(embedded->isLogin);
+    ASSERT_TRUE(embedded->panelHost());
+    EXPECT_TRUE(embedded->panelHost()->isOpen());
+}
+
+TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
+{
+    open();
+    auto chained = comment("9");
+    chained["pre_posts"] = nlohmann::json::array();
+    for (int i = 1; i <= 4; ++i)
+        chained["pre_posts"].push_back({ { "id", std::to_string(i) }, { "username", "楼主" }, { "content", "楼" + std::to_string(i) } });
+    answer(page(1, { chained }));
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(2), 4);
+    screen->floorMoreButtonClicked(140000 * 2 + 3);
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(2), 5);
+    // Tapping a floor's whole text replies to that floor.
+    logIn();
+    screen->reloadUserAction();
+    screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 4 });
+    EXPECT_EQ(screen->preUnit->sortid, "4");
+}
