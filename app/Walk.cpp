@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening", "comments" };
+    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening", "comments", "votes" };
 }
 
 Walk::Walk(Options options)
@@ -147,6 +147,12 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         addOpeningSteps(steps);
+    } else if (name == "votes") {
+        steps.emplace_back("hot comments", &Walk::hotComments);
+        steps.emplace_back("article liked", &Walk::articleLiked);
+        steps.emplace_back("hot comment liked", &Walk::hotCommentLiked);
+        steps.emplace_back("poll voted", &Walk::pollVoted);
+        steps.emplace_back("pk voted", &Walk::pkVoted);
     } else if (name == "list") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

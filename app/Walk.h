@@ -80,9 +80,11 @@ public:
     // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
     // body picture in the gallery and back), "opening" (the launch walk and into the app, then a
     // tap on each kind of list item, the news search, a single list, a question channel, a
-    // sub-category grid and the focus carousel) and "comments" (the launch walk and into the app,
+    // sub-category grid and the focus carousel), "comments" (the launch walk and into the app,
     // then an article's comment page with its floors, the input panel, a posted comment shown, a
-    // like and a folded chain opened). Into the app, every walk that goes there opens the
+    // like and a folded chain opened) and "votes" (the launch walk and into the app, then an
+    // article's hot comments, the article and a hot comment liked, and two polls voted in). Into
+    // the app, every walk that goes there opens the
     // address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
@@ -158,6 +160,12 @@ private:
     Result webActionSheet(Step& step);
     Result nextArticlePanel(Step& step);
     Result nextArticle(Step& step);
+    // The article's remarks, hot comments and polls (WalkArticleVotes.cpp).
+    Result hotComments(Step& step);
+    Result articleLiked(Step& step);
+    Result hotCommentLiked(Step& step);
+    Result pollVoted(Step& step);
+    Result pkVoted(Step& step);
     // The article's comment page (WalkComments.cpp).
     struct CommentWalk;
     Result commentPage(Step& step);

@@ -254,19 +254,6 @@ void ChooseLocationViewController::refreshFinishedAction()
     }
 }
 
-void ChooseLocationViewController::showActivityView(bool show)
-{
-    if (show) {
-        if (!activeView) {
-            activeView = CommonActivityView::initWithFrame_message(ui::Screen::main().bounds(), "请稍候...");
-            activeView->showForView(view());
-        }
-    } else if (activeView) {
-        activeView->dismiss();
-        activeView.reset();
-    }
-}
-
 // --- Choosing ---
 
 void ChooseLocationViewController::giveBack()

@@ -40,7 +40,6 @@ public:
     void showLoadViewAction(bool show);
     void showPercentViewAction();
     void refreshFinishedAction();
-    void showActivityView(bool show);
 
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

@@ -1,6 +1,7 @@
 #include "Shell/ParentController.h"
 
 #include "Shell/MLNavigationController.h"
+#include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -239,4 +240,17 @@ void ParentController::deallNavPanGestureAction(bool enabled)
         navigation->addNavPanGesture();
     else
         navigation->removeNavPanGesture();
+}
+
+void ParentController::showActivityView(bool show)
+{
+    if (show) {
+        if (!activeView) {
+            activeView = CommonActivityView::initWithFrame_message(ui::Screen::main().bounds(), "请稍候...");
+            activeView->showForView(view());
+        }
+    } else if (activeView) {
+        activeView->dismiss();
+        activeView.reset();
+    }
 }

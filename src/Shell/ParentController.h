@@ -93,6 +93,8 @@ public:
     // Gives the navigation controller its drag-back pan (YES) or takes it away (NO), when it
     // has one.
     void deallNavPanGestureAction(bool enabled);
+    // Shows `activeView` ("请稍候...", over the screen) or dismisses it.
+    void showActivityView(bool show);
 
     // --- Fields ---
     bool isTwoContentScroll = false; // the article screen's two pages

@@ -312,8 +312,9 @@ TEST_F(DemoServerTest, AnArticleParsesWithItsTextPicturesRelatedArticlesAndHotCo
     EXPECT_TRUE(base::Text::hasPrefix(video->videoPic, server->baseUrl() + "/pictures/"));
 
     auto withVote = post<HttpNewsDetail>("news.php?m=detail&id=1012");
-    ASSERT_EQ(withVote->newsdetailunit->voteArray.size(), 1u);
+    ASSERT_EQ(withVote->newsdetailunit->voteArray.size(), 2u);
     EXPECT_EQ(withVote->newsdetailunit->voteArray[0]->optionItemsArray.size(), 3u);
+    EXPECT_EQ(withVote->newsdetailunit->voteArray[1]->tpl, "pk");
 
     auto paper = post<HttpNewsDetail>("paper.php?m=detail&date=20151213&id=1001&banci=01", {},
         [](HttpNewsDetail& request) { request.showPaper = true; });

@@ -234,7 +234,7 @@ nlohmann::json DemoApi::voteObject(const std::string& voteid, const std::string&
         { "voteid", voteid },
         { "title", Json::textOr(*vote, "title") },
         { "date", time(60 * minutesAgo(*vote)).substr(0, 10) },
-        { "total", std::to_string(voters) + "人参与" },
+        { "total", std::to_string(voters) }, // the title row adds "人"
         { "sum", sum },
         { "open", Json::int32(*vote, "open") },
         { "tpl", Json::textOr(*vote, "tpl", "vote") },

@@ -36,6 +36,7 @@ ArticleLoader::Resume ArticleLoader::resumeFor(int gotoLoginType)
     case 6: return Resume::PageReply;
     case 7: return Resume::AddFavourite;
     case 8: return Resume::ReloadArticle;
+    case 9: return Resume::SendVote;
     default: return Resume::None;
     }
 }

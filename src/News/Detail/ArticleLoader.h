@@ -57,7 +57,7 @@ public:
         bool hasOpener = false; // a ReloadNewsInfoDelegate is set
     };
 
-    // The actions a login resumes (gotoLoginType 0 ... 8).
+    // The actions a login resumes (gotoLoginType 0 ... 9).
     enum class Resume {
         None,
         OpenCommentPanel, // 0
@@ -69,6 +69,7 @@ public:
         PageReply, // 6
         AddFavourite, // 7: unless it is one already
         ReloadArticle, // 8: after a "need_login" reply
+        SendVote, // 9: the choice recorded by a vote button
     };
     static Resume resumeFor(int gotoLoginType);
 

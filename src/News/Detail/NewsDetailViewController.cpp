@@ -62,7 +62,7 @@ const std::shared_ptr<NewsDetailUnit>& NewsDetailViewController::ndUnit() const
 
 ArticleLayout::TableInputs NewsDetailViewController::tableInputs() const
 {
-    return { .article = ndUnit(), .showPaper = showPaper, .hasVideo = m_hasVideo, .voteRows = {} };
+    return { .article = ndUnit(), .showPaper = showPaper, .hasVideo = m_hasVideo, .voteRows = voteRowCounts() };
 }
 
 void NewsDetailViewController::viewDidLoad()
@@ -110,6 +110,8 @@ void NewsDetailViewController::viewDidLoad()
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     // The bottom bar (NewsDetailViewControllerTools.cpp).
     setToolView();
+    // Remarks, hot-comment likes and votes.
+    m_actions = ArticleActions::create({ .strId = strId, .showPaper = showPaper, .paperTime = paperTime, .paperbanci = paperbanci }, *this);
     getdata();
 }
 
@@ -341,6 +343,10 @@ double NewsDetailViewController::tableView_heightForRowAtIndexPath(ui::TableView
         return ArticleLayout::bodyRowHeight(contentCoverView->frame().height(), in.article->text.empty());
     case Row::Statement:
         return ArticleLayout::kStatementRowHeight;
+    case Row::VoteRow:
+        return voteRowHeight(path);
+    case Row::Comment:
+        return hotCommentHeight(path);
     case Row::CommentHeader:
         return ArticleLayout::kCommentHeaderHeight;
     case Row::CommentMore:
@@ -372,6 +378,12 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
     const auto in = tableInputs();
     const double W = screenWidth();
     switch (ArticleLayout::rowKind(in, path.section, path.row)) {
+    case Row::VoteRow:
+        return voteCell(path);
+    case Row::CommentHeader:
+    case Row::Comment:
+    case Row::CommentMore:
+        return hotCommentCell(path);
     case Row::Abstract: {
         auto made = cell("CellAbstract");
         if (graySubjectLabelCover && graySubjectLabelCover->superview() != made->contentView())
@@ -484,6 +496,10 @@ void NewsDetailViewController::tableView_didSelectRowAtIndexPath(ui::TableView&,
     ArticleLayout::Tap tap = ArticleLayout::tapAt(tableInputs(), path.section, path.row);
     if (tap.action == ArticleLayout::TapAction::PaperPicture)
         paperImgClicked(path.row);
+    if (tap.action == ArticleLayout::TapAction::Vote)
+        voteRowTapped(path);
+    if (tap.action == ArticleLayout::TapAction::HotComment)
+        hotCommentTapped(path);
     if (tap.action != ArticleLayout::TapAction::Open)
         return;
     // An item that names no article (a web address) is not recorded as read.

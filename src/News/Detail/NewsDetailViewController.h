@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account/LoginViewController.h"
+#include "News/Detail/ArticleActions.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/WriteCommentView.h"
 #include "News/Detail/NoteToolBar.h"
@@ -32,12 +33,14 @@ class FontView;
 class NewsDetailUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
+class VoteInfoUnit;
 class WaitSingleError;
 
 namespace ui {
 class Image;
 class ImageView;
 class GestureRecognizer;
+struct IndexPath;
 class PanGestureRecognizer;
 class ScrollView;
 class TableView;
@@ -60,7 +63,8 @@ class NewsDetailViewController : public ParentController
     , public ui::TextViewDelegate
     , private ArticleLoader::Screen
     , public WriteCommentViewDelegate
-    , public LoginViewControllerDelegate {
+    , public LoginViewControllerDelegate
+    , private ArticleActions::Screen {
 public:
     NewsDetailViewController();
     ~NewsDetailViewController() override;
@@ -249,6 +253,16 @@ public:
     // The pinch guide over the window, the first time an article opens.
     void addPinGuide();
     void hidePinGuideView();
+    // Mood remarks, hot comments and votes (NewsDetailViewControllerActions.cpp).
+    const std::shared_ptr<ArticleActions>& actions() const { return m_actions; }
+    void goodAction();
+    bool isSetGoodOrNot() const;
+    void zanButtonClicked(int tag);
+    void precommentClicked(int tag);
+    void commentMoreButttonClicked();
+    void makeVoteAction(int tag);
+    void pkLeftClicked(int tag);
+    void pkRightClicked(int tag);
 
 protected:
     void viewDidLoad() override;
@@ -284,8 +298,25 @@ private:
     void pushLoginScreen(int resumeCode);
     std::string identity();
     void zoomIntoGallery(const std::shared_ptr<ui::ImageView>& picture, bool keepContentMode, int64_t start);
+    // ArticleActions::Screen and the rows of the polls and hot comments.
+    std::shared_ptr<NewsDetailUnit> shownArticle() const override { return ndUnit(); }
+    void showNotice(const std::string& text) override;
+    void showBusy(bool shown) override { showActivityView(shown); }
+    void reloadTable() override;
+    void showLiked(bool liked, bool counted) override;
+    void pushLoginFor(int gotoLoginType) override;
+    void openReplyInput(const std::shared_ptr<NewsCommentUnit>& toComment) override;
+    std::vector<int64_t> voteRowCounts() const;
+    std::shared_ptr<VoteInfoUnit> pollAt(int64_t section) const;
+    double voteRowHeight(const ui::IndexPath& path) const;
+    std::shared_ptr<ui::TableViewCell> voteCell(const ui::IndexPath& path);
+    std::shared_ptr<ui::TableViewCell> hotCommentCell(const ui::IndexPath& path);
+    double hotCommentHeight(const ui::IndexPath& path) const;
+    void voteRowTapped(const ui::IndexPath& path);
+    void hotCommentTapped(const ui::IndexPath& path);
 
     std::shared_ptr<ArticleLoader> m_loader;
+    std::shared_ptr<ArticleActions> m_actions;
     bool m_hasVideo = false;
     std::shared_ptr<CommentPanelHost> m_panel;
     std::shared_ptr<HttpSubmitComment> m_submit;

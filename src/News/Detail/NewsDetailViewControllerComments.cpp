@@ -154,6 +154,8 @@ void NewsDetailViewController::succesChangeAccount()
             addCollect();
         break;
     default:
+        // The hot comments', the remark's and the vote's.
+        (void)m_actions->resume(resume);
         break;
     }
 }

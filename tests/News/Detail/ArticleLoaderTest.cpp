@@ -207,7 +207,7 @@ TEST_F(ArticleLoaderTest, EveryLoginCodeResumesItsOwnActionAndOthersNone)
     using R = ArticleLoader::Resume;
     const std::vector<std::pair<int, R>> cases = { { 0, R::OpenCommentPanel }, { 1, R::LikeHotComment },
         { 2, R::ReplyHotComment }, { 3, R::SendRemark }, { 4, R::PageCommentPanel }, { 5, R::PageLike },
-        { 6, R::PageReply }, { 7, R::AddFavourite }, { -1, R::None }, { 9, R::None }, { 100, R::None } };
+        { 6, R::PageReply }, { 7, R::AddFavourite }, { 9, R::SendVote }, { -1, R::None }, { 10, R::None }, { 100, R::None } };
     for (auto [code, resume] : cases) {
         SCOPED_TRACE(code);
         auto loader = ArticleLoader::create({ .strId = "7" }, screen);

@@ -1,0 +1,150 @@
+#include "News/Detail/ArticleVoteLayout.h"
+
+#include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Entity/VoteOptionUnit.h"
+#include "Special/VoteResultTableViewCell.h"
+#include "platform/base/Text.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace ArticleVoteLayout {
+
+namespace {
+
+bool isVote(const VoteInfoUnit& poll) { return poll.tpl == "vote"; }
+bool isPk(const VoteInfoUnit& poll) { return poll.tpl == "pk"; }
+int64_t optionCount(const VoteInfoUnit& poll) { return static_cast<int64_t>(poll.optionItemsArray.size()); }
+
+constexpr double kBadgeHeaderHeight = 45;
+constexpr double kTitleHeight = 55;
+constexpr double kPkTitleHeight = 90;
+constexpr double kPkRowHeight = 85;
+constexpr double kOptionRowHeight = 60;
+
+// The widest two-sided bar and the width of a side without votes.
+constexpr double kPkBarWidth = 180;
+constexpr double kPkEmptyWidth = 1.8;
+
+}
+
+bool showsChoices(const VoteInfoUnit& poll)
+{
+    return isVote(poll) && poll.isOpen == 1 && !poll.hasVoted;
+}
+
+int64_t rowCount(const VoteInfoUnit& poll)
+{
+    if (isPk(poll))
+        return 3;
+    if (!isVote(poll))
+        return 0;
+    return 2 + optionCount(poll) + (showsChoices(poll) ? 1 : 0);
+}
+
+Row rowKind(const VoteInfoUnit& poll, int64_t row)
+{
+    if (row < 0 || row >= rowCount(poll))
+        return Row::None;
+    if (row == 0)
+        return Row::Header;
+    if (row == 1)
+        return Row::Title;
+    if (isPk(poll))
+        return Row::PK;
+    if (row - 2 < optionCount(poll))
+        return showsChoices(poll) ? Row::Option : Row::Result;
+    return Row::Commit;
+}
+
+double rowHeight(const VoteInfoUnit& poll, int64_t row, bool first)
+{
+    switch (rowKind(poll, row)) {
+    case Row::None:
+        return 0;
+    case Row::Header:
+        return first ? kBadgeHeaderHeight : 0;
+    case Row::Title:
+        return isPk(poll) ? kPkTitleHeight : kTitleHeight;
+    case Row::PK:
+        return kPkRowHeight;
+    default:
+        return kOptionRowHeight;
+    }
+}
+
+bool singleChoice(const VoteInfoUnit& poll)
+{
+    return std::atoi(poll.type.c_str()) == 0;
+}
+
+std::string optionText(int64_t index, const std::string& name)
+{
+    return base::Text::format("%lld.%s", static_cast<long long>(index + 1), name.c_str());
+}
+
+std::string stateText(const VoteInfoUnit& poll)
+{
+    return poll.ntime + " " + (poll.isOpen == 1 ? "投票进行中" : "投票已结束");
+}
+
+std::string kindText(const VoteInfoUnit& poll)
+{
+    if (isPk(poll))
+        return "PK";
+    return singleChoice(poll) ? "单选" : "多选";
+}
+
+float resultRatio(int32_t num, int32_t sum)
+{
+    return sum < 1 ? 0.0F : static_cast<float>(num) / static_cast<float>(sum);
+}
+
+ui::Color resultColour(int64_t index)
+{
+    static constexpr std::array<std::array<int, 3>, 10> colours { {
+        { 38, 141, 223 },
+        { 223, 100, 42 },
+        { 40, 168, 60 },
+        { 41, 168, 140 },
+        { 237, 165, 54 },
+        { 43, 109, 235 },
+        { 238, 83, 75 },
+        { 238, 67, 134 },
+        { 110, 71, 236 },
+        { 196, 70, 237 },
+    } };
+    const auto& rgb = colours[static_cast<size_t>(((index % 10) + 10) % 10)];
+    return ui::Color::fromRGB255(rgb[0], rgb[1], rgb[2]);
+}
+
+PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum)
+{
+    auto side = [sum](int32_t num) {
+        const bool counted = num != 0 && sum != 0;
+        const double share = counted ? static_cast<double>(num) / sum : 0;
+        return std::pair { counted ? share * kPkBarWidth : kPkEmptyWidth, counted ? VoteResultTableViewCell::percentText(share) : std::string("1%") };
+    };
+    auto [leftWidth, leftText] = side(leftNum);
+    auto [rightWidth, rightText] = side(rightNum);
+    return {
+        .left = { .bar = { 65, 50, leftWidth, 5 }, .label = { 65, 60, 100, 15 }, .text = leftText },
+        .right = { .bar = { 255 - rightWidth, 50, rightWidth, 5 }, .label = { 165, 60, 100, 15 }, .text = rightText },
+    };
+}
+
+std::string opidText(const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen)
+{
+    std::string text;
+    for (const auto& option : chosen)
+        text += "," + option->opid;
+    // Built as ",a,b" and then the leading comma dropped; a lone "," (one empty id) stays.
+    return text.size() > 1 ? text.substr(1) : text;
+}
+
+int commitTag(int64_t section) { return static_cast<int>(section) + kCommitTagBase; }
+int pkTag(int64_t section, bool right) { return static_cast<int>(section) * 2 + kPkTagBase + (right ? 1 : 0); }
+int64_t pollOfCommitTag(int tag) { return tag - kCommitTagBase - kFirstVoteSection; }
+int64_t pollOfPkTag(int tag) { return (tag - kPkTagBase) / 2 - kFirstVoteSection; }
+
+}
