@@ -118,6 +118,10 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
+        steps.emplace_back("article body", &Walk::articleBody);
+        steps.emplace_back("article font 14", &Walk::articleFont14);
+        steps.emplace_back("article font 20", &Walk::articleFont20);
+        steps.emplace_back("article font 23", &Walk::articleFont23);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

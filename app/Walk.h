@@ -146,6 +146,12 @@ private:
     Result videoFullScreen(Step& step);
     Result pictureInGallery(Step& step);
     Result galleryZoomedBack(Step& step);
+    // The article body at the four font sizes (WalkArticleBody.cpp).
+    Result articleBody(Step& step);
+    Result articleFont(Step& step, double size);
+    Result articleFont14(Step& step);
+    Result articleFont20(Step& step);
+    Result articleFont23(Step& step);
     // A news list (WalkNewsList.cpp).
     class WalkedList;
     Result newsList(Step& step);

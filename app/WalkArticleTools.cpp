@@ -120,7 +120,10 @@ Walk::Result Walk::shareSheet(Step& step)
         return Result::Failed;
     }
     const auto sheet = client->sheets[0];
-    client->pick({ .platform = kPickedPlatform, .state = services::ShareState::Success });
+    services::ShareResult picked;
+    picked.platform = kPickedPlatform;
+    picked.state = services::ShareState::Success;
+    client->pick(picked);
     bool rewarded = waitFor([screen] {
         auto window = ui::Application::shared().topWindow();
         auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;

@@ -14,6 +14,7 @@
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -92,6 +93,9 @@ void NewsDetailViewController::viewDidLoad()
     scrlView->addSubview(tableview);
     contentCoverView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), 0 });
     contentCoverView->setBackgroundColor(ui::Color::clearColor());
+    // The body's font size and its pinch, and the pinch guide.
+    readFontSize();
+    addPinGuide();
 
     m_loader = ArticleLoader::create(loaderInputs(), *this);
     // The bottom bar (NewsDetailViewControllerTools.cpp).
@@ -210,6 +214,14 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
         makeVideoImg(request.videoPic);
     makeTitle(article);
     makeAbstract(article);
+    // The body, and the pinch guide once the reply is drawn.
+    if (!article.text.empty())
+        makeContent();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().after(0, [weak] {
+        if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
+            self->addPinGuide();
+    });
     tableview->reloadData();
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "News/Detail/ArticleLoader.h"
+#include "News/Detail/ArticleMarkup.h"
 #include "News/Detail/NoteToolBar.h"
+#include "Shell/ParentController.h"
 #include "Views/MediaChangeDelegate.h"
 #include "Views/PlexoPhotoScrollViewController.h"
-#include "Shell/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TextView.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class DetailTextView;
 class DetailTitleView;
+class FontView;
 class MPMediaPlayerView;
 class MTRequest;
 class MyCollectUnit;
@@ -21,6 +26,7 @@ class ReloadNewsInfoDelegate;
 class WaitSingleError;
 
 namespace ui {
+class GestureRecognizer;
 class Image;
 class ImageView;
 class PanGestureRecognizer;
@@ -42,6 +48,7 @@ class NewsDetailViewController : public ParentController
     , public PlexoPhotoBrowserDataSource
     , public PlexoPhotoScrollViewControllerDelegate
     , public MediaChangeDelegate
+    , public ui::TextViewDelegate
     , private ArticleLoader::Screen {
 public:
     NewsDetailViewController();
@@ -155,6 +162,39 @@ public:
     // The body picture views by their index in the body (tag 2000 + index), laid out by the body.
     std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const;
 
+    // --- The body, its markup and font size (NewsDetailViewControllerBody.cpp) ---
+    std::vector<std::string> textArray; // the body cut at its picture markers
+    double fusingfont = 17; // the body's font size
+    double finitialfont = 17; // the size the current pinch began at
+    std::vector<ArticleMarkup::Link> urlArray; // every link drawn, oldest first
+    std::shared_ptr<FontView> fontView;
+    std::shared_ptr<ui::View> pinGuideView;
+    void resolve(const std::string& text);
+    // Builds the body column in contentCoverView and reloads the table.
+    void makeContent();
+    // Chunk i's text block (tag 5000 + i), or nothing for a chunk of spaces.
+    std::shared_ptr<ui::View> textBasedView_index(const std::string& chunk, int index);
+    void setTextViewHeight(ui::View& textView);
+    // A picture arrived: the column is laid out again with every picture's present proportions.
+    void freshTotalFrame(int index);
+    // The font changed: every text view is styled again and the column laid out again.
+    void refreshBaseView();
+    void refreshLabelInBaseView_changeFont(ui::View& block, bool restyle);
+    std::shared_ptr<DetailTextView> labelInBasedView_text_superview(double y, const std::string& piece, ui::View& block);
+    bool textViewShouldBeginEditing(ui::TextView&) override { return false; }
+    bool textView_shouldInteractWithURL_inRange(ui::TextView&, const std::string& url, ui::TextRange) override;
+    // A tap on a body picture (tag 2000 + i); the pictures' code opens it.
+    void tap(ui::GestureRecognizer& recognizer);
+    void pin(ui::GestureRecognizer& recognizer);
+    // The pinch moved to `scale`, or ended.
+    void pinScaled(double scale, bool ended);
+    double changeFontSizedByPinScaled(double scale);
+    void showFontView();
+    void refreshNoteView() { }
+    // The pinch guide over the window, the first time an article opens.
+    void addPinGuide();
+    void hidePinGuideView();
+
 protected:
     void viewDidLoad() override;
 
@@ -171,8 +211,14 @@ private:
 
     void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
+    void readFontSize();
+    // A text block of the pieces of chunk `index`, one text view each, stacked without gaps.
+    std::shared_ptr<ui::View> blockOfPieces(const std::vector<std::string>& pieces, int index);
+    // Places the body's blocks and pictures; pictures take `pictureHeight` of their view first.
+    void placeColumn(bool restyle, bool resizePictures);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
 
+    void showGroupGallery(bool first) override;
     void applyArticleToBar(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> videoCell();
     void pushLoginScreen(int resumeCode);

@@ -28,6 +28,8 @@ public:
     // `range` is in UTF-16 units of the present text; false keeps the text as it is.
     virtual bool textViewShouldChangeText(TextView&, TextRange, const std::string&) { return true; }
     virtual void textViewDidChange(TextView&) { }
+    // Asked before a tapped link of the attributed text is opened; false keeps it from opening.
+    virtual bool textView_shouldInteractWithURL_inRange(TextView&, const std::string& /*url*/, TextRange) { return true; }
 };
 
 // Several lines of text, editable unless told otherwise. A tap on an editable text view makes it

@@ -66,6 +66,13 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
     }
 
     NoteToolBar& bar() { return *screen->noteToolBar(); }
+    static services::ShareResult result(int platform, services::ShareState state)
+    {
+        services::ShareResult made;
+        made.platform = platform;
+        made.state = state;
+        return made;
+    }
     static void logIn(bool in) { LoginedController::shareInstance().setLoginedState(in); }
     std::string topNotice()
     {
@@ -200,7 +207,7 @@ TEST_F(NewsDetailViewControllerToolsTest, ASuccessfulShareAsksForTheRewardByTheP
     EXPECT_EQ(sheet.sheetItems[0].title, "复制链接");
 
     const size_t before = transport.requests().size();
-    services.share->answer({ .platform = 22, .state = services::ShareState::Success });
+    services.share->answer(result(22, services::ShareState::Success));
     process.runUntilIdle();
     ASSERT_EQ(transport.requests().size(), before + 1);
     const auto& reward = transport.last();
@@ -214,12 +221,12 @@ TEST_F(NewsDetailViewControllerToolsTest, ASuccessfulShareAsksForTheRewardByTheP
 
     // An unknown platform sends an empty name; a cancel asks nothing.
     screen->share();
-    services.share->answer({ .platform = 99, .state = services::ShareState::Success });
+    services.share->answer(result(99, services::ShareState::Success));
     process.runUntilIdle();
     EXPECT_EQ(transport.last().field("share_type"), "");
     const size_t afterSecond = transport.requests().size();
     screen->share();
-    services.share->answer({ .platform = 1, .state = services::ShareState::Cancel });
+    services.share->answer(result(1, services::ShareState::Cancel));
     process.runUntilIdle();
     EXPECT_EQ(transport.requests().size(), afterSecond);
 }

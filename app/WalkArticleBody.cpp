@@ -1,0 +1,98 @@
+// The walk's steps through an article's body: the demo article with bold stretches, a heading, a
+// link and pictures, scrolled to its body, then the same body after pinches to the other sizes.
+#include "app/Walk.h"
+
+#include "News/Detail/ArticleLayout.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+std::shared_ptr<NewsDetailViewController> shownArticle(const std::shared_ptr<ui::NavigationController>& navigation)
+{
+    return navigation ? std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()) : nullptr;
+}
+
+// Scrolls the article's table to the top of its body row.
+void scrollToBody(NewsDetailViewController& screen)
+{
+    const auto in = screen.tableInputs();
+    for (int section = 0; section < screen.tableview->numberOfSections(); ++section)
+        for (int row = 0; row < screen.tableview->numberOfRowsInSection(section); ++row)
+            if (ArticleLayout::rowKind(in, section, row) == ArticleLayout::Row::Body)
+                screen.tableview->setContentOffset({ 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
+}
+
+std::string describeBody(const NewsDetailViewController& screen)
+{
+    int pictures = 0;
+    for (const auto& view : screen.contentCoverView->subviews())
+        pictures += std::dynamic_pointer_cast<ui::ImageView>(view) ? 1 : 0;
+    return base::Text::format("%.0f pt, body %.0f high, %d pictures, %zu links", screen.fusingfont,
+        screen.contentCoverView->frame().height(), pictures, screen.urlArray.size());
+}
+
+}
+
+Walk::Result Walk::articleBody(Step& step)
+{
+    // The pinch guide of the first article opened covers the window until it is tapped.
+    if (auto window = ui::Application::shared().keyWindow(); window && !window->subviews().empty()) {
+        const auto& top = window->subviews().back();
+        if (window->rootViewController() && top != window->rootViewController()->view() && top->alpha() == 1
+            && top->frame() == window->bounds()) {
+            ui::TouchDispatcher touches;
+            touches.touchesBegan({ { 1, { 160, 300 } } });
+            touches.touchesEnded({ { 1, { 160, 300 } } });
+            waitSeconds(0.6);
+        }
+    }
+    Result opened = openArticle(step, "1001", false);
+    if (opened != Result::Passed)
+        return opened;
+    auto screen = shownArticle(homeNavigation());
+    const bool laidOut = screen && waitFor([screen] {
+        auto picture = std::dynamic_pointer_cast<ui::ImageView>(screen->contentCoverView->viewWithTag(2000));
+        return picture && picture->frame().height() != 255;
+    });
+    if (!laidOut) {
+        step.shown = "no body with its pictures";
+        return Result::Failed;
+    }
+    scrollToBody(*screen);
+    step.shown = describeBody(*screen);
+    return Result::Passed;
+}
+
+Walk::Result Walk::articleFont(Step& step, double size)
+{
+    auto screen = shownArticle(homeNavigation());
+    if (!screen) {
+        step.shown = "no article";
+        return Result::Failed;
+    }
+    // One pinch moves one step; the size is stored when the fingers lift.
+    for (int pinches = 0; pinches < 3 && screen->fusingfont != size; ++pinches) {
+        const double scale = size < screen->fusingfont ? 0.6 : 1.5;
+        screen->pinScaled(scale, false);
+        screen->pinScaled(scale, true);
+    }
+    if (screen->fusingfont != size) {
+        step.shown = base::Text::format("the size is %.0f pt", screen->fusingfont);
+        return Result::Failed;
+    }
+    waitSeconds(2.3); // the badge fades away
+    scrollToBody(*screen);
+    step.shown = describeBody(*screen);
+    return Result::Passed;
+}
+
+Walk::Result Walk::articleFont14(Step& step) { return articleFont(step, 14); }
+Walk::Result Walk::articleFont20(Step& step) { return articleFont(step, 20); }
+Walk::Result Walk::articleFont23(Step& step) { return articleFont(step, 23); }
