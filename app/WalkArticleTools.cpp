@@ -69,6 +69,9 @@ Walk::Result Walk::articleToolBar(Step& step)
     auto navigation = homeNavigation();
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
     m_toolsWalk = std::make_shared<ToolsWalk>(ToolsWalk { screen });
+    // The first article shows the pinch guide over the window; the reader taps it away.
+    if (screen && screen->pinGuideView)
+        screen->hidePinGuideView();
     auto bar = screen ? screen->noteToolBar() : nullptr;
     if (!bar || bar->state != 1) {
         step.shown = "no bar shown";

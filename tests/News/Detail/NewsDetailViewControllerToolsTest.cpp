@@ -87,10 +87,12 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
 
 TEST_F(NewsDetailViewControllerToolsTest, TheBarSitsAtTheBottomAndFollowsTheArticle)
 {
+    // The tab container's screens are taller than the screen; the bar stays at the screen's bottom.
+    navigation->view()->setFrame({ 0, 0, 320, 1024 });
     open();
     ASSERT_TRUE(screen->noteToolBar());
     EXPECT_EQ(bar().superview().get(), screen->view().get());
-    EXPECT_EQ(bar().frame().maxY(), screen->view()->bounds().height());
+    EXPECT_EQ(bar().frame().maxY(), 568); // the screen's bottom
     EXPECT_EQ(bar().state, 1);
     EXPECT_EQ(bar().delegate.lock().get(), static_cast<NoteToolBarDelegate*>(screen.get()));
 
