@@ -182,8 +182,6 @@ Walk::Result Walk::videoFullScreen(Step& step)
     const bool full = screen->mPlayView->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
     step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
         ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
-    // Back into the row for the steps after.
-    screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
     return full ? Result::Passed : Result::Failed;
 }
 
@@ -194,6 +192,17 @@ Walk::Result Walk::pictureInGallery(Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
+    // The video leaves full screen and stops first.
+    if (screen->mPlayView) {
+        if (screen->mPlayView->superview() == screen->view())
+            screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
+        waitSeconds(0.4);
+        screen->mPlayView->stopMediaAction();
+        screen->mPlayView->removeFromSuperview();
+        screen->mPlayView = nullptr;
+    }
+    screen->tableview->setContentOffset({ 0, 0 });
+    screen->tableview->layoutIfNeeded();
     // Picture 0 of the body, where the body laid it out.
     auto picture = screen->bodyPicture(0);
     if (!picture) {
