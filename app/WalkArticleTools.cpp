@@ -69,6 +69,9 @@ Walk::Result Walk::articleToolBar(Step& step)
     auto navigation = homeNavigation();
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
     m_toolsWalk = std::make_shared<ToolsWalk>(ToolsWalk { screen });
+    // The first article shows the pinch guide over the window; the reader taps it away.
+    if (screen && screen->pinGuideView)
+        screen->hidePinGuideView();
     auto bar = screen ? screen->noteToolBar() : nullptr;
     if (!bar || bar->state != 1) {
         step.shown = "no bar shown";
@@ -120,7 +123,10 @@ Walk::Result Walk::shareSheet(Step& step)
         return Result::Failed;
     }
     const auto sheet = client->sheets[0];
-    client->pick({ .platform = kPickedPlatform, .state = services::ShareState::Success });
+    services::ShareResult picked;
+    picked.platform = kPickedPlatform;
+    picked.state = services::ShareState::Success;
+    client->pick(picked);
     bool rewarded = waitFor([screen] {
         auto window = ui::Application::shared().topWindow();
         auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
@@ -176,8 +182,6 @@ Walk::Result Walk::videoFullScreen(Step& step)
     const bool full = screen->mPlayView->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
     step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
         ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
-    // Back into the row for the steps after.
-    screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
     return full ? Result::Passed : Result::Failed;
 }
 
@@ -188,6 +192,17 @@ Walk::Result Walk::pictureInGallery(Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
+    // The video leaves full screen and stops first.
+    if (screen->mPlayView) {
+        if (screen->mPlayView->superview() == screen->view())
+            screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
+        waitSeconds(0.4);
+        screen->mPlayView->stopMediaAction();
+        screen->mPlayView->removeFromSuperview();
+        screen->mPlayView = nullptr;
+    }
+    screen->tableview->setContentOffset({ 0, 0 });
+    screen->tableview->layoutIfNeeded();
     // Picture 0 of the body, where the body laid it out.
     auto picture = screen->bodyPicture(0);
     if (!picture) {

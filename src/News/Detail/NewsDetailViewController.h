@@ -3,12 +3,12 @@
 #include "Account/LoginViewController.h"
 #include "News/Detail/ArticleActions.h"
 #include "News/Detail/ArticleLoader.h"
-#include "News/Detail/WriteCommentView.h"
+#include "News/Detail/ArticleMarkup.h"
 #include "News/Detail/NoteToolBar.h"
+#include "News/Detail/WriteCommentView.h"
+#include "Shell/ParentController.h"
 #include "Views/MediaChangeDelegate.h"
 #include "Views/PlexoPhotoScrollViewController.h"
-#include "News/Detail/ArticleMarkup.h"
-#include "Shell/ParentController.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -18,28 +18,28 @@
 #include <string>
 #include <vector>
 
+class CommentPanelHost;
 class DetailTextView;
 class DetailTitleView;
-class PanTitleView;
-class CommentPanelHost;
+class FontView;
 class HttpBase;
 class HttpSubmitComment;
-class NewsCommentUnit;
-class NewsCommentViewController;
 class MPMediaPlayerView;
 class MTRequest;
 class MyCollectUnit;
-class FontView;
+class NewsCommentUnit;
+class NewsCommentViewController;
 class NewsDetailUnit;
 class NewsUnit;
+class PanTitleView;
 class ReloadNewsInfoDelegate;
 class VoteInfoUnit;
 class WaitSingleError;
 
 namespace ui {
+class GestureRecognizer;
 class Image;
 class ImageView;
-class GestureRecognizer;
 struct IndexPath;
 class PanGestureRecognizer;
 class ScrollView;
@@ -221,6 +221,7 @@ public:
     void changeStatusBarAction(bool show);
     // The body picture views by their index in the body (tag 2000 + index), laid out by the body.
     std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const;
+
     // --- The body, its markup and font size (NewsDetailViewControllerBody.cpp) ---
     std::vector<std::string> textArray; // the body cut at its picture markers
     double fusingfont = 17; // the body's font size
@@ -244,6 +245,7 @@ public:
     bool textView_shouldInteractWithURL_inRange(ui::TextView&, const std::string& url, ui::TextRange) override;
     // A tap on a body picture (tag 2000 + i); the pictures' code opens it.
     void tap(ui::GestureRecognizer& /*recognizer*/) { }
+    void tap(ui::GestureRecognizer& recognizer);
     void pin(ui::GestureRecognizer& recognizer);
     // The pinch moved to `scale`, or ended.
     void pinScaled(double scale, bool ended);
@@ -293,6 +295,7 @@ private:
     void placeColumn(bool restyle, bool resizePictures);
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
 
+    void showGroupGallery(bool first) override;
     void applyArticleToBar(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> videoCell();
     void pushLoginScreen(int resumeCode);

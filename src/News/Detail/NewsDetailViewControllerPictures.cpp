@@ -12,6 +12,7 @@
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -47,6 +48,12 @@ std::shared_ptr<ui::ImageView> NewsDetailViewController::bodyPicture(int64_t ind
     if (!contentCoverView)
         return nullptr;
     return std::dynamic_pointer_cast<ui::ImageView>(contentCoverView->viewWithTag(kBodyPictureTag + static_cast<int>(index)));
+}
+
+void NewsDetailViewController::tap(ui::GestureRecognizer& recognizer)
+{
+    if (auto* tapped = recognizer.view())
+        weixinLargePhotoAnimation(bodyPicture(tapped->tag() - kBodyPictureTag));
 }
 
 void NewsDetailViewController::weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture)
@@ -94,6 +101,25 @@ void NewsDetailViewController::zoomIntoGallery(const std::shared_ptr<ui::ImageVi
         navigation->pushViewController(gallery, false);
         setDragBack(navigation, false);
     });
+}
+
+// A picture-group article is read in the group gallery, which this screen serves.
+void NewsDetailViewController::showGroupGallery(bool /*first*/)
+{
+    showGroupPics = true;
+    if (groupPicController) {
+        groupPicController->reloadDataAction();
+        return;
+    }
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
+    groupPicController = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(self, 0);
+    groupPicController->delegate = self;
+    groupPicController->showGroupPic = true;
+    groupPicController->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(groupPicController, false);
 }
 
 void NewsDetailViewController::photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,

@@ -104,15 +104,13 @@ TEST_F(NewsDetailViewControllerPicturesTest, APaperPictureRowOpensTheGalleryAtIt
 
 TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndBackOntoItsPlace)
 {
-    open({ { "img", kPictures }, { "text", "正文" } });
-    // The body lays its pictures out under their tags; three stand in for them here.
-    for (int i = 0; i < 3; ++i) {
-        auto picture = std::make_shared<ui::ImageView>(ui::Rect { 10, 100.0 + 220 * i, 300, 200 });
-        picture->setTag(2000 + i);
-        screen->contentCoverView->addSubview(picture);
-    }
-    screen->weixinLargePhotoAnimation(screen->bodyPicture(2));
-    EXPECT_TRUE(animations->entries().size() >= 1);
+    open({ { "img", kPictures }, { "text", "一[QOIMG]二[QOIMG]三[QOIMG]" } });
+    // The body lays its pictures out under their tags; a tap on the third opens the gallery.
+    auto third = screen->bodyPicture(2);
+    ASSERT_TRUE(third);
+    ASSERT_FALSE(third->gestureRecognizers().empty());
+    screen->tap(*third->gestureRecognizers()[0]);
+    ASSERT_FALSE(animations->entries().empty());
     EXPECT_DOUBLE_EQ(animations->entries().back().duration, 0.5);
     process.advance(0.5);
     process.runUntilIdle();
@@ -126,9 +124,11 @@ TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndB
     auto fake = std::make_shared<ui::ImageView>(window->bounds());
     backdrop->addSubview(fake);
     window->addSubview(backdrop);
-    const ui::Rect place = screen->bodyPicture(2)->convertRectTo(screen->bodyPicture(2)->bounds(), window.get());
     screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 2, fake);
     EXPECT_EQ(navigation->viewControllers().back(), screen);
+    const ui::Rect place = third->convertRectTo(third->bounds(), window.get());
+    EXPECT_FALSE(place.isEmpty());
+    EXPECT_NE(place, screen->bodyPicture(0)->convertRectTo(screen->bodyPicture(0)->bounds(), window.get()));
     EXPECT_TRUE(navigation->canDragBack);
     EXPECT_EQ(fake->frame(), place);
     EXPECT_EQ(backdrop->alpha(), 0);
@@ -138,13 +138,16 @@ TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndB
     EXPECT_EQ(fake->superview(), nullptr);
 }
 
-TEST_F(NewsDetailViewControllerPicturesTest, TheWayBackInGroupModeLeavesTheArticleAlone)
+TEST_F(NewsDetailViewControllerPicturesTest, APictureGroupOpensInTheGroupGalleryAndItsWayBackLeavesTheArticleAlone)
 {
-    open({ { "img", kPictures } });
-    auto gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(screen, 0);
-    navigation->pushViewController(gallery, false);
+    open({ { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "一" } }, { { "url", "http://g/1.jpg" }, { "alt", "二" } } } } });
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery, screen->groupPicController);
+    EXPECT_TRUE(gallery->showGroupPic);
+    EXPECT_TRUE(screen->showGroupPics);
+    EXPECT_EQ(gallery->photoCount(), 2);
     navigation->canDragBack = false;
-    screen->showGroupPics = true;
     screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 0, std::make_shared<ui::ImageView>(ui::Rect {}));
     EXPECT_EQ(navigation->viewControllers().back(), gallery);
     EXPECT_FALSE(navigation->canDragBack);

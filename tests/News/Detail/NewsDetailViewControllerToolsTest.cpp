@@ -66,6 +66,13 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
     }
 
     NoteToolBar& bar() { return *screen->noteToolBar(); }
+    static services::ShareResult result(int platform, services::ShareState state)
+    {
+        services::ShareResult made;
+        made.platform = platform;
+        made.state = state;
+        return made;
+    }
     static void logIn(bool in) { LoginedController::shareInstance().setLoginedState(in); }
     std::string topNotice()
     {
@@ -80,10 +87,12 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
 
 TEST_F(NewsDetailViewControllerToolsTest, TheBarSitsAtTheBottomAndFollowsTheArticle)
 {
+    // The tab container's screens are taller than the screen; the bar stays at the screen's bottom.
+    navigation->view()->setFrame({ 0, 0, 320, 1024 });
     open();
     ASSERT_TRUE(screen->noteToolBar());
     EXPECT_EQ(bar().superview().get(), screen->view().get());
-    EXPECT_EQ(bar().frame().maxY(), screen->view()->bounds().height());
+    EXPECT_EQ(bar().frame().maxY(), 568); // the screen's bottom
     EXPECT_EQ(bar().state, 1);
     EXPECT_EQ(bar().delegate.lock().get(), static_cast<NoteToolBarDelegate*>(screen.get()));
 
@@ -200,7 +209,7 @@ TEST_F(NewsDetailViewControllerToolsTest, ASuccessfulShareAsksForTheRewardByTheP
     EXPECT_EQ(sheet.sheetItems[0].title, "复制链接");
 
     const size_t before = transport.requests().size();
-    services.share->answer({ .platform = 22, .state = services::ShareState::Success });
+    services.share->answer(result(22, services::ShareState::Success));
     process.runUntilIdle();
     ASSERT_EQ(transport.requests().size(), before + 1);
     const auto& reward = transport.last();
@@ -214,12 +223,12 @@ TEST_F(NewsDetailViewControllerToolsTest, ASuccessfulShareAsksForTheRewardByTheP
 
     // An unknown platform sends an empty name; a cancel asks nothing.
     screen->share();
-    services.share->answer({ .platform = 99, .state = services::ShareState::Success });
+    services.share->answer(result(99, services::ShareState::Success));
     process.runUntilIdle();
     EXPECT_EQ(transport.last().field("share_type"), "");
     const size_t afterSecond = transport.requests().size();
     screen->share();
-    services.share->answer({ .platform = 1, .state = services::ShareState::Cancel });
+    services.share->answer(result(1, services::ShareState::Cancel));
     process.runUntilIdle();
     EXPECT_EQ(transport.requests().size(), afterSecond);
 }
