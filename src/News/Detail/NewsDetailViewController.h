@@ -244,7 +244,6 @@ public:
     bool textViewShouldBeginEditing(ui::TextView&) override { return false; }
     bool textView_shouldInteractWithURL_inRange(ui::TextView&, const std::string& url, ui::TextRange) override;
     // A tap on a body picture (tag 2000 + i); the pictures' code opens it.
-    void tap(ui::GestureRecognizer& /*recognizer*/) { }
     void tap(ui::GestureRecognizer& recognizer);
     void pin(ui::GestureRecognizer& recognizer);
     // The pinch moved to `scale`, or ended.

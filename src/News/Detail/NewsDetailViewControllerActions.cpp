@@ -116,8 +116,7 @@ void NewsDetailViewController::openReplyInput(const std::shared_ptr<NewsCommentU
 
 void NewsDetailViewController::pushLoginFor(int gotoLoginType)
 {
-    m_loader->setGotoLoginType(gotoLoginType);
-    showLoginScreen();
+    pushLoginScreen(gotoLoginType);
 }
 
 // --- Hot comments ---
