@@ -42,7 +42,8 @@ TEST_F(ShareClientTest, AShareWaitsForItsAnswerWhichArrivesOnTheRunLoop)
 {
     std::vector<ShareResult> results;
     auto record = [&](const ShareResult& result) { results.push_back(result); };
-    ShareContent content { "正文", "http://img.example/1.jpg", "标题", "http://news.example/1", "摘要", ShareContent::MediaType::News };
+    ShareContent content { .text = "正文", .imageUrl = "http://img.example/1.jpg", .title = "标题", .url = "http://news.example/1",
+        .description = "摘要", .mediaType = ShareContent::MediaType::News };
 
     share.shareContent(ShareTypeWeixiTimeline, content, record);
     share.showShareActionSheet(content, record);
