@@ -236,26 +236,26 @@ bool abstractIsNull(const std::string& reply)
     return article.contains("description") && article["description"].is_null();
 }
 
+// The share picture's address: the favourite's, else the list item's.
+std::optional<std::string> pictureSource(const std::shared_ptr<MyCollectUnit>& collectUnit, const std::shared_ptr<NewsUnit>& item)
+{
+    if (auto favourite = sourceFavourite(collectUnit))
+        return favourite->picurl;
+    if (item)
+        return item->thumbImgaeUrl;
+    return std::nullopt;
+}
+
 }
 
 std::string NewsDetailViewController::shareImgUrl() const
 {
-    std::optional<std::string> address;
-    if (auto favourite = sourceFavourite(collectUnit))
-        address = favourite->picurl;
-    else if (newsunit)
-        address = newsunit->thumbImgaeUrl;
-    return ArticleShare::pictureFor(address, ApiConfig::server());
+    return ArticleShare::pictureFor(pictureSource(collectUnit, newsunit), ApiConfig::server());
 }
 
 std::string NewsDetailViewController::shareQQZoneImgUrl() const
 {
-    std::optional<std::string> address;
-    if (auto favourite = sourceFavourite(collectUnit))
-        address = favourite->picurl;
-    else if (newsunit)
-        address = newsunit->thumbImgaeUrl;
-    return ArticleShare::pictureFor(address, ApiConfig::server(), true);
+    return ArticleShare::pictureFor(pictureSource(collectUnit, newsunit), ApiConfig::server(), true);
 }
 
 void NewsDetailViewController::share()

@@ -21,12 +21,12 @@ struct ShareContent {
     enum class MediaType { Text = 0, Image = 1, News = 2 };
 
     std::string text;
-    std::string defaultText;
     std::string imageUrl;
     std::string title;
     std::string url;
     std::string description;
     MediaType mediaType = MediaType::News;
+    std::string defaultText;
     std::vector<ShareVariant> variants;
 };
 
