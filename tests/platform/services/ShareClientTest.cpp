@@ -42,7 +42,7 @@ TEST_F(ShareClientTest, AShareWaitsForItsAnswerWhichArrivesOnTheRunLoop)
 {
     std::vector<ShareResult> results;
     auto record = [&](const ShareResult& result) { results.push_back(result); };
-    ShareContent content { "正文", "http://img.example/1.jpg", "标题", "http://news.example/1", "摘要", ShareContent::MediaType::News };
+    ShareContent content { "正文", "", "http://img.example/1.jpg", "标题", "http://news.example/1", "摘要", ShareContent::MediaType::News };
 
     share.shareContent(ShareTypeWeixiTimeline, content, record);
     share.showShareActionSheet(content, record);
