@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -239,9 +240,12 @@ Walk::Result Walk::questionChannel(Step& step)
         list->contentMoreButtonClicked(QuestionTags::kContentMoreBase + opened);
         list->tableView->scrollToRowAtIndexPath({ 1, opened }, ui::TableViewScrollPosition::Top, false);
     }
-    step.shown = base::Text::format("%zu questions, the bar %s", list->listArray.size(), list->questionBar ? "shown" : "missing")
+    auto window = list->view()->window();
+    const bool barOnScreen = list->questionBar && list->questionBar->superview() && window
+        && list->questionBar->convertRectTo(list->questionBar->bounds(), window.get()).maxY() <= window->bounds().maxY() + 0.5;
+    step.shown = base::Text::format("%zu questions, the bar %s", list->listArray.size(), barOnScreen ? "shown" : "missing")
         + (opened >= 0 ? base::Text::format(", question %d opened", opened) : std::string(", no long text"));
-    return list->questionBar ? Result::Passed : Result::Failed;
+    return barOnScreen ? Result::Passed : Result::Failed;
 }
 
 Walk::Result Walk::subCategoryGrid(Step& step)

@@ -37,6 +37,8 @@ void ItemlistViewController::viewDidLoad()
     const double top = naviTitleView->frame().maxY();
     auto listView = contentNewsView->view();
     listView->setFrame({ listView->frame().origin.x, top, listView->frame().width(), screen.height() - 64 });
+    // The list keeps the screen's frame below the title bar whatever size this view is given.
+    listView->setAutoresizingMask(ui::AutoresizingNone);
     contentNewsView->tableView->setFrame(listView->bounds());
     addChildViewController(contentNewsView);
     view()->addSubview(listView);

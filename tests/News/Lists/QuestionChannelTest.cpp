@@ -6,6 +6,7 @@
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/LoginedController.h"
+#include "News/Lists/ItemlistViewController.h"
 #include "News/Lists/QuestionTags.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/MainStoryboard.h"
@@ -124,4 +125,17 @@ TEST_F(QuestionChannel, ARowPictureOpensTheGalleryAtItsIndexWithoutDragBackUntil
     process.runUntilIdle();
     EXPECT_EQ(navigation->topViewController(), list);
     EXPECT_TRUE(navigation->canDragBack);
+}
+
+TEST_F(QuestionChannel, InASingleListTheBarSitsAtTheBottomOfTheScreen)
+{
+    auto screen = std::make_shared<ItemlistViewController>();
+    screen->categoryEntity = list->topForumunit;
+    navigation->pushViewController(screen, false);
+    process.runUntilIdle();
+    auto embedded = screen->contentNewsView;
+    ASSERT_TRUE(embedded->questionBar && embedded->questionBar->superview());
+    const auto bar = embedded->questionBar->convertRectTo(embedded->questionBar->bounds(), window.get());
+    EXPECT_EQ(bar, (ui::Rect { 0, 518, 320, 50 }));
+    EXPECT_EQ(embedded->tableView->frame().height(), embedded->view()->frame().height() - 50);
 }
