@@ -221,6 +221,7 @@ std::vector<std::string> Walk::storedChannels()
 Walk::Result Walk::runStep(const char* name, Action action)
 {
     liftHeldFinger();
+    tapAwayPinGuide();
     auto& loop = base::RunLoop::main();
     Step step;
     step.number = ++m_stepCount;

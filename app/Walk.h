@@ -254,6 +254,9 @@ private:
     // and at the end.
     struct HeldFinger;
     void liftHeldFinger();
+    // The first-time pinch guide covers the window until it is tapped; a reader taps it away
+    // before doing anything else (WalkArticleBody.cpp).
+    void tapAwayPinGuide();
 
     Options m_options;
     std::shared_ptr<Progress> m_progress;

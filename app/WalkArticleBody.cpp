@@ -2,6 +2,7 @@
 // link and pictures, scrolled to its body, then the same body after pinches to the other sizes.
 #include "app/Walk.h"
 
+#include "News/Detail/ArticleFont.h"
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/DetailTextView.h"
 #include "News/Detail/NewsDetailViewController.h"
@@ -63,6 +64,22 @@ std::string describeBody(const NewsDetailViewController& screen)
         texts, pictures, pictures == 1 ? "" : "s");
 }
 
+}
+
+void Walk::tapAwayPinGuide()
+{
+    if (!m_app || !m_app->window)
+        return;
+    auto guide = m_app->window->viewWithTag(ArticleFont::kGuideTag);
+    if (!guide)
+        return;
+    const ui::Point middle = m_app->window->bounds().center();
+    {
+        ui::TouchDispatcher finger(m_app->window);
+        finger.touchesBegan({ { 1, middle } });
+        finger.touchesEnded({ { 1, middle } });
+    }
+    (void)waitFor([guide] { return !guide->superview(); });
 }
 
 Walk::Result Walk::articleBody(Step& step)

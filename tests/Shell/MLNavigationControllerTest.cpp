@@ -1,9 +1,11 @@
 #include "CentreFixture.h"
 
 #include "Account/AddInfoViewController.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/PlayerSlider.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -42,6 +44,8 @@ class DragBack : public CentreFixture {
 protected:
     DragBack()
     {
+        // The reader has seen the article's pinch guide, which would otherwise cover the window.
+        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "1");
         for (const char* name : { MLNavigationController::kEditeGesturePassNotification, MLNavigationController::kEditeOverNotification,
                  MLNavigationController::kEndSearchEditNotification, MLNavigationController::kViewWillBeClosedNotification }) {
             base::NotificationCenter::defaultCenter().addObserver(listener, name, nullptr,

@@ -13,6 +13,8 @@ constexpr double kSmallest = 14;
 constexpr double kLargest = 23;
 constexpr double kStep = 3;
 constexpr const char* kGuideShownKey = "firstopendetail";
+// The first-time pinch guide over the window carries this tag.
+constexpr int kGuideTag = 9100;
 
 // The size for a pinch's scale, relative to the size the pinch began at: strictly below 0.85 one
 // step smaller (not below 14), strictly above 1.15 one step larger (not above 23), else the start.

@@ -354,6 +354,7 @@ void NewsDetailViewController::addPinGuide()
     pinGuideView = std::make_shared<ui::View>(window->bounds());
     pinGuideView->setBackgroundColor(ui::Color::blackColor().withAlpha(0.7));
     pinGuideView->setAlpha(0);
+    pinGuideView->setTag(ArticleFont::kGuideTag);
     window->addSubview(pinGuideView);
     const bool tall = ui::Screen::main().bounds().height() == 568;
     auto picture = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, view()->bounds().width(), tall ? 568.0 : 480.0 });

@@ -1,11 +1,13 @@
 #include "News/Detail/NewsDetailViewController.h"
 
 #include "Model/Entity/NewsUnit.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Detail/PanTitleView.h"
 #include "News/Detail/ToolBar.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "Views/PlayerSlider.h"
 #include "Shell/MLNavigationController.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -35,6 +37,8 @@ struct NewsDetailScrollTest : ::testing::Test {
 
     NewsDetailScrollTest()
     {
+        // The reader has seen the pinch guide, which would otherwise cover the window.
+        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "1");
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         screen->strId = "7";
