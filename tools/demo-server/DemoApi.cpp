@@ -352,8 +352,8 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
         { "navs", json::array() },
         { "navs_new", json::array() },
     };
-    // The head of a channel comes with its first page only.
-    if (list && page == 1) {
+    // The head of a channel comes with its first page only, and never with a search.
+    if (list && page == 1 && key.empty()) {
         variable["banner"] = Json::textOr(*list, "banner");
         if (auto* focus = Json::array(*list, "focus")) {
             for (const auto& entry : *focus)
