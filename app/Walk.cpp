@@ -148,6 +148,8 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("into the app", &Walk::intoTheApp);
         addOpeningSteps(steps);
     } else if (name == "votes") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("hot comments", &Walk::hotComments);
         steps.emplace_back("article liked", &Walk::articleLiked);
         steps.emplace_back("hot comment liked", &Walk::hotCommentLiked);
@@ -222,6 +224,8 @@ Walk::Result Walk::runStep(const char* name, Action action)
 {
     liftHeldFinger();
     tapAwayPinGuide();
+    if (action != &Walk::homeScreen)
+        closeHomeNotice();
     auto& loop = base::RunLoop::main();
     Step step;
     step.number = ++m_stepCount;

@@ -257,6 +257,9 @@ private:
     // The first-time pinch guide covers the window until it is tapped; a reader taps it away
     // before doing anything else (WalkArticleBody.cpp).
     void tapAwayPinGuide();
+    // The home's start-up notice pops up over whatever shows once the home is in; a reader closes
+    // it before going on (WalkHome.cpp). The home step closes it itself.
+    void closeHomeNotice();
 
     Options m_options;
     std::shared_ptr<Progress> m_progress;

@@ -46,6 +46,17 @@ bool Walk::waitForPage(HomeViewController& home, size_t p) const
     });
 }
 
+void Walk::closeHomeNotice()
+{
+    auto home = homeOf(homeNavigation());
+    if (!home || !(home->noticePending || home->noticeView))
+        return;
+    if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
+        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
+    }
+}
+
 Walk::Result Walk::homeScreen(Step& step)
 {
     auto home = homeOf(homeNavigation());
@@ -71,9 +82,8 @@ Walk::Result Walk::homeScreen(Step& step)
     m_firstListStored = stored;
     // A new start-up notice pops up over the home once: the reader closes it.
     std::string notice;
-    if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
-        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
-        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
+    if (home->noticePending || home->noticeView) {
+        closeHomeNotice();
         notice = "; the notice closed";
     }
     step.shown = base::Text::format("%zu channels; %s: %zu rows%s%s", home->subscribeArray().size(),
