@@ -260,6 +260,8 @@ private:
     // The home's start-up notice pops up over whatever shows once the home is in; a reader closes
     // it before going on (WalkHome.cpp). The home step closes it itself.
     void closeHomeNotice();
+    // Waits until the home's first channel page shows its rows or its failure (WalkHome.cpp).
+    void waitForHomeFirstList();
 
     Options m_options;
     std::shared_ptr<Progress> m_progress;

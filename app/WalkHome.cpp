@@ -46,6 +46,13 @@ bool Walk::waitForPage(HomeViewController& home, size_t p) const
     });
 }
 
+void Walk::waitForHomeFirstList()
+{
+    auto home = homeOf(homeNavigation());
+    if (home && waitFor([&home] { return bool(home->page(0)); }))
+        (void)waitForPage(*home, 0);
+}
+
 void Walk::closeHomeNotice()
 {
     auto home = homeOf(homeNavigation());

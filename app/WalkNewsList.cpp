@@ -32,6 +32,9 @@ bool Walk::waitForFirstAnswer(WalkedList& list) const
 
 Walk::Result Walk::newsList(Step& step)
 {
+    // The home's own list of the first channel stores its first page; the list pushed here draws
+    // that page at once, then asks the server.
+    waitForHomeFirstList();
     auto channels = BupViewController::readSubscribe(0);
     auto list = channels.empty() ? nullptr : pushChannelList(channels.front());
     if (!list) {

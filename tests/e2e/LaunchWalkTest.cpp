@@ -155,12 +155,14 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "guide page 3: page 3 of 4, the page dots",
                            "guide page 4: page 4 of 4, the start button",
                            "into the app: the drawer frame",
+                           "home: 5 channels; 要闻: 22 rows; the notice closed",
                            "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
                            "left drawer by pan: a rightward pull: open 225 pt",
                            "left drawer closed: a tap on the centre closed it",
                            "right drawer by toggle: a left pull moved nothing; open 237 pt",
                            "right drawer closed: the toggle closed it",
-                           "left drawer menu: 登录/注册; 5 rows; cache 0.0MB; weather 济南 9℃~18℃ 晴转多云",
+                           // The first list's pictures are in the cache.
+                           "left drawer menu: 登录/注册; 5 rows; cache 0.1MB; weather 济南 9℃~18℃ 晴转多云",
                            "settings panel: 设置: body font slider at 50 (17 pt)",
                            "about page: 关于产品, the drawer closed",
                            "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
@@ -179,6 +181,10 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
                            "web action sheet: the sheet over \"岱川日报读者节\"",
                            "next article panel: next: 连日降雨后 城区泉水水位回升至今年最高",
                            "next article: article 1002 \"连日降雨后 城区泉水水位回升至今年最高\" in place of the last, 2 screens",
+                           "next channel: tab 1 本地: 21 rows",
+                           "channel editor: 5 subscribed, 3 others",
+                           "channel moved: 快讯 moved to the second place and stored",
+                           "home rebuilt: 要闻 快讯 本地 问政 图说",
                            "article body: 17 pt: 2 text views with bold, a heading and a link; 1 picture",
                            "article font 14: 14 pt: 2 text views with bold, a heading and a link; 1 picture",
                            "article font 20: 20 pt: 2 text views with bold, a heading and a link; 1 picture",
@@ -216,13 +222,14 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     // The steps inside the app are those of the first launch; the launch's own are compared here.
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
     const auto second = shown();
-    ASSERT_GE(second.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 5), (std::vector<std::string> {
+    ASSERT_GE(second.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 6), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: the stored channels are current",
                            "launch ad: the advertisement launch_568.jpg",
                            "channels: " + count + " channels stored by the launch",
                            "into the app: the drawer frame",
+                           "home: 5 channels; 要闻: 22 rows from the stored copy",
                        }));
     EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 1);
     EXPECT_EQ(Walk::storedChannels(), served);
@@ -286,6 +293,7 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "launch ad: no advertisement for this screen",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
+                           "home: 5 channels; 要闻: 22 rows from the stored copy",
                            "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
                            "left drawer by pan: a rightward pull: open 225 pt",
                            "left drawer closed: a tap on the centre closed it",
@@ -294,7 +302,8 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            // The pictures of the first walk (the gallery, the first list's rows, the
                            // articles) are in the cache.
                            "left drawer menu: 登录/注册; 5 rows; cache 0.2MB; location off, no weather",
-                           "settings panel: 设置: body font slider at 50 (17 pt)",
+                           // The first walk left the body at 23 pt.
+                           "settings panel: 设置: body font slider at 100 (23 pt)",
                            "about page: 关于产品, the drawer closed",
                            "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
                            "city picker: 17 cities, 济南市 marked with 7 counties; 连接失败，请检查网络",
@@ -302,7 +311,7 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
                            "gallery: no picture group from the server",
                        }));
     EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed,
-                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed,
+                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed,
                              Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::WentOn,
                              Result::Passed, Result::Failed }));
     EXPECT_EQ(Walk::storedChannels(), stored);

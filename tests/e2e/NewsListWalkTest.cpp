@@ -1,5 +1,6 @@
-// The program's list walk in-process against the demo server: the first channel's list comes from
-// the server on a first start and from its stored first page on the next, and pages on to page 2.
+// The program's list walk in-process against the demo server: the first channel's list pushed over
+// the home draws the page the home's own list stored, then the server's, on a first start and on
+// the next, and pages on to page 2.
 
 #include "DemoWalk.h"
 
@@ -12,7 +13,7 @@ TEST_F(NewsListWalk, TheFirstListComesFromTheServerThenFromItsStoredPageAndPages
     auto first = walk("list");
     EXPECT_TRUE(first.passed) << testing::PrintToString(first.shown);
     ASSERT_EQ(first.shown.size(), 6u) << testing::PrintToString(first.shown);
-    EXPECT_EQ(first.shown[4], "news list: 要闻: 22 rows from the server");
+    EXPECT_EQ(first.shown[4], "news list: 要闻: 22 stored rows, then 22 from the server");
     EXPECT_EQ(first.shown[5], "news list page 2: page 2: 43 rows after 22, more to come");
 
     process.relaunch(0);
