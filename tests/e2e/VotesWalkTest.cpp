@@ -2,32 +2,18 @@
 // article liked through the login it asks for, a hot comment liked, and two polls voted in, the
 // server counting the votes.
 
-#include "app/Walk.h"
-#include "demo-server/DemoServer.h"
-
-#include "support/TestProcess.h"
-
-#include <gtest/gtest.h>
+#include "DemoWalk.h"
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
-TEST(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
+using VotesWalk = DemoWalk;
+
+TEST_F(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
 {
-    testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
-    auto server = std::make_unique<demo::DemoServer>(demo::DemoServer::Options {});
-    ASSERT_TRUE(server->start()) << server->errorText();
-    process.setServer(server->baseUrl());
-
-    std::vector<Walk::Step> steps;
-    Walk walk({ .screens = process.home() / "screens", .report = [&](const Walk::Step& step) { steps.push_back(step); } });
-    std::vector<std::string> shown;
-    const bool passed = walk.run("votes");
-    for (const auto& step : steps)
-        shown.push_back(step.name + ": " + step.shown);
-    EXPECT_TRUE(passed) << testing::PrintToString(shown);
+    auto run = walk("votes");
+    const auto& steps = run.steps;
+    const auto& shown = run.shown;
+    EXPECT_TRUE(run.passed) << testing::PrintToString(shown);
     ASSERT_EQ(steps.size(), 9u) << testing::PrintToString(shown);
     EXPECT_EQ(shown[4], "hot comments: 2 hot comments under the header, then 查看更多");
     EXPECT_NE(shown[5].find("after the login: liked yes"), std::string::npos) << shown[5];
@@ -37,7 +23,4 @@ TEST(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
     EXPECT_NE(shown[8].find("the server counts 413 and 961"), std::string::npos) << shown[8];
     for (const auto& step : steps)
         EXPECT_TRUE(std::filesystem::exists(step.picture)) << step.name;
-    (void)walk.end();
-    process.end();
-    server.reset();
 }

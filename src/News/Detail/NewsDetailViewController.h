@@ -186,7 +186,6 @@ public:
     void collect() override;
     void addCollect();
     void deleteCollect();
-    bool isSetGoodOrNot();
     std::string description; // of the last share
     std::shared_ptr<MTRequest> shareFeedbackRequest;
     void share() override;

@@ -9,6 +9,7 @@
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/CommentRule.h"
+#include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
@@ -103,8 +104,15 @@ void NewsDetailViewController::reloadTable()
     tableview->reloadData();
 }
 
-// The bar's like button, the gallery's and the comment page's follow once they are built.
-void NewsDetailViewController::showLiked(bool /*liked*/, bool /*counted*/) { }
+void NewsDetailViewController::showLiked(bool liked, bool counted)
+{
+    if (counted && showGroupPics && groupPicController)
+        groupPicController->resetGoodAction(liked);
+    else if (auto bar = noteToolBar())
+        bar->setGoodState(liked);
+    if (counted && commentPage)
+        commentPage->resetGoodState(liked);
+}
 
 void NewsDetailViewController::openReplyInput(const std::shared_ptr<NewsCommentUnit>& target)
 {
@@ -132,7 +140,10 @@ void NewsDetailViewController::precommentClicked(int tag)
 }
 
 // Turning to the comment page is the tool bar's; it opens from here once the bar is built.
-void NewsDetailViewController::commentMoreButttonClicked() { }
+void NewsDetailViewController::commentMoreButttonClicked()
+{
+    commentWithOpen(false);
+}
 
 void NewsDetailViewController::hotCommentTapped(const ui::IndexPath& path)
 {

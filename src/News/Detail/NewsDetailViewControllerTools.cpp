@@ -211,11 +211,6 @@ void NewsDetailViewController::deleteCollect()
     noticeOnTopWindow("取消收藏");
 }
 
-bool NewsDetailViewController::isSetGoodOrNot()
-{
-    return ndUnit() && ndUnit()->remark == "good";
-}
-
 // --- Sharing ---
 
 namespace {

@@ -7,9 +7,11 @@
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsCommentCell.h"
+#include "News/Detail/NoteToolBar.h"
 #include "Shell/MainStoryboard.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -188,4 +190,17 @@ TEST_F(NewsDetailViewControllerActionsTest, HotCommentRowsFollowTheCommentRuleAn
     process.runUntilIdle();
     EXPECT_EQ(comment->support, "8");
     EXPECT_EQ(comment->is_support, 1);
+}
+
+TEST_F(NewsDetailViewControllerActionsTest, TheBarsLikeButtonSendsARemarkAndShowsItsAnswer)
+{
+    answer({ { "remark", "" } });
+    LoginedController::shareInstance().setLoginedState(true);
+    auto bar = screen->noteToolBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->goodButton->image(), ui::Image::named("detail_good"));
+    bar->goodButton->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(transport.respondLatest(200, R"({"status":"success"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(bar->goodButton->image(), ui::Image::named("detail_good_al"));
 }
