@@ -42,14 +42,31 @@ ArticleActions::ArticleActions(Inputs inputs, Screen& screen)
 {
 }
 
-std::shared_ptr<MTRequest> ArticleActions::newRequest(std::shared_ptr<MTRequest>& slot, const char* query)
+std::shared_ptr<MTRequest> ArticleActions::newRequest(std::shared_ptr<MTRequest>& slot, const char* query,
+    void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)())
 {
     if (slot)
         slot->ignoreReply();
     slot = std::make_shared<MTRequest>();
     slot->method = "POST";
     slot->URL = ApiConfig::apiUrl(std::string("news.php?") + query);
-    slot->delegate = weak_from_this();
+    // A reply that is not a JSON object ends a request that holds an in-flight mark as a failure;
+    // a transport failure always shows its notice and ends the mark.
+    slot->setReplyHandlers<ArticleActions>(
+        shared_from_this(),
+        [reply, ended](ArticleActions& actions, const std::string& data) {
+            if (auto parsed = base::Json::parseObject(data)) {
+                (actions.*reply)(*parsed);
+            } else if (ended) {
+                (actions.*ended)();
+                actions.m_screen.showNotice(kUnreadable);
+            }
+        },
+        [ended](ArticleActions& actions, int /*error*/) {
+            actions.m_screen.showNotice(kConnectionFailed);
+            if (ended)
+                (actions.*ended)();
+        });
     return slot;
 }
 
@@ -99,7 +116,7 @@ void ArticleActions::makeRemarkAction()
         return;
     m_isTou = true;
     m_screen.showBusy(true);
-    auto request = newRequest(m_remarkRequest, "m=remark");
+    auto request = newRequest(m_remarkRequest, "m=remark", &ArticleActions::remarkReply, &ArticleActions::remarkEnded);
     request->setParam_forKey(m_inputs.showPaper ? "paper" : "news", "func");
     request->setParam_forKey(m_inputs.showPaper ? m_inputs.paperTime + "_" + m_inputs.paperbanci + "_" + m_inputs.strId : m_inputs.strId, "newsid");
     request->setParam_forKey(remarkString, "remark");
@@ -204,7 +221,7 @@ void ArticleActions::makeZanAction()
     if (!m_zanSentId.empty())
         eraseId(m_zanArray, m_zanSentId);
     m_zanSentId = deallIdString;
-    auto request = newRequest(m_zanRequest, "m=comment_remark");
+    auto request = newRequest(m_zanRequest, "m=comment_remark", &ArticleActions::zanReply, &ArticleActions::zanEnded);
     request->setParam_forKey(deallIdString, "comment_data_id");
     request->sendAsynchRequest();
 }
@@ -317,7 +334,7 @@ void ArticleActions::pkClicked(const VoteInfoUnit& poll, bool right, bool logged
 
 void ArticleActions::sendVoteAction()
 {
-    auto request = newRequest(m_voteRequest, "m=vote&act=save");
+    auto request = newRequest(m_voteRequest, "m=vote&act=save", &ArticleActions::voteReply, nullptr);
     request->setParam_forKey(voteId, "voteid");
     request->setParam_forKey(ArticleVoteLayout::opidText(chosen(voteId)), "opid");
     request->sendAsynchRequest();
@@ -343,38 +360,3 @@ void ArticleActions::voteReply(const nlohmann::json& reply)
     m_screen.reloadTable();
 }
 
-// --- Replies ---
-
-void ArticleActions::finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data)
-{
-    auto parsed = base::Json::parseObject(data);
-    if (!parsed) {
-        // A remark or a like still holds its in-flight mark: it ends as a failure. Any other
-        // unreadable reply is dropped.
-        if (request == m_zanRequest) {
-            zanEnded();
-            m_screen.showNotice(kUnreadable);
-        } else if (request == m_remarkRequest) {
-            remarkEnded();
-            m_screen.showNotice(kUnreadable);
-        }
-        return;
-    }
-    const nlohmann::json& reply = *parsed;
-    if (request == m_zanRequest)
-        zanReply(reply);
-    else if (request == m_remarkRequest)
-        remarkReply(reply);
-    else if (request == m_voteRequest)
-        voteReply(reply);
-    // The share reward's reply changes nothing on screen.
-}
-
-void ArticleActions::errorLoad_withError(const std::shared_ptr<MTRequest>& request, int /*error*/)
-{
-    m_screen.showNotice(kConnectionFailed);
-    if (request == m_zanRequest)
-        zanEnded();
-    else if (request == m_remarkRequest)
-        remarkEnded();
-}

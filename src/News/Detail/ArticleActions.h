@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Model/Request/MTRequestDelegate.h"
 #include "News/Detail/ArticleLoader.h"
 
 #include <map>
@@ -21,9 +20,8 @@ class VoteOptionUnit;
 // request of each kind at a time; a request that replaces another detaches it first, so the old
 // one's late reply is heard by nobody.
 //
-// It is the delegate of its requests and tells their replies apart by the request that answered.
-// NewsDetailViewController owns one and applies what it hears through its Screen.
-class ArticleActions : public MTRequestDelegate, public std::enable_shared_from_this<ArticleActions> {
+// Each request is sent with the closures of its own kind. NewsDetailViewController owns one and applies what it hears through its Screen.
+class ArticleActions : public std::enable_shared_from_this<ArticleActions> {
 public:
     class Screen {
     public:
@@ -114,18 +112,12 @@ public:
     // The poll being sent; empty when none.
     std::string voteId;
 
-    // The requests in flight or last sent.
-    const std::shared_ptr<MTRequest>& remarkRequest() const { return m_remarkRequest; }
-    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest; }
-    const std::shared_ptr<MTRequest>& voteRequest() const { return m_voteRequest; }
-
-    // MTRequestDelegate: every reply comes here and goes to the handler of its request.
-    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override;
-    void errorLoad_withError(const std::shared_ptr<MTRequest>& request, int error) override;
-
 private:
     ArticleActions(Inputs inputs, Screen& screen);
-    std::shared_ptr<MTRequest> newRequest(std::shared_ptr<MTRequest>& slot, const char* query);
+    // Replaces the request in `slot`; its reply goes to `reply`, and `ended` (when given) clears
+    // the kind's in-flight mark after a failure.
+    std::shared_ptr<MTRequest> newRequest(std::shared_ptr<MTRequest>& slot, const char* query,
+        void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)());
     std::shared_ptr<NewsCommentUnit> hotComment(size_t index) const;
     void replyTo(std::shared_ptr<NewsCommentUnit> comment, bool loggedIn);
     void remarkEnded();
