@@ -1,6 +1,7 @@
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsUnit.h"
 #include "News/Lists/NewsListTableSource.h"
+#include "ScrollSteps.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
@@ -78,17 +79,7 @@ static void BM_NewsListScrollSteps(benchmark::State& state)
         window->addSubview(table);
         table->reloadData();
         double end = std::min(8000.0, table->contentSize().height - table->bounds().height());
-        int64_t steps = 0;
-        for (auto _ : state) {
-            for (double y = 0; y <= end; y += 4) {
-                table->setContentOffset({ 0, y });
-                loop->runUntilIdle();
-                ++steps;
-            }
-            table->setContentOffset({ 0, 0 });
-            loop->runUntilIdle();
-        }
-        state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        scrollSteps(state, *table, *loop, end, 4);
         window->setHidden(true);
     }
     std::filesystem::remove_all(home);

@@ -1,3 +1,4 @@
+#include "ScrollSteps.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
@@ -61,17 +62,7 @@ static void BM_TableViewScrollOnePointSteps(benchmark::State& state)
         window->addSubview(table);
         table->reloadData();
         double end = table->contentSize().height - table->bounds().height();
-        int64_t steps = 0;
-        for (auto _ : state) {
-            for (double y = 0; y <= end; y += 1) {
-                table->setContentOffset({ 0, y });
-                loop->runUntilIdle();
-                ++steps;
-            }
-            table->setContentOffset({ 0, 0 });
-            loop->runUntilIdle();
-        }
-        state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        scrollSteps(state, *table, *loop, end, 1);
         state.counters["steps per pass"] = end + 1;
         window->setHidden(true);
     }
