@@ -3,6 +3,7 @@
 
 #include "DemoWalk.h"
 
+#include <cstdio>
 #include <filesystem>
 
 using ListsWalk = DemoWalk;
@@ -15,12 +16,17 @@ TEST_F(ListsWalk, DrawsEveryDemoListWithItsRows)
     ASSERT_EQ(steps.size(), 15u) << testing::PrintToString(run.shown);
     // The home channel: focus and headline, a page of rows with its blocks, the ad and load-more rows.
     EXPECT_TRUE(steps[4].shown.starts_with("list 1: 2 sections, 2")) << steps[4].shown;
-    const std::vector<std::pair<size_t, std::string>> expected {
-        { 9, "list 3: 4 sections, 24 rows" }, // three days with their day rows, then load-more
-        { 14, "list 4: 2 sections, 23 rows" }, // the top item, 20 questions, the ad row (no question, no height), load-more
-    };
-    for (const auto& [index, text] : expected)
-        EXPECT_EQ(steps[index].shown, text) << steps[index].name;
+    // The timeline: 20 rows under their days, each day a section with its day row, then load-more.
+    // The demo rows are dated minutes before now, so they span three days or, early in the day,
+    // four.
+    int days = 0;
+    int rows = 0;
+    ASSERT_EQ(std::sscanf(steps[9].shown.c_str(), "list 3: %d sections, %d rows", &days, &rows), 2) << steps[9].shown;
+    --days; // the load-more section
+    EXPECT_TRUE(days == 3 || days == 4) << steps[9].shown;
+    EXPECT_EQ(rows, 20 + days + 1) << steps[9].shown;
+    // The top item, 20 questions, the ad row (no question, no height), load-more.
+    EXPECT_EQ(steps[14].shown, "list 4: 2 sections, 23 rows");
     for (size_t i = 4; i < steps.size(); ++i)
         EXPECT_TRUE(std::filesystem::exists(steps[i].picture)) << steps[i].name;
 }
