@@ -68,7 +68,7 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "main", "media", "push", "list", "lists", "tools", "opening", "comments", "votes" };
+    return { "launch", "start", "main", "media", "push", "list", "lists", "tools", "opening", "comments", "votes" };
 }
 
 Walk::Walk(Options options)
@@ -95,6 +95,10 @@ bool Walk::run(std::string_view name)
     std::vector<std::pair<const char*, Action>> steps;
     if (name == "launch") {
         steps = launchSteps;
+    } else if (name == "start") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("home", &Walk::homeScreen);
     } else if (name == "main") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -66,6 +66,7 @@ public:
 
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
+    // "start" (the launch walk, into the app, and the home screen with its first channel's list),
     // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; the
     // home screen with its first channel's list; then the drawer frame with each drawer opened
     // and closed, the left drawer's menu, its settings panel and about page, the right drawer's
