@@ -68,7 +68,8 @@ std::string Walk::Step::line() const
 
 std::vector<std::string> Walk::names()
 {
-    return { "launch", "start", "main", "media", "push", "list", "lists", "tools", "opening", "comments", "votes" };
+    return { "launch", "start", "main", "drawers", "gallery", "article", "channels", "media", "push", "list", "lists", "tools",
+        "opening", "comments", "votes" };
 }
 
 Walk::Walk(Options options)
@@ -103,6 +104,11 @@ bool Walk::run(std::string_view name)
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("home", &Walk::homeScreen);
+        addRoadSteps(steps);
+    } else if (name == "drawers") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("home", &Walk::homeScreen);
         steps.emplace_back("drawer frame", &Walk::drawerFrame);
         steps.emplace_back("left drawer by pan", &Walk::leftDrawerByPan);
         steps.emplace_back("left drawer closed", &Walk::leftDrawerClosed);
@@ -114,6 +120,9 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("right drawer menu", &Walk::rightDrawerMenu);
         steps.emplace_back("city picker", &Walk::cityPicker);
         steps.emplace_back("drag back", &Walk::dragBack);
+    } else if (name == "gallery") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("gallery", &Walk::gallery);
         steps.emplace_back("gallery page", &Walk::galleryPage);
         steps.emplace_back("gallery zoom", &Walk::galleryZoom);
@@ -121,20 +130,27 @@ bool Walk::run(std::string_view name)
         steps.emplace_back("group gallery", &Walk::groupGallery);
         steps.emplace_back("comment panel", &Walk::commentPanel);
         steps.emplace_back("gallery closed", &Walk::galleryClosed);
+    } else if (name == "article") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
         steps.emplace_back("article", &Walk::article);
         steps.emplace_back("paper article", &Walk::paperArticle);
         steps.emplace_back("web page", &Walk::webPage);
         steps.emplace_back("web action sheet", &Walk::webActionSheet);
         steps.emplace_back("next article panel", &Walk::nextArticlePanel);
         steps.emplace_back("next article", &Walk::nextArticle);
-        steps.emplace_back("next channel", &Walk::nextChannel);
-        steps.emplace_back("channel editor", &Walk::channelEditor);
-        steps.emplace_back("channel moved", &Walk::channelMoved);
-        steps.emplace_back("home rebuilt", &Walk::homeRebuilt);
         steps.emplace_back("article body", &Walk::articleBody);
         steps.emplace_back("article font 14", &Walk::articleFont14);
         steps.emplace_back("article font 20", &Walk::articleFont20);
         steps.emplace_back("article font 23", &Walk::articleFont23);
+    } else if (name == "channels") {
+        steps = launchSteps;
+        steps.emplace_back("into the app", &Walk::intoTheApp);
+        steps.emplace_back("home", &Walk::homeScreen);
+        steps.emplace_back("next channel", &Walk::nextChannel);
+        steps.emplace_back("channel editor", &Walk::channelEditor);
+        steps.emplace_back("channel moved", &Walk::channelMoved);
+        steps.emplace_back("home rebuilt", &Walk::homeRebuilt);
     } else if (name == "push") {
         steps = launchSteps;
         steps.emplace_back("into the app", &Walk::intoTheApp);

@@ -67,26 +67,29 @@ public:
     static constexpr std::string_view defaultName = "main";
     // The walks by name: "launch" (the launch, the start-up check, the channel synchronisation),
     // "start" (the launch walk, into the app, and the home screen with its first channel's list),
-    // "main" (the launch walk, then into the app: the guide left or the hand-over awaited; the
-    // home screen with its first channel's list; then the drawer frame with each drawer opened
-    // and closed, the left drawer's menu, its settings panel and about page, the right drawer's
-    // menu and the city picker, a screen pushed on the home stack and dragged halfway back, the
-    // picture gallery, two articles, a web page opened from the article's link with its action
-    // sheet, and the next article pulled in past the end; then a swipe to the next channel, the
-    // subscription editor, a channel moved there and the home rebuilt), "media" (the launch walk
-    // and into the app, then the video player on the demo video and the photo picker), "push" (the
-    // launch walk and into the app), "list" (the launch walk and into the app, then the first
-    // channel's news list and its page 2), "lists" (the launch walk and into the app, then news lists
-    // that together show every kind of row), "tools" (the launch walk and into the app, then the
-    // article's bottom bar, a favourite, the share sheet, the video inline and full screen, and a
-    // body picture in the gallery and back), "opening" (the launch walk and into the app, then a
-    // tap on each kind of list item, the news search, a single list, a question channel, a
-    // sub-category grid and the focus carousel), "comments" (the launch walk and into the app,
-    // then an article's comment page with its floors, the input panel, a posted comment shown, a
-    // like and a folded chain opened) and "votes" (the launch walk and into the app, then an
-    // article's hot comments, the article and a hot comment liked, and two polls voted in). Into
-    // the app, every walk that goes there opens the
-    // address and delivers the push notification of its options, if any.
+    // "main" (the reader's road: the launch walk with the guide left or the launch ad shown, the
+    // home's first list, a swipe to the second channel, its first news row opened, the article's
+    // pictures in the gallery, a favourite after a login, the comment page with a comment posted,
+    // back by drag, the local channel's area head, another city chosen in the picker and the lists
+    // reloaded for it, the left drawer, its font slider and about page, its news search and a
+    // result, a web page from that article's link, the right drawer with night mode on and off,
+    // back home). The named parts each start with the launch walk and the step into the app:
+    // "drawers" (the drawer frame with each drawer opened and closed, the left drawer's menu, its
+    // settings panel and about page, the right drawer's menu and the city picker, a screen pushed
+    // on the home stack and dragged halfway back), "gallery" (the picture gallery paged, zoomed,
+    // a picture saved, group mode with captions and the comment panel), "article" (two articles,
+    // a web page opened from the article's link with its action sheet, the next article pulled in
+    // past the end, the body at four font sizes), "channels" (a swipe to the next channel, the
+    // subscription editor, a channel moved there and the home rebuilt), "media" (the video player
+    // on the demo video and the photo picker), "push" (nothing more), "list" (the first channel's
+    // news list and its page 2), "lists" (news lists that together show every kind of row),
+    // "tools" (the article's bottom bar, a favourite, the share sheet, the video inline and full
+    // screen, and a body picture in the gallery and back), "opening" (a tap on each kind of list
+    // item, the news search, a single list, a question channel, a sub-category grid and the focus
+    // carousel), "comments" (an article's comment page with its floors, the input panel, a posted
+    // comment shown, a like and a folded chain opened) and "votes" (an article's hot comments, the
+    // article and a hot comment liked, and two polls voted in). Into the app, every walk that goes
+    // there opens the address and delivers the push notification of its options, if any.
     static std::vector<std::string> names();
 
     explicit Walk(Options options);
@@ -242,6 +245,33 @@ private:
     Result subCategoryGrid(Step& step);
     Result focusCarousel(Step& step);
 
+    // The reader's road after the home's first list (WalkRoad.cpp).
+    struct RoadWalk;
+    static void addRoadSteps(std::vector<std::pair<const char*, Action>>& steps);
+    // Waits for an article pushed on the home stack to show the server's reply, or its failure
+    // over the stored copy.
+    Result waitForArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
+    // The login screen on top of the home stack: the demo reader logs in, the screen closes and
+    // tells its opener. False, with why, when the login failed.
+    bool logInOnLoginScreen(std::string& failure);
+    Result listArticle(Step& step);
+    Result articlePictures(Step& step);
+    Result roadFavourite(Step& step);
+    Result roadCommentPage(Step& step);
+    Result roadCommentPosted(Step& step);
+    Result backByDrag(Step& step);
+    Result localChannel(Step& step);
+    Result areaPicker(Step& step);
+    Result cityChanged(Step& step);
+    Result fontSlider(Step& step);
+    Result drawerSearch(Step& step);
+    Result searchResult(Step& step);
+    Result linkedWebPage(Step& step);
+    Result nightMode(Step& step, bool on);
+    Result nightModeOn(Step& step);
+    Result nightModeOff(Step& step);
+    Result backHome(Step& step);
+
     Result runStep(const char* name, Action action);
     // The centre's first tab: the home screen's navigation stack, or null.
     std::shared_ptr<ui::NavigationController> homeNavigation() const;
@@ -274,6 +304,7 @@ private:
     std::shared_ptr<CommentWalk> m_commentWalk;
     std::shared_ptr<WalkedList> m_walkedList;
     std::shared_ptr<OpeningWalk> m_openingWalk;
+    std::shared_ptr<RoadWalk> m_roadWalk;
     int m_stepCount = 0;
     double m_channelsAt = -1;
     double m_firstListAt = -1;

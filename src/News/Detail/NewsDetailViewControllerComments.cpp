@@ -132,6 +132,9 @@ void NewsDetailViewController::succesChangeAccount()
 {
     using Resume = ArticleLoader::Resume;
     const Resume resume = m_loader->loginSucceeded();
+    // Whatever the login was for, the comment page posts and likes as the new reader from now on.
+    if (commentPage)
+        commentPage->reloadUserAction();
     switch (resume) {
     case Resume::OpenCommentPanel:
         openCommentView();
@@ -141,7 +144,6 @@ void NewsDetailViewController::succesChangeAccount()
     case Resume::PageReply:
         if (!commentPage)
             break;
-        commentPage->reloadUserAction();
         if (resume == Resume::PageCommentPanel)
             commentPage->openCommentView();
         else if (resume == Resume::PageLike)
