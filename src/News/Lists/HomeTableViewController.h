@@ -175,8 +175,8 @@ public:
     // page 1 is asked for again under the progress strip, so that the rows are those of that area
     // also when the channels cannot be fetched to rebuild the pages.
     void reloadAreaInfoAction();
-    // The question rows' buttons (tags as the row source sets them).
-    // Question rows (HomeTableViewControllerQuestions.cpp).
+    // The question rows' buttons, tags as the row source sets them
+    // (HomeTableViewControllerQuestions.cpp).
     virtual void contentMoreButtonClicked(int tag);
     virtual void answerMoreButtonClicked(int tag);
     virtual void picButtonClicked(int tag);
