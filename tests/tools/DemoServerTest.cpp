@@ -237,6 +237,43 @@ TEST_F(DemoServerTest, ListPagesCarryTwentyRowsWithTheChannelHeadOnTheFirstPageO
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(DemoServerTest, TheLocalChannelAnswersForTheAreaTheRequestNames)
+{
+    startServer();
+    auto titles = [this](const std::string& city, const std::string& county) {
+        auto list = post<HttpNewsList>("news.php?m=list&cid=2&page=1", { { "key", "" }, { "city", city }, { "county", county } },
+            [](HttpNewsList& request) { request.page = 1; });
+        std::vector<std::string> found;
+        for (size_t i = 0; i < list->newsListArray.size(); ++i) {
+            if (auto row = newsAt(*list, i); row && row->intFunc != 18)
+                found.push_back(row->title);
+        }
+        return found;
+    };
+    // No city chosen and the channel's own area (济南, 历下区 or no county) answer the same rows.
+    const auto home = titles("0", "");
+    ASSERT_EQ(home.size(), 20u);
+    EXPECT_EQ(home[0], "老城片区改造启动 十二家老字号将原址回迁");
+    EXPECT_EQ(titles("531", "历下区"), home);
+    EXPECT_EQ(titles("531", ""), home);
+    struct Case {
+        const char* city;
+        const char* county;
+        const char* named;
+    } cases[] = { { "532", "市南区", "市南区" }, { "531", "市中区", "市中区" }, { "532", "", "青岛市" } };
+    for (const auto& c : cases) {
+        const auto area = titles(c.city, c.county);
+        ASSERT_EQ(area.size(), 20u) << c.city << c.county;
+        EXPECT_EQ(area[0], std::string(c.named) + "：新一季供暖开始试运行 热力公司提醒检查阀门");
+        EXPECT_TRUE(base::Text::hasPrefix(area[2], std::string(c.named) + "："));
+        EXPECT_EQ(area[3], home[0]);
+    }
+    // Other channels answer the same rows for every area.
+    auto news = post<HttpNewsList>("news.php?m=list&cid=1&page=1", { { "key", "" }, { "city", "532" }, { "county", "市南区" } });
+    EXPECT_EQ(newsAt(*news, 0)->title, "连日降雨后 城区泉水水位回升至今年最高");
+    EXPECT_EQ(server->refusedCount(), 0);
+}
+
 TEST_F(DemoServerTest, SearchesAreAnsweredFromTheArticlesInTheNewsSearchAndInAChannel)
 {
     startServer();

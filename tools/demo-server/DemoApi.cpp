@@ -43,6 +43,29 @@ int pageOf(const DemoRequest& request)
     return std::max(1, Text::intValue(request.field("page")));
 }
 
+// A copy of a row entry with "{area}" in its texts replaced by the area's name.
+json namingArea(const json& entry, const std::string& area)
+{
+    auto named = entry;
+    for (auto& value : named) {
+        if (value.is_string())
+            value = Text::replaceAll(value.get<std::string>(), "{area}", area);
+    }
+    return named;
+}
+
+// The city of the area list whose id is `id`, or nullptr.
+const json* cityOf(const DemoContent& content, const std::string& id)
+{
+    if (auto* cities = Json::array(content.file("areas"), "17")) {
+        for (const auto& city : *cities) {
+            if (Json::textOr(city, "id") == id)
+                return &city;
+        }
+    }
+    return nullptr;
+}
+
 // The rows of one page of 20, counted from 1.
 json pageSlice(const json& rows, int page)
 {
@@ -308,15 +331,29 @@ DemoReply DemoApi::channels(const DemoRequest& r)
     // The city of the request's area code and its county, or the newspaper's home city.
     variable["city"] = Json::textOr(all, "city");
     variable["county"] = Json::textOr(all, "county");
-    if (auto* cities = Json::array(m_content.file("areas"), "17")) {
-        for (const auto& city : *cities) {
-            if (Json::textOr(city, "id") == r.field("city")) {
-                variable["city"] = Json::textOr(city, "name");
-                variable["county"] = r.field("county");
-            }
-        }
+    if (auto* city = cityOf(m_content, r.field("city"))) {
+        variable["city"] = Json::textOr(*city, "name");
+        variable["county"] = r.field("county");
     }
     return answer({ { "Message", kSucceed }, { "variable", variable } }, r);
+}
+
+std::optional<std::string> DemoApi::foreignArea(const json* list, const DemoRequest& r) const
+{
+    auto* home = list ? Json::object(*list, "home_area") : nullptr;
+    if (!home || !arrayOr(list, "area_rows"))
+        return std::nullopt;
+    // "0" or nothing: the reader chose no city, so the list is the one of the channel's own area.
+    const std::string city = r.field("city");
+    const std::string county = r.field("county");
+    if (city.empty() || city == "0")
+        return std::nullopt;
+    if (city == Json::textOr(*home, "city") && (county.empty() || county == Json::textOr(*home, "county")))
+        return std::nullopt;
+    if (!county.empty())
+        return county;
+    auto* found = cityOf(m_content, city);
+    return found ? Json::textOr(*found, "name") : city;
 }
 
 DemoReply DemoApi::listPage(const DemoRequest& r)
@@ -336,10 +373,18 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
                     rows.push_back(newsRow({ { "article", Json::textOr(article, "id") } }));
             }
         }
-    } else if (auto* entries = arrayOr(list, "rows")) {
-        for (const auto& entry : *entries) {
-            if (entry.is_object())
-                rows.push_back(newsRow(entry));
+    } else {
+        if (auto area = foreignArea(list, r)) {
+            for (const auto& entry : *arrayOr(list, "area_rows")) {
+                if (entry.is_object())
+                    rows.push_back(newsRow(namingArea(entry, *area)));
+            }
+        }
+        if (auto* entries = arrayOr(list, "rows")) {
+            for (const auto& entry : *entries) {
+                if (entry.is_object())
+                    rows.push_back(newsRow(entry));
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,11 @@ private:
     DemoReply check(const DemoRequest& request);
     DemoReply channels(const DemoRequest& request);
     DemoReply listPage(const DemoRequest& request);
+    // The name of the area a list request names ("city" code and "county" name) when the list
+    // answers by area ("home_area" and "area_rows", the local channel) and that area is not the
+    // list's own: the county, or the city when no county is chosen. Such an area's rows start
+    // with the list's "area_rows", which name it in place of "{area}".
+    std::optional<std::string> foreignArea(const nlohmann::json* list, const DemoRequest& request) const;
     DemoReply article(const DemoRequest& request, bool paper);
     DemoReply commentPage(const DemoRequest& request);
     DemoReply postComment(const DemoRequest& request);

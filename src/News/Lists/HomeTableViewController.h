@@ -168,9 +168,15 @@ public:
     // (HomeTableViewControllerOpening.cpp).
     virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
     void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
-    // The area head's buttons and the question rows' buttons (tags as the row source sets them).
-    virtual void areaChooseAction() { }
-    // Question rows (HomeTableViewControllerQuestions.cpp).
+    // The area head's buttons: the city and county picker in home mode, pushed on the owner's
+    // stack; a list pushed on its own becomes its own owner first.
+    virtual void areaChooseAction();
+    // After the reader chose another area: the table reloads, so that the area head names it, and
+    // page 1 is asked for again under the progress strip, so that the rows are those of that area
+    // also when the channels cannot be fetched to rebuild the pages.
+    void reloadAreaInfoAction();
+    // The question rows' buttons, tags as the row source sets them
+    // (HomeTableViewControllerQuestions.cpp).
     virtual void contentMoreButtonClicked(int tag);
     virtual void answerMoreButtonClicked(int tag);
     virtual void picButtonClicked(int tag);

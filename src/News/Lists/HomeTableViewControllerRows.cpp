@@ -7,7 +7,9 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/ReadHandler.h"
 #include "News/Lists/ItemRouting.h"
+#include "News/Lists/NewsListRules.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/ChooseLocationViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -133,4 +135,24 @@ bool HomeTableViewController::hasRead(int id)
 void HomeTableViewController::navsDidClicked(const std::shared_ptr<BlockUnit>& block)
 {
     stretchWork(block);
+}
+
+void HomeTableViewController::areaChooseAction()
+{
+    if (!par.lock())
+        par = weak_from_this();
+    auto navigation = ownerScreen()->navigationController();
+    if (!navigation)
+        return;
+    auto picker = std::make_shared<ChooseLocationViewController>();
+    picker->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(picker, true);
+}
+
+void HomeTableViewController::reloadAreaInfoAction()
+{
+    reloadData();
+    // Every list request names the area; the stored first page is that of the area before.
+    if (!NewsListRules::isSearchList(channelId()))
+        getDataWithShowingRefreshHeader();
 }

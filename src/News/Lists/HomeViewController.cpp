@@ -187,13 +187,17 @@ void HomeViewController::viewWillAppear(bool animated)
         }
     }
     auto app = AppDelegate::shared();
+    // The reader chose another area: the list in view names it and reloads, and the channels are
+    // fetched again for it (their reply rebuilds the pages).
     if (app && app->reloadCategory) {
+        if (auto list = selectedPage())
+            list->reloadAreaInfoAction();
         requestChannels(false);
         app->reloadCategory = false;
     }
     if (app && app->infoCommit) {
         app->infoCommit = false;
-        if (auto list = page(size_t(topscrview ? topscrview->selectedIndex : 0)))
+        if (auto list = selectedPage())
             list->startLoadDataWithRollingWait();
     } else if (goCommitInfo) {
         goCommitInfo = false;
@@ -277,6 +281,11 @@ void HomeViewController::dayAndNightMode()
 std::shared_ptr<HomeTableViewController> HomeViewController::page(size_t p) const
 {
     return p < scrollPages.size() ? scrollPages[p] : nullptr;
+}
+
+std::shared_ptr<HomeTableViewController> HomeViewController::selectedPage() const
+{
+    return page(size_t(topscrview ? topscrview->selectedIndex : 0));
 }
 
 void HomeViewController::setSubscribeArray(std::vector<std::shared_ptr<NewsCatogoryEntity>> channels)
@@ -462,7 +471,7 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
     auto app = AppDelegate::shared();
     auto drawer = app ? app->drawerController : nullptr;
     const double s = ParentController::hasStatusStrip(base::Device::systemVersion()) ? kStatusStripHeight : 0;
-    auto list = page(size_t(topscrview->selectedIndex));
+    auto list = selectedPage();
     auto fillPager = [this, list] {
         if (!list)
             return;

@@ -87,6 +87,8 @@ public:
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
     // The list of page p, or null while the page is not made.
     std::shared_ptr<HomeTableViewController> page(size_t p) const;
+    // The list of the page the bar has selected, or null while it is not made.
+    std::shared_ptr<HomeTableViewController> selectedPage() const;
 
     // --- What its lists ask of it ---
     void showPercentViewAction();

@@ -13,6 +13,7 @@
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/WindowTableViewCell.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/ChooseLocationViewController.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/PercentActivityView.h"
@@ -470,4 +471,27 @@ TEST_F(NewsList, ATappedNavigationBlockOpensItsArticle)
     EXPECT_EQ(article->strId, "800");
 }
 
+TEST_F(NewsList, TheAreaHeadOfAListOnItsOwnPushesThePickerInHomeModeOnItsOwnStack)
+{
+    auto list = open("2");
+    list->topForumunit->typeName = "本地";
+    answer(pageOf(3));
+    ASSERT_GT(list->tableView_heightForHeaderInSection(*list->tableView, 1), 0);
+    auto head = list->tableView_viewForHeaderInSection(*list->tableView, 1);
+    ASSERT_TRUE(head);
+    // The city button and the transparent button over the label and the arrow.
+    for (auto button : { head->subviews().front(), head->subviews().back() }) {
+        std::static_pointer_cast<ui::Button>(button)->sendActions(ui::ControlEvent::TouchUpInside);
+        process.advance(1);
+        auto picker = std::dynamic_pointer_cast<ChooseLocationViewController>(navigation->topViewController());
+        ASSERT_TRUE(picker);
+        EXPECT_FALSE(picker->choosePersonArea);
+        EXPECT_TRUE(picker->hidesBottomBarWhenPushed());
+        EXPECT_EQ(list->par.lock(), list) << "its own owner";
+        navigation->popViewControllerAnimated(false);
+        process.runUntilIdle();
+    }
 }
+
+}
+

@@ -1,11 +1,15 @@
 #include "News/Lists/HomeViewController.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
 #include "Model/Entity/NoticeUnit.h"
 #include "Model/Request/HttpUpdate.h"
 #include "News/Lists/BupViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/ChooseLocationViewController.h"
+#include "Shell/Gps.h"
+#include "Shell/LeftDrawerViewController.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/UpdateManager.h"
 #include "Views/WaitSingleError.h"
@@ -70,13 +74,32 @@ TEST(HomePagerDecisions, TheNoticePopsUpOncePerNotice)
     EXPECT_FALSE(HomeViewController::showsNotice(std::nullopt, 0));
 }
 
-// A list reply of `rows` news rows.
-std::string pageOf(int rows)
+// A list reply of `rows` news rows whose titles start with `prefix`.
+std::string pageOf(int rows, const std::string& prefix = "row")
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < rows; ++i)
-        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", "row" + std::to_string(i) }, { "func", "news" } });
+        list.push_back({ { "funcstr", std::to_string(1000 + i) }, { "title", prefix + std::to_string(i) }, { "func", "news" } });
     return nlohmann::json { { "variable", { { "list", list }, { "ctime", 0 } } } }.dump();
+}
+
+std::string firstTitle(const HomeTableViewController& list)
+{
+    auto* news = list.listArray.empty() ? nullptr : std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray.front());
+    return news ? (*news)->title : std::string();
+}
+
+// The city button of the local channel's area head as the list's table shows it, or null.
+std::shared_ptr<ui::Button> areaButton(HomeTableViewController& list)
+{
+    list.tableView->layoutIfNeeded();
+    for (const auto& view : list.tableView->subviews()) {
+        if (view->frame().height() != 56 || view->subviews().empty())
+            continue;
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view->subviews().front()))
+            return button;
+    }
+    return nullptr;
 }
 
 class HomeScreenTest : public ::testing::Test {
@@ -113,6 +136,36 @@ protected:
             list.push_back(channel);
         }
         BupViewController::saveSubscribeForum_forumdatatype(list, 0);
+    }
+
+    // Stores the subscription 要闻 ("1") and 本地 ("2"), the local channel.
+    static void subscribeLocal()
+    {
+        std::vector<std::shared_ptr<NewsCatogoryEntity>> list;
+        for (auto [cid, name] : { std::pair { "1", "要闻" }, std::pair { "2", "本地" } }) {
+            auto channel = std::make_shared<NewsCatogoryEntity>();
+            channel->cid = cid;
+            channel->typeName = name;
+            list.push_back(channel);
+        }
+        BupViewController::saveSubscribeForum_forumdatatype(list, 0);
+    }
+
+    // The reader stands in 济南市, 历下区; the home shows the local channel with its rows.
+    std::shared_ptr<HomeTableViewController> openLocal()
+    {
+        app->city = "济南市";
+        app->county = "历下区";
+        auto& defaults = base::UserDefaults::standard();
+        defaults.set(LeftDrawerViewController::kSelectedCityKey, std::string("济南"));
+        defaults.set(Gps::kCurrentSubLocationKey, std::string("历下区"));
+        subscribeLocal();
+        open();
+        fake().respondLatest(200, pageOf(3));
+        swipeTo(1);
+        fake().respondLatest(200, pageOf(3, "历下区"));
+        process.runUntilIdle();
+        return home->page(1);
     }
 
     void open()
@@ -157,6 +210,11 @@ protected:
     testsupport::FakeTransport& fake() { return process.transport(); }
 
     testsupport::TestProcess process;
+    std::shared_ptr<AppDelegate> app = [] {
+        auto app = std::make_shared<AppDelegate>();
+        AppDelegate::setShared(app);
+        return app;
+    }();
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<HomeViewController> home;
     std::shared_ptr<ui::NavigationController> navigation;
@@ -343,4 +401,90 @@ TEST_F(HomeScreenTest, AFailedChannelRequestShowsTheErrorViewAndTheRetryBuildsTh
     EXPECT_EQ(home->page(0)->topForumunit->cid, "1");
 }
 
+// The reader's road: the local channel's area head opens the picker, another city and county are
+// chosen and committed, and back home the head names the new county and the list shows its rows.
+TEST_F(HomeScreenTest, AnAreaChosenFromTheLocalHeadRelabelsTheHeadAndReloadsTheListForIt)
+{
+    auto local = openLocal();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(fake().last().field("city"), "531");
+    EXPECT_EQ(fake().last().field("county"), "历下区");
+    EXPECT_EQ(firstTitle(*local), "历下区0");
+    auto head = areaButton(*local);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->title(), "历下区");
+
+    head->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1);
+    auto picker = std::dynamic_pointer_cast<ChooseLocationViewController>(navigation->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->choosePersonArea);
+    EXPECT_TRUE(picker->hidesBottomBarWhenPushed());
+    EXPECT_EQ(fake().last().field("pid"), "17");
+    fake().respondLatest(200, R"({"status":"success","data":[
+        {"id":"531","name":"济南市","is_open":1,"county":[{"id":"53101","name":"历下区","is_open":1}]},
+        {"id":"532","name":"青岛市","is_open":1,"county":[{"id":"53201","name":"市南区","is_open":1},
+                                                       {"id":"53202","name":"市北区","is_open":1}]}]})");
+    process.runUntilIdle();
+    picker->tableView_didSelectRowAtIndexPath(*picker->leftTable, { 0, 1 });
+    picker->tableView_didSelectRowAtIndexPath(*picker->rightTable, { 0, 0 });
+    const size_t sent = fake().requests().size();
+    picker->rightbuttonClicked();
+    process.advance(1);
+
+    ASSERT_EQ(navigation->topViewController(), home);
+    EXPECT_FALSE(app->reloadCategory) << "cleared by the appearance";
+    EXPECT_EQ(app->county, "市南区");
+    EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "青岛");
+    EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "市南区");
+    ASSERT_EQ(home->page(1), local);
+    EXPECT_EQ(areaButton(*local)->title(), "市南区");
+    // Page 1 of the list in view, then the channels, both for the new area.
+    ASSERT_EQ(fake().requests().size(), sent + 2);
+    const auto& page = fake().requests()[sent];
+    const auto& channels = fake().requests()[sent + 1];
+    EXPECT_NE(page.url.find("m=list&cid=2&page=1"), std::string::npos) << page.url;
+    EXPECT_NE(channels.url.find("m=class"), std::string::npos) << channels.url;
+    for (const auto* request : { &page, &channels }) {
+        EXPECT_EQ(request->field("city"), "532");
+        EXPECT_EQ(request->field("county"), "市南区");
+    }
+
+    // The page comes: the rows are those of the new area even before the channels are in.
+    fake().respondTo(sent, 200, pageOf(3, "市南区"));
+    process.runUntilIdle();
+    EXPECT_EQ(firstTitle(*local), "市南区0");
+    // The channels come: the pages are rebuilt, and the local channel's new list asks for the
+    // new area too.
+    fake().respondTo(sent + 1, 200, R"({"variable":{"class_news":[{"id":"1","typename":"要闻","style":"0"},
+        {"id":"2","typename":"本地","style":"0","area":"532"}],"city":"青岛市","county":"市南区"}})");
+    process.runUntilIdle();
+    auto rebuilt = home->page(1);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, local);
+    EXPECT_EQ(firstTitle(*rebuilt), "市南区0") << "the stored first page of the new area";
+    EXPECT_EQ(fake().last().field("county"), "市南区");
+    EXPECT_EQ(app->city, "青岛市");
+    EXPECT_EQ(areaButton(*rebuilt)->title(), "市南区");
+    EXPECT_EQ(home->topscrview->tab(1)->title(), "青岛") << "the local tab names the city";
 }
+
+TEST_F(HomeScreenTest, ComingBackWithoutACityChangeReloadsNothing)
+{
+    auto local = openLocal();
+    ASSERT_TRUE(local);
+    const size_t sent = fake().requests().size();
+    comeBack();
+    EXPECT_EQ(fake().requests().size(), sent);
+    EXPECT_EQ(home->page(1), local);
+    EXPECT_EQ(areaButton(*local)->title(), "历下区");
+
+    // With the flag set (as "完成" leaves it, also without a change) the same return reloads.
+    app->reloadCategory = true;
+    comeBack();
+    EXPECT_FALSE(app->reloadCategory);
+    EXPECT_EQ(fake().requests().size(), sent + 2);
+}
+
+}
+
