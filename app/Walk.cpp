@@ -416,7 +416,13 @@ Walk::Result Walk::intoTheApp(Step& step)
     // over to the drawer frame by itself after the launch-ad screen's time.
     if (m_app->guideviewcontroller && m_app->window->rootViewController() == m_app->guideviewcontroller)
         m_app->guideviewcontroller->exit();
+    const bool advertising = m_app->adviewcontroller && m_app->window->rootViewController() == m_app->adviewcontroller;
+    const double waitStart = base::RunLoop::main().now();
     bool entered = waitFor([this] { return m_app->drawerController && m_app->window->rootViewController() == m_app->drawerController; });
+    // The launch-ad screen stands for its fixed time before it hands over: time the app spends
+    // idle, which the cold-start figures leave out.
+    if (advertising)
+        m_launchAdSeconds = base::RunLoop::main().now() - waitStart;
     step.shown = entered ? rootName() : "still " + rootName();
     return entered ? Result::Passed : Result::Failed;
 }

@@ -111,8 +111,11 @@ public:
     // time spent drawing pictures; negative when the walk did not get there.
     double coldStartToChannels() const { return m_channelsAt < 0 ? -1 : m_channelsAt - m_options.startedAt; }
     // Real seconds from the cold start to the home's first list showing rows, without the time
-    // spent drawing pictures; negative when the walk did not get there.
+    // spent drawing pictures and the launch-ad screen's standing time; negative when the walk did
+    // not get there.
     double coldStartToFirstList() const { return m_firstListAt < 0 ? -1 : m_firstListAt - m_options.startedAt; }
+    // Real seconds the launch-ad screen stood before it handed over to the home; 0 without one.
+    double launchAdSeconds() const { return m_launchAdSeconds; }
     // The first list showed the stored copy of its page before the server answered.
     bool firstListFromStore() const { return m_firstListStored; }
     // The channel names in the local database, in the stored order.
@@ -310,6 +313,7 @@ private:
     double m_firstListAt = -1;
     bool m_firstListStored = false;
     double m_pictureSeconds = 0;
+    double m_launchAdSeconds = 0;
     bool m_picturesWritten = true;
     bool m_ended = false;
     bool m_settingsWritten = true;

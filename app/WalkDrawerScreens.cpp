@@ -12,6 +12,7 @@
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SystemSettingsView.h"
 #include "Views/WaitSingleError.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/services/LocationService.h"
 #include "platform/ui/Application.h"
@@ -27,6 +28,9 @@
 namespace {
 
 using ui::DrawerSide;
+
+// Real seconds the left drawer's step waits for the weather line.
+constexpr double kWeatherWait = 5.0;
 
 // Opens or closes a side of the drawer frame with the toggle and waits until it settled.
 bool toggle(SidraController& drawer, DrawerSide side, const std::function<bool(const std::function<bool()>&)>& waitFor)
@@ -54,7 +58,9 @@ Walk::Result Walk::leftDrawerMenu(Step& step)
         step.shown += "; location off, no weather";
         return Result::Passed;
     }
-    if (!waitFor([&] { return !left->cityL->text().empty(); })) {
+    // The weather comes within moments of the reader being located; a failed weather request
+    // leaves it empty, which a reader does not wait on for long.
+    if (!base::RunLoop::main().runUntil([&] { return !left->cityL->text().empty(); }, kWeatherWait)) {
         step.shown += "; no weather";
         return Result::WentOn;
     }

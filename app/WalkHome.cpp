@@ -85,7 +85,7 @@ Walk::Result Walk::homeScreen(Step& step)
         step.shown = list->topForumunit->typeName + ": no rows";
         return Result::Failed;
     }
-    m_firstListAt = base::RunLoop::main().now() - m_pictureSeconds;
+    m_firstListAt = base::RunLoop::main().now() - m_pictureSeconds - m_launchAdSeconds;
     m_firstListStored = stored;
     // A new start-up notice pops up over the home once: the reader closes it.
     std::string notice;

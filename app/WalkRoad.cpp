@@ -39,6 +39,8 @@
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SidraController.h"
 #include "Shell/SystemSettingsView.h"
+#include "Shell/UpdateManager.h"
+#include "Views/PercentActivityView.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/RunLoop.h"
@@ -397,6 +399,12 @@ Walk::Result Walk::roadCommentPosted(Step& step)
     panel->commentTextView()->setText(text);
     panel->textViewDidChange(*panel->commentTextView());
     waitSeconds(0.4);
+    // An earlier step's notice goes first, so that the post's own is the one read.
+    auto window = ui::Application::shared().topWindow();
+    waitFor([window] {
+        auto shown = window ? ui::Notice::noticeOn(*window) : nullptr;
+        return !shown || !shown->isShowing();
+    });
     const int64_t before = page->state.cmtnum;
     panel->sendComment();
     auto posted = [page, text] {
@@ -407,7 +415,6 @@ Walk::Result Walk::roadCommentPosted(Step& step)
         return std::shared_ptr<NewsCommentUnit>();
     };
     // The post's answer shows as a notice; a page with the comment follows 1.0 s after a success.
-    auto window = ui::Application::shared().topWindow();
     std::string notice;
     waitFor([&] {
         auto shown = window ? ui::Notice::noticeOn(*window) : nullptr;
@@ -596,10 +603,12 @@ Walk::Result Walk::linkedWebPage(Step& step)
         step.shown = "no web page";
         return Result::Failed;
     }
-    const bool loaded = waitFor([page] { return page->webView && !page->webView->isLoading() && !page->webView->request().url.empty(); });
+    // Done when the page loaded or failed to.
     settleAfterPush();
+    waitFor([page] { return page->webView && !page->webView->isLoading(); });
+    const bool loaded = page->webView && !page->webView->request().url.empty();
     if (!loaded || page->titleLabel->text().empty()) {
-        step.shown = "the page did not load: the error view";
+        step.shown = "the page did not load; the title stays \"" + page->titleLabel->text() + "\"";
         return Result::WentOn;
     }
     const std::string& url = page->webView->request().url;
@@ -655,7 +664,7 @@ Walk::Result Walk::areaPicker(Step& step)
     std::shared_ptr<ChooseLocationViewController> picker;
     if (!waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
         step.shown = "the area head opened no picker";
-        return Result::WentOn; // TEMP
+        return Result::Failed;
     }
     // Done with a reply or a failure of the city request.
     const bool answered = waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
@@ -685,39 +694,50 @@ Walk::Result Walk::cityChanged(Step& step)
     auto picker = topAs<ChooseLocationViewController>(navigation);
     if (!picker || !home) {
         step.shown = "no picker";
-        return Result::WentOn; // TEMP
+        return Result::Failed;
     }
-    const bool chosen = picker->model && !picker->model->chooseCounty.empty() && areaShown() != picker->model->chooseCounty;
+    const bool chosen = picker->model && !picker->model->chooseCity.empty();
     const size_t selected = size_t(home->topscrview->selectedIndex);
-    auto before = home->page(selected);
-    const auto requestedBefore = before ? before->latestFreshDate : std::nullopt;
-    // "完成": the choice becomes the app's area and the picker closes.
+    auto manager = UpdateManager::sharedManager();
+    const int channelRequests = manager->topForumsRequestCount();
+    // "完成": the choice becomes the app's area and the picker closes; the home asks for the
+    // channels and the list in view again, for the new area.
+    const double committedAt = base::RunLoop::main().now();
     picker->rightbuttonClicked();
     if (!waitFor([&] { return navigation->topViewController() == home; })) {
         step.shown = "the picker did not close";
         return Result::Failed;
     }
-    waitSeconds(kSlide);
     const std::string area = areaShown();
-    // The lists reload for the new area: the selected one asks the server again.
-    auto reloaded = [&] {
-        auto list = home->page(selected);
-        return list && list->latestFreshDate != requestedBefore && list->getDataFinishedDidExcuted && !list->listArray.empty()
-            && areaHeadButton(*list) && areaHeadButton(*list)->currentTitle() == area;
-    };
     if (!chosen) {
         step.shown = "no other area chosen; the area head " + area;
         return Result::WentOn;
     }
-    if (!waitFor(reloaded)) {
+    // Done when the channel request has ended, and the list in view asked again after "完成" and
+    // its progress strip is gone: the server's rows, or the stored ones after a failure.
+    const bool answered = waitFor([&] {
+        const auto& outcome = manager->lastTopForumsOutcome();
+        auto list = home->page(selected);
+        return manager->topForumsRequestCount() > channelRequests && outcome.request == manager->topForumsRequestCount() && list
+            && list->latestFreshDate >= committedAt && (!list->percentActiveView || !list->percentActiveView->superview());
+    });
+    waitSeconds(kSlide);
+    auto list = home->page(selected);
+    auto head = list ? areaHeadButton(*list) : nullptr;
+    if (!answered || !list || !head || head->currentTitle() != area) {
         step.shown = "the lists did not reload for " + area;
         return Result::Failed;
     }
-    auto list = home->page(selected);
     list->tableView->setContentOffset({ 0, 0 });
-    step.shown = base::Text::format("the area head %s -> %s; %s: %zu rows", m_roadWalk->areaBefore.c_str(), area.c_str(),
-        list->topForumunit->typeName.c_str(), list->listArray.size());
-    return Result::Passed;
+    std::string first;
+    if (auto row = firstNewsRow(*list))
+        first = std::get<std::shared_ptr<NewsUnit>>(list->listArray[size_t(row->row)])->title;
+    const bool fromServer = list->getdataFromNetwork;
+    const std::string before = m_roadWalk->areaBefore.empty() ? "without an area" : m_roadWalk->areaBefore;
+    step.shown = base::Text::format("the area head %s -> %s; %s: ", before.c_str(), area.c_str(),
+                     list->topForumunit->typeName.c_str())
+        + (fromServer ? first : "the stored rows");
+    return fromServer ? Result::Passed : Result::WentOn;
 }
 
 Walk::Result Walk::nightModeOn(Step& step)
