@@ -9,6 +9,7 @@
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/MLNavigationController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -152,7 +153,18 @@ Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArt
             return { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" };
         times.push_back(*milliseconds);
     }
-    return { median(times), base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs) };
+    std::string detail = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
+    // The app's drag-back stack takes a picture of the screen beneath on every push.
+    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation)) {
+        std::vector<double> pictures;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = Clock::now();
+            (void)dragBack->capture();
+            pictures.push_back(secondsSince(start) * 1000);
+        }
+        detail += base::Text::format("; of it the drag-back picture of the screen beneath %.3f ms", median(pictures));
+    }
+    return { median(times), detail };
 }
 
 std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride)

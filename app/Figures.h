@@ -51,7 +51,8 @@ double peakMemoryMegabytes();
 // to its layout done; none when the stored copy did not show.
 std::optional<double> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
-// The median of `runs` openings (the first may find caches cold).
+// The median of `runs` openings (the first may find caches cold). On the app's drag-back stack the
+// detail also gives the median time of the picture of the screen beneath that each push takes.
 Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
 
 // One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run

@@ -1,24 +1,25 @@
 // The work of one interaction, timed as the program times it at the end of a walk (app/Figures.cpp),
 // on a home that holds the demo server's first channel page and its first article as the server
 // sends them, with the text laid out by Pango: opening the stored article and laying it out
-// (without waiting for the server), and one scroll step of the channel's list. Goal: each at most
-// 1 ms.
+// (without waiting for the server), and one scroll step of the channel's list. The list stands in
+// the app's drag-back navigation stack, whose push takes a picture of the screen beneath, and the
+// demo server runs in-process, so that the list's pictures are loaded as in the app. Goal: each at
+// most 1 ms.
 #include "app/Figures.h"
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/HttpNewsList.h"
-#include "ScrollSteps.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/NewsListRules.h"
+#include "ScrollSteps.h"
+#include "Shell/MLNavigationController.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoServer.h"
-#include "platform/base/Clock.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
@@ -35,13 +36,11 @@
 
 namespace {
 
-// Nothing listens there: the requests the screens send fail, and the stored copies stay.
-constexpr const char* kServer = "http://127.0.0.1:9";
 constexpr const char* kChannel = "1";
 constexpr const char* kArticle = "1001";
 
-// The demo API's reply to a news.php request, as the server would send it.
-std::string demoReply(const std::string& operation, demo::DemoRequest::Fields fields)
+// The demo API's reply to a news.php request, as the server at `server` sends it.
+std::string demoReply(const std::string& server, const std::string& operation, demo::DemoRequest::Fields fields)
 {
     static const demo::DemoContent content = [] {
         demo::DemoContent loaded;
@@ -53,36 +52,40 @@ std::string demoReply(const std::string& operation, demo::DemoRequest::Fields fi
     demo::DemoStore store;
     demo::DemoApi api(content, store, [] { return int64_t(std::time(nullptr)); });
     return api.handle({ .script = "news.php", .m = operation, .act = {}, .fields = std::move(fields), .fileField = {},
-                          .fileContent = {}, .baseUrl = kServer })
+                          .fileContent = {}, .baseUrl = server })
         .body;
 }
 
-// A process on a temporary home with the first channel's page 1 and its first article stored, and
-// a window with a navigation stack whose root is that channel's list, drawn from the stored page.
+// The demo server, and a process on a temporary home with the first channel's page 1 and its
+// first article stored, with a window whose drag-back navigation stack has that channel's list at
+// its root, drawn from the stored page, then from the server's with its pictures.
 class StoredHome {
 public:
     StoredHome()
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-figures-bench-" + std::to_string(getpid())))
     {
-        m_process.emplace(base::ProcessContext::Options {
-            .home = m_folder, .clock = std::make_shared<base::ManualClock>(double(std::time(nullptr))), .server = kServer });
+        if (!m_server.start())
+            throw std::runtime_error("the demo server: " + m_server.errorText());
+        const std::string server = m_server.baseUrl();
+        m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = server });
         ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
 
         (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
-            "news", kArticle, demoReply("detail", { { "id", kArticle } }), std::nullopt);
+            "news", kArticle, demoReply(server, "detail", { { "id", kArticle } }), std::nullopt);
         HttpNewsList page;
         page.topKey = NewsListRules::cacheKey(kChannel, "");
-        page.saveLocalList(nlohmann::json::parse(demoReply("list", { { "cid", kChannel } })));
+        page.saveLocalList(nlohmann::json::parse(demoReply(server, "list", { { "cid", kChannel } })));
 
         window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
         list = std::make_shared<HomeTableViewController>();
         list->topForumunit = std::make_shared<NewsCatogoryEntity>();
         list->topForumunit->cid = kChannel;
         list->topForumunit->typeName = "要闻";
-        navigation = std::make_shared<ui::NavigationController>(list);
+        navigation = std::make_shared<MLNavigationController>(list);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        loop().runUntilIdle();
+        // The server's page 1 and the rows' pictures come in meanwhile.
+        (void)loop().runUntil([] { return false; }, 2.0);
     }
     ~StoredHome()
     {
@@ -91,7 +94,7 @@ public:
         list.reset();
         window.reset();
         ui::TextMeasurer::setCurrent(nullptr);
-        m_process.reset(); // closes the database before its folder goes
+        m_process.reset(); // closes the database and the transport before the folder and the server go
         std::filesystem::remove_all(m_folder);
     }
 
@@ -99,9 +102,10 @@ public:
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<HomeTableViewController> list;
-    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<MLNavigationController> navigation;
 
 private:
+    demo::DemoServer m_server { demo::DemoServer::Options {} };
     std::filesystem::path m_folder;
     std::optional<base::ProcessContext> m_process;
 };
@@ -124,6 +128,16 @@ static void BM_OpenStoredArticle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The part of the opening above that the drag-back stack's push spends on its picture of the
+// screen beneath (the list), as the program's detail gives it.
+static void BM_DragBackPicture(benchmark::State& state)
+{
+    StoredHome home;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(home.navigation->capture());
+}
+BENCHMARK(BM_DragBackPicture)->Unit(benchmark::kMillisecond);
 
 // The stored page of the channel's list scrolled down in 4-pt steps and back, each step run
 // through the main loop; the "step" counter is the time of one step.

@@ -47,7 +47,7 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
 
     lines = figures::report(walk.app());
     EXPECT_GT(milliseconds(lines[0]), 0) << lines[0];
-    EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5; of it the drag-back picture of the screen beneath "), std::string::npos) << lines[0];
     EXPECT_EQ(navigation->topViewController(), article) << "the measured screens are gone again";
     EXPECT_FALSE(figures::openStoredArticle(*navigation, { "news", "1002" }));
     EXPECT_EQ(navigation->topViewController(), article);
