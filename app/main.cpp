@@ -1,4 +1,5 @@
 #include "Model/Request/ApiConfig.h"
+#include "app/Figures.h"
 #include "app/Walk.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
@@ -126,7 +127,8 @@ std::string prepareScreens(const std::filesystem::path& folder)
 }
 
 // Launches the app on the real clock and the real network and walks it along a named road,
-// one line per step, then lists the stored channels and the cold-start time.
+// one line per step, then lists the stored channels, the cold-start time, the cost of opening a
+// stored article and of a scroll step of the home list, and the walk's peak memory.
 int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();
@@ -227,6 +229,11 @@ int main(int argc, char** argv)
     if (walk.coldStartToFirstList() >= 0)
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
             walk.firstListFromStore() ? " (the stored copy)" : "");
+    // The walk's own peak, before the figures below open an article again.
+    const double peakMemory = figures::peakMemoryMegabytes();
+    for (const auto& line : figures::report(walk.app()))
+        std::printf("%s\n", line.c_str());
+    std::printf("peak memory: %.1f MB\n", peakMemory);
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

@@ -78,6 +78,11 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
     const Case cases[] = {
         { { "--help" }, 0, "usage: ferroval", "" },
         { { "--home", home, "--server", address, "--walk", "launch" }, 0, "channels stored", "" },
+        // Every walk ends with the figures, those that need the home skipped with the reason.
+        { { "--home", home, "--server", address, "--walk", "launch" }, 0,
+            "opening the stored article and laying it out: skipped, the app shows no home screen\n"
+            "one scroll step of the home list: skipped, the home shows no list\npeak memory: ",
+            "" },
         { { "--home", "" }, 2, "", "--home needs a value" },
         { { "--home" }, 2, "", "--home needs a value" },
         { { "--home", home, "--server", "not-a-url" }, 2, "", "--server needs an address" },

@@ -1,0 +1,233 @@
+#include "app/Figures.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/DB/SqlRow.h"
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/HttpNewsDetail.h"
+#include "News/Detail/ArticleFont.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/HomeViewController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/MLNavigationController.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace figures {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The stored copy is an article the article page shows: a picture group opens the gallery instead.
+bool storedAsArticlePage(const StoredArticle& article)
+{
+    auto stored = DataBaseOperations::shareInst().getDetailAction_aid(article.func, article.id);
+    auto content = stored.find("contentjson");
+    if (content == stored.end())
+        return false;
+    HttpNewsDetail copy;
+    copy.showPaper = article.func == "paper";
+    (void)copy.readLocalDetail(content->second);
+    return copy.newsdetailunit && copy.newsdetailunit->picsgroup.empty();
+}
+
+// The article screens on the app's navigation stacks, topmost first, then the DetailInfo rows
+// in the order stored: those whose stored copy the article page shows.
+std::vector<StoredArticle> storedArticles(const AppDelegate* app)
+{
+    std::vector<StoredArticle> found;
+    auto add = [&found](StoredArticle article) {
+        const bool known = std::any_of(found.begin(), found.end(),
+            [&article](const StoredArticle& other) { return other.func == article.func && other.id == article.id; });
+        if (!known && storedAsArticlePage(article))
+            found.push_back(std::move(article));
+    };
+    if (app && app->tabController) {
+        for (const auto& tab : app->tabController->viewControllers()) {
+            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tab);
+            if (!navigation)
+                continue;
+            const auto& stack = navigation->viewControllers();
+            for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen) {
+                auto article = std::dynamic_pointer_cast<NewsDetailViewController>(*screen);
+                if (article)
+                    add({ article->funcString, article->strId });
+            }
+        }
+    }
+    auto& database = DataBaseOperations::shareInst();
+    std::vector<StoredArticle> rows;
+    (void)database.inDatabase([&rows](SqlDatabase& db) {
+        (void)db.executeQuery("select funcstring, nid from DetailInfo where contentjson is not null and contentjson != '' "
+                              "order by rowid",
+            {}, [&rows](const SqlRow& row) {
+                rows.push_back({ row.stringForColumn("funcstring").value_or(""), row.stringForColumn("nid").value_or("") });
+            });
+    });
+    for (auto& row : rows)
+        add(std::move(row));
+    return found;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}
+
+std::string Figure::line(const std::string& name) const
+{
+    if (!milliseconds)
+        return name + ": skipped, " + detail;
+    return base::Text::format("%s: %.3f ms%s", name.c_str(), *milliseconds, detail.empty() ? "" : (" (" + detail + ")").c_str());
+}
+
+double peakMemoryMegabytes()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+std::optional<double> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article)
+{
+    // The first article ever opened lays the pinch guide over the window; a measurement leaves
+    // the reader's first opening as it was.
+    auto& defaults = base::UserDefaults::standard();
+    const bool guideShown = !defaults.object(ArticleFont::kGuideShownKey).isNull();
+
+    const auto below = navigation.topViewController();
+    const auto start = Clock::now();
+    auto screen = std::make_shared<NewsDetailViewController>();
+    screen->strId = article.id;
+    screen->funcString = article.func;
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation.pushViewController(screen, false);
+    auto view = screen->view();
+    if (auto window = view->window())
+        window->layoutIfNeeded();
+    else
+        view->layoutIfNeeded();
+    const double seconds = secondsSince(start);
+    // No turn of the main loop has run: what shows is the stored copy, not the server's reply.
+    const bool shown = screen->ndUnit() && screen->tableview && screen->tableview->numberOfSections() > 0;
+
+    if (screen->pinGuideView) {
+        screen->pinGuideView->removeFromSuperview();
+        screen->pinGuideView = nullptr;
+    }
+    if (!guideShown)
+        defaults.remove(ArticleFont::kGuideShownKey);
+    (void)navigation.popToViewController(below, false);
+    if (!shown)
+        return std::nullopt;
+    return seconds * 1000;
+}
+
+Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto milliseconds = openStoredArticle(navigation, article);
+        if (!milliseconds)
+            return { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" };
+        times.push_back(*milliseconds);
+    }
+    std::string detail = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
+    // The app's drag-back stack takes a picture of the screen beneath on every push.
+    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation)) {
+        std::vector<double> pictures;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = Clock::now();
+            (void)dragBack->capture();
+            pictures.push_back(secondsSince(start) * 1000);
+        }
+        detail += base::Text::format("; of it the drag-back picture of the screen beneath %.3f ms", median(pictures));
+    }
+    return { median(times), detail };
+}
+
+std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride)
+{
+    std::vector<double> steps;
+    for (double y = 0; y <= end; y += stride) {
+        const auto start = Clock::now();
+        table.setContentOffset({ 0, y });
+        loop.runUntilIdle();
+        steps.push_back(secondsSince(start));
+    }
+    table.setContentOffset({ 0, 0 });
+    loop.runUntilIdle();
+    return steps;
+}
+
+Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
+{
+    constexpr double kStride = 4;
+    constexpr double kLimit = 8000;
+    auto table = list.tableView;
+    if (!table || list.listArray.empty())
+        return { std::nullopt, "the list shows no rows" };
+    const double end = std::min(kLimit, table->contentSize().height - table->bounds().height());
+    if (end < kStride)
+        return { std::nullopt, "the list's rows fit on the screen" };
+    const ui::Point offset = table->contentOffset();
+    const auto steps = scrollPass(*table, loop, end, kStride);
+    table->setContentOffset(offset);
+    loop.runUntilIdle();
+    double total = 0;
+    for (double step : steps)
+        total += step;
+    const double worst = *std::max_element(steps.begin(), steps.end());
+    return { total / double(steps.size()) * 1000,
+        base::Text::format("mean of %zu steps of %.0f pt, the worst %.3f ms", steps.size(), kStride, worst * 1000) };
+}
+
+std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app)
+{
+    auto home = app ? std::dynamic_pointer_cast<HomeViewController>(app->homeScreen()) : nullptr;
+    if (!home)
+        return nullptr;
+    return home->page(size_t(home->topscrview ? home->topscrview->selectedIndex : 0));
+}
+
+std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app)
+{
+    Figure article { std::nullopt, "no article is stored" };
+    auto navigation = app ? app->homeNavigationController() : nullptr;
+    if (!navigation) {
+        article.detail = "the app shows no home screen";
+    } else {
+        auto stored = storedArticles(app.get());
+        if (!stored.empty())
+            article = storedArticleFigure(*navigation, stored.front());
+    }
+
+    Figure scroll { std::nullopt, "the home shows no list" };
+    if (auto list = homeSelectedList(app.get()))
+        scroll = scrollStepFigure(*list, base::RunLoop::main());
+
+    return { article.line("opening the stored article and laying it out"), scroll.line("one scroll step of the home list") };
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The cost of single interactions, timed on the real clock in the running process: opening a
+// stored article and laying it out, and one scroll step of a news list. The program prints them
+// at the end of a walk (report), measured on the app the walk left running; bench/FiguresBench.cpp
+// times the same functions on a home it prepares.
+//
+//     for (const auto& line : figures::report(walk.app()))
+//         std::printf("%s\n", line.c_str());
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppDelegate;
+class HomeTableViewController;
+
+namespace base {
+class RunLoop;
+}
+namespace ui {
+class NavigationController;
+class TableView;
+}
+
+namespace figures {
+
+// A figure in milliseconds, or none with the reason it could not be measured; `detail` says what
+// it was measured on.
+struct Figure {
+    std::optional<double> milliseconds;
+    std::string detail;
+
+    // "NAME: 3.21 ms (DETAIL)", or "NAME: skipped, DETAIL".
+    std::string line(const std::string& name) const;
+};
+
+// An article by the key of its offline copy in DetailInfo.
+struct StoredArticle {
+    std::string func = "news";
+    std::string id;
+};
+
+// The largest resident size of the process so far, in MB (getrusage).
+double peakMemoryMegabytes();
+
+// Pushes a new article screen for `article` on `navigation` without animation and lays out its
+// window: the screen reads the stored copy and lays out the article before the push returns,
+// without waiting for the server. Then pops it again. The milliseconds from the screen's making
+// to its layout done; none when the stored copy did not show.
+std::optional<double> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
+
+// The median of `runs` openings (the first may find caches cold). On the app's drag-back stack the
+// detail also gives the median time of the picture of the screen beneath that each push takes.
+Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
+
+// One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run
+// through the main loop as a finger's move would be, then back to the top. The seconds of each
+// step down.
+std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride);
+
+// The mean step of one pass down the list's table in 4-pt steps, as far as its rows reach (at
+// most 8,000 pt); the table is put back where it was. None when the list has no rows to scroll.
+Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop);
+
+// The list of the home's selected channel page, or null before the home shows one.
+std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app);
+
+// The program's lines at the end of a walk: "opening the stored article and laying it out: ..."
+// and "one scroll step of the home list: ...", each measured on `app` or skipped with its reason.
+std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app);
+
+}

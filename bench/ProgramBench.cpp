@@ -1,0 +1,213 @@
+// The program as a reader starts it, each run a process of its own against the demo server (also
+// a child process):
+//   BM_ColdStartToFirstList  process start to the home's first list drawn from the stored copy, as
+//                            the program prints it after `--walk start` on a home that ran once
+//                            (goal: at most 50 ms); "process" is the whole run's time.
+//   BM_StartToHelp           `ferroval --help`, from fork to exit: the cost of starting at all.
+//   BM_PeakMemoryOfMainWalk  the peak memory the program prints after the default walk on a new
+//                            home (goal: at most 60 MB), as the "MB" counter.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kLocation = "36.666,117.076";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    double seconds = 0; // from fork to exit
+};
+
+// Starts `arguments` with stdout into a pipe (or /dev/null) and stderr to /dev/null; the process
+// id, and the pipe's reading end when asked for.
+pid_t spawn(const std::vector<std::string>& arguments, int* output)
+{
+    int pipeEnds[2] = { -1, -1 };
+    if (output && pipe(pipeEnds) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(pipeEnds[1]);
+        *output = pipeEnds[0];
+    }
+    if (error != 0)
+        throw std::runtime_error("cannot start " + arguments.front());
+    return child;
+}
+
+Outcome run(const std::vector<std::string>& arguments, bool captureOutput = true)
+{
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    int output = -1;
+    const pid_t child = spawn(arguments, captureOutput ? &output : nullptr);
+    if (captureOutput) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(output, buffer, sizeof buffer)) > 0;)
+            outcome.out.append(buffer, size_t(n));
+        close(output);
+    }
+    int status = 0;
+    (void)waitpid(child, &status, 0);
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// The figure on the program's line that matches `pattern` (one group), or none.
+std::optional<double> figure(const std::string& out, const char* pattern)
+{
+    std::smatch match;
+    if (!std::regex_search(out, match, std::regex(pattern)))
+        return std::nullopt;
+    return std::stod(match[1].str());
+}
+
+// The demo server on a free port for the whole benchmark program, and its homes under one
+// temporary folder.
+class Demo {
+public:
+    Demo()
+        : m_folder(std::filesystem::temp_directory_path() / ("ferroval-program-bench-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(m_folder);
+        m_server = spawn({ FERROVAL_DEMO_SERVER, "--port", "0" }, &m_output);
+        // Its first line names the port: "listening 127.0.0.1:PORT".
+        std::string line;
+        char c = 0;
+        while (read(m_output, &c, 1) == 1 && c != '\n')
+            line += c;
+        const auto colon = line.rfind(':');
+        if (line.rfind("listening ", 0) != 0 || colon == std::string::npos)
+            throw std::runtime_error("the demo server did not start: " + line);
+        address = "http://127.0.0.1:" + line.substr(colon + 1);
+    }
+    ~Demo()
+    {
+        kill(m_server, SIGTERM);
+        (void)waitpid(m_server, nullptr, 0);
+        close(m_output);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // A new, empty home folder.
+    std::string newHome()
+    {
+        auto home = m_folder / ("home" + std::to_string(++m_homes));
+        std::filesystem::create_directories(home);
+        return home.string();
+    }
+
+    Outcome walk(const std::string& home, const char* name)
+    {
+        std::vector<std::string> arguments { FERROVAL_PROGRAM, "--home", home, "--server", address, "--location", kLocation };
+        if (name)
+            arguments.insert(arguments.end(), { "--walk", name });
+        return run(arguments);
+    }
+
+    std::string address;
+
+private:
+    std::filesystem::path m_folder;
+    pid_t m_server = -1;
+    int m_output = -1;
+    int m_homes = 0;
+};
+
+Demo& demo()
+{
+    static Demo server;
+    return server;
+}
+
+}
+
+static void BM_ColdStartToFirstList(benchmark::State& state)
+{
+    // The first run passes the guide and stores the channels and the first list's page.
+    const std::string home = demo().newHome();
+    if (demo().walk(home, "start").exitCode != 0) {
+        state.SkipWithError("the first start walk failed");
+        return;
+    }
+    double processSeconds = 0;
+    for (auto _ : state) {
+        const Outcome outcome = demo().walk(home, "start");
+        const auto seconds = figure(outcome.out, R"(cold start to the first list drawn: ([0-9.]+) s \(the stored copy\))");
+        if (outcome.exitCode != 0 || !seconds) {
+            state.SkipWithError("the start walk drew no first list from the stored copy");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        processSeconds += outcome.seconds;
+    }
+    state.counters["process"] = benchmark::Counter(processSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ColdStartToFirstList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+static void BM_StartToHelp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Outcome outcome = run({ FERROVAL_PROGRAM, "--help" }, false);
+        if (outcome.exitCode != 0) {
+            state.SkipWithError("ferroval --help failed");
+            break;
+        }
+        state.SetIterationTime(outcome.seconds);
+    }
+}
+BENCHMARK(BM_StartToHelp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+static void BM_PeakMemoryOfMainWalk(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Outcome outcome = demo().walk(demo().newHome(), nullptr);
+        const auto megabytes = figure(outcome.out, R"(peak memory: ([0-9.]+) MB)");
+        if (!megabytes) {
+            state.SkipWithError("the program printed no peak memory");
+            break;
+        }
+        state.SetIterationTime(outcome.seconds);
+        state.counters["MB"] = *megabytes;
+        if (outcome.exitCode != 0)
+            state.SetLabel("the walk failed");
+    }
+}
+BENCHMARK(BM_PeakMemoryOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The figures the program prints at the end of a walk, measured on the app the start walk left
+// running against the demo server.
+
+#include "DemoWalk.h"
+#include "app/Figures.h"
+
+#include "Model/Request/HttpNewsDetail.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+
+#include <regex>
+
+namespace {
+
+// The milliseconds on a figure's line, or -1 when it has none.
+double milliseconds(const std::string& line)
+{
+    std::smatch match;
+    return std::regex_search(line, match, std::regex(": ([0-9.]+) ms")) ? std::stod(match[1].str()) : -1;
+}
+
+}
+
+using Figures = DemoWalk;
+
+// Before any article is stored the article figure is skipped with its reason; once the reader
+// has opened one and its reply is stored, the figure is the stored copy's, taken from the screen
+// on the stack; an article that is not stored gives no figure, as its page waits for the server.
+TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
+{
+    Walk walk({});
+    ASSERT_TRUE(walk.run("start"));
+    auto lines = figures::report(walk.app());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "opening the stored article and laying it out: skipped, no article is stored");
+    EXPECT_GT(milliseconds(lines[1]), 0) << lines[1];
+    EXPECT_NE(lines[1].find("one scroll step of the home list: "), std::string::npos) << lines[1];
+
+    auto navigation = walk.app()->homeNavigationController();
+    ASSERT_TRUE(navigation);
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->strId = "1001";
+    navigation->pushViewController(article, false);
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&article] { return article->ndUnit() && article->loader()->request()->fromServer; }, 20));
+
+    lines = figures::report(walk.app());
+    EXPECT_GT(milliseconds(lines[0]), 0) << lines[0];
+    EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5; of it the drag-back picture of the screen beneath "), std::string::npos) << lines[0];
+    EXPECT_EQ(navigation->topViewController(), article) << "the measured screens are gone again";
+    EXPECT_FALSE(figures::openStoredArticle(*navigation, { "news", "1002" }));
+    EXPECT_EQ(navigation->topViewController(), article);
+    (void)walk.end();
+}
