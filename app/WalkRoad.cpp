@@ -34,6 +34,7 @@
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/ChooseLocationViewController.h"
+#include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/RightDrawerViewController.h"
@@ -71,6 +72,8 @@ constexpr const char* kReaderPhone = "13900000001";
 constexpr const char* kReaderPassword = "demo1234";
 // What the reader searches for.
 constexpr const char* kSearchWords = "图书馆";
+// How many characters of the body an article step shows.
+constexpr size_t kBodyWords = 12;
 // Where the body-font slider is moved to.
 constexpr double kSliderPosition = 75;
 
@@ -222,7 +225,12 @@ Walk::Result Walk::waitForArticle(Step& step, const std::shared_ptr<NewsDetailVi
         step.shown = "no stored copy: the error view";
         return Result::WentOn;
     }
-    step.shown = screen->ndUnit()->title + (failed ? " from the stored copy" : "");
+    // The title and the body's first words, as a reader sees them.
+    auto text = findView<DetailTextView>(screen->view(), [](DetailTextView& view) { return bool(view.attributedText()); });
+    std::string words = text ? base::Text::trim(text->attributedText()->string()) : std::string();
+    if (base::Text::length(words) > kBodyWords)
+        words = base::Text::cut(words, kBodyWords) + "…";
+    step.shown = screen->ndUnit()->title + (failed ? " from the stored copy" : "") + " / " + (words.empty() ? "no body text" : words);
     return failed ? Result::WentOn : Result::Passed;
 }
 
@@ -737,6 +745,10 @@ Walk::Result Walk::cityChanged(Step& step)
     step.shown = base::Text::format("the area head %s -> %s; %s: ", before.c_str(), area.c_str(),
                      list->topForumunit->typeName.c_str())
         + (fromServer ? first : "the stored rows");
+    // The choice is stored at once; a later location fix of the left drawer takes its place.
+    const auto& defaults = base::UserDefaults::standard();
+    step.shown += base::Text::format("; stored %s, %s", defaults.string(LeftDrawerViewController::kSelectedCityKey).c_str(),
+        defaults.string(Gps::kCurrentSubLocationKey).c_str());
     return fromServer ? Result::Passed : Result::WentOn;
 }
 

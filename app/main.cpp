@@ -6,6 +6,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushClient.h"
@@ -226,9 +227,15 @@ int main(int argc, char** argv)
     std::printf("stored channels (%zu): %s\n", channels.size(), list.c_str());
     if (walk.coldStartToChannels() >= 0)
         std::printf("cold start to channels stored: %.3f s\n", walk.coldStartToChannels());
-    if (walk.coldStartToFirstList() >= 0)
+    if (walk.coldStartToFirstList() >= 0) {
+        std::string notes;
+        if (walk.firstListFromStore())
+            notes = "the stored copy";
+        if (walk.launchAdSeconds() > 0)
+            notes += base::Text::format("%sthe launch ad's %.1f s not counted", notes.empty() ? "" : "; ", walk.launchAdSeconds());
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
-            walk.firstListFromStore() ? " (the stored copy)" : "");
+            notes.empty() ? "" : (" (" + notes + ")").c_str());
+    }
     // The walk's own peak, before the figures below open an article again.
     const double peakMemory = figures::peakMemoryMegabytes();
     for (const auto& line : figures::report(walk.app()))

@@ -168,7 +168,7 @@ static void BM_ColdStartToFirstList(benchmark::State& state)
     double processSeconds = 0;
     for (auto _ : state) {
         const Outcome outcome = demo().walk(home, "start");
-        const auto seconds = figure(outcome.out, R"(cold start to the first list drawn: ([0-9.]+) s \(the stored copy\))");
+        const auto seconds = figure(outcome.out, R"(cold start to the first list drawn: ([0-9.]+) s \(the stored copy)");
         if (outcome.exitCode != 0 || !seconds) {
             state.SkipWithError("the start walk drew no first list from the stored copy");
             break;

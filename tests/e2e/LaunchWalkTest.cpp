@@ -1,5 +1,5 @@
-// The program's launch walk in-process against the demo server on the loopback: the real clock,
-// the real transport, a temporary home. Each test checks what the app stored.
+// The program's launch walk and the reader's road in-process against the demo server on the
+// loopback: the real clock, the real transport, a temporary home. Each test checks what the app stored.
 
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
@@ -8,7 +8,10 @@
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/Gps.h"
+#include "Model/Entity/MyCollectUnit.h"
 #include "Shell/LeftDrawerViewController.h"
+#include "Shell/RightDrawerViewController.h"
+#include "Shell/SystemSettingsView.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +98,16 @@ protected:
         return texts;
     }
 
+    // As shown(), with the left drawer's cache size, which depends on how many pictures arrived
+    // in time, as "*".
+    std::vector<std::string> shownWithoutCacheSize() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& text : shown())
+            texts.push_back(std::regex_replace(text, std::regex("cache [0-9.]+MB"), "cache *MB"));
+        return texts;
+    }
+
     std::vector<Walk::Step::Result> results() const
     {
         std::vector<Walk::Step::Result> list;
@@ -131,7 +145,7 @@ private:
 
 }
 
-TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
+TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
 {
     startServer();
     const auto check = demoContent("check");
@@ -141,57 +155,48 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
         served.push_back(channel.value("typename", ""));
     ASSERT_FALSE(served.empty());
     const std::string count = std::to_string(served.size());
+    const std::string posted = "\"泉水边的老街更有味道了，周末带家人去走走。\" by 泉边读者, count 5";
 
-    // First launch: the guide, a check that finds new channels, the synchronisation, the guide left;
-    // the phone stands in the newspaper's home city.
+    // First start: the guide, a check that finds new channels, the synchronisation, the guide left;
+    // the phone stands in the newspaper's home city. The road through the app follows.
     services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens")) << testing::PrintToString(shown());
-    EXPECT_EQ(shown(), (std::vector<std::string> {
-                           "launch: the first-run guide",
-                           "start-up check: the channels must be synchronised",
-                           "channels: " + count + " channels stored",
-                           "guide page 1: page 1 of 4, the page dots",
-                           "guide page 2: page 2 of 4, the page dots",
-                           "guide page 3: page 3 of 4, the page dots",
-                           "guide page 4: page 4 of 4, the start button",
-                           "into the app: the drawer frame",
-                           "home: 5 channels; 要闻: 22 rows; the notice closed",
-                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
-                           "left drawer by pan: a rightward pull: open 225 pt",
-                           "left drawer closed: a tap on the centre closed it",
-                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
-                           "right drawer closed: the toggle closed it",
-                           // The first list's pictures are in the cache.
-                           "left drawer menu: 登录/注册; 5 rows; cache 0.1MB; weather 济南 9℃~18℃ 晴转多云",
-                           "settings panel: 设置: body font slider at 50 (17 pt)",
-                           "about page: 关于产品, the drawer closed",
-                           "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
-                           "city picker: 17 cities, 济南市 marked with 7 counties",
-                           "drag back: a screen dragged 160 pt back",
-                           "gallery: 图集：老街巷里的年味, picture 2/4",
-                           "gallery page: paged to picture 3/4",
-                           "gallery zoom: double tap: zoom 5.0",
-                           "gallery save: saved as IMG_0001.JPG",
-                           "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
-                           "comment panel: comment panel above the keyboard",
-                           "gallery closed: back on the home screen",
-                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
-                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
-                           "web page: \"岱川日报读者节\" at /web/activity.html as linked",
-                           "web action sheet: the sheet over \"岱川日报读者节\"",
-                           "next article panel: next: 连日降雨后 城区泉水水位回升至今年最高",
-                           "next article: article 1002 \"连日降雨后 城区泉水水位回升至今年最高\" in place of the last, 2 screens",
-                           "next channel: tab 1 本地: 21 rows",
-                           "channel editor: 5 subscribed, 3 others",
-                           "channel moved: 快讯 moved to the second place and stored",
-                           "home rebuilt: 要闻 快讯 本地 问政 图说",
-                           "article body: 17 pt: 2 text views with bold, a heading and a link; 1 picture",
-                           "article font 14: 14 pt: 2 text views with bold, a heading and a link; 1 picture",
-                           "article font 20: 20 pt: 2 text views with bold, a heading and a link; 1 picture",
-                           "article font 23: 23 pt: 2 text views with bold, a heading and a link; 1 picture",
-                       }));
-    EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
-    EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "历下区");
+    const std::vector<std::string> road {
+        "second channel: tab 1 本地: 21 rows",
+        "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 / 老城片区保护性改造工程日…",
+        "article pictures: the gallery at picture 1 of 1",
+        "favourite: logged in, first of 1 favourites",
+        "comment page: 1 hot, 3 latest, count 4",
+        "comment posted: " + posted,
+        "back by drag: back on the home",
+        "local channel: 本地: 21 rows, the area head 历下区",
+        "area picker: 17 cities; chose 青岛市, 市南区",
+        "city changed: the area head 历下区 -> 市南区; 本地: 市南区：新一季供暖开始试运行 热力公司提醒检查阀门; stored 青岛, 市南区",
+        // The pictures of the rows, the article and the gallery are in the cache.
+        "left drawer: 泉边读者; 5 rows; cache *MB; weather 济南 9℃~18℃ 晴转多云",
+        "font slider: 设置: body font slider 50 -> 75 (20 pt)",
+        "about page: 关于产品, the drawer closed",
+        "news search: 2 results for 图书馆: 市图书馆延长开放时间 夜间阅览区开到十点",
+        "search result: 市图书馆延长开放时间 夜间阅览区开到十点 / 市图书馆从本月起延长开放…",
+        "linked web page: \"岱川日报读者节\" at /web/activity.html",
+        "right drawer: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
+        "night mode on: night, the shade over the window",
+        "night mode off: day, the shade gone",
+        "back home: the home: 本地, 21 rows",
+    };
+    std::vector<std::string> first {
+        "launch: the first-run guide",
+        "start-up check: the channels must be synchronised",
+        "channels: " + count + " channels stored",
+        "guide page 1: page 1 of 4, the page dots",
+        "guide page 2: page 2 of 4, the page dots",
+        "guide page 3: page 3 of 4, the page dots",
+        "guide page 4: page 4 of 4, the start button",
+        "into the app: the drawer frame",
+        "home: 5 channels; 要闻: 22 rows; the notice closed",
+    };
+    first.insert(first.end(), road.begin(), road.end());
+    EXPECT_EQ(shownWithoutCacheSize(), first);
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -203,9 +208,13 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     }
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
-    const auto album = services::FolderPhotoAlbum().items();
-    ASSERT_EQ(album.size(), 1u);
-    EXPECT_TRUE(ui::Image::fromFile(album[0])) << "the saved picture is a whole JPEG";
+    // What the reader left stored: the article as the first favourite, the body font of the
+    // slider, day mode; the city chosen in the picker was stored (the step says so) until the
+    // left drawer's location fix put the located one in its place.
+    const auto favourites = MyCollectUnit::getAllCollect();
+    ASSERT_EQ(favourites.size(), 1u);
+    EXPECT_NE(favourites[0]->collectUrl.find("id=1003"), std::string::npos) << favourites[0]->collectUrl;
+    EXPECT_EQ(favourites[0]->title, "老城片区改造启动 十二家老字号将原址回迁");
     restart();
 
     auto settings = storedSettings();
@@ -215,23 +224,34 @@ TEST_F(LaunchWalk, AFirstAndASecondLaunchStoreTheServersChannelsAndSwitches)
     EXPECT_EQ(settings.boolValue(HttpUpdate::kUpDownKey), check["updown"] == 1);
     EXPECT_FALSE(settings.string(HttpUpdate::kPaperMaxDateKey).empty());
     EXPECT_FALSE(settings.string(AppDelegate::kUserHelpVersionKey).empty()) << "the guide was left";
+    EXPECT_EQ(settings.string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
+    EXPECT_EQ(settings.string(Gps::kCurrentSubLocationKey), "历下区");
+    EXPECT_EQ(settings.doubleValue(SystemSettingsView::kSettingsFontKey), 75);
+    EXPECT_EQ(settings.string(RightDrawerViewController::kDayAndNightModeKey), "day");
 
-    // Second launch: the launch-ad screen, whose launch synchronises the channels whatever the
-    // check finds; the check finds nothing new and asks for no second synchronisation.
-    // The check brings the advertisement for this screen, which shows until the hand-over.
-    // The steps inside the app are those of the first launch; the launch's own are compared here.
+    // Second start: the launch-ad screen, whose launch synchronises the channels whatever the
+    // check finds; the check finds nothing new and asks for no second synchronisation. The home
+    // draws its first list from the stored copy before any reply. The located city takes the
+    // place of the chosen one again; the article is a favourite already; the comment posted on
+    // the first start is on the page.
+    services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
-    const auto second = shown();
-    ASSERT_GE(second.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 6), (std::vector<std::string> {
-                           "launch: the launch-ad screen",
-                           "start-up check: the stored channels are current",
-                           "launch ad: the advertisement launch_568.jpg",
-                           "channels: " + count + " channels stored by the launch",
-                           "into the app: the drawer frame",
-                           "home: 5 channels; 要闻: 22 rows from the stored copy",
-                       }));
-    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 1);
+    std::vector<std::string> second {
+        "launch: the launch-ad screen",
+        "start-up check: the stored channels are current",
+        "launch ad: the advertisement launch_568.jpg",
+        "channels: " + count + " channels stored by the launch",
+        "into the app: the drawer frame",
+        "home: 5 channels; 要闻: 22 rows from the stored copy",
+    };
+    second.insert(second.end(), road.begin(), road.end());
+    second[9] = "favourite: a favourite already, of 1";
+    second[10] = "comment page: 1 hot, 4 latest, count 5";
+    second[11] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉边读者, count 6";
+    second[17] = "font slider: 设置: body font slider 75 -> 75 (20 pt)";
+    EXPECT_EQ(shownWithoutCacheSize(), second);
+    // The launch's, the city change's and the left drawer's after its location fix.
+    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 3);
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";
@@ -274,9 +294,10 @@ TEST_F(LaunchWalk, AFailedStartUpCheckIsReportedAndTheChannelsAreStillSynchronis
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
-TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
+TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheErrorViews)
 {
     startServer();
+    services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main")) << testing::PrintToString(shown());
     const auto stored = Walk::storedChannels();
     const std::string count = std::to_string(stored.size());
@@ -285,35 +306,42 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachEachStepReportsTheFailureItSaw)
     server.reset();
     process.start(0);
 
-    // A second start goes on from the stored channels into the app.
+    // A second start (location services off) goes on from the stored channels, lists and articles
+    // into the app, and every step that needs the server says what failed.
     EXPECT_FALSE(walk("main"));
-    EXPECT_EQ(shown(), (std::vector<std::string> {
+    EXPECT_EQ(shownWithoutCacheSize(), (std::vector<std::string> {
                            "launch: the launch-ad screen",
                            "start-up check: failed: cannot connect (-1004)",
                            "launch ad: no advertisement for this screen",
                            "channels: failed: cannot connect (-1004); " + count + " kept",
                            "into the app: the drawer frame",
                            "home: 5 channels; 要闻: 22 rows from the stored copy",
-                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
-                           "left drawer by pan: a rightward pull: open 225 pt",
-                           "left drawer closed: a tap on the centre closed it",
-                           "right drawer by toggle: a left pull moved nothing; open 237 pt",
-                           "right drawer closed: the toggle closed it",
-                           // The pictures of the first walk (the gallery, the first list's rows, the
-                           // articles) are in the cache.
-                           "left drawer menu: 登录/注册; 5 rows; cache 0.2MB; location off, no weather",
-                           // The first walk left the body at 23 pt.
-                           "settings panel: 设置: body font slider at 100 (23 pt)",
+                           "second channel: tab 1 本地: 21 rows",
+                           "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…",
+                           "article pictures: the gallery at picture 1 of 1",
+                           "favourite: a favourite already, of 1",
+                           "comment page: no comments from the server; 4 stored",
+                           "comment posted: the comment is not on the page: 数据请求失败",
+                           "back by drag: back on the home",
+                           // The channels were not answered: the head has no area to show.
+                           "local channel: 本地: 21 rows, the area head without an area",
+                           "area picker: 17 cities; chose 青岛市, 市南区",
+                           "city changed: the area head without an area -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
+                           "left drawer: 泉边读者; 5 rows; cache *MB; location off, no weather",
+                           "font slider: 设置: body font slider 75 -> 75 (20 pt)",
                            "about page: 关于产品, the drawer closed",
-                           "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
-                           "city picker: 17 cities, 济南市 marked with 7 counties; 连接失败，请检查网络",
-                           "drag back: a screen dragged 160 pt back",
-                           "gallery: no picture group from the server",
+                           "news search: 2 results for 图书馆: 市图书馆延长开放时间 夜间阅览区开到十点",
+                           "search result: 市图书馆延长开放时间 夜间阅览区开到十点 from the stored copy / 市图书馆从本月起延长开放…",
+                           "linked web page: the page did not load; the title stays \"加载中...\"",
+                           "right drawer: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
+                           "night mode on: night, the shade over the window",
+                           "night mode off: day, the shade gone",
+                           "back home: the home: 本地, 21 rows",
                        }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed, Result::WentOn, Result::Passed,
-                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::Passed,
-                             Result::Passed, Result::Passed, Result::Passed, Result::Passed, Result::WentOn,
-                             Result::Passed, Result::Failed }));
+    using enum Result;
+    EXPECT_EQ(results(), (std::vector<Result> { Passed, WentOn, Passed, WentOn, Passed, Passed, Passed, WentOn, Passed, Passed,
+                             WentOn, WentOn, Passed, Passed, Passed, WentOn, Passed, Passed, Passed, Passed, WentOn, WentOn,
+                             Passed, Passed, Passed, Passed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 
     // A first start has nothing to go on from.
