@@ -330,6 +330,26 @@ TEST_F(NewsCommentViewControllerTest, AnEmbeddedPageHandsItsLoginsToTheArticle)
     EXPECT_TRUE(embedded->panelHost()->isOpen());
 }
 
+TEST_F(NewsCommentViewControllerTest, ALoginForAnotherActionOfTheArticleAlsoGivesTheEmbeddedPageItsReader)
+{
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->strId = "7";
+    navigation->pushViewController(article, false);
+    process.runUntilIdle();
+    auto embedded = article->commentPage;
+    ASSERT_TRUE(embedded);
+    ASSERT_FALSE(embedded->isLogin);
+
+    // A favourite asked for the login; the page's later posts and likes go as the new reader,
+    // whose id the request's token is made for.
+    article->loader()->setGotoLoginType(7);
+    logIn();
+    article->succesChangeAccount();
+    EXPECT_TRUE(embedded->isLogin);
+    ASSERT_TRUE(embedded->loginunit);
+    EXPECT_EQ(embedded->loginunit->uid, LoginHttp::getActiveUser()->uid);
+}
+
 TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
 {
     open();
