@@ -3,11 +3,7 @@
 #include "app/Walk.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
-#include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsComment.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
-#include "Account/LoginViewController.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsCommentViewController.h"
@@ -25,8 +21,6 @@ struct Walk::CommentWalk {
     std::shared_ptr<NewsDetailViewController> article;
     std::shared_ptr<NewsCommentViewController> page;
     std::string posted = "夜市的油旋确实好吃，下周还来！";
-    std::shared_ptr<LoginHttp> login;
-    bool loginAnswered = false;
 };
 
 namespace {
@@ -133,26 +127,11 @@ Walk::Result Walk::commentLiked(Step& step)
     page->zanButtonClicked(CommentRule::tag(CommentRule::kLikeTag, section, 0));
     // A like wants a reader: the article shows the login screen; the reader logs in there and the
     // article sends the like on.
-    auto navigation = homeNavigation();
-    if (!waitFor([navigation] { return navigation && std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()); })) {
-        step.shown = "no login screen before the like";
+    std::string failure;
+    if (!logInOnLoginScreen(failure)) {
+        step.shown = failure + " before the like";
         return Result::Failed;
     }
-    walk->login = std::make_shared<LoginHttp>();
-    walk->login->url = ApiConfig::apiUrl("user.php?m=login");
-    walk->login->setReplyHandlers<CommentWalk>(walk, [](CommentWalk& w, HttpBase&) { w.loginAnswered = true; },
-        [](CommentWalk& w, HttpBase&) { w.loginAnswered = true; });
-    auto fields = requestFields();
-    fields["username"] = "13900000001";
-    fields["password"] = "demo1234";
-    walk->login->startAFAsynHttpFormData(fields);
-    if (!waitFor([walk] { return walk->loginAnswered; }) || !walk->login->data || !LoginHttp::resetActiveUser({ walk->login->data })) {
-        step.shown = "the login failed";
-        return Result::Failed;
-    }
-    LoginedController::shareInstance().setLoginedState(true);
-    (void)navigation->popViewControllerAnimated(false);
-    walk->article->succesChangeAccount();
     auto liked = comment;
     if (!waitFor([liked] { return liked->is_support == 1; })) {
         step.shown = "the like was not taken";

@@ -3,6 +3,7 @@
 // channel bar's add button, a channel moved there, and the home rebuilt on the way back.
 
 #include "app/Walk.h"
+#include "app/WalkViews.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/BupViewController.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
+using walkviews::homeOf;
+
 // How long a pushed or popped screen's slide takes, with a margin.
 constexpr double kSlide = 0.5;
-
-std::shared_ptr<HomeViewController> homeOf(const std::shared_ptr<ui::NavigationController>& navigation)
-{
-    return navigation && !navigation->viewControllers().empty()
-        ? std::dynamic_pointer_cast<HomeViewController>(navigation->viewControllers().front())
-        : nullptr;
-}
 
 std::string channelNames(const HomeViewController& home)
 {

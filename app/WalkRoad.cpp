@@ -8,6 +8,7 @@
 // With the server out of reach each step shows what the app shows from its stored copies, or its
 // error view, and the road goes on.
 #include "app/Walk.h"
+#include "app/WalkViews.h"
 
 #include "Account/LoginViewController.h"
 #include "Model/Entity/AreaInfoEntity.h"
@@ -61,9 +62,12 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
-#include <nlohmann/json.hpp>
-
 namespace {
+
+using walkviews::findView;
+using walkviews::firstLink;
+using walkviews::homeOf;
+using walkviews::topAs;
 
 // How long a pushed or popped screen's slide takes, with a margin.
 constexpr double kSlide = 0.5;
@@ -76,19 +80,6 @@ constexpr const char* kSearchWords = "图书馆";
 constexpr size_t kBodyWords = 12;
 // Where the body-font slider is moved to.
 constexpr double kSliderPosition = 75;
-
-std::shared_ptr<HomeViewController> homeOf(const std::shared_ptr<ui::NavigationController>& navigation)
-{
-    return navigation && !navigation->viewControllers().empty()
-        ? std::dynamic_pointer_cast<HomeViewController>(navigation->viewControllers().front())
-        : nullptr;
-}
-
-template<typename T>
-std::shared_ptr<T> topAs(const std::shared_ptr<ui::NavigationController>& navigation)
-{
-    return navigation ? std::dynamic_pointer_cast<T>(navigation->topViewController()) : nullptr;
-}
 
 // A tap with one finger on a point of the window.
 void tap(const std::shared_ptr<ui::Window>& window, ui::Point at)
@@ -125,21 +116,6 @@ std::string areaShown()
     return app->county.empty() ? app->city : app->county;
 }
 
-// The first view under `root`, depth first, of class T that `match` accepts.
-template<typename T, typename Match>
-std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root, const Match& match)
-{
-    if (!root)
-        return nullptr;
-    if (auto view = std::dynamic_pointer_cast<T>(root); view && match(*view))
-        return view;
-    for (const auto& child : root->subviews()) {
-        if (auto found = findView<T>(child, match))
-            return found;
-    }
-    return nullptr;
-}
-
 // The local channel's area head on the list's table: the view holding the "更多地区 点此切换"
 // label; its button shows the area.
 constexpr const char* kAreaHeadText = "更多地区 点此切换";
@@ -155,20 +131,6 @@ std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
             return button;
     }
     return nullptr;
-}
-
-// The first link of an article's text: "[URL]{"s": words, "t": address}[URL]".
-std::optional<std::string> firstLinkAddress(const std::string& text)
-{
-    constexpr std::string_view mark = "[URL]";
-    const size_t open = text.find(mark);
-    const size_t close = open == std::string::npos ? open : text.find(mark, open + mark.size());
-    if (close == std::string::npos)
-        return std::nullopt;
-    auto link = nlohmann::json::parse(text.substr(open + mark.size(), close - open - mark.size()), nullptr, false);
-    if (!link.is_object() || !link.contains("t") || !link["t"].is_string())
-        return std::nullopt;
-    return link["t"].get<std::string>();
 }
 
 }
@@ -593,7 +555,7 @@ Walk::Result Walk::searchResult(Step& step)
 Walk::Result Walk::linkedWebPage(Step& step)
 {
     auto screen = m_roadWalk ? m_roadWalk->result : nullptr;
-    auto address = screen && screen->ndUnit() ? firstLinkAddress(screen->ndUnit()->text) : std::nullopt;
+    auto address = screen && screen->ndUnit() ? firstLink(screen->ndUnit()->text) : std::nullopt;
     if (!address) {
         step.shown = "no article with a link";
         return screen && screen->ndUnit() ? Result::Failed : Result::WentOn;
@@ -604,7 +566,7 @@ Walk::Result Walk::linkedWebPage(Step& step)
         step.shown = "no text view";
         return Result::Failed;
     }
-    (void)screen->textView_shouldInteractWithURL_inRange(*text, *address, {});
+    (void)screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
     auto navigation = homeNavigation();
     std::shared_ptr<CustomWebViewController> page;
     if (!waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {

@@ -2,6 +2,7 @@
 // article (or its web item) opened in the web page, the page's action sheet, a pull past the end
 // of the article that brings in the next one's panel, and a swipe that opens it.
 #include "app/Walk.h"
+#include "app/WalkViews.h"
 
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
@@ -20,29 +21,10 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
-// The first link of an article's text ("[URL]{"s": words, "t": address}[URL]"), if any.
-std::optional<std::pair<std::string, std::string>> firstLink(const std::string& text)
-{
-    constexpr std::string_view mark = "[URL]";
-    const size_t open = text.find(mark);
-    const size_t close = open == std::string::npos ? open : text.find(mark, open + mark.size());
-    if (close == std::string::npos)
-        return std::nullopt;
-    auto link = nlohmann::json::parse(text.substr(open + mark.size(), close - open - mark.size()), nullptr, false);
-    if (!link.is_object() || !link.contains("t") || !link["t"].is_string())
-        return std::nullopt;
-    return std::pair { link.value("s", std::string()), link["t"].get<std::string>() };
-}
-
-template<typename T>
-std::shared_ptr<T> topAs(const std::shared_ptr<ui::NavigationController>& navigation)
-{
-    return navigation ? std::dynamic_pointer_cast<T>(navigation->topViewController()) : nullptr;
-}
+using walkviews::firstLink;
+using walkviews::topAs;
 
 }
 

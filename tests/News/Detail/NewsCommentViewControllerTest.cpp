@@ -81,6 +81,16 @@ struct NewsCommentViewControllerTest : ::testing::Test {
         process.runUntilIdle();
     }
 
+    // Article 7 on the stack, with its embedded comment page.
+    std::shared_ptr<NewsDetailViewController> openArticle()
+    {
+        auto article = std::make_shared<NewsDetailViewController>();
+        article->strId = "7";
+        navigation->pushViewController(article, false);
+        process.runUntilIdle();
+        return article;
+    }
+
     void answer(const std::string& body)
     {
         ASSERT_TRUE(transport.respondLatest(200, body));
@@ -301,10 +311,7 @@ TEST_F(NewsCommentViewControllerTest, ALoginResumesTheActionThatAskedForIt)
 
 TEST_F(NewsCommentViewControllerTest, AnEmbeddedPageHandsItsLoginsToTheArticle)
 {
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->strId = "7";
-    navigation->pushViewController(article, false);
-    process.runUntilIdle();
+    auto article = openArticle();
     auto embedded = article->commentPage;
     ASSERT_TRUE(embedded);
     EXPECT_EQ(embedded->newsdetailvc.lock(), article);
@@ -332,10 +339,7 @@ TEST_F(NewsCommentViewControllerTest, AnEmbeddedPageHandsItsLoginsToTheArticle)
 
 TEST_F(NewsCommentViewControllerTest, ALoginForAnotherActionOfTheArticleAlsoGivesTheEmbeddedPageItsReader)
 {
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->strId = "7";
-    navigation->pushViewController(article, false);
-    process.runUntilIdle();
+    auto article = openArticle();
     auto embedded = article->commentPage;
     ASSERT_TRUE(embedded);
     ASSERT_FALSE(embedded->isLogin);
