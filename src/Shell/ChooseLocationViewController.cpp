@@ -238,20 +238,12 @@ void ChooseLocationViewController::showLoadViewAction(bool show)
 
 void ChooseLocationViewController::showPercentViewAction()
 {
-    if (!percentActiveView)
-        percentActiveView = std::make_shared<PercentActivityView>(ui::Rect(0, kBarBottom, ui::Screen::main().bounds().width(), 3));
-    if (!percentActiveView->superview()) {
-        percentActiveView->setFinished(false);
-        percentActiveView->showForView(view());
-    }
+    PercentActivityView::show(percentActiveView, ui::Rect(0, kBarBottom, ui::Screen::main().bounds().width(), 3), view());
 }
 
 void ChooseLocationViewController::refreshFinishedAction()
 {
-    if (percentActiveView && percentActiveView->superview()) {
-        percentActiveView->setFinished(true);
-        percentActiveView->removeFromSuperview();
-    }
+    PercentActivityView::finish(percentActiveView);
 }
 
 // --- Choosing ---

@@ -39,6 +39,24 @@ void PercentActivityView::placePictures()
     m_percentImageView2->setFrame({ 0, 0, w, h });
 }
 
+void PercentActivityView::show(std::shared_ptr<PercentActivityView>& strip, ui::Rect frame, const std::shared_ptr<ui::View>& host)
+{
+    if (!strip)
+        strip = std::make_shared<PercentActivityView>(frame);
+    if (!strip->superview()) {
+        strip->setFinished(false);
+        strip->showForView(host);
+    }
+}
+
+void PercentActivityView::finish(const std::shared_ptr<PercentActivityView>& strip)
+{
+    if (!strip)
+        return;
+    strip->setFinished(true);
+    strip->removeFromSuperview();
+}
+
 void PercentActivityView::showForView(const std::shared_ptr<ui::View>& view)
 {
     setAlpha(1);

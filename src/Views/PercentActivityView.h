@@ -26,6 +26,12 @@ public:
 
     static constexpr double PassDuration = 1.0;
 
+    // A screen's refresh strip: made with `frame` the first time, shown on `host` unless it is
+    // shown already (a running pass carries on).
+    static void show(std::shared_ptr<PercentActivityView>& strip, ui::Rect frame, const std::shared_ptr<ui::View>& host);
+    // The refresh ended: the screen's strip, if it has one, leaves its parent at once.
+    static void finish(const std::shared_ptr<PercentActivityView>& strip);
+
 private:
     void placePictures();
     void slide();

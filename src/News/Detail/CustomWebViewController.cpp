@@ -130,22 +130,13 @@ bool CustomWebViewController::webView_shouldStartLoadWithRequest_navigationType(
 
 void CustomWebViewController::webViewDidStartLoad(ui::WebView&)
 {
-    if (!percentView) {
-        const double top = naviTitleView ? naviTitleView->frame().maxY() : kBarBottom;
-        percentView = std::make_shared<PercentActivityView>(ui::Rect { 0, top, ui::Screen::main().bounds().width(), 2.5 });
-    }
-    if (!percentView->superview()) {
-        percentView->setFinished(false);
-        percentView->showForView(view());
-    }
+    const double top = naviTitleView ? naviTitleView->frame().maxY() : kBarBottom;
+    PercentActivityView::show(percentView, { 0, top, ui::Screen::main().bounds().width(), 2.5 }, view());
 }
 
 void CustomWebViewController::refreshFinishedAction()
 {
-    if (!percentView)
-        return;
-    percentView->setFinished(true);
-    percentView->removeFromSuperview();
+    PercentActivityView::finish(percentView);
 }
 
 void CustomWebViewController::webViewDidFinishLoad(ui::WebView& page)

@@ -371,23 +371,13 @@ void HomeTableViewController::showLoadViewAction()
 
 void HomeTableViewController::showPercentViewAction()
 {
-    if (!percentActiveView) {
-        double top = topTitleView ? topTitleView->frame().maxY() : 0;
-        percentActiveView = std::make_shared<PercentActivityView>(
-            ui::Rect { 0, top, ui::Screen::main().bounds().width(), kPercentHeight });
-    }
-    if (!percentActiveView->superview()) {
-        percentActiveView->setFinished(false);
-        percentActiveView->showForView(view());
-    }
+    const double top = topTitleView ? topTitleView->frame().maxY() : 0;
+    PercentActivityView::show(percentActiveView, { 0, top, ui::Screen::main().bounds().width(), kPercentHeight }, view());
 }
 
 void HomeTableViewController::refreshFinishedAction()
 {
-    if (!percentActiveView)
-        return;
-    percentActiveView->setFinished(true);
-    percentActiveView->removeFromSuperview();
+    PercentActivityView::finish(percentActiveView);
 }
 
 void HomeTableViewController::getDataWithShowingRefreshHeader()

@@ -432,22 +432,13 @@ void HomeViewController::setTopScrollContent()
 
 void HomeViewController::showPercentViewAction()
 {
-    if (!percentActiveView) {
-        const double top = topTitleView ? topTitleView->frame().maxY() : (naviTitleView ? naviTitleView->frame().maxY() : 0);
-        percentActiveView = std::make_shared<PercentActivityView>(ui::Rect { 0, top, screenWidth(), kPercentHeight });
-    }
-    if (!percentActiveView->superview()) {
-        percentActiveView->setFinished(false);
-        percentActiveView->showForView(view());
-    }
+    const double top = topTitleView ? topTitleView->frame().maxY() : (naviTitleView ? naviTitleView->frame().maxY() : 0);
+    PercentActivityView::show(percentActiveView, { 0, top, screenWidth(), kPercentHeight }, view());
 }
 
 void HomeViewController::refreshFinishedAction()
 {
-    if (!percentActiveView)
-        return;
-    percentActiveView->setFinished(true);
-    percentActiveView->removeFromSuperview();
+    PercentActivityView::finish(percentActiveView);
 }
 
 void HomeViewController::gotoLoginVCAction()

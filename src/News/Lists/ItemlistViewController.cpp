@@ -62,21 +62,12 @@ void ItemlistViewController::viewWillAppear(bool animated)
 
 void ItemlistViewController::showPercentViewAction()
 {
-    if (!percentActiveView)
-        percentActiveView = std::make_shared<PercentActivityView>(
-            ui::Rect { 0, naviTitleView->frame().maxY(), ui::Screen::main().bounds().width(), kPercentHeight });
-    if (!percentActiveView->superview()) {
-        percentActiveView->setFinished(false);
-        percentActiveView->showForView(view());
-    }
+    PercentActivityView::show(percentActiveView, { 0, naviTitleView->frame().maxY(), ui::Screen::main().bounds().width(), kPercentHeight }, view());
 }
 
 void ItemlistViewController::refreshFinishedAction()
 {
-    if (!percentActiveView)
-        return;
-    percentActiveView->setFinished(true);
-    percentActiveView->removeFromSuperview();
+    PercentActivityView::finish(percentActiveView);
 }
 
 void ItemlistViewController::showSearchAction_withAnimate(bool show, bool animate)
