@@ -272,11 +272,10 @@ bool Walk::logInOnLoginScreen(std::string& failure)
         return false;
     }
     LoginedController::shareInstance().setLoginedState(true);
-    // The login screen closes itself and tells its opener.
-    auto opener = screen->delegate.lock();
-    (void)navigation->popViewControllerAnimated(false);
-    if (opener)
+    // The login screen tells its opener, then closes itself.
+    if (auto opener = screen->delegate.lock())
         opener->succesChangeAccount();
+    (void)navigation->popViewControllerAnimated(false);
     return true;
 }
 
