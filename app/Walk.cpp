@@ -322,6 +322,8 @@ Walk::Result Walk::launch(Step& step)
         manager->finish = listenToCheck(manager->finish);
 
     bool active = waitFor([] { return ui::Application::shared().applicationState() == ui::ApplicationState::Active; });
+    if (active && m_app->adviewcontroller && m_app->window && m_app->window->rootViewController() == m_app->adviewcontroller)
+        m_adShownAt = base::RunLoop::main().now() - m_pictureSeconds;
     step.shown = active ? rootName() : "the app did not become active";
     return active ? Result::Passed : Result::Failed;
 }
@@ -416,13 +418,12 @@ Walk::Result Walk::intoTheApp(Step& step)
     // over to the drawer frame by itself after the launch-ad screen's time.
     if (m_app->guideviewcontroller && m_app->window->rootViewController() == m_app->guideviewcontroller)
         m_app->guideviewcontroller->exit();
-    const bool advertising = m_app->adviewcontroller && m_app->window->rootViewController() == m_app->adviewcontroller;
-    const double waitStart = base::RunLoop::main().now();
     bool entered = waitFor([this] { return m_app->drawerController && m_app->window->rootViewController() == m_app->drawerController; });
-    // The launch-ad screen stands for its fixed time before it hands over: time the app spends
-    // idle, which the cold-start figures leave out.
-    if (advertising)
-        m_launchAdSeconds = base::RunLoop::main().now() - waitStart;
+    // The launch-ad screen stands for its fixed time from its showing to the hand-over, whatever
+    // the app does meanwhile (the start-up check and the channels are answered in that time): the
+    // cold-start figure leaves that time out, as it leaves out the pictures' drawing.
+    if (entered && m_adShownAt >= 0)
+        m_launchAdSeconds = base::RunLoop::main().now() - m_pictureSeconds - m_adShownAt;
     step.shown = entered ? rootName() : "still " + rootName();
     return entered ? Result::Passed : Result::Failed;
 }

@@ -114,7 +114,8 @@ public:
     // spent drawing pictures and the launch-ad screen's standing time; negative when the walk did
     // not get there.
     double coldStartToFirstList() const { return m_firstListAt < 0 ? -1 : m_firstListAt - m_options.startedAt; }
-    // Real seconds the launch-ad screen stood before it handed over to the home; 0 without one.
+    // Real seconds the launch-ad screen stood, from its showing to the hand-over to the home, less
+    // the pictures' drawing; 0 without one.
     double launchAdSeconds() const { return m_launchAdSeconds; }
     // The first list showed the stored copy of its page before the server answered.
     bool firstListFromStore() const { return m_firstListStored; }
@@ -313,6 +314,7 @@ private:
     double m_firstListAt = -1;
     bool m_firstListStored = false;
     double m_pictureSeconds = 0;
+    double m_adShownAt = -1; // run-loop time, less the pictures' drawing, the launch ad showed
     double m_launchAdSeconds = 0;
     bool m_picturesWritten = true;
     bool m_ended = false;
