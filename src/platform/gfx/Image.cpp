@@ -84,9 +84,14 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
     return std::make_shared<Image>(int(png.width), int(png.height), std::move(pixels), scale);
 }
 
+// Named pictures of at least this many bytes of pixels (full-screen launch and guide pages) are
+// kept only while something shows them; smaller ones (icons, buttons) for the whole process.
+constexpr size_t kKeptNamedBytes = 1 << 20;
+
 struct NamedImages {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Image>, std::less<>> images;
+    std::map<std::string, std::weak_ptr<Image>, std::less<>> large;
     std::vector<std::string> missing;
 };
 
@@ -190,13 +195,20 @@ std::shared_ptr<Image> Image::named(std::string_view name)
     std::lock_guard lock(named.mutex);
     if (auto it = named.images.find(name); it != named.images.end())
         return it->second;
+    if (auto it = named.large.find(name); it != named.large.end()) {
+        if (auto image = it->second.lock())
+            return image;
+    }
     auto image = loadNamed(name);
     if (!image) {
         const Rgba c = PlaceholderColor;
         image = filled(Color::fromRGB255(c.r, c.g, c.b, c.a / 255.0), PlaceholderSize);
         named.missing.emplace_back(name);
     }
-    named.images.emplace(std::string(name), image);
+    if (image->pixels().size() >= kKeptNamedBytes)
+        named.large.insert_or_assign(std::string(name), image);
+    else
+        named.images.emplace(std::string(name), image);
     return image;
 }
 

@@ -46,6 +46,10 @@ public:
     // width × height × 4 bytes); its size is the pixel size divided by the scale.
     Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> pixels, double scale = 1.0);
     virtual ~Image() = default;
+    Image(const Image&) = default;
+    Image(Image&&) = default;
+    Image& operator=(const Image&) = default;
+    Image& operator=(Image&&) = default;
 
     Size size() const { return m_size; }
     double scale() const { return m_scale; }
@@ -69,7 +73,8 @@ public:
     // ending in ".png" is looked for as "<name without .png>@2x.png", then as it is; one ending
     // in ".jpg" as it is. A name with no readable file gives a PlaceholderSize picture of
     // PlaceholderColor, so that every screen builds and draws, and is kept in `missingNames`.
-    // The same name answers the same object.
+    // The same name answers the same object; a large picture (a full screen's) only while it is
+    // in use, and read again after that.
     static std::shared_ptr<Image> named(std::string_view name);
     // The names `named` found no picture for in this process, in the order first asked.
     static std::vector<std::string> missingNames();

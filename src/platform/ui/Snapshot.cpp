@@ -4,10 +4,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
+#include <utility>
+
 namespace ui {
 
-Snapshot::Snapshot(const Image& picture, const View& view)
-    : Image(picture)
+Snapshot::Snapshot(Image&& picture, const View& view)
+    : Image(std::move(picture))
     , m_source(view.weak_from_this())
     , m_opaque(view.isOpaque())
 {
@@ -17,7 +19,7 @@ std::shared_ptr<Snapshot> Snapshot::ofView(const View& view)
 {
     // The renderer lays out what is pending first, as the screen would before showing it.
     auto picture = Renderer::snapshot(const_cast<View&>(view), Screen::main().scale());
-    return std::make_shared<Snapshot>(*picture, view);
+    return std::make_shared<Snapshot>(std::move(*picture), view);
 }
 
 }

@@ -21,8 +21,8 @@ public:
     bool isOf(const View* view) const { return view && sourceView().get() == view; }
     bool isOpaque() const { return m_opaque; }
 
-    // `picture` is what the Renderer drew of the view.
-    Snapshot(const Image& picture, const View& view);
+    // `picture` is what the Renderer drew of the view; its pixels move into the snapshot.
+    Snapshot(Image&& picture, const View& view);
 
 private:
     std::weak_ptr<const View> m_source;

@@ -273,6 +273,25 @@ TEST_F(NamedImage, FindsThePictureByNamePreferringTheDoubleScaleFile)
     EXPECT_EQ(Image::named("news_default"), plain);
 }
 
+TEST_F(NamedImage, AFullScreenPictureIsKeptOnlyWhileInUseAndASmallOneForTheProcess)
+{
+    writeFile(images() / "guide_page.png", patterned(640, 1136)->pngData());
+    writeFile(images() / "icon.png", patterned(30, 20)->pngData());
+
+    auto page = Image::named("guide_page");
+    EXPECT_EQ(Image::named("guide_page"), page) << "the same object while it is shown";
+    std::weak_ptr<Image> shown = page;
+    page.reset();
+    EXPECT_TRUE(shown.expired()) << "nothing keeps the pixels of a page no longer shown";
+    auto again = Image::named("guide_page");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size(), (Size { 640, 1136 }));
+
+    std::weak_ptr<Image> icon = Image::named("icon");
+    EXPECT_FALSE(icon.expired());
+    EXPECT_EQ(Image::named("icon"), icon.lock());
+}
+
 TEST_F(NamedImage, NameWithoutAReadableFileGivesThePlainPlaceholderAndIsKeptAsMissing)
 {
     writeFile(images() / "broken.png", "not a picture");
