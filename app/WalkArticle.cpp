@@ -2,6 +2,7 @@
 // home stack and its first row tapped as a reader does, which opens its article; then a
 // printed-paper article with its picture rows.
 #include "app/Walk.h"
+#include "app/WalkViews.h"
 #include "app/WalkedList.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -56,12 +57,7 @@ Walk::Result Walk::article(Step& step)
     }
     // A finger on the middle of the first row, as a reader taps it.
     const ui::Rect row = table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr);
-    const ui::Point middle { row.midX(), row.midY() };
-    {
-        ui::TouchDispatcher finger(m_app->window);
-        finger.touchesBegan({ { 1, middle } });
-        finger.touchesEnded({ { 1, middle } });
-    }
+    walkviews::tap(m_app->window, { row.midX(), row.midY() });
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     if (!screen) {
         step.shown = "the tap on the first row opened no article";

@@ -1,6 +1,7 @@
 // The walk's steps through an article's body: a demo article with a bold stretch, a heading, a
 // link and pictures, scrolled to its body, then the same body after pinches to the other sizes.
 #include "app/Walk.h"
+#include "app/WalkViews.h"
 
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/ArticleLayout.h"
@@ -73,12 +74,7 @@ void Walk::tapAwayPinGuide()
     auto guide = m_app->window->viewWithTag(ArticleFont::kGuideTag);
     if (!guide)
         return;
-    const ui::Point middle = m_app->window->bounds().center();
-    {
-        ui::TouchDispatcher finger(m_app->window);
-        finger.touchesBegan({ { 1, middle } });
-        finger.touchesEnded({ { 1, middle } });
-    }
+    walkviews::tap(m_app->window, m_app->window->bounds().center());
     (void)waitFor([guide] { return !guide->superview(); });
 }
 

@@ -19,9 +19,8 @@
 namespace {
 
 using walkviews::homeOf;
+using walkviews::kSlide;
 
-// How long a pushed or popped screen's slide takes, with a margin.
-constexpr double kSlide = 0.5;
 
 std::string channelNames(const HomeViewController& home)
 {

@@ -67,10 +67,10 @@ namespace {
 using walkviews::findView;
 using walkviews::firstLink;
 using walkviews::homeOf;
+using walkviews::kSlide;
+using walkviews::tap;
 using walkviews::topAs;
 
-// How long a pushed or popped screen's slide takes, with a margin.
-constexpr double kSlide = 0.5;
 // The reader the walk logs in as (the demo server's).
 constexpr const char* kReaderPhone = "13900000001";
 constexpr const char* kReaderPassword = "demo1234";
@@ -80,14 +80,6 @@ constexpr const char* kSearchWords = "图书馆";
 constexpr size_t kBodyWords = 12;
 // Where the body-font slider is moved to.
 constexpr double kSliderPosition = 75;
-
-// A tap with one finger on a point of the window.
-void tap(const std::shared_ptr<ui::Window>& window, ui::Point at)
-{
-    ui::TouchDispatcher finger(window);
-    finger.touchesBegan({ { 1, at } });
-    finger.touchesEnded({ { 1, at } });
-}
 
 // The middle of a table row in window coordinates.
 ui::Point rowMiddle(ui::TableView& table, ui::IndexPath path)

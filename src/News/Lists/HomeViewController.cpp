@@ -8,6 +8,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Paper/PaperHomeViewController.h"
+#include "Shell/RightDrawerViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/SidraController.h"
@@ -54,16 +55,6 @@ constexpr int kHomeSubscription = 0;
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 double screenHeight() { return ui::Screen::main().bounds().height(); }
-
-// The window the shade and the pop-up go on: the second of the application's windows when there
-// is more than one, else the first.
-std::shared_ptr<ui::Window> shadeWindow()
-{
-    const auto& windows = ui::Application::shared().windows();
-    if (windows.empty())
-        return nullptr;
-    return windows.size() > 1 ? windows[1] : windows[0];
-}
 
 }
 
@@ -256,22 +247,22 @@ void HomeViewController::panMore_direction(ui::PanGestureRecognizer&, bool direc
 void HomeViewController::dayAndNightMode()
 {
     auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(kDayNightKey) != "night") {
-        defaults.set(kDayNightKey, std::string("day"));
+    if (defaults.string(RightDrawerViewController::kDayAndNightModeKey) != "night") {
+        defaults.set(RightDrawerViewController::kDayAndNightModeKey, std::string("day"));
         return;
     }
-    defaults.set(kDayNightKey, std::string("night"));
-    auto window = shadeWindow();
+    defaults.set(RightDrawerViewController::kDayAndNightModeKey, std::string("night"));
+    auto window = RightDrawerViewController::nightWindow();
     if (!window)
         return;
     for (const auto& subview : window->subviews()) {
-        if (subview->tag() == kNightShadeTag)
+        if (subview->tag() == RightDrawerViewController::kNightOverlayTag)
             return;
     }
     auto shade = std::make_shared<ui::View>(ui::Rect { 0, 0, screenWidth(), screenHeight() });
     shade->setBackgroundColor(ui::Color::blackColor());
     shade->setAlpha(kNightShadeAlpha);
-    shade->setTag(kNightShadeTag);
+    shade->setTag(RightDrawerViewController::kNightOverlayTag);
     shade->setUserInteractionEnabled(false);
     window->addSubview(shade);
 }

@@ -42,7 +42,6 @@ public:
     // A page older than this reloads when a swipe brings it back.
     static constexpr double kReloadAge = 600;
     static constexpr int kPlaceholderTagBase = 200;
-    static constexpr int kNightShadeTag = 1591;
     static constexpr double kNightShadeAlpha = 0.7;
     static constexpr double kBarHeight = 36;
     static constexpr double kNoticeDelay = 0.2;
@@ -50,7 +49,6 @@ public:
     static constexpr double kRetryDelay = 0.2;
     static constexpr double kSearchSlide = 0.3;
     static constexpr const char* kNoticeShownKey = "KNOTICESHOWONCE";
-    static constexpr const char* kDayNightKey = "DAYANDNIGHTMODE";
     static constexpr int kVersionAlertTag = 11;
     static constexpr const char* kStorePage = "https://apps.ferroval.example/app";
 

@@ -6,6 +6,7 @@
 #include "Model/Request/HttpUpdate.h"
 #include "News/Lists/BupViewController.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "Shell/RightDrawerViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Gps.h"
@@ -338,18 +339,18 @@ TEST_F(HomeScreenTest, TheNightShadeGoesOnTheWindowOnce)
     auto shades = [this] {
         int count = 0;
         for (const auto& view : window->subviews())
-            count += view->tag() == HomeViewController::kNightShadeTag;
+            count += view->tag() == RightDrawerViewController::kNightOverlayTag;
         return count;
     };
     open();
-    EXPECT_EQ(defaults.string(HomeViewController::kDayNightKey), "day") << "unset becomes day";
+    EXPECT_EQ(defaults.string(RightDrawerViewController::kDayAndNightModeKey), "day") << "unset becomes day";
     EXPECT_EQ(shades(), 0);
 
-    defaults.set(HomeViewController::kDayNightKey, std::string("night"));
+    defaults.set(RightDrawerViewController::kDayAndNightModeKey, std::string("night"));
     open();
     open();
     EXPECT_EQ(shades(), 1);
-    auto shade = window->viewWithTag(HomeViewController::kNightShadeTag);
+    auto shade = window->viewWithTag(RightDrawerViewController::kNightOverlayTag);
     EXPECT_DOUBLE_EQ(shade->alpha(), 0.7);
     EXPECT_FALSE(shade->isUserInteractionEnabled());
 }
