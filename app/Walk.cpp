@@ -315,11 +315,11 @@ Walk::Result Walk::launch(Step& step)
 {
     m_app = ApplicationMain::start(m_options.launchOptions);
 
-    // A launch screen that started the start-up check set its block already: the walk listens
-    // in before any reply can arrive.
+    // A launch screen that started the start-up check waits for it already: the walk joins it
+    // before any reply can arrive.
     auto manager = UpdateManager::sharedManager();
     if (manager->httpupdate)
-        manager->finish = listenToCheck(manager->finish);
+        manager->addFinishWaiter(listenToCheck({}));
 
     bool active = waitFor([] { return ui::Application::shared().applicationState() == ui::ApplicationState::Active; });
     if (active && m_app->adviewcontroller && m_app->window && m_app->window->rootViewController() == m_app->adviewcontroller)
@@ -334,7 +334,7 @@ std::function<void(bool)> Walk::listenToCheck(std::function<void(bool)> then) co
     return [progress, then = std::move(then)](bool flag) {
         if (auto state = progress.lock()) {
             state->checkResult = flag;
-            auto check = UpdateManager::sharedManager()->httpupdate;
+            auto check = UpdateManager::sharedManager()->httpupdate.shared();
             state->checkError = check ? check->resultCode : 0;
         }
         if (then)
@@ -349,11 +349,10 @@ Walk::Result Walk::startupCheck(Step& step)
         // No launch screen ran the check: the walk runs it as they do, and a YES
         // synchronises the channels.
         std::weak_ptr<UpdateManager> weakManager = manager;
-        manager->needUpdate();
-        manager->finish = listenToCheck([weakManager](bool flag) {
+        manager->needUpdate(listenToCheck([weakManager](bool flag) {
             if (auto owner = weakManager.lock(); owner && flag)
                 owner->updateTopForumsData();
-        });
+        }));
     }
     // Without an answer the app still goes on, as it does when the check fails.
     if (!waitFor([this] { return m_progress->checkResult.has_value(); })) {

@@ -34,6 +34,7 @@
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/ItemlistViewController.h"
+#include "Shell/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
@@ -102,10 +103,8 @@ std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
 // The area the local channel's head shows: the county, or the city without one.
 std::string areaShown()
 {
-    auto app = AppDelegate::shared();
-    if (!app)
-        return {};
-    return app->county.empty() ? app->city : app->county;
+    const auto& state = AppState::shared();
+    return state.county.empty() ? state.city : state.county;
 }
 
 // The local channel's area head on the list's table: the view holding the "更多地区 点此切换"

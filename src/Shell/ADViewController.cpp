@@ -2,6 +2,7 @@
 
 #include "Model/Entity/FlashUnit.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Color.h"
@@ -40,12 +41,11 @@ void ADViewController::viewDidLoad()
     screenView.addSubview(bottomImgview);
 
     updatemanager = UpdateManager::sharedManager();
-    updatemanager->needUpdate();
     std::weak_ptr<ADViewController> weak = std::dynamic_pointer_cast<ADViewController>(shared_from_this());
-    updatemanager->finish = [weak](bool synchronise) {
+    updatemanager->needUpdate([weak](bool synchronise) {
         if (auto self = weak.lock())
             self->checkFinished(synchronise);
-    };
+    });
 }
 
 void ADViewController::checkFinished(bool synchronise)
@@ -54,8 +54,7 @@ void ADViewController::checkFinished(bool synchronise)
         updatemanager->updateTopForumsData();
     if (!updatemanager->flashUnit)
         return;
-    if (auto delegate = AppDelegate::shared())
-        delegate->adsShowing = true;
+    AppState::shared().adsShowing = true;
     ui::WebImage::setImageWithURL(adImgview(), updatemanager->flashUnit->img);
     std::weak_ptr<ADViewController> weak = std::dynamic_pointer_cast<ADViewController>(shared_from_this());
     base::RunLoop::main().after(kAdDuration, [weak] {
@@ -66,8 +65,8 @@ void ADViewController::checkFinished(bool synchronise)
 
 void ADViewController::hideAd()
 {
+    AppState::shared().adsShowing = false;
     if (auto delegate = AppDelegate::shared()) {
-        delegate->adsShowing = false;
         delegate->hideAd();
     }
 }

@@ -76,8 +76,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
 {
     // 1. The app-wide state starts empty.
     currentChatUserId.clear();
-    city.clear();
-    county.clear();
+    city().clear();
+    county().clear();
     beepSound = UINT32_MAX;
     currentAttentionNum = 0;
     unreadTimelineNum = 0;
@@ -103,12 +103,12 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     handleAPNSLaunch(launchOptions);
 
     appLaunchByRemotepush = false;
-    launching = true;
+    launching() = true;
     defaults.set(kNumberTimeKey, "firsttime");
 
     if (skipGuide()) {
         initAD();
-        adsShowing = false;
+        adsShowing() = false;
         updatemanager = UpdateManager::sharedManager();
         updatemanager->updateTopForumsData();
         std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -282,7 +282,7 @@ void AppDelegate::initGuide()
 void AppDelegate::hideAd()
 {
     // The advertisement's own call comes when its time is over.
-    if (adsShowing)
+    if (adsShowing())
         return;
     if (drawerController && window && window->rootViewController() == drawerController)
         return;
@@ -410,7 +410,7 @@ void AppDelegate::applicationWillEnterForeground(ui::Application& /*application*
 void AppDelegate::applicationDidBecomeActive(ui::Application& /*application*/)
 {
     appLaunchByRemotepush = false;
-    launching = false;
+    launching() = false;
 }
 
 void AppDelegate::applicationWillTerminate(ui::Application& /*application*/)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Model/Request/AppShell.h"
+#include "Model/Request/RequestSlot.h"
+#include "Shell/AppState.h"
 #include "Shell/SidraController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
@@ -217,7 +219,6 @@ public:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<SidraController> drawerController;
     std::shared_ptr<ui::TabBarController> tabController;
-    bool launching = false;
     bool friendNeedReload = false;
     bool contactNeedReload = false;
     bool categoryNeedReload = false;
@@ -233,14 +234,16 @@ public:
     int32_t unreadTimelineNum = 0;
     bool circleNeedRefresh = false;
     bool enterBackGround = false;
-    std::string showCategoryId; // the cid of the channel page the home screen shows
-    bool inGroupPic = false; // the picture gallery shows a picture group
-    std::string city;
-    std::string county;
-    bool reloadCategory = false; // the city changed: the home screen reloads its channels
-    bool infoCommit = false; // the profile was just completed: the next screen to appear reloads once
-    bool categoryLoaded = false; // a channel reply was read
-    bool adsShowing = false; // a launch advertisement is on screen
+    // The app-wide values the screens share live in AppState; the delegate's names forward there.
+    static std::string& showCategoryId() { return AppState::shared().showCategoryId; }
+    static bool& inGroupPic() { return AppState::shared().inGroupPic; }
+    static std::string& city() { return AppState::shared().city; }
+    static std::string& county() { return AppState::shared().county; }
+    static bool reloadCategory() { return AppState::shared().reloadCategory(); }
+    static bool infoCommit() { return AppState::shared().infoCommit(); }
+    static bool& categoryLoaded() { return AppState::shared().categoryLoaded; }
+    static bool& adsShowing() { return AppState::shared().adsShowing; }
+    static bool& launching() { return AppState::shared().launching; }
 
     // --- Other fields ---
     bool appLaunchByRemotepush = false; // the app is not active: a notification now was tapped
@@ -250,13 +253,13 @@ public:
     std::shared_ptr<ADViewController> adviewcontroller;
     std::shared_ptr<GuideViewController> guideviewcontroller;
     std::shared_ptr<ui::AlertView> remotepushAlertView;
-    std::shared_ptr<MTRequest> feedbackAdRequest;
-    std::shared_ptr<MTRequest> getHeadUrlRequest;
-    std::shared_ptr<MTRequest> uploadHeadRequest;
-    std::shared_ptr<MTRequest> genderRequest;
-    std::shared_ptr<MTRequest> infoRequest;
-    std::shared_ptr<MTRequest> weiAccess_tokenRequest;
-    std::shared_ptr<MTRequest> weixin_infoReuqest;
+    RequestSlot<MTRequest> feedbackAdRequest;
+    RequestSlot<MTRequest> getHeadUrlRequest;
+    RequestSlot<MTRequest> uploadHeadRequest;
+    RequestSlot<MTRequest> genderRequest;
+    RequestSlot<MTRequest> infoRequest;
+    RequestSlot<MTRequest> weiAccess_tokenRequest;
+    RequestSlot<MTRequest> weixin_infoReuqest;
     std::shared_ptr<ui::Image> headImage;
     InfoDictionary changeInfoDic;
     std::string weixin_token;

@@ -268,7 +268,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
         }
         if (parts.host != "home") {
             std::weak_ptr<AppDelegate> weak = weak_from_this();
-            base::RunLoop::main().after(launching ? kOpenUrlDelayWhileLaunching : kOpenUrlDelay, [weak, url] {
+            base::RunLoop::main().after(launching() ? kOpenUrlDelayWhileLaunching : kOpenUrlDelay, [weak, url] {
                 if (auto self = weak.lock())
                     self->openUrlScheme(url);
             });

@@ -28,14 +28,6 @@ using base::Json;
 
 namespace {
 
-// Forgets a service's previous request: its reply, still under way, is then ignored.
-void abandon(std::shared_ptr<MTRequest>& request)
-{
-    if (request)
-        request->ignoreReply();
-    request.reset();
-}
-
 // A reply body as JSON; a bare value at the top level is read too, only objects lead anywhere.
 nlohmann::json readReply(const std::string& data)
 {
@@ -70,11 +62,10 @@ std::shared_ptr<MTRequest> AppDelegate::makePost(const std::string& url)
 }
 
 // Each service below sends its request with the handler of its reply beside it. A service
-// called again abandons its previous request, whose late reply is then ignored.
+// called again puts a new request in its slot, and the previous one's late reply is ignored.
 
 void AppDelegate::feedBackADAction_func_funcStr(const std::string& title, const std::string& func, const std::string& funcStr)
 {
-    abandon(feedbackAdRequest);
     // Only a log entry: its reply is not read.
     feedbackAdRequest = makePost(ApiConfig::rootUrl("ads.php"));
     feedbackAdRequest->setParam_forKey("log", "m");
@@ -86,7 +77,6 @@ void AppDelegate::feedBackADAction_func_funcStr(const std::string& title, const 
 
 void AppDelegate::changePersonSexAction(long gender)
 {
-    abandon(genderRequest);
     genderRequest = makePost(ApiConfig::apiUrl("user.php?m=profile&act=editgender"));
     genderRequest->setParam_forKey(std::to_string(gender), "gender");
     genderRequest->setReplyHandlers(shared_from_this(), [](AppDelegate& self, const std::string& data) {
@@ -107,7 +97,6 @@ void AppDelegate::changePersonSexAction(long gender)
 void AppDelegate::changePersonInfoAction(const InfoDictionary& info)
 {
     changeInfoDic = info;
-    abandon(infoRequest);
     infoRequest = makePost(ApiConfig::apiUrl("user.php"));
     infoRequest->setParam_forKey("profile", "m");
     infoRequest->setParam_forKey("editinfos", "act");
@@ -147,7 +136,6 @@ void AppDelegate::getHeadUrlAction(std::shared_ptr<ui::Image> image)
     headImage = std::move(image);
     if (!loginunit)
         loginunit = LoginHttp::getActiveUser();
-    abandon(getHeadUrlRequest);
     getHeadUrlRequest = makePost(ApiConfig::apiUrl("user.php"));
     getHeadUrlRequest->setParam_forKey("avatar", "m");
     getHeadUrlRequest->setParam_forKey("check", "act");
@@ -166,7 +154,7 @@ void AppDelegate::getHeadUrlAction(std::shared_ptr<ui::Image> image)
 
 void AppDelegate::uploadHeadAction(const std::string& address)
 {
-    abandon(uploadHeadRequest);
+    uploadHeadRequest.reset();
     std::string jpeg = headImage ? headImage->jpegData(0.7) : std::string();
     if (jpeg.empty())
         return;
@@ -187,7 +175,6 @@ void AppDelegate::uploadHeadAction(const std::string& address)
 
 void AppDelegate::getWeiAccessTokeAction(const std::string& code)
 {
-    abandon(weiAccess_tokenRequest);
     weiAccess_tokenRequest = makePost(services::WXApi::apiServer() + "/sns/oauth2/access_token");
     // WeChat is another party: the reader's ids, auth and device sign stay at home.
     weiAccess_tokenRequest->removeAllParams();
@@ -209,7 +196,6 @@ void AppDelegate::getWeiAccessTokeAction(const std::string& code)
 
 void AppDelegate::getWeixinInfoAction()
 {
-    abandon(weixin_infoReuqest);
     weixin_infoReuqest = makePost(services::WXApi::apiServer() + "/sns/userinfo");
     weixin_infoReuqest->removeAllParams();
     weixin_infoReuqest->setParam_forKey(weixin_token, "access_token");
@@ -240,9 +226,7 @@ bool AppDelegate::isExistsInMessage(const MyMessageUnit& message)
 
 void AppDelegate::synchroniseChannels(std::function<void(bool stored)> finished)
 {
-    auto manager = UpdateManager::sharedManager();
-    manager->updateTopForumsData();
-    manager->topForumsFinish = std::move(finished);
+    UpdateManager::sharedManager()->updateTopForumsData(std::move(finished));
 }
 
 void AppDelegate::reloadHomeChannels()

@@ -6,7 +6,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/ChooseAreaLeftTableViewCell.h"
 #include "Shell/ChooseAreaRightTableViewCell.h"
 #include "Shell/Gps.h"
@@ -64,9 +64,9 @@ void ChooseLocationViewController::viewDidLoad()
             city = user->city_name.empty() ? "济南市" : user->city_name;
             county = user->county_name;
         }
-    } else if (auto app = AppDelegate::shared()) {
-        city = app->city;
-        county = app->county;
+    } else {
+        city = AppState::shared().city;
+        county = AppState::shared().county;
     }
     model.emplace(choosePersonArea, std::move(city), std::move(county));
 
@@ -122,8 +122,6 @@ void ChooseLocationViewController::localLoad()
 
 void ChooseLocationViewController::sendRequest()
 {
-    if (dataReuqest)
-        dataReuqest->ignoreReply();
     dataReuqest = std::make_shared<MTRequest>();
     dataReuqest->method = "POST";
     dataReuqest->URL = ApiConfig::apiUrl("user.php");
@@ -263,11 +261,10 @@ void ChooseLocationViewController::rightbuttonClicked()
 
 void ChooseLocationViewController::commitAction()
 {
-    if (auto app = AppDelegate::shared()) {
-        app->city = model->chooseCity;
-        app->county = model->chooseCounty;
-        app->reloadCategory = true;
-    }
+    auto& state = AppState::shared();
+    state.city = model->chooseCity;
+    state.county = model->chooseCounty;
+    state.setReloadCategory(true);
     auto& defaults = base::UserDefaults::standard();
     defaults.set(LeftDrawerViewController::kSelectedCityKey, LeftDrawerViewController::shortCityName(model->chooseCity));
     if (model->chooseCounty.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Request/RequestSlot.h"
 #include "Shell/ChooseAreaModel.h"
 #include "Shell/ChoosePersonAreaDelegate.h"
 #include "Shell/ParentController.h"
@@ -10,7 +11,6 @@
 #include <optional>
 
 class ExpectionHandleView;
-class MTRequest;
 class PercentActivityView;
 class WaitSingleError;
 
@@ -50,7 +50,7 @@ public:
     std::weak_ptr<ChoosePersonAreaDelegate> delegate;
     std::shared_ptr<ui::TableView> leftTable;
     std::shared_ptr<ui::TableView> rightTable;
-    std::shared_ptr<MTRequest> dataReuqest;
+    RequestSlot<MTRequest> dataReuqest;
     std::shared_ptr<ExpectionHandleView> noContentView;
     std::shared_ptr<WaitSingleError> waitviewrequestfail;
     std::shared_ptr<PercentActivityView> percentActiveView;

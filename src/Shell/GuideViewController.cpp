@@ -60,12 +60,11 @@ void GuideViewController::viewDidLoad()
     });
 
     updatemanager = UpdateManager::sharedManager();
-    updatemanager->needUpdate();
     std::weak_ptr<UpdateManager> weakManager = updatemanager;
-    updatemanager->finish = [weakManager](bool synchronise) {
+    updatemanager->needUpdate([weakManager](bool synchronise) {
         if (auto manager = weakManager.lock(); manager && synchronise)
             manager->updateTopForumsData();
-    };
+    });
 
     pageCtrl->setFrame(GuideRules::pageControlFrame(screen.width(), bounds.height()));
     pageCtrl->setNumberOfPages(static_cast<int>(guides.size()));

@@ -13,6 +13,7 @@
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/LeftTableViewCell.h"
@@ -86,11 +87,8 @@ LeftDrawerViewController::LeftDrawerViewController()
 {
 }
 
-LeftDrawerViewController::~LeftDrawerViewController()
-{
-    if (weatherRequest)
-        weatherRequest->ignoreReply();
-}
+// The request slot forgets a weather reply still under way.
+LeftDrawerViewController::~LeftDrawerViewController() = default;
 
 std::shared_ptr<LeftDrawerViewController> LeftDrawerViewController::self()
 {
@@ -364,19 +362,16 @@ void LeftDrawerViewController::gotPlace(const std::optional<std::string>& city)
     (void)defaults.synchronize();
     getWeather();
 
-    auto app = AppDelegate::shared();
-    if (!app || !app->categoryLoaded)
+    if (!AppState::shared().categoryLoaded)
         return;
-    auto manager = UpdateManager::sharedManager();
-    manager->topForumsFinish = [](bool stored) {
+    UpdateManager::sharedManager()->updateTopForumsData([](bool stored) {
         if (!stored)
             return;
         if (auto app = AppDelegate::shared()) {
             if (auto home = app->homeScreen())
                 home->loadLocalData();
         }
-    };
-    manager->updateTopForumsData();
+    });
 }
 
 void LeftDrawerViewController::gotDesiredGpsFailed()
@@ -390,8 +385,6 @@ void LeftDrawerViewController::gotDesiredGpsFailed()
 
 void LeftDrawerViewController::getWeather()
 {
-    if (weatherRequest)
-        weatherRequest->ignoreReply();
     weatherRequest = std::make_shared<MTRequest>();
     weatherRequest->method = "POST";
     weatherRequest->URL = ApiConfig::apiUrl("service.php?m=weather");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Request/RequestSlot.h"
 #include "Shell/GotDesiredGps.h"
 #include "Shell/SystemSettingsDelegate.h"
 #include "platform/ui/AlertView.h"
@@ -15,7 +16,6 @@
 
 class Gps;
 class LoginUnit;
-class MTRequest;
 class SystemSettingsView;
 
 namespace ui {
@@ -119,7 +119,7 @@ public:
     std::shared_ptr<LoginUnit> loginunit;
     std::shared_ptr<Gps> gps;
     std::string nowIncity;
-    std::shared_ptr<MTRequest> weatherRequest;
+    RequestSlot<MTRequest> weatherRequest;
     std::shared_ptr<SystemSettingsView> settingsView;
     std::shared_ptr<ui::View> blackBackView;
     // Declared; nothing reads them.

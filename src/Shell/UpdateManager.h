@@ -1,14 +1,18 @@
 #pragma once
 
-#include "Model/Request/HttpGetDataDelegate.h"
+#include "Model/Request/HttpUpdate.h"
+#include "Model/Request/MTRequest.h"
+#include "Model/Request/RequestSlot.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FlashUnit;
-class HttpUpdate;
-class MTRequest;
+namespace testsupport {
+class UpdateManagerTestApi;
+}
 
 // The one shared object behind the two requests the app makes at start and again when the
 // reader's situation changes:
@@ -20,11 +24,13 @@ class MTRequest;
 //   entries, which replaces the channel table, is merged into the stored subscription, tells the
 //   app its city and county, and is announced with "NewsCategoryFinishedNoti".
 //
-// A failed or unreadable channel reply changes nothing and posts nothing; it only calls
-// `topForumsFinish` with false.
+// Both jobs are shared by the launch screens, the home, the left drawer and the app delegate: each
+// caller passes its own completion, which joins the job's waiters. When the job ends every waiter
+// is told once and forgotten; a job replaced by a new one of its kind hands its waiters on to it.
+// A failed or unreadable channel reply changes nothing and posts nothing; it only tells the
+// waiters false.
 // Main thread only; sharedManager itself may be first called from any thread.
-class UpdateManager : public HttpGetDataDelegate,
-                      public std::enable_shared_from_this<UpdateManager> {
+class UpdateManager : public std::enable_shared_from_this<UpdateManager> {
 public:
     // Settings key: the channel time stamp of the last check (double).
     static constexpr const char* kUpdateKey = "KUPDATE";
@@ -36,43 +42,42 @@ public:
     // the second.
     static constexpr double kFirstFlashScreenHeight = 568.0;
 
+    // A waiter: told whether the channels must be synchronised (check), or whether a channel
+    // list was stored (synchronisation).
+    using Completion = std::function<void(bool)>;
+
     // The one instance, made on first use and kept for the process.
     static std::shared_ptr<UpdateManager> sharedManager();
 
     UpdateManager();
-    ~UpdateManager() override;
+    ~UpdateManager();
     UpdateManager(const UpdateManager&) = delete;
     UpdateManager& operator=(const UpdateManager&) = delete;
 
     // The check request and its parsed reply, made on the first check and then reused, so its
     // notice lasts from reply to reply.
-    std::shared_ptr<HttpUpdate> httpupdate;
-    // The channel request of the latest synchronisation.
-    std::shared_ptr<MTRequest> categoryRequest;
-    // Result of each check: true when the channels must be synchronised. Not called when unset.
-    std::function<void(bool)> finish;
-    // Called with true after any synchronisation stored a channel list, with false after one whose
-    // request failed or whose reply was unreadable; stays set until replaced.
-    std::function<void(bool)> topForumsFinish;
+    RequestSlot<HttpUpdate> httpupdate;
     // The last check found a new channel time stamp.
     bool topClassNeedUpdate = false;
     // The launch advertisement chosen for this screen; none until a check brings two pictures.
     std::shared_ptr<FlashUnit> flashUnit;
 
-    // Starts the check (getdata); the caller sets `finish` before the reply arrives, which is
-    // always later than this call.
-    void needUpdate();
+    // Starts the check (getdata). `finish`, when given, is told once, after this call, with true
+    // when the channels must be synchronised (a failed check says true).
+    void needUpdate(Completion finish = {});
+    // Joins the check under way, or the next one, without sending another.
+    void addFinishWaiter(Completion finish);
     // Sends the check with the common parameters.
     void getdata();
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override;
-    // A failed check asks for a synchronisation and changes nothing else.
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override;
 
-    // Starts a channel synchronisation. The reply of one started earlier and still under way is
-    // never handled.
-    void updateTopForumsData();
+    // Starts a channel synchronisation; the reply of one started earlier and still under way is
+    // never handled, and its waiters wait for this one. `topForumsFinish`, when given, is told
+    // once: true when a channel list was stored, false when the request failed or the reply was
+    // unreadable. A readable reply that stored no channel list tells nobody: its waiters wait for
+    // the next synchronisation.
+    void updateTopForumsData(Completion topForumsFinish = {});
 
-    // How many synchronisations this instance started (for tests of its callers).
+    // How many synchronisations this instance started.
     int topForumsRequestCount() const { return m_topForumsRequests; }
 
     // How the latest synchronisation that ended did end, for a caller that reports it (the
@@ -86,9 +91,18 @@ public:
     const TopForumsOutcome& lastTopForumsOutcome() const { return m_lastTopForums; }
 
 private:
+    friend class testsupport::UpdateManagerTestApi;
+
+    void checkFinished();
+    void checkFailed();
     // Reads the channel reply: stores the channels, merges the subscription, tells the app.
     void categoriesReplied(const std::string& data);
-    void topForumsFailed();
+    // Tells every waiter of a job once; a waiter may start the next job, whose waiters are new.
+    static void tell(std::vector<Completion>& waiters, bool value);
+
+    RequestSlot<MTRequest> m_categoryRequest;
+    std::vector<Completion> m_finishWaiters;
+    std::vector<Completion> m_topForumsWaiters;
     int m_topForumsRequests = 0;
     TopForumsOutcome m_lastTopForums;
 };

@@ -1,6 +1,6 @@
 #include "Views/PlexoPhotoScrollViewController.h"
 
-#include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/CameraEngine.h"
 #include "Views/PlexoPhotoLayout.h"
@@ -205,8 +205,7 @@ void PlexoPhotoScrollViewController::viewWillAppear(bool animated)
     if (auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController()))
         navigation->canDragBack = showGroupPic;
     if (showGroupPic) {
-        if (auto app = AppDelegate::shared())
-            app->inGroupPic = true;
+        AppState::shared().inGroupPic = true;
     }
     if (m_firstLoad) {
         setScrollViewContentSize();

@@ -1,6 +1,7 @@
 #include "Shell/ADViewController.h"
 
 #include "LaunchFixture.h"
+#include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/ParentController.h"
 #include "platform/base/Device.h"
@@ -93,7 +94,7 @@ TEST_F(LaunchAd, TheHandOverWaitsForAnAdvertisementThatArrivesInTime)
         ASSERT_TRUE(handedOverAt);
         EXPECT_NEAR(*handedOverAt, c.handOverAt, 1e-9);
         EXPECT_EQ(app->drawerController, frame) << "the drawer frame is built once";
-        EXPECT_FALSE(app->adsShowing);
+        EXPECT_FALSE(AppState::shared().adsShowing);
     }
 }
 
@@ -104,7 +105,7 @@ TEST_F(LaunchAd, TheAdvertisementShowsThePictureTheCheckChoseForTheScreen)
     ASSERT_TRUE(check);
     transport->respondTo(*check, 200, kTwoFlashes);
     runUntilIdle();
-    EXPECT_TRUE(app->adsShowing);
+    EXPECT_TRUE(AppState::shared().adsShowing);
 
     auto picture = requestTo("640x1136.jpg");
     ASSERT_TRUE(picture) << "the picture for a 568-pt screen";

@@ -9,6 +9,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Shell/AppKeys.h"
+#include "Shell/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "Special/SpecialViewController.h"
 #include "platform/services/TencentOAuth.h"
@@ -295,7 +296,7 @@ TEST_F(AppDelegatePush, RegisterAndLoginOpenTheirScreens)
 
 TEST_F(AppDelegatePush, AnAddressThatLaunchedTheAppWaitsLonger)
 {
-    app->launching = true;
+    AppState::shared().launching = true;
     EXPECT_TRUE(openURL("nuvaloqt://watchNews?m=news&id=12"));
     advance(AppDelegate::kOpenUrlDelayWhileLaunching - 0.02);
     EXPECT_EQ(depth(), 1u);

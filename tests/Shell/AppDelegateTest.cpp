@@ -4,6 +4,7 @@
 #include "Model/Util/DataTime.h"
 #include "Shell/ADViewController.h"
 #include "Shell/AppKeys.h"
+#include "Shell/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/DrawerController.h"
@@ -80,17 +81,17 @@ TEST_F(AppDelegateLaunch, FirstLaunchPreparesTheAppAndShowsTheGuide)
 
     EXPECT_EQ(defaults().string(AppDelegate::kNumberTimeKey), "firsttime");
     EXPECT_EQ(app->beepSound, UINT32_MAX);
-    EXPECT_EQ(app->city, "");
-    EXPECT_FALSE(app->adsShowing);
+    EXPECT_EQ(AppState::shared().city, "");
+    EXPECT_FALSE(AppState::shared().adsShowing);
 
     ASSERT_TRUE(app->guideviewcontroller);
     EXPECT_EQ(root(), app->guideviewcontroller);
     EXPECT_FALSE(app->adviewcontroller);
     EXPECT_FALSE(app->updatemanager) << "the guide path starts no channel synchronisation";
 
-    EXPECT_TRUE(app->launching) << "until the app is active";
+    EXPECT_TRUE(AppState::shared().launching) << "until the app is active";
     runUntilIdle();
-    EXPECT_FALSE(app->launching);
+    EXPECT_FALSE(AppState::shared().launching);
 
     advance(10.0);
     EXPECT_EQ(root(), app->guideviewcontroller) << "the guide is left by the reader, never by time";
@@ -148,13 +149,13 @@ TEST_F(AppDelegateLaunch, AnAdvertisementOnScreenHoldsTheHandOverUntilTheAdScree
     ASSERT_EQ(root(), app->adviewcontroller);
 
     advance(1.0);
-    app->adsShowing = true; // an advertisement arrived
+    AppState::shared().adsShowing = true; // an advertisement arrived
     advance(2.0);
     EXPECT_EQ(root(), app->adviewcontroller);
 
     advance(1.0);
     app->adviewcontroller->hideAd();
-    EXPECT_FALSE(app->adsShowing);
+    EXPECT_FALSE(AppState::shared().adsShowing);
     EXPECT_EQ(root(), app->drawerController);
 }
 

@@ -3,6 +3,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/AreaInfoEntity.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Views/PercentActivityView.h"
@@ -45,8 +46,8 @@ struct Picker : ::testing::Test {
     Picker()
     {
         AppDelegate::setShared(app);
-        app->city = "济南市";
-        app->county = "历下区";
+        AppState::shared().city = "济南市";
+        AppState::shared().county = "历下区";
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
@@ -131,9 +132,9 @@ TEST_F(Picker, DoneStoresTheCityWithoutItsSuffixAndTheCountyOfThatCity)
     process.runUntilIdle();
     picker->rightbuttonClicked();
     EXPECT_TRUE(closed());
-    EXPECT_EQ(app->city, "济南市");
-    EXPECT_EQ(app->county, "历下区");
-    EXPECT_TRUE(app->reloadCategory);
+    EXPECT_EQ(AppState::shared().city, "济南市");
+    EXPECT_EQ(AppState::shared().county, "历下区");
+    EXPECT_TRUE(AppState::shared().reloadCategory());
     defaults.reload();
     EXPECT_EQ(defaults.string(LeftDrawerViewController::kSelectedCityKey), "济南");
     EXPECT_EQ(defaults.string(Gps::kCurrentSubLocationKey), "历下区");
@@ -149,8 +150,8 @@ TEST_F(Picker, DoneAfterMarkingAnotherCityRemovesTheOldCounty)
     tapLeft(1);
     EXPECT_EQ(transport.last().field("pid"), "532");
     picker->rightbuttonClicked();
-    EXPECT_EQ(app->city, "青岛市");
-    EXPECT_EQ(app->county, "");
+    EXPECT_EQ(AppState::shared().city, "青岛市");
+    EXPECT_EQ(AppState::shared().county, "");
     EXPECT_EQ(defaults.string(LeftDrawerViewController::kSelectedCityKey), "青岛");
     EXPECT_TRUE(defaults.object(Gps::kCurrentSubLocationKey).isNull());
 }
@@ -189,7 +190,7 @@ TEST_F(Picker, ProfileModeHandsTheChoiceBackAndStoresNothing)
     ASSERT_EQ(opener->chosen.size(), 1u);
     EXPECT_EQ(opener->chosen[0], (std::pair<std::string, std::string> { "济南市", "历下区" }));
     EXPECT_TRUE(defaults.object(LeftDrawerViewController::kSelectedCityKey).isNull());
-    EXPECT_FALSE(app->reloadCategory);
+    EXPECT_FALSE(AppState::shared().reloadCategory());
 }
 
 }

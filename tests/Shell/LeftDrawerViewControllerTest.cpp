@@ -8,6 +8,7 @@
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/LeftTableViewCell.h"
@@ -31,6 +32,7 @@
 #include "support/FakeTransport.h"
 #include "support/RecordingServices.h"
 #include "support/TestProcess.h"
+#include "support/UpdateManagerTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +159,8 @@ TEST_F(LeftDrawer, ALocatedCityBecomesTheCityOfRequestsAndOfTheWeather)
     EXPECT_NE(transport.last().url.find("/kavu/service.php?m=weather"), std::string::npos);
     EXPECT_EQ(transport.last().method, "POST");
     EXPECT_EQ(weatherCity(), "532");
-    EXPECT_FALSE(UpdateManager::sharedManager()->topForumsFinish) << "the channels were not loaded yet";
+    EXPECT_TRUE(testsupport::UpdateManagerTestApi(*UpdateManager::sharedManager()).topForumsWaiters().empty())
+        << "the channels were not loaded yet";
 
     transport.respond(200, R"({"city":"青岛","temp":"8℃~14℃","desc":"多云","icon":"http://127.0.0.1/w.png"})");
     process.runUntilIdle();
@@ -201,12 +204,13 @@ TEST_F(LeftDrawer, AFailedFixClearsTheLocatedCityAndShowsTheHomeCitysWeather)
 TEST_F(LeftDrawer, WithTheChannelsLoadedALocatedCitySynchronisesThemAndTheHomeRedraws)
 {
     build();
-    app->categoryLoaded = true;
+    AppState::shared().categoryLoaded = true;
     left->gotPlace("青岛市");
     ASSERT_EQ(transport.requests().size(), 2u);
     EXPECT_NE(transport.requests()[1].url.find("news.php?m=class"), std::string::npos);
-    auto finish = UpdateManager::sharedManager()->topForumsFinish;
-    ASSERT_TRUE(finish);
+    auto waiters = testsupport::UpdateManagerTestApi(*UpdateManager::sharedManager()).topForumsWaiters();
+    ASSERT_EQ(waiters.size(), 1u);
+    auto finish = waiters.front();
     finish(false);
     EXPECT_EQ(home->loads, 0);
     finish(true);

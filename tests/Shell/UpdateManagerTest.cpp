@@ -8,6 +8,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/BupViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
@@ -60,15 +61,17 @@ protected:
                 EXPECT_EQ(note.object, nullptr);
                 events.push_back("notification");
             });
-        manager->finish = [this](bool synchronise) { checks.push_back(synchronise); };
-        manager->topForumsFinish = [this](bool stored) {
-            events.push_back(stored ? "stored" : "failed");
-            if (!stored)
-                return;
-            // The merged subscription is in place when the completion runs.
-            subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
-        };
     }
+
+    // The waiters the tests pass to each check and each synchronisation.
+    UpdateManager::Completion onCheck = [this](bool synchronise) { checks.push_back(synchronise); };
+    UpdateManager::Completion onChannels = [this](bool stored) {
+        events.push_back(stored ? "stored" : "failed");
+        if (!stored)
+            return;
+        // The merged subscription is in place when the completion runs.
+        subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
+    };
 
     // The next manager of the process starts afresh.
     void newManager() { process.context().install<UpdateManager>(nullptr); }
@@ -80,14 +83,14 @@ protected:
 
     void check(const std::string& reply)
     {
-        manager->needUpdate();
+        manager->needUpdate(onCheck);
         transport->respondLatest(200, reply);
         process.runUntilIdle();
     }
 
     void synchronise(const std::string& reply)
     {
-        manager->updateTopForumsData();
+        manager->updateTopForumsData(onChannels);
         transport->respondLatest(200, reply);
         process.runUntilIdle();
     }
@@ -135,7 +138,7 @@ TEST_F(UpdateManagerTest, IsOneInstanceForTheProcessEvenWhenFirstAskedFromTwoThr
 
 TEST_F(UpdateManagerTest, SendsTheCheckWithTheCommonParametersAndReusesItsRequest)
 {
-    manager->needUpdate();
+    manager->needUpdate(onCheck);
     ASSERT_EQ(transport->requests().size(), 1u);
     const auto& sent = transport->last();
     EXPECT_EQ(sent.method, "POST");
@@ -143,12 +146,12 @@ TEST_F(UpdateManagerTest, SendsTheCheckWithTheCommonParametersAndReusesItsReques
     for (const char* field : { "sign", "v", "city", "county", "userid", "auth", "session", "token", "time" })
         EXPECT_TRUE(sent.field(field)) << field;
 
-    auto request = manager->httpupdate;
+    auto request = manager->httpupdate.shared();
     ASSERT_TRUE(request);
     transport->respondLatest(200, fixture("update/check_full.json"));
     process.runUntilIdle();
-    manager->needUpdate();
-    EXPECT_EQ(manager->httpupdate, request);
+    manager->needUpdate(onCheck);
+    EXPECT_EQ(manager->httpupdate.shared(), request);
     EXPECT_EQ(transport->requests().size(), 2u);
 }
 
@@ -232,7 +235,7 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeep
     for (const auto& [what, answer] : failures) {
         SCOPED_TRACE(what);
         checks.clear();
-        manager->needUpdate();
+        manager->needUpdate(onCheck);
         answer();
         process.runUntilIdle();
         EXPECT_EQ(checks, (std::vector<bool> { true }));
@@ -241,16 +244,20 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeep
         EXPECT_TRUE(services::AccelerationClient::shared().isProxyEnabled());
     }
 
-    // Another request's outcome is not the check's.
+    // A waiter is told once: a second check's reply under way tells nobody again.
     checks.clear();
-    auto other = std::make_shared<HttpUpdate>();
-    manager->getdataDidFinished(other);
-    manager->getdataDidFailed(other);
-    EXPECT_TRUE(checks.empty());
+    manager->needUpdate(onCheck);
+    manager->needUpdate();
+    transport->respondTo(transport->requests().size() - 2, 200, fixture("update/check_full.json"));
+    transport->failLatest(-1009);
+    process.runUntilIdle();
+    EXPECT_EQ(checks, (std::vector<bool> { false }));
 
-    // Without a finish block the check still runs and nothing is called.
-    manager->finish = nullptr;
-    check(fixture("update/check_bare.json"));
+    // Without a waiter the check still runs and nothing is called.
+    checks.clear();
+    manager->needUpdate();
+    transport->respondLatest(200, fixture("update/check_bare.json"));
+    process.runUntilIdle();
     manager->needUpdate();
     transport->failLatest(-1009);
     process.runUntilIdle();
@@ -270,7 +277,7 @@ TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndA
         db().addNewNewsCatogoryAction(stale);
     }
 
-    manager->updateTopForumsData();
+    manager->updateTopForumsData(onChannels);
     const auto& sent = transport->last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.url, ApiConfig::apiUrl("news.php?m=class"));
@@ -293,9 +300,9 @@ TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndA
     EXPECT_EQ(channels[2]->is_menu, 0);
 
     EXPECT_EQ(events, (std::vector<std::string> { "stored", "notification" }));
-    EXPECT_EQ(app->city, "青岛市");
-    EXPECT_EQ(app->county, "市南区");
-    EXPECT_TRUE(app->categoryLoaded);
+    EXPECT_EQ(AppState::shared().city, "青岛市");
+    EXPECT_EQ(AppState::shared().county, "市南区");
+    EXPECT_TRUE(AppState::shared().categoryLoaded);
     for (const char* cid : { "1", "2", "3" })
         EXPECT_TRUE(db().isExistsLastCategoryAction(cid)) << "the channels are now known: " << cid;
 
@@ -334,7 +341,7 @@ TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntrie
 {
     synchronise(fixture("channels/class_full.json"));
     events.clear();
-    app->county = "黄岛区";
+    AppState::shared().county = "黄岛区";
 
     // Twice: the menu entries must not pile up.
     synchronise(fixture("channels/class_menus_only.json"));
@@ -346,14 +353,14 @@ TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntrie
     EXPECT_EQ(kept[1]->icon, "http://img.test/icons/local.png");
     EXPECT_EQ(kept[1]->style, 3);
     EXPECT_EQ(events, (std::vector<std::string> { "notification", "notification" })) << "no channels stored";
-    EXPECT_EQ(app->city, "济南市") << "an empty city";
-    EXPECT_EQ(app->county, "黄岛区") << "a county that is not a text";
+    EXPECT_EQ(AppState::shared().city, "济南市") << "an empty city";
+    EXPECT_EQ(AppState::shared().county, "黄岛区") << "a county that is not a text";
 
     // Neither channels nor menu entries: the table stays, the rest still happens.
-    app->city = "青岛市";
+    AppState::shared().city = "青岛市";
     synchronise(R"({"variable":{"class_news":"none","city":null}})");
     EXPECT_EQ(table().size(), 5u);
-    EXPECT_EQ(app->city, "青岛市");
+    EXPECT_EQ(AppState::shared().city, "青岛市");
     EXPECT_EQ(events.size(), 3u);
 }
 
@@ -406,8 +413,8 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothingButTellsT
 {
     synchronise(fixture("channels/class_full.json"));
     events.clear();
-    app->city = "烟台市";
-    app->categoryLoaded = false;
+    AppState::shared().city = "烟台市";
+    AppState::shared().categoryLoaded = false;
 
     const std::vector<std::pair<const char*, std::function<void()>>> failures {
         { "offline", [&] { transport->failLatest(-1009); } },
@@ -421,22 +428,21 @@ TEST_F(UpdateManagerTest, AFailedOrUnreadableChannelReplyChangesNothingButTellsT
     for (const auto& [what, answer] : failures) {
         SCOPED_TRACE(what);
         events.clear();
-        manager->updateTopForumsData();
+        manager->updateTopForumsData(onChannels);
         answer();
         process.runUntilIdle();
         EXPECT_EQ(table(), kFullTable);
         EXPECT_EQ(events, (std::vector<std::string> { "failed" })) << "no notification, the completion told";
-        EXPECT_EQ(app->city, "烟台市");
-        EXPECT_FALSE(app->categoryLoaded);
+        EXPECT_EQ(AppState::shared().city, "烟台市");
+        EXPECT_FALSE(AppState::shared().categoryLoaded);
     }
 }
 
 TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandled)
 {
+    // Without waiters: a reply without channels would leave them waiting for the pair below.
     manager->updateTopForumsData();
-    auto first = manager->categoryRequest;
     manager->updateTopForumsData();
-    EXPECT_NE(manager->categoryRequest, first);
     EXPECT_EQ(manager->topForumsRequestCount(), 2);
     ASSERT_EQ(transport->pendingCount(), 2u);
 
@@ -448,12 +454,12 @@ TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandle
 
     EXPECT_EQ(events, (std::vector<std::string> { "notification" }));
     EXPECT_EQ(table(), (std::vector<Row> { { "90", "数字报", 0 }, { "92", "问答", 0 } }));
-    EXPECT_EQ(app->city, "济南市");
+    EXPECT_EQ(AppState::shared().city, "济南市");
 
     // The same the other way round.
     events.clear();
     manager->updateTopForumsData();
-    manager->updateTopForumsData();
+    manager->updateTopForumsData(onChannels);
     transport->respondTo(2, 200, fixture("channels/class_menus_only.json"));
     transport->respondTo(3, 200, fixture("channels/class_full.json"));
     process.runUntilIdle();
@@ -464,8 +470,27 @@ TEST_F(UpdateManagerTest, OnlyTheLaterOfTwoSynchronisationsStartedInARowIsHandle
 TEST_F(UpdateManagerTest, ASynchronisationWithoutAnAppDelegateStillStoresTheChannels)
 {
     process.context().install<AppDelegate>(nullptr);
-    manager->topForumsFinish = nullptr;
-    synchronise(fixture("channels/class_full.json"));
+    manager->updateTopForumsData();
+    transport->respondLatest(200, fixture("channels/class_full.json"));
+    process.runUntilIdle();
     EXPECT_EQ(table(), kFullTable);
     EXPECT_EQ(events, (std::vector<std::string> { "notification" }));
+}
+
+TEST_F(UpdateManagerTest, EveryCallerOfASynchronisationIsToldOnceAndAReplacedOneHandsItsWaitersOn)
+{
+    std::vector<std::string> told;
+    manager->updateTopForumsData([&](bool stored) { told.push_back(std::string("home ") + (stored ? "yes" : "no")); });
+    manager->updateTopForumsData([&](bool stored) { told.push_back(std::string("drawer ") + (stored ? "yes" : "no")); });
+    transport->respondTo(1, 200, fixture("channels/class_full.json"));
+    process.runUntilIdle();
+    EXPECT_EQ(told, (std::vector<std::string> { "home yes", "drawer yes" }));
+
+    // The next synchronisation tells only its own waiter, here of a failure.
+    told.clear();
+    manager->updateTopForumsData([&](bool stored) { told.push_back(std::string("app ") + (stored ? "yes" : "no")); });
+    transport->failLatest(-1009);
+    transport->respondTo(0, 200, fixture("channels/class_full.json"));
+    process.runUntilIdle();
+    EXPECT_EQ(told, (std::vector<std::string> { "app no" }));
 }

@@ -1,5 +1,6 @@
 #include "News/Detail/WriteCommentView.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
@@ -482,15 +483,15 @@ TEST_F(GroupTest, EveryAppearanceAllowsTheDragBackAndMarksThePictureGroup)
     AppDelegate::setShared(app);
     openGroup();
     EXPECT_TRUE(navigation->canDragBack);
-    EXPECT_TRUE(app->inGroupPic);
+    EXPECT_TRUE(AppState::shared().inGroupPic);
     navigation->canDragBack = false;
-    app->inGroupPic = false;
+    AppState::shared().inGroupPic = false;
     auto comments = std::make_shared<ui::ViewController>();
     navigation->pushViewController(comments, false);
     navigation->popViewControllerAnimated(false);
     process.runUntilIdle();
     EXPECT_TRUE(navigation->canDragBack);
-    EXPECT_TRUE(app->inGroupPic);
+    EXPECT_TRUE(AppState::shared().inGroupPic);
     EXPECT_EQ(gallery->currentIndex(), 0);
     AppDelegate::setShared(nullptr);
 }

@@ -42,11 +42,9 @@ ArticleActions::ArticleActions(Inputs inputs, Screen& screen)
 {
 }
 
-std::shared_ptr<MTRequest> ArticleActions::newRequest(std::shared_ptr<MTRequest>& slot, const char* query,
+std::shared_ptr<MTRequest> ArticleActions::newRequest(RequestSlot<MTRequest>& slot, const char* query,
     void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)())
 {
-    if (slot)
-        slot->ignoreReply();
     slot = std::make_shared<MTRequest>();
     slot->method = "POST";
     slot->URL = ApiConfig::apiUrl(std::string("news.php?") + query);
@@ -67,7 +65,7 @@ std::shared_ptr<MTRequest> ArticleActions::newRequest(std::shared_ptr<MTRequest>
             if (ended)
                 (actions.*ended)();
         });
-    return slot;
+    return slot.shared();
 }
 
 bool ArticleActions::resume(ArticleLoader::Resume action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleLoader.h"
 
 #include <map>
@@ -9,7 +10,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-class MTRequest;
 class NewsCommentUnit;
 class NewsDetailUnit;
 class VoteInfoUnit;
@@ -116,7 +116,7 @@ private:
     ArticleActions(Inputs inputs, Screen& screen);
     // Replaces the request in `slot`; its reply goes to `reply`, and `ended` (when given) clears
     // the kind's in-flight mark after a failure.
-    std::shared_ptr<MTRequest> newRequest(std::shared_ptr<MTRequest>& slot, const char* query,
+    std::shared_ptr<MTRequest> newRequest(RequestSlot<MTRequest>& slot, const char* query,
         void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)());
     std::shared_ptr<NewsCommentUnit> hotComment(size_t index) const;
     void replyTo(std::shared_ptr<NewsCommentUnit> comment, bool loggedIn);
@@ -133,7 +133,7 @@ private:
     std::vector<std::string> m_zanArray;
     std::string m_zanSentId; // the comment of the like request in flight; empty when none
     std::map<std::string, std::vector<std::shared_ptr<VoteOptionUnit>>> m_voteDic;
-    std::shared_ptr<MTRequest> m_remarkRequest;
-    std::shared_ptr<MTRequest> m_zanRequest;
-    std::shared_ptr<MTRequest> m_voteRequest;
+    RequestSlot<MTRequest> m_remarkRequest;
+    RequestSlot<MTRequest> m_zanRequest;
+    RequestSlot<MTRequest> m_voteRequest;
 };

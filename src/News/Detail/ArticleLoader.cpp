@@ -6,6 +6,7 @@
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
+#include "Shell/AppState.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ ArticleLoader::Resume ArticleLoader::loginSucceeded()
     return resume;
 }
 
-ArticleLoader::Appearance ArticleLoader::appearing(bool& infoCommit, bool inGroupPic)
+ArticleLoader::Appearance ArticleLoader::appearing(AppState& state)
 {
     const bool first = m_firstLoad;
     m_firstLoad = false;
@@ -195,10 +196,9 @@ ArticleLoader::Appearance ArticleLoader::appearing(bool& infoCommit, bool inGrou
     if (!first && m_request && m_request->errorLevel == "need_login")
         return Appearance::Close;
     // The gallery stands for this screen.
-    if (inGroupPic)
+    if (state.inGroupPic)
         return Appearance::Close;
-    if (infoCommit) {
-        infoCommit = false;
+    if (state.takeInfoCommit()) {
         m_goCommitInfo = false;
         getdata();
         return Appearance::Reload;

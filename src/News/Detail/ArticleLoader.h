@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleLayout.h"
 #include "platform/base/RunLoop.h"
 
@@ -7,8 +9,7 @@
 #include <optional>
 #include <string>
 
-class HttpBase;
-class HttpNewsDetail;
+class AppState;
 class NewsDetailUnit;
 
 // The article screen's loading, apart from its views: the stored copy first, then the server's
@@ -101,12 +102,12 @@ public:
     Resume loginSucceeded();
     void loginFailed() { m_gotoLoginType = -1; }
 
-    // The screen is about to appear; `infoCommit` is AppDelegate::infoCommit, cleared when it is
-    // consumed. `inGroupPic` is AppDelegate::inGroupPic.
-    Appearance appearing(bool& infoCommit, bool inGroupPic);
+    // The screen is about to appear: reads the gallery's `inGroupPic` and takes `infoCommit` when
+    // it reloads for it.
+    Appearance appearing(AppState& state);
 
     const std::shared_ptr<NewsDetailUnit>& article() const { return m_article; }
-    const std::shared_ptr<HttpNewsDetail>& request() const { return m_request; }
+    const std::shared_ptr<HttpNewsDetail>& request() const { return m_request.shared(); }
     bool showGroupPics() const { return m_showGroupPics; }
     bool goCommitInfo() const { return m_goCommitInfo; }
     bool commentPageStarted() const { return m_commentPageStarted; }
@@ -121,7 +122,7 @@ private:
 
     Inputs m_inputs;
     Screen& m_screen;
-    std::shared_ptr<HttpNewsDetail> m_request;
+    RequestSlot<HttpNewsDetail> m_request; // stops a load still under way when the loader ends
     std::shared_ptr<NewsDetailUnit> m_article;
     std::optional<std::string> m_localDetailJson;
     std::string m_localCommentsJson;

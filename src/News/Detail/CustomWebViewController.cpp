@@ -30,8 +30,6 @@ constexpr double kBarBottom = ParentController::kStatusStripHeight + ParentContr
 
 CustomWebViewController::~CustomWebViewController()
 {
-    if (shareFeedbackRequest)
-        shareFeedbackRequest->ignoreReply();
     if (webView)
         webView->stopLoading();
 }
@@ -196,8 +194,6 @@ void CustomWebViewController::shareToPlatform(int platform, const std::string& r
 
 void CustomWebViewController::shareFeedbackAction(const std::string& rewardName)
 {
-    if (shareFeedbackRequest)
-        shareFeedbackRequest->ignoreReply();
     shareFeedbackRequest = std::make_shared<MTRequest>();
     shareFeedbackRequest->method = "POST";
     shareFeedbackRequest->URL = ApiConfig::apiUrl("user.php");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account/LoginViewController.h"
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/LevelActionSheet.h"
 #include "Shell/ParentController.h"
 #include "platform/base/Date.h"
@@ -46,7 +47,7 @@ public:
     std::shared_ptr<ui::WebView> webView;
     std::shared_ptr<PercentActivityView> percentView;
     std::shared_ptr<LevelActionSheet> actionSheet;
-    std::shared_ptr<MTRequest> shareFeedbackRequest;
+    RequestSlot<MTRequest> shareFeedbackRequest;
 
     // The address asked of the web view for this page and reader.
     std::string requestAddress() const;

@@ -51,10 +51,9 @@ double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 NewsCommentViewController::NewsCommentViewController() = default;
 
+// The request slots drop what is still under way.
 NewsCommentViewController::~NewsCommentViewController()
 {
-    if (m_list)
-        m_list->stopAsynHttp();
     m_reload.cancel();
     m_fixPosition.cancel();
 }

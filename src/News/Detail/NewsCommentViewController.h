@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Account/LoginViewController.h"
+#include "Model/Request/HttpNewsComment.h"
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/CommentPageState.h"
 #include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
@@ -68,8 +70,8 @@ public:
     int deallSection = -1;
     double showZanY = 0;
 
-    const std::shared_ptr<HttpNewsComment>& listRequest() const { return m_list; }
-    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest; }
+    const std::shared_ptr<HttpNewsComment>& listRequest() const { return m_list.shared(); }
+    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest.shared(); }
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
     // The item id the server knows: "<date>_<edition>_<id>" for a printed-paper article.
     std::string itemId() const;
@@ -145,9 +147,11 @@ private:
     double headerHeight() const;
 
     std::shared_ptr<NewsDetailUnit> m_ndUnit;
-    std::shared_ptr<HttpNewsComment> m_list;
+    RequestSlot<HttpNewsComment> m_list;
+    // The reader's comment post, reused from post to post; kept outside a request slot so that
+    // closing the screen never takes back a comment on its way.
     std::shared_ptr<HttpSubmitComment> m_submit;
-    std::shared_ptr<MTRequest> m_zanRequest;
+    RequestSlot<MTRequest> m_zanRequest;
     std::string m_zanId; // the comment the current like request names
     std::shared_ptr<CommentPanelHost> m_panel;
     base::TaskHandle m_reload;

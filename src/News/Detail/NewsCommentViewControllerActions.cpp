@@ -172,11 +172,9 @@ void NewsCommentViewController::makeZanAction()
 {
     if (std::ranges::find(zanArray, deallIdString) != zanArray.end())
         return;
-    if (m_zanRequest) {
-        // The replaced request's reply is ignored, so its comment is no longer pending.
-        m_zanRequest->ignoreReply();
+    // The replaced request's reply is never heard, so its comment is no longer pending.
+    if (m_zanRequest)
         std::erase(zanArray, m_zanId);
-    }
     zanArray.push_back(deallIdString);
     m_zanId = deallIdString;
     m_zanRequest = std::make_shared<MTRequest>();

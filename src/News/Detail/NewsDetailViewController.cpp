@@ -12,7 +12,7 @@
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Views/HorizonLine.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
@@ -48,11 +48,8 @@ NewsDetailViewController::NewsDetailViewController()
     isTwoContentScroll = true;
 }
 
-NewsDetailViewController::~NewsDetailViewController()
-{
-    if (m_loader && m_loader->request())
-        m_loader->request()->stopAsynHttp();
-}
+// The loader ends with the screen, and its request slot stops a load still under way.
+NewsDetailViewController::~NewsDetailViewController() = default;
 
 const std::shared_ptr<NewsDetailUnit>& NewsDetailViewController::ndUnit() const
 {
@@ -69,8 +66,7 @@ void NewsDetailViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::fromRGB255(250, 248, 251));
-    if (auto app = AppDelegate::shared())
-        app->inGroupPic = false;
+    AppState::shared().inGroupPic = false;
     isFirstCentral = false;
     isInTabbarController = true;
 
@@ -135,11 +131,7 @@ void NewsDetailViewController::getdata()
 void NewsDetailViewController::viewWillAppear(bool animated)
 {
     ParentController::viewWillAppear(animated);
-    auto app = AppDelegate::shared();
-    bool infoCommit = app && app->infoCommit;
-    ArticleLoader::Appearance appearance = m_loader->appearing(infoCommit, app && app->inGroupPic);
-    if (app)
-        app->infoCommit = infoCommit;
+    ArticleLoader::Appearance appearance = m_loader->appearing(AppState::shared());
     if (appearance == ArticleLoader::Appearance::Close) {
         if (auto navigation = navigationController())
             (void)navigation->popViewControllerAnimated(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account/LoginViewController.h"
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleActions.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/ArticleMarkup.h"
@@ -187,7 +188,7 @@ public:
     void addCollect();
     void deleteCollect();
     std::string description; // of the last share
-    std::shared_ptr<MTRequest> shareFeedbackRequest;
+    RequestSlot<MTRequest> shareFeedbackRequest;
     void share() override;
     void copyLinkAction();
     void shareFeedbackAction(const std::string& shareType);
@@ -320,5 +321,7 @@ private:
     std::shared_ptr<ArticleActions> m_actions;
     bool m_hasVideo = false;
     std::shared_ptr<CommentPanelHost> m_panel;
+    // The reader's comment post, reused from post to post; kept outside a request slot so that
+    // closing the screen never takes back a comment on its way.
     std::shared_ptr<HttpSubmitComment> m_submit;
 };

@@ -297,8 +297,6 @@ void NewsDetailViewController::copyLinkAction()
 
 void NewsDetailViewController::shareFeedbackAction(const std::string& shareType)
 {
-    if (shareFeedbackRequest)
-        shareFeedbackRequest->ignoreReply();
     shareFeedbackRequest = std::make_shared<MTRequest>();
     shareFeedbackRequest->method = "POST";
     shareFeedbackRequest->URL = ApiConfig::server() + "/kavu/user.php";

@@ -10,6 +10,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/NewsListRules.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
 #include "Views/RivoRefreshTableFooterView.h"
@@ -38,11 +39,8 @@ size_t rowCount(const HttpNewsList& request) { return request.newsListArray.size
 
 HomeTableViewController::HomeTableViewController() = default;
 
-HomeTableViewController::~HomeTableViewController()
-{
-    if (httpnewslist)
-        httpnewslist->stopAsynHttp();
-}
+// The request slot stops a load still under way.
+HomeTableViewController::~HomeTableViewController() = default;
 
 std::shared_ptr<HomeTableViewController> HomeTableViewController::self()
 {
@@ -113,9 +111,7 @@ void HomeTableViewController::viewWillAppear(bool animated)
     }
     if (par.lock())
         return;
-    auto app = AppDelegate::shared();
-    if (app && app->infoCommit) {
-        app->infoCommit = false;
+    if (AppState::shared().takeInfoCommit()) {
         startLoadDataWithRollingWait();
     } else if (goCommitInfo) {
         goCommitInfo = false;
@@ -137,7 +133,12 @@ void HomeTableViewController::ensureRequest()
     if (httpnewslist)
         return;
     httpnewslist = std::make_shared<HttpNewsList>();
-    httpnewslist->delegate = std::dynamic_pointer_cast<HttpGetDataDelegate>(self());
+    // Each page's reply and the stored page's replay reach the template operations, which a
+    // derived list may override.
+    httpnewslist->setReplyHandlers(
+        self(),
+        [](HomeTableViewController& list, HttpBase& request) { list.getdataDidFinished(request.shared_from_this()); },
+        [](HomeTableViewController& list, HttpBase& request) { list.getdataDidFailed(request.shared_from_this()); });
 }
 
 bool HomeTableViewController::getDataFromLocal()
@@ -224,10 +225,8 @@ void HomeTableViewController::emptyRows()
     }
 }
 
-void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& request)
+void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>&)
 {
-    if (!request || request != httpnewslist)
-        return;
     endWaits();
     doneLoadingTableViewData();
 
@@ -299,8 +298,6 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
 
 void HomeTableViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
 {
-    if (!request || request != httpnewslist)
-        return;
     doneLoadingTableViewData();
     endWaits();
     // The stored page is only looked for when the first page failed; finding it draws it again.

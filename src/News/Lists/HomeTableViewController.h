@@ -2,6 +2,7 @@
 
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
+#include "Model/Request/RequestSlot.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Lists/NavsView.h"
 #include "News/Lists/NewsListTableSource.h"
@@ -182,7 +183,7 @@ public:
     virtual void picButtonClicked(int tag);
 
     // --- Working state ---
-    std::shared_ptr<HttpNewsList> httpnewslist; // the one request object; replies come only from it
+    RequestSlot<HttpNewsList> httpnewslist; // the one request object, reused from page to page
     std::vector<std::shared_ptr<NewsUnit>> rollArray;
     std::vector<HttpNewsList::Row> listArray;
     std::vector<std::shared_ptr<BlockUnit>> navsArray;

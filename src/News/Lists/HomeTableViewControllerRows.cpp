@@ -8,7 +8,7 @@
 #include "Model/Util/ReadHandler.h"
 #include "News/Lists/ItemRouting.h"
 #include "News/Lists/NewsListRules.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -62,9 +62,9 @@ void HomeTableViewController::refreshRowSource()
     table.hasMore = refreshFooterView != nullptr;
     table.width = ui::Screen::main().bounds().width();
     source.query = query;
-    auto app = AppDelegate::shared();
-    source.county = app ? app->county : std::string();
-    source.city = app ? app->city : std::string();
+    const auto& state = AppState::shared();
+    source.county = state.county;
+    source.city = state.city;
 }
 
 int HomeTableViewController::numberOfSectionsInTableView(ui::TableView&)

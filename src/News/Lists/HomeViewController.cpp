@@ -10,6 +10,7 @@
 #include "Paper/PaperHomeViewController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/SidraController.h"
 #include "Shell/UpdateManager.h"
@@ -177,17 +178,15 @@ void HomeViewController::viewWillAppear(bool animated)
             }
         }
     }
-    auto app = AppDelegate::shared();
+    auto& state = AppState::shared();
     // The reader chose another area: the list in view names it and reloads, and the channels are
     // fetched again for it (their reply rebuilds the pages).
-    if (app && app->reloadCategory) {
+    if (state.takeReloadCategory()) {
         if (auto list = selectedPage())
             list->reloadAreaInfoAction();
         requestChannels(false);
-        app->reloadCategory = false;
     }
-    if (app && app->infoCommit) {
-        app->infoCommit = false;
+    if (state.takeInfoCommit()) {
         if (auto list = selectedPage())
             list->startLoadDataWithRollingWait();
     } else if (goCommitInfo) {
@@ -202,7 +201,7 @@ void HomeViewController::requestChannels(bool)
 {
     updatemanager = UpdateManager::sharedManager();
     std::weak_ptr<HomeViewController> weak = self();
-    updatemanager->topForumsFinish = [weak](bool stored) {
+    updatemanager->updateTopForumsData([weak](bool stored) {
         auto home = weak.lock();
         if (!home)
             return;
@@ -213,8 +212,7 @@ void HomeViewController::requestChannels(bool)
             home->stopLoadView();
             home->showRequestFail();
         }
-    };
-    updatemanager->updateTopForumsData();
+    });
 }
 
 void HomeViewController::loadLocalData()
@@ -282,10 +280,10 @@ std::shared_ptr<HomeTableViewController> HomeViewController::selectedPage() cons
 void HomeViewController::setSubscribeArray(std::vector<std::shared_ptr<NewsCatogoryEntity>> channels)
 {
     m_subscribe = std::move(channels);
-    auto app = AppDelegate::shared();
+    auto& state = AppState::shared();
     if (!contentScrollView || !topscrview) {
-        if (app && !m_subscribe.empty())
-            app->showCategoryId = m_subscribe.front()->cid;
+        if (!m_subscribe.empty())
+            state.showCategoryId = m_subscribe.front()->cid;
         return;
     }
     for (size_t i = 0; i < scrollPages.size(); ++i) {
@@ -300,8 +298,8 @@ void HomeViewController::setSubscribeArray(std::vector<std::shared_ptr<NewsCatog
     scrollPages.assign(topscrview->topItemsArray().size(), nullptr);
     const auto frame = contentScrollView->frame();
     contentScrollView->setContentSize({ frame.width() * double(scrollPages.size()), frame.height() });
-    if (app && !m_subscribe.empty())
-        app->showCategoryId = m_subscribe.front()->cid;
+    if (!m_subscribe.empty())
+        state.showCategoryId = m_subscribe.front()->cid;
     loadScrollViewWithPage(topscrview->selectedIndex);
 }
 
@@ -309,8 +307,8 @@ void HomeViewController::loadScrollViewWithPage(int p)
 {
     if (p < 0 || size_t(p) >= scrollPages.size())
         return;
-    if (auto app = AppDelegate::shared(); app && size_t(p) < m_subscribe.size())
-        app->showCategoryId = m_subscribe[size_t(p)]->cid;
+    if (size_t(p) < m_subscribe.size())
+        AppState::shared().showCategoryId = m_subscribe[size_t(p)]->cid;
     if (!scrollPages[size_t(p)]) {
         if (auto placeholder = contentScrollView->viewWithTag(kPlaceholderTagBase + p))
             placeholder->removeFromSuperview();
@@ -376,8 +374,8 @@ void HomeViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView
         loadScrollViewWithPage(index);
         return;
     }
-    if (auto app = AppDelegate::shared(); app && size_t(index) < m_subscribe.size())
-        app->showCategoryId = m_subscribe[size_t(index)]->cid;
+    if (size_t(index) < m_subscribe.size())
+        AppState::shared().showCategoryId = m_subscribe[size_t(index)]->cid;
     if (reloadsOnSwipe(list->latestFreshDate, base::RunLoop::main().now()))
         list->getDataWithShowingRefreshHeader();
 }

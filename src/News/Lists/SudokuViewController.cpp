@@ -158,10 +158,11 @@ void SudokuViewController::getDataAction()
     reloading = true;
     if (waitviewrequestfail)
         waitviewrequestfail->removeFromSuperview();
-    if (dataRequest)
-        dataRequest->ignoreReply();
     dataRequest = std::make_shared<MTRequest>();
-    dataRequest->delegate = std::static_pointer_cast<MTRequestDelegate>(std::static_pointer_cast<SudokuViewController>(shared_from_this()));
+    dataRequest->setReplyHandlers(
+        std::static_pointer_cast<SudokuViewController>(shared_from_this()),
+        [](SudokuViewController& grid, const std::string& data) { grid.finishLoad_withData(data); },
+        [](SudokuViewController& grid, int) { grid.errorLoad_withError(); });
     dataRequest->method = "POST";
     dataRequest->URL = base::Text::format("%s?m=class", ApiConfig::apiUrl("news.php").c_str());
     dataRequest->setParam_forKey(categoryEntity ? categoryEntity->cid : std::string(), "cid");
@@ -188,10 +189,8 @@ void SudokuViewController::endWaits()
     doneLoadingTableViewData();
 }
 
-void SudokuViewController::finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data)
+void SudokuViewController::finishLoad_withData(const std::string& data)
 {
-    if (request != dataRequest)
-        return;
     endWaits();
     auto items = parseReply(data);
     if (items.empty())
@@ -200,10 +199,8 @@ void SudokuViewController::finishLoad_withData(const std::shared_ptr<MTRequest>&
     contentTableView->reloadData();
 }
 
-void SudokuViewController::errorLoad_withError(const std::shared_ptr<MTRequest>& request, int)
+void SudokuViewController::errorLoad_withError()
 {
-    if (request != dataRequest)
-        return;
     endWaits();
     if (!itemArray.empty()) {
         if (auto window = ui::Application::shared().keyWindow()) {

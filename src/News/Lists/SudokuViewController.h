@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Request/MTRequestDelegate.h"
+#include "Model/Request/RequestSlot.h"
 #include "Shell/ParentController.h"
 #include "Views/RivoRefreshTableHeaderDelegate.h"
 #include "platform/base/Date.h"
@@ -42,7 +42,6 @@ public:
 class SudokuViewController : public ParentController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
-                             public MTRequestDelegate,
                              public RivoRefreshTableHeaderDelegate {
 public:
     static constexpr int kItemTagBase = 3000;
@@ -63,7 +62,7 @@ public:
     std::shared_ptr<ui::TableView> contentTableView;
     std::shared_ptr<RivoRefreshTableHeaderView> refreshHeaderView;
     bool reloading = false;
-    std::shared_ptr<MTRequest> dataRequest;
+    RequestSlot<MTRequest> dataRequest;
     std::shared_ptr<PercentActivityView> percentActiveView;
     std::shared_ptr<WaitSingleError> waitviewrequestfail;
 
@@ -75,8 +74,9 @@ public:
     void backButtonClicked() override;
     void failButtonClicked();
 
-    void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) override;
-    void errorLoad_withError(const std::shared_ptr<MTRequest>& request, int error) override;
+    // The replies of the latest grid request (a replaced one is never heard).
+    void finishLoad_withData(const std::string& data);
+    void errorLoad_withError();
 
     int tableView_numberOfRowsInSection(ui::TableView&, int) override { return itemArray.empty() ? 0 : 1; }
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;

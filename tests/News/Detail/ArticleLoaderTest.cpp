@@ -7,6 +7,7 @@
 #include "Model/Request/HttpBase.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
+#include "Shell/AppState.h"
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
@@ -155,11 +156,11 @@ TEST_F(ArticleLoaderTest, TheLoginGateReportsCountsOnlyWithAnArticleOnScreenAndR
 TEST_F(ArticleLoaderTest, BackingOutOfTheLoginClosesTheArticle)
 {
     auto loader = open();
-    bool infoCommit = false;
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Show);
+    AppState state;
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Show);
     answer(R"({"level": "need_login"})");
     loader->loginFailed();
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Close);
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Close);
 }
 
 // After one completed profile, later returns (from a link, the login, the gallery) show the
@@ -167,27 +168,27 @@ TEST_F(ArticleLoaderTest, BackingOutOfTheLoginClosesTheArticle)
 TEST_F(ArticleLoaderTest, ACompletedProfileReloadsOnceAndLaterReturnsKeepTheArticle)
 {
     auto loader = open();
-    bool infoCommit = false;
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Show);
+    AppState state;
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Show);
     answer(R"({"level": "no_rights"})");
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "profile" }));
     EXPECT_TRUE(loader->goCommitInfo());
 
-    infoCommit = true;
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Reload);
-    EXPECT_FALSE(infoCommit);
+    state.setInfoCommit(true);
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Reload);
+    EXPECT_FALSE(state.infoCommit());
     answer(articleReply("标题", 1, 0));
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Show);
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Show);
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Show);
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Show);
 }
 
 TEST_F(ArticleLoaderTest, BackingOutOfTheProfileCompletionClosesTheArticle)
 {
     auto loader = open();
-    bool infoCommit = false;
-    (void)loader->appearing(infoCommit, false);
+    AppState state;
+    (void)loader->appearing(state);
     answer(R"({"level": "no_rights"})");
-    EXPECT_EQ(loader->appearing(infoCommit, false), ArticleLoader::Appearance::Close);
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Close);
 }
 
 TEST_F(ArticleLoaderTest, APictureGroupOpensTheGalleryOnceAndReturningFromItClosesTheArticle)
@@ -198,8 +199,9 @@ TEST_F(ArticleLoaderTest, APictureGroupOpensTheGalleryOnceAndReturningFromItClos
     answer(articleReply("组图", 0, 0, group));
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "open gallery", "comment page 7 []", "reload gallery", "counts 7 0 0" }));
     EXPECT_TRUE(loader->showGroupPics());
-    bool infoCommit = false;
-    EXPECT_EQ(loader->appearing(infoCommit, true), ArticleLoader::Appearance::Close);
+    AppState state;
+    state.inGroupPic = true;
+    EXPECT_EQ(loader->appearing(state), ArticleLoader::Appearance::Close);
 }
 
 TEST_F(ArticleLoaderTest, EveryLoginCodeResumesItsOwnActionAndOthersNone)

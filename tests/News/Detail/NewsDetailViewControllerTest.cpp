@@ -6,6 +6,7 @@
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -97,10 +98,10 @@ TEST_F(NewsDetailViewControllerTest, ACompletedProfileReloadsAndLaterReturnsKeep
     process.runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<AddInfoViewController>(navigation->viewControllers().back()));
 
-    AppDelegate::shared()->infoCommit = true;
+    AppState::shared().setInfoCommit(true);
     (void)navigation->popViewControllerAnimated(false);
     process.runUntilIdle();
-    EXPECT_FALSE(AppDelegate::shared()->infoCommit);
+    EXPECT_FALSE(AppState::shared().infoCommit());
     answer({ { "cmtnum", 1 }, { "text", "正文" } });
 
     navigation->pushViewController(std::make_shared<ui::ViewController>(), false);

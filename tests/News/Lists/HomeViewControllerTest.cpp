@@ -8,6 +8,7 @@
 #include "News/Lists/HomeTableViewController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
@@ -155,8 +156,8 @@ protected:
     // The reader stands in 济南市, 历下区; the home shows the local channel with its rows.
     std::shared_ptr<HomeTableViewController> openLocal()
     {
-        app->city = "济南市";
-        app->county = "历下区";
+        AppState::shared().city = "济南市";
+        AppState::shared().county = "历下区";
         auto& defaults = base::UserDefaults::standard();
         defaults.set(LeftDrawerViewController::kSelectedCityKey, std::string("济南"));
         defaults.set(Gps::kCurrentSubLocationKey, std::string("历下区"));
@@ -434,8 +435,8 @@ TEST_F(HomeScreenTest, AnAreaChosenFromTheLocalHeadRelabelsTheHeadAndReloadsTheL
     process.advance(1);
 
     ASSERT_EQ(navigation->topViewController(), home);
-    EXPECT_FALSE(app->reloadCategory) << "cleared by the appearance";
-    EXPECT_EQ(app->county, "市南区");
+    EXPECT_FALSE(AppState::shared().reloadCategory()) << "cleared by the appearance";
+    EXPECT_EQ(AppState::shared().county, "市南区");
     EXPECT_EQ(base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), "青岛");
     EXPECT_EQ(base::UserDefaults::standard().string(Gps::kCurrentSubLocationKey), "市南区");
     ASSERT_EQ(home->page(1), local);
@@ -465,7 +466,7 @@ TEST_F(HomeScreenTest, AnAreaChosenFromTheLocalHeadRelabelsTheHeadAndReloadsTheL
     EXPECT_NE(rebuilt, local);
     EXPECT_EQ(firstTitle(*rebuilt), "市南区0") << "the stored first page of the new area";
     EXPECT_EQ(fake().last().field("county"), "市南区");
-    EXPECT_EQ(app->city, "青岛市");
+    EXPECT_EQ(AppState::shared().city, "青岛市");
     EXPECT_EQ(areaButton(*rebuilt)->title(), "市南区");
     EXPECT_EQ(home->topscrview->tab(1)->title(), "青岛") << "the local tab names the city";
 }
@@ -481,9 +482,9 @@ TEST_F(HomeScreenTest, ComingBackWithoutACityChangeReloadsNothing)
     EXPECT_EQ(areaButton(*local)->title(), "历下区");
 
     // With the flag set (as "完成" leaves it, also without a change) the same return reloads.
-    app->reloadCategory = true;
+    AppState::shared().setReloadCategory(true);
     comeBack();
-    EXPECT_FALSE(app->reloadCategory);
+    EXPECT_FALSE(AppState::shared().reloadCategory());
     EXPECT_EQ(fake().requests().size(), sent + 2);
 }
 

@@ -1,0 +1,72 @@
+#include "Model/Request/CategoryReply.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/EntityJson.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "platform/base/Json.h"
+
+#include <string_view>
+
+using base::Json;
+
+namespace {
+
+// Positions of the channel table: news channels and left-menu entries.
+constexpr int32_t kChannelPosition = 1;
+constexpr int32_t kMenuPosition = 0;
+
+std::vector<std::shared_ptr<NewsCatogoryEntity>> categories(const nlohmann::json& variable, std::string_view key,
+    const std::string& imageBase, int32_t position)
+{
+    return EntityJson::records(Json::array(variable, key), [&](const nlohmann::json& item) {
+        return NewsCatogoryEntity::fromJson(item, imageBase, position);
+    });
+}
+
+std::optional<std::string> text(const nlohmann::json& object, std::string_view key)
+{
+    const nlohmann::json* value = Json::member(object, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return value->get<std::string>();
+}
+
+}
+
+std::optional<CategoryReply> CategoryReply::parse(const std::string& body)
+{
+    auto reply = Json::parse(body);
+    const nlohmann::json* variable = reply ? Json::object(*reply, "variable") : nullptr;
+    if (!variable)
+        return std::nullopt;
+
+    CategoryReply parsed;
+    const std::string imageBase = Json::textOr(*variable, "imgurl");
+    parsed.channels = categories(*variable, "class_news", imageBase, kChannelPosition);
+    std::erase_if(parsed.channels, [](const auto& channel) { return channel->cid.empty(); });
+    parsed.menus = categories(*variable, "left_menus", imageBase, kMenuPosition);
+    parsed.city = text(*variable, "city");
+    parsed.county = text(*variable, "county");
+    return parsed;
+}
+
+bool CategoryReply::store() const
+{
+    if (channels.empty() && menus.empty())
+        return false;
+    auto& database = DataBaseOperations::shareInst();
+    const bool committed = database.inTransaction([&](SqlDatabase&) {
+        auto kept = channels.empty() ? database.getNewsCatogoryAction(kChannelPosition) : channels;
+        // Every write answers whether it landed (a read-only database, a repeated id): unless
+        // all did, the previous table stays rather than a part of the new one.
+        bool written = database.clearNewsCatogoryAction();
+        for (const auto& channel : kept) {
+            channel->position = kChannelPosition;
+            written = written && database.addNewNewsCatogoryAction(*channel);
+        }
+        for (const auto& menu : menus)
+            written = written && database.addNewNewsCatogoryAction(*menu);
+        return written;
+    });
+    return committed && !channels.empty();
+}

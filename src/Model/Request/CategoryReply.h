@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NewsCatogoryEntity;
+
+// The reply of the channel synchronisation ("news.php?m=class"): the full list of news channels
+// and left-menu entries, which replaces the channel table, and the area the server serves the
+// reader.
+class CategoryReply {
+public:
+    // Reads a reply body; nothing when it holds no "variable" object. A channel without an id
+    // cannot be listed or subscribed: it is skipped.
+    static std::optional<CategoryReply> parse(const std::string& body);
+
+    std::vector<std::shared_ptr<NewsCatogoryEntity>> channels; // position 1
+    std::vector<std::shared_ptr<NewsCatogoryEntity>> menus; // position 0
+    // The texts of "city" and "county"; nothing when absent or of another kind.
+    std::optional<std::string> city;
+    std::optional<std::string> county;
+
+    // Replaces the channel table in one transaction, so that an interrupted write leaves the
+    // previous channels. A reply without channels keeps the stored ones; its menu entries still
+    // replace the stored entries rather than being added a second time. True when this reply's
+    // channels are now the table's.
+    [[nodiscard]] bool store() const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Shell/UpdateManager.h"
+
+#include <vector>
+
+namespace testsupport {
+
+// What a test of the update manager's callers reads of it: the waiters its jobs will tell.
+class UpdateManagerTestApi {
+public:
+    explicit UpdateManagerTestApi(const UpdateManager& manager) : m_manager(manager) { }
+
+    // Copies of the waiters of the check and of the synchronisation, in joining order.
+    std::vector<UpdateManager::Completion> finishWaiters() const { return m_manager.m_finishWaiters; }
+    std::vector<UpdateManager::Completion> topForumsWaiters() const { return m_manager.m_topForumsWaiters; }
+
+private:
+    const UpdateManager& m_manager;
+};
+
+}
