@@ -232,18 +232,6 @@ void HomeViewController::openPushMessage()
         list->openPushMessage();
 }
 
-void HomeViewController::panMore_direction(ui::PanGestureRecognizer&, bool direction)
-{
-    // Read only: the drawer's pan needs nothing back.
-    if (!contentScrollView)
-        return;
-    (void)contentScrollView->contentOffset();
-    if (direction) {
-        (void)contentScrollView->contentSize();
-        (void)contentScrollView->frame();
-    }
-}
-
 void HomeViewController::dayAndNightMode()
 {
     auto& defaults = base::UserDefaults::standard();
@@ -518,9 +506,7 @@ void HomeViewController::showNotice()
         }
         if (!home->noticeView) {
             home->noticeView = std::make_shared<NoticeView>(weak);
-            auto frame = home->noticeView->frame();
             home->noticeView->setCenter({ bounds.width() / 2, bounds.height() / 2 });
-            (void)frame;
             home->noticeView->setAlpha(0);
             home->noticeView->setTransform(ui::AffineTransform::makeScale(kNoticeScale, kNoticeScale));
             window->addSubview(home->noticeView);
