@@ -77,7 +77,7 @@ void ArticleLoader::getdata()
 
     // The stored copy is handled before this returns; the server's reply comes later.
     m_request->fromServer = false;
-    (void)m_request->readLocalDetail(m_localDetailJson.value_or(""));
+    m_request->readLocalDetail(m_localDetailJson.value_or(""));
 
     m_request->url = address();
     m_request->fromServer = true;
@@ -103,7 +103,7 @@ void ArticleLoader::finished(HttpNewsDetail& request)
     } else {
         if (request.fromServer) {
             // Stores the article, creating the row when this is the first copy of it.
-            (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
+            DataBaseOperations::shareInst().storeDetailInfoAction_aid(
                 m_inputs.funcString, m_inputs.strId, request.json, std::nullopt);
         }
         m_article = request.newsdetailunit;
@@ -165,7 +165,7 @@ void ArticleLoader::doSaveWorkAfterDetailCommentRequested(const std::string& jso
     std::optional<std::string> content;
     if (m_request && !m_request->json.empty())
         content = m_request->json;
-    (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(m_inputs.funcString, m_inputs.strId, content, json);
+    DataBaseOperations::shareInst().storeDetailInfoAction_aid(m_inputs.funcString, m_inputs.strId, content, json);
 }
 
 void ArticleLoader::updateCommentsNumber(int64_t count)

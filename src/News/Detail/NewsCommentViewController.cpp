@@ -100,7 +100,7 @@ void NewsCommentViewController::setNdUnit(std::shared_ptr<NewsDetailUnit> unit)
     m_ndUnit = std::move(unit);
     if (!m_ndUnit)
         return;
-    (void)view();
+    view();
     titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
     titleCoverView->timeLabelInGrayView->setText(ArticleLayout::timeText(m_ndUnit->time));
     titleCoverView->authorLabelInGrayView->setText(m_ndUnit->src);
@@ -257,7 +257,7 @@ void NewsCommentViewController::readLocalData(const std::string& json)
             self(), [](NewsCommentViewController& page, HttpBase& request) { page.listFinished(static_cast<HttpNewsComment&>(request)); },
             [](NewsCommentViewController& page, HttpBase& request) { page.listFailed(request); });
     }
-    (void)m_list->readLocalComments(json);
+    m_list->readLocalComments(json);
 }
 
 void NewsCommentViewController::listFinished(HttpNewsComment& request)
@@ -303,9 +303,9 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
             if (request.json.empty()) {
                 // A reply without comment data is no page to keep.
             } else if (update) {
-                (void)database.updateDetailCommentAction_aid_comment(func, newsid, request.json);
+                database.updateDetailCommentAction_aid_comment(func, newsid, request.json);
             } else {
-                (void)database.addnewDetailInfoAction_aid_content_comment(func, newsid, "", request.json);
+                database.addnewDetailInfoAction_aid_content_comment(func, newsid, "", request.json);
             }
         }
     }

@@ -587,7 +587,7 @@ void HomeViewController::checkVersion()
 void HomeViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
 {
     if (alert.tag() == kVersionAlertTag && index == 1)
-        (void)services::UrlOpener::shared().openURL(kStorePage);
+        services::UrlOpener::shared().openURL(kStorePage);
 }
 
 // --- Failure and loading ---
