@@ -9,6 +9,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpUpdate.h"
 #include "Model/Request/MTRequest.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/BupViewController.h"
 #include "Shell/AppDelegate.h"
@@ -73,7 +74,7 @@ void UpdateManager::getdata()
     }
     httpupdate->url = ApiConfig::apiUrl("news.php?m=check&city=");
     SystemUtils::Params params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params.insert_or_assign(key, std::move(value));
     httpupdate->startAFAsynHttpFormData(params);
 }

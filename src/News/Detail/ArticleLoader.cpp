@@ -4,6 +4,7 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
 
@@ -82,7 +83,7 @@ void ArticleLoader::getdata()
     m_request->url = address();
     m_request->fromServer = true;
     auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
     m_request->startAFAsynHttpFormData(params);
 }

@@ -10,6 +10,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/CommentPanelHost.h"
@@ -241,7 +242,7 @@ void NewsCommentViewController::getDataFromNetwork()
     m_list->url = ApiConfig::apiUrl(base::Text::format("news.php?m=comment&newsid=%s&func=%s&page=%d&userid=%s",
         itemId().c_str(), func.c_str(), state.page, userId.c_str()));
     auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
     m_list->startAFAsynHttpFormData(params);
 }
