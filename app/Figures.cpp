@@ -43,7 +43,7 @@ bool storedAsArticlePage(const StoredArticle& article)
         return false;
     HttpNewsDetail copy;
     copy.showPaper = article.func == "paper";
-    (void)copy.readLocalDetail(content->second);
+    copy.readLocalDetail(content->second);
     return copy.newsdetailunit && copy.newsdetailunit->picsgroup.empty();
 }
 
@@ -138,7 +138,7 @@ std::optional<double> openStoredArticle(ui::NavigationController& navigation, co
     }
     if (!guideShown)
         defaults.remove(ArticleFont::kGuideShownKey);
-    (void)navigation.popToViewController(below, false);
+    navigation.popToViewController(below, false);
     if (!shown)
         return std::nullopt;
     return seconds * 1000;
@@ -159,7 +159,7 @@ Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArt
         std::vector<double> pictures;
         for (int run = 0; run < runs; ++run) {
             const auto start = Clock::now();
-            (void)dragBack->capture();
+            dragBack->capture();
             pictures.push_back(secondsSince(start) * 1000);
         }
         detail += base::Text::format("; of it the drag-back picture of the screen beneath %.3f ms", median(pictures));

@@ -3,6 +3,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/HttpUpdate.h"
+#include "Model/Request/RequestParams.h"
 #include "Shell/ADViewController.h"
 #include "Shell/ApplicationMain.h"
 #include "Shell/GuideViewController.h"
@@ -292,7 +293,7 @@ std::shared_ptr<ui::NavigationController> Walk::homeNavigation() const
 std::map<std::string, std::string> Walk::requestFields()
 {
     SystemUtils::Params params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params.insert_or_assign(key, std::move(value));
     return params;
 }

@@ -75,7 +75,7 @@ void Walk::tapAwayPinGuide()
     if (!guide)
         return;
     walkviews::tap(m_app->window, m_app->window->bounds().center());
-    (void)waitFor([guide] { return !guide->superview(); });
+    waitFor([guide] { return !guide->superview(); });
 }
 
 Walk::Result Walk::articleBody(Step& step)

@@ -101,7 +101,7 @@ Walk::Result Walk::articleLiked(Step& step)
             return Result::Failed;
         }
         LoginedController::shareInstance().setLoginedState(true);
-        (void)navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(false);
         screen->succesChangeAccount();
     }
     if (!waitFor([screen] { return !screen->actions()->isTou() && !screen->ndUnit()->remark.empty(); })) {

@@ -45,7 +45,7 @@ void Walk::waitForHomeFirstList()
 {
     auto home = homeOf(homeNavigation());
     if (home && waitFor([&home] { return bool(home->page(0)); }))
-        (void)waitForPage(*home, 0);
+        waitForPage(*home, 0);
 }
 
 void Walk::closeHomeNotice()

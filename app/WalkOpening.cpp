@@ -128,7 +128,7 @@ Walk::Result Walk::tapListRow(Step& step, const char* func)
         step.shown = "no list";
         return Result::Failed;
     }
-    (void)navigation->popToViewController(list, false);
+    navigation->popToViewController(list, false);
     int section = 1;
     int row = -1;
     if (std::string_view(func) == "focus") {
@@ -154,7 +154,7 @@ Walk::Result Walk::tapListRow(Step& step, const char* func)
     }
     // Let an opened list or article draw its first answer.
     if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top); opened && !std::dynamic_pointer_cast<SpecialViewController>(top))
-        (void)waitFor([opened] { return opened->getDataFinishedDidExcuted; });
+        waitFor([opened] { return opened->getDataFinishedDidExcuted; });
     else
         waitSeconds(1.0);
     step.shown = base::Text::format("row %d (%s) opened the ", row, func) + screenName(top);
@@ -172,7 +172,7 @@ std::shared_ptr<ItemlistViewController> Walk::pushSingleList(const std::shared_p
     auto navigation = homeNavigation();
     if (!navigation)
         return nullptr;
-    (void)navigation->popToRootViewControllerAnimated(false);
+    navigation->popToRootViewControllerAnimated(false);
     auto screen = std::make_shared<ItemlistViewController>();
     screen->showOneView = true;
     screen->categoryEntity = category;
@@ -255,7 +255,7 @@ Walk::Result Walk::subCategoryGrid(Step& step)
         step.shown = "no home stack";
         return Result::Failed;
     }
-    (void)navigation->popToRootViewControllerAnimated(false);
+    navigation->popToRootViewControllerAnimated(false);
     auto grid = std::make_shared<SudokuViewController>();
     grid->categoryEntity = channel("7", "服务");
     navigation->pushViewController(grid, true);
@@ -279,7 +279,7 @@ Walk::Result Walk::focusCarousel(Step& step)
         step.shown = "no focus items";
         return Result::Failed;
     }
-    (void)navigation->popToRootViewControllerAnimated(false);
+    navigation->popToRootViewControllerAnimated(false);
     auto screen = std::make_shared<CarouselScreen>();
     screen->items = list->rollArray;
     navigation->pushViewController(screen, false);

@@ -61,7 +61,7 @@ void Walk::waitSeconds(double seconds) const
     // The run loop sleeps until its next event: a timer of its own wakes it at the end.
     auto over = std::make_shared<bool>(false);
     base::RunLoop::main().after(seconds, [over] { *over = true; });
-    (void)waitFor([over] { return *over; });
+    waitFor([over] { return *over; });
 }
 
 void Walk::addDeliverySteps(std::vector<std::pair<const char*, Action>>& steps) const
@@ -92,7 +92,7 @@ Walk::Result Walk::openUrl(Step& step)
     const auto before = stack->topViewController();
     auto over = std::make_shared<bool>(false);
     base::RunLoop::main().after(AppDelegate::kOpenUrlDelayWhileLaunching + 0.2, [over] { *over = true; });
-    (void)waitFor([&] { return stack->topViewController() != before || *over; });
+    waitFor([&] { return stack->topViewController() != before || *over; });
     settleAfterPush();
     step.shown = (handled ? "" : "not handled, ") + describeTop(*m_app);
     return handled ? Result::Passed : Result::Failed;
@@ -117,7 +117,7 @@ Walk::Result Walk::pushOpened(Step& step)
         auto stack = selectedStack(*m_app);
         const auto before = stack ? stack->topViewController() : nullptr;
         alerts.back()->clickButtonAtIndex(1);
-        (void)waitFor([&] { return !stack || stack->topViewController() != before; });
+        waitFor([&] { return !stack || stack->topViewController() != before; });
         settleAfterPush();
     }
     step.shown = describeTop(*m_app);

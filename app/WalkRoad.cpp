@@ -259,14 +259,14 @@ bool Walk::logInOnLoginScreen(std::string& failure)
     login->startAFAsynHttpFormData(fields);
     if (!waitFor([answer] { return answer->answered; }) || !login->data || !LoginHttp::resetActiveUser({ login->data })) {
         failure = login->errorMsg.empty() ? "the login failed" : "the login failed: " + login->errorMsg;
-        (void)navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(false);
         return false;
     }
     LoginedController::shareInstance().setLoginedState(true);
     // The login screen tells its opener, then closes itself.
     if (auto opener = screen->delegate.lock())
         opener->succesChangeAccount();
-    (void)navigation->popViewControllerAnimated(false);
+    navigation->popViewControllerAnimated(false);
     return true;
 }
 
@@ -556,7 +556,7 @@ Walk::Result Walk::linkedWebPage(Step& step)
         step.shown = "no text view";
         return Result::Failed;
     }
-    (void)screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
+    screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
     auto navigation = homeNavigation();
     std::shared_ptr<CustomWebViewController> page;
     if (!waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {

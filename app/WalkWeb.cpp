@@ -95,7 +95,7 @@ Walk::Result Walk::nextArticlePanel(Step& step)
         waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
     }
     if (navigation)
-        (void)navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(false);
     auto article = topAs<NewsDetailViewController>(navigation);
     if (!article || !article->ndUnit() || !article->nextDetailTextView) {
         step.shown = "no article with a next panel";

@@ -159,7 +159,7 @@ void AppDelegate::application_didReceiveRemoteNotification(ui::Application& appl
     services::PushClient::shared().handleRemoteNotification(payload);
     if (appLaunchByRemotepush) {
         // The app was not active: the reader tapped the notification, which opens at once.
-        (void)saveMyMessage(payload);
+        saveMyMessage(payload);
         openPushMessage(m_received);
         return;
     }
@@ -262,9 +262,9 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
     if (parts.scheme == kAppScheme) {
         if (auto navigation = selectedNavigationController()) {
             if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation))
-                (void)dragBack->popToRootViewControllerAnimatedAction(false);
+                dragBack->popToRootViewControllerAnimatedAction(false);
             else
-                (void)navigation->popToRootViewControllerAnimated(false);
+                navigation->popToRootViewControllerAnimated(false);
         }
         if (parts.host != "home") {
             std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -292,7 +292,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
         return true;
     }
     if (Text::hasPrefix(parts.scheme, "tencent")) {
-        (void)services::TencentOAuth::handleOpenURL(url);
+        services::TencentOAuth::handleOpenURL(url);
         return true;
     }
     return services::ShareClient::shared().handleOpenURL(url, sourceApplication, annotation, shared_from_this());

@@ -89,7 +89,7 @@ void AppDelegate::changePersonSexAction(long gender)
             return;
         self.loginunit = user;
         self.loginunit->gender = Json::int32(reply, "gender");
-        (void)self.resetLoginMeassge({ self.loginunit });
+        self.resetLoginMeassge({ self.loginunit });
     });
     genderRequest->sendAsynchRequest();
 }
@@ -126,7 +126,7 @@ void AppDelegate::changePersonInfoAction(const InfoDictionary& info)
         self.loginunit->realname = value("realname");
         self.loginunit->department = value("department");
         self.loginunit->job = value("job");
-        (void)self.resetLoginMeassge({ self.loginunit });
+        self.resetLoginMeassge({ self.loginunit });
     });
     infoRequest->sendAsynchRequest();
 }

@@ -64,12 +64,12 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
     // Replaces the cached areas under `parent` with the objects of `list`.
     auto store = [&database](const nlohmann::json& list, const std::string& parent) {
         Areas areas;
-        (void)database.clearAreaInfoAction(parent);
+        database.clearAreaInfoAction(parent);
         for (const auto& item : list) {
             if (!item.is_object())
                 continue;
             auto area = AreaInfoEntity::fromJson(item, parent);
-            (void)database.addNewAreaInfoAction(*area);
+            database.addNewAreaInfoAction(*area);
             areas.push_back(std::move(area));
         }
         return areas;
@@ -81,14 +81,14 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
         outcome = Reply::Counties;
     } else {
         leftArray.clear();
-        (void)database.clearAreaInfoAction(upid);
+        database.clearAreaInfoAction(upid);
         for (const auto& item : *data) {
             if (!item.is_object())
                 continue;
             auto city = AreaInfoEntity::fromJson(item, kProvinceId);
             if (!findArea && city->name == chooseCity)
                 showLeftIndex = static_cast<int64_t>(leftArray.size()); // the last match wins
-            (void)database.addNewAreaInfoAction(*city);
+            database.addNewAreaInfoAction(*city);
             leftArray.push_back(city);
             if (const auto* counties = base::Json::array(item, "county"); counties && !counties->empty())
                 rightDic[city->aid] = store(*counties, city->aid);

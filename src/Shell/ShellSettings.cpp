@@ -37,10 +37,10 @@ void ShellSettings::clearCaches()
     images.clearDisk();
     images.clearMemory();
     auto& database = DataBaseOperations::shareInst();
-    (void)database.clearAllAskCatsInfoAction();
-    (void)database.clearDetailAction();
-    (void)database.clearAllNewsListAction();
-    (void)database.clearAllPaperAreaInfoAction();
-    (void)database.clearAllPaperListInfoAction();
+    database.clearAllAskCatsInfoAction();
+    database.clearDetailAction();
+    database.clearAllNewsListAction();
+    database.clearAllPaperAreaInfoAction();
+    database.clearAllPaperListInfoAction();
     removeCachedListPages();
 }

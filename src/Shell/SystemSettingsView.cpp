@@ -130,7 +130,7 @@ void SystemSettingsView::makeCacheClearAction()
     auto& images = ui::ImageCache::shared();
     images.clearDisk();
     images.clearMemory();
-    (void)DataBaseOperations::shareInst().clearDetailAction();
+    DataBaseOperations::shareInst().clearDetailAction();
     ShellSettings::removeCachedListPages();
     contentTableView->reloadData();
 }

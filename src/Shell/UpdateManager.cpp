@@ -3,6 +3,7 @@
 #include "Model/Entity/FlashUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/CategoryReply.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/BupViewController.h"
 #include "Shell/AppState.h"
@@ -64,7 +65,7 @@ void UpdateManager::getdata()
     }
     httpupdate->url = ApiConfig::apiUrl("news.php?m=check&city=");
     SystemUtils::Params params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params.insert_or_assign(key, std::move(value));
     httpupdate->startAFAsynHttpFormData(params);
 }

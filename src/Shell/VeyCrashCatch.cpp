@@ -80,7 +80,7 @@ void installAltStack()
     stack_t ours {};
     ours.ss_sp = stack;
     ours.ss_size = sizeof stack;
-    (void)::sigaltstack(&ours, nullptr);
+    ::sigaltstack(&ours, nullptr);
 }
 
 std::string demangled(const char* name)
@@ -112,7 +112,7 @@ void InstallCrashCatch()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;
     for (int signal : kCaughtSignals)
-        (void)::sigaction(signal, &action, nullptr);
+        ::sigaction(signal, &action, nullptr);
 }
 
 void VeyCrashCatch::handleSignal(int signal)
@@ -125,9 +125,9 @@ void VeyCrashCatch::handleSignal(int signal)
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    (void)::sigaction(signal, &action, nullptr);
+    ::sigaction(signal, &action, nullptr);
     errno = savedErrno;
-    (void)::raise(signal);
+    ::raise(signal);
 }
 
 void VeyCrashCatch::handleUncaughtException(std::exception_ptr exception)

@@ -32,6 +32,7 @@
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/MTRequestDelegate.h"
 #include "Model/Request/NewAccountUnit.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -100,7 +101,7 @@ protected:
         request->delegate = delegate;
         if (configure)
             configure(*request);
-        auto params = SystemUtils::moreInfo();
+        auto params = RequestParams::moreInfo();
         params.insert(SystemUtils::deviceInfo().begin(), SystemUtils::deviceInfo().end());
         for (auto& [name, value] : fields)
             params[name] = value;
@@ -183,7 +184,7 @@ protected:
     std::unique_ptr<DemoServer> server;
     // The client's common parameters, made on the test's thread.
     SystemUtils::Params common = [] {
-        auto params = SystemUtils::moreInfo();
+        auto params = RequestParams::moreInfo();
         params.insert(SystemUtils::deviceInfo().begin(), SystemUtils::deviceInfo().end());
         return params;
     }();
@@ -636,7 +637,7 @@ TEST(DemoCommonParameters, AcceptsTheClientsParametersAndRefusesAnyChange)
             r.fields.push_back(entry);
         return r;
     };
-    auto params = SystemUtils::moreInfo();
+    auto params = RequestParams::moreInfo();
     EXPECT_EQ(demo::CommonParameters::refusal(request(params)), std::nullopt);
 
     // A form that names nobody sends an empty "userid" in place of the "0" of the token.

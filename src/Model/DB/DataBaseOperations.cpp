@@ -84,7 +84,7 @@ DataBaseOperations& DataBaseOperations::init()
     if (!queue) {
         queue = DatabaseQueue::open(openDatabaseFile(databasePath(), templatePath()).database);
         if (queue)
-            (void)createMissingTables(); // a table it cannot make fails its statements later, logged
+            createMissingTables(); // a table it cannot make fails its statements later, logged
     }
     return *this;
 }

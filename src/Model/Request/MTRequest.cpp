@@ -3,6 +3,7 @@
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -37,7 +38,7 @@ MTRequest::MTRequest()
 {
     for (const auto& [key, value] : SystemUtils::deviceInfo())
         m_params[key] = value;
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         m_params[key] = std::move(value);
 }
 

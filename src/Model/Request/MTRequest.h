@@ -15,7 +15,8 @@
 // The general request: a form POST, a GET or a single-file multipart upload, whose raw reply
 // body goes to its reply handlers (or to the delegate), which parse it.
 //
-// A new request already holds the common parameters (SystemUtils::deviceInfo, then moreInfo).
+// A new request already holds the common parameters (SystemUtils::deviceInfo, then
+// RequestParams::moreInfo).
 // Requests are made with std::make_shared, configured, sent once and dropped: a transfer that
 // runs holds its request until the answer or the failure has been delivered, while the weak
 // delegate never keeps the caller alive; a caller that is gone hears nothing.

@@ -14,9 +14,5 @@ public:
     virtual void finishLoad_withData(const std::shared_ptr<MTRequest>& request, const std::string& data) = 0;
     // The transfer failed (no connection, time-out...): `error` is the platform URL-error code
     // (net::UrlError). Optional: by default a failure is dropped.
-    virtual void errorLoad_withError(const std::shared_ptr<MTRequest>& request, int error)
-    {
-        (void)request;
-        (void)error;
-    }
+    virtual void errorLoad_withError(const std::shared_ptr<MTRequest>& /*request*/, int /*error*/) { }
 };

@@ -12,7 +12,7 @@ class AttributedString;
 struct Font;
 }
 
-// Helpers every layer uses: the common request parameters, the city table, date texts, version
+// Helpers every layer uses: the device's request parameter, the city table, date texts, version
 // comparison and text measuring and cutting.
 // Parameter maps are std::map (sorted by name): the server reads fields by name, so the order in
 // which they travel does not matter.
@@ -21,11 +21,9 @@ public:
     using Params = std::map<std::string, std::string>;
 
     // {"sign": "2|<device id>|<model>|<OS version>|<app version>"}, built on the first call and
-    // the same for the rest of the process.
+    // the same for the rest of the process. The common parameters that depend on the reader
+    // follow from RequestParams::moreInfo.
     static const Params& deviceInfo();
-    // "v", "city", "county", "userid", "auth", "session", "token" and "time", computed afresh
-    // from the settings, the logged-in user and one reading of the clock.
-    static Params moreInfo();
 
     // The telephone area code of a city named without "市" (as "青岛" -> "532"), or nothing for
     // a city outside the 17-city table. Callers choose their own text for nothing.

@@ -4,6 +4,7 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/AppState.h"
@@ -78,12 +79,12 @@ void ArticleLoader::getdata()
 
     // The stored copy is handled before this returns; the server's reply comes later.
     m_request->fromServer = false;
-    (void)m_request->readLocalDetail(m_localDetailJson.value_or(""));
+    m_request->readLocalDetail(m_localDetailJson.value_or(""));
 
     m_request->url = address();
     m_request->fromServer = true;
     auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
     m_request->startAFAsynHttpFormData(params);
 }
@@ -104,7 +105,7 @@ void ArticleLoader::finished(HttpNewsDetail& request)
     } else {
         if (request.fromServer) {
             // Stores the article, creating the row when this is the first copy of it.
-            (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
+            DataBaseOperations::shareInst().storeDetailInfoAction_aid(
                 m_inputs.funcString, m_inputs.strId, request.json, std::nullopt);
         }
         m_article = request.newsdetailunit;
@@ -166,7 +167,7 @@ void ArticleLoader::doSaveWorkAfterDetailCommentRequested(const std::string& jso
     std::optional<std::string> content;
     if (m_request && !m_request->json.empty())
         content = m_request->json;
-    (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(m_inputs.funcString, m_inputs.strId, content, json);
+    DataBaseOperations::shareInst().storeDetailInfoAction_aid(m_inputs.funcString, m_inputs.strId, content, json);
 }
 
 void ArticleLoader::updateCommentsNumber(int64_t count)

@@ -2,6 +2,7 @@
 
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/HttpBase.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/WriteCommentView.h"
 #include "Shell/ParentController.h"
@@ -141,7 +142,7 @@ std::map<std::string, std::string> CommentPanelHost::postForm(const std::string&
     const std::string& text, const LoginUnit* user, const std::string& preSortid)
 {
     auto form = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         form[key] = value;
     form["newsid"] = itemId;
     form["username"] = user ? user->username : "";

@@ -62,7 +62,7 @@ void CustomWebViewController::viewDidLoad()
         rightItemButton->setImage(ui::Image::named("webpage_more"));
     }
     loadRequestAction();
-    (void)isCollectOrNot();
+    isCollectOrNot();
 }
 
 void CustomWebViewController::viewWillAppear(bool animated)
@@ -90,7 +90,7 @@ void CustomWebViewController::backButtonClicked()
     if (isPresent) {
         dismissViewControllerAnimated(true);
     } else if (auto navigation = navigationController()) {
-        (void)navigation->popViewControllerAnimated(true);
+        navigation->popViewControllerAnimated(true);
     }
 }
 
@@ -169,7 +169,7 @@ void CustomWebViewController::actionsheetClickedAtIndex(int index)
         webView->reload();
         break;
     case WebPageRules::SheetAction::OpenInBrowser:
-        (void)services::UrlOpener::shared().openURL(showUrl);
+        services::UrlOpener::shared().openURL(showUrl);
         break;
     case WebPageRules::SheetAction::None:
         break;

@@ -10,6 +10,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/CommentPanelHost.h"
@@ -99,7 +100,7 @@ void NewsCommentViewController::setNdUnit(std::shared_ptr<NewsDetailUnit> unit)
     m_ndUnit = std::move(unit);
     if (!m_ndUnit)
         return;
-    (void)view();
+    view();
     titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
     titleCoverView->timeLabelInGrayView->setText(ArticleLayout::timeText(m_ndUnit->time));
     titleCoverView->authorLabelInGrayView->setText(m_ndUnit->src);
@@ -240,7 +241,7 @@ void NewsCommentViewController::getDataFromNetwork()
     m_list->url = ApiConfig::apiUrl(base::Text::format("news.php?m=comment&newsid=%s&func=%s&page=%d&userid=%s",
         itemId().c_str(), func.c_str(), state.page, userId.c_str()));
     auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
     m_list->startAFAsynHttpFormData(params);
 }
@@ -256,7 +257,7 @@ void NewsCommentViewController::readLocalData(const std::string& json)
             self(), [](NewsCommentViewController& page, HttpBase& request) { page.listFinished(static_cast<HttpNewsComment&>(request)); },
             [](NewsCommentViewController& page, HttpBase& request) { page.listFailed(request); });
     }
-    (void)m_list->readLocalComments(json);
+    m_list->readLocalComments(json);
 }
 
 void NewsCommentViewController::listFinished(HttpNewsComment& request)
@@ -302,9 +303,9 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
             if (request.json.empty()) {
                 // A reply without comment data is no page to keep.
             } else if (update) {
-                (void)database.updateDetailCommentAction_aid_comment(func, newsid, request.json);
+                database.updateDetailCommentAction_aid_comment(func, newsid, request.json);
             } else {
-                (void)database.addnewDetailInfoAction_aid_content_comment(func, newsid, "", request.json);
+                database.addnewDetailInfoAction_aid_content_comment(func, newsid, "", request.json);
             }
         }
     }

@@ -134,13 +134,13 @@ void NewsDetailViewController::viewWillAppear(bool animated)
     ArticleLoader::Appearance appearance = m_loader->appearing(AppState::shared());
     if (appearance == ArticleLoader::Appearance::Close) {
         if (auto navigation = navigationController())
-            (void)navigation->popViewControllerAnimated(false);
+            navigation->popViewControllerAnimated(false);
         return;
     }
     if (statusView)
         statusView->setHidden(false);
     // The favourite state, read again on every appearance.
-    (void)isCollectOrNot();
+    isCollectOrNot();
     if (auto bar = noteToolBar())
         bar->setCollectedState(iscollect);
 }

@@ -157,7 +157,7 @@ void NewsDetailViewController::succesChangeAccount()
         break;
     default:
         // The hot comments', the remark's and the vote's.
-        (void)m_actions->resume(resume);
+        m_actions->resume(resume);
         break;
     }
 }

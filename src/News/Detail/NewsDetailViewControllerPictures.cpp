@@ -130,7 +130,7 @@ void NewsDetailViewController::photoDidClicked_photoIndex_fakeImgView(PlexoPhoto
     auto navigation = gallery.navigationController();
     setDragBack(navigation, true);
     if (navigation)
-        (void)navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(false);
     if (!fakeImgView)
         return;
     // A printed-paper article has no body picture: the picture shrinks to the window's corner.

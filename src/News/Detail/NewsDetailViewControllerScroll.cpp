@@ -102,7 +102,7 @@ void NewsDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     }
     if (&scrollView != tableview.get())
         return;
-    (void)view()->endEditing(true);
+    view()->endEditing(true);
     switch (TablePullFreshParentVC::handleSenseScroll_lastOffSet(scrollView, static_cast<float>(lastContentOffset))) {
     case 1: scrollDirectionIsUp(); break;
     case 2: scrollDirectionIsDown(); break;

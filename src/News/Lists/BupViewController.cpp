@@ -116,7 +116,7 @@ bool BupViewController::adjustData(int forumdatatype)
 
 void BupViewController::filterSubscribed(int forumdatatype)
 {
-    (void)adjustData(forumdatatype);
+    adjustData(forumdatatype);
 
     auto& database = DataBaseOperations::shareInst();
     const auto channels = database.getNewsCatogoryAction(kNewsChannelPosition);
@@ -304,7 +304,7 @@ void BupViewController::removeSubscribe(size_t i)
     if (!m_grid->remove(i))
         return;
     auto tile = takeTile(gridItems, i);
-    (void)DataBaseOperations::shareInst().addNewUnSubcribeInfo(cid);
+    DataBaseOperations::shareInst().addNewUnSubcribeInfo(cid);
 
     tile->setSubscribed(false);
     tile->setIndex(0);
@@ -322,7 +322,7 @@ void BupViewController::addSubscribe(size_t j)
     if (!m_grid->subscribe(j))
         return;
     auto tile = takeTile(waitGridItems, j);
-    (void)DataBaseOperations::shareInst().deleteUnSubcribeInfo(cid);
+    DataBaseOperations::shareInst().deleteUnSubcribeInfo(cid);
 
     auto add = gridItems.back();
     const size_t n = size_t(add->index());

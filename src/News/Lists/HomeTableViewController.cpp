@@ -7,6 +7,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpUpdate.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/NewsListRules.h"
 #include "Shell/AppDelegate.h"
@@ -197,7 +198,7 @@ void HomeTableViewController::getDataFromNetwork()
     }
     httpnewslist->url = listAddress(page);
     auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : SystemUtils::moreInfo())
+    for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
     params["key"] = query;
     httpnewslist->needSavedDataInLocal = page == 1;

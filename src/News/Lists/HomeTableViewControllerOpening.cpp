@@ -81,7 +81,7 @@ void HomeTableViewController::openPushMessage()
     }
     if (!message->strId.empty()) {
         inbox.insert(inbox.begin(), message);
-        (void)MyMessageUnit::reSetMessageArray(inbox);
+        MyMessageUnit::reSetMessageArray(inbox);
     }
 }
 

@@ -138,7 +138,7 @@ void HomeTableViewController::doSelectQuery(const std::string& picked)
 
 void HomeTableViewController::doSearchAction()
 {
-    (void)DataBaseOperations::shareInst().addNewSearchHistoryAction_place(query, kSearchPlace);
+    DataBaseOperations::shareInst().addNewSearchHistoryAction_place(query, kSearchPlace);
     searching = false;
     setEditeAction(false);
     searchBar->setShowsCancelButton(false, true);
@@ -180,9 +180,9 @@ void HomeTableViewController::setEditeAction(bool editing)
     if (!searchBar)
         return;
     if (editing)
-        (void)searchBar->becomeFirstResponder();
+        searchBar->becomeFirstResponder();
     else
-        (void)searchBar->resignFirstResponder();
+        searchBar->resignFirstResponder();
 }
 
 void HomeTableViewController::doTableScrollAction()

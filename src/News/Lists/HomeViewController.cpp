@@ -230,18 +230,6 @@ void HomeViewController::openPushMessage()
         list->openPushMessage();
 }
 
-void HomeViewController::panMore_direction(ui::PanGestureRecognizer&, bool direction)
-{
-    // Read only: the drawer's pan needs nothing back.
-    if (!contentScrollView)
-        return;
-    (void)contentScrollView->contentOffset();
-    if (direction) {
-        (void)contentScrollView->contentSize();
-        (void)contentScrollView->frame();
-    }
-}
-
 void HomeViewController::dayAndNightMode()
 {
     auto& defaults = base::UserDefaults::standard();
@@ -516,9 +504,7 @@ void HomeViewController::showNotice()
         }
         if (!home->noticeView) {
             home->noticeView = std::make_shared<NoticeView>(weak);
-            auto frame = home->noticeView->frame();
             home->noticeView->setCenter({ bounds.width() / 2, bounds.height() / 2 });
-            (void)frame;
             home->noticeView->setAlpha(0);
             home->noticeView->setTransform(ui::AffineTransform::makeScale(kNoticeScale, kNoticeScale));
             window->addSubview(home->noticeView);
@@ -599,7 +585,7 @@ void HomeViewController::checkVersion()
 void HomeViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
 {
     if (alert.tag() == kVersionAlertTag && index == 1)
-        (void)services::UrlOpener::shared().openURL(kStorePage);
+        services::UrlOpener::shared().openURL(kStorePage);
 }
 
 // --- Failure and loading ---

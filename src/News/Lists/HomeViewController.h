@@ -68,7 +68,6 @@ public:
     // --- HomeScreen ---
     void loadLocalData() override;
     void openPushMessage() override;
-    void panMore_direction(ui::PanGestureRecognizer& recognizer, bool direction) override;
     // Adds the night shade when the stored mode is night; stores day otherwise.
     void dayAndNightMode();
 

@@ -107,7 +107,7 @@ void SearchContentView::tableView_didSelectRowAtIndexPath(ui::TableView& tableVi
 {
     tableView.deselectRowAtIndexPath(path, true);
     if (path.row == int(contentArray.size())) {
-        (void)DataBaseOperations::shareInst().clearSearchHistoryAction(place(searchType));
+        DataBaseOperations::shareInst().clearSearchHistoryAction(place(searchType));
         contentArray.clear();
         reloadDataAction();
         return;

@@ -59,7 +59,7 @@ size_t GraphemeBreaks::atOrBefore(size_t index)
         return isBoundary(index) ? index : index - 1;
     // The boundary before the first one after index. (ubrk_preceding would not do: it first
     // moves an index inside a pair back to the pair's start.)
-    (void)ubrk_following(iterator_.get(), static_cast<int32_t>(index));
+    ubrk_following(iterator_.get(), static_cast<int32_t>(index));
     int32_t boundary = ubrk_previous(iterator_.get());
     return boundary == UBRK_DONE ? 0 : static_cast<size_t>(boundary);
 }

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpBase.h"
 
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
 #include "support/FakeTransport.h"
@@ -262,7 +263,7 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
     auto delegate = std::make_shared<RecordingDelegate>();
     request->delegate = delegate;
     request->url = server.url("/kavu/news.php?m=list&cid=3&page=1");
-    auto params = SystemUtils::moreInfo();
+    auto params = RequestParams::moreInfo();
     params.merge(SystemUtils::Params(SystemUtils::deviceInfo()));
     params["keyword"] = "济南 & 青岛+1";
     request->startAFAsynHttpFormData(params);

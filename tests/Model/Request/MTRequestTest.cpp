@@ -3,6 +3,7 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
+#include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/net/Reachability.h"
@@ -85,7 +86,7 @@ const std::string kPinnedForm = "auth=0&city=532&county=&session=5e55&sign=2%7CI
 TEST_F(MTRequestTest, StartsWithTheCommonParametersWhichTheCallerMayReplace)
 {
     SystemUtils::Params common(SystemUtils::deviceInfo());
-    common.merge(SystemUtils::moreInfo()); // the clock stands still, so these are the same values
+    common.merge(RequestParams::moreInfo()); // the clock stands still, so these are the same values
     EXPECT_EQ(request->params(), common);
     EXPECT_EQ(request->timeoutInterval, 30.0);
 

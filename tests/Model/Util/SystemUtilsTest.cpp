@@ -1,12 +1,8 @@
 #include "Model/Util/SystemUtils.h"
 
-#include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Device.h"
-#include "platform/base/ProcessContext.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
 #include "support/LocalTime.h"
@@ -27,31 +23,7 @@ using testsupport::kMorning;
 using testsupport::localDate;
 
 // A process on a fresh home (so a fresh "sign"), with a manual clock at kMorning in Shanghai.
-class SystemUtilsTest : public testsupport::ShanghaiMorningTest {
-protected:
-    void logIn(int uid, const std::string& auth)
-    {
-        auto user = std::make_shared<LoginUnit>();
-        user->uid = uid;
-        user->auth = auth;
-        ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
-    }
-};
-
-// A clock whose wall time moves one second every time it is read, to show how many readings a
-// computation takes.
-class TickingClock final : public base::Clock {
-public:
-    explicit TickingClock(double wallTime)
-        : m_wall(wallTime)
-    {
-    }
-    double now() const override { return 0; }
-    double wallTime() const override { return m_wall++; }
-
-private:
-    mutable double m_wall;
-};
+class SystemUtilsTest : public testsupport::ShanghaiMorningTest { };
 
 }
 
@@ -67,89 +39,6 @@ TEST_F(SystemUtilsTest, SignsWithTheDeviceAndAppVersionOnceForTheWholeProcess)
 
     base::Device::setModel("iPhone8,1");
     EXPECT_EQ(SystemUtils::deviceInfo().at("sign"), "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone7,2|9.3|3.2.1");
-}
-
-TEST_F(SystemUtilsTest, SendsZeroUserAndTheSignedTimeWhenNobodyIsLoggedIn)
-{
-    EXPECT_EQ(SystemUtils::moreInfo(),
-        (SystemUtils::Params {
-            { "v", "6" },
-            { "city", "0" },
-            { "county", "" },
-            { "userid", "0" },
-            { "auth", "0" },
-            // MD5 of "ferva2016-03-05 08"
-            { "session", "f1beec2f3de50f9eda599cbac5fe2a9a" },
-            // MD5 of "user_id=0&time=2016-03-05 08:07:09" followed by the signing constant's MD5
-            { "token", "eb1360835fddcd5c7d2a7d9cf5106383" },
-            { "time", "20160305080709" },
-        }));
-}
-
-TEST_F(SystemUtilsTest, SendsTheLoggedInUserAndZeroForAnEmptyAuth)
-{
-    logIn(42, "a1b2c3");
-    auto params = SystemUtils::moreInfo();
-    EXPECT_EQ(params["userid"], "42");
-    EXPECT_EQ(params["auth"], "a1b2c3");
-    // MD5 of "user_id=42&time=2016-03-05 08:07:09" followed by the signing constant's MD5
-    EXPECT_EQ(params["token"], "b2e230cdbe9ecc8066fd5163b844ad8d");
-
-    logIn(42, "");
-    params = SystemUtils::moreInfo();
-    EXPECT_EQ(params["userid"], "42");
-    EXPECT_EQ(params["auth"], "0");
-}
-
-TEST_F(SystemUtilsTest, SendsTheSelectedCitysAreaCodeOrZero)
-{
-    auto& defaults = base::UserDefaults::standard();
-    struct Case {
-        std::optional<std::string> stored;
-        const char* city;
-    } cases[] = {
-        { "青岛", "532" },
-        { "菏泽", "530" },
-        { "青岛市", "0" }, // stored names never carry "市"
-        { "北京", "0" },
-        { "", "0" },
-        { std::nullopt, "0" },
-    };
-    for (const auto& c : cases) {
-        if (c.stored)
-            defaults.set("KCURRENTSELECTEDCITY", *c.stored);
-        else
-            defaults.remove("KCURRENTSELECTEDCITY");
-        EXPECT_EQ(SystemUtils::moreInfo()["city"], c.city) << c.stored.value_or("(none)");
-    }
-}
-
-TEST_F(SystemUtilsTest, SendsTheStoredCountyAndAnEmptyOneWhenThereIsNone)
-{
-    auto params = SystemUtils::moreInfo();
-    ASSERT_TRUE(params.contains("county"));
-    EXPECT_EQ(params["county"], "");
-
-    base::UserDefaults::standard().set("CurrentSubLocation", "历下区");
-    EXPECT_EQ(SystemUtils::moreInfo()["county"], "历下区");
-}
-
-TEST_F(SystemUtilsTest, SignsSessionTokenAndTimeWithOneReadingOfTheClockAtTheTurnOfAnHour)
-{
-    // Each read of the wall clock moves it one second: from 08:59:59 to 09:00:00.
-    SystemUtils::Params params;
-    {
-        base::ProcessContext::Options options;
-        options.home = process.home();
-        options.clock = std::make_shared<TickingClock>(kMorning + 3170.0);
-        base::ProcessContext ticking(std::move(options));
-        params = SystemUtils::moreInfo();
-    }
-
-    EXPECT_EQ(params["time"], "20160305085959");
-    EXPECT_EQ(params["session"], "f1beec2f3de50f9eda599cbac5fe2a9a"); // the hour 08
-    // MD5 of "user_id=0&time=2016-03-05 08:59:59" followed by the signing constant's MD5
-    EXPECT_EQ(params["token"], "14ab0bf1867d261e2f8020cba8ad1c15");
 }
 
 TEST(SystemUtils, KnowsTheAreaCodesOfTheSeventeenCitiesAndNothingElse)

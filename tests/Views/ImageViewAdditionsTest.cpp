@@ -1,4 +1,4 @@
-#include "Model/Util/ImageViewAdditions.h"
+#include "Views/ImageViewAdditions.h"
 
 #include "Model/Util/ImageExtend.h"
 #include "platform/ui/WebImage.h"
