@@ -3,7 +3,6 @@
 #include "LaunchFixture.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/ParentController.h"
-#include "platform/base/Device.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/ImageView.h"
@@ -115,7 +114,9 @@ TEST_F(LaunchAd, TheAdvertisementShowsThePictureTheCheckChoseForTheScreen)
 
 TEST_F(LaunchAd, TheHandOverShowsTheHomeScreensStatusStrip)
 {
-    base::Device::setSystemVersion("9.3"); // a system with the strip
+    process.environment().systemVersion = "9.3"; // a system with the strip
+    endProcess();
+    startProcess(kFirstWallTime);
     launch();
     auto home = std::make_shared<ParentController>();
     ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",

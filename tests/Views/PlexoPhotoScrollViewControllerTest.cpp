@@ -3,7 +3,6 @@
 #include "Shell/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
-#include "platform/base/Device.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Image.h"
@@ -103,9 +102,10 @@ struct GalleryTest : ::testing::Test {
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
     testsupport::TouchDriver touches { window };
 
-    GalleryTest()
+    // System 6.1 by default: no status strip, the bars start at the top.
+    explicit GalleryTest(testsupport::TestProcess::Environment environment = { .systemVersion = "6.1" })
+        : process(std::move(environment))
     {
-        base::Device::setSystemVersion("6.1"); // no status strip: the bars start at the top
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
@@ -283,11 +283,11 @@ struct GroupTest : GalleryTest {
     std::shared_ptr<ui::ViewController> opener = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::ViewController> article = std::make_shared<ui::ViewController>();
 
-    GroupTest()
+    explicit GroupTest(std::string systemVersion = "6.1")
+        : GalleryTest({ .systemVersion = std::move(systemVersion), .keyboardHeight = 216 })
     {
         navigation->pushViewController(opener, false);
         navigation->pushViewController(article, false);
-        ui::Keyboard::setHeight(216);
     }
     void openGroup() { open(source, 0, { .group = true }); }
     double sheetY() const { return gallery->aboutBgView()->frame().origin.y; }
@@ -495,9 +495,12 @@ TEST_F(GroupTest, EveryAppearanceAllowsTheDragBackAndMarksThePictureGroup)
     AppDelegate::setShared(nullptr);
 }
 
-TEST_F(GroupTest, OnSystem7TheChromeStartsBelowTheStatusStrip)
+struct GroupOnSystem7Test : GroupTest {
+    GroupOnSystem7Test() : GroupTest("7.1") { }
+};
+
+TEST_F(GroupOnSystem7Test, TheChromeStartsBelowTheStatusStrip)
 {
-    base::Device::setSystemVersion("7.1");
     openGroup();
     EXPECT_DOUBLE_EQ(gallery->topTitleView->frame().origin.y, 20);
     EXPECT_DOUBLE_EQ(gallery->topTitleHeight(), 20 + gallery->topTitleView->frame().height() - 30 + 40);

@@ -1,6 +1,5 @@
 #include "platform/ui/WebImage.h"
 
-#include "platform/net/Reachability.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
@@ -216,8 +215,7 @@ TEST_F(WebImageTest, ViewGoneBeforeTheAnswerGetsNothing)
 
 TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
 {
-    testsupport::TestProcess process; // on the real transport: no fake is installed
-    net::Reachability::setOverride(true);
+    testsupport::TestProcess process({ .reachable = true }); // on the real transport: no fake is installed
     std::atomic<int> hits { 0 };
     std::string jpeg = Image::filled(Color::blueColor(), { 12, 9 })->jpegData(0.7);
     testsupport::LoopbackServer server;
