@@ -6,6 +6,7 @@
 #include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
+#include "support/WebImageTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -140,14 +141,14 @@ TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
     std::optional<std::shared_ptr<Image>> result;
     WebImage::setImageWithURL(view, address, placeholder, record(result));
     EXPECT_EQ(view->image(), placeholder);
-    EXPECT_TRUE(WebImage::isLoading(*view));
+    EXPECT_TRUE(testsupport::WebImageTestApi::isLoading(*view));
     process.runUntilIdle();
 
     fake.respond(200, pngOf(Color::greenColor(), 7));
     process.runUntilIdle();
     ASSERT_TRUE(result && *result);
     EXPECT_EQ(view->image(), *result);
-    EXPECT_FALSE(WebImage::isLoading(*view));
+    EXPECT_FALSE(testsupport::WebImageTestApi::isLoading(*view));
 
     // In memory now: a second view shows it at once, the completion still comes later.
     auto other = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
