@@ -55,6 +55,10 @@ public:
         std::optional<std::filesystem::path> resources {};
         // The on-screen keyboard's height in points; empty: its usual height.
         std::optional<double> keyboardHeight {};
+        // The screen's width and height in points; empty: 320 × 568.
+        std::optional<std::pair<double, double>> screenSize {};
+        // Where a local acceleration proxy listens ("http://host:port"); empty: none runs here.
+        std::optional<std::string> accelerationProxy {};
     };
 
     struct Options {

@@ -301,12 +301,11 @@ TEST_F(ControlFixture, EditingEndsByRequestByForceOrByRemoval)
 }
 
 struct TallKeyboardFixture : ControlFixture {
-    TallKeyboardFixture() : ControlFixture({ .keyboardHeight = 252 }) { }
+    TallKeyboardFixture() : ControlFixture({ .keyboardHeight = 252, .screenSize = std::pair(320.0, 480.0) }) { }
 };
 
 TEST_F(TallKeyboardFixture, KeyboardFollowsTheScreenAndItsHeight)
 {
-    Screen::main().setSize({ 320, 480 });
     auto field = std::make_shared<TextField>(Rect(0, 0, 100, 30));
     window->addSubview(field);
     field->becomeFirstResponder();
