@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 using base::Json;
 using base::Text;
@@ -15,33 +14,6 @@ using nlohmann::json;
 namespace demo {
 
 namespace {
-
-const json kSucceed = { { "messageval", "succeed" }, { "messagestr", "" } };
-
-json action(std::string_view status, std::string_view msgcode, std::string_view msg)
-{
-    return { { "status", status }, { "msgcode", msgcode }, { "msg", msg } };
-}
-
-std::string localText(int64_t secondsSince1970, const char* format)
-{
-    std::time_t t = static_cast<std::time_t>(secondsSince1970);
-    std::tm parts {};
-    localtime_r(&t, &parts);
-    char text[40] = {};
-    std::strftime(text, sizeof text, format, &parts);
-    return text;
-}
-
-bool contains(const json& item, std::string_view key, const std::string& needle)
-{
-    return Json::textOr(item, key).find(needle) != std::string::npos;
-}
-
-int pageOf(const DemoRequest& request)
-{
-    return std::max(1, Text::intValue(request.field("page")));
-}
 
 // A copy of a row entry with "{area}" in its texts replaced by the area's name.
 json namingArea(const json& entry, const std::string& area)
@@ -66,33 +38,15 @@ const json* cityOf(const DemoContent& content, const std::string& id)
     return nullptr;
 }
 
-// The rows of one page of 20, counted from 1.
-json pageSlice(const json& rows, int page)
-{
-    auto slice = json::array();
-    size_t first = static_cast<size_t>(page - 1) * DemoApi::kPageSize;
-    for (size_t i = first; i < rows.size() && i < first + DemoApi::kPageSize; ++i)
-        slice.push_back(rows[i]);
-    return slice;
-}
-
 const json* arrayOr(const json* object, std::string_view key)
 {
     return object ? Json::array(*object, key) : nullptr;
 }
 
-const json kDisplaySwitches = {
-    { "show_date", 1 }, { "show_cmtnum", 1 }, { "show_cmtnum_0", 0 }, { "show_good", 1 }, { "show_good_0", 0 },
-};
-
-const std::vector<std::string> kMoods { "good", "speechless", "bad", "sympathy" };
-
 }
 
 DemoApi::DemoApi(const DemoContent& content, DemoStore& store, std::function<int64_t()> now)
-    : m_content(content)
-    , m_store(store)
-    , m_now(std::move(now))
+    : m_context(content, store, std::move(now))
 {
 }
 
@@ -108,7 +62,7 @@ DemoReply DemoApi::handle(const DemoRequest& r)
         if (m == "list")
             return listPage(r);
         if (m == "detail")
-            return article(r, false);
+            return m_context.article(r, false);
         if (m == "comment")
             return act == "add" ? postComment(r) : commentPage(r);
         if (m == "comment_remark")
@@ -135,16 +89,16 @@ DemoReply DemoApi::handle(const DemoRequest& r)
         if (m == "getpass")
             return recoverPassword(r);
         if (m == "integral" && r.field("act") == "share")
-            m_store.addShareReward({ who(r), r.field("share_type"), r.field("func") });
+            m_context.store().addShareReward({ m_context.who(r), r.field("share_type"), r.field("func") });
         if (m == "integral")
-            return answer({ { "status", 1 }, { "msg", "分享成功，积分+5" }, { "data", { { "add_integral", 5 } } } }, r);
+            return m_context.answer({ { "status", 1 }, { "msg", "分享成功，积分+5" }, { "data", { { "add_integral", 5 } } } }, r);
         if (m == "area")
             return areas(r);
     } else if (r.script == "paper.php") {
         if (m == "index")
             return paperIndex(r);
         if (m == "detail")
-            return article(r, true);
+            return m_context.article(r, true);
     } else if (r.script == "ask.php") {
         if (m == "index" || m == "mine")
             return questions(r, m == "mine");
@@ -157,166 +111,41 @@ DemoReply DemoApi::handle(const DemoRequest& r)
         return upload(r);
     } else if (r.script == "ads.php") {
         if (m == "log")
-            return answer({ { "status", "success" } }, r);
+            return m_context.answer({ { "status", "success" } }, r);
     } else if (r.script == "active.php") {
         if (m == "join")
             return enrolment(r);
     }
-    return answer({ { "Message", { { "messageval", "unknown_operation" }, { "messagestr", "未知的请求" } } } }, r, 404);
+    return m_context.answer({ { "Message", { { "messageval", "unknown_operation" }, { "messagestr", "未知的请求" } } } }, r, 404);
 }
 
 const DemoStore::Account* DemoApi::user(const DemoRequest& request) const
 {
-    return m_store.user(request.field("userid"), request.field("auth"));
-}
-
-std::string DemoApi::who(const DemoRequest& request) const
-{
-    if (auto* account = user(request))
-        return "u" + std::to_string(account->uid);
-    return "d" + request.field("sign");
-}
-
-std::string DemoApi::time(int64_t secondsAgo) const
-{
-    return localText(m_now() - secondsAgo, "%Y-%m-%d %H:%M:%S");
-}
-
-std::string DemoApi::day(int daysAgo) const
-{
-    return localText(m_now() - int64_t(daysAgo) * 86400, "%Y-%m-%d");
-}
-
-int64_t DemoApi::minutesAgo(const json& item) const
-{
-    return Json::int64(item, "ago");
-}
-
-DemoReply DemoApi::answer(const nlohmann::json& body, const DemoRequest& request, int status) const
-{
-    return { status, Json::dump(DemoContent::expand(body, request.baseUrl)) };
-}
-
-// ---- rows, votes, comments --------------------------------------------------------------------
-
-nlohmann::json DemoApi::newsRow(const nlohmann::json& entry) const
-{
-    auto row = json::object();
-    if (auto id = Json::text(entry, "article")) {
-        if (auto* article = m_content.article(*id)) {
-            const std::string thread = "news/" + *id;
-            row["title"] = Json::textOr(*article, "title");
-            row["description"] = Json::textOr(*article, "description");
-            row["author"] = Json::textOr(*article, "author");
-            row["src"] = Json::textOr(*article, "src");
-            row["thumb"] = Json::textOr(*article, "thumb");
-            row["ntime"] = time(60 * minutesAgo(*article));
-            row["func"] = "news";
-            row["funcstr"] = *id;
-            row["cmtnum"] = std::to_string(m_store.comments(thread).size());
-            auto* remarks = Json::object(*article, "remark");
-            row["good"] = std::to_string((remarks ? Json::int32(*remarks, "good") : 0) + m_store.remarkCount(thread, "good"));
-            row["client_setting"] = kDisplaySwitches;
-        }
-    }
-    for (const auto& [key, value] : entry.items()) {
-        if (key != "article" && key != "ago")
-            row[key] = value;
-    }
-    if (Json::has(entry, "ago"))
-        row["ntime"] = time(60 * minutesAgo(entry));
-    return row;
+    return m_context.user(request);
 }
 
 nlohmann::json DemoApi::topicRow(const nlohmann::json& entry) const
 {
     // Topic rows carry their summary as "abstract".
-    auto row = newsRow(entry);
+    auto row = m_context.newsRow(entry);
     if (!Json::has(row, "abstract"))
         row["abstract"] = Json::textOr(row, "description");
     return row;
-}
-
-nlohmann::json DemoApi::voteObject(const std::string& voteid, const std::string& who) const
-{
-    auto* vote = m_content.entry("votes", voteid);
-    if (!vote)
-        return nullptr;
-    auto items = json::array();
-    int32_t sum = 0;
-    if (auto* options = Json::array(*vote, "item")) {
-        for (const auto& option : *options) {
-            std::string opid = Json::textOr(option, "opid");
-            int32_t num = Json::int32(option, "num") + m_store.extraVotes(voteid, opid);
-            sum += num;
-            items.push_back({ { "opid", opid }, { "name", Json::textOr(option, "name") }, { "num", num } });
-        }
-    }
-    int32_t voters = Json::int32(*vote, "voters") + m_store.voters(voteid);
-    return {
-        { "voteid", voteid },
-        { "title", Json::textOr(*vote, "title") },
-        { "date", time(60 * minutesAgo(*vote)).substr(0, 10) },
-        { "total", std::to_string(voters) }, // the title row adds "人"
-        { "sum", sum },
-        { "open", Json::int32(*vote, "open") },
-        { "tpl", Json::textOr(*vote, "tpl", "vote") },
-        { "type", Json::textOr(*vote, "type", "0") },
-        { "is_voted", m_store.hasVoted(voteid, who) ? 1 : 0 },
-        { "item", items },
-    };
-}
-
-std::vector<const DemoStore::Comment*> DemoApi::orderedComments(const std::string& thread) const
-{
-    // Hot comments first, most liked first; then the others, newest first.
-    auto all = m_store.comments(thread);
-    std::stable_partition(all.begin(), all.end(), [](const DemoStore::Comment* c) { return c->hot; });
-    auto firstPlain = std::find_if(all.begin(), all.end(), [](const DemoStore::Comment* c) { return !c->hot; });
-    std::stable_sort(all.begin(), firstPlain, [](auto* a, auto* b) { return a->support > b->support; });
-    return all;
-}
-
-nlohmann::json DemoApi::commentObject(const DemoStore::Comment& comment, const std::string& who, bool forArticle) const
-{
-    auto thread = m_store.comments(comment.thread);
-    auto replies = std::count_if(thread.begin(), thread.end(), [&](auto* c) { return c->replyTo == comment.id; });
-    auto docid = comment.thread.substr(comment.thread.find('/') + 1);
-    json object = {
-        { "id", comment.id },
-        { "docid", docid },
-        { "userid", comment.userid },
-        { "username", comment.username },
-        { "addtime", localText(comment.time, "%Y-%m-%d %H:%M:%S") },
-        { "area", comment.area },
-        { "content", comment.content },
-        { "support", std::to_string(comment.support) },
-        { "reply", static_cast<int>(replies) },
-        { "avatar", comment.avatar },
-        { "status", comment.hot ? 2 : 1 },
-    };
-    if (forArticle)
-        return object;
-    object["is_support"] = m_store.liked(comment.id, who) ? 1 : 0;
-    if (auto* quoted = comment.replyTo.empty() ? nullptr : m_store.comment(comment.replyTo)) {
-        object["pre_comment"] = { { "id", quoted->id }, { "username", quoted->username }, { "content", quoted->content } };
-    }
-    return object;
 }
 
 // ---- news.php ---------------------------------------------------------------------------------
 
 DemoReply DemoApi::check(const DemoRequest& r)
 {
-    auto variable = m_content.file("check");
-    variable["paper_min_date"] = day(6);
-    variable["paper_max_date"] = day(0);
-    return answer({ { "Message", kSucceed }, { "variable", variable } }, r);
+    auto variable = m_context.content().file("check");
+    variable["paper_min_date"] = m_context.day(6);
+    variable["paper_max_date"] = m_context.day(0);
+    return m_context.answer({ { "Message", m_context.succeed() }, { "variable", variable } }, r);
 }
 
 DemoReply DemoApi::channels(const DemoRequest& r)
 {
-    const auto& all = m_content.file("channels");
+    const auto& all = m_context.content().file("channels");
     json variable = { { "imgurl", Json::textOr(all, "imgurl") } };
     const std::string cid = r.field("cid");
     if (!cid.empty()) {
@@ -324,18 +153,18 @@ DemoReply DemoApi::channels(const DemoRequest& r)
         auto* sub = Json::object(all, "sub_classes");
         auto* list = sub ? Json::array(*sub, cid) : nullptr;
         variable["class_news"] = list ? *list : json::array();
-        return answer({ { "Message", kSucceed }, { "variable", variable } }, r);
+        return m_context.answer({ { "Message", m_context.succeed() }, { "variable", variable } }, r);
     }
     variable["class_news"] = Json::array(all, "class_news") ? all["class_news"] : json::array();
     variable["left_menus"] = Json::array(all, "left_menus") ? all["left_menus"] : json::array();
     // The city of the request's area code and its county, or the newspaper's home city.
     variable["city"] = Json::textOr(all, "city");
     variable["county"] = Json::textOr(all, "county");
-    if (auto* city = cityOf(m_content, r.field("city"))) {
+    if (auto* city = cityOf(m_context.content(), r.field("city"))) {
         variable["city"] = Json::textOr(*city, "name");
         variable["county"] = r.field("county");
     }
-    return answer({ { "Message", kSucceed }, { "variable", variable } }, r);
+    return m_context.answer({ { "Message", m_context.succeed() }, { "variable", variable } }, r);
 }
 
 std::optional<std::string> DemoApi::foreignArea(const json* list, const DemoRequest& r) const
@@ -352,7 +181,7 @@ std::optional<std::string> DemoApi::foreignArea(const json* list, const DemoRequ
         return std::nullopt;
     if (!county.empty())
         return county;
-    auto* found = cityOf(m_content, city);
+    auto* found = cityOf(m_context.content(), city);
     return found ? Json::textOr(*found, "name") : city;
 }
 
@@ -360,38 +189,38 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
 {
     const std::string cid = r.field("cid");
     const std::string key = r.field("key");
-    const int page = pageOf(r);
-    const json* list = cid.empty() ? nullptr : m_content.entry("lists", cid);
+    const int page = m_context.pageOf(r);
+    const json* list = cid.empty() ? nullptr : m_context.content().entry("lists", cid);
 
     auto rows = json::array();
     if (cid.empty() || !key.empty()) {
         // A search, in the news search or in one channel: every article whose title or summary
         // holds the words.
         if (!key.empty()) {
-            for (const auto& article : m_content.articles()) {
-                if (contains(article, "title", key) || contains(article, "description", key))
-                    rows.push_back(newsRow({ { "article", Json::textOr(article, "id") } }));
+            for (const auto& article : m_context.content().articles()) {
+                if (m_context.contains(article, "title", key) || m_context.contains(article, "description", key))
+                    rows.push_back(m_context.newsRow({ { "article", Json::textOr(article, "id") } }));
             }
         }
     } else {
         if (auto area = foreignArea(list, r)) {
             for (const auto& entry : *arrayOr(list, "area_rows")) {
                 if (entry.is_object())
-                    rows.push_back(newsRow(namingArea(entry, *area)));
+                    rows.push_back(m_context.newsRow(namingArea(entry, *area)));
             }
         }
         if (auto* entries = arrayOr(list, "rows")) {
             for (const auto& entry : *entries) {
                 if (entry.is_object())
-                    rows.push_back(newsRow(entry));
+                    rows.push_back(m_context.newsRow(entry));
             }
         }
     }
 
     json variable = {
-        { "list", pageSlice(rows, page) },
+        { "list", m_context.pageSlice(rows, page) },
         { "style", list ? Json::int32(*list, "style") : 0 },
-        { "ctime", static_cast<int32_t>(m_now()) },
+        { "ctime", static_cast<int32_t>(m_context.now()) },
         { "banner", "" },
         { "focus", json::array() },
         { "navs", json::array() },
@@ -402,136 +231,34 @@ DemoReply DemoApi::listPage(const DemoRequest& r)
         variable["banner"] = Json::textOr(*list, "banner");
         if (auto* focus = Json::array(*list, "focus")) {
             for (const auto& entry : *focus)
-                variable["focus"].push_back(newsRow(entry));
+                variable["focus"].push_back(m_context.newsRow(entry));
         }
         if (auto* navs = Json::array(*list, "navs"))
             variable["navs"] = *navs;
         if (auto* navs = Json::array(*list, "navs_new"))
             variable["navs_new"] = *navs;
     }
-    return answer({ { "Message", kSucceed }, { "variable", variable } }, r);
-}
-
-DemoReply DemoApi::article(const DemoRequest& r, bool paper)
-{
-    const std::string id = r.field("id");
-    const json* article = m_content.article(id);
-    if (!article)
-        return answer({ { "Message", { { "messageval", "news_not_found" }, { "messagestr", "这篇文章不存在或已经删除" } } } }, r);
-
-    const std::string thread = paper ? "paper/" + r.field("date") + "_" + r.field("banci") + "_" + id : "news/" + id;
-    const std::string reader = who(r);
-    const std::string when = time(60 * minutesAgo(*article));
-    json v = {
-        { "id", id },
-        { "title", Json::textOr(*article, "title") },
-        { "leadtitle", Json::textOr(*article, "leadtitle") },
-        { "subtitle", Json::textOr(*article, "subtitle") },
-        { "description", Json::textOr(*article, "description") },
-        { "author", Json::textOr(*article, "author") },
-        { "src", Json::textOr(*article, "src") },
-        { "ntime", when },
-        { "utime", when },
-        { "endtime", "" },
-        { "thumb", Json::textOr(*article, "thumb") },
-        { "url", "{base}/web/news/" + id + ".html" },
-        { "sourceurl", "" },
-        { "join", 0 },
-        { "share", 1 },
-        { "comment", 1 },
-        { "cmtlogin", Json::int32(m_content.file("check"), "cmtlogin") },
-        { "cmtstyle", Json::has(*article, "cmtstyle") ? Json::int32(*article, "cmtstyle") : 1 },
-    };
-
-    auto pictures = Json::array(*article, "imgs") ? (*article)["imgs"] : json::array();
-    std::string text = Json::textOr(*article, "text");
-    if (paper) {
-        // A printed-paper article lists its pictures as rows with captions, not inside the text.
-        text = Text::replaceAll(text, "[QOIMG]", "");
-        auto* captions = Json::array(*article, "captions");
-        auto records = json::array();
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            std::string caption = captions && i < captions->size() ? Json::textOf((*captions)[i]).value_or("") : "";
-            records.push_back({ { "url", pictures[i] }, { "intro", caption }, { "size", "600,400" } });
-        }
-        pictures = records;
-    }
-    v["text"] = text;
-    v["img"] = pictures;
-    for (const char* key : { "picsgroup", "video" }) {
-        if (auto* value = Json::member(*article, key))
-            v[key] = *value;
-    }
-
-    auto comments = orderedComments(thread);
-    v["cmtnum"] = comments.size();
-    v["cmts"] = json::array();
-    for (auto* comment : comments) {
-        if (comment->hot && v["cmts"].size() < 3)
-            v["cmts"].push_back(commentObject(*comment, reader, true));
-    }
-
-    if (auto* next = m_content.neighbour(id, 1)) {
-        v["dnid"] = Json::textOr(*next, "id");
-        v["dntitle"] = Json::textOr(*next, "title");
-        v["dnthumb"] = Json::textOr(*next, "thumb");
-    }
-    if (auto* previous = m_content.neighbour(id, -1)) {
-        v["unid"] = Json::textOr(*previous, "id");
-        v["untitle"] = Json::textOr(*previous, "title");
-        v["unthumb"] = Json::textOr(*previous, "thumb");
-    }
-
-    v["relation"] = json::array();
-    if (auto* related = Json::array(*article, "relation")) {
-        for (const auto& rid : *related) {
-            auto row = newsRow({ { "article", Json::textOf(rid).value_or("") } });
-            if (!Json::has(row, "title"))
-                continue;
-            v["relation"].push_back({ { "m", "news" }, { "id", row["funcstr"] }, { "title", row["title"] },
-                { "thumb", row["thumb"] }, { "inputtime", row["ntime"] }, { "good", row["good"] },
-                { "cmtnum", row["cmtnum"] }, { "client_setting", kDisplaySwitches } });
-        }
-    }
-
-    if (auto* ad = Json::object(m_content.file("articles"), "footad"); ad && !paper)
-        v["footad"] = *ad;
-
-    auto* remarks = Json::object(*article, "remark");
-    json remark = { { "remark", m_store.remark(thread, reader) } };
-    for (const auto& mood : kMoods)
-        remark[mood] = (remarks ? Json::int32(*remarks, mood) : 0) + m_store.remarkCount(thread, mood);
-    v["remark"] = remark;
-
-    v["votes"] = json::array();
-    if (auto* votes = Json::array(*article, "votes")) {
-        for (const auto& voteid : *votes) {
-            auto vote = voteObject(Json::textOf(voteid).value_or(""), reader);
-            if (!vote.is_null())
-                v["votes"].push_back(vote);
-        }
-    }
-    return answer({ { "Message", kSucceed }, { "add_integral", 0 }, { "variable", v } }, r);
+    return m_context.answer({ { "Message", m_context.succeed() }, { "variable", variable } }, r);
 }
 
 DemoReply DemoApi::commentPage(const DemoRequest& r)
 {
     std::string func = r.field("func");
     const std::string thread = (func.empty() ? "news" : func) + "/" + r.field("newsid");
-    const std::string reader = who(r);
-    auto comments = orderedComments(thread);
+    const std::string reader = m_context.who(r);
+    auto comments = m_context.orderedComments(thread);
     auto data = json::array();
-    const size_t first = static_cast<size_t>(pageOf(r) - 1) * kPageSize;
+    const size_t first = static_cast<size_t>(m_context.pageOf(r) - 1) * kPageSize;
     for (size_t i = first; i < comments.size() && i < first + kPageSize; ++i) {
-        data.push_back(commentObject(*comments[i], reader, false));
+        data.push_back(m_context.commentObject(*comments[i], reader, false));
         // The chain of comments this one quotes (its floors), nearest first, five at most.
         auto floors = json::array();
-        for (auto* quoted = m_store.comment(comments[i]->replyTo); quoted && floors.size() < 5; quoted = m_store.comment(quoted->replyTo))
+        for (auto* quoted = m_context.store().comment(comments[i]->replyTo); quoted && floors.size() < 5; quoted = m_context.store().comment(quoted->replyTo))
             floors.push_back({ { "id", quoted->id }, { "userid", quoted->userid }, { "username", quoted->username }, { "content", quoted->content } });
         if (!floors.empty())
             data.back()["pre_posts"] = floors;
     }
-    return answer({ { "variable", { { "cmtnum", comments.size() }, { "data", data } } } }, r);
+    return m_context.answer({ { "variable", { { "cmtnum", comments.size() }, { "data", data } } } }, r);
 }
 
 DemoReply DemoApi::postComment(const DemoRequest& r)
@@ -539,12 +266,12 @@ DemoReply DemoApi::postComment(const DemoRequest& r)
     const std::string content = Text::trim(r.field("content"));
     const std::string newsid = r.field("newsid");
     if (content.empty())
-        return answer(action("error", "comment_empty", "评论内容不能为空"), r);
+        return m_context.answer(m_context.action("error", "comment_empty", "评论内容不能为空"), r);
     if (newsid.empty())
-        return answer(action("error", "comment_no_target", "评论的文章不存在"), r);
-    auto* account = user(r);
-    if (!account && Json::int32(m_content.file("check"), "cmtlogin") == 1)
-        return answer(action("error", "need_login", "请先登录再发表评论"), r);
+        return m_context.answer(m_context.action("error", "comment_no_target", "评论的文章不存在"), r);
+    auto* account = m_context.user(r);
+    if (!account && Json::int32(m_context.content().file("check"), "cmtlogin") == 1)
+        return m_context.answer(m_context.action("error", "need_login", "请先登录再发表评论"), r);
 
     DemoStore::Comment comment;
     std::string func = r.field("func");
@@ -554,48 +281,48 @@ DemoReply DemoApi::postComment(const DemoRequest& r)
     comment.avatar = account ? account->avatar : "";
     comment.area = account && !account->cityName.empty() ? account->cityName : "济南";
     comment.content = content;
-    comment.time = m_now();
-    if (m_store.comment(r.field("pre_comment")))
+    comment.time = m_context.now();
+    if (m_context.store().comment(r.field("pre_comment")))
         comment.replyTo = r.field("pre_comment");
-    const auto& added = m_store.addComment(std::move(comment));
+    const auto& added = m_context.store().addComment(std::move(comment));
 
-    auto reply = action("success", "comment_succeed", "评论成功");
+    auto reply = m_context.action("success", "comment_succeed", "评论成功");
     reply["add_integral"] = account ? 2 : 0;
     reply["comment_data_id"] = added.id;
-    return answer(reply, r);
+    return m_context.answer(reply, r);
 }
 
 DemoReply DemoApi::likeComment(const DemoRequest& r)
 {
     const std::string id = r.field("comment_data_id");
-    auto liked = m_store.like(id, who(r));
+    auto liked = m_context.store().like(id, m_context.who(r));
     if (!liked)
-        return answer(action("error", "comment_not_found", "这条评论不存在"), r);
-    auto reply = *liked ? action("success", "remark_succeed", "点赞成功") : action("had_remark", "had_remark", "您已经赞过了");
-    reply["support"] = std::to_string(m_store.comment(id)->support);
-    return answer(reply, r);
+        return m_context.answer(m_context.action("error", "comment_not_found", "这条评论不存在"), r);
+    auto reply = *liked ? m_context.action("success", "remark_succeed", "点赞成功") : m_context.action("had_remark", "had_remark", "您已经赞过了");
+    reply["support"] = std::to_string(m_context.store().comment(id)->support);
+    return m_context.answer(reply, r);
 }
 
 DemoReply DemoApi::remark(const DemoRequest& r)
 {
     const std::string mood = r.field("remark");
-    if (std::find(kMoods.begin(), kMoods.end(), mood) == kMoods.end())
-        return answer(action("error", "remark_unknown", "不认识的表态"), r);
+    if (std::find(DemoApiContext::moods().begin(), DemoApiContext::moods().end(), mood) == DemoApiContext::moods().end())
+        return m_context.answer(m_context.action("error", "remark_unknown", "不认识的表态"), r);
     std::string func = r.field("func");
     const std::string thread = (func.empty() ? "news" : func) + "/" + r.field("newsid");
-    if (!m_store.addRemark(thread, who(r), mood))
-        return answer(action("had_remark", "had_remark", "您已经表过态了"), r);
-    return answer(action("success", "remark_succeed", "表态成功"), r);
+    if (!m_context.store().addRemark(thread, m_context.who(r), mood))
+        return m_context.answer(m_context.action("had_remark", "had_remark", "您已经表过态了"), r);
+    return m_context.answer(m_context.action("success", "remark_succeed", "表态成功"), r);
 }
 
 DemoReply DemoApi::vote(const DemoRequest& r)
 {
     const std::string voteid = r.field("voteid");
-    auto* vote = m_content.entry("votes", voteid);
+    auto* vote = m_context.content().entry("votes", voteid);
     if (!vote)
-        return answer(action("error", "vote_not_found", "这个投票不存在"), r);
+        return m_context.answer(m_context.action("error", "vote_not_found", "这个投票不存在"), r);
     if (Json::int32(*vote, "open") != 1)
-        return answer(action("error", "vote_closed", "投票已经结束"), r);
+        return m_context.answer(m_context.action("error", "vote_closed", "投票已经结束"), r);
 
     std::vector<std::string> chosen;
     for (auto& opid : Text::split(r.field("opid"), ",")) {
@@ -605,40 +332,40 @@ DemoReply DemoApi::vote(const DemoRequest& r)
                 known = known || Json::textOr(option, "opid") == opid;
         }
         if (!known)
-            return answer(action("error", "vote_no_option", "请选择投票选项"), r);
+            return m_context.answer(m_context.action("error", "vote_no_option", "请选择投票选项"), r);
         if (std::find(chosen.begin(), chosen.end(), opid) == chosen.end())
             chosen.push_back(opid);
     }
     if (chosen.empty())
-        return answer(action("error", "vote_no_option", "请选择投票选项"), r);
+        return m_context.answer(m_context.action("error", "vote_no_option", "请选择投票选项"), r);
     if (chosen.size() > 1 && Json::textOr(*vote, "type", "0") == "0")
-        return answer(action("error", "vote_single", "这个投票只能选一项"), r);
-    const std::string reader = who(r);
-    if (m_store.hasVoted(voteid, reader))
-        return answer(action("error", "vote_had", "您已经投过票了"), r);
-    m_store.addVote(voteid, reader, chosen);
-    return answer(action("success", "vote_success", "投票成功"), r);
+        return m_context.answer(m_context.action("error", "vote_single", "这个投票只能选一项"), r);
+    const std::string reader = m_context.who(r);
+    if (m_context.store().hasVoted(voteid, reader))
+        return m_context.answer(m_context.action("error", "vote_had", "您已经投过票了"), r);
+    m_context.store().addVote(voteid, reader, chosen);
+    return m_context.answer(m_context.action("success", "vote_success", "投票成功"), r);
 }
 
 DemoReply DemoApi::topic(const DemoRequest& r)
 {
     const std::string id = r.field("cid");
-    auto* topic = m_content.entry("topics", id);
+    auto* topic = m_context.content().entry("topics", id);
     if (!topic)
-        return answer({ { "Message", { { "messageval", "topic_not_found" }, { "messagestr", "这个专题不存在" } } } }, r);
-    const std::string reader = who(r);
+        return m_context.answer({ { "Message", { { "messageval", "topic_not_found" }, { "messagestr", "这个专题不存在" } } } }, r);
+    const std::string reader = m_context.who(r);
     json v = {
         { "title", Json::textOr(*topic, "title") },
         { "abstract", Json::textOr(*topic, "abstract") },
         { "banner", Json::textOr(*topic, "banner") },
         { "thumb", Json::textOr(*topic, "thumb") },
         { "showtype", Json::int32(*topic, "showtype") },
-        { "update", std::to_string(m_now() - 60 * minutesAgo(*topic)) },
+        { "update", std::to_string(m_context.now() - 60 * m_context.minutesAgo(*topic)) },
         { "url", "{base}/web/topic/" + id + ".html" },
         { "blocks", json::array() },
     };
     // Every block comes with the first page; later pages have none.
-    auto* blocks = pageOf(r) == 1 ? Json::array(*topic, "blocks") : nullptr;
+    auto* blocks = m_context.pageOf(r) == 1 ? Json::array(*topic, "blocks") : nullptr;
     for (const auto& entry : blocks ? *blocks : json::array()) {
         const int32_t style = Json::int32(entry, "style");
         json block = {
@@ -651,14 +378,14 @@ DemoReply DemoApi::topic(const DemoRequest& r)
         };
         if (style == 10) {
             // The newest comments on the topic, which readers post with "func" "zt".
-            for (auto* comment : orderedComments("zt/" + id)) {
+            for (auto* comment : m_context.orderedComments("zt/" + id)) {
                 if (block["data"].size() < 5)
-                    block["data"].push_back(commentObject(*comment, reader, false));
+                    block["data"].push_back(m_context.commentObject(*comment, reader, false));
             }
         } else if (auto* items = Json::array(entry, "data")) {
             for (const auto& item : *items) {
                 if (style == 8) {
-                    auto vote = voteObject(Json::textOr(item, "vote"), reader);
+                    auto vote = m_context.voteObject(Json::textOr(item, "vote"), reader);
                     if (!vote.is_null())
                         block["data"].push_back(vote);
                 } else if (style == 3 || style == 4 || style == 9) {
@@ -670,14 +397,14 @@ DemoReply DemoApi::topic(const DemoRequest& r)
         }
         v["blocks"].push_back(block);
     }
-    return answer({ { "Message", kSucceed }, { "variable", v } }, r);
+    return m_context.answer({ { "Message", m_context.succeed() }, { "variable", v } }, r);
 }
 
 DemoReply DemoApi::inbox(const DemoRequest& r)
 {
     const int64_t seen = Text::longLongValue(r.field("mid"));
     std::vector<const nlohmann::json*> messages;
-    if (auto* list = Json::array(m_content.file("messages"), "list")) {
+    if (auto* list = Json::array(m_context.content().file("messages"), "list")) {
         for (const auto& item : *list) {
             if (item.is_object() && Json::int64(item, "mid") > seen)
                 messages.push_back(&item);
@@ -688,10 +415,10 @@ DemoReply DemoApi::inbox(const DemoRequest& r)
     auto items = json::array();
     for (auto* item : messages) {
         items.push_back({ { "id", Json::textOr(*item, "id") }, { "title", Json::textOr(*item, "title") },
-            { "m", Json::textOr(*item, "m") }, { "ntime", time(60 * minutesAgo(*item)) },
+            { "m", Json::textOr(*item, "m") }, { "ntime", m_context.time(60 * m_context.minutesAgo(*item)) },
             { "mid", Json::int64(*item, "mid") }, { "func", Json::textOr(*item, "func") }, { "url", Json::textOr(*item, "url") } });
     }
-    return answer({ { "Message", kSucceed }, { "variable", { { "list", items } } } }, r);
+    return m_context.answer({ { "Message", m_context.succeed() }, { "variable", { { "list", items } } } }, r);
 }
 
 // ---- user.php ---------------------------------------------------------------------------------
@@ -734,23 +461,23 @@ nlohmann::json DemoApi::loginVariable(const DemoStore::Account& a) const
 
 DemoReply DemoApi::login(const DemoRequest& r)
 {
-    auto* account = m_store.login(r.field("username"), r.field("password"));
+    auto* account = m_context.store().login(r.field("username"), r.field("password"));
     if (!account)
-        return answer({ { "Message", { { "messageval", "login_invalid" }, { "messagestr", "用户名或密码错误" } } } }, r);
-    return answer({ { "Message", { { "messageval", "login_succeed" }, { "messagestr", "登录成功" } } }, { "variable", loginVariable(*account) } }, r);
+        return m_context.answer({ { "Message", { { "messageval", "login_invalid" }, { "messagestr", "用户名或密码错误" } } } }, r);
+    return m_context.answer({ { "Message", { { "messageval", "login_succeed" }, { "messagestr", "登录成功" } } }, { "variable", loginVariable(*account) } }, r);
 }
 
 DemoReply DemoApi::sendCode(const DemoRequest& r, bool forNewAccount)
 {
     const std::string phone = r.field("telnum");
     if (phone.size() != 11 || !std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return answer(action("error", "mobile_invalid", "手机号码格式不正确"), r);
-    if (forNewAccount && m_store.phoneTaken(phone))
-        return answer(action("error", "mobile_exists", "这个手机号已经注册，请直接登录"), r);
-    if (!forNewAccount && !m_store.phoneTaken(phone))
-        return answer(action("error", "mobile_unknown", "这个手机号还没有注册"), r);
-    m_store.setCode(phone, kSmsCode);
-    return answer(action("success", "code_sent", std::string("验证码已发送（演示服务器的验证码是") + kSmsCode + "）"), r);
+        return m_context.answer(m_context.action("error", "mobile_invalid", "手机号码格式不正确"), r);
+    if (forNewAccount && m_context.store().phoneTaken(phone))
+        return m_context.answer(m_context.action("error", "mobile_exists", "这个手机号已经注册，请直接登录"), r);
+    if (!forNewAccount && !m_context.store().phoneTaken(phone))
+        return m_context.answer(m_context.action("error", "mobile_unknown", "这个手机号还没有注册"), r);
+    m_context.store().setCode(phone, kSmsCode);
+    return m_context.answer(m_context.action("success", "code_sent", std::string("验证码已发送（演示服务器的验证码是") + kSmsCode + "）"), r);
 }
 
 DemoReply DemoApi::registration(const DemoRequest& r)
@@ -758,40 +485,40 @@ DemoReply DemoApi::registration(const DemoRequest& r)
     const std::string phone = r.field("telnum");
     const std::string password = r.field("password");
     if (phone.empty() || password.empty())
-        return answer(action("error", "register_incomplete", "手机号和密码都不能为空"), r);
-    if (!m_store.codeMatches(phone, r.field("code")))
-        return answer(action("error", "code_invalid", "验证码错误"), r);
-    if (m_store.phoneTaken(phone))
-        return answer(action("error", "mobile_exists", "这个手机号已经注册，请直接登录"), r);
+        return m_context.answer(m_context.action("error", "register_incomplete", "手机号和密码都不能为空"), r);
+    if (!m_context.store().codeMatches(phone, r.field("code")))
+        return m_context.answer(m_context.action("error", "code_invalid", "验证码错误"), r);
+    if (m_context.store().phoneTaken(phone))
+        return m_context.answer(m_context.action("error", "mobile_exists", "这个手机号已经注册，请直接登录"), r);
     DemoStore::Account details;
     details.realname = r.field("realname");
     details.cityName = r.field("newcity");
     details.countyName = r.field("newcounty");
     details.department = r.field("department");
     details.job = r.field("job");
-    m_store.addAccount(phone, password, std::move(details));
-    auto reply = action("success", "register_succeed", "注册成功，欢迎加入岱川日报");
+    m_context.store().addAccount(phone, password, std::move(details));
+    auto reply = m_context.action("success", "register_succeed", "注册成功，欢迎加入岱川日报");
     reply["add_integral"] = 10;
-    return answer(reply, r);
+    return m_context.answer(reply, r);
 }
 
 DemoReply DemoApi::profile(const DemoRequest& r)
 {
-    auto* account = m_store.mutableUser(r.field("userid"), r.field("auth"));
+    auto* account = m_context.store().mutableUser(r.field("userid"), r.field("auth"));
     if (!account)
-        return answer(action("error", "need_login", "请先登录"), r);
+        return m_context.answer(m_context.action("error", "need_login", "请先登录"), r);
     if (r.act == "editnickname") {
         const std::string nickname = Text::trim(r.field("nickname"));
         if (nickname.empty())
-            return answer(action("error", "nickname_empty", "昵称不能为空"), r);
+            return m_context.answer(m_context.action("error", "nickname_empty", "昵称不能为空"), r);
         account->nickname = nickname;
-        return answer(action("success", "edit_succeed", "昵称已修改"), r);
+        return m_context.answer(m_context.action("success", "edit_succeed", "昵称已修改"), r);
     }
     if (r.act == "editgender") {
         account->gender = Text::intValue(r.field("gender"));
-        auto reply = action("success", "edit_succeed", "性别已修改");
+        auto reply = m_context.action("success", "edit_succeed", "性别已修改");
         reply["gender"] = std::to_string(account->gender);
-        return answer(reply, r);
+        return m_context.answer(reply, r);
     }
     if (r.act == "editinfos") {
         account->realname = r.field("realname");
@@ -799,20 +526,20 @@ DemoReply DemoApi::profile(const DemoRequest& r)
         account->countyName = r.field("newcounty");
         account->department = r.field("department");
         account->job = r.field("job");
-        return answer(action("success", "edit_succeed", "资料已保存"), r);
+        return m_context.answer(m_context.action("success", "edit_succeed", "资料已保存"), r);
     }
-    return answer(action("error", "edit_unknown", "不认识的修改"), r);
+    return m_context.answer(m_context.action("error", "edit_unknown", "不认识的修改"), r);
 }
 
 DemoReply DemoApi::avatarAddress(const DemoRequest& r)
 {
-    auto* account = user(r);
+    auto* account = m_context.user(r);
     if (!account)
-        return answer(action("error", "need_login", "请先登录"), r);
-    auto reply = action("success", "", "");
+        return m_context.answer(m_context.action("error", "need_login", "请先登录"), r);
+    auto reply = m_context.action("success", "", "");
     reply["variable"] = { { "uploadapi", "{base}/kavu/upload.php?type=avatar&userid=" + std::to_string(account->uid)
                                              + "&auth=" + account->auth } };
-    return answer(reply, r);
+    return m_context.answer(reply, r);
 }
 
 DemoReply DemoApi::recoverPassword(const DemoRequest& r)
@@ -820,24 +547,24 @@ DemoReply DemoApi::recoverPassword(const DemoRequest& r)
     const std::string phone = r.field("telnum");
     if (r.act == "gencode")
         return sendCode(r, false);
-    if (!m_store.codeMatches(phone, r.field("code")))
-        return answer(action("error", "code_invalid", "验证码错误"), r);
+    if (!m_context.store().codeMatches(phone, r.field("code")))
+        return m_context.answer(m_context.action("error", "code_invalid", "验证码错误"), r);
     if (r.act == "chkcode")
-        return answer(action("success", "code_valid", "验证通过，请设置新密码"), r);
+        return m_context.answer(m_context.action("success", "code_valid", "验证通过，请设置新密码"), r);
     if (r.act == "editpass") {
         const std::string password = r.field("password");
         if (password.empty())
-            return answer(action("error", "password_empty", "新密码不能为空"), r);
-        m_store.changePassword(phone, password);
-        return answer(action("success", "password_changed", "密码已重新设置，请用新密码登录"), r);
+            return m_context.answer(m_context.action("error", "password_empty", "新密码不能为空"), r);
+        m_context.store().changePassword(phone, password);
+        return m_context.answer(m_context.action("success", "password_changed", "密码已重新设置，请用新密码登录"), r);
     }
-    return answer(action("error", "getpass_unknown", "不认识的请求"), r);
+    return m_context.answer(m_context.action("error", "getpass_unknown", "不认识的请求"), r);
 }
 
 DemoReply DemoApi::areas(const DemoRequest& r)
 {
     const std::string pid = r.field("pid");
-    const auto* cities = Json::array(m_content.file("areas"), "17");
+    const auto* cities = Json::array(m_context.content().file("areas"), "17");
     auto data = json::array();
     if (pid == "17" && cities) {
         data = *cities;
@@ -847,7 +574,7 @@ DemoReply DemoApi::areas(const DemoRequest& r)
                 data = city["county"];
         }
     }
-    return answer({ { "status", "success" }, { "data", data } }, r);
+    return m_context.answer({ { "status", "success" }, { "data", data } }, r);
 }
 
 // ---- paper.php, ask.php, service.php, upload.php, active.php ---------------------------------
@@ -858,18 +585,18 @@ DemoReply DemoApi::paperIndex(const DemoRequest& r)
     const std::string asked = r.field("date");
     int daysAgo = asked.empty() ? 0 : -1;
     for (int d = 0; d < 7 && daysAgo < 0; ++d) {
-        if (Text::replaceAll(day(d), "-", "") == asked)
+        if (Text::replaceAll(m_context.day(d), "-", "") == asked)
             daysAgo = d;
     }
     if (daysAgo < 0)
-        return answer({ { "Message", { { "messagestr", "fail" }, { "messageval", "这一天没有出版的报纸" } } } }, r);
+        return m_context.answer({ { "Message", { { "messagestr", "fail" }, { "messageval", "这一天没有出版的报纸" } } } }, r);
 
     // The page pictures are drawn at the size the reader's screen asked for ("w" by "h"
     // pixels); the area outlines are given in the same pixels.
     const double width = r.field("w").empty() ? 622 : Text::doubleValue(r.field("w"));
     const double height = r.field("h").empty() ? 888 : Text::doubleValue(r.field("h"));
     auto pages = json::array();
-    if (auto* list = Json::array(m_content.file("paper"), "pages")) {
+    if (auto* list = Json::array(m_context.content().file("paper"), "pages")) {
         for (const auto& entry : *list) {
             json page = {
                 { "banci", Json::textOr(entry, "banci") },
@@ -880,7 +607,7 @@ DemoReply DemoApi::paperIndex(const DemoRequest& r)
             };
             for (const auto& area : Json::array(entry, "areas") ? entry["areas"] : json::array()) {
                 auto* box = Json::array(area, "box");
-                auto* article = m_content.article(Json::textOr(area, "article"));
+                auto* article = m_context.content().article(Json::textOr(area, "article"));
                 if (!box || box->size() != 4 || !article)
                     continue;
                 auto x = [&](size_t i) { return std::to_string(std::lround(Json::doubleOf((*box)[i]) * width)); };
@@ -895,17 +622,17 @@ DemoReply DemoApi::paperIndex(const DemoRequest& r)
             pages.push_back(page);
         }
     }
-    json variable = { { "pdate", day(daysAgo) }, { "list", pages } };
+    json variable = { { "pdate", m_context.day(daysAgo) }, { "list", pages } };
     if (asked.empty()) {
-        variable["paper_min_date"] = day(6);
-        variable["paper_max_date"] = day(0);
+        variable["paper_min_date"] = m_context.day(6);
+        variable["paper_max_date"] = m_context.day(0);
     }
-    return answer({ { "Message", { { "messagestr", "success" }, { "messageval", "" } } }, { "variable", variable } }, r);
+    return m_context.answer({ { "Message", { { "messagestr", "success" }, { "messageval", "" } } }, { "variable", variable } }, r);
 }
 
 DemoReply DemoApi::questions(const DemoRequest& r, bool mine)
 {
-    const int page = pageOf(r);
+    const int page = m_context.pageOf(r);
     const std::string key = r.field("key");
     auto asked = json::array();
     auto cats = json::array();
@@ -920,84 +647,84 @@ DemoReply DemoApi::questions(const DemoRequest& r, bool mine)
             { "userid", Json::textOr(q, "userid") },
             { "question", Json::textOr(q, "question") },
             { "content", Json::textOr(q, "content") },
-            { "ask_time", time(60 * minutesAgo(q)) },
+            { "ask_time", m_context.time(60 * m_context.minutesAgo(q)) },
             { "imgs", Json::array(q, "imgs") ? q["imgs"] : json::array() },
             { "answer", Json::textOr(q, "answer") },
-            { "answer_time", answered ? time(60 * Json::int64(q, "answer_ago")) : "" },
+            { "answer_time", answered ? m_context.time(60 * Json::int64(q, "answer_ago")) : "" },
             { "answer_username", Json::textOr(q, "answer_username") },
         };
     };
 
     if (mine) {
-        auto* account = user(r);
+        auto* account = m_context.user(r);
         if (!account)
-            return answer({ { "level", "need_login" }, { "error", "请先登录" } }, r);
-        for (auto* q : m_store.questionsOf(account->uid)) {
+            return m_context.answer({ { "level", "need_login" }, { "error", "请先登录" } }, r);
+        for (auto* q : m_context.store().questionsOf(account->uid)) {
             asked.push_back({ { "catid", q->catid }, { "catname", q->catname }, { "username", q->username },
                 { "userid", std::to_string(q->userid) }, { "question", q->question }, { "content", q->content },
-                { "ask_time", localText(q->time, "%Y-%m-%d %H:%M:%S") }, { "imgs", json::array() }, { "answer", "" },
+                { "ask_time", m_context.localText(q->time, "%Y-%m-%d %H:%M:%S") }, { "imgs", json::array() }, { "answer", "" },
                 { "answer_time", "" }, { "answer_username", "" } });
         }
-        for (const auto& [cid, channel] : m_content.file("questions").items()) {
+        for (const auto& [cid, channel] : m_context.content().file("questions").items()) {
             for (const auto& q : Json::array(channel, "questions") ? channel["questions"] : json::array()) {
                 if (Json::int32(q, "userid") == account->uid)
                     asked.push_back(item(q));
             }
         }
-    } else if (auto* channel = m_content.entry("questions", r.field("cid"))) {
+    } else if (auto* channel = m_context.content().entry("questions", r.field("cid"))) {
         if (auto* list = Json::array(*channel, "cats"))
             cats = *list;
         for (const auto& q : Json::array(*channel, "questions") ? (*channel)["questions"] : json::array())
             asked.push_back(item(q));
         if (page == 1 && Json::array(*channel, "news")) {
             for (const auto& entry : (*channel)["news"])
-                top.push_back(newsRow(entry));
+                top.push_back(m_context.newsRow(entry));
         }
     }
 
     if (!key.empty()) {
         auto found = json::array();
         for (const auto& q : asked) {
-            if (contains(q, "question", key) || contains(q, "content", key))
+            if (m_context.contains(q, "question", key) || m_context.contains(q, "content", key))
                 found.push_back(q);
         }
         asked = found;
     }
     const int pages = static_cast<int>((asked.size() + kPageSize - 1) / kPageSize);
-    return answer({ { "data", { { "cats", cats }, { "data", pageSlice(asked, page) }, { "pages", pages }, { "news", top } } } }, r);
+    return m_context.answer({ { "data", { { "cats", cats }, { "data", m_context.pageSlice(asked, page) }, { "pages", pages }, { "news", top } } } }, r);
 }
 
 DemoReply DemoApi::askQuestion(const DemoRequest& r)
 {
-    auto* account = user(r);
+    auto* account = m_context.user(r);
     if (!account)
-        return answer({ { "status", 1 }, { "msg", "请先登录再提问" } }, r);
+        return m_context.answer({ { "status", 1 }, { "msg", "请先登录再提问" } }, r);
     DemoStore::Question question;
     question.question = r.field("question");
     if (Text::trim(question.question).empty())
-        return answer({ { "status", 2 }, { "msg", "问题不能为空" } }, r);
+        return m_context.answer({ { "status", 2 }, { "msg", "问题不能为空" } }, r);
     question.userid = account->uid;
     question.username = account->nickname.empty() ? account->username : account->nickname;
     question.catid = r.field("catid");
-    for (const auto& [cid, channel] : m_content.file("questions").items()) {
+    for (const auto& [cid, channel] : m_context.content().file("questions").items()) {
         for (const auto& category : Json::array(channel, "cats") ? channel["cats"] : json::array()) {
             if (Json::textOr(category, "catid") == question.catid)
                 question.catname = Json::textOr(category, "catname");
         }
     }
     question.content = r.field("content");
-    question.time = m_now();
-    const auto& added = m_store.addQuestion(std::move(question));
-    return answer({ { "status", 0 }, { "msg", "提问成功，请耐心等待回复" }, { "data", { { "pid", added.pid }, { "add_integral", 2 } } } }, r);
+    question.time = m_context.now();
+    const auto& added = m_context.store().addQuestion(std::move(question));
+    return m_context.answer({ { "status", 0 }, { "msg", "提问成功，请耐心等待回复" }, { "data", { { "pid", added.pid }, { "add_integral", 2 } } } }, r);
 }
 
 DemoReply DemoApi::weather(const DemoRequest& r)
 {
-    const auto& all = m_content.file("weather");
+    const auto& all = m_context.content().file("weather");
     auto* found = Json::object(all, r.field("city"));
     if (!found)
         found = Json::object(all, "default");
-    return answer(found ? *found : json::object(), r);
+    return m_context.answer(found ? *found : json::object(), r);
 }
 
 DemoReply DemoApi::upload(const DemoRequest& r)
@@ -1007,21 +734,21 @@ DemoReply DemoApi::upload(const DemoRequest& r)
     // enrolment read the word "success".
     const bool numeric = type == "image";
     if (type != "image" && type != "avatar" && type != "enroll")
-        return answer(action("error", "upload_unknown", "不认识的上传"), r);
+        return m_context.answer(m_context.action("error", "upload_unknown", "不认识的上传"), r);
     if (r.fileContent.empty())
-        return answer({ { "status", numeric ? json(1) : json("error") }, { "msg", "没有收到文件" } }, r);
-    if (type != "enroll" && !user(r))
-        return answer({ { "status", numeric ? json(3) : json("error") }, { "msg", "请先登录" } }, r);
-    int32_t aid = m_store.addUpload();
-    return answer({ { "status", numeric ? json(0) : json("success") }, { "msg", "上传成功" }, { "aid", aid } }, r);
+        return m_context.answer({ { "status", numeric ? json(1) : json("error") }, { "msg", "没有收到文件" } }, r);
+    if (type != "enroll" && !m_context.user(r))
+        return m_context.answer({ { "status", numeric ? json(3) : json("error") }, { "msg", "请先登录" } }, r);
+    int32_t aid = m_context.store().addUpload();
+    return m_context.answer({ { "status", numeric ? json(0) : json("success") }, { "msg", "上传成功" }, { "aid", aid } }, r);
 }
 
 DemoReply DemoApi::enrolment(const DemoRequest& r)
 {
     if (r.act == "check")
-        return answer({ { "status", "success" }, { "msg", "" }, { "uploadapi", "{base}/kavu/upload.php?type=enroll" } }, r);
+        return m_context.answer({ { "status", "success" }, { "msg", "" }, { "uploadapi", "{base}/kavu/upload.php?type=enroll" } }, r);
     if (r.field("id").empty())
-        return answer(action("error", "enroll_no_activity", "活动不存在"), r);
+        return m_context.answer(m_context.action("error", "enroll_no_activity", "活动不存在"), r);
     static const std::vector<std::string> common {
         "sign", "v", "city", "county", "userid", "auth", "session", "token", "time", "m", "func", "id",
     };
@@ -1030,8 +757,8 @@ DemoReply DemoApi::enrolment(const DemoRequest& r)
         if (std::find(common.begin(), common.end(), key) == common.end())
             form.emplace_back(key, value);
     }
-    m_store.addEnrolment(std::move(form));
-    return answer(action("success", "enroll_succeed", "报名成功，感谢参与！"), r);
+    m_context.store().addEnrolment(std::move(form));
+    return m_context.answer(m_context.action("success", "enroll_succeed", "报名成功，感谢参与！"), r);
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "demo-server/DemoApiContext.h"
 #include "demo-server/DemoContent.h"
+#include "demo-server/DemoReply.h"
 #include "demo-server/DemoRequest.h"
 #include "demo-server/DemoStore.h"
 
@@ -12,13 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace demo {
-
-// An answer of the demo API: a status and a body, JSON unless said otherwise.
-struct DemoReply {
-    int status { 200 };
-    std::string body;
-    std::string contentType { "application/json; charset=utf-8" };
-};
 
 // The operations of the newspaper's API, answered from the sample content and the posts of this
 // run, in the reply formats the client's parsers read:
@@ -43,7 +38,7 @@ public:
 
     // The text-message code the demo server sends to every phone.
     static constexpr const char* kSmsCode = "123456";
-    static constexpr int kPageSize = 20;
+    static constexpr int kPageSize = DemoApiContext::kPageSize;
 
 private:
     // news.php
@@ -55,7 +50,6 @@ private:
     // list's own: the county, or the city when no county is chosen. Such an area's rows start
     // with the list's "area_rows", which name it in place of "{area}".
     std::optional<std::string> foreignArea(const nlohmann::json* list, const DemoRequest& request) const;
-    DemoReply article(const DemoRequest& request, bool paper);
     DemoReply commentPage(const DemoRequest& request);
     DemoReply postComment(const DemoRequest& request);
     DemoReply likeComment(const DemoRequest& request);
@@ -79,22 +73,10 @@ private:
     DemoReply upload(const DemoRequest& request);
     DemoReply enrolment(const DemoRequest& request);
 
-    // Reply pieces.
-    nlohmann::json newsRow(const nlohmann::json& entry) const;
     nlohmann::json topicRow(const nlohmann::json& entry) const;
-    nlohmann::json voteObject(const std::string& voteid, const std::string& who) const;
-    nlohmann::json commentObject(const DemoStore::Comment& comment, const std::string& who, bool forArticle) const;
-    std::vector<const DemoStore::Comment*> orderedComments(const std::string& thread) const;
     nlohmann::json loginVariable(const DemoStore::Account& account) const;
-    std::string who(const DemoRequest& request) const;
-    std::string time(int64_t secondsAgo) const;
-    std::string day(int daysAgo) const;
-    int64_t minutesAgo(const nlohmann::json& item) const;
-    DemoReply answer(const nlohmann::json& body, const DemoRequest& request, int status = 200) const;
 
-    const DemoContent& m_content;
-    DemoStore& m_store;
-    std::function<int64_t()> m_now;
+    DemoApiContext m_context;
 };
 
 }
