@@ -1,6 +1,6 @@
+#include "demo-server/DemoApi.h"
 #include "demo-server/DemoApiContext.h"
 #include "demo-server/DemoRoute.h"
-#include "demo-server/DemoApi.h"
 
 #include "platform/base/Json.h"
 #include "platform/base/Md5.h"
@@ -161,6 +161,7 @@ DemoReply recoverPassword(DemoApiContext& api, const DemoRequest& r)
     return api.answer(api.action("error", "getpass_unknown", "不认识的请求"), r);
 }
 
+// Every integral action gets the share's reward; only a share ("act" "share") is recorded.
 DemoReply integral(DemoApiContext& api, const DemoRequest& r)
 {
     if (r.field("act") == "share")
@@ -183,8 +184,11 @@ DemoReply areas(DemoApiContext& api, const DemoRequest& r)
     }
     return api.answer({ { "status", "success" }, { "data", data } }, r);
 }
+
 }
 
+// user.php: login, the text-message codes, registration, the profile, the avatar's upload
+// address, the password's recovery, share rewards and the area lists.
 std::span<const DemoRoute> accountRoutes()
 {
     static const DemoRoute routes[] = {

@@ -111,8 +111,10 @@ DemoReply askQuestion(DemoApiContext& api, const DemoRequest& r)
     const auto& added = api.store().addQuestion(std::move(question));
     return api.answer({ { "status", 0 }, { "msg", "提问成功，请耐心等待回复" }, { "data", { { "pid", added.pid }, { "add_integral", 2 } } } }, r);
 }
+
 }
 
+// ask.php: the questions of a channel or of the reader, and asking one.
 std::span<const DemoRoute> communityRoutes()
 {
     static const DemoRoute routes[] = {

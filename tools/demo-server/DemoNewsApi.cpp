@@ -45,7 +45,6 @@ const json* arrayOr(const json* object, std::string_view key)
     return object ? Json::array(*object, key) : nullptr;
 }
 
-
 DemoReply check(DemoApiContext& api, const DemoRequest& r)
 {
     auto variable = api.content().file("check");
@@ -287,8 +286,11 @@ DemoReply inbox(DemoApiContext& api, const DemoRequest& r)
     }
     return api.answer({ { "Message", api.succeed() }, { "variable", { { "list", items } } } }, r);
 }
+
 }
 
+// news.php: the start-up check, the channels, the list pages and searches, the article, its
+// comments, likes, mood remarks and votes, and the inbox.
 std::span<const DemoRoute> newsRoutes()
 {
     static const DemoRoute routes[] = {

@@ -72,6 +72,7 @@ DemoReply paperArticle(DemoApiContext& api, const DemoRequest& r)
 
 }
 
+// paper.php: the printed paper of a day with its pages' areas, and its articles.
 std::span<const DemoRoute> paperRoutes()
 {
     static const DemoRoute routes[] = {

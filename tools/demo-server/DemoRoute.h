@@ -28,6 +28,8 @@ struct DemoRoute {
 };
 
 // The routes of each group of operations, one file of handlers each, joined by DemoApi::routes().
+// A new group adds its file, its line here and its call there; a new operation of a group, its
+// handler and its row in the group's file.
 std::span<const DemoRoute> newsRoutes(); // DemoNewsApi.cpp
 std::span<const DemoRoute> specialRoutes(); // DemoSpecialApi.cpp
 std::span<const DemoRoute> accountRoutes(); // DemoAccountApi.cpp

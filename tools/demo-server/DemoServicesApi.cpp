@@ -2,7 +2,6 @@
 #include "demo-server/DemoRoute.h"
 
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +9,6 @@
 #include <vector>
 
 using base::Json;
-using base::Text;
 using nlohmann::json;
 
 namespace demo {
@@ -64,8 +62,10 @@ DemoReply enrolment(DemoApiContext& api, const DemoRequest& r)
     api.store().addEnrolment(std::move(form));
     return api.answer(api.action("success", "enroll_succeed", "报名成功，感谢参与！"), r);
 }
+
 }
 
+// service.php weather, upload.php (whatever its "m"), ads.php log and active.php join.
 std::span<const DemoRoute> servicesRoutes()
 {
     static const DemoRoute routes[] = {

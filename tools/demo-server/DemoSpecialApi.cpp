@@ -2,10 +2,8 @@
 #include "demo-server/DemoRoute.h"
 
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 
 using base::Json;
-using base::Text;
 using nlohmann::json;
 
 namespace demo {
@@ -73,8 +71,10 @@ DemoReply topic(DemoApiContext& api, const DemoRequest& r)
     }
     return api.answer({ { "Message", api.succeed() }, { "variable", v } }, r);
 }
+
 }
 
+// news.php?m=zview: the special topic with its blocks.
 std::span<const DemoRoute> specialRoutes()
 {
     static const DemoRoute routes[] = {
