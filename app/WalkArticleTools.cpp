@@ -240,6 +240,8 @@ Result galleryZoomedBack(WalkReader& r, Step& step)
     bool back = r.waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
     r.waitSeconds(0.6);
     auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation);
+    step.facts.flags["back on the article"] = back;
+    step.facts.flags["drag-back"] = dragBack && dragBack->canDragBack;
     step.shown = base::Text::format("%s, drag-back %s", back ? "back on the article" : "still in the gallery",
         dragBack && dragBack->canDragBack ? "on" : "off");
     return back ? Result::Passed : Result::Failed;

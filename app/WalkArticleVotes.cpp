@@ -111,6 +111,10 @@ Result articleLiked(WalkReader& r, Step& step)
         return Result::Failed;
     }
     showSection(*screen, 0);
+    step.facts.flags["logged in before"] = wasLoggedIn;
+    step.facts.flags["liked"] = screen->isSetGoodOrNot();
+    step.facts.counts["likes before"] = before;
+    step.facts.counts["likes after"] = screen->ndUnit()->remark_good;
     step.shown = base::Text::format("%s: liked %s, %d -> %d", wasLoggedIn ? "logged in" : "after the login",
         screen->isSetGoodOrNot() ? "yes" : "no", before, screen->ndUnit()->remark_good);
     return screen->isSetGoodOrNot() ? Result::Passed : Result::Failed;
@@ -131,6 +135,8 @@ Result hotCommentLiked(WalkReader& r, Step& step)
         return Result::Failed;
     }
     showSection(*screen, hotCommentSection(*screen));
+    step.facts.texts["likes before"] = before;
+    step.facts.texts["likes after"] = comment->support;
     step.shown = base::Text::format("%s: %s -> %s likes", comment->username.c_str(), before.c_str(), comment->support.c_str());
     return Result::Passed;
 }
@@ -162,6 +168,8 @@ Result pollVoted(WalkReader& r, Step& step)
         return Result::Failed;
     }
     showSection(*screen, section);
+    step.facts.counts["votes before"] = sum;
+    step.facts.counts["votes after"] = poll->sum;
     step.shown = base::Text::format("%s: %d -> %d votes", poll->title.c_str(), sum, poll->sum);
     return Result::Passed;
 }
@@ -194,6 +202,10 @@ Result pkVoted(WalkReader& r, Step& step)
     }
     showSection(*screen, section);
     auto counted = screen->ndUnit()->voteArray;
+    step.facts.counts["votes before"] = sum;
+    step.facts.counts["votes after"] = pk->sum;
+    step.facts.counts["server poll votes"] = counted[0]->sum;
+    step.facts.counts["server pk votes"] = counted[1]->sum;
     step.shown = base::Text::format("%s: %d -> %d here; the server counts %d and %d", pk->title.c_str(), sum, pk->sum,
         counted[0]->sum, counted[1]->sum);
     return Result::Passed;

@@ -54,6 +54,8 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto cache = std::dynamic_pointer_cast<LeftTableViewCell>(left->tableViewRoof->cellForRowAtIndexPath({ 0, LeftDrawerViewController::CacheRow }));
+    if (cache)
+        step.facts.texts["cache"] = cache->descLabel->text();
     step.shown = base::Text::format("%s; %d rows; cache %s", left->loginLabel->text().c_str(), left->tableViewRoof->numberOfRowsInSection(0),
         cache ? cache->descLabel->text().c_str() : "not shown");
     if (!services::LocationService::locationServicesEnabled()) {

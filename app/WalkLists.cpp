@@ -89,6 +89,9 @@ Result showList(WalkReader& r, Step& step, size_t shot)
     for (int section = 0; section <= lastSection; ++section)
         rows += tableView.numberOfRowsInSection(section);
     step.shown = base::Text::format("list %s: %d sections, %d rows", wanted.cid, lastSection + 1, rows);
+    step.facts.texts["list"] = wanted.cid;
+    step.facts.counts["sections"] = lastSection + 1;
+    step.facts.counts["rows"] = rows;
     return rows > 0 ? Result::Passed : Result::Failed;
 }
 

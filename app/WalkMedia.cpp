@@ -60,6 +60,9 @@ Result videoPlayer(WalkReader& r, Step& step)
         step.shown = "no picture decoded";
         return Result::Failed;
     }
+    step.facts.counts["video width"] = frame->pixelWidth();
+    step.facts.counts["video height"] = frame->pixelHeight();
+    step.facts.numbers["video seconds"] = player->mPlayer->currentTime();
     step.shown = base::Text::format("%dx%d video at %.1f s, %s", frame->pixelWidth(), frame->pixelHeight(),
         player->mPlayer->currentTime(), player->timeLabel->text().c_str());
     return Result::Passed;
@@ -114,6 +117,9 @@ Result photoPicker(WalkReader& r, Step& step)
             row->slots[2].imageViewButton->sendActions(ui::ControlEvent::TouchUpInside);
     }
     base::RunLoop::main().runUntilIdle();
+    step.facts.counts["photos"] = int64_t(picker->showArray().size());
+    step.facts.counts["rows"] = table.numberOfRowsInSection(0);
+    step.facts.counts["chosen"] = int64_t(picker->selectArray().size());
     step.shown = base::Text::format("%zu photos in %d rows, %zu chosen", picker->showArray().size(),
         table.numberOfRowsInSection(0), picker->selectArray().size());
     return picker->selectArray().size() == 2 ? Result::Passed : Result::Failed;

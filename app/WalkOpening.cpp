@@ -38,17 +38,19 @@ std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, i
     return entity;
 }
 
-std::string screenName(const std::shared_ptr<ui::ViewController>& screen)
+// The kind of an opened screen and what it shows: "article" and its id, "web page" and its
+// address...
+std::pair<std::string, std::string> screenOf(const std::shared_ptr<ui::ViewController>& screen)
 {
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
-        return "article " + article->strId;
+        return { "article", article->strId };
     if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(screen))
-        return "special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
+        return { "special topic", topic->newsunit ? topic->newsunit->funcstr : std::string() };
     if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(screen))
-        return "web page " + page->showUrl;
+        return { "web page", page->showUrl };
     if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(screen))
-        return "channel list " + (list->topForumunit ? list->topForumunit->cid : std::string());
-    return "another screen";
+        return { "channel list", list->topForumunit ? list->topForumunit->cid : std::string() };
+    return { "another screen", {} };
 }
 
 // A screen that shows the focus carousel of a list's first page under the common title bar.
@@ -146,7 +148,10 @@ Result tapListRow(WalkReader& r, Step& step, const char* func)
         r.waitFor([opened] { return opened->getDataFinishedDidExcuted; });
     else
         r.waitSeconds(1.0);
-    step.shown = base::Text::format("row %d (%s) opened the ", row, func) + screenName(top);
+    const auto [kind, shows] = screenOf(top);
+    step.facts.texts["opened"] = kind;
+    step.facts.texts["opened id"] = shows;
+    step.shown = base::Text::format("row %d (%s) opened the ", row, func) + kind + (kind == "another screen" ? "" : " " + shows);
     return Result::Passed;
 }
 
@@ -186,6 +191,8 @@ Result newsSearch(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
+    step.facts.counts["results"] = int64_t(list->listArray.size());
+    step.facts.texts["words"] = words;
     step.shown = base::Text::format("%zu results for %s: ", list->listArray.size(), words.c_str()) + (first && *first ? (*first)->title : std::string());
     return Result::Passed;
 }
@@ -232,6 +239,8 @@ Result questionChannel(WalkReader& r, Step& step)
     auto window = list->view()->window();
     const bool barOnScreen = list->questionBar && list->questionBar->superview() && window
         && list->questionBar->convertRectTo(list->questionBar->bounds(), window.get()).maxY() <= window->bounds().maxY() + 0.5;
+    step.facts.counts["questions"] = int64_t(list->listArray.size());
+    step.facts.flags["question opened"] = opened >= 0;
     step.shown = base::Text::format("%zu questions, the bar %s", list->listArray.size(), barOnScreen ? "shown" : "missing")
         + (opened >= 0 ? base::Text::format(", question %d opened", opened) : std::string(", no long text"));
     return barOnScreen ? Result::Passed : Result::Failed;
@@ -274,6 +283,7 @@ Result focusCarousel(WalkReader& r, Step& step)
     navigation->pushViewController(screen, false);
     screen->view();
     r.waitSeconds(SwitchScrollView::kStepInterval + 0.1);
+    step.facts.texts["page"] = screen->carousel->pageLabel->text();
     step.shown = "after 3 s: " + screen->carousel->pageLabel->text() + " " + screen->carousel->tipLabel->text();
     return Result::Passed;
 }

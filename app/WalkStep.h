@@ -2,10 +2,21 @@
 
 #include "Shell/AppDelegate.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+
+// What a step found, typed, by name ("rows", "votes after"...): what its line says in words, for
+// a reader of the walk (the end-to-end tests) that needs the values themselves.
+struct WalkFacts {
+    std::map<std::string, int64_t> counts;
+    std::map<std::string, double> numbers;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, bool> flags;
+};
 
 // One step of a walk as it is reported: its number and name, what the app showed, how long it
 // took, how it ended and the picture of the window it left.
@@ -22,6 +33,7 @@ struct WalkStep {
     double seconds = 0; // real time the step took
     Result result = Result::Failed;
     std::filesystem::path picture; // empty when none was written
+    WalkFacts facts;
 
     // "03 channels            8 channels stored                      0.041 s  out/.../03-channels.png",
     // with "FAILED" or "FAILED, went on" after the time of a step that saw a failure.
@@ -33,8 +45,8 @@ struct WalkOptions {
     std::filesystem::path screens; // where pictures go; none when empty
     double stepLimit = 20.0; // real seconds a step may wait for the app
     double startedAt = -1; // run-loop time of the cold start; the walk's start when negative
-    AppDelegate::LaunchOptions launchOptions;
-    std::string openUrl; // an address the app is opened with once it runs; none when empty
-    std::optional<base::Value> pushPayload; // a push notification that arrives while the app is in use
+    AppDelegate::LaunchOptions launchOptions {};
+    std::string openUrl {}; // an address the app is opened with once it runs; none when empty
+    std::optional<base::Value> pushPayload {}; // a push notification that arrives while the app is in use
     std::function<void(const WalkStep&)> report;
 };

@@ -30,7 +30,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,12 +98,18 @@ protected:
     }
 
     // As shown(), with the left drawer's cache size, which depends on how many pictures arrived
-    // in time, as "*".
+    // in time, as "*MB".
     std::vector<std::string> shownWithoutCacheSize() const
     {
         std::vector<std::string> texts;
-        for (const auto& text : shown())
-            texts.push_back(std::regex_replace(text, std::regex("cache [0-9.]+MB"), "cache *MB"));
+        for (const auto& step : steps) {
+            std::string text = step.name + ": " + step.shown;
+            const auto cache = step.facts.texts.find("cache");
+            const size_t at = cache == step.facts.texts.end() ? std::string::npos : text.find("cache " + cache->second);
+            if (at != std::string::npos)
+                text.replace(at, 6 + cache->second.size(), "cache *MB");
+            texts.push_back(std::move(text));
+        }
         return texts;
     }
 
