@@ -29,6 +29,16 @@ std::string WalkStep::line() const
     return text;
 }
 
+uint64_t WalkStep::pictureDigestOf(const std::vector<uint8_t>& pixels)
+{
+    uint64_t digest = 14695981039346656037ull;
+    for (uint8_t byte : pixels) {
+        digest ^= byte;
+        digest *= 1099511628211ull;
+    }
+    return digest;
+}
+
 Walk::Walk(Options options)
     : m_options(std::move(options))
 {

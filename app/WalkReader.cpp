@@ -5,8 +5,10 @@
 #include "News/Detail/ArticleFont.h"
 #include "News/Lists/HomeViewController.h"
 #include "Views/PercentActivityView.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
@@ -137,11 +139,16 @@ bool WalkReader::takePicture(WalkStep& step)
             c = '-';
     }
     auto path = m_options.screens / file;
-    const bool written = ui::renderToPNG(*m_app->window, path, kPictureScale);
-    if (written)
+    // The picture is drawn once, written whole or not at all, and its pixels' digest kept.
+    auto image = ui::Renderer::snapshot(*m_app->window, kPictureScale);
+    const std::string png = image->pngData();
+    const bool written = !png.empty() && base::AtomicFile::write(path, png);
+    if (written) {
         step.picture = path;
-    else
+        step.pictureDigest = WalkStep::pictureDigestOf(image->pixels());
+    } else {
         std::fprintf(stderr, "ferroval: cannot write %s\n", path.c_str());
+    }
     m_pictureSeconds += loop.now() - drawingStart;
     return written;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a step found, typed, by name ("rows", "votes after"...): what its line says in words, for
 // a reader of the walk (the end-to-end tests) that needs the values themselves.
@@ -33,11 +34,16 @@ struct WalkStep {
     double seconds = 0; // real time the step took
     Result result = Result::Failed;
     std::filesystem::path picture; // empty when none was written
+    uint64_t pictureDigest = 0; // pictureDigestOf the picture's pixels as drawn, when one was written
     WalkFacts facts;
 
     // "03 channels            8 channels stored                      0.041 s  out/.../03-channels.png",
     // with "FAILED" or "FAILED, went on" after the time of a step that saw a failure.
     std::string line() const;
+
+    // FNV-1a over a picture's RGBA pixels: what a reader of the written PNG compares with the
+    // pixels it decodes.
+    static uint64_t pictureDigestOf(const std::vector<uint8_t>& pixels);
 };
 
 // What a walk is told when it is made.

@@ -23,6 +23,8 @@
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
 
+#include "WalkPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -83,7 +85,9 @@ protected:
                 windowPictures.push_back(ui::Renderer::snapshot(*app->window, 2.0));
         };
         m_walk = std::make_unique<Walk>(std::move(options));
-        return m_walk->run(name);
+        const bool passed = m_walk->run(name);
+        walkpictures::expectPicturesOfTheWindow(steps);
+        return passed;
     }
 
     // Ends the app of the walk; false when its settings could not be written.
