@@ -10,7 +10,13 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/PushTransition.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBarController.h"
@@ -18,6 +24,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -25,6 +33,40 @@ namespace {
 
 // Pictures are drawn at the phone's pixel density.
 constexpr double kPictureScale = 2.0;
+// Points a dragging finger keeps from the edges of what it drags, and the most slides one scroll
+// takes before it gives up.
+constexpr double kFingerMargin = 24;
+constexpr int kMaxSlides = 40;
+
+// One finger along `path`: down at the first point, moved through the others in `frames` frames
+// per leg (1/60 s of real time apart, the main loop running between them), held still for a frame
+// so that it lifts without speed, and lifted.
+void drag(const std::shared_ptr<ui::Window>& window, const std::vector<ui::Point>& path, int frames)
+{
+    constexpr int id = 1;
+    const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
+    ui::TouchDispatcher finger(window);
+    finger.touchesBegan({ { id, path.front() } });
+    for (size_t leg = 1; leg < path.size(); ++leg) {
+        const ui::Point from = path[leg - 1], to = path[leg];
+        for (int i = 1; i <= frames; ++i) {
+            nextFrame();
+            finger.touchesMoved({ { id, { from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames } } });
+        }
+    }
+    nextFrame();
+    finger.touchesMoved({ { id, path.back() } });
+    finger.touchesEnded({ { id, path.back() } });
+}
+
+// How far a finger moves along one axis to move the content by `want` (against it), at most the
+// span it has, and where it starts: on the side the content comes in from.
+double fingerMove(double want, double min, double max, double& start)
+{
+    const double move = std::clamp(-want, -(max - min), max - min);
+    start = move < 0 ? max : move > 0 ? min : (min + max) / 2;
+    return move;
+}
 
 }
 
@@ -77,19 +119,81 @@ void WalkReader::tap(const ui::View& view) const
 
 void WalkReader::slide(ui::Point from, ui::Point to, int frames) const
 {
+    if (m_app && m_app->window)
+        drag(m_app->window, { from, to }, frames);
+}
+
+bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
+{
     if (!m_app || !m_app->window)
-        return;
-    constexpr int id = 1;
-    const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
-    ui::TouchDispatcher finger(m_app->window);
-    finger.touchesBegan({ { id, from } });
-    for (int i = 1; i <= frames; ++i) {
-        nextFrame();
-        finger.touchesMoved({ { id, { from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames } } });
+        return false;
+    const ui::Point low = scroll.minimumContentOffset(), high = scroll.maximumContentOffset();
+    const ui::Point target { std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y)) };
+    for (int i = 0; i < kMaxSlides; ++i) {
+        waitFor([&scroll] { return !scroll.isDragging() && !scroll.isDecelerating(); });
+        const ui::Point now = scroll.contentOffset();
+        const double dx = target.x - now.x, dy = target.y - now.y;
+        if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
+            return true;
+        const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr)
+                                  .intersection(m_app->window->bounds())
+                                  .inset(kFingerMargin, kFingerMargin);
+        if (area.isEmpty())
+            return false;
+        ui::Point from;
+        const double mx = fingerMove(dx, area.minX(), area.maxX(), from.x);
+        const double my = fingerMove(dy, area.minY(), area.maxY(), from.y);
+        const ui::Point to { from.x + mx, from.y + my };
+        const double length = std::hypot(mx, my);
+        // The content follows the finger from where it went down, once it moved far enough to be a
+        // pan: a shorter move goes past and comes back.
+        constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
+        if (length < past)
+            drag(m_app->window, { from, { to.x + mx / length * past, to.y + my / length * past }, to }, 8);
+        else
+            drag(m_app->window, { from, to }, 8);
     }
-    nextFrame();
-    finger.touchesMoved({ { id, to } });
-    finger.touchesEnded({ { id, to } });
+    return false;
+}
+
+bool WalkReader::tapRow(ui::TableView& table, const ui::IndexPath& row) const
+{
+    if (!m_app || !m_app->window || row.section >= table.numberOfSections() || row.row >= table.numberOfRowsInSection(row.section))
+        return false;
+    // The row in the middle of what the table shows, or as near as its content allows.
+    const ui::Rect rect = table.rectForRowAtIndexPath(row);
+    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(m_app->window->bounds());
+    const ui::Rect inWindow = table.convertRectTo(rect, nullptr);
+    if (!shown.containsRect(inWindow)) {
+        const double top = rect.midY() - (shown.midY() - table.convertRectTo(table.bounds(), nullptr).minY());
+        if (!scrollTo(table, { table.contentOffset().x, top }))
+            return false;
+    }
+    const ui::Rect now = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(shown);
+    if (now.isEmpty())
+        return false;
+    tap(now.center());
+    return true;
+}
+
+bool WalkReader::type(const std::string& text) const
+{
+    auto editing = ui::Application::shared().firstResponder();
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(editing))
+        return field->insertText(text);
+    if (auto view = std::dynamic_pointer_cast<ui::TextView>(editing))
+        return view->insertText(text);
+    return false;
+}
+
+bool WalkReader::pressReturn() const
+{
+    auto editing = ui::Application::shared().firstResponder();
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(editing))
+        return field->pressReturn();
+    if (auto view = std::dynamic_pointer_cast<ui::TextView>(editing))
+        return view->insertText("\n");
+    return false;
 }
 
 void WalkReader::liftHeldFinger()

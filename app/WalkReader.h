@@ -12,8 +12,11 @@
 
 namespace ui {
 class NavigationController;
+class ScrollView;
+class TableView;
 class View;
 class Window;
+struct IndexPath;
 }
 
 // What each part of a walk is handed to act as a reader does and to look at the app: the app and
@@ -52,6 +55,17 @@ public:
     // One finger down at `from`, moved to `to` in `frames` frames (1/60 s of real time apart,
     // the main loop running between them), held still for a frame and lifted.
     void slide(ui::Point from, ui::Point to, int frames = 8) const;
+    // Scrolls `scroll` by finger until its content offset is `offset` (kept within the valid
+    // offsets; on a paged view, a page's): slides within the part of it the window shows, each held
+    // still before the finger lifts, waiting out any settling. False when it did not get there.
+    bool scrollTo(ui::ScrollView& scroll, ui::Point offset) const;
+    // Scrolls a table by finger until the row shows whole (or as much of it as fits), and taps its
+    // middle; false when the row does not exist or never came into view.
+    bool tapRow(ui::TableView& table, const ui::IndexPath& row) const;
+    // The keyboard: types `text` into the text field or text view being edited (tapped first), and
+    // presses the return key (a search field's search key). False when nothing is being edited.
+    bool type(const std::string& text) const;
+    bool pressReturn() const;
 
     // A finger a step leaves down for its picture (the drag-back's): `lift` lifts it, before the
     // next step and at the end.
