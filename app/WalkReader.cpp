@@ -123,6 +123,31 @@ void WalkReader::slide(ui::Point from, ui::Point to, int frames) const
         drag(m_app->window, { from, to }, frames);
 }
 
+// The part of a scroll view a finger can reach through the window (inset from its edges): from
+// the top and the bottom, the points the window's hit test gives to something other than the
+// scroll view or its content (a bar over it, a busy mark) are left out. Empty when too little is
+// left to drag in.
+ui::Rect WalkReader::reachable(ui::ScrollView& scroll) const
+{
+    const auto& window = m_app->window;
+    const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(kFingerMargin, kFingerMargin);
+    if (area.isEmpty())
+        return {};
+    const auto reaches = [&](double y) {
+        auto hit = window->hitTest({ area.midX(), y });
+        return hit && (hit.get() == &scroll || hit->isDescendantOf(&scroll));
+    };
+    double top = area.minY(), bottom = area.maxY();
+    constexpr double stride = 4;
+    while (bottom > top && !reaches(bottom))
+        bottom -= stride;
+    while (top < bottom && !reaches(top))
+        top += stride;
+    if (bottom - top < 2 * kFingerMargin)
+        return {};
+    return { area.minX(), top, area.width(), bottom - top };
+}
+
 bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
 {
     if (!m_app || !m_app->window)
@@ -135,10 +160,9 @@ bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
         const double dx = target.x - now.x, dy = target.y - now.y;
         if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
             return true;
-        const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr)
-                                  .intersection(m_app->window->bounds())
-                                  .inset(kFingerMargin, kFingerMargin);
-        if (area.isEmpty())
+        // What covers the scroll view for a moment goes first.
+        ui::Rect area;
+        if (!waitFor([&] { return !(area = reachable(scroll)).isEmpty(); }))
             return false;
         ui::Point from;
         const double mx = fingerMove(dx, area.minX(), area.maxX(), from.x);
@@ -158,21 +182,22 @@ bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
 
 bool WalkReader::tapRow(ui::TableView& table, const ui::IndexPath& row) const
 {
-    if (!m_app || !m_app->window || row.section >= table.numberOfSections() || row.row >= table.numberOfRowsInSection(row.section))
+    if (!m_app || !m_app->window || row.section < 0 || row.row < 0 || row.section >= table.numberOfSections()
+        || row.row >= table.numberOfRowsInSection(row.section))
         return false;
-    // The row in the middle of what the table shows, or as near as its content allows.
+    // The row in the middle of the part a finger reaches, or as near as the content allows.
     const ui::Rect rect = table.rectForRowAtIndexPath(row);
-    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(m_app->window->bounds());
-    const ui::Rect inWindow = table.convertRectTo(rect, nullptr);
-    if (!shown.containsRect(inWindow)) {
-        const double top = rect.midY() - (shown.midY() - table.convertRectTo(table.bounds(), nullptr).minY());
-        if (!scrollTo(table, { table.contentOffset().x, top }))
-            return false;
-    }
-    const ui::Rect now = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(shown);
-    if (now.isEmpty())
+    ui::Rect area = reachable(table);
+    const double tableTop = table.convertRectTo(table.bounds(), nullptr).minY();
+    const double middle = area.isEmpty() ? table.bounds().height() / 2 : area.midY() - tableTop;
+    if (!scrollTo(table, { table.contentOffset().x, rect.midY() - middle }))
         return false;
-    tap(now.center());
+    table.layoutIfNeeded();
+    area = reachable(table).inset(-kFingerMargin, 0);
+    const ui::Rect shown = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(area);
+    if (shown.isEmpty())
+        return false;
+    tap(shown.center());
     return true;
 }
 
@@ -224,7 +249,7 @@ void WalkReader::closeHomeNotice()
     if (!home || !(home->noticePending || home->noticeView))
         return;
     if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
-        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+        tap(*home->noticeView->closeButton);
         waitSeconds(HomeViewController::kNoticeDuration + 0.1);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/WalkStep.h"
 
 #include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
 
 #include <functional>
 #include <map>
@@ -109,6 +110,8 @@ public:
     }
 
 private:
+    ui::Rect reachable(ui::ScrollView& scroll) const;
+
     WalkOptions m_options;
     std::shared_ptr<AppDelegate> m_app;
     std::function<void()> m_lift;
