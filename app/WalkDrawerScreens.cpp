@@ -96,7 +96,7 @@ bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<u
         }
         r.tap(*back);
         if (!r.waitFor([&] { return navigation->topViewController() != top; })) {
-            failure = "the back button left the screen on top";
+            failure = "the back button did not close the screen on top";
             return false;
         }
         r.settleAfterPush();
@@ -104,6 +104,7 @@ bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<u
     return true;
 }
 
+// Back on the home screen, an open drawer closed first.
 bool backToHome(WalkReader& r, std::string& failure)
 {
     return goBackUntil(r, [](const auto&) { return false; }, failure);
