@@ -23,6 +23,8 @@ public:
     {
     }
 
+    void backButtonClicked() override { goback(); }
+
     void viewWillAppear(bool animated) override
     {
         ParentController::viewWillAppear(animated);
@@ -61,13 +63,20 @@ struct HeldFinger {
 };
 
 // Lifts the finger: let go beyond 50 pt, the screen slides out and is popped; the one beneath
-// goes too, so that the next step finds the stack as this one did.
+// goes back by its back arrow too, so that the next step finds the stack as this one did.
 void lift(const WalkReader& r, HeldFinger& held)
 {
     held.touches.touchesEnded({ { 1, held.at } });
     auto navigation = held.navigation.lock();
-    if (navigation && held.depth > 0 && r.waitFor([&] { return navigation->viewControllers().size() <= held.depth + 1; }))
-        navigation->popToViewController_animated_index(navigation->viewControllers()[held.depth - 1], false, int(held.depth - 1));
+    if (!navigation || held.depth == 0 || !r.waitFor([&] { return navigation->viewControllers().size() <= held.depth + 1; }))
+        return;
+    auto beneath = std::dynamic_pointer_cast<TitledScreen>(navigation->topViewController());
+    if (!beneath || !beneath->leftItemButton)
+        return;
+    r.settleAfterPush();
+    r.tap(*beneath->leftItemButton);
+    r.waitFor([&] { return navigation->viewControllers().size() <= held.depth; });
+    r.settleAfterPush();
 }
 
 }

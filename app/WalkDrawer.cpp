@@ -1,6 +1,6 @@
 // The walk's steps through the drawer frame: the frame as the hand-over left it, the left drawer
 // pulled open by a finger and closed by a tap on the centre, the right drawer (which no pull
-// opens) opened and closed by the toggle of the home screen's bar button.
+// opens) opened by its toggle on an article's bottom bar and closed by a tap on the centre.
 
 #include "app/WalkParts.h"
 
@@ -10,8 +10,13 @@
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include <string>
 
 namespace walkpart {
+
+// The right drawer opened as a reader does, from an article's bottom bar; false, with why, when
+// it did not open (WalkDrawerScreens.cpp).
+bool openRightDrawer(WalkReader& r, std::string& failure);
 
 namespace {
 
@@ -103,21 +108,29 @@ Result rightDrawerByToggle(WalkReader& r, Step& step)
             return Result::Failed;
         }
     }
-    bool settled = false;
-    drawer->toggleDrawerSide(DrawerSide::Right, true, [&settled](bool) { settled = true; });
-    bool open = r.waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::Right;
-    step.shown = open ? base::Text::format("a left pull moved nothing; open %.0f pt", -drawer->centerContainerView()->frame().minX())
-                      : base::Text::format("%s drawer open", sideName(drawer->openSide()));
-    return open ? Result::Passed : Result::Failed;
+    // The toggle is the last button of an article's bottom bar: the home's first news row opened.
+    std::string failure;
+    if (!openRightDrawer(r, failure)) {
+        step.shown = "a left pull moved nothing; " + failure;
+        return Result::Failed;
+    }
+    step.shown = base::Text::format("a left pull moved nothing; open %.0f pt from an article's bar", -drawer->centerContainerView()->frame().minX());
+    return Result::Passed;
 }
 
 Result rightDrawerClosed(WalkReader& r, Step& step)
 {
     auto drawer = r.app()->drawerController;
-    bool settled = false;
-    drawer->toggleDrawerSide(DrawerSide::Right, true, [&settled](bool) { settled = true; });
-    bool closed = r.waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::None;
-    step.shown = closed ? "the toggle closed it" : base::Text::format("%s drawer open", sideName(drawer->openSide()));
+    if (drawer->openSide() != DrawerSide::Right) {
+        step.shown = base::Text::format("%s drawer open", sideName(drawer->openSide()));
+        return Result::Failed;
+    }
+    // A tap on the part of the article still in sight.
+    GestureEnd end(*drawer);
+    const auto& centre = drawer->centerContainerView();
+    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window->bounds()).center());
+    bool closed = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::None;
+    step.shown = closed ? "a tap on the centre closed it" : base::Text::format("%s drawer open", sideName(drawer->openSide()));
     return closed ? Result::Passed : Result::Failed;
 }
 

@@ -1,21 +1,33 @@
 // The walk's steps through the screens of the drawers: the left drawer with its login header,
 // weather and cache size, the settings panel it slides in, the about page it opens, the right
-// drawer, and the city picker with the server's city list.
+// drawer opened from an article's bottom bar, and the city picker the local channel's area head
+// opens, with the server's city list. The reader opens and leaves each by touch: the home's bar
+// button, the rows, the panel's close strip, the screens' back buttons, a tap on the centre.
 
 #include "app/WalkParts.h"
+#include "app/WalkViews.h"
 
 #include "Model/Entity/AreaInfoEntity.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/NoteToolBar.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/HomeViewController.h"
+#include "News/Lists/TopScrollView.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/RightDrawerViewController.h"
+#include "Shell/SidraController.h"
 #include "Shell/SystemSettingsView.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/services/LocationService.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -30,27 +42,162 @@ namespace walkpart {
 namespace {
 
 using ui::DrawerSide;
+using walkviews::findView;
+using walkviews::homeOf;
+using walkviews::topAs;
 
 // Real seconds the left drawer's step waits for the weather line.
 constexpr double kWeatherWait = 5.0;
+// The label of the local channel's area head, beside the button that opens the city picker.
+constexpr const char* kAreaHeadText = "更多地区 点此切换";
 
-// Opens or closes a side of the drawer frame with the toggle and waits until it settled.
-bool toggle(SidraController& drawer, DrawerSide side, const std::function<bool(const std::function<bool()>&)>& waitFor)
+// Closes an open drawer with a tap on the part of the centre still in sight, and waits until it
+// settled; true when none is open.
+bool closeDrawerByTap(WalkReader& r)
 {
-    bool settled = false;
-    drawer.toggleDrawerSide(side, true, [&settled](bool) { settled = true; });
-    return waitFor([&] { return settled; });
+    auto drawer = r.app()->drawerController;
+    if (drawer->openSide() == DrawerSide::None)
+        return true;
+    const auto& centre = drawer->centerContainerView();
+    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window->bounds()).center());
+    return r.waitFor([&] { return drawer->openSide() == DrawerSide::None; });
 }
 
+// The button a reader goes back with on the screen: an article's on its bottom bar, another's the
+// arrow of its title bar; null without one.
+std::shared_ptr<ui::Button> backButtonOf(const std::shared_ptr<ui::ViewController>& screen)
+{
+    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
+        return article->noteToolBar() ? article->noteToolBar()->gobackButton : nullptr;
+    auto titled = std::dynamic_pointer_cast<ParentController>(screen);
+    return titled && titled->naviTitleView ? titled->leftItemButton : nullptr;
+}
+
+// Goes back by the back buttons until `arrived` holds for the screen on top or the home is on
+// top, an open drawer first closed; false, with why, when a screen had no way back.
+bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<ui::ViewController>&)>& arrived, std::string& failure)
+{
+    if (!closeDrawerByTap(r)) {
+        failure = "the drawer stayed open";
+        return false;
+    }
+    auto navigation = r.homeNavigation();
+    auto home = homeOf(navigation);
+    if (!home) {
+        failure = "no home screen";
+        return false;
+    }
+    while (navigation->topViewController() != home && !arrived(navigation->topViewController())) {
+        auto top = navigation->topViewController();
+        auto back = backButtonOf(top);
+        if (!back) {
+            failure = "a screen without a back button";
+            return false;
+        }
+        r.tap(*back);
+        if (!r.waitFor([&] { return navigation->topViewController() != top; })) {
+            failure = "the back button did not close the screen on top";
+            return false;
+        }
+        r.settleAfterPush();
+    }
+    return true;
+}
+
+// Back on the home screen, an open drawer closed first.
+bool backToHome(WalkReader& r, std::string& failure)
+{
+    return goBackUntil(r, [](const auto&) { return false; }, failure);
+}
+
+// The first row of a list that shows a news item: its index path in the list layout.
+std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
+{
+    for (size_t i = 0; i < list.listArray.size(); ++i) {
+        auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray[i]);
+        if (item && *item && (*item)->func == "news" && !(*item)->isNav)
+            return ui::IndexPath { 1, int(i) };
+    }
+    return std::nullopt;
+}
+
+// The button of the local channel's area head on the list's table, or null.
+std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
+{
+    auto label = findView<ui::Label>(list.tableView, [](ui::Label& label) { return label.text() == kAreaHeadText; });
+    auto head = label ? label->superview() : nullptr;
+    for (const auto& view : head ? head->subviews() : std::vector<std::shared_ptr<ui::View>> {}) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+            return button;
+    }
+    return nullptr;
+}
+
+// The left drawer opened by the home bar's list button, the home first brought on top.
+bool openLeftDrawer(WalkReader& r, std::string& failure)
+{
+    if (!backToHome(r, failure))
+        return false;
+    auto drawer = r.app()->drawerController;
+    auto home = homeOf(r.homeNavigation());
+    if (!home->leftbutton) {
+        failure = "the home has no list button";
+        return false;
+    }
+    r.tap(*home->leftbutton);
+    if (!r.waitFor([&] { return drawer->openSide() == DrawerSide::Left; })) {
+        failure = "the list button opened no drawer";
+        return false;
+    }
+    return true;
+}
+
+}
+
+bool openRightDrawer(WalkReader& r, std::string& failure)
+{
+    // Back to the nearest article under the screens on top; on the home, its list's first news
+    // row opens one.
+    const auto isArticle = [](const std::shared_ptr<ui::ViewController>& screen) {
+        return bool(std::dynamic_pointer_cast<NewsDetailViewController>(screen));
+    };
+    if (!goBackUntil(r, isArticle, failure))
+        return false;
+    auto navigation = r.homeNavigation();
+    auto article = topAs<NewsDetailViewController>(navigation);
+    if (!article) {
+        auto home = homeOf(navigation);
+        auto list = home->page(size_t(home->topscrview->selectedIndex));
+        auto row = list ? firstNewsRow(*list) : std::nullopt;
+        if (!row || !r.tapRow(*list->tableView, *row) || !r.waitFor([&] { return bool(article = topAs<NewsDetailViewController>(navigation)); })) {
+            failure = "no article opened from the home's list";
+            return false;
+        }
+        r.settleAfterPush();
+        r.tapAwayPinGuide();
+    }
+    auto bar = article->noteToolBar();
+    if (!bar || !bar->rightButton || bar->isHidden()) {
+        failure = "the article shows no bottom bar";
+        return false;
+    }
+    // The bar's last button, the right drawer's toggle.
+    auto drawer = r.app()->drawerController;
+    r.tap(*bar->rightButton);
+    if (!r.waitFor([&] { return drawer->openSide() == DrawerSide::Right; })) {
+        failure = "the bar's button opened no drawer";
+        return false;
+    }
+    return true;
 }
 
 Result leftDrawerMenu(WalkReader& r, Step& step)
 {
     auto drawer = r.app()->drawerController;
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
-    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
-    if (!left || !toggle(*drawer, DrawerSide::Left, wait) || drawer->openSide() != DrawerSide::Left) {
-        step.shown = "the left drawer did not open";
+    std::string failure;
+    if (!left || !openLeftDrawer(r, failure)) {
+        step.shown = "the left drawer did not open: " + (left ? failure : "no drawer");
         return Result::Failed;
     }
     auto cache = std::dynamic_pointer_cast<LeftTableViewCell>(left->tableViewRoof->cellForRowAtIndexPath({ 0, LeftDrawerViewController::CacheRow }));
@@ -74,11 +221,16 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
 
 Result settingsPanel(WalkReader& r, Step& step)
 {
-    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(r.app()->drawerController->leftDrawerViewController());
-    left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::FontRow });
+    auto drawer = r.app()->drawerController;
+    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
+    if (!left || drawer->openSide() != DrawerSide::Left) {
+        step.shown = "the left drawer is not open";
+        return Result::Failed;
+    }
+    // The menu's font row slides the panel down over the window in 0.3 s.
+    r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::FontRow });
+    r.waitSeconds(0.35);
     auto panel = left->settingsView;
-    // The panel slides down in 0.3 s.
-    base::RunLoop::main().runUntil([] { return false; }, 0.35);
     if (!panel || panel->superview() != r.app()->window || panel->frame().minY() != 0) {
         step.shown = "no settings panel";
         return Result::Failed;
@@ -92,12 +244,18 @@ Result aboutPage(WalkReader& r, Step& step)
 {
     auto drawer = r.app()->drawerController;
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
-    left->closeViewAction();
-    if (!r.waitFor([&] { return !left->settingsView->superview(); })) {
+    auto panel = left ? left->settingsView : nullptr;
+    if (!panel || !panel->superview() || !panel->closeButton) {
+        step.shown = "no settings panel to close";
+        return Result::Failed;
+    }
+    // The strip at the panel's foot slides it up again; then the menu's about row.
+    r.tap(*panel->closeButton);
+    if (!r.waitFor([&] { return !panel->superview(); })) {
         step.shown = "the settings panel stayed";
         return Result::Failed;
     }
-    left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::AboutRow });
+    r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::AboutRow });
     auto navigation = r.app()->homeNavigationController();
     const bool shown = r.waitFor([&] {
         return drawer->openSide() == DrawerSide::None && left->view()->isUserInteractionEnabled() && navigation
@@ -115,15 +273,12 @@ Result aboutPage(WalkReader& r, Step& step)
 Result rightDrawerMenu(WalkReader& r, Step& step)
 {
     auto drawer = r.app()->drawerController;
-    auto navigation = r.app()->homeNavigationController();
-    // Back from the about page at once, as the drag-back would end.
-    auto about = navigation->viewControllers().back();
-    navigation->popToRootViewControllerAnimated(false);
-    r.waitFor([&] { return !about->view()->window(); });
     auto right = std::dynamic_pointer_cast<RightDrawerViewController>(drawer->rightDrawerViewController());
-    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
-    if (!right || !toggle(*drawer, DrawerSide::Right, wait) || drawer->openSide() != DrawerSide::Right) {
-        step.shown = "the right drawer did not open";
+    // The right drawer opens only from an article's bottom bar: back to the article under the
+    // screens on top, or from the home into its first news row.
+    std::string failure;
+    if (!right || !openRightDrawer(r, failure)) {
+        step.shown = "the right drawer did not open: " + (right ? failure : "no drawer");
         return Result::Failed;
     }
     step.shown = base::Text::format("%d rows; %s", right->tableview->numberOfRowsInSection(0), right->versionLabel->text().c_str());
@@ -132,18 +287,49 @@ Result rightDrawerMenu(WalkReader& r, Step& step)
 
 Result cityPicker(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
-    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
-    toggle(*drawer, DrawerSide::Right, wait);
-    auto picker = std::make_shared<ChooseLocationViewController>();
-    r.app()->homeNavigationController()->pushViewController(picker, true);
+    // The drawer closed and back on the home, the reader taps the local channel's tab and, on
+    // its list, the area head.
+    std::string failure;
+    if (!backToHome(r, failure)) {
+        step.shown = failure;
+        return Result::Failed;
+    }
+    auto navigation = r.homeNavigation();
+    auto home = homeOf(navigation);
+    const auto& channels = home->subscribeArray();
+    size_t local = 0;
+    while (local < channels.size() && channels[local]->typeName != TopScrollView::kLocalName)
+        ++local;
+    auto tab = local < channels.size() ? home->topscrview->tab(int(local)) : nullptr;
+    if (!tab) {
+        step.shown = "no local channel";
+        return Result::Failed;
+    }
+    r.tap(*tab);
+    std::shared_ptr<HomeTableViewController> list;
+    if (!r.waitFor([&] { return home->topscrview->selectedIndex == int(local) && (list = home->page(local)); }) || !waitForPage(r, *home, local)) {
+        step.shown = "no local list";
+        return Result::Failed;
+    }
+    auto head = areaHeadButton(*list);
+    if (!head) {
+        step.shown = "no area head";
+        return Result::Failed;
+    }
+    r.tap(*head);
+    std::shared_ptr<ChooseLocationViewController> picker;
+    if (!r.waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
+        step.shown = "the area head opened no picker";
+        return Result::Failed;
+    }
     // Done with a reply or a failure of the city request.
     const bool answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
-    const auto& model = *picker->model;
-    if (!answered || model.leftArray.empty()) {
+    r.settleAfterPush();
+    if (!answered || !picker->model || picker->model->leftArray.empty()) {
         step.shown = answered ? "no cities: 连接失败，请检查网络" : "no city list";
         return Result::Failed;
     }
+    const auto& model = *picker->model;
     std::string marked = model.showLeftIndex >= 0 ? model.leftArray[static_cast<size_t>(model.showLeftIndex)]->name : "none";
     step.shown = base::Text::format("%zu cities, %s marked with %zu counties", model.leftArray.size(), marked.c_str(), model.counties().size());
     // A failed request leaves the cached lists on screen under a notice.

@@ -9,12 +9,15 @@
 #include "News/Lists/BupViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
+#include "News/Lists/SubscriptionGrid.h"
 #include "Views/PercentActivityView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
 
 namespace walkpart {
 
@@ -23,6 +26,24 @@ namespace {
 using walkviews::homeOf;
 using walkviews::kSlide;
 
+// Real seconds a finger stays still for a long press: a little more than the recogniser's 0.5 s.
+constexpr double kLongPress = 0.6;
+
+// A finger pressed on `from` until a long press begins, dragged to `to` and lifted.
+void pressAndDrag(WalkReader& r, ui::Point from, ui::Point to)
+{
+    constexpr int frames = 12;
+    const auto nextFrame = [&r] { r.waitSeconds(1.0 / 60); };
+    ui::TouchDispatcher finger(r.app()->window);
+    finger.touchesBegan({ { 1, from } });
+    r.waitSeconds(kLongPress);
+    for (int i = 1; i <= frames; ++i) {
+        nextFrame();
+        finger.touchesMoved({ { 1, { from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames } } });
+    }
+    nextFrame();
+    finger.touchesEnded({ { 1, to } });
+}
 
 std::string channelNames(const HomeViewController& home)
 {
@@ -85,21 +106,22 @@ Result homeScreen(WalkReader& r, Step& step)
 
 Result nextChannel(WalkReader& r, Step& step)
 {
-    // Back on the home from whatever the earlier steps opened.
     auto navigation = r.homeNavigation();
-    if (navigation && navigation->viewControllers().size() > 1) {
-        navigation->popToRootViewControllerAnimated(false);
-        r.waitSeconds(0.1);
-    }
     auto home = homeOf(navigation);
-    if (!home || home->subscribeArray().size() < 2) {
-        step.shown = "fewer than two channels";
+    if (!home || navigation->topViewController() != home || home->subscribeArray().size() < 2) {
+        step.shown = home && navigation->topViewController() != home ? "not on the home" : "fewer than two channels";
         return Result::Failed;
     }
-    // As the pager does when a swipe comes to rest on the next page.
+    // The reader swipes the pager on to the next channel's page.
     auto& pager = *home->contentScrollView;
-    pager.setContentOffset({ pager.frame().width(), 0 });
-    home->scrollViewDidEndDecelerating(pager);
+    if (home->topscrview->selectedIndex != 0) {
+        step.shown = base::Text::format("the pager is at tab %d already", home->topscrview->selectedIndex);
+        return Result::Failed;
+    }
+    if (!r.scrollTo(pager, { pager.frame().width(), 0 })) {
+        step.shown = base::Text::format("the swipe left the pager at tab %d", home->topscrview->selectedIndex);
+        return Result::Failed;
+    }
     r.waitSeconds(0.3);
     auto list = home->page(1);
     if (!list || !waitForPage(r, *home, 1)) {
@@ -119,7 +141,8 @@ Result channelEditor(WalkReader& r, Step& step)
         step.shown = "no add button";
         return Result::Failed;
     }
-    home->topscrview->addBtn->sendActions(ui::ControlEvent::TouchUpInside);
+    // The add button at the channel bar's right end.
+    r.tap(*home->topscrview->addBtn);
     r.waitSeconds(kSlide);
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
     if (!editor) {
@@ -138,11 +161,14 @@ Result channelMoved(WalkReader& r, Step& step)
         step.shown = "no editor with three channels";
         return Result::Failed;
     }
-    // As a long press that drags the third tile onto the second slot does.
+    // The reader presses the third tile until it lifts, drags it onto the second slot and lets
+    // go: the tiles make room, and the tile settles there.
     const std::string moved = editor->grid().subscribed()[2]->typeName;
-    auto tile = editor->gridItems[2];
-    editor->newPositionArray_toIndex(2, 1);
-    editor->slideToSlot(*tile, 1);
+    const auto& tile = *editor->gridItems[2];
+    const ui::Point slot = SubscriptionGrid::slot(1);
+    const ui::Point onSlot = editor->contentView->convertPointTo(
+        { slot.x + SubscriptionGrid::kTileWidth / 2, slot.y + SubscriptionGrid::kTileHeight / 2 }, nullptr);
+    pressAndDrag(r, tile.convertPointTo(tile.bounds().center(), nullptr), onSlot);
     r.waitSeconds(BupViewController::kMoveDuration + 0.1);
     const auto stored = BupViewController::readSubscribe(0);
     const bool saved = stored.size() > 1 && stored[1]->typeName == moved;
@@ -153,9 +179,10 @@ Result channelMoved(WalkReader& r, Step& step)
 Result homeRebuilt(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
+    // The back arrow of the editor's title bar.
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
-    if (editor)
-        editor->backButtonClicked();
+    if (editor && editor->leftItemButton)
+        r.tap(*editor->leftItemButton);
     r.waitSeconds(kSlide);
     auto home = homeOf(navigation);
     if (!home || navigation->topViewController() != home) {

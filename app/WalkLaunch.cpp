@@ -14,7 +14,9 @@
 #include "platform/base/Text.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 #include <optional>
@@ -174,10 +176,21 @@ Result intoTheApp(WalkReader& r, Step& step)
         step.shown = "no window";
         return Result::Failed;
     }
-    // A first launch shows the guide until the reader taps its start button; a later one hands
-    // over to the drawer frame by itself after the launch-ad screen's time.
-    if (app->guideviewcontroller && app->window->rootViewController() == app->guideviewcontroller)
-        app->guideviewcontroller->exit();
+    // A first launch shows the guide until the reader taps the start button of its last page
+    // (swiped to first on a walk without the guide's steps); a later one hands over to the drawer
+    // frame by itself after the launch-ad screen's time.
+    if (auto guide = app->guideviewcontroller; guide && app->window->rootViewController() == guide) {
+        if (guide->scrollview && !guide->guides.empty()) {
+            auto& scroll = *guide->scrollview;
+            r.scrollTo(scroll, { double(guide->guides.size() - 1) * scroll.frame().width(), 0 });
+            r.waitFor([&guide] { return guide->button && guide->button->alpha() == 1; });
+        }
+        if (!guide->button || guide->button->alpha() != 1 || !guide->button->superview()) {
+            step.shown = "the guide shows no start button";
+            return Result::Failed;
+        }
+        r.tap(*guide->button);
+    }
     bool entered = r.waitFor([&app] { return app->drawerController && app->window->rootViewController() == app->drawerController; });
     // The launch-ad screen stands for its fixed time from its showing to the hand-over, whatever
     // the app does meanwhile (the start-up check and the channels are answered in that time): the

@@ -5,6 +5,7 @@
 
 #include "Model/Entity/FlashUnit.h"
 #include "Shell/ADViewController.h"
+#include "Shell/GuideRules.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Text.h"
@@ -26,12 +27,21 @@ Result guidePage(WalkReader& r, Step& step)
         step.shown = "the guide is not shown";
         return Result::Failed;
     }
-    // "guide page N": the reader swipes to page N; the scroll view settles there and tells its
-    // delegate, as after a swipe.
+    // "guide page N": the reader swipes the pictures to page N; the guide opens on page 1, which
+    // the first step only looks at. On the last page the start button fades in over the dots.
     const int page = step.name.back() - '1';
     auto& scroll = *guide->scrollview;
-    scroll.setContentOffset({ page * scroll.frame().width(), 0 });
-    guide->scrollViewDidEndDecelerating(scroll);
+    const bool paged = r.scrollTo(scroll, { page * scroll.frame().width(), 0 });
+    if (r.app()->window->rootViewController() != guide) {
+        step.shown = "the swipe left the guide";
+        return Result::Failed;
+    }
+    if (!paged) {
+        step.shown = base::Text::format("the swipe stopped on page %d", guide->pageCtrl->currentPage() + 1);
+        return Result::Failed;
+    }
+    if (GuideRules::isLastPage(page, guide->guides.size()))
+        r.waitFor([&guide] { return guide->button && guide->button->alpha() == 1; });
     const bool button = guide->button && guide->button->alpha() == 1;
     step.shown = base::Text::format("page %d of %d, %s", guide->pageCtrl->currentPage() + 1, guide->pageCtrl->numberOfPages(),
         button ? "the start button" : "the page dots");

@@ -32,9 +32,9 @@ TEST_F(PartsWalk, TheDrawersOpenByPanAndToggleAndShowTheirScreens)
                                           "drawer frame: 1 tab, tab bar hidden, drawers 225/237 pt",
                                           "left drawer by pan: a rightward pull: open 225 pt",
                                           "left drawer closed: a tap on the centre closed it",
-                                          "right drawer by toggle: a left pull moved nothing; open 237 pt",
-                                          "right drawer closed: the toggle closed it",
-                                          // The first list's pictures are in the cache.
+                                          "right drawer by toggle: a left pull moved nothing; open 237 pt from an article's bar",
+                                          "right drawer closed: a tap on the centre closed it",
+                                          // The first list's and its first article's pictures are in the cache.
                                           "left drawer menu: 登录/注册; 5 rows; cache 0.1MB; weather 济南 9℃~18℃ 晴转多云",
                                           "settings panel: 设置: body font slider at 50 (17 pt)",
                                           "about page: 关于产品, the drawer closed",
