@@ -12,7 +12,6 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
-#include "News/Lists/SwitchScrollView.h"
 #include "News/Lists/TopScrollView.h"
 #include "Shell/ParentController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
@@ -135,13 +134,19 @@ bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset)
         const double dx = target.x - now.x, dy = target.y - now.y;
         if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
             return true;
-        ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(margin, margin);
+        const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(margin, margin);
         double top = area.minY(), bottom = area.maxY();
-        while (bottom > top && !reaches({ area.midX(), bottom }))
-            bottom -= 4;
-        while (top < bottom && !reaches({ area.midX(), top }))
-            top += 4;
-        if (bottom - top < 2 * margin)
+        // What covers the scroll view for a moment, such as a busy mark, goes first.
+        const auto span = [&] {
+            top = area.minY();
+            bottom = area.maxY();
+            while (bottom > top && !reaches({ area.midX(), bottom }))
+                bottom -= 4;
+            while (top < bottom && !reaches({ area.midX(), top }))
+                top += 4;
+            return bottom - top >= 2 * margin;
+        };
+        if (!r.waitFor(span))
             return false;
         // The finger starts on the side the content comes in from and moves at most the span.
         const auto move = [](double want, double min, double max, double& start) {
@@ -196,7 +201,7 @@ bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& ro
 namespace {
 
 // The row of a home list that shows the article: a news row of the list, or the focus picture
-// (row 0 of section 0) when the carousel holds it.
+// (row 0 of section 0), which shows the first focus item.
 std::optional<ui::IndexPath> rowOfArticle(const HomeTableViewController& list, const std::string& id)
 {
     for (size_t i = 0; i < list.listArray.size(); ++i) {
@@ -204,10 +209,8 @@ std::optional<ui::IndexPath> rowOfArticle(const HomeTableViewController& list, c
         if (item && *item && (*item)->func == "news" && !(*item)->isNav && (*item)->funcstr == id)
             return ui::IndexPath { 1, int(i) };
     }
-    for (const auto& item : list.rollArray) {
-        if (item && item->funcstr == id)
-            return ui::IndexPath { 0, 0 };
-    }
+    if (!list.rollArray.empty() && list.rollArray.front() && list.rollArray.front()->funcstr == id)
+        return ui::IndexPath { 0, 0 };
     return std::nullopt;
 }
 
@@ -230,25 +233,6 @@ std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, HomeViewCont
     return list;
 }
 
-// A tap on the row; the focus picture is tapped while the carousel shows the article.
-bool tapArticleRow(WalkReader& r, HomeTableViewController& list, ui::IndexPath row, const std::string& id)
-{
-    if (row.section != 0)
-        return tapRowByFinger(r, *list.tableView, row);
-    auto& table = *list.tableView;
-    if (!scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath(row).minY() }))
-        return false;
-    auto carousel = findView<SwitchScrollView>(table.cellForRowAtIndexPath(row), [](SwitchScrollView&) { return true; });
-    const auto shown = [carousel, &id] {
-        const int page = carousel->currentPage;
-        return page >= 0 && size_t(page) < carousel->showArray.size() && carousel->showArray[size_t(page)]->funcstr == id;
-    };
-    if (!carousel || !r.waitFor(shown))
-        return false;
-    r.tap(*carousel);
-    return true;
-}
-
 }
 
 Result article(WalkReader& r, Step& step)
@@ -259,16 +243,15 @@ Result article(WalkReader& r, Step& step)
         step.shown = home ? "not back on the home screen" : "no home screen";
         return Result::Failed;
     }
-    // The first channel's page, and a finger on the middle of its first row: the focus picture
-    // when the carousel shows its first item.
+    // The first channel's page, and a finger on the middle of its first row.
     auto list = showChannel(r, *home, 0);
     if (!list || !list->getdataFromNetwork) {
         step.shown = base::Text::format("no page of %s from the server", home->subscribeArray().front()->typeName.c_str());
         return Result::Failed;
     }
     auto& table = *list->tableView;
-    const bool focus = !list->rollArray.empty();
-    const bool tapped = focus ? tapArticleRow(r, *list, { 0, 0 }, list->rollArray.front()->funcstr) : tapRowByFinger(r, table, { 1, 0 });
+    const int section = table.numberOfRowsInSection(0) > 0 ? 0 : 1;
+    const bool tapped = tapRowByFinger(r, table, { section, 0 });
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     if (!tapped || !screen) {
         step.shown = "the tap on the first row opened no article";
@@ -308,7 +291,7 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
         auto row = list ? rowOfArticle(*list, id) : std::nullopt;
         if (!row)
             continue;
-        if (!tapArticleRow(r, *list, *row, id)) {
+        if (!tapRowByFinger(r, *list->tableView, *row)) {
             step.shown = base::Text::format("the row of article %s did not come into view", id);
             return Result::Failed;
         }
