@@ -35,8 +35,10 @@ namespace walkpart {
 
 Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
+    // A picture-group article is read in the group gallery instead of its table.
     const bool shown = r.waitFor([screen] {
-        return screen->ndUnit() && screen->loader()->request()->fromServer && screen->tableview->numberOfSections() > 0;
+        return screen->ndUnit() && screen->loader()->request()->fromServer
+            && (screen->tableview->numberOfSections() > 0 || screen->showGroupPics);
     });
     if (!shown) {
         step.shown = "no article from the server";

@@ -183,7 +183,8 @@ Result groupGallery(WalkReader& r, Step& step)
         return walk->gallery && walk->gallery->showGroupPic;
     });
     if (!opened) {
-        step.shown = "the picture-group article opened no group gallery";
+        step.shown = base::Text::format("the picture-group article opened no group gallery: %zu screens, a gallery %s",
+            navigation->viewControllers().size(), walk->article && walk->article->groupPicController ? "made" : "not made");
         return Result::Failed;
     }
     const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
