@@ -95,19 +95,20 @@ bool backToHome(WalkReader& r)
     if (!home)
         return false;
     r.tapAwayPinGuide();
+    std::shared_ptr<ui::ViewController> tapped;
     for (int tries = 0; tries < 10 && navigation->topViewController() != home; ++tries) {
         auto top = navigation->topViewController();
         auto control = backControl(*top);
-        const bool tapped = reachable(r, control);
-        if (tapped)
+        if (top != tapped && reachable(r, control)) {
             r.tap(*control);
-        const auto closed = [&] { return navigation->topViewController() != top; };
-        if (!base::RunLoop::main().runUntil(closed, 1.0) && tapped)
-            continue; // the tap closed what covered the screen, such as a comment panel
-        if (!closed())
+            tapped = top;
+        } else {
+            // No back control in reach (a panel over the screen goes with this touch too), or its
+            // tap left the screen open.
             r.slide({ 40, 300 }, { 280, 300 }, 12);
-        r.waitFor(closed);
-        r.settleAfterPush();
+        }
+        if (base::RunLoop::main().runUntil([&] { return navigation->topViewController() != top; }, 1.5))
+            r.settleAfterPush();
     }
     return navigation->topViewController() == home;
 }
