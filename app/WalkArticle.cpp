@@ -1,27 +1,44 @@
-// The walk's steps through the article screen: the first subscribed channel's list pushed on the
-// home stack and its first row tapped as a reader does, which opens its article; then a
-// printed-paper article with its picture rows.
+// The walk's steps through the article screen: the home's first channel page and its first row
+// tapped as a reader does, which opens its article; then a printed-paper article with its picture
+// rows. The other walks open their demo articles here too, by a tap on the row of a channel page
+// that lists them.
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
-#include "app/WalkedList.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Entity/NewsUnit.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/BupViewController.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/HomeViewController.h"
+#include "News/Lists/TopScrollView.h"
+#include "Shell/ParentController.h"
+#include "Views/PlexoPhotoScrollViewController.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace walkpart {
 
 Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
+    // A picture-group article is read in the group gallery instead of its table.
     const bool shown = r.waitFor([screen] {
-        return screen->ndUnit() && screen->loader()->request()->fromServer && screen->tableview->numberOfSections() > 0;
+        return screen->ndUnit() && screen->loader()->request()->fromServer
+            && (screen->tableview->numberOfSections() > 0 || screen->showGroupPics);
     });
     if (!shown) {
         step.shown = "no article from the server";
@@ -36,32 +53,210 @@ Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailVi
     return Result::Passed;
 }
 
+namespace {
+
+using walkviews::findView;
+using walkviews::homeOf;
+
+// Whether a finger on the middle of the view reaches it: the window's hit test there finds it or a
+// view inside it.
+bool reachable(const WalkReader& r, const std::shared_ptr<ui::View>& view)
+{
+    if (!view || !r.app() || !r.app()->window)
+        return false;
+    auto hit = r.app()->window->hitTest(view->convertPointTo(view->bounds().center(), nullptr));
+    return hit && (hit == view || hit->isDescendantOf(view.get()));
+}
+
+// The control a reader closes the screen with: the back arrow of an article's bottom bar, the close
+// mark or back arrow of the gallery, the back button of a title bar; null when it shows none.
+std::shared_ptr<ui::View> backControl(ui::ViewController& screen)
+{
+    if (auto* article = dynamic_cast<NewsDetailViewController*>(&screen))
+        return article->noteToolBar() ? article->noteToolBar()->gobackButton : nullptr;
+    if (dynamic_cast<PlexoPhotoScrollViewController*>(&screen)) {
+        const auto close = ui::Image::named("关闭白_x");
+        const auto back = ui::Image::named("grouppic_back");
+        return findView<ui::Button>(screen.view(), [&](ui::Button& button) {
+            return button.backgroundImage() == close || button.image() == back;
+        });
+    }
+    if (auto* titled = dynamic_cast<ParentController*>(&screen))
+        return titled->leftItemButton;
+    return nullptr;
+}
+
+// Back on the home screen as a reader gets there: each screen above it closed by its back control,
+// or dragged back from the left edge where it shows none (or its control does nothing).
+bool backToHome(WalkReader& r)
+{
+    auto navigation = r.homeNavigation();
+    auto home = homeOf(navigation);
+    if (!home)
+        return false;
+    r.tapAwayPinGuide();
+    std::shared_ptr<ui::ViewController> tapped;
+    for (int tries = 0; tries < 10 && navigation->topViewController() != home; ++tries) {
+        auto top = navigation->topViewController();
+        auto control = backControl(*top);
+        if (top != tapped && reachable(r, control)) {
+            r.tap(*control);
+            tapped = top;
+        } else {
+            // No back control in reach (a panel over the screen goes with this touch too), or its
+            // tap left the screen open.
+            r.slide({ 40, 300 }, { 280, 300 }, 12);
+        }
+        if (base::RunLoop::main().runUntil([&] { return navigation->topViewController() != top; }, 1.5))
+            r.settleAfterPush();
+    }
+    return navigation->topViewController() == home;
+}
+
+}
+
+// A finger on the part of a scroll view that no bar covers: as WalkReader::scrollTo, with each
+// slide between points where the window's hit test reaches the scroll view (the reader's own
+// slides start at the edge of what the window shows, which may lie under an article's bottom
+// bar or a gallery's).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset)
+{
+    if (!r.app() || !r.app()->window)
+        return false;
+    const auto& window = r.app()->window;
+    constexpr double margin = 24;
+    const ui::Point low = scroll.minimumContentOffset(), high = scroll.maximumContentOffset();
+    const ui::Point target { std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y)) };
+    const auto reaches = [&](ui::Point at) {
+        auto hit = window->hitTest(at);
+        return hit && (hit.get() == &scroll || hit->isDescendantOf(&scroll));
+    };
+    for (int slides = 0; slides < 40; ++slides) {
+        r.waitFor([&scroll] { return !scroll.isDragging() && !scroll.isDecelerating(); });
+        const ui::Point now = scroll.contentOffset();
+        const double dx = target.x - now.x, dy = target.y - now.y;
+        if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
+            return true;
+        const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(margin, margin);
+        double top = area.minY(), bottom = area.maxY();
+        // What covers the scroll view for a moment, such as a busy mark, goes first.
+        const auto span = [&] {
+            top = area.minY();
+            bottom = area.maxY();
+            while (bottom > top && !reaches({ area.midX(), bottom }))
+                bottom -= 4;
+            while (top < bottom && !reaches({ area.midX(), top }))
+                top += 4;
+            return bottom - top >= 2 * margin;
+        };
+        if (!r.waitFor(span))
+            return false;
+        // The finger starts on the side the content comes in from and moves at most the span.
+        const auto move = [](double want, double min, double max, double& start) {
+            const double length = std::clamp(-want, -(max - min), max - min);
+            start = length < 0 ? max : length > 0 ? min : (min + max) / 2;
+            return length;
+        };
+        ui::Point from;
+        const double mx = move(dx, area.minX(), area.maxX(), from.x);
+        const double my = move(dy, top, bottom, from.y);
+        const ui::Point to { from.x + mx, from.y + my };
+        // A move shorter than a pan's start goes past and comes back.
+        const double length = std::hypot(mx, my);
+        constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
+        std::vector<ui::Point> path { from };
+        if (length < past)
+            path.push_back({ to.x + mx / length * past, to.y + my / length * past });
+        path.push_back(to);
+        ui::TouchDispatcher finger(window);
+        const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
+        finger.touchesBegan({ { 1, path.front() } });
+        for (size_t leg = 1; leg < path.size(); ++leg) {
+            for (int i = 1; i <= 8; ++i) {
+                nextFrame();
+                const ui::Point a = path[leg - 1], b = path[leg];
+                finger.touchesMoved({ { 1, { a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8 } } });
+            }
+        }
+        nextFrame();
+        finger.touchesMoved({ { 1, path.back() } });
+        finger.touchesEnded({ { 1, path.back() } });
+    }
+    return false;
+}
+
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row)
+{
+    if (row.section < 0 || row.row < 0 || row.section >= table.numberOfSections() || row.row >= table.numberOfRowsInSection(row.section))
+        return false;
+    const ui::Rect rect = table.rectForRowAtIndexPath(row);
+    if (!scrollByFinger(r, table, { table.contentOffset().x, rect.midY() - table.bounds().height() / 2 }))
+        return false;
+    table.layoutIfNeeded();
+    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
+    const ui::Rect now = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(shown);
+    if (now.isEmpty())
+        return false;
+    r.tap(now.center());
+    return true;
+}
+
+namespace {
+
+// The row of a home list that shows the article: a news row of the list, or the focus picture
+// (row 0 of section 0), which shows the first focus item.
+std::optional<ui::IndexPath> rowOfArticle(const HomeTableViewController& list, const std::string& id)
+{
+    for (size_t i = 0; i < list.listArray.size(); ++i) {
+        auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray[i]);
+        if (item && *item && (*item)->func == "news" && !(*item)->isNav && (*item)->funcstr == id)
+            return ui::IndexPath { 1, int(i) };
+    }
+    if (!list.rollArray.empty() && list.rollArray.front() && list.rollArray.front()->funcstr == id)
+        return ui::IndexPath { 0, 0 };
+    return std::nullopt;
+}
+
+// The home's channel page `p` in view, by a tap on its tab in the channel bar, with its rows shown.
+std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, HomeViewController& home, size_t p)
+{
+    if (size_t(home.topscrview->selectedIndex) != p) {
+        auto tab = home.topscrview->tab(int(p));
+        if (!tab)
+            return nullptr;
+        r.tap(*tab);
+        if (!r.waitFor([&home, p] { return size_t(home.topscrview->selectedIndex) == p; }))
+            return nullptr;
+        r.waitSeconds(0.3);
+    }
+    auto list = home.page(p);
+    // The server's page, or its failure over the stored one.
+    if (!list || !r.waitFor([list] { return list->getdataFromNetwork || list->waitviewrequestfail; }) || list->listArray.empty())
+        return nullptr;
+    return list;
+}
+
+}
+
 Result article(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
-    auto channels = BupViewController::readSubscribe(0);
-    if (!navigation || channels.empty()) {
-        step.shown = navigation ? "no subscribed channel" : "no home screen";
+    auto home = homeOf(navigation);
+    if (!home || !backToHome(r) || home->subscribeArray().empty()) {
+        step.shown = home ? "not back on the home screen" : "no home screen";
         return Result::Failed;
     }
-    navigation->popToRootViewControllerAnimated(false);
-    auto list = pushChannelList(r, channels.front());
-    if (!waitForFirstAnswer(r, *list)) {
-        step.shown = base::Text::format("no page of %s from the server", list->topForumunit->typeName.c_str());
+    // The first channel's page, and a finger on the middle of its first row.
+    auto list = showChannel(r, *home, 0);
+    if (!list || !list->getdataFromNetwork) {
+        step.shown = base::Text::format("no page of %s from the server", home->subscribeArray().front()->typeName.c_str());
         return Result::Failed;
     }
     auto& table = *list->tableView;
-    table.layoutIfNeeded();
     const int section = table.numberOfRowsInSection(0) > 0 ? 0 : 1;
-    if (table.numberOfSections() <= section || table.numberOfRowsInSection(section) == 0) {
-        step.shown = "an empty list";
-        return Result::Failed;
-    }
-    // A finger on the middle of the first row, as a reader taps it.
-    const ui::Rect row = table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr);
-    r.tap({ row.midX(), row.midY() });
+    const bool tapped = tapRowByFinger(r, table, { section, 0 });
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
-    if (!screen) {
+    if (!tapped || !screen) {
         step.shown = "the tap on the first row opened no article";
         return Result::Failed;
     }
@@ -71,22 +266,47 @@ Result article(WalkReader& r, Step& step)
 Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
 {
     auto navigation = r.homeNavigation();
-    if (!navigation) {
+    auto home = homeOf(navigation);
+    if (!home) {
         step.shown = "no home screen";
         return Result::Failed;
     }
-    navigation->popToRootViewControllerAnimated(false);
-    auto screen = std::make_shared<NewsDetailViewController>();
-    screen->strId = id;
-    screen->funcString = paper ? "paper" : "news";
+    if (!backToHome(r)) {
+        step.shown = base::Text::format("not back on the home screen: %zu screens", navigation->viewControllers().size());
+        return Result::Failed;
+    }
     if (paper) {
+        // The printed-paper screens that open a page's articles are stand-ins: the article screen
+        // is pushed with the page's date and edition as they would hand them on.
+        auto screen = std::make_shared<NewsDetailViewController>();
+        screen->strId = id;
+        screen->funcString = "paper";
         screen->showPaper = true;
         screen->paperTime = "2016-03-05";
         screen->paperbanci = "A01";
+        screen->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(screen, false);
+        return showArticle(r, step, screen);
     }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, false);
-    return showArticle(r, step, screen);
+    // The first channel, in the bar's order, whose page lists the article; its row tapped.
+    for (size_t p = 0; p < home->subscribeArray().size(); ++p) {
+        auto list = showChannel(r, *home, p);
+        auto row = list ? rowOfArticle(*list, id) : std::nullopt;
+        if (!row)
+            continue;
+        if (!tapRowByFinger(r, *list->tableView, *row)) {
+            step.shown = base::Text::format("the row of article %s did not come into view", id);
+            return Result::Failed;
+        }
+        auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+        if (!screen || screen->strId != id) {
+            step.shown = base::Text::format("the tap on the row of article %s opened %s", id, screen ? screen->strId.c_str() : "no article");
+            return Result::Failed;
+        }
+        return showArticle(r, step, screen);
+    }
+    step.shown = base::Text::format("article %s on no channel page", id);
+    return Result::Failed;
 }
 
 Result paperArticle(WalkReader& r, Step& step)

@@ -7,8 +7,8 @@
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/DetailTextView.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -17,6 +17,10 @@
 
 namespace walkpart {
 
+// Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
+
 namespace {
 
 std::shared_ptr<NewsDetailViewController> shownArticle(const std::shared_ptr<ui::NavigationController>& navigation)
@@ -24,14 +28,37 @@ std::shared_ptr<NewsDetailViewController> shownArticle(const std::shared_ptr<ui:
     return navigation ? std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()) : nullptr;
 }
 
-// Scrolls the article's table to the top of its body row.
-void scrollToBody(NewsDetailViewController& screen)
+// Scrolls the article's table by finger to the top of its body row.
+bool scrollToBody(WalkReader& r, NewsDetailViewController& screen)
 {
     const auto in = screen.tableInputs();
     for (int section = 0; section < screen.tableview->numberOfSections(); ++section)
         for (int row = 0; row < screen.tableview->numberOfRowsInSection(section); ++row)
             if (ArticleLayout::rowKind(in, section, row) == ArticleLayout::Row::Body)
-                screen.tableview->setContentOffset({ 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
+                return scrollByFinger(r, *screen.tableview, { 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
+    return false;
+}
+
+// Two fingers on the middle of the window, spread apart or pinched together to `scale` of their
+// distance in a few frames, held still for a frame and lifted.
+void pinch(WalkReader& r, double scale)
+{
+    const auto& window = r.app()->window;
+    const ui::Point middle = window->bounds().center();
+    constexpr double half = 50;
+    const auto fingers = [&](double spread) {
+        return std::vector<ui::TouchDispatcher::Finger> { { 1, { middle.x - spread, middle.y } }, { 2, { middle.x + spread, middle.y } } };
+    };
+    const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
+    ui::TouchDispatcher touches(window);
+    touches.touchesBegan(fingers(half));
+    constexpr int frames = 8;
+    for (int i = 1; i <= frames; ++i) {
+        nextFrame();
+        touches.touchesMoved(fingers(half * (1 + (scale - 1) * i / frames)));
+    }
+    nextFrame();
+    touches.touchesEnded(fingers(half * scale));
 }
 
 // The size, the text views and pictures of the body, and whether its text shows the three kinds of
@@ -71,17 +98,6 @@ std::string describeBody(const NewsDetailViewController& screen)
 
 Result articleBody(WalkReader& r, Step& step)
 {
-    // The pinch guide of the first article opened covers the window until it is tapped.
-    if (auto window = ui::Application::shared().keyWindow(); window && !window->subviews().empty()) {
-        const auto& top = window->subviews().back();
-        if (window->rootViewController() && top != window->rootViewController()->view() && top->alpha() == 1
-            && top->frame() == window->bounds()) {
-            ui::TouchDispatcher touches;
-            touches.touchesBegan({ { 1, { 160, 300 } } });
-            touches.touchesEnded({ { 1, { 160, 300 } } });
-            r.waitSeconds(0.6);
-        }
-    }
     Result opened = openArticle(r, step, "1009", false);
     if (opened != Result::Passed)
         return opened;
@@ -94,7 +110,12 @@ Result articleBody(WalkReader& r, Step& step)
         step.shown = "no body with its pictures";
         return Result::Failed;
     }
-    scrollToBody(*screen);
+    // The pinch guide of the first article opened covers the window until it is tapped.
+    r.tapAwayPinGuide();
+    if (!scrollToBody(r, *screen)) {
+        step.shown = "the body did not scroll into view";
+        return Result::Failed;
+    }
     step.shown = describeBody(*screen);
     if (step.shown.empty()) {
         step.shown = "the body lacks bold, a heading, a link or a picture";
@@ -110,18 +131,18 @@ Result articleFont(WalkReader& r, Step& step, double size)
         step.shown = "no article";
         return Result::Failed;
     }
-    // One pinch moves one step; the size is stored when the fingers lift.
-    for (int pinches = 0; pinches < 3 && screen->fusingfont != size; ++pinches) {
-        const double scale = size < screen->fusingfont ? 0.6 : 1.5;
-        screen->pinScaled(scale, false);
-        screen->pinScaled(scale, true);
-    }
+    // One pinch of two fingers moves one step; the size is stored when the fingers lift.
+    for (int pinches = 0; pinches < 3 && screen->fusingfont != size; ++pinches)
+        pinch(r, size < screen->fusingfont ? 0.6 : 1.5);
     if (screen->fusingfont != size) {
         step.shown = base::Text::format("the size is %.0f pt", screen->fusingfont);
         return Result::Failed;
     }
     r.waitSeconds(2.3); // the badge fades away
-    scrollToBody(*screen);
+    if (!scrollToBody(r, *screen)) {
+        step.shown = "the body did not scroll into view";
+        return Result::Failed;
+    }
     step.shown = describeBody(*screen);
     if (step.shown.empty()) {
         step.shown = "the restyled body lacks bold, a heading, a link or a picture";

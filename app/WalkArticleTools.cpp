@@ -2,17 +2,21 @@
 // favourite added, the share sheet answered as a reader would, the video played in its row and
 // full screen, and a picture opened in the gallery and zoomed back onto its place.
 #include "app/WalkParts.h"
+#include "app/WalkViews.h"
 
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
+#include "News/Detail/Favourites.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Detail/VideoCell.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/MPMediaPlayerView.h"
+#include "Views/PlayerToolBarState.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
 #include "platform/services/ShareClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -23,7 +27,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
+
 namespace walkpart {
+
+// Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 namespace {
 
@@ -72,8 +81,7 @@ Result articleToolBar(WalkReader& r, Step& step)
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
     r.slot<ToolsWalk>() = std::make_shared<ToolsWalk>(ToolsWalk { screen });
     // The first article shows the pinch guide over the window; the reader taps it away.
-    if (screen && screen->pinGuideView)
-        screen->hidePinGuideView();
+    r.tapAwayPinGuide();
     auto bar = screen ? screen->noteToolBar() : nullptr;
     if (!bar || bar->state != 1) {
         step.shown = "no bar shown";
@@ -84,25 +92,81 @@ Result articleToolBar(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+namespace {
+
+// Whether the article is among the stored favourites, whoever kept it.
+bool keptAsFavourite(const NewsDetailViewController& screen)
+{
+    return bool(Favourites::find(MyCollectUnit::getAllCollect(), screen.collecturl.empty() ? screen.detailAddress() : screen.collecturl));
+}
+
+// Waits until no notice stands on the window, so that the next one read is the next step's.
+void waitForNoticeGone(WalkReader& r)
+{
+    r.waitFor([] {
+        auto window = ui::Application::shared().topWindow();
+        auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+        return !notice || !notice->isShowing();
+    });
+}
+
+// The video player's tool bar shown, with a tap on the video when it has hidden itself.
+bool showPlayerBar(WalkReader& r, MPMediaPlayerView& player)
+{
+    using Bar = PlayerToolBarState;
+    r.waitFor([&player] { return player.toolBarStatus() == Bar::Shown || player.toolBarStatus() == Bar::Hidden; });
+    if (player.toolBarStatus() == Bar::Hidden)
+        r.tap(player);
+    return r.waitFor([&player] { return player.toolBarStatus() == Bar::Shown; });
+}
+
+}
+
 Result favouriteAdded(WalkReader& r, Step& step)
 {
     auto screen = toolsArticle(r);
-    if (!screen) {
+    auto bar = screen ? screen->noteToolBar() : nullptr;
+    if (!bar) {
         step.shown = "no article";
         return Result::Failed;
     }
-    // Favourites are a logged-in reader's: the walk's reader counts as logged in for this step.
-    auto& login = LoginedController::shareInstance();
-    const bool wasLoggedIn = login.hasLogined();
-    login.setLoginedState(true);
-    screen->noteToolBar()->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
+    // Favourites are a logged-in reader's: a reader who is not logged in is shown the login
+    // screen by the tap, and the favourite follows the login.
+    const bool keptBefore = keptAsFavourite(*screen);
+    const bool wasLoggedIn = LoginedController::shareInstance().hasLogined();
+    std::string done;
+    if (!wasLoggedIn) {
+        r.tap(*bar->collectButton);
+        std::string failure;
+        if (!logInOnLoginScreen(r, failure)) {
+            step.shown = failure + " for the favourite";
+            return Result::Failed;
+        }
+        r.settleAfterPush();
+        done = "logged in, ";
+    }
+    // A favourite kept on an earlier run: a tap takes it away first, so that the next one keeps it.
+    if (keptBefore) {
+        waitForNoticeGone(r);
+        r.tap(*bar->collectButton);
+        if (keptAsFavourite(*screen)) {
+            step.shown = "a tap did not take the earlier favourite away";
+            return Result::Failed;
+        }
+        done += "taken away, ";
+    }
+    if (wasLoggedIn || keptBefore) {
+        waitForNoticeGone(r);
+        r.tap(*bar->collectButton);
+    }
     const auto stored = MyCollectUnit::getAllCollect();
-    login.setLoginedState(wasLoggedIn);
     if (stored.empty() || stored[0]->collectUrl != screen->collecturl) {
-        step.shown = "the article is not the first favourite";
+        step.shown = done + "the article is not the first favourite";
         return Result::Failed;
     }
-    step.shown = base::Text::format("%s first of %zu favourites, %s", stored[0]->title.c_str(), stored.size(),
+    step.facts.flags["logged in before"] = wasLoggedIn;
+    step.facts.flags["kept before"] = keptBefore;
+    step.shown = base::Text::format("%s%s first of %zu favourites, %s", done.c_str(), stored[0]->title.c_str(), stored.size(),
         stored[0]->type.c_str());
     return Result::Passed;
 }
@@ -114,11 +178,14 @@ Result shareSheet(WalkReader& r, Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
+    // The share sheet is the phone's own, drawn by its share service rather than in the app's
+    // window: the walk's client stands in for it and picks the platform as the reader would.
     auto& context = base::ProcessContext::current();
     auto original = context.sharedService<services::ShareClient>();
     auto client = std::make_shared<WalkShareClient>();
     context.install<services::ShareClient>(client);
-    screen->noteToolBar()->shareButton->sendActions(ui::ControlEvent::TouchUpInside);
+    waitForNoticeGone(r);
+    r.tap(*screen->noteToolBar()->shareButton);
     context.install<services::ShareClient>(original);
     if (client->sheets.size() != 1) {
         step.shown = "no share sheet";
@@ -151,14 +218,18 @@ Result videoInline(WalkReader& r, Step& step)
         step.shown = "no video row";
         return Result::Failed;
     }
-    screen->tableview->scrollToRowAtIndexPath({ 2, 1 }, ui::TableViewScrollPosition::Top, false);
-    screen->tableview->layoutIfNeeded();
-    auto row = std::dynamic_pointer_cast<VideoCell>(screen->tableview->cellForRowAtIndexPath({ 2, 1 }));
+    // The video row scrolled up by finger to the top, and its play mark tapped.
+    auto& table = *screen->tableview;
+    if (!scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ 2, 1 }).minY() })) {
+        step.shown = "the video row did not scroll into view";
+        return Result::Failed;
+    }
+    auto row = std::dynamic_pointer_cast<VideoCell>(table.cellForRowAtIndexPath({ 2, 1 }));
     if (!row) {
         step.shown = "no video row on screen";
         return Result::Failed;
     }
-    row->playbutton->sendActions(ui::ControlEvent::TouchUpInside);
+    r.tap(*row->playbutton);
     bool playing = r.waitFor([screen] {
         return screen->mPlayView && screen->mPlayView->mPlayer && screen->mPlayView->toolBarStatus() != 0;
     });
@@ -175,13 +246,23 @@ Result videoInline(WalkReader& r, Step& step)
 Result videoFullScreen(WalkReader& r, Step& step)
 {
     auto screen = toolsArticle(r);
-    if (!screen || !screen->mPlayView) {
+    auto player = screen ? screen->mPlayView : nullptr;
+    if (!player) {
         step.shown = "no player";
         return Result::Failed;
     }
-    screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
+    if (player->superview() == screen->view()) {
+        step.shown = "full screen already";
+        return Result::Failed;
+    }
+    // The full-screen button on the player's tool bar.
+    if (!showPlayerBar(r, *player)) {
+        step.shown = "the player's tool bar did not show";
+        return Result::Failed;
+    }
+    r.tap(*player->modelButton);
     r.waitSeconds(0.5);
-    const bool full = screen->mPlayView->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
+    const bool full = player->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
     step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
         ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
     return full ? Result::Passed : Result::Failed;
@@ -194,30 +275,47 @@ Result pictureInGallery(WalkReader& r, Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
-    // The video leaves full screen and stops first.
-    if (screen->mPlayView) {
-        if (screen->mPlayView->superview() == screen->view())
-            screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
-        r.waitSeconds(0.4);
-        screen->mPlayView->stopMediaAction();
-        screen->mPlayView->removeFromSuperview();
-        screen->mPlayView = nullptr;
+    // The video leaves full screen by its button and is paused by its play button.
+    if (auto player = screen->mPlayView) {
+        if (player->superview() == screen->view()) {
+            if (!showPlayerBar(r, *player)) {
+                step.shown = "the player's tool bar did not show";
+                return Result::Failed;
+            }
+            r.tap(*player->modelButton);
+            r.waitSeconds(0.4);
+        }
+        if (player->superview() && player->playButton->isOn()) {
+            if (!showPlayerBar(r, *player)) {
+                step.shown = "the player's tool bar did not show";
+                return Result::Failed;
+            }
+            r.tap(*player->playButton);
+        }
+        if (player->superview() == screen->view() || (player->superview() && player->playButton->isOn())) {
+            step.shown = "the video is still full screen or playing";
+            return Result::Failed;
+        }
     }
-    screen->tableview->setContentOffset({ 0, 0 });
-    screen->tableview->layoutIfNeeded();
-    // Picture 0 of the body, where the body laid it out.
+    // Picture 0 of the body scrolled by finger to the middle of the page, and tapped.
     auto picture = screen->bodyPicture(0);
     if (!picture) {
         step.shown = "no body picture";
         return Result::Failed;
     }
-    screen->weixinLargePhotoAnimation(picture);
+    auto& table = *screen->tableview;
+    const ui::Rect place = table.convertRectFrom(picture->bounds(), picture.get());
+    if (!scrollByFinger(r, table, { 0, place.midY() - table.bounds().height() / 2 })) {
+        step.shown = "the picture did not scroll into view";
+        return Result::Failed;
+    }
+    r.tap(*picture);
     auto navigation = r.homeNavigation();
     bool opened = r.waitFor([navigation] {
         return std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back()) != nullptr;
     });
     if (!opened) {
-        step.shown = "no gallery";
+        step.shown = "the tap on the picture opened no gallery";
         return Result::Failed;
     }
     auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
@@ -235,7 +333,16 @@ Result galleryZoomedBack(WalkReader& r, Step& step)
         step.shown = "no gallery";
         return Result::Failed;
     }
-    gallery->goback();
+    // The close mark at the left of the gallery's bottom bar.
+    const auto closeMark = ui::Image::named("关闭白_x");
+    auto close = walkviews::findView<ui::Button>(gallery->view(), [&closeMark](ui::Button& button) {
+        return button.backgroundImage() == closeMark;
+    });
+    if (!close) {
+        step.shown = "no close button in the gallery";
+        return Result::Failed;
+    }
+    r.tap(*close);
     auto screen = toolsArticle(r);
     bool back = r.waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
     r.waitSeconds(0.6);

@@ -1,31 +1,29 @@
-// The walk's steps through the article's own actions: the hot comments of a demo article, the
-// article liked (through the login it asks for), a hot comment liked, then a single-choice poll
-// and a two-sided poll voted in, the server's counts read back.
+// The walk's steps through the article's own actions, by touch: the hot comments of a demo
+// article, the article liked (through the login it asks for), a hot comment liked, then a
+// single-choice poll and a two-sided poll voted in, the server's counts read back in the article
+// opened again.
 #include "app/WalkParts.h"
 
-#include "Account/LoginViewController.h"
-#include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
-#include "Model/Request/ApiConfig.h"
-#include "Model/Request/HttpNewsDetail.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 namespace walkpart {
 
-namespace {
+// Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
-// The demo reader the walk logs in as when the like asks for a login.
-constexpr const char* kReader = "13900000001";
-constexpr const char* kPassword = "demo1234";
+namespace {
 
 std::shared_ptr<NewsDetailViewController> articleOnTop(const std::shared_ptr<ui::NavigationController>& navigation)
 {
@@ -38,15 +36,46 @@ std::shared_ptr<NewsDetailViewController> articleOnTop(const std::shared_ptr<ui:
     return nullptr;
 }
 
-void showSection(NewsDetailViewController& screen, int section)
+// Scrolls the article's table by finger until the first row of `section` is at its top, or as near
+// as the content allows.
+bool showSection(WalkReader& r, NewsDetailViewController& screen, int section)
 {
-    screen.tableview->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
+    auto& table = *screen.tableview;
+    return scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
+}
+
+// The button tagged `tag` in a row of the article's table, the row scrolled by finger to the middle
+// of what the table shows first; null when the row or the button is not there.
+std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsDetailViewController& screen, ui::IndexPath path, int tag)
+{
+    auto& table = *screen.tableview;
+    if (path.row < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
+        return nullptr;
+    const ui::Rect row = table.rectForRowAtIndexPath(path);
+    if (!scrollByFinger(r, table, { 0, row.midY() - table.bounds().height() / 2 }))
+        return nullptr;
+    table.layoutIfNeeded();
+    auto cell = table.cellForRowAtIndexPath(path);
+    return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(tag)) : nullptr;
+}
+
+// The first row of a poll of this kind, or -1.
+int rowOfKind(const VoteInfoUnit& poll, ArticleVoteLayout::Row kind)
+{
+    for (int64_t row = 0; row < ArticleVoteLayout::rowCount(poll); ++row) {
+        if (ArticleVoteLayout::rowKind(poll, row) == kind)
+            return static_cast<int>(row);
+    }
+    return -1;
 }
 
 int hotCommentSection(const NewsDetailViewController& screen)
 {
     return 4 + static_cast<int>(screen.ndUnit()->voteArray.size());
 }
+
+// The like button of the first hot comment.
+constexpr int kFirstHotLikeTag = 110000;
 
 }
 
@@ -56,13 +85,17 @@ Result hotComments(WalkReader& r, Step& step)
     auto screen = articleOnTop(r.homeNavigation());
     if (opened != Result::Passed || !screen)
         return Result::Failed;
+    r.tapAwayPinGuide();
     const int section = hotCommentSection(*screen);
     const int rows = screen->tableview->numberOfRowsInSection(section);
     if (rows < 3) {
         step.shown = "no hot comments";
         return Result::Failed;
     }
-    showSection(*screen, section);
+    if (!showSection(r, *screen, section)) {
+        step.shown = "the hot comments did not scroll into view";
+        return Result::Failed;
+    }
     step.shown = base::Text::format("%d hot comments under the header, then 查看更多", rows - 2);
     return Result::Passed;
 }
@@ -71,46 +104,33 @@ Result articleLiked(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
     auto screen = articleOnTop(navigation);
-    if (!screen || !screen->ndUnit()) {
+    auto bar = screen ? screen->noteToolBar() : nullptr;
+    if (!bar || !screen->ndUnit()) {
         step.shown = "no article";
+        return Result::Failed;
+    }
+    if (screen->isSetGoodOrNot()) {
+        step.shown = "liked already before the tap";
         return Result::Failed;
     }
     const int before = screen->ndUnit()->remark_good;
     const bool wasLoggedIn = LoginedController::shareInstance().hasLogined();
-    screen->goodAction();
+    // The like on the bottom bar; a reader who is not logged in is shown the login screen, and the
+    // article sends the like on after the login.
+    r.tap(*bar->goodButton);
     if (!wasLoggedIn) {
-        // The like asks for the login: the walk logs in as the demo reader, as the login
-        // screen would, and the article resumes the like.
-        if (!std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().back())) {
-            step.shown = "no login screen for the like";
+        std::string failure;
+        if (!logInOnLoginScreen(r, failure)) {
+            step.shown = failure + " for the like";
             return Result::Failed;
         }
-        struct Heard {
-            bool done = false;
-            bool ok = false;
-        };
-        auto heard = std::make_shared<Heard>();
-        auto login = std::make_shared<LoginHttp>();
-        login->url = ApiConfig::apiUrl("user.php?m=login");
-        login->setReplyHandlers(heard, [](Heard& h, HttpBase&) { h.done = h.ok = true; }, [](Heard& h, HttpBase&) { h.done = true; });
-        auto fields = WalkReader::requestFields();
-        fields["username"] = kReader;
-        fields["password"] = kPassword;
-        login->startAFAsynHttpFormData(fields);
-        if (!r.waitFor([heard] { return heard->done; }) || !heard->ok || !login->data
-            || !LoginHttp::resetActiveUser({ login->data })) {
-            step.shown = "the demo reader could not log in: " + login->errorMsg;
-            return Result::Failed;
-        }
-        LoginedController::shareInstance().setLoginedState(true);
-        navigation->popViewControllerAnimated(false);
-        screen->succesChangeAccount();
+        r.settleAfterPush();
     }
     if (!r.waitFor([screen] { return !screen->actions()->isTou() && !screen->ndUnit()->remark.empty(); })) {
         step.shown = "the like was not answered";
         return Result::Failed;
     }
-    showSection(*screen, 0);
+    showSection(r, *screen, 0);
     step.facts.flags["logged in before"] = wasLoggedIn;
     step.facts.flags["liked"] = screen->isSetGoodOrNot();
     step.facts.counts["likes before"] = before;
@@ -128,13 +148,22 @@ Result hotCommentLiked(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto comment = screen->ndUnit()->cmts.front();
+    if (comment->is_support == 1) {
+        step.shown = comment->username + " liked already before the tap";
+        return Result::Failed;
+    }
     const std::string before = comment->support;
-    screen->zanButtonClicked(110000);
+    // The like button of the first hot comment, on its row.
+    auto like = buttonInRow(r, *screen, { hotCommentSection(*screen), 1 }, kFirstHotLikeTag);
+    if (!like) {
+        step.shown = "no like button on the first hot comment";
+        return Result::Failed;
+    }
+    r.tap(*like);
     if (!r.waitFor([screen, comment] { return screen->actions()->zanArray().empty() && comment->is_support == 1; })) {
         step.shown = "the like of the hot comment was not answered";
         return Result::Failed;
     }
-    showSection(*screen, hotCommentSection(*screen));
     step.facts.texts["likes before"] = before;
     step.facts.texts["likes after"] = comment->support;
     step.shown = base::Text::format("%s: %s -> %s likes", comment->username.c_str(), before.c_str(), comment->support.c_str());
@@ -154,20 +183,31 @@ Result pollVoted(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto poll = article->voteArray[0];
-    if (poll->hasVoted) {
-        step.shown = "voted in an earlier run";
-        showSection(*screen, section);
-        return Result::Passed;
+    // The server counts one vote per reader: a poll it already counted shows its results and no
+    // choices to vote with.
+    if (poll->hasVoted || !ArticleVoteLayout::showsChoices(*poll)) {
+        showSection(r, *screen, section);
+        step.shown = poll->hasVoted ? "voted already: the server shows the results only" : "the poll is closed";
+        return Result::Failed;
     }
     const int sum = poll->sum;
-    // The second option, then "提交".
-    screen->tableView_didSelectRowAtIndexPath(*screen->tableview, { section, 3 });
-    screen->makeVoteAction(ArticleVoteLayout::commitTag(section));
+    // The second option's row, then "提交".
+    if (!tapRowByFinger(r, *screen->tableview, { section, 3 })) {
+        step.shown = "the second option did not come into view";
+        return Result::Failed;
+    }
+    auto commit = buttonInRow(r, *screen, { section, rowOfKind(*poll, ArticleVoteLayout::Row::Commit) },
+        ArticleVoteLayout::commitTag(section));
+    if (!commit) {
+        step.shown = "no 提交 button";
+        return Result::Failed;
+    }
+    r.tap(*commit);
     if (!r.waitFor([poll] { return poll->hasVoted; })) {
         step.shown = "the vote was not counted";
         return Result::Failed;
     }
-    showSection(*screen, section);
+    showSection(r, *screen, section);
     step.facts.counts["votes before"] = sum;
     step.facts.counts["votes after"] = poll->sum;
     step.shown = base::Text::format("%s: %d -> %d votes", poll->title.c_str(), sum, poll->sum);
@@ -183,25 +223,33 @@ Result pkVoted(WalkReader& r, Step& step)
     }
     const int section = ArticleVoteLayout::kFirstVoteSection + 1;
     auto pk = screen->ndUnit()->voteArray[1];
-    const int sum = pk->sum;
-    if (!pk->hasVoted) {
-        screen->pkLeftClicked(ArticleVoteLayout::pkTag(section, false));
-        if (!r.waitFor([pk] { return pk->hasVoted; })) {
-            step.shown = "the two-sided vote was not counted";
-            return Result::Failed;
-        }
+    if (pk->hasVoted || pk->isOpen != 1) {
+        showSection(r, *screen, section);
+        step.shown = pk->hasVoted ? "voted already: the server shows the sides' counts only" : "the poll is closed";
+        return Result::Failed;
     }
-    // The server's own counts, read back with the article.
-    // The stored copy is drawn before getdata returns; the server's reply replaces it.
-    screen->getdata();
-    auto stored = screen->ndUnit();
-    const bool reloaded = r.waitFor([screen, stored] { return screen->ndUnit() != stored; });
-    if (!reloaded || screen->ndUnit()->voteArray.size() < 2 || !screen->ndUnit()->voteArray[1]->hasVoted) {
+    const int sum = pk->sum;
+    // The left side's button.
+    auto left = buttonInRow(r, *screen, { section, rowOfKind(*pk, ArticleVoteLayout::Row::PK) }, ArticleVoteLayout::pkTag(section, false));
+    if (!left) {
+        step.shown = "no button for the left side";
+        return Result::Failed;
+    }
+    r.tap(*left);
+    if (!r.waitFor([pk] { return pk->hasVoted; })) {
+        step.shown = "the two-sided vote was not counted";
+        return Result::Failed;
+    }
+    // The server's own counts, read in the article opened again.
+    if (openArticle(r, step, screen->strId.c_str(), false) != Result::Passed)
+        return Result::Failed;
+    auto again = articleOnTop(r.homeNavigation());
+    if (!again || again == screen || again->ndUnit()->voteArray.size() < 2 || !again->ndUnit()->voteArray[1]->hasVoted) {
         step.shown = "the server did not count the vote";
         return Result::Failed;
     }
-    showSection(*screen, section);
-    auto counted = screen->ndUnit()->voteArray;
+    showSection(r, *again, section);
+    auto counted = again->ndUnit()->voteArray;
     step.facts.counts["votes before"] = sum;
     step.facts.counts["votes after"] = pk->sum;
     step.facts.counts["server poll votes"] = counted[0]->sum;

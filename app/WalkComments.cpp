@@ -1,5 +1,6 @@
-// The walk's steps through the article's comment page: the page with its floors, the input
-// panel, a posted comment shown on the page, a like, and a folded chain opened.
+// The walk's steps through the article's comment page, by touch: the page swiped to with its
+// floors, the input panel of the bottom bar typed into, a posted comment shown on the page, a
+// like, and a folded chain opened.
 #include "app/WalkParts.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
@@ -8,16 +9,23 @@
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/WriteCommentView.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 
 #include <algorithm>
 
 namespace walkpart {
+
+// Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 struct CommentWalk {
     std::shared_ptr<NewsDetailViewController> article;
@@ -39,6 +47,35 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
     return { -1, nullptr };
 }
 
+// Scrolls the page's table by finger until the top of `section` shows at its top, or as near as
+// the content allows.
+bool showSection(WalkReader& r, NewsCommentViewController& page, int section)
+{
+    auto& table = *page.tableView;
+    return scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
+}
+
+// The button tagged `tag` in a row of the page, the row scrolled by finger to the middle of what
+// the table shows first; null when the row or the button is not there.
+std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsCommentViewController& page, ui::IndexPath path, int tag)
+{
+    auto& table = *page.tableView;
+    if (path.section < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
+        return nullptr;
+    const ui::Rect row = table.rectForRowAtIndexPath(path);
+    if (!scrollByFinger(r, table, { 0, row.midY() - table.bounds().height() / 2 }))
+        return nullptr;
+    table.layoutIfNeeded();
+    auto cell = table.cellForRowAtIndexPath(path);
+    return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(tag)) : nullptr;
+}
+
+// The comment panel the article's bar opens, or null before it was opened.
+std::shared_ptr<WriteCommentView> articlePanel(const CommentWalk& walk)
+{
+    return walk.article->panelHost() ? walk.article->panelHost()->panel() : nullptr;
+}
+
 }
 
 Result commentPage(WalkReader& r, Step& step)
@@ -51,6 +88,7 @@ Result commentPage(WalkReader& r, Step& step)
         step.shown = "no comment page";
         return Result::Failed;
     }
+    r.tapAwayPinGuide();
     auto page = article->commentPage;
     // The page loads 1.0 s after the article; a stored copy may show first.
     const bool loaded = r.waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
@@ -59,7 +97,11 @@ Result commentPage(WalkReader& r, Step& step)
         step.shown = "no comments from the server";
         return Result::Failed;
     }
-    article->scrlView->setContentOffset({ article->scrlView->bounds().width(), 0 });
+    // A swipe to the article's second page.
+    if (!scrollByFinger(r, *article->scrlView, { article->scrlView->bounds().width(), 0 })) {
+        step.shown = "the swipe did not turn to the comment page";
+        return Result::Failed;
+    }
     r.slot<CommentWalk>() = std::make_shared<CommentWalk>();
     r.slot<CommentWalk>()->article = article;
     r.slot<CommentWalk>()->page = page;
@@ -74,29 +116,37 @@ Result commentPage(WalkReader& r, Step& step)
 Result commentInput(WalkReader& r, Step& step)
 {
     auto walk = r.slot<CommentWalk>();
-    if (!walk)
+    auto bar = walk ? walk->article->noteToolBar() : nullptr;
+    if (!bar)
         return Result::Failed;
-    walk->page->commentWithOpen(true);
-    auto host = walk->page->panelHost();
-    auto panel = host ? host->panel() : nullptr;
-    if (!panel)
+    // The comment entry on the bottom bar opens the panel; the reader taps its text and types.
+    r.tap(*bar->commentButton);
+    auto host = walk->article->panelHost();
+    auto panel = articlePanel(*walk);
+    if (!panel) {
+        step.shown = "the comment entry opened no panel";
         return Result::Failed;
-    panel->commentTextView()->setText(walk->posted);
-    panel->textViewDidChange(*panel->commentTextView());
+    }
+    r.waitSeconds(0.5);
+    r.tap(*panel->commentTextView());
+    if (!r.type(walk->posted)) {
+        step.shown = "the panel's text is not being edited";
+        return Result::Failed;
+    }
     r.waitSeconds(0.5);
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY() + 0.5;
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
-    return above && host->isOpen() ? Result::Passed : Result::Failed;
+    return above && host->isOpen() && panel->commentTextView()->text() == walk->posted ? Result::Passed : Result::Failed;
 }
 
 Result commentPosted(WalkReader& r, Step& step)
 {
     auto walk = r.slot<CommentWalk>();
-    auto panel = walk && walk->page->panelHost() ? walk->page->panelHost()->panel() : nullptr;
+    auto panel = walk ? articlePanel(*walk) : nullptr;
     if (!panel)
         return Result::Failed;
     const int64_t before = walk->page->state.cmtnum;
-    panel->sendComment();
+    r.tap(*panel->sendButton());
     auto page = walk->page;
     const std::string text = walk->posted;
     const bool shown = r.waitFor([page, text, before] {
@@ -108,7 +158,7 @@ Result commentPosted(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.5);
     auto [section, comment] = findComment(*page, [&](const NewsCommentUnit& c) { return c.content == text; });
-    page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
+    showSection(r, *page, section);
     step.shown = base::Text::format("posted as %s, count %lld", comment->sortid.c_str(), static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
 }
@@ -124,15 +174,23 @@ Result commentLiked(WalkReader& r, Step& step)
         step.shown = "no comment to like";
         return Result::Failed;
     }
-    page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
     const std::string before = comment->support;
-    page->zanButtonClicked(CommentRule::tag(CommentRule::kLikeTag, section, 0));
-    // A like wants a reader: the article shows the login screen; the reader logs in there and the
-    // article sends the like on.
-    std::string failure;
-    if (!logInOnLoginScreen(r, failure)) {
-        step.shown = failure + " before the like";
+    auto like = buttonInRow(r, *page, { section, 0 }, CommentRule::tag(CommentRule::kLikeTag, section, 0));
+    if (!like) {
+        step.shown = "no like button on " + comment->username + "'s comment";
         return Result::Failed;
+    }
+    // A like wants a reader: one not logged in is shown the login screen, logs in there, and the
+    // article sends the like on.
+    const bool wasLoggedIn = page->isLogin;
+    r.tap(*like);
+    if (!wasLoggedIn) {
+        std::string failure;
+        if (!logInOnLoginScreen(r, failure)) {
+            step.shown = failure + " before the like";
+            return Result::Failed;
+        }
+        r.settleAfterPush();
     }
     auto liked = comment;
     if (!r.waitFor([liked] { return liked->is_support == 1; })) {
@@ -155,9 +213,15 @@ Result commentFloors(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const int folded = page->tableView->numberOfRowsInSection(section);
-    page->floorMoreButtonClicked(CommentRule::tag(CommentRule::kFloorMoreTag, section, 3));
+    // The "more" button under the third floor of the chain.
+    auto more = buttonInRow(r, *page, { section, 3 }, CommentRule::tag(CommentRule::kFloorMoreTag, section, 3));
+    if (!more) {
+        step.shown = "no button to open the chain";
+        return Result::Failed;
+    }
+    r.tap(*more);
     const int opened = page->tableView->numberOfRowsInSection(section);
-    page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
+    showSection(r, *page, section);
     step.shown = base::Text::format("chain of %zu: %d rows folded, %d opened", comment->prePosts.size(), folded, opened);
     return opened == folded + static_cast<int>(comment->prePosts.size()) - 3 ? Result::Passed : Result::Failed;
 }

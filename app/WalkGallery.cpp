@@ -1,17 +1,16 @@
-// The walk's steps through the picture gallery: a plain gallery over the pictures of the demo
-// server's picture-group article, paged, zoomed and saved from, then the same pictures as a group
-// with their captions and the comment panel.
+// The walk's steps through the picture gallery, by touch: a demo article's body picture tapped
+// into the plain gallery, paged, zoomed and saved from, then the picture-group article opened in
+// the group gallery with its captions and comment panel.
 #include "app/WalkParts.h"
+#include "app/WalkViews.h"
 
 #include "Model/Entity/NewsDetailUnit.h"
-#include "Model/Request/ApiConfig.h"
-#include "Model/Request/HttpNewsDetail.h"
-#include "Model/Util/SystemUtils.h"
-#include "Shell/MLNavigationController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/WriteCommentView.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
-#include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -21,49 +20,43 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
 namespace walkpart {
 
+// Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
+bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
+bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
+
 namespace {
 
-// The demo article whose body is a picture group.
+using walkviews::findView;
+using walkviews::homeOf;
+using walkviews::topAs;
+
+// The demo article with two pictures in its body, and the one whose body is a picture group.
+constexpr const char* kPicturesArticle = "1008";
 constexpr const char* kGroupArticle = "1033";
+
+// A button of the gallery by the picture it shows, or by its background picture.
+std::shared_ptr<ui::Button> galleryButton(PlexoPhotoScrollViewController& gallery, const char* picture)
+{
+    const auto named = ui::Image::named(picture);
+    return findView<ui::Button>(gallery.view(), [&named](ui::Button& button) {
+        return button.image() == named || button.backgroundImage() == named;
+    });
+}
 
 }
 
-// The opener of the walk's galleries: the pictures and captions of the group article, and the
-// close of a plain gallery (it pops the gallery and drops the picture it was handed).
-struct GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewControllerDelegate {
-    std::string title;
-    std::vector<std::string> urls;
-    std::vector<std::string> captions;
-    std::shared_ptr<HttpNewsDetail> request;
-    bool answered = false;
+// The gallery the walk's steps look at, and the article that opened it.
+struct GalleryWalk {
+    std::shared_ptr<NewsDetailViewController> article;
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
     std::weak_ptr<ui::NavigationController> navigation;
-
-    int64_t numberOfPhotos() override { return int64_t(urls.size()); }
-    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override { page.setImageWithURL(urls[size_t(index)]); }
-    bool isCollectAction() override { return false; }
-    bool isGoodAction() override { return false; }
-    int64_t getCommentNum() override { return 3; }
-    std::string imageDescriptionAtIndex(int64_t index) override { return captions[size_t(std::max<int64_t>(index, 0))]; }
-    std::string detailBigTitleAtIndex(int64_t) override { return title; }
-
-    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController&, int32_t,
-        const std::shared_ptr<ui::ImageView>& fakeImgView) override
-    {
-        if (auto stack = navigation.lock()) {
-            if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(stack))
-                dragBack->canDragBack = true;
-            stack->popViewControllerAnimated(false);
-        }
-        if (fakeImgView && fakeImgView->superview())
-            fakeImgView->superview()->removeFromSuperview();
-    }
 
     bool currentPictureArrived() const
     {
@@ -75,70 +68,72 @@ struct GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewController
 
 Result gallery(WalkReader& r, Step& step)
 {
-    auto opener = std::make_shared<GalleryWalk>();
-    r.slot<GalleryWalk>() = opener;
     auto navigation = r.homeNavigation();
-    if (!navigation) {
-        step.shown = "no home screen";
+    if (openArticle(r, step, kPicturesArticle, false) != Result::Passed)
+        return Result::Failed;
+    r.tapAwayPinGuide();
+    auto walk = std::make_shared<GalleryWalk>();
+    r.slot<GalleryWalk>() = walk;
+    walk->navigation = navigation;
+    walk->article = topAs<NewsDetailViewController>(navigation);
+    auto article = walk->article;
+    // The body's first picture, laid out with its own proportions once it arrived, scrolled into
+    // view by finger and tapped.
+    const bool laidOut = article && r.waitFor([article] {
+        auto picture = article->bodyPicture(0);
+        return picture && picture->image() && picture->frame().height() != 255;
+    });
+    auto picture = laidOut ? article->bodyPicture(0) : nullptr;
+    if (!picture) {
+        step.shown = "no picture in the body";
         return Result::Failed;
     }
-    opener->navigation = navigation;
-
-    opener->request = std::make_shared<HttpNewsDetail>();
-    opener->request->url = ApiConfig::apiUrl(base::Text::format("news.php?m=detail&id=%s", kGroupArticle));
-    opener->request->setReplyHandlers<GalleryWalk>(
-        opener,
-        [](GalleryWalk& walk, HttpBase& reply) {
-            walk.answered = true;
-            auto& detail = static_cast<HttpNewsDetail&>(reply);
-            if (!detail.newsdetailunit)
-                return;
-            walk.title = detail.newsdetailunit->title;
-            for (const auto& picture : detail.newsdetailunit->picsgroup) {
-                walk.urls.push_back(base::Json::textOr(picture, "url"));
-                walk.captions.push_back(base::Json::textOr(picture, "alt"));
-            }
-        },
-        [](GalleryWalk& walk, HttpBase&) { walk.answered = true; });
-    opener->request->startAFAsynHttpFormData(WalkReader::requestFields());
-    if (!r.waitFor([opener] { return opener->answered; }) || opener->urls.empty()) {
-        step.shown = "no picture group from the server";
+    auto& table = *article->tableview;
+    const ui::Rect place = table.convertRectFrom(picture->bounds(), picture.get());
+    if (!scrollByFinger(r, table, { 0, place.midY() - table.bounds().height() / 2 })) {
+        step.shown = "the picture did not scroll into view";
         return Result::Failed;
     }
-
-    // Opened on the second picture, as a tap on it would.
-    opener->gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(opener, 1);
-    opener->gallery->delegate = opener;
-    navigation->pushViewController(opener->gallery, false);
-    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
-    step.shown = base::Text::format("%s, picture %s", opener->title.c_str(), opener->gallery->numberLabel()->text().c_str());
+    r.tap(*picture);
+    if (!r.waitFor([&] { return bool(walk->gallery = topAs<PlexoPhotoScrollViewController>(navigation)); })) {
+        step.shown = "the tap on the picture opened no gallery";
+        return Result::Failed;
+    }
+    const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
+    step.shown = base::Text::format("%s, picture %s", article->ndUnit()->title.c_str(), walk->gallery->numberLabel()->text().c_str());
     return shown ? Result::Passed : Result::Failed;
 }
 
 Result galleryPage(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    if (!opener || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    if (!walk || !walk->gallery)
         return Result::Failed;
-    const auto& scroll = opener->gallery->scrollView();
-    scroll->setContentOffset({ 2 * scroll->frame().width(), 0 });
-    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
-    step.shown = "paged to picture " + opener->gallery->numberLabel()->text();
-    return shown && opener->gallery->currentIndex() == 2 ? Result::Passed : Result::Failed;
+    // A swipe to the next picture.
+    auto& scroll = *walk->gallery->scrollView();
+    const int64_t next = walk->gallery->currentIndex() + 1;
+    if (!scrollByFinger(r, scroll, { double(next) * scroll.frame().width(), 0 })) {
+        step.shown = "the swipe did not turn the page";
+        return Result::Failed;
+    }
+    const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
+    step.shown = "paged to picture " + walk->gallery->numberLabel()->text();
+    return shown && walk->gallery->currentIndex() == next ? Result::Passed : Result::Failed;
 }
 
 Result galleryZoom(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    if (!opener || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    if (!walk || !walk->gallery)
         return Result::Failed;
+    // Two taps in quick succession on the middle of the picture.
     ui::TouchDispatcher fingers(r.app()->window);
-    const ui::Point point { 160, 300 };
+    const ui::Point point = r.app()->window->bounds().center();
     for (int finger = 1; finger <= 2; ++finger) {
         fingers.touchesBegan({ { finger, point } });
         fingers.touchesEnded({ { finger, point } });
     }
-    const auto& page = opener->gallery->photoViews()[2];
+    const auto& page = walk->gallery->photoViews()[size_t(walk->gallery->currentIndex())];
     const bool zoomed = r.waitFor([page] { return page->isZoomed(); });
     step.shown = base::Text::format("double tap: zoom %.1f", page->zoomScale());
     return zoomed ? Result::Passed : Result::Failed;
@@ -146,12 +141,12 @@ Result galleryZoom(WalkReader& r, Step& step)
 
 Result gallerySave(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    if (!opener || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    if (!walk || !walk->gallery || !walk->gallery->saveButton())
         return Result::Failed;
     services::FolderPhotoAlbum album;
     const size_t before = album.items().size();
-    opener->gallery->saveButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    r.tap(*walk->gallery->saveButton());
     const bool saved = r.waitFor([&] { return album.items().size() > before; });
     step.shown = saved ? "saved as " + album.items().back().filename().string() : "nothing in the album";
     return saved ? Result::Passed : Result::Failed;
@@ -159,53 +154,102 @@ Result gallerySave(WalkReader& r, Step& step)
 
 Result groupGallery(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    auto navigation = opener ? opener->navigation.lock() : nullptr;
-    if (!navigation || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    auto navigation = walk ? walk->navigation.lock() : nullptr;
+    if (!navigation || !walk->gallery)
         return Result::Failed;
-    opener->gallery->goback();
-    // The save's notice goes by itself first.
+    // The save's notice goes by itself first; then the close mark zooms back onto the article.
     if (!r.waitFor([&r] { return !ui::Notice::noticeOn(*r.app()->window); })) {
         step.shown = "the save's notice stays";
         return Result::Failed;
     }
-    opener->gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(opener, 0);
-    opener->gallery->showGroupPic = true;
-    opener->gallery->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(opener->gallery, false);
-    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
-    step.shown = base::Text::format("%zu captions, \"%s\"", opener->captions.size(), opener->captions[0].c_str());
-    return shown ? Result::Passed : Result::Failed;
+    auto close = galleryButton(*walk->gallery, "关闭白_x");
+    if (!close) {
+        step.shown = "no close mark in the gallery";
+        return Result::Failed;
+    }
+    r.tap(*close);
+    if (!r.waitFor([&] { return navigation->topViewController() == walk->article; })) {
+        step.shown = "the close mark left the gallery open";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.6);
+    // The picture-group article opens in the group gallery.
+    if (openArticle(r, step, kGroupArticle, false) != Result::Passed)
+        return Result::Failed;
+    walk->article = topAs<NewsDetailViewController>(navigation);
+    const bool opened = r.waitFor([&] {
+        walk->gallery = topAs<PlexoPhotoScrollViewController>(navigation);
+        return walk->gallery && walk->gallery->showGroupPic;
+    });
+    if (!opened) {
+        step.shown = base::Text::format("the picture-group article opened no group gallery: %zu screens, a gallery %s",
+            navigation->viewControllers().size(), walk->article && walk->article->groupPicController ? "made" : "not made");
+        return Result::Failed;
+    }
+    const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
+    r.settleAfterPush();
+    std::vector<std::string> captions;
+    auto source = walk->gallery->dataSource_.lock();
+    for (int64_t i = 0; source && i < walk->gallery->photoCount(); ++i)
+        captions.push_back(source->imageDescriptionAtIndex(i));
+    step.shown = base::Text::format("%zu captions, \"%s\"", captions.size(), captions.empty() ? "" : captions[0].c_str());
+    return shown && !captions.empty() ? Result::Passed : Result::Failed;
 }
 
 Result commentPanel(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    if (!opener || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    if (!walk || !walk->gallery)
         return Result::Failed;
-    opener->gallery->showCommentViewAction();
-    auto panel = opener->gallery->popview();
-    if (!panel)
+    // The comment button of the group's bar opens the panel; the reader taps its text and types.
+    auto comment = galleryButton(*walk->gallery, "grouppic_comment");
+    if (!comment) {
+        step.shown = "no comment button";
         return Result::Failed;
-    panel->commentTextView()->setText("老街巷里的年味真浓");
+    }
+    r.tap(*comment);
+    auto panel = walk->gallery->popview();
+    if (!panel) {
+        step.shown = "the comment button opened no panel";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.5);
+    r.tap(*panel->commentTextView());
+    const std::string words = "老街巷里的年味真浓";
+    const bool typed = r.type(words) && panel->commentTextView()->text() == words;
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY();
-    const bool typing = panel->commentTextView()->isFirstResponder() && ui::Keyboard::isVisible();
+    const bool typing = typed && panel->commentTextView()->isFirstResponder() && ui::Keyboard::isVisible();
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
     return above && typing ? Result::Passed : Result::Failed;
 }
 
 Result galleryClosed(WalkReader& r, Step& step)
 {
-    auto opener = r.slot<GalleryWalk>();
-    auto navigation = opener ? opener->navigation.lock() : nullptr;
-    if (!navigation || !opener->gallery)
+    auto walk = r.slot<GalleryWalk>();
+    auto navigation = walk ? walk->navigation.lock() : nullptr;
+    if (!navigation || !walk->gallery)
         return Result::Failed;
-    if (auto panel = opener->gallery->popview())
-        panel->close();
-    navigation->popToRootViewControllerAnimated(false);
-    const bool closed = r.waitFor([opener] { return !opener->gallery->transparentblackBkView(); });
+    auto gallery = walk->gallery;
+    // The panel's close button, then the bar's back arrow, which goes past the article to the home.
+    if (auto panel = gallery->popview()) {
+        r.tap(*panel->closeButton());
+        if (!r.waitFor([gallery] { return !gallery->transparentblackBkView(); })) {
+            step.shown = "the comment panel stays";
+            return Result::Failed;
+        }
+    }
+    auto back = galleryButton(*gallery, "grouppic_back");
+    if (!back) {
+        step.shown = "no back button";
+        return Result::Failed;
+    }
+    r.tap(*back);
+    auto home = homeOf(navigation);
+    const bool closed = r.waitFor([&] { return navigation->topViewController() == home; });
+    r.settleAfterPush();
     r.slot<GalleryWalk>().reset();
-    step.shown = "back on the home screen";
+    step.shown = closed ? "back on the home screen" : base::Text::format("still %zu screens", navigation->viewControllers().size());
     return closed ? Result::Passed : Result::Failed;
 }
 
@@ -213,7 +257,7 @@ const WalkPart& galleryPart()
 {
     static const WalkPart part {
         .name = "gallery",
-        .description = "the demo picture group paged, zoomed, a picture saved to the album, the group with its captions and comment panel",
+        .description = "an article's picture in the gallery, paged, zoomed and saved to the album, the picture group with its captions and comment panel",
         .steps = {
             { "gallery", gallery },
             { "gallery page", galleryPage },

@@ -50,8 +50,8 @@ TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWithItsCaptions)
     const auto run = walk("gallery");
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
     EXPECT_EQ(afterLaunch(run.shown), (std::vector<std::string> {
-                                          "gallery: 图集：老街巷里的年味, picture 2/4",
-                                          "gallery page: paged to picture 3/4",
+                                          "gallery: 湖畔周末夜市开张 百余个小吃摊位排起长队, picture 1/2",
+                                          "gallery page: paged to picture 2/2",
                                           "gallery zoom: double tap: zoom 5.0",
                                           "gallery save: saved as IMG_0001.JPG",
                                           "group gallery: 4 captions, \"巷口挂起了红灯笼\"",

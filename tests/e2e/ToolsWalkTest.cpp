@@ -15,6 +15,9 @@ TEST_F(ToolsWalk, AddsAFavouriteSharesWithARewardPlaysTheVideoAndOpensAPicture)
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
     ASSERT_EQ(steps.size(), 11u);
 
+    // The tap on the favourite asked for the login first, and the favourite followed it.
+    EXPECT_EQ(steps[5].facts.flags, (std::map<std::string, bool> { { "kept before", false }, { "logged in before", false } }))
+        << steps[5].shown;
     const auto favourites = MyCollectUnit::getAllCollect();
     ASSERT_FALSE(favourites.empty());
     EXPECT_NE(favourites[0]->collectUrl.find("m=detail&id=1032"), std::string::npos);

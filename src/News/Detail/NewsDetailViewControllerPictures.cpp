@@ -9,6 +9,7 @@
 #include "Shell/MLNavigationController.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/PlexoPhotoView.h"
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -114,6 +115,16 @@ void NewsDetailViewController::showGroupGallery(bool /*first*/)
     auto navigation = navigationController();
     if (!navigation)
         return;
+    // A stored copy is drawn while this screen is itself being pushed, before its view is in the
+    // window: the gallery goes on top once that push has ended, or it is lost under this screen.
+    if (!view()->window()) {
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        base::RunLoop::main().after(0, [weak] {
+            if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()); self && self->view()->window())
+                self->showGroupGallery(true);
+        });
+        return;
+    }
     auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
     groupPicController = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(self, 0);
     groupPicController->delegate = self;

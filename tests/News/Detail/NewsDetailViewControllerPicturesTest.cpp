@@ -1,5 +1,6 @@
 #include "News/Detail/NewsDetailViewController.h"
 
+#include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "News/Detail/VideoCell.h"
 #include "Shell/MLNavigationController.h"
@@ -151,6 +152,22 @@ TEST_F(NewsDetailViewControllerPicturesTest, APictureGroupOpensInTheGroupGallery
     screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 0, std::make_shared<ui::ImageView>(ui::Rect {}));
     EXPECT_EQ(navigation->viewControllers().back(), gallery);
     EXPECT_FALSE(navigation->canDragBack);
+}
+
+// The stored copy is drawn while the article is itself being pushed; its gallery used to be pushed
+// then and lost under the article.
+TEST_F(NewsDetailViewControllerPicturesTest, AStoredPictureGroupOpensItsGalleryOnTopOfTheArticleBeingPushed)
+{
+    const nlohmann::json reply = { { "variable", { { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" },
+                                                     { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "一" } } } } } } };
+    ASSERT_TRUE(DataBaseOperations::shareInst().addnewDetailInfoAction_aid_content_comment("news", "7", reply.dump(), std::nullopt));
+    navigation->pushViewController(screen, false);
+    process.runUntilIdle();
+    ASSERT_EQ(navigation->viewControllers().size(), 3u);
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery, screen->groupPicController);
+    EXPECT_EQ(gallery->view()->window(), window);
 }
 
 TEST_F(NewsDetailViewControllerPicturesTest, TheVideoPlaysInItsRowAndSwitchesToFullScreenAndBack)
