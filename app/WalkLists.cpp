@@ -11,7 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
-#include <algorithm>
 
 namespace walkpart {
 
@@ -56,8 +55,11 @@ Result showList(WalkReader& r, Step& step, size_t shot)
         step.shown = "no home screen";
         return Result::Failed;
     }
-    if (r.slot<ListWalk>() && navigation->topViewController() == r.slot<ListWalk>()->list)
-        navigation->popViewControllerAnimated(false);
+    // The list before goes as a reader leaves it.
+    if (r.slot<ListWalk>() && navigation->topViewController() == r.slot<ListWalk>()->list && !backTo(r, nullptr)) {
+        step.shown = "the list before stayed on top";
+        return Result::Failed;
+    }
 
     auto channel = std::make_shared<NewsCatogoryEntity>();
     channel->cid = wanted.cid;
@@ -74,14 +76,17 @@ Result showList(WalkReader& r, Step& step, size_t shot)
     tableView.layoutIfNeeded();
     const int lastSection = tableView.numberOfSections() - 1;
     const int lastRows = lastSection >= 0 ? tableView.numberOfRowsInSection(lastSection) : 0;
+    // The finger scrolls the row to the top, under its section's head, or to the end of the list:
+    // its last rows, the ad row and the load-more row.
+    bool scrolled = true;
     if (wanted.firstRow > 0 && wanted.firstRow < lastRows)
-        tableView.scrollToRowAtIndexPath({ lastSection, wanted.firstRow }, ui::TableViewScrollPosition::Top, false);
-    if (wanted.firstRow < 0) {
-        // The end of the list: its last rows, the ad row and the load-more row.
-        double bottom = std::max(0.0, tableView.contentSize().height - tableView.frame().height());
-        tableView.setContentOffset({ 0, bottom });
+        scrolled = scrollRowToTop(r, *list, { lastSection, wanted.firstRow });
+    else if (wanted.firstRow < 0)
+        scrolled = r.scrollTo(tableView, { 0, tableView.maximumContentOffset().y });
+    if (!scrolled) {
+        step.shown = base::Text::format("list %s did not scroll", wanted.cid);
+        return Result::Failed;
     }
-    tableView.layoutIfNeeded();
     // The pictures of the rows come from the server; give them a moment to arrive.
     r.waitSeconds(1.0);
 

@@ -1,9 +1,13 @@
 // The walk's steps through the shared media views: the inline video player on the demo video,
-// and the multi-photo picker over a library of the demo pictures.
+// paused and played again by its button, and the multi-photo picker over a library of the demo
+// pictures with two photos ticked.
 
 #include "app/WalkParts.h"
+#include "app/WalkViews.h"
+#include "app/WalkedList.h"
 
 #include "Model/Request/ApiConfig.h"
+#include "Shell/ParentController.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/MultipleSelectImageController.h"
 #include "Views/ZelkAssetCell.h"
@@ -11,6 +15,9 @@
 #include "platform/base/Text.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/services/FolderPhotoLibrary.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 #include <chrono>
@@ -23,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sheet that carries the player over the app, as the article screen's video row would.
-constexpr int kVideoSheetTag = 6105;
+// Where the player stands, 20 points under the common title bar.
+const ui::Rect kPlayerFrame { 10, 84, 300, 228 };
 // How far into the video the picture is taken.
 constexpr double kVideoSeconds = 1.0;
 
@@ -35,26 +42,86 @@ constexpr const char* kPhotos[] = { "n1001.jpg", "n1004.jpg", "g1033_1.jpg", "n1
 constexpr const char* kAlbum = "Trips";
 constexpr double kNewestPhoto = 1449990000;
 
+// The walk's own screen, pushed on the home stack: the player's owner under the common title bar,
+// as the article's video row is one (the tools walk plays the video there). As the article does
+// once its video is tapped, it prepares the player when it first appears, and it stops the player
+// when it leaves.
+class PlayerScreen final : public ParentController {
+public:
+    std::shared_ptr<MPMediaPlayerView> player;
+
+    void viewWillAppear(bool animated) override
+    {
+        ParentController::viewWillAppear(animated);
+        if (statusView)
+            statusView->setHidden(false);
+        if (!m_prepared) {
+            m_prepared = true;
+            player->doPrepareAction();
+        }
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        player->stopMediaAction();
+        ParentController::viewWillDisappear(animated);
+    }
+    void backButtonClicked() override { goback(); }
+
+protected:
+    void viewDidLoad() override
+    {
+        ParentController::viewDidLoad();
+        view()->setBackgroundColor(ui::Color::whiteColor());
+        showCommonNaiviTitleAction();
+        titleLabel->setText("视频");
+        player = MPMediaPlayerView::initWithFrame_mediaUrl(kPlayerFrame, ApiConfig::rootUrl("media/hill.mp4"));
+        view()->addSubview(player);
+    }
+
+private:
+    bool m_prepared = false;
+};
+
+// The reader taps the player's play/pause button, first bringing its tool bar back with a tap on
+// the video when it has hidden; true when the player then plays (`play`) or stands still.
+bool tapPlayButton(WalkReader& r, MPMediaPlayerView& player, bool play)
+{
+    if (player.toolBarStatus() != PlayerToolBarState::Shown) {
+        r.tap(*player.actionButton);
+        if (!r.waitFor([&player] { return player.toolBarStatus() == PlayerToolBarState::Shown; }))
+            return false;
+    }
+    r.tap(*player.playButton);
+    return player.mPlayer->playing() == play;
+}
+
 }
 
 Result videoPlayer(WalkReader& r, Step& step)
 {
-    auto window = r.app()->window;
-    auto sheet = std::make_shared<ui::View>(window->bounds());
-    sheet->setBackgroundColor(ui::Color::whiteColor());
-    sheet->setTag(kVideoSheetTag);
-    window->addSubview(sheet);
-    const std::string url = ApiConfig::rootUrl("media/hill.mp4");
-    auto player = MPMediaPlayerView::initWithFrame_mediaUrl({ 10, 84, 300, 228 }, url);
-    sheet->addSubview(player);
-    player->doPrepareAction();
-
-    const bool ready = r.waitFor([&] { return player->toolBarStatus() == 3 && player->mPlayer->currentTime() >= kVideoSeconds; });
-    if (!ready) {
-        step.shown = "the video did not play: " + url;
+    auto navigation = r.homeNavigation();
+    if (!navigation) {
+        step.shown = "no home stack";
         return Result::Failed;
     }
-    player->mPlayer->pause();
+    auto screen = std::make_shared<PlayerScreen>();
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, false);
+    auto player = screen->player;
+    // Ready, it plays by itself; the reader pauses it at once, plays it again and pauses it a
+    // little after the first second.
+    if (!player || !r.waitFor([&] { return player->toolBarStatus() == PlayerToolBarState::Shown && player->mPlayer->playing(); })) {
+        step.shown = "the video did not play: " + ApiConfig::rootUrl("media/hill.mp4");
+        return Result::Failed;
+    }
+    if (!tapPlayButton(r, *player, false) || !tapPlayButton(r, *player, true)) {
+        step.shown = "the play button did not pause and play the video";
+        return Result::Failed;
+    }
+    if (!r.waitFor([&] { return player->mPlayer->currentTime() >= kVideoSeconds; }) || !tapPlayButton(r, *player, false)) {
+        step.shown = base::Text::format("the video did not stop after %.0f s", kVideoSeconds);
+        return Result::Failed;
+    }
     auto frame = player->player()->currentFrame();
     if (!frame) {
         step.shown = "no picture decoded";
@@ -71,12 +138,10 @@ Result videoPlayer(WalkReader& r, Step& step)
 Result photoPicker(WalkReader& r, Step& step)
 {
     auto window = r.app()->window;
-    if (auto sheet = window->viewWithTag(kVideoSheetTag)) {
-        for (const auto& view : sheet->subviews()) {
-            if (auto player = std::dynamic_pointer_cast<MPMediaPlayerView>(view))
-                player->stopMediaAction();
-        }
-        sheet->removeFromSuperview();
+    // The reader leaves the player's screen, which stops the video for good.
+    if (walkviews::topAs<PlayerScreen>(r.homeNavigation()) && !backTo(r, nullptr)) {
+        step.shown = "the player's screen stayed";
+        return Result::Failed;
     }
 
     // The library: the demo pictures saved into the photo folder.
@@ -99,6 +164,8 @@ Result photoPicker(WalkReader& r, Step& step)
         ++saved;
     }
 
+    // Presented as the walk's own: the screens that open the picker (a post with photos) do not
+    // exist yet.
     auto picker = MultipleSelectImageController::initWithChooseArr({});
     picker->totalCount = 3;
     window->rootViewController()->presentViewController(picker, false);
@@ -107,16 +174,18 @@ Result photoPicker(WalkReader& r, Step& step)
         step.shown = base::Text::format("the grid stayed empty (%d photos saved)", saved);
         return Result::Failed;
     }
-    // The reader ticks two photos.
+    // The reader ticks the first and the third photo of the first row.
     auto& table = *picker->contentTableView();
     table.layoutIfNeeded();
-    if (auto row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }))) {
-        row->slots[0].imageViewButton->sendActions(ui::ControlEvent::TouchUpInside);
-        row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
-        if (row)
-            row->slots[2].imageViewButton->sendActions(ui::ControlEvent::TouchUpInside);
+    for (size_t slot : { size_t(0), size_t(2) }) {
+        auto row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
+        if (!row || !row->slots[slot].entity) {
+            step.shown = base::Text::format("no photo %zu in the first row", slot + 1);
+            return Result::Failed;
+        }
+        r.tap(*row->slots[slot].imageViewButton);
+        base::RunLoop::main().runUntilIdle();
     }
-    base::RunLoop::main().runUntilIdle();
     step.facts.counts["photos"] = int64_t(picker->showArray().size());
     step.facts.counts["rows"] = table.numberOfRowsInSection(0);
     step.facts.counts["chosen"] = int64_t(picker->selectArray().size());

@@ -7,12 +7,66 @@
 
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/BupViewController.h"
+#include "Shell/MLNavigationController.h"
+#include "Shell/ParentController.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-
-#include <algorithm>
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 namespace walkpart {
+
+namespace {
+
+// How far past its end a finger pulls a list: beyond the footer's 20 points.
+constexpr double kPullPastEnd = 80;
+// Real seconds a screen takes to leave the stack after the finger or the tap.
+constexpr double kBackWait = 1.0;
+
+// One finger up from near the bottom of what the table shows, `kPullPastEnd` points further than
+// the content goes, held still and lifted.
+void pullPastEnd(WalkReader& r, ui::TableView& table)
+{
+    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
+    const ui::Point from { shown.midX(), shown.maxY() - 40 };
+    r.slide(from, { from.x, from.y - kPullPastEnd }, 12);
+}
+
+}
+
+bool backTo(WalkReader& r, const std::shared_ptr<ui::ViewController>& screen)
+{
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(r.homeNavigation());
+    if (!navigation || !r.app()->window)
+        return false;
+    const ui::Rect window = r.app()->window->bounds();
+    auto& loop = base::RunLoop::main();
+    while (navigation->viewControllers().size() > 1 && navigation->topViewController() != screen) {
+        const auto top = navigation->topViewController();
+        // The screen slides out, leaves the stack, and the stack stands in place again.
+        const auto gone = [&] { return navigation->topViewController() != top && navigation->view()->frame().minX() == 0; };
+        r.slide({ window.minX() + 30, window.midY() }, { window.maxX() - 20, window.midY() }, 10);
+        if (loop.runUntil(gone, kBackWait))
+            continue;
+        auto titled = std::dynamic_pointer_cast<ParentController>(top);
+        auto back = titled ? titled->leftItemButton : nullptr;
+        if (!back || back->isHidden() || back->window() != r.app()->window)
+            return false;
+        r.tap(*back);
+        if (!loop.runUntil(gone, kBackWait))
+            return false;
+    }
+    return !screen || navigation->topViewController() == screen;
+}
+
+bool scrollRowToTop(WalkReader& r, HomeTableViewController& list, const ui::IndexPath& row)
+{
+    auto& table = *list.tableView;
+    const double head = table.style() == ui::TableViewStyle::Plain ? list.tableView_heightForHeaderInSection(table, row.section) : 0;
+    return r.scrollTo(table, { 0, table.rectForRowAtIndexPath(row).minY() - table.contentInset().top - head });
+}
 
 std::shared_ptr<WalkedList> pushChannelList(WalkReader& r, std::shared_ptr<NewsCatogoryEntity> channel)
 {
@@ -21,6 +75,9 @@ std::shared_ptr<WalkedList> pushChannelList(WalkReader& r, std::shared_ptr<NewsC
         return nullptr;
     auto list = std::make_shared<WalkedList>();
     list->topForumunit = std::move(channel);
+    // Pushed as the walk's own screen: the app opens a channel's list on a screen of its own only
+    // from a "list" row or an address, which name no channel style, and the walk's list counts the
+    // replies it handles.
     navigation->pushViewController(list, false);
     // Loading the view draws the stored page, if any, and sends the first request.
     list->view();
@@ -73,19 +130,26 @@ Result newsListPage2(WalkReader& r, Step& step)
     }
     const size_t before = list->listArray.size();
     const int replies = list->networkReplies + list->failures;
-    // As the footer's trigger does.
-    list->freshPos = 1;
-    list->reloading = true;
-    list->getMoreData();
+    // The reader scrolls to the end of the list and pulls on past it: let go there, the footer
+    // asks for the next page.
+    auto& table = *list->tableView;
+    if (!r.scrollTo(table, { 0, table.maximumContentOffset().y })) {
+        step.shown = "the list did not scroll to its end";
+        return Result::Failed;
+    }
+    pullPastEnd(r, table);
+    // The footer holds the content up for a moment, then asks.
+    if (!r.waitFor([&] { return list->page == 2; })) {
+        step.shown = "the pull past the end asked for no page 2";
+        return Result::Failed;
+    }
     const bool answered = r.waitFor([&] { return list->networkReplies + list->failures > replies; });
     if (!answered || list->failures > 0) {
         step.shown = answered ? "page 2 failed" : "no answer for page 2";
         return Result::Failed;
     }
-    // Show the seam between the pages.
-    auto& table = *list->tableView;
-    double bottom = std::max(0.0, table.contentSize().height - table.frame().height());
-    table.setContentOffset({ 0, bottom });
+    // The table stays where the finger left it: the seam between the pages.
+    r.waitFor([&table] { return !table.isDragging() && !table.isDecelerating(); });
     step.shown = base::Text::format("page %d: %zu rows after %zu%s", list->page, list->listArray.size(), before,
         list->refreshFooterView ? ", more to come" : "");
     return Result::Passed;

@@ -4,8 +4,10 @@
 // opened text, a sub-category grid and the focus carousel.
 
 #include "app/WalkParts.h"
+#include "app/WalkViews.h"
 #include "app/WalkedList.h"
 
+#include "Community/AskAnswerTableViewCell.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
@@ -13,12 +15,13 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/ItemlistViewController.h"
-#include "News/Lists/QuestionTags.h"
 #include "News/Lists/SudokuViewController.h"
 #include "News/Lists/SwitchScrollView.h"
+#include "Shell/LeftDrawerViewController.h"
 #include "Shell/ParentController.h"
 #include "Special/SpecialViewController.h"
 #include "platform/base/Text.h"
+#include "platform/ui/DrawerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -28,6 +31,8 @@
 namespace walkpart {
 
 namespace {
+
+using walkviews::topAs;
 
 std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, int style = 0)
 {
@@ -53,7 +58,8 @@ std::pair<std::string, std::string> screenOf(const std::shared_ptr<ui::ViewContr
     return { "another screen", {} };
 }
 
-// A screen that shows the focus carousel of a list's first page under the common title bar.
+// The walk's own screen, pushed on the home stack: the focus carousel of a list's first page
+// under the common title bar, turning by itself.
 class CarouselScreen : public ParentController {
 public:
     std::vector<std::shared_ptr<NewsUnit>> items;
@@ -89,24 +95,28 @@ Result openingList(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.slot<OpeningWalk>() = std::make_shared<OpeningWalk>();
-    auto list = std::make_shared<WalkedList>();
+    auto list = pushChannelList(r, channel("1", "要闻"));
     r.slot<OpeningWalk>()->list = list;
-    list->topForumunit = channel("1", "要闻");
-    navigation->pushViewController(list, false);
-    list->view();
-    if (!r.waitFor([list] { return list->networkReplies + list->failures > 0; }) || list->listArray.empty()) {
+    if (!waitForFirstAnswer(r, *list) || list->listArray.empty()) {
         step.shown = "no first page";
         return Result::Failed;
     }
     const size_t first = list->listArray.size();
     // The load-more row after the last item, tapped as a reader does.
-    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, int(first) });
+    auto& table = *list->tableView;
+    if (!r.tapRow(table, { 1, int(first) }) || list->page != 2) {
+        step.shown = base::Text::format("%zu rows; the load-more row asked for no page 2", first);
+        return Result::Failed;
+    }
     if (!r.waitFor([list] { return list->networkReplies + list->failures > 1; }) || list->listArray.size() <= first) {
         step.shown = base::Text::format("%zu rows, page 2 not appended", first);
         return Result::Failed;
     }
-    auto& table = *list->tableView;
-    table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+    // On down to the end of page 2 by finger.
+    if (!r.scrollTo(table, { 0, table.maximumContentOffset().y })) {
+        step.shown = base::Text::format("%zu rows; the list did not scroll to its end", list->listArray.size());
+        return Result::Failed;
+    }
     step.shown = base::Text::format("%zu rows, then %zu after the load-more row", first, list->listArray.size());
     return Result::Passed;
 }
@@ -119,7 +129,11 @@ Result tapListRow(WalkReader& r, Step& step, const char* func)
         step.shown = "no list";
         return Result::Failed;
     }
-    navigation->popToViewController(list, false);
+    // Back to the list from what the row before opened.
+    if (!backTo(r, list)) {
+        step.shown = "the screen before stayed on top of the list";
+        return Result::Failed;
+    }
     int section = 1;
     int row = -1;
     if (std::string_view(func) == "focus") {
@@ -136,7 +150,23 @@ Result tapListRow(WalkReader& r, Step& step, const char* func)
         step.shown = base::Text::format("no %s row", func);
         return Result::Failed;
     }
-    list->tableView_didSelectRowAtIndexPath(*list->tableView, { section, row });
+    auto& table = *list->tableView;
+    if (section == 0) {
+        // A head of several focus pictures turns by itself: the reader waits for the first one.
+        if (!r.scrollTo(table, { 0, table.minimumContentOffset().y })) {
+            step.shown = "the list did not scroll to its head";
+            return Result::Failed;
+        }
+        auto carousel = walkviews::findView<SwitchScrollView>(table.cellForRowAtIndexPath({ 0, 0 }), [](const auto&) { return true; });
+        if (carousel && !r.waitFor([carousel] { return carousel->currentPage == 0; })) {
+            step.shown = "the focus pictures never came round to the first";
+            return Result::Failed;
+        }
+    }
+    if (!r.tapRow(table, { section, row })) {
+        step.shown = base::Text::format("row %d (%s) could not be tapped", row, func);
+        return Result::Failed;
+    }
     r.settleAfterPush();
     auto top = navigation->topViewController();
     if (top == list) {
@@ -164,9 +194,10 @@ Result tapFocusPicture(WalkReader& r, Step& step) { return tapListRow(r, step, "
 std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category)
 {
     auto navigation = r.homeNavigation();
-    if (!navigation)
+    if (!navigation || !backTo(r, nullptr))
         return nullptr;
-    navigation->popToRootViewControllerAnimated(false);
+    // Pushed as the walk's own: no screen of the app opens a menu channel or a question channel
+    // on a screen of its own yet.
     auto screen = std::make_shared<ItemlistViewController>();
     screen->showOneView = true;
     screen->categoryEntity = category;
@@ -175,17 +206,55 @@ std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std:
     return screen;
 }
 
+// The drawer frame open on `side` (none: closed), standing still.
+bool drawerSettled(ui::DrawerController& drawer, ui::DrawerSide side)
+{
+    const double x = side == ui::DrawerSide::Left ? drawer.maximumLeftDrawerWidth() : 0;
+    return drawer.openSide() == side && drawer.centerContainerView()->frame().minX() == x;
+}
+
 Result newsSearch(WalkReader& r, Step& step)
 {
-    auto screen = pushSingleList(r, channel("-1", "新闻搜索"));
-    if (!screen) {
-        step.shown = "no home stack";
+    // The news search opens from the left drawer's menu: the home's left button, then the row.
+    auto navigation = r.homeNavigation();
+    auto drawer = r.app()->drawerController;
+    auto left = drawer ? std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController()) : nullptr;
+    if (!navigation || !left || !backTo(r, nullptr)) {
+        step.shown = "no home screen with a left drawer";
         return Result::Failed;
     }
+    auto home = walkviews::homeOf(navigation);
+    if (!home || !home->leftbutton) {
+        step.shown = "no home screen";
+        return Result::Failed;
+    }
+    r.tap(*home->leftbutton);
+    if (!r.waitFor([&] { return drawerSettled(*drawer, ui::DrawerSide::Left); })) {
+        step.shown = "the left drawer did not open";
+        return Result::Failed;
+    }
+    if (!r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::SearchRow })
+        || !r.waitFor([&] { return topAs<ItemlistViewController>(navigation) && drawerSettled(*drawer, ui::DrawerSide::None); })) {
+        step.shown = "the drawer's search row opened no search";
+        return Result::Failed;
+    }
+    auto screen = topAs<ItemlistViewController>(navigation);
     auto list = screen->contentNewsView;
+    r.settleAfterPush();
+    // The search opens with its field taking the keyboard; a reader taps it when it does not.
+    if (!list->searchBar->isEditing())
+        r.tap(*list->searchBar->searchField());
     const std::string words = "夜市";
-    list->searchBar->setText(words);
-    list->searchBarSearchButtonClicked(*list->searchBar);
+    if (!r.type(words)) {
+        step.shown = "the search field took no words";
+        return Result::Failed;
+    }
+    // The search key searches; the field keeps the return itself, so the key reports no return.
+    r.pressReturn();
+    if (list->query != words) {
+        step.shown = "the search key searched for nothing";
+        return Result::Failed;
+    }
     if (!r.waitFor([list] { return list->getDataFinishedDidExcuted; }) || list->listArray.empty()) {
         step.shown = "no results for " + words;
         return Result::Failed;
@@ -225,7 +294,8 @@ Result questionChannel(WalkReader& r, Step& step)
         step.shown = "no questions";
         return Result::Failed;
     }
-    // The first question whose text is folded opens in place.
+    // The first question whose text is folded opens in place: the reader brings its row in,
+    // taps its "more" button, and scrolls the opened row to the top.
     int opened = -1;
     for (size_t i = 0; i < list->listArray.size() && opened < 0; ++i) {
         auto* question = std::get_if<std::shared_ptr<AskInfoDetailEntity>>(&list->listArray[i]);
@@ -233,8 +303,22 @@ Result questionChannel(WalkReader& r, Step& step)
             opened = int(i);
     }
     if (opened >= 0) {
-        list->contentMoreButtonClicked(QuestionTags::kContentMoreBase + opened);
-        list->tableView->scrollToRowAtIndexPath({ 1, opened }, ui::TableViewScrollPosition::Top, false);
+        auto& table = *list->tableView;
+        auto question = std::get<std::shared_ptr<AskInfoDetailEntity>>(list->listArray[size_t(opened)]);
+        if (!scrollRowToTop(r, *list, { 1, opened })) {
+            step.shown = base::Text::format("question %d did not come to the top", opened);
+            return Result::Failed;
+        }
+        auto row = std::dynamic_pointer_cast<AskAnswerTableViewCell>(table.cellForRowAtIndexPath({ 1, opened }));
+        if (!row || row->contentMoreButton->isHidden()) {
+            step.shown = base::Text::format("question %d shows no \"more\" button", opened);
+            return Result::Failed;
+        }
+        r.tap(*row->contentMoreButton);
+        if (!question->isContentOpen || !scrollRowToTop(r, *list, { 1, opened })) {
+            step.shown = base::Text::format("question %d did not open", opened);
+            return Result::Failed;
+        }
     }
     auto window = list->view()->window();
     const bool barOnScreen = list->questionBar && list->questionBar->superview() && window
@@ -253,7 +337,11 @@ Result subCategoryGrid(WalkReader& r, Step& step)
         step.shown = "no home stack";
         return Result::Failed;
     }
-    navigation->popToRootViewControllerAnimated(false);
+    if (!backTo(r, nullptr)) {
+        step.shown = "the screen before stayed on top";
+        return Result::Failed;
+    }
+    // Pushed as the walk's own: no screen of the app opens the grid yet.
     auto grid = std::make_shared<SudokuViewController>();
     grid->categoryEntity = channel("7", "服务");
     navigation->pushViewController(grid, true);
@@ -277,7 +365,10 @@ Result focusCarousel(WalkReader& r, Step& step)
         step.shown = "no focus items";
         return Result::Failed;
     }
-    navigation->popToRootViewControllerAnimated(false);
+    if (!backTo(r, nullptr)) {
+        step.shown = "the screen before stayed on top";
+        return Result::Failed;
+    }
     auto screen = std::make_shared<CarouselScreen>();
     screen->items = list->rollArray;
     navigation->pushViewController(screen, false);

@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -88,13 +89,27 @@ Result pushOpened(WalkReader& r, Step& step)
 {
     const auto& alerts = ui::Application::shared().visibleAlerts();
     if (!alerts.empty()) {
+        // The reader taps the alert's "查看" button.
+        auto alert = alerts.back();
+        if (alert->numberOfButtons() < 2) {
+            step.shown = "the alert has no button to open the message";
+            return Result::Failed;
+        }
         auto stack = selectedStack(*r.app());
         const auto before = stack ? stack->topViewController() : nullptr;
-        alerts.back()->clickButtonAtIndex(1);
+        r.app()->window->layoutIfNeeded();
+        r.tap(*alert->buttons()[1]);
+        if (alert->isVisible()) {
+            step.shown = "the tap on \"" + alert->buttonTitleAtIndex(1) + "\" left the alert up";
+            return Result::Failed;
+        }
         r.waitFor([&] { return !stack || stack->topViewController() != before; });
         r.settleAfterPush();
+        step.shown = describeTop(*r.app());
+        return Result::Passed;
     }
-    step.shown = describeTop(*r.app());
+    // A message the inbox already held (a run on the same home) is stored, not offered.
+    step.shown = "no alert to answer: " + describeTop(*r.app());
     return Result::Passed;
 }
 

@@ -1,19 +1,24 @@
-// The walk's steps through the in-app web page and the article's neighbours: a link of the demo
-// article (or its web item) opened in the web page, the page's action sheet, a pull past the end
-// of the article that brings in the next one's panel, and a swipe that opens it.
+// The walk's steps through the in-app web page and the article's neighbours: the demo article's
+// web item tapped open in the web page, the page's action sheet opened and cancelled, a pull past
+// the end of the article that brings in the next one's panel, and a swipe that opens it.
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
+#include "app/WalkedList.h"
 
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "News/Detail/ArticleLayout.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/LevelActionSheet.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Detail/PanTitleView.h"
+#include "News/Detail/ToolBar.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PushTransition.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -21,12 +26,123 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace walkpart {
 
 namespace {
 
-using walkviews::firstLink;
 using walkviews::topAs;
+
+// The row of the article's web item, below its comments; none without one.
+std::optional<ui::IndexPath> webItemRow(NewsDetailViewController& article)
+{
+    const auto inputs = article.tableInputs();
+    auto& table = *article.tableview;
+    for (int section = 0; section < table.numberOfSections(); ++section) {
+        for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+            if (ArticleLayout::rowKind(inputs, section, row) == ArticleLayout::Row::Ad)
+                return ui::IndexPath { section, row };
+        }
+    }
+    return std::nullopt;
+}
+
+// Points a dragging finger keeps from the edges of the part of the page it drags, and the most
+// slides one scroll takes.
+constexpr double kFingerMargin = 24;
+constexpr int kMaxSlides = 40;
+
+// The part of the article's page a finger can drag: what the window shows of it above the bottom
+// tool bar, when that shows.
+ui::Rect freePageArea(WalkReader& r, NewsDetailViewController& article)
+{
+    auto& table = *article.tableview;
+    ui::Rect area = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
+    if (auto bar = article.qoToolbar; bar && !bar->isHidden() && bar->window()) {
+        const double top = bar->convertRectTo(bar->bounds(), nullptr).minY();
+        if (top > area.minY() && top < area.maxY())
+            area = { area.minX(), area.minY(), area.width(), top - area.minY() };
+    }
+    return area;
+}
+
+// One finger along `path`, a leg of 8 frames (1/60 s of real time apart) between each two points,
+// held still for a frame and lifted.
+void drag(WalkReader& r, const std::vector<ui::Point>& path)
+{
+    const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
+    ui::TouchDispatcher finger(r.app()->window);
+    finger.touchesBegan({ { 1, path.front() } });
+    for (size_t leg = 1; leg < path.size(); ++leg) {
+        for (int i = 1; i <= 8; ++i) {
+            nextFrame();
+            const ui::Point from = path[leg - 1], to = path[leg];
+            finger.touchesMoved({ { 1, { from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8 } } });
+        }
+    }
+    nextFrame();
+    finger.touchesMoved({ { 1, path.back() } });
+    finger.touchesEnded({ { 1, path.back() } });
+}
+
+// Scrolls the article's page by finger until its content offset is `y` (kept within the valid
+// offsets), sliding only where the bottom tool bar leaves the page free: the reader's scroll starts
+// its slides at the page's edge, where the bar takes the finger.
+bool scrollPageTo(WalkReader& r, NewsDetailViewController& article, double y)
+{
+    auto& table = *article.tableview;
+    const double target = std::clamp(y, table.minimumContentOffset().y, std::max(table.minimumContentOffset().y, table.maximumContentOffset().y));
+    for (int i = 0; i < kMaxSlides; ++i) {
+        r.waitFor([&table] { return !table.isDragging() && !table.isDecelerating(); });
+        const double want = target - table.contentOffset().y;
+        if (std::abs(want) < 0.5)
+            return true;
+        const ui::Rect area = freePageArea(r, article).inset(kFingerMargin, kFingerMargin);
+        if (area.isEmpty())
+            return false;
+        // The finger moves against the content, from the side the content comes in from.
+        const double move = std::clamp(want, -area.height(), area.height());
+        const ui::Point from { area.midX(), move > 0 ? area.maxY() : area.minY() };
+        const ui::Point to { from.x, from.y - move };
+        // The content follows the finger once it moved far enough to be a pan: a shorter move
+        // goes past and comes back.
+        constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
+        if (std::abs(move) < past)
+            drag(r, { from, { to.x, to.y - (move > 0 ? past : -past) }, to });
+        else
+            drag(r, { from, to });
+    }
+    return false;
+}
+
+// Scrolls the row of the article's page to the middle of the part a finger can drag, and taps it.
+bool tapPageRow(WalkReader& r, NewsDetailViewController& article, const ui::IndexPath& row)
+{
+    auto& table = *article.tableview;
+    const ui::Rect page = table.convertRectTo(table.bounds(), nullptr);
+    const ui::Rect free = freePageArea(r, article);
+    const ui::Rect rect = table.rectForRowAtIndexPath(row);
+    scrollPageTo(r, article, rect.midY() - (free.midY() - page.minY()));
+    const ui::Rect shown = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(freePageArea(r, article));
+    if (shown.isEmpty())
+        return false;
+    r.tap(shown.center());
+    return true;
+}
+
+// The action sheet's cancel button, along the bottom of its panel.
+std::shared_ptr<ui::Button> cancelButtonOf(const LevelActionSheet& sheet)
+{
+    for (const auto& view : sheet.toolsView ? sheet.toolsView->subviews() : std::vector<std::shared_ptr<ui::View>> {}) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->title() == "取消")
+            return button;
+    }
+    return nullptr;
+}
 
 }
 
@@ -38,28 +154,23 @@ Result webPage(WalkReader& r, Step& step)
     auto navigation = r.homeNavigation();
     auto article = topAs<NewsDetailViewController>(navigation);
     if (!article) {
-        step.shown = "no article to open a link from";
+        step.shown = "no article to open a web page from";
         return Result::Failed;
     }
-    auto page = std::make_shared<CustomWebViewController>();
-    page->ndate = base::Date::now();
-    if (auto link = firstLink(article->ndUnit()->text)) {
-        // As a tapped link opens it: the address as it is.
-        page->showUrl = link->second;
-        page->shareTitle = link->first;
-        page->urlType = 2;
-    } else if (const auto& ad = article->ndUnit()->adBlockUnit; ad && ad->func == "web") {
-        // As the article's web item opens it: with the reader's parameters.
-        page->showUrl = ad->funcstr;
-        page->shareTitle = ad->title;
-        page->func = ad->func;
-        page->urlType = 0;
-    } else {
-        step.shown = "the article has neither a link nor a web item";
+    // The reader taps the article's web item, which opens its page with the reader's parameters.
+    // The link in the body's text opens the same page, but no text view reports the link under a
+    // tap yet.
+    const auto& ad = article->ndUnit()->adBlockUnit;
+    const auto adRow = webItemRow(*article);
+    if (!ad || ad->func != "web" || !adRow) {
+        step.shown = "the article has no web item";
         return Result::Failed;
     }
-    page->setHidesBottomBarWhenPushed(true);
-    ui::PushTransition::push(*navigation, page);
+    if (!tapPageRow(r, *article, *adRow) || !r.waitFor([navigation] { return topAs<CustomWebViewController>(navigation) != nullptr; })) {
+        step.shown = "the tap on the web item opened no web page";
+        return Result::Failed;
+    }
+    auto page = topAs<CustomWebViewController>(navigation);
     const bool loaded = r.waitFor([page] { return page->webView && !page->webView->isLoading() && !page->webView->request().url.empty(); });
     r.settleAfterPush();
     if (!loaded) {
@@ -78,11 +189,11 @@ Result webPage(WalkReader& r, Step& step)
 Result webActionSheet(WalkReader& r, Step& step)
 {
     auto page = topAs<CustomWebViewController>(r.homeNavigation());
-    if (!page) {
-        step.shown = "no web page";
+    if (!page || !page->rightItemButton || page->rightItemButton->isHidden()) {
+        step.shown = "no web page with its more button";
         return Result::Failed;
     }
-    page->rightItemButton->sendActions(ui::ControlEvent::TouchUpInside);
+    r.tap(*page->rightItemButton);
     r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
     const bool shown = page->actionSheet && page->actionSheet->superview();
     step.shown = shown ? "the sheet over \"" + page->titleLabel->text() + "\"" : "no action sheet";
@@ -92,21 +203,38 @@ Result webActionSheet(WalkReader& r, Step& step)
 Result nextArticlePanel(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
-    if (auto page = topAs<CustomWebViewController>(navigation); page && page->actionSheet) {
-        page->actionSheet->cancelButtonClicked();
-        r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+    if (auto page = topAs<CustomWebViewController>(navigation)) {
+        // The sheet's cancel button, then back to the article.
+        if (auto sheet = page->actionSheet; sheet && sheet->superview()) {
+            auto cancel = cancelButtonOf(*sheet);
+            if (!cancel) {
+                step.shown = "the action sheet has no cancel button";
+                return Result::Failed;
+            }
+            r.tap(*cancel);
+            r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+            if (sheet->superview()) {
+                step.shown = "the action sheet stayed after its cancel button";
+                return Result::Failed;
+            }
+        }
+        const auto& stack = navigation->viewControllers();
+        if (stack.size() < 2 || !backTo(r, stack[stack.size() - 2])) {
+            step.shown = "the web page stayed on top";
+            return Result::Failed;
+        }
     }
-    if (navigation)
-        navigation->popViewControllerAnimated(false);
     auto article = topAs<NewsDetailViewController>(navigation);
     if (!article || !article->ndUnit() || !article->nextDetailTextView) {
         step.shown = "no article with a next panel";
         return Result::Failed;
     }
-    // To the end of the article, then a finger pulls 150 pt further up.
+    // To the end of the article by finger, then a finger pulls 150 pt further up.
     auto& table = *article->tableview;
-    const double end = std::max(0.0, table.contentSize().height - table.frame().height());
-    table.setContentOffset({ 0, end });
+    if (!scrollPageTo(r, *article, table.maximumContentOffset().y)) {
+        step.shown = "the article did not scroll to its end";
+        return Result::Failed;
+    }
     ui::TouchDispatcher touches(r.app()->window);
     const double x = ui::Screen::main().bounds().width() / 2;
     const double y = ui::Screen::main().bounds().height() - 100;

@@ -22,12 +22,13 @@ TEST_F(MediaWalk, ShowsTheVideoPlayerOnADecodedFrameAndThePickerOverTheDemoPhoto
     EXPECT_EQ(steps[5].shown, "8 photos in 3 rows, 2 chosen") << "the album's copies are listed once";
 
     // The player's picture: the video's sky inside the embedded frame, the tool bar along its
-    // bottom edge, white around it.
+    // bottom edge, its screen white beside and below it.
     auto player = ui::Image::fromFile(steps[4].picture, 2.0);
     ASSERT_TRUE(player);
     const auto sky = player->pixelAt(320, 2 * (84 + 60));
     EXPECT_GT(sky.b, sky.r) << "the decoded frame";
-    EXPECT_EQ(player->pixelAt(4, 4), (ui::Rgba { 255, 255, 255, 255 }));
+    EXPECT_EQ(player->pixelAt(2 * 4, 2 * (84 + 100)), (ui::Rgba { 255, 255, 255, 255 }));
+    EXPECT_EQ(player->pixelAt(2 * 160, 2 * (84 + 228 + 40)), (ui::Rgba { 255, 255, 255, 255 }));
     // The seek bar's played part, red, in the tool bar 20 points above the frame's bottom.
     const auto played = player->pixelAt(2 * 60, 2 * (84 + 228 - 20));
     EXPECT_GT(played.r, 180) << "the tool bar's seek bar";

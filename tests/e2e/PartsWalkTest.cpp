@@ -70,7 +70,7 @@ TEST_F(PartsWalk, ArticlesOpenTheirLinkTheirNeighbourAndTheirBodyAtEachFontSize)
     EXPECT_EQ(afterLaunch(run.shown), (std::vector<std::string> {
                                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
                                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
-                                          "web page: \"岱川日报读者节\" at /web/activity.html as linked",
+                                          "web page: \"岱川日报读者节\" at /web/activity.html with the reader",
                                           "web action sheet: the sheet over \"岱川日报读者节\"",
                                           "next article panel: next: 连日降雨后 城区泉水水位回升至今年最高",
                                           "next article: article 1002 \"连日降雨后 城区泉水水位回升至今年最高\" in place of the last, 2 screens",
