@@ -113,96 +113,6 @@ bool backToHome(WalkReader& r)
     return navigation->topViewController() == home;
 }
 
-}
-
-// A finger on the part of a scroll view that no bar covers: as WalkReader::scrollTo, with each
-// slide between points where the window's hit test reaches the scroll view (the reader's own
-// slides start at the edge of what the window shows, which may lie under an article's bottom
-// bar or a gallery's).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset)
-{
-    if (!r.app() || !r.app()->window)
-        return false;
-    const auto& window = r.app()->window;
-    constexpr double margin = 24;
-    const ui::Point low = scroll.minimumContentOffset(), high = scroll.maximumContentOffset();
-    const ui::Point target { std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y)) };
-    const auto reaches = [&](ui::Point at) {
-        auto hit = window->hitTest(at);
-        return hit && (hit.get() == &scroll || hit->isDescendantOf(&scroll));
-    };
-    for (int slides = 0; slides < 40; ++slides) {
-        r.waitFor([&scroll] { return !scroll.isDragging() && !scroll.isDecelerating(); });
-        const ui::Point now = scroll.contentOffset();
-        const double dx = target.x - now.x, dy = target.y - now.y;
-        if (std::abs(dx) < 0.5 && std::abs(dy) < 0.5)
-            return true;
-        const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(margin, margin);
-        double top = area.minY(), bottom = area.maxY();
-        // What covers the scroll view for a moment, such as a busy mark, goes first.
-        const auto span = [&] {
-            top = area.minY();
-            bottom = area.maxY();
-            while (bottom > top && !reaches({ area.midX(), bottom }))
-                bottom -= 4;
-            while (top < bottom && !reaches({ area.midX(), top }))
-                top += 4;
-            return bottom - top >= 2 * margin;
-        };
-        if (!r.waitFor(span))
-            return false;
-        // The finger starts on the side the content comes in from and moves at most the span.
-        const auto move = [](double want, double min, double max, double& start) {
-            const double length = std::clamp(-want, -(max - min), max - min);
-            start = length < 0 ? max : length > 0 ? min : (min + max) / 2;
-            return length;
-        };
-        ui::Point from;
-        const double mx = move(dx, area.minX(), area.maxX(), from.x);
-        const double my = move(dy, top, bottom, from.y);
-        const ui::Point to { from.x + mx, from.y + my };
-        // A move shorter than a pan's start goes past and comes back.
-        const double length = std::hypot(mx, my);
-        constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
-        std::vector<ui::Point> path { from };
-        if (length < past)
-            path.push_back({ to.x + mx / length * past, to.y + my / length * past });
-        path.push_back(to);
-        ui::TouchDispatcher finger(window);
-        const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
-        finger.touchesBegan({ { 1, path.front() } });
-        for (size_t leg = 1; leg < path.size(); ++leg) {
-            for (int i = 1; i <= 8; ++i) {
-                nextFrame();
-                const ui::Point a = path[leg - 1], b = path[leg];
-                finger.touchesMoved({ { 1, { a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8 } } });
-            }
-        }
-        nextFrame();
-        finger.touchesMoved({ { 1, path.back() } });
-        finger.touchesEnded({ { 1, path.back() } });
-    }
-    return false;
-}
-
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row)
-{
-    if (row.section < 0 || row.row < 0 || row.section >= table.numberOfSections() || row.row >= table.numberOfRowsInSection(row.section))
-        return false;
-    const ui::Rect rect = table.rectForRowAtIndexPath(row);
-    if (!scrollByFinger(r, table, { table.contentOffset().x, rect.midY() - table.bounds().height() / 2 }))
-        return false;
-    table.layoutIfNeeded();
-    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
-    const ui::Rect now = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(shown);
-    if (now.isEmpty())
-        return false;
-    r.tap(now.center());
-    return true;
-}
-
-namespace {
-
 // The row of a home list that shows the article: a news row of the list, or the focus picture
 // (row 0 of section 0), which shows the first focus item.
 std::optional<ui::IndexPath> rowOfArticle(const HomeTableViewController& list, const std::string& id)
@@ -254,7 +164,7 @@ Result article(WalkReader& r, Step& step)
     }
     auto& table = *list->tableView;
     const int section = table.numberOfRowsInSection(0) > 0 ? 0 : 1;
-    const bool tapped = tapRowByFinger(r, table, { section, 0 });
+    const bool tapped = r.tapRow(table, { section, 0 });
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     if (!tapped || !screen) {
         step.shown = "the tap on the first row opened no article";
@@ -294,7 +204,7 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
         auto row = list ? rowOfArticle(*list, id) : std::nullopt;
         if (!row)
             continue;
-        if (!tapRowByFinger(r, *list->tableView, *row)) {
+        if (!r.tapRow(*list->tableView, *row)) {
             step.shown = base::Text::format("the row of article %s did not come into view", id);
             return Result::Failed;
         }

@@ -18,8 +18,6 @@
 namespace walkpart {
 
 // Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 namespace {
 
@@ -35,7 +33,7 @@ bool scrollToBody(WalkReader& r, NewsDetailViewController& screen)
     for (int section = 0; section < screen.tableview->numberOfSections(); ++section)
         for (int row = 0; row < screen.tableview->numberOfRowsInSection(section); ++row)
             if (ArticleLayout::rowKind(in, section, row) == ArticleLayout::Row::Body)
-                return scrollByFinger(r, *screen.tableview, { 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
+                return r.scrollTo(*screen.tableview, { 0, screen.tableview->rectForRowAtIndexPath({ section, row }).minY() });
     return false;
 }
 

@@ -31,8 +31,6 @@
 namespace walkpart {
 
 // Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 namespace {
 
@@ -220,7 +218,7 @@ Result videoInline(WalkReader& r, Step& step)
     }
     // The video row scrolled up by finger to the top, and its play mark tapped.
     auto& table = *screen->tableview;
-    if (!scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ 2, 1 }).minY() })) {
+    if (!r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ 2, 1 }).minY() })) {
         step.shown = "the video row did not scroll into view";
         return Result::Failed;
     }
@@ -305,7 +303,7 @@ Result pictureInGallery(WalkReader& r, Step& step)
     }
     auto& table = *screen->tableview;
     const ui::Rect place = table.convertRectFrom(picture->bounds(), picture.get());
-    if (!scrollByFinger(r, table, { 0, place.midY() - table.bounds().height() / 2 })) {
+    if (!r.scrollTo(table, { 0, place.midY() - table.bounds().height() / 2 })) {
         step.shown = "the picture did not scroll into view";
         return Result::Failed;
     }

@@ -20,8 +20,6 @@
 namespace walkpart {
 
 // Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 namespace {
 
@@ -41,7 +39,7 @@ std::shared_ptr<NewsDetailViewController> articleOnTop(const std::shared_ptr<ui:
 bool showSection(WalkReader& r, NewsDetailViewController& screen, int section)
 {
     auto& table = *screen.tableview;
-    return scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
+    return r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
 }
 
 // The button tagged `tag` in a row of the article's table, the row scrolled by finger to the middle
@@ -52,7 +50,7 @@ std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsDetailViewController&
     if (path.row < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
         return nullptr;
     const ui::Rect row = table.rectForRowAtIndexPath(path);
-    if (!scrollByFinger(r, table, { 0, row.midY() - table.bounds().height() / 2 }))
+    if (!r.scrollTo(table, { 0, row.midY() - table.bounds().height() / 2 }))
         return nullptr;
     table.layoutIfNeeded();
     auto cell = table.cellForRowAtIndexPath(path);
@@ -192,7 +190,7 @@ Result pollVoted(WalkReader& r, Step& step)
     }
     const int sum = poll->sum;
     // The second option's row, then "提交".
-    if (!tapRowByFinger(r, *screen->tableview, { section, 3 })) {
+    if (!r.tapRow(*screen->tableview, { section, 3 })) {
         step.shown = "the second option did not come into view";
         return Result::Failed;
     }

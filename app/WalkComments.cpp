@@ -24,8 +24,6 @@
 namespace walkpart {
 
 // Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 struct CommentWalk {
     std::shared_ptr<NewsDetailViewController> article;
@@ -52,7 +50,7 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 bool showSection(WalkReader& r, NewsCommentViewController& page, int section)
 {
     auto& table = *page.tableView;
-    return scrollByFinger(r, table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
+    return r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
 }
 
 // The button tagged `tag` in a row of the page, the row scrolled by finger to the middle of what
@@ -63,7 +61,7 @@ std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsCommentViewController
     if (path.section < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
         return nullptr;
     const ui::Rect row = table.rectForRowAtIndexPath(path);
-    if (!scrollByFinger(r, table, { 0, row.midY() - table.bounds().height() / 2 }))
+    if (!r.scrollTo(table, { 0, row.midY() - table.bounds().height() / 2 }))
         return nullptr;
     table.layoutIfNeeded();
     auto cell = table.cellForRowAtIndexPath(path);
@@ -98,7 +96,7 @@ Result commentPage(WalkReader& r, Step& step)
         return Result::Failed;
     }
     // A swipe to the article's second page.
-    if (!scrollByFinger(r, *article->scrlView, { article->scrlView->bounds().width(), 0 })) {
+    if (!r.scrollTo(*article->scrlView, { article->scrlView->bounds().width(), 0 })) {
         step.shown = "the swipe did not turn to the comment page";
         return Result::Failed;
     }

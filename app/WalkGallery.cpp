@@ -28,8 +28,6 @@
 namespace walkpart {
 
 // Finger scrolls and row taps that keep clear of the bars over a scroll view (WalkArticle.cpp).
-bool scrollByFinger(WalkReader& r, ui::ScrollView& scroll, ui::Point offset);
-bool tapRowByFinger(WalkReader& r, ui::TableView& table, const ui::IndexPath& row);
 
 namespace {
 
@@ -90,7 +88,7 @@ Result gallery(WalkReader& r, Step& step)
     }
     auto& table = *article->tableview;
     const ui::Rect place = table.convertRectFrom(picture->bounds(), picture.get());
-    if (!scrollByFinger(r, table, { 0, place.midY() - table.bounds().height() / 2 })) {
+    if (!r.scrollTo(table, { 0, place.midY() - table.bounds().height() / 2 })) {
         step.shown = "the picture did not scroll into view";
         return Result::Failed;
     }
@@ -112,7 +110,7 @@ Result galleryPage(WalkReader& r, Step& step)
     // A swipe to the next picture.
     auto& scroll = *walk->gallery->scrollView();
     const int64_t next = walk->gallery->currentIndex() + 1;
-    if (!scrollByFinger(r, scroll, { double(next) * scroll.frame().width(), 0 })) {
+    if (!r.scrollTo(scroll, { double(next) * scroll.frame().width(), 0 })) {
         step.shown = "the swipe did not turn the page";
         return Result::Failed;
     }

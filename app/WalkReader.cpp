@@ -214,8 +214,12 @@ bool WalkReader::type(const std::string& text) const
 bool WalkReader::pressReturn() const
 {
     auto editing = ui::Application::shared().firstResponder();
-    if (auto field = std::dynamic_pointer_cast<ui::TextField>(editing))
-        return field->pressReturn();
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(editing)) {
+        // The key is pressed whether or not the field's delegate lets it end the editing (a search
+        // field runs its search and keeps it).
+        field->pressReturn();
+        return true;
+    }
     if (auto view = std::dynamic_pointer_cast<ui::TextView>(editing))
         return view->insertText("\n");
     return false;

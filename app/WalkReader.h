@@ -64,7 +64,8 @@ public:
     // middle; false when the row does not exist or never came into view.
     bool tapRow(ui::TableView& table, const ui::IndexPath& row) const;
     // The keyboard: types `text` into the text field or text view being edited (tapped first), and
-    // presses the return key (a search field's search key). False when nothing is being edited.
+    // presses the return key (a search field's search key). False when nothing is being edited (or
+    // the field refused the text).
     bool type(const std::string& text) const;
     bool pressReturn() const;
 

@@ -51,89 +51,6 @@ std::optional<ui::IndexPath> webItemRow(NewsDetailViewController& article)
     return std::nullopt;
 }
 
-// Points a dragging finger keeps from the edges of the part of the page it drags, and the most
-// slides one scroll takes.
-constexpr double kFingerMargin = 24;
-constexpr int kMaxSlides = 40;
-
-// The part of the article's page a finger can drag: what the window shows of it above the bottom
-// tool bar, when that shows.
-ui::Rect freePageArea(WalkReader& r, NewsDetailViewController& article)
-{
-    auto& table = *article.tableview;
-    ui::Rect area = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
-    if (auto bar = article.qoToolbar; bar && !bar->isHidden() && bar->window()) {
-        const double top = bar->convertRectTo(bar->bounds(), nullptr).minY();
-        if (top > area.minY() && top < area.maxY())
-            area = { area.minX(), area.minY(), area.width(), top - area.minY() };
-    }
-    return area;
-}
-
-// One finger along `path`, a leg of 8 frames (1/60 s of real time apart) between each two points,
-// held still for a frame and lifted.
-void drag(WalkReader& r, const std::vector<ui::Point>& path)
-{
-    const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
-    ui::TouchDispatcher finger(r.app()->window);
-    finger.touchesBegan({ { 1, path.front() } });
-    for (size_t leg = 1; leg < path.size(); ++leg) {
-        for (int i = 1; i <= 8; ++i) {
-            nextFrame();
-            const ui::Point from = path[leg - 1], to = path[leg];
-            finger.touchesMoved({ { 1, { from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8 } } });
-        }
-    }
-    nextFrame();
-    finger.touchesMoved({ { 1, path.back() } });
-    finger.touchesEnded({ { 1, path.back() } });
-}
-
-// Scrolls the article's page by finger until its content offset is `y` (kept within the valid
-// offsets), sliding only where the bottom tool bar leaves the page free: the reader's scroll starts
-// its slides at the page's edge, where the bar takes the finger.
-bool scrollPageTo(WalkReader& r, NewsDetailViewController& article, double y)
-{
-    auto& table = *article.tableview;
-    const double target = std::clamp(y, table.minimumContentOffset().y, std::max(table.minimumContentOffset().y, table.maximumContentOffset().y));
-    for (int i = 0; i < kMaxSlides; ++i) {
-        r.waitFor([&table] { return !table.isDragging() && !table.isDecelerating(); });
-        const double want = target - table.contentOffset().y;
-        if (std::abs(want) < 0.5)
-            return true;
-        const ui::Rect area = freePageArea(r, article).inset(kFingerMargin, kFingerMargin);
-        if (area.isEmpty())
-            return false;
-        // The finger moves against the content, from the side the content comes in from.
-        const double move = std::clamp(want, -area.height(), area.height());
-        const ui::Point from { area.midX(), move > 0 ? area.maxY() : area.minY() };
-        const ui::Point to { from.x, from.y - move };
-        // The content follows the finger once it moved far enough to be a pan: a shorter move
-        // goes past and comes back.
-        constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
-        if (std::abs(move) < past)
-            drag(r, { from, { to.x, to.y - (move > 0 ? past : -past) }, to });
-        else
-            drag(r, { from, to });
-    }
-    return false;
-}
-
-// Scrolls the row of the article's page to the middle of the part a finger can drag, and taps it.
-bool tapPageRow(WalkReader& r, NewsDetailViewController& article, const ui::IndexPath& row)
-{
-    auto& table = *article.tableview;
-    const ui::Rect page = table.convertRectTo(table.bounds(), nullptr);
-    const ui::Rect free = freePageArea(r, article);
-    const ui::Rect rect = table.rectForRowAtIndexPath(row);
-    scrollPageTo(r, article, rect.midY() - (free.midY() - page.minY()));
-    const ui::Rect shown = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(freePageArea(r, article));
-    if (shown.isEmpty())
-        return false;
-    r.tap(shown.center());
-    return true;
-}
-
 // The action sheet's cancel button, along the bottom of its panel.
 std::shared_ptr<ui::Button> cancelButtonOf(const LevelActionSheet& sheet)
 {
@@ -166,7 +83,7 @@ Result webPage(WalkReader& r, Step& step)
         step.shown = "the article has no web item";
         return Result::Failed;
     }
-    if (!tapPageRow(r, *article, *adRow) || !r.waitFor([navigation] { return topAs<CustomWebViewController>(navigation) != nullptr; })) {
+    if (!r.tapRow(*article->tableview, *adRow) || !r.waitFor([navigation] { return topAs<CustomWebViewController>(navigation) != nullptr; })) {
         step.shown = "the tap on the web item opened no web page";
         return Result::Failed;
     }
@@ -231,7 +148,7 @@ Result nextArticlePanel(WalkReader& r, Step& step)
     }
     // To the end of the article by finger, then a finger pulls 150 pt further up.
     auto& table = *article->tableview;
-    if (!scrollPageTo(r, *article, table.maximumContentOffset().y)) {
+    if (!r.scrollTo(table, { 0, table.maximumContentOffset().y })) {
         step.shown = "the article did not scroll to its end";
         return Result::Failed;
     }
