@@ -1,7 +1,7 @@
 // The walk's steps through the article screen: the first subscribed channel's list pushed on the
 // home stack and its first row tapped as a reader does, which opens its article; then a
 // printed-paper article with its picture rows.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkViews.h"
 #include "app/WalkedList.h"
 
@@ -16,16 +16,18 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
-Walk::Result Walk::showArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
+namespace walkpart {
+
+Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
-    const bool shown = waitFor([screen] {
+    const bool shown = r.waitFor([screen] {
         return screen->ndUnit() && screen->loader()->request()->fromServer && screen->tableview->numberOfSections() > 0;
     });
     if (!shown) {
         step.shown = "no article from the server";
         return Result::Failed;
     }
-    settleAfterPush();
+    r.settleAfterPush();
     int rows = 0;
     for (int section = 0; section < screen->tableview->numberOfSections(); ++section)
         rows += screen->tableview->numberOfRowsInSection(section);
@@ -34,17 +36,17 @@ Walk::Result Walk::showArticle(Step& step, const std::shared_ptr<NewsDetailViewC
     return Result::Passed;
 }
 
-Walk::Result Walk::article(Step& step)
+Result article(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto channels = BupViewController::readSubscribe(0);
     if (!navigation || channels.empty()) {
         step.shown = navigation ? "no subscribed channel" : "no home screen";
         return Result::Failed;
     }
     navigation->popToRootViewControllerAnimated(false);
-    auto list = pushChannelList(channels.front());
-    if (!waitForFirstAnswer(*list)) {
+    auto list = pushChannelList(r, channels.front());
+    if (!waitForFirstAnswer(r, *list)) {
         step.shown = base::Text::format("no page of %s from the server", list->topForumunit->typeName.c_str());
         return Result::Failed;
     }
@@ -57,18 +59,18 @@ Walk::Result Walk::article(Step& step)
     }
     // A finger on the middle of the first row, as a reader taps it.
     const ui::Rect row = table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr);
-    walkviews::tap(m_app->window, { row.midX(), row.midY() });
+    r.tap({ row.midX(), row.midY() });
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     if (!screen) {
         step.shown = "the tap on the first row opened no article";
         return Result::Failed;
     }
-    return showArticle(step, screen);
+    return showArticle(r, step, screen);
 }
 
-Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
+Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;
@@ -84,10 +86,32 @@ Walk::Result Walk::openArticle(Step& step, const char* id, bool paper)
     }
     screen->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(screen, false);
-    return showArticle(step, screen);
+    return showArticle(r, step, screen);
 }
 
-Walk::Result Walk::paperArticle(Step& step)
+Result paperArticle(WalkReader& r, Step& step)
 {
-    return openArticle(step, "1001", true);
+    return openArticle(r, step, "1001", true);
+}
+
+const WalkPart& articlePart()
+{
+    static const WalkPart part {
+        .name = "article",
+        .description = "an article opened from the first list row, a printed-paper article, a web page from a link with its action sheet, the next article pulled in, the body at the four font sizes",
+        .steps = {
+            { "article", article },
+            { "paper article", paperArticle },
+            { "web page", webPage },
+            { "web action sheet", webActionSheet },
+            { "next article panel", nextArticlePanel },
+            { "next article", nextArticle },
+            { "article body", articleBody },
+            { "article font 14", articleFont14 },
+            { "article font 20", articleFont20 },
+            { "article font 23", articleFont23 },
+        },
+    };
+    return part;
+}
 }

@@ -1,6 +1,6 @@
 // The walk's steps through an article's body: a demo article with a bold stretch, a heading, a
 // link and pictures, scrolled to its body, then the same body after pinches to the other sizes.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
 #include "News/Detail/ArticleFont.h"
@@ -14,6 +14,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
+
+namespace walkpart {
 
 namespace {
 
@@ -67,18 +69,7 @@ std::string describeBody(const NewsDetailViewController& screen)
 
 }
 
-void Walk::tapAwayPinGuide()
-{
-    if (!m_app || !m_app->window)
-        return;
-    auto guide = m_app->window->viewWithTag(ArticleFont::kGuideTag);
-    if (!guide)
-        return;
-    walkviews::tap(m_app->window, m_app->window->bounds().center());
-    waitFor([guide] { return !guide->superview(); });
-}
-
-Walk::Result Walk::articleBody(Step& step)
+Result articleBody(WalkReader& r, Step& step)
 {
     // The pinch guide of the first article opened covers the window until it is tapped.
     if (auto window = ui::Application::shared().keyWindow(); window && !window->subviews().empty()) {
@@ -88,14 +79,14 @@ Walk::Result Walk::articleBody(Step& step)
             ui::TouchDispatcher touches;
             touches.touchesBegan({ { 1, { 160, 300 } } });
             touches.touchesEnded({ { 1, { 160, 300 } } });
-            waitSeconds(0.6);
+            r.waitSeconds(0.6);
         }
     }
-    Result opened = openArticle(step, "1009", false);
+    Result opened = openArticle(r, step, "1009", false);
     if (opened != Result::Passed)
         return opened;
-    auto screen = shownArticle(homeNavigation());
-    const bool laidOut = screen && waitFor([screen] {
+    auto screen = shownArticle(r.homeNavigation());
+    const bool laidOut = screen && r.waitFor([screen] {
         auto picture = std::dynamic_pointer_cast<ui::ImageView>(screen->contentCoverView->viewWithTag(2000));
         return picture && picture->frame().height() != 255;
     });
@@ -112,9 +103,9 @@ Walk::Result Walk::articleBody(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::articleFont(Step& step, double size)
+Result articleFont(WalkReader& r, Step& step, double size)
 {
-    auto screen = shownArticle(homeNavigation());
+    auto screen = shownArticle(r.homeNavigation());
     if (!screen) {
         step.shown = "no article";
         return Result::Failed;
@@ -129,7 +120,7 @@ Walk::Result Walk::articleFont(Step& step, double size)
         step.shown = base::Text::format("the size is %.0f pt", screen->fusingfont);
         return Result::Failed;
     }
-    waitSeconds(2.3); // the badge fades away
+    r.waitSeconds(2.3); // the badge fades away
     scrollToBody(*screen);
     step.shown = describeBody(*screen);
     if (step.shown.empty()) {
@@ -139,6 +130,8 @@ Walk::Result Walk::articleFont(Step& step, double size)
     return Result::Passed;
 }
 
-Walk::Result Walk::articleFont14(Step& step) { return articleFont(step, 14); }
-Walk::Result Walk::articleFont20(Step& step) { return articleFont(step, 20); }
-Walk::Result Walk::articleFont23(Step& step) { return articleFont(step, 23); }
+Result articleFont14(WalkReader& r, Step& step) { return articleFont(r, step, 14); }
+Result articleFont20(WalkReader& r, Step& step) { return articleFont(r, step, 20); }
+Result articleFont23(WalkReader& r, Step& step) { return articleFont(r, step, 23); }
+
+}

@@ -1,7 +1,7 @@
 // The walk's steps through the article's bottom bar: the bar on the demo video article, a
 // favourite added, the share sheet answered as a reader would, the video played in its row and
 // full screen, and a picture opened in the gallery and zoomed back onto its place.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
@@ -22,6 +22,8 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+
+namespace walkpart {
 
 namespace {
 
@@ -52,23 +54,23 @@ protected:
 
 }
 
-struct Walk::ToolsWalk {
+struct ToolsWalk {
     std::shared_ptr<NewsDetailViewController> screen;
 };
 
-std::shared_ptr<NewsDetailViewController> Walk::toolsArticle() const
+std::shared_ptr<NewsDetailViewController> toolsArticle(WalkReader& r)
 {
-    return m_toolsWalk ? m_toolsWalk->screen : nullptr;
+    return r.slot<ToolsWalk>() ? r.slot<ToolsWalk>()->screen : nullptr;
 }
 
-Walk::Result Walk::articleToolBar(Step& step)
+Result articleToolBar(WalkReader& r, Step& step)
 {
-    Result opened = openArticle(step, kVideoArticle, false);
+    Result opened = openArticle(r, step, kVideoArticle, false);
     if (opened != Result::Passed)
         return opened;
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
-    m_toolsWalk = std::make_shared<ToolsWalk>(ToolsWalk { screen });
+    r.slot<ToolsWalk>() = std::make_shared<ToolsWalk>(ToolsWalk { screen });
     // The first article shows the pinch guide over the window; the reader taps it away.
     if (screen && screen->pinGuideView)
         screen->hidePinGuideView();
@@ -82,9 +84,9 @@ Walk::Result Walk::articleToolBar(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::favouriteAdded(Step& step)
+Result favouriteAdded(WalkReader& r, Step& step)
 {
-    auto screen = toolsArticle();
+    auto screen = toolsArticle(r);
     if (!screen) {
         step.shown = "no article";
         return Result::Failed;
@@ -105,9 +107,9 @@ Walk::Result Walk::favouriteAdded(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::shareSheet(Step& step)
+Result shareSheet(WalkReader& r, Step& step)
 {
-    auto screen = toolsArticle();
+    auto screen = toolsArticle(r);
     if (!screen) {
         step.shown = "no article";
         return Result::Failed;
@@ -127,7 +129,7 @@ Walk::Result Walk::shareSheet(Step& step)
     picked.platform = kPickedPlatform;
     picked.state = services::ShareState::Success;
     client->pick(picked);
-    bool rewarded = waitFor([screen] {
+    bool rewarded = r.waitFor([screen] {
         auto window = ui::Application::shared().topWindow();
         auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
         return notice && notice->text() == "分享成功" && screen->shareFeedbackRequest;
@@ -142,9 +144,9 @@ Walk::Result Walk::shareSheet(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::videoInline(Step& step)
+Result videoInline(WalkReader& r, Step& step)
 {
-    auto screen = toolsArticle();
+    auto screen = toolsArticle(r);
     if (!screen || screen->tableview->numberOfRowsInSection(2) != 3) {
         step.shown = "no video row";
         return Result::Failed;
@@ -157,10 +159,10 @@ Walk::Result Walk::videoInline(Step& step)
         return Result::Failed;
     }
     row->playbutton->sendActions(ui::ControlEvent::TouchUpInside);
-    bool playing = waitFor([screen] {
+    bool playing = r.waitFor([screen] {
         return screen->mPlayView && screen->mPlayView->mPlayer && screen->mPlayView->toolBarStatus() != 0;
     });
-    waitSeconds(1.0);
+    r.waitSeconds(1.0);
     if (!playing) {
         step.shown = "the video did not start";
         return Result::Failed;
@@ -170,24 +172,24 @@ Walk::Result Walk::videoInline(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::videoFullScreen(Step& step)
+Result videoFullScreen(WalkReader& r, Step& step)
 {
-    auto screen = toolsArticle();
+    auto screen = toolsArticle(r);
     if (!screen || !screen->mPlayView) {
         step.shown = "no player";
         return Result::Failed;
     }
     screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
-    waitSeconds(0.5);
+    r.waitSeconds(0.5);
     const bool full = screen->mPlayView->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
     step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
         ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
     return full ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::pictureInGallery(Step& step)
+Result pictureInGallery(WalkReader& r, Step& step)
 {
-    auto screen = toolsArticle();
+    auto screen = toolsArticle(r);
     if (!screen) {
         step.shown = "no article";
         return Result::Failed;
@@ -196,7 +198,7 @@ Walk::Result Walk::pictureInGallery(Step& step)
     if (screen->mPlayView) {
         if (screen->mPlayView->superview() == screen->view())
             screen->mPlayView->modelButtonAction(*screen->mPlayView->modelButton);
-        waitSeconds(0.4);
+        r.waitSeconds(0.4);
         screen->mPlayView->stopMediaAction();
         screen->mPlayView->removeFromSuperview();
         screen->mPlayView = nullptr;
@@ -210,8 +212,8 @@ Walk::Result Walk::pictureInGallery(Step& step)
         return Result::Failed;
     }
     screen->weixinLargePhotoAnimation(picture);
-    auto navigation = homeNavigation();
-    bool opened = waitFor([navigation] {
+    auto navigation = r.homeNavigation();
+    bool opened = r.waitFor([navigation] {
         return std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back()) != nullptr;
     });
     if (!opened) {
@@ -219,26 +221,47 @@ Walk::Result Walk::pictureInGallery(Step& step)
         return Result::Failed;
     }
     auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
-    waitSeconds(1.0);
+    r.waitSeconds(1.0);
     step.shown = base::Text::format("gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
         static_cast<long long>(gallery->photoCount()));
     return Result::Passed;
 }
 
-Walk::Result Walk::galleryZoomedBack(Step& step)
+Result galleryZoomedBack(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto gallery = navigation ? std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back()) : nullptr;
     if (!gallery) {
         step.shown = "no gallery";
         return Result::Failed;
     }
     gallery->goback();
-    auto screen = toolsArticle();
-    bool back = waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
-    waitSeconds(0.6);
+    auto screen = toolsArticle(r);
+    bool back = r.waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
+    r.waitSeconds(0.6);
     auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation);
+    step.facts.flags["back on the article"] = back;
+    step.facts.flags["drag-back"] = dragBack && dragBack->canDragBack;
     step.shown = base::Text::format("%s, drag-back %s", back ? "back on the article" : "still in the gallery",
         dragBack && dragBack->canDragBack ? "on" : "off");
     return back ? Result::Passed : Result::Failed;
+}
+
+const WalkPart& toolsPart()
+{
+    static const WalkPart part {
+        .name = "tools",
+        .description = "the article's bottom bar, a favourite, a share with its reward, the video inline and full screen, a body picture in the gallery and back",
+        .steps = {
+            { "article tool bar", articleToolBar },
+            { "favourite added", favouriteAdded },
+            { "share sheet", shareSheet },
+            { "video inline", videoInline },
+            { "video full screen", videoFullScreen },
+            { "picture in gallery", pictureInGallery },
+            { "gallery zoomed back", galleryZoomedBack },
+        },
+    };
+    return part;
+}
 }

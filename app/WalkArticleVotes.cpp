@@ -1,7 +1,7 @@
 // The walk's steps through the article's own actions: the hot comments of a demo article, the
 // article liked (through the login it asks for), a hot comment liked, then a single-choice poll
 // and a two-sided poll voted in, the server's counts read back.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Account/LoginViewController.h"
 #include "Model/Entity/LoginUnit.h"
@@ -18,6 +18,8 @@
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+
+namespace walkpart {
 
 namespace {
 
@@ -48,10 +50,10 @@ int hotCommentSection(const NewsDetailViewController& screen)
 
 }
 
-Walk::Result Walk::hotComments(Step& step)
+Result hotComments(WalkReader& r, Step& step)
 {
-    Result opened = openArticle(step, "1001", false);
-    auto screen = articleOnTop(homeNavigation());
+    Result opened = openArticle(r, step, "1001", false);
+    auto screen = articleOnTop(r.homeNavigation());
     if (opened != Result::Passed || !screen)
         return Result::Failed;
     const int section = hotCommentSection(*screen);
@@ -65,9 +67,9 @@ Walk::Result Walk::hotComments(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::articleLiked(Step& step)
+Result articleLiked(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto screen = articleOnTop(navigation);
     if (!screen || !screen->ndUnit()) {
         step.shown = "no article";
@@ -91,11 +93,11 @@ Walk::Result Walk::articleLiked(Step& step)
         auto login = std::make_shared<LoginHttp>();
         login->url = ApiConfig::apiUrl("user.php?m=login");
         login->setReplyHandlers(heard, [](Heard& h, HttpBase&) { h.done = h.ok = true; }, [](Heard& h, HttpBase&) { h.done = true; });
-        auto fields = requestFields();
+        auto fields = WalkReader::requestFields();
         fields["username"] = kReader;
         fields["password"] = kPassword;
         login->startAFAsynHttpFormData(fields);
-        if (!waitFor([heard] { return heard->done; }) || !heard->ok || !login->data
+        if (!r.waitFor([heard] { return heard->done; }) || !heard->ok || !login->data
             || !LoginHttp::resetActiveUser({ login->data })) {
             step.shown = "the demo reader could not log in: " + login->errorMsg;
             return Result::Failed;
@@ -104,19 +106,23 @@ Walk::Result Walk::articleLiked(Step& step)
         navigation->popViewControllerAnimated(false);
         screen->succesChangeAccount();
     }
-    if (!waitFor([screen] { return !screen->actions()->isTou() && !screen->ndUnit()->remark.empty(); })) {
+    if (!r.waitFor([screen] { return !screen->actions()->isTou() && !screen->ndUnit()->remark.empty(); })) {
         step.shown = "the like was not answered";
         return Result::Failed;
     }
     showSection(*screen, 0);
+    step.facts.flags["logged in before"] = wasLoggedIn;
+    step.facts.flags["liked"] = screen->isSetGoodOrNot();
+    step.facts.counts["likes before"] = before;
+    step.facts.counts["likes after"] = screen->ndUnit()->remark_good;
     step.shown = base::Text::format("%s: liked %s, %d -> %d", wasLoggedIn ? "logged in" : "after the login",
         screen->isSetGoodOrNot() ? "yes" : "no", before, screen->ndUnit()->remark_good);
     return screen->isSetGoodOrNot() ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::hotCommentLiked(Step& step)
+Result hotCommentLiked(WalkReader& r, Step& step)
 {
-    auto screen = articleOnTop(homeNavigation());
+    auto screen = articleOnTop(r.homeNavigation());
     if (!screen || !screen->ndUnit() || screen->ndUnit()->cmts.empty()) {
         step.shown = "no hot comment";
         return Result::Failed;
@@ -124,19 +130,21 @@ Walk::Result Walk::hotCommentLiked(Step& step)
     auto comment = screen->ndUnit()->cmts.front();
     const std::string before = comment->support;
     screen->zanButtonClicked(110000);
-    if (!waitFor([screen, comment] { return screen->actions()->zanArray().empty() && comment->is_support == 1; })) {
+    if (!r.waitFor([screen, comment] { return screen->actions()->zanArray().empty() && comment->is_support == 1; })) {
         step.shown = "the like of the hot comment was not answered";
         return Result::Failed;
     }
     showSection(*screen, hotCommentSection(*screen));
+    step.facts.texts["likes before"] = before;
+    step.facts.texts["likes after"] = comment->support;
     step.shown = base::Text::format("%s: %s -> %s likes", comment->username.c_str(), before.c_str(), comment->support.c_str());
     return Result::Passed;
 }
 
-Walk::Result Walk::pollVoted(Step& step)
+Result pollVoted(WalkReader& r, Step& step)
 {
-    Result opened = openArticle(step, "1012", false);
-    auto screen = articleOnTop(homeNavigation());
+    Result opened = openArticle(r, step, "1012", false);
+    auto screen = articleOnTop(r.homeNavigation());
     if (opened != Result::Passed || !screen)
         return Result::Failed;
     const int section = ArticleVoteLayout::kFirstVoteSection;
@@ -155,18 +163,20 @@ Walk::Result Walk::pollVoted(Step& step)
     // The second option, then "提交".
     screen->tableView_didSelectRowAtIndexPath(*screen->tableview, { section, 3 });
     screen->makeVoteAction(ArticleVoteLayout::commitTag(section));
-    if (!waitFor([poll] { return poll->hasVoted; })) {
+    if (!r.waitFor([poll] { return poll->hasVoted; })) {
         step.shown = "the vote was not counted";
         return Result::Failed;
     }
     showSection(*screen, section);
+    step.facts.counts["votes before"] = sum;
+    step.facts.counts["votes after"] = poll->sum;
     step.shown = base::Text::format("%s: %d -> %d votes", poll->title.c_str(), sum, poll->sum);
     return Result::Passed;
 }
 
-Walk::Result Walk::pkVoted(Step& step)
+Result pkVoted(WalkReader& r, Step& step)
 {
-    auto screen = articleOnTop(homeNavigation());
+    auto screen = articleOnTop(r.homeNavigation());
     if (!screen || !screen->ndUnit() || screen->ndUnit()->voteArray.size() < 2) {
         step.shown = "no two-sided poll";
         return Result::Failed;
@@ -176,7 +186,7 @@ Walk::Result Walk::pkVoted(Step& step)
     const int sum = pk->sum;
     if (!pk->hasVoted) {
         screen->pkLeftClicked(ArticleVoteLayout::pkTag(section, false));
-        if (!waitFor([pk] { return pk->hasVoted; })) {
+        if (!r.waitFor([pk] { return pk->hasVoted; })) {
             step.shown = "the two-sided vote was not counted";
             return Result::Failed;
         }
@@ -185,14 +195,35 @@ Walk::Result Walk::pkVoted(Step& step)
     // The stored copy is drawn before getdata returns; the server's reply replaces it.
     screen->getdata();
     auto stored = screen->ndUnit();
-    const bool reloaded = waitFor([screen, stored] { return screen->ndUnit() != stored; });
+    const bool reloaded = r.waitFor([screen, stored] { return screen->ndUnit() != stored; });
     if (!reloaded || screen->ndUnit()->voteArray.size() < 2 || !screen->ndUnit()->voteArray[1]->hasVoted) {
         step.shown = "the server did not count the vote";
         return Result::Failed;
     }
     showSection(*screen, section);
     auto counted = screen->ndUnit()->voteArray;
+    step.facts.counts["votes before"] = sum;
+    step.facts.counts["votes after"] = pk->sum;
+    step.facts.counts["server poll votes"] = counted[0]->sum;
+    step.facts.counts["server pk votes"] = counted[1]->sum;
     step.shown = base::Text::format("%s: %d -> %d here; the server counts %d and %d", pk->title.c_str(), sum, pk->sum,
         counted[0]->sum, counted[1]->sum);
     return Result::Passed;
+}
+
+const WalkPart& votesPart()
+{
+    static const WalkPart part {
+        .name = "votes",
+        .description = "an article's hot comments, the article and a hot comment liked, two polls voted in",
+        .steps = {
+            { "hot comments", hotComments },
+            { "article liked", articleLiked },
+            { "hot comment liked", hotCommentLiked },
+            { "poll voted", pollVoted },
+            { "pk voted", pkVoted },
+        },
+    };
+    return part;
+}
 }

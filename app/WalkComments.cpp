@@ -1,6 +1,6 @@
 // The walk's steps through the article's comment page: the page with its floors, the input
 // panel, a posted comment shown on the page, a like, and a folded chain opened.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Request/HttpNewsComment.h"
@@ -17,7 +17,9 @@
 
 #include <algorithm>
 
-struct Walk::CommentWalk {
+namespace walkpart {
+
+struct CommentWalk {
     std::shared_ptr<NewsDetailViewController> article;
     std::shared_ptr<NewsCommentViewController> page;
     std::string posted = "夜市的油旋确实好吃，下周还来！";
@@ -39,11 +41,11 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 
 }
 
-Walk::Result Walk::commentPage(Step& step)
+Result commentPage(WalkReader& r, Step& step)
 {
-    if (Result opened = openArticle(step, "1008", false); opened != Result::Passed)
+    if (Result opened = openArticle(r, step, "1008", false); opened != Result::Passed)
         return opened;
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto article = navigation ? std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()) : nullptr;
     if (!article || !article->commentPage) {
         step.shown = "no comment page";
@@ -51,16 +53,16 @@ Walk::Result Walk::commentPage(Step& step)
     }
     auto page = article->commentPage;
     // The page loads 1.0 s after the article; a stored copy may show first.
-    const bool loaded = waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
-    waitSeconds(1.5);
+    const bool loaded = r.waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
+    r.waitSeconds(1.5);
     if (!loaded) {
         step.shown = "no comments from the server";
         return Result::Failed;
     }
     article->scrlView->setContentOffset({ article->scrlView->bounds().width(), 0 });
-    m_commentWalk = std::make_shared<CommentWalk>();
-    m_commentWalk->article = article;
-    m_commentWalk->page = page;
+    r.slot<CommentWalk>() = std::make_shared<CommentWalk>();
+    r.slot<CommentWalk>()->article = article;
+    r.slot<CommentWalk>()->page = page;
     size_t floors = 0;
     for (const auto& comment : page->state.latest)
         floors += comment->prePosts.size();
@@ -69,9 +71,9 @@ Walk::Result Walk::commentPage(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::commentInput(Step& step)
+Result commentInput(WalkReader& r, Step& step)
 {
-    auto walk = m_commentWalk;
+    auto walk = r.slot<CommentWalk>();
     if (!walk)
         return Result::Failed;
     walk->page->commentWithOpen(true);
@@ -81,15 +83,15 @@ Walk::Result Walk::commentInput(Step& step)
         return Result::Failed;
     panel->commentTextView()->setText(walk->posted);
     panel->textViewDidChange(*panel->commentTextView());
-    waitSeconds(0.5);
+    r.waitSeconds(0.5);
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY() + 0.5;
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
     return above && host->isOpen() ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::commentPosted(Step& step)
+Result commentPosted(WalkReader& r, Step& step)
 {
-    auto walk = m_commentWalk;
+    auto walk = r.slot<CommentWalk>();
     auto panel = walk && walk->page->panelHost() ? walk->page->panelHost()->panel() : nullptr;
     if (!panel)
         return Result::Failed;
@@ -97,23 +99,23 @@ Walk::Result Walk::commentPosted(Step& step)
     panel->sendComment();
     auto page = walk->page;
     const std::string text = walk->posted;
-    const bool shown = waitFor([page, text, before] {
+    const bool shown = r.waitFor([page, text, before] {
         return page->state.cmtnum > before && findComment(*page, [&](const NewsCommentUnit& c) { return c.content == text; }).second;
     });
     if (!shown) {
         step.shown = "the posted comment is not on the page";
         return Result::Failed;
     }
-    waitSeconds(0.5);
+    r.waitSeconds(0.5);
     auto [section, comment] = findComment(*page, [&](const NewsCommentUnit& c) { return c.content == text; });
     page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
     step.shown = base::Text::format("posted as %s, count %lld", comment->sortid.c_str(), static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
 }
 
-Walk::Result Walk::commentLiked(Step& step)
+Result commentLiked(WalkReader& r, Step& step)
 {
-    auto walk = m_commentWalk;
+    auto walk = r.slot<CommentWalk>();
     if (!walk)
         return Result::Failed;
     auto page = walk->page;
@@ -128,12 +130,12 @@ Walk::Result Walk::commentLiked(Step& step)
     // A like wants a reader: the article shows the login screen; the reader logs in there and the
     // article sends the like on.
     std::string failure;
-    if (!logInOnLoginScreen(failure)) {
+    if (!logInOnLoginScreen(r, failure)) {
         step.shown = failure + " before the like";
         return Result::Failed;
     }
     auto liked = comment;
-    if (!waitFor([liked] { return liked->is_support == 1; })) {
+    if (!r.waitFor([liked] { return liked->is_support == 1; })) {
         step.shown = "the like was not taken";
         return Result::Failed;
     }
@@ -141,9 +143,9 @@ Walk::Result Walk::commentLiked(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::commentFloors(Step& step)
+Result commentFloors(WalkReader& r, Step& step)
 {
-    auto walk = m_commentWalk;
+    auto walk = r.slot<CommentWalk>();
     if (!walk)
         return Result::Failed;
     auto page = walk->page;
@@ -158,4 +160,21 @@ Walk::Result Walk::commentFloors(Step& step)
     page->tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, false);
     step.shown = base::Text::format("chain of %zu: %d rows folded, %d opened", comment->prePosts.size(), folded, opened);
     return opened == folded + static_cast<int>(comment->prePosts.size()) - 3 ? Result::Passed : Result::Failed;
+}
+
+const WalkPart& commentsPart()
+{
+    static const WalkPart part {
+        .name = "comments",
+        .description = "an article's comment page: a comment posted through the panel, a like and a folded chain opened",
+        .steps = {
+            { "comment page", commentPage },
+            { "comment input", commentInput },
+            { "comment posted", commentPosted },
+            { "comment liked", commentLiked },
+            { "comment floors", commentFloors },
+        },
+    };
+    return part;
+}
 }

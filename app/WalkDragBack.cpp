@@ -1,4 +1,4 @@
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Shell/MLNavigationController.h"
 #include "Shell/ParentController.h"
@@ -10,6 +10,8 @@
 #include "platform/ui/Window.h"
 
 #include <string>
+
+namespace walkpart {
 
 namespace {
 
@@ -46,9 +48,8 @@ constexpr ui::Point kTouchDown { 40, 300 };
 constexpr double kPanStart = 10;
 constexpr double kHalfway = MLNavigationController::kDragRange / 2;
 
-}
-
-struct Walk::HeldFinger {
+// The finger the drag-back leaves down, and the stack it drags.
+struct HeldFinger {
     explicit HeldFinger(std::shared_ptr<ui::Window> window)
         : touches(std::move(window))
     {
@@ -59,12 +60,24 @@ struct Walk::HeldFinger {
     ui::Point at;
 };
 
-Walk::Result Walk::dragBack(Step& step)
+// Lifts the finger: let go beyond 50 pt, the screen slides out and is popped; the one beneath
+// goes too, so that the next step finds the stack as this one did.
+void lift(const WalkReader& r, HeldFinger& held)
 {
-    const auto& tabs = m_app->tabController;
+    held.touches.touchesEnded({ { 1, held.at } });
+    auto navigation = held.navigation.lock();
+    if (navigation && held.depth > 0 && r.waitFor([&] { return navigation->viewControllers().size() <= held.depth + 1; }))
+        navigation->popToViewController_animated_index(navigation->viewControllers()[held.depth - 1], false, int(held.depth - 1));
+}
+
+}
+
+Result dragBack(WalkReader& r, Step& step)
+{
+    const auto& tabs = r.app()->tabController;
     auto navigation = std::dynamic_pointer_cast<MLNavigationController>(
         tabs && !tabs->viewControllers().empty() ? tabs->viewControllers().front() : nullptr);
-    if (!navigation || !m_app->window) {
+    if (!navigation || !r.app()->window) {
         step.shown = "skipped: the first tab has no drag-back";
         return Result::Passed;
     }
@@ -74,7 +87,7 @@ Walk::Result Walk::dragBack(Step& step)
     navigation->pushViewController(std::make_shared<TitledScreen>("下面一页"), false);
     navigation->pushViewController(std::make_shared<TitledScreen>("拖动返回"), false);
 
-    auto held = std::make_shared<HeldFinger>(m_app->window);
+    auto held = std::make_shared<HeldFinger>(r.app()->window);
     held->navigation = navigation;
     held->depth = depth;
     held->at = { kTouchDown.x + kPanStart + kHalfway, kTouchDown.y };
@@ -82,7 +95,7 @@ Walk::Result Walk::dragBack(Step& step)
     held->touches.touchesMoved({ { 1, { kTouchDown.x + kPanStart, kTouchDown.y } } });
     held->touches.touchesMoved({ { 1, held->at } });
     // The finger stays down for the picture; the next step lifts it.
-    m_heldFinger = held;
+    r.holdFinger([&r, held] { lift(r, *held); });
 
     const double x = navigation->view()->frame().minX();
     const bool halfway = x == kHalfway && navigation->lastScreenShotView() && navigation->viewControllers().size() == depth + 2;
@@ -91,15 +104,5 @@ Walk::Result Walk::dragBack(Step& step)
     return halfway ? Result::Passed : Result::Failed;
 }
 
-void Walk::liftHeldFinger()
-{
-    if (!m_heldFinger)
-        return;
-    auto held = std::move(m_heldFinger);
-    held->touches.touchesEnded({ { 1, held->at } });
-    // Let go beyond 50 pt, the screen slides out and is popped; the one beneath goes too, so
-    // that the next step finds the stack as this one did.
-    auto navigation = held->navigation.lock();
-    if (navigation && held->depth > 0 && waitFor([&] { return navigation->viewControllers().size() <= held->depth + 1; }))
-        navigation->popToViewController_animated_index(navigation->viewControllers()[held->depth - 1], false, int(held->depth - 1));
+
 }

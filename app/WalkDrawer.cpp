@@ -2,58 +2,21 @@
 // pulled open by a finger and closed by a tap on the centre, the right drawer (which no pull
 // opens) opened and closed by the toggle of the home screen's bar button.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Shell/SDTabbarController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
-#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
+
+namespace walkpart {
 
 namespace {
 
 using ui::DrawerSide;
 using ui::Point;
-
-// One finger on the window. Its moves are a frame (1/60 s of real time) apart, during which the
-// main loop runs.
-class Finger {
-public:
-    explicit Finger(std::shared_ptr<ui::Window> window)
-        : m_dispatcher(std::move(window))
-    {
-    }
-
-    // Down at `from`, to `to` in `steps` frames, held still for a frame and lifted.
-    void pull(Point from, Point to, int steps = 8)
-    {
-        m_dispatcher.touchesBegan({ { id, from } });
-        for (int i = 1; i <= steps; ++i) {
-            nextFrame();
-            m_dispatcher.touchesMoved({ { id, { from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps } } });
-        }
-        nextFrame();
-        m_dispatcher.touchesMoved({ { id, to } });
-        m_dispatcher.touchesEnded({ { id, to } });
-    }
-
-    void tap(Point point)
-    {
-        m_dispatcher.touchesBegan({ { id, point } });
-        m_dispatcher.touchesEnded({ { id, point } });
-    }
-
-private:
-    static constexpr int id = 1;
-    static void nextFrame()
-    {
-        base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60);
-    }
-
-    ui::TouchDispatcher m_dispatcher;
-};
 
 // Hears the end of the next drawer gesture (the drawer settled open or closed after a pan or a
 // tap) while it lives.
@@ -86,11 +49,11 @@ const char* sideName(DrawerSide side)
 
 }
 
-Walk::Result Walk::drawerFrame(Step& step)
+Result drawerFrame(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
-    auto tabs = std::dynamic_pointer_cast<SDTabbarController>(m_app->tabController);
-    if (!drawer || !tabs || m_app->window->rootViewController() != drawer) {
+    auto drawer = r.app()->drawerController;
+    auto tabs = std::dynamic_pointer_cast<SDTabbarController>(r.app()->tabController);
+    if (!drawer || !tabs || r.app()->window->rootViewController() != drawer) {
         step.shown = "no drawer frame";
         return Result::Failed;
     }
@@ -103,57 +66,80 @@ Walk::Result Walk::drawerFrame(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::leftDrawerByPan(Step& step)
+Result leftDrawerByPan(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     GestureEnd end(*drawer);
-    Finger(m_app->window).pull({ 40, 300 }, { 280, 300 });
-    bool open = waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::Left;
+    r.slide({ 40, 300 }, { 280, 300 });
+    bool open = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::Left;
     const double x = drawer->centerContainerView()->frame().minX();
     step.shown = open ? base::Text::format("a rightward pull: open %.0f pt", x)
                       : base::Text::format("a rightward pull: %s drawer open at %.0f pt", sideName(drawer->openSide()), x);
     return open ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::leftDrawerClosed(Step& step)
+Result leftDrawerClosed(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     GestureEnd end(*drawer);
     // A tap on the part of the centre still in sight.
-    Finger(m_app->window).tap({ 280, 300 });
-    bool closed = waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::None;
+    r.tap({ 280, 300 });
+    bool closed = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::None;
     step.shown = closed ? "a tap on the centre closed it" : base::Text::format("%s drawer open", sideName(drawer->openSide()));
     return closed ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::rightDrawerByToggle(Step& step)
+Result rightDrawerByToggle(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     {
         // A leftward pull never opens the right drawer. It goes over the title bar: on the pager
         // below it would page to the next channel.
         GestureEnd end(*drawer);
-        Finger(m_app->window).pull({ 280, 40 }, { 40, 40 });
+        r.slide({ 280, 40 }, { 40, 40 });
         const double pulledTo = drawer->centerContainerView()->frame().minX();
-        if (!waitFor([&] { return end.heard; }) || pulledTo != 0 || drawer->openSide() != DrawerSide::None) {
+        if (!r.waitFor([&] { return end.heard; }) || pulledTo != 0 || drawer->openSide() != DrawerSide::None) {
             step.shown = base::Text::format("a leftward pull: the centre at %.0f pt", pulledTo);
             return Result::Failed;
         }
     }
     bool settled = false;
     drawer->toggleDrawerSide(DrawerSide::Right, true, [&settled](bool) { settled = true; });
-    bool open = waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::Right;
+    bool open = r.waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::Right;
     step.shown = open ? base::Text::format("a left pull moved nothing; open %.0f pt", -drawer->centerContainerView()->frame().minX())
                       : base::Text::format("%s drawer open", sideName(drawer->openSide()));
     return open ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::rightDrawerClosed(Step& step)
+Result rightDrawerClosed(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     bool settled = false;
     drawer->toggleDrawerSide(DrawerSide::Right, true, [&settled](bool) { settled = true; });
-    bool closed = waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::None;
+    bool closed = r.waitFor([&] { return settled; }) && drawer->openSide() == DrawerSide::None;
     step.shown = closed ? "the toggle closed it" : base::Text::format("%s drawer open", sideName(drawer->openSide()));
     return closed ? Result::Passed : Result::Failed;
+}
+
+const WalkPart& drawersPart()
+{
+    static const WalkPart part {
+        .name = "drawers",
+        .description = "each drawer opened by pan and by its toggle, the drawers' screens, a screen dragged halfway back",
+        .steps = {
+            { "drawer frame", drawerFrame },
+            { "left drawer by pan", leftDrawerByPan },
+            { "left drawer closed", leftDrawerClosed },
+            { "right drawer by toggle", rightDrawerByToggle },
+            { "right drawer closed", rightDrawerClosed },
+            { "left drawer menu", leftDrawerMenu },
+            { "settings panel", settingsPanel },
+            { "about page", aboutPage },
+            { "right drawer menu", rightDrawerMenu },
+            { "city picker", cityPicker },
+            { "drag back", dragBack },
+        },
+    };
+    return part;
+}
 }

@@ -2,7 +2,7 @@
 // weather and cache size, the settings panel it slides in, the about page it opens, the right
 // drawer, and the city picker with the server's city list.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Entity/AreaInfoEntity.h"
 #include "Shell/AboutUsViewController.h"
@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace walkpart {
+
 namespace {
 
 using ui::DrawerSide;
@@ -42,16 +44,18 @@ bool toggle(SidraController& drawer, DrawerSide side, const std::function<bool(c
 
 }
 
-Walk::Result Walk::leftDrawerMenu(Step& step)
+Result leftDrawerMenu(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
-    auto wait = [this](const std::function<bool()>& done) { return waitFor(done); };
+    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
     if (!left || !toggle(*drawer, DrawerSide::Left, wait) || drawer->openSide() != DrawerSide::Left) {
         step.shown = "the left drawer did not open";
         return Result::Failed;
     }
     auto cache = std::dynamic_pointer_cast<LeftTableViewCell>(left->tableViewRoof->cellForRowAtIndexPath({ 0, LeftDrawerViewController::CacheRow }));
+    if (cache)
+        step.facts.texts["cache"] = cache->descLabel->text();
     step.shown = base::Text::format("%s; %d rows; cache %s", left->loginLabel->text().c_str(), left->tableViewRoof->numberOfRowsInSection(0),
         cache ? cache->descLabel->text().c_str() : "not shown");
     if (!services::LocationService::locationServicesEnabled()) {
@@ -68,14 +72,14 @@ Walk::Result Walk::leftDrawerMenu(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::settingsPanel(Step& step)
+Result settingsPanel(WalkReader& r, Step& step)
 {
-    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(m_app->drawerController->leftDrawerViewController());
+    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(r.app()->drawerController->leftDrawerViewController());
     left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::FontRow });
     auto panel = left->settingsView;
     // The panel slides down in 0.3 s.
     base::RunLoop::main().runUntil([] { return false; }, 0.35);
-    if (!panel || panel->superview() != m_app->window || panel->frame().minY() != 0) {
+    if (!panel || panel->superview() != r.app()->window || panel->frame().minY() != 0) {
         step.shown = "no settings panel";
         return Result::Failed;
     }
@@ -84,18 +88,18 @@ Walk::Result Walk::settingsPanel(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::aboutPage(Step& step)
+Result aboutPage(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     left->closeViewAction();
-    if (!waitFor([&] { return !left->settingsView->superview(); })) {
+    if (!r.waitFor([&] { return !left->settingsView->superview(); })) {
         step.shown = "the settings panel stayed";
         return Result::Failed;
     }
     left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::AboutRow });
-    auto navigation = m_app->homeNavigationController();
-    const bool shown = waitFor([&] {
+    auto navigation = r.app()->homeNavigationController();
+    const bool shown = r.waitFor([&] {
         return drawer->openSide() == DrawerSide::None && left->view()->isUserInteractionEnabled() && navigation
             && std::dynamic_pointer_cast<AboutUsViewController>(navigation->viewControllers().back());
     });
@@ -108,16 +112,16 @@ Walk::Result Walk::aboutPage(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::rightDrawerMenu(Step& step)
+Result rightDrawerMenu(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
-    auto navigation = m_app->homeNavigationController();
+    auto drawer = r.app()->drawerController;
+    auto navigation = r.app()->homeNavigationController();
     // Back from the about page at once, as the drag-back would end.
     auto about = navigation->viewControllers().back();
     navigation->popToRootViewControllerAnimated(false);
-    waitFor([&] { return !about->view()->window(); });
+    r.waitFor([&] { return !about->view()->window(); });
     auto right = std::dynamic_pointer_cast<RightDrawerViewController>(drawer->rightDrawerViewController());
-    auto wait = [this](const std::function<bool()>& done) { return waitFor(done); };
+    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
     if (!right || !toggle(*drawer, DrawerSide::Right, wait) || drawer->openSide() != DrawerSide::Right) {
         step.shown = "the right drawer did not open";
         return Result::Failed;
@@ -126,15 +130,15 @@ Walk::Result Walk::rightDrawerMenu(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::cityPicker(Step& step)
+Result cityPicker(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
-    auto wait = [this](const std::function<bool()>& done) { return waitFor(done); };
+    auto drawer = r.app()->drawerController;
+    auto wait = [&r](const std::function<bool()>& done) { return r.waitFor(done); };
     toggle(*drawer, DrawerSide::Right, wait);
     auto picker = std::make_shared<ChooseLocationViewController>();
-    m_app->homeNavigationController()->pushViewController(picker, true);
+    r.app()->homeNavigationController()->pushViewController(picker, true);
     // Done with a reply or a failure of the city request.
-    const bool answered = waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
+    const bool answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
     const auto& model = *picker->model;
     if (!answered || model.leftArray.empty()) {
         step.shown = answered ? "no cities: 连接失败，请检查网络" : "no city list";
@@ -149,4 +153,6 @@ Walk::Result Walk::cityPicker(Step& step)
         return Result::WentOn;
     }
     return Result::Passed;
+}
+
 }

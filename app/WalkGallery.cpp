@@ -1,7 +1,7 @@
 // The walk's steps through the picture gallery: a plain gallery over the pictures of the demo
 // server's picture-group article, paged, zoomed and saved from, then the same pictures as a group
 // with their captions and the comment panel.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -25,6 +25,8 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
+namespace walkpart {
+
 namespace {
 
 // The demo article whose body is a picture group.
@@ -34,7 +36,7 @@ constexpr const char* kGroupArticle = "1033";
 
 // The opener of the walk's galleries: the pictures and captions of the group article, and the
 // close of a plain gallery (it pops the gallery and drops the picture it was handed).
-struct Walk::GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewControllerDelegate {
+struct GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewControllerDelegate {
     std::string title;
     std::vector<std::string> urls;
     std::vector<std::string> captions;
@@ -71,11 +73,11 @@ struct Walk::GalleryWalk : PlexoPhotoBrowserDataSource, PlexoPhotoScrollViewCont
     }
 };
 
-Walk::Result Walk::gallery(Step& step)
+Result gallery(WalkReader& r, Step& step)
 {
     auto opener = std::make_shared<GalleryWalk>();
-    m_galleryWalk = opener;
-    auto navigation = homeNavigation();
+    r.slot<GalleryWalk>() = opener;
+    auto navigation = r.homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;
@@ -98,8 +100,8 @@ Walk::Result Walk::gallery(Step& step)
             }
         },
         [](GalleryWalk& walk, HttpBase&) { walk.answered = true; });
-    opener->request->startAFAsynHttpFormData(requestFields());
-    if (!waitFor([opener] { return opener->answered; }) || opener->urls.empty()) {
+    opener->request->startAFAsynHttpFormData(WalkReader::requestFields());
+    if (!r.waitFor([opener] { return opener->answered; }) || opener->urls.empty()) {
         step.shown = "no picture group from the server";
         return Result::Failed;
     }
@@ -108,62 +110,62 @@ Walk::Result Walk::gallery(Step& step)
     opener->gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(opener, 1);
     opener->gallery->delegate = opener;
     navigation->pushViewController(opener->gallery, false);
-    const bool shown = waitFor([opener] { return opener->currentPictureArrived(); });
+    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
     step.shown = base::Text::format("%s, picture %s", opener->title.c_str(), opener->gallery->numberLabel()->text().c_str());
     return shown ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::galleryPage(Step& step)
+Result galleryPage(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     if (!opener || !opener->gallery)
         return Result::Failed;
     const auto& scroll = opener->gallery->scrollView();
     scroll->setContentOffset({ 2 * scroll->frame().width(), 0 });
-    const bool shown = waitFor([opener] { return opener->currentPictureArrived(); });
+    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
     step.shown = "paged to picture " + opener->gallery->numberLabel()->text();
     return shown && opener->gallery->currentIndex() == 2 ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::galleryZoom(Step& step)
+Result galleryZoom(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     if (!opener || !opener->gallery)
         return Result::Failed;
-    ui::TouchDispatcher fingers(m_app->window);
+    ui::TouchDispatcher fingers(r.app()->window);
     const ui::Point point { 160, 300 };
     for (int finger = 1; finger <= 2; ++finger) {
         fingers.touchesBegan({ { finger, point } });
         fingers.touchesEnded({ { finger, point } });
     }
     const auto& page = opener->gallery->photoViews()[2];
-    const bool zoomed = waitFor([page] { return page->isZoomed(); });
+    const bool zoomed = r.waitFor([page] { return page->isZoomed(); });
     step.shown = base::Text::format("double tap: zoom %.1f", page->zoomScale());
     return zoomed ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::gallerySave(Step& step)
+Result gallerySave(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     if (!opener || !opener->gallery)
         return Result::Failed;
     services::FolderPhotoAlbum album;
     const size_t before = album.items().size();
     opener->gallery->saveButton()->sendActions(ui::ControlEvent::TouchUpInside);
-    const bool saved = waitFor([&] { return album.items().size() > before; });
+    const bool saved = r.waitFor([&] { return album.items().size() > before; });
     step.shown = saved ? "saved as " + album.items().back().filename().string() : "nothing in the album";
     return saved ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::groupGallery(Step& step)
+Result groupGallery(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     auto navigation = opener ? opener->navigation.lock() : nullptr;
     if (!navigation || !opener->gallery)
         return Result::Failed;
     opener->gallery->goback();
     // The save's notice goes by itself first.
-    if (!waitFor([this] { return !ui::Notice::noticeOn(*m_app->window); })) {
+    if (!r.waitFor([&r] { return !ui::Notice::noticeOn(*r.app()->window); })) {
         step.shown = "the save's notice stays";
         return Result::Failed;
     }
@@ -171,14 +173,14 @@ Walk::Result Walk::groupGallery(Step& step)
     opener->gallery->showGroupPic = true;
     opener->gallery->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(opener->gallery, false);
-    const bool shown = waitFor([opener] { return opener->currentPictureArrived(); });
+    const bool shown = r.waitFor([opener] { return opener->currentPictureArrived(); });
     step.shown = base::Text::format("%zu captions, \"%s\"", opener->captions.size(), opener->captions[0].c_str());
     return shown ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::commentPanel(Step& step)
+Result commentPanel(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     if (!opener || !opener->gallery)
         return Result::Failed;
     opener->gallery->showCommentViewAction();
@@ -192,17 +194,36 @@ Walk::Result Walk::commentPanel(Step& step)
     return above && typing ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::galleryClosed(Step& step)
+Result galleryClosed(WalkReader& r, Step& step)
 {
-    auto opener = m_galleryWalk;
+    auto opener = r.slot<GalleryWalk>();
     auto navigation = opener ? opener->navigation.lock() : nullptr;
     if (!navigation || !opener->gallery)
         return Result::Failed;
     if (auto panel = opener->gallery->popview())
         panel->close();
     navigation->popToRootViewControllerAnimated(false);
-    const bool closed = waitFor([opener] { return !opener->gallery->transparentblackBkView(); });
-    m_galleryWalk.reset();
+    const bool closed = r.waitFor([opener] { return !opener->gallery->transparentblackBkView(); });
+    r.slot<GalleryWalk>().reset();
     step.shown = "back on the home screen";
     return closed ? Result::Passed : Result::Failed;
+}
+
+const WalkPart& galleryPart()
+{
+    static const WalkPart part {
+        .name = "gallery",
+        .description = "the demo picture group paged, zoomed, a picture saved to the album, the group with its captions and comment panel",
+        .steps = {
+            { "gallery", gallery },
+            { "gallery page", galleryPage },
+            { "gallery zoom", galleryZoom },
+            { "gallery save", gallerySave },
+            { "group gallery", groupGallery },
+            { "comment panel", commentPanel },
+            { "gallery closed", galleryClosed },
+        },
+    };
+    return part;
+}
 }

@@ -2,7 +2,7 @@
 // copy on a later run), a swipe to the next channel, the subscription editor opened from the
 // channel bar's add button, a channel moved there, and the home rebuilt on the way back.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -15,6 +15,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+
+namespace walkpart {
 
 namespace {
 
@@ -32,43 +34,31 @@ std::string channelNames(const HomeViewController& home)
 
 }
 
-// Waits for the list of page p to show rows: the stored ones, or the server's.
-bool Walk::waitForPage(HomeViewController& home, size_t p) const
+bool waitForPage(WalkReader& r, HomeViewController& home, size_t p)
 {
-    return waitFor([&home, p] {
+    return r.waitFor([&home, p] {
         auto list = home.page(p);
         return list && (!list->listArray.empty() || list->waitviewrequestfail);
     });
 }
 
-void Walk::waitForHomeFirstList()
+void waitForHomeFirstList(WalkReader& r)
 {
-    auto home = homeOf(homeNavigation());
-    if (home && waitFor([&home] { return bool(home->page(0)); }))
-        waitForPage(*home, 0);
+    auto home = homeOf(r.homeNavigation());
+    if (home && r.waitFor([&home] { return bool(home->page(0)); }))
+        waitForPage(r, *home, 0);
 }
 
-void Walk::closeHomeNotice()
+Result homeScreen(WalkReader& r, Step& step)
 {
-    auto home = homeOf(homeNavigation());
-    if (!home || !(home->noticePending || home->noticeView))
-        return;
-    if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
-        home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
-        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
-    }
-}
-
-Walk::Result Walk::homeScreen(Step& step)
-{
-    auto home = homeOf(homeNavigation());
+    auto home = homeOf(r.homeNavigation());
     if (!home) {
         step.shown = "no home screen";
         return Result::Failed;
     }
     // The first page's list is made when the home first appears and draws its stored page at
     // once; without one it waits for the server.
-    if (!waitFor([&home] { return bool(home->page(0)); })) {
+    if (!r.waitFor([&home] { return bool(home->page(0)); })) {
         step.shown = "no channel page";
         return Result::Failed;
     }
@@ -76,16 +66,16 @@ Walk::Result Walk::homeScreen(Step& step)
     // A list that drew a stored page shows the progress strip while it asks the server; one
     // without waits behind the loading view.
     const bool stored = !list->listArray.empty() && list->percentActiveView;
-    if (!waitForPage(*home, 0) || list->listArray.empty()) {
+    if (!waitForPage(r, *home, 0) || list->listArray.empty()) {
         step.shown = list->topForumunit->typeName + ": no rows";
         return Result::Failed;
     }
-    m_firstListAt = base::RunLoop::main().now() - m_pictureSeconds - m_launchAdSeconds;
-    m_firstListStored = stored;
+    r.marks.firstListAt = base::RunLoop::main().now() - r.pictureSeconds() - r.marks.launchAdSeconds;
+    r.marks.firstListStored = stored;
     // A new start-up notice pops up over the home once: the reader closes it.
     std::string notice;
     if (home->noticePending || home->noticeView) {
-        closeHomeNotice();
+        r.closeHomeNotice();
         notice = "; the notice closed";
     }
     step.shown = base::Text::format("%zu channels; %s: %zu rows%s%s", home->subscribeArray().size(),
@@ -93,13 +83,13 @@ Walk::Result Walk::homeScreen(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::nextChannel(Step& step)
+Result nextChannel(WalkReader& r, Step& step)
 {
     // Back on the home from whatever the earlier steps opened.
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (navigation && navigation->viewControllers().size() > 1) {
         navigation->popToRootViewControllerAnimated(false);
-        waitSeconds(0.1);
+        r.waitSeconds(0.1);
     }
     auto home = homeOf(navigation);
     if (!home || home->subscribeArray().size() < 2) {
@@ -110,9 +100,9 @@ Walk::Result Walk::nextChannel(Step& step)
     auto& pager = *home->contentScrollView;
     pager.setContentOffset({ pager.frame().width(), 0 });
     home->scrollViewDidEndDecelerating(pager);
-    waitSeconds(0.3);
+    r.waitSeconds(0.3);
     auto list = home->page(1);
-    if (!list || !waitForPage(*home, 1)) {
+    if (!list || !waitForPage(r, *home, 1)) {
         step.shown = "page 1 not shown";
         return Result::Failed;
     }
@@ -121,16 +111,16 @@ Walk::Result Walk::nextChannel(Step& step)
     return home->topscrview->selectedIndex == 1 ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::channelEditor(Step& step)
+Result channelEditor(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     if (!home || !home->topscrview->addBtn) {
         step.shown = "no add button";
         return Result::Failed;
     }
     home->topscrview->addBtn->sendActions(ui::ControlEvent::TouchUpInside);
-    waitSeconds(kSlide);
+    r.waitSeconds(kSlide);
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
     if (!editor) {
         step.shown = "no editor";
@@ -141,9 +131,9 @@ Walk::Result Walk::channelEditor(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::channelMoved(Step& step)
+Result channelMoved(WalkReader& r, Step& step)
 {
-    auto editor = std::dynamic_pointer_cast<BupViewController>(homeNavigation()->topViewController());
+    auto editor = std::dynamic_pointer_cast<BupViewController>(r.homeNavigation()->topViewController());
     if (!editor || editor->grid().subscribed().size() < 3) {
         step.shown = "no editor with three channels";
         return Result::Failed;
@@ -153,30 +143,56 @@ Walk::Result Walk::channelMoved(Step& step)
     auto tile = editor->gridItems[2];
     editor->newPositionArray_toIndex(2, 1);
     editor->slideToSlot(*tile, 1);
-    waitSeconds(BupViewController::kMoveDuration + 0.1);
+    r.waitSeconds(BupViewController::kMoveDuration + 0.1);
     const auto stored = BupViewController::readSubscribe(0);
     const bool saved = stored.size() > 1 && stored[1]->typeName == moved;
     step.shown = moved + (saved ? " moved to the second place and stored" : " not stored");
     return saved ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::homeRebuilt(Step& step)
+Result homeRebuilt(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
     if (editor)
         editor->backButtonClicked();
-    waitSeconds(kSlide);
+    r.waitSeconds(kSlide);
     auto home = homeOf(navigation);
     if (!home || navigation->topViewController() != home) {
         step.shown = "the editor did not close";
         return Result::Failed;
     }
     const size_t shown = size_t(home->topscrview->selectedIndex);
-    if (!waitForPage(*home, shown)) {
+    if (!waitForPage(r, *home, shown)) {
         step.shown = "no list on the selected page";
         return Result::Failed;
     }
     step.shown = channelNames(*home);
     return Result::Passed;
+}
+
+const WalkPart& startPart()
+{
+    static const WalkPart part {
+        .name = "start",
+        .description = "the launch walk, into the app, and the home screen with its first channel's list",
+        .steps = { { "home", homeScreen } },
+    };
+    return part;
+}
+
+const WalkPart& channelsPart()
+{
+    static const WalkPart part {
+        .name = "channels",
+        .description = "a swipe to the next channel, the subscription editor, a channel moved there and the home rebuilt",
+        .steps = {
+            { "next channel", nextChannel },
+            { "channel editor", channelEditor },
+            { "channel moved", channelMoved },
+            { "home rebuilt", homeRebuilt },
+        },
+    };
+    return part;
+}
 }

@@ -1,7 +1,7 @@
 // The walk's steps on the launch screens: the four pages of the first-run guide on a first run,
 // the launch advertisement on a later one.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Entity/FlashUnit.h"
 #include "Shell/ADViewController.h"
@@ -15,26 +15,14 @@
 
 #include <algorithm>
 
-void Walk::addLaunchScreenSteps(std::vector<std::pair<const char*, Action>>& steps) const
-{
-    auto root = m_app && m_app->window ? m_app->window->rootViewController() : nullptr;
-    if (root && root == m_app->guideviewcontroller) {
-        // Before the reader leaves the guide, into the app.
-        auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.second == &Walk::intoTheApp; });
-        steps.insert(at, { { "guide page 1", &Walk::guidePage }, { "guide page 2", &Walk::guidePage },
-                             { "guide page 3", &Walk::guidePage }, { "guide page 4", &Walk::guidePage } });
-    } else if (root && root == m_app->adviewcontroller) {
-        // Right after the start-up check, while the advertisement it brings is on screen.
-        auto check = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.second == &Walk::startupCheck; });
-        if (check != steps.end())
-            steps.insert(check + 1, { "launch ad", &Walk::launchAd });
-    }
-}
+namespace walkpart {
 
-Walk::Result Walk::guidePage(Step& step)
+namespace {
+
+Result guidePage(WalkReader& r, Step& step)
 {
-    auto guide = m_app->guideviewcontroller;
-    if (!guide || m_app->window->rootViewController() != guide || !guide->scrollview) {
+    auto guide = r.app()->guideviewcontroller;
+    if (!guide || r.app()->window->rootViewController() != guide || !guide->scrollview) {
         step.shown = "the guide is not shown";
         return Result::Failed;
     }
@@ -50,20 +38,40 @@ Walk::Result Walk::guidePage(Step& step)
     return guide->pageCtrl->currentPage() == page ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::launchAd(Step& step)
+Result launchAd(WalkReader& r, Step& step)
 {
-    auto screen = m_app->adviewcontroller;
+    auto screen = r.app()->adviewcontroller;
     auto manager = UpdateManager::sharedManager();
     if (!manager->flashUnit) {
         step.shown = "no advertisement for this screen";
         return Result::Passed;
     }
     auto picture = screen ? screen->adImgview() : nullptr;
-    const bool shown = picture && waitFor([&] { return picture->image() != nullptr || m_app->window->rootViewController() != screen; });
+    const bool shown = picture && r.waitFor([&] { return picture->image() != nullptr || r.app()->window->rootViewController() != screen; });
     if (!shown || !picture->image()) {
         step.shown = "the advertisement did not come: " + manager->flashUnit->img;
         return Result::WentOn;
     }
     step.shown = "the advertisement " + manager->flashUnit->img.substr(manager->flashUnit->img.rfind('/') + 1);
     return Result::Passed;
+}
+
+}
+
+void addLaunchScreenSteps(const WalkReader& r, std::vector<WalkPart::Step>& steps)
+{
+    auto root = r.app() && r.app()->window ? r.app()->window->rootViewController() : nullptr;
+    if (root && root == r.app()->guideviewcontroller) {
+        // Before the reader leaves the guide, into the app.
+        auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.name == "into the app"; });
+        steps.insert(at, { { "guide page 1", guidePage }, { "guide page 2", guidePage },
+                             { "guide page 3", guidePage }, { "guide page 4", guidePage } });
+    } else if (root && root == r.app()->adviewcontroller) {
+        // Right after the start-up check, while the advertisement it brings is on screen.
+        auto check = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.name == "start-up check"; });
+        if (check != steps.end())
+            steps.insert(check + 1, { "launch ad", launchAd });
+    }
+}
+
 }

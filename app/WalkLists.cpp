@@ -3,7 +3,7 @@
 // a news list: the channel head, one-picture rows with their tags, big-picture cards, multi-picture
 // rows, navigation blocks, the ad and load-more rows, the local channel's area head, timelines in
 // both colours, the three row styles and the question rows.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkedList.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -12,6 +12,8 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+
+namespace walkpart {
 
 namespace {
 
@@ -39,45 +41,31 @@ constexpr ListShot kShots[] = {
 
 }
 
+namespace {
+
 // The list of the shot on the home stack.
-struct Walk::ListWalk {
+struct ListWalk {
     std::shared_ptr<WalkedList> list;
 };
 
-void Walk::addListSteps(std::vector<std::pair<const char*, Action>>& steps)
-{
-    steps.emplace_back(kShots[0].name, &Walk::listShot<0>);
-    steps.emplace_back(kShots[1].name, &Walk::listShot<1>);
-    steps.emplace_back(kShots[2].name, &Walk::listShot<2>);
-    steps.emplace_back(kShots[3].name, &Walk::listShot<3>);
-    steps.emplace_back(kShots[4].name, &Walk::listShot<4>);
-    steps.emplace_back(kShots[5].name, &Walk::listShot<5>);
-    steps.emplace_back(kShots[6].name, &Walk::listShot<6>);
-    steps.emplace_back(kShots[7].name, &Walk::listShot<7>);
-    steps.emplace_back(kShots[8].name, &Walk::listShot<8>);
-    steps.emplace_back(kShots[9].name, &Walk::listShot<9>);
-    steps.emplace_back(kShots[10].name, &Walk::listShot<10>);
-    static_assert(std::size(kShots) == 11);
-}
-
-Walk::Result Walk::showList(Step& step, size_t shot)
+Result showList(WalkReader& r, Step& step, size_t shot)
 {
     const ListShot& wanted = kShots[shot];
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation) {
         step.shown = "no home screen";
         return Result::Failed;
     }
-    if (m_listWalk && navigation->topViewController() == m_listWalk->list)
+    if (r.slot<ListWalk>() && navigation->topViewController() == r.slot<ListWalk>()->list)
         navigation->popViewControllerAnimated(false);
 
     auto channel = std::make_shared<NewsCatogoryEntity>();
     channel->cid = wanted.cid;
     channel->style = wanted.style;
     channel->typeName = wanted.typeName;
-    m_listWalk = std::make_shared<ListWalk>();
-    auto list = m_listWalk->list = pushChannelList(channel);
-    if (!waitForFirstAnswer(*list)) {
+    r.slot<ListWalk>() = std::make_shared<ListWalk>();
+    auto list = r.slot<ListWalk>()->list = pushChannelList(r, channel);
+    if (!waitForFirstAnswer(r, *list)) {
         step.shown = base::Text::format("no page of list %s from the server", wanted.cid);
         return Result::Failed;
     }
@@ -95,11 +83,29 @@ Walk::Result Walk::showList(Step& step, size_t shot)
     }
     tableView.layoutIfNeeded();
     // The pictures of the rows come from the server; give them a moment to arrive.
-    waitSeconds(1.0);
+    r.waitSeconds(1.0);
 
     int rows = 0;
     for (int section = 0; section <= lastSection; ++section)
         rows += tableView.numberOfRowsInSection(section);
     step.shown = base::Text::format("list %s: %d sections, %d rows", wanted.cid, lastSection + 1, rows);
+    step.facts.texts["list"] = wanted.cid;
+    step.facts.counts["sections"] = lastSection + 1;
+    step.facts.counts["rows"] = rows;
     return rows > 0 ? Result::Passed : Result::Failed;
+}
+
+}
+
+const WalkPart& listsPart()
+{
+    static const WalkPart part = [] {
+        WalkPart lists { .name = "lists", .description = "news lists that together show every kind of row" };
+        for (size_t shot = 0; shot < std::size(kShots); ++shot)
+            lists.steps.push_back({ kShots[shot].name, [shot](WalkReader& r, Step& step) { return showList(r, step, shot); } });
+        return lists;
+    }();
+    return part;
+}
+
 }

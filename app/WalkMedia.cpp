@@ -1,7 +1,7 @@
 // The walk's steps through the shared media views: the inline video player on the demo video,
 // and the multi-photo picker over a library of the demo pictures.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Model/Request/ApiConfig.h"
 #include "Views/MPMediaPlayerView.h"
@@ -16,6 +16,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+
+namespace walkpart {
 
 namespace {
 
@@ -35,9 +37,9 @@ constexpr double kNewestPhoto = 1449990000;
 
 }
 
-Walk::Result Walk::videoPlayer(Step& step)
+Result videoPlayer(WalkReader& r, Step& step)
 {
-    auto window = m_app->window;
+    auto window = r.app()->window;
     auto sheet = std::make_shared<ui::View>(window->bounds());
     sheet->setBackgroundColor(ui::Color::whiteColor());
     sheet->setTag(kVideoSheetTag);
@@ -47,7 +49,7 @@ Walk::Result Walk::videoPlayer(Step& step)
     sheet->addSubview(player);
     player->doPrepareAction();
 
-    const bool ready = waitFor([&] { return player->toolBarStatus() == 3 && player->mPlayer->currentTime() >= kVideoSeconds; });
+    const bool ready = r.waitFor([&] { return player->toolBarStatus() == 3 && player->mPlayer->currentTime() >= kVideoSeconds; });
     if (!ready) {
         step.shown = "the video did not play: " + url;
         return Result::Failed;
@@ -58,14 +60,17 @@ Walk::Result Walk::videoPlayer(Step& step)
         step.shown = "no picture decoded";
         return Result::Failed;
     }
+    step.facts.counts["video width"] = frame->pixelWidth();
+    step.facts.counts["video height"] = frame->pixelHeight();
+    step.facts.numbers["video seconds"] = player->mPlayer->currentTime();
     step.shown = base::Text::format("%dx%d video at %.1f s, %s", frame->pixelWidth(), frame->pixelHeight(),
         player->mPlayer->currentTime(), player->timeLabel->text().c_str());
     return Result::Passed;
 }
 
-Walk::Result Walk::photoPicker(Step& step)
+Result photoPicker(WalkReader& r, Step& step)
 {
-    auto window = m_app->window;
+    auto window = r.app()->window;
     if (auto sheet = window->viewWithTag(kVideoSheetTag)) {
         for (const auto& view : sheet->subviews()) {
             if (auto player = std::dynamic_pointer_cast<MPMediaPlayerView>(view))
@@ -97,7 +102,7 @@ Walk::Result Walk::photoPicker(Step& step)
     auto picker = MultipleSelectImageController::initWithChooseArr({});
     picker->totalCount = 3;
     window->rootViewController()->presentViewController(picker, false);
-    const bool filled = waitFor([&] { return picker->isViewLoaded() && picker->contentTableView()->numberOfRowsInSection(0) > 0; });
+    const bool filled = r.waitFor([&] { return picker->isViewLoaded() && picker->contentTableView()->numberOfRowsInSection(0) > 0; });
     if (!filled) {
         step.shown = base::Text::format("the grid stayed empty (%d photos saved)", saved);
         return Result::Failed;
@@ -112,7 +117,24 @@ Walk::Result Walk::photoPicker(Step& step)
             row->slots[2].imageViewButton->sendActions(ui::ControlEvent::TouchUpInside);
     }
     base::RunLoop::main().runUntilIdle();
+    step.facts.counts["photos"] = int64_t(picker->showArray().size());
+    step.facts.counts["rows"] = table.numberOfRowsInSection(0);
+    step.facts.counts["chosen"] = int64_t(picker->selectArray().size());
     step.shown = base::Text::format("%zu photos in %d rows, %zu chosen", picker->showArray().size(),
         table.numberOfRowsInSection(0), picker->selectArray().size());
     return picker->selectArray().size() == 2 ? Result::Passed : Result::Failed;
+}
+
+const WalkPart& mediaPart()
+{
+    static const WalkPart part {
+        .name = "media",
+        .description = "the video player on the demo video and the photo picker",
+        .steps = {
+            { "video player", videoPlayer },
+            { "photo picker", photoPicker },
+        },
+    };
+    return part;
+}
 }

@@ -2,7 +2,7 @@
 // stack, drawn from its stored first page when an earlier run left one and then from the server,
 // and paged on to page 2.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkedList.h"
 
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -12,9 +12,11 @@
 
 #include <algorithm>
 
-std::shared_ptr<Walk::WalkedList> Walk::pushChannelList(std::shared_ptr<NewsCatogoryEntity> channel) const
+namespace walkpart {
+
+std::shared_ptr<WalkedList> pushChannelList(WalkReader& r, std::shared_ptr<NewsCatogoryEntity> channel)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation || !channel)
         return nullptr;
     auto list = std::make_shared<WalkedList>();
@@ -25,26 +27,26 @@ std::shared_ptr<Walk::WalkedList> Walk::pushChannelList(std::shared_ptr<NewsCato
     return list;
 }
 
-bool Walk::waitForFirstAnswer(WalkedList& list) const
+bool waitForFirstAnswer(WalkReader& r, WalkedList& list)
 {
-    return waitFor([&list] { return list.networkReplies + list.failures > 0; }) && list.networkReplies > 0;
+    return r.waitFor([&list] { return list.networkReplies + list.failures > 0; }) && list.networkReplies > 0;
 }
 
-Walk::Result Walk::newsList(Step& step)
+Result newsList(WalkReader& r, Step& step)
 {
     // The home's own list of the first channel stores its first page; the list pushed here draws
     // that page at once, then asks the server.
-    waitForHomeFirstList();
+    waitForHomeFirstList(r);
     auto channels = BupViewController::readSubscribe(0);
-    auto list = channels.empty() ? nullptr : pushChannelList(channels.front());
+    auto list = channels.empty() ? nullptr : pushChannelList(r, channels.front());
     if (!list) {
         step.shown = channels.empty() ? "no subscribed channel" : "no home stack";
         return Result::Failed;
     }
-    m_walkedList = list;
+    r.slot<WalkedList>() = list;
     const size_t stored = list->listArray.size();
     const std::string channel = list->topForumunit->typeName;
-    if (!waitForFirstAnswer(*list)) {
+    if (!waitForFirstAnswer(r, *list)) {
         step.shown = channel + ": " + (list->failures > 0 ? "the server failed" : "no answer");
         if (stored > 0) {
             step.shown += base::Text::format("; %zu stored rows shown", stored);
@@ -58,9 +60,9 @@ Walk::Result Walk::newsList(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::newsListPage2(Step& step)
+Result newsListPage2(WalkReader& r, Step& step)
 {
-    auto list = m_walkedList;
+    auto list = r.slot<WalkedList>();
     if (!list) {
         step.shown = "no list";
         return Result::Failed;
@@ -75,7 +77,7 @@ Walk::Result Walk::newsListPage2(Step& step)
     list->freshPos = 1;
     list->reloading = true;
     list->getMoreData();
-    const bool answered = waitFor([&] { return list->networkReplies + list->failures > replies; });
+    const bool answered = r.waitFor([&] { return list->networkReplies + list->failures > replies; });
     if (!answered || list->failures > 0) {
         step.shown = answered ? "page 2 failed" : "no answer for page 2";
         return Result::Failed;
@@ -87,4 +89,18 @@ Walk::Result Walk::newsListPage2(Step& step)
     step.shown = base::Text::format("page %d: %zu rows after %zu%s", list->page, list->listArray.size(), before,
         list->refreshFooterView ? ", more to come" : "");
     return Result::Passed;
+}
+
+const WalkPart& listPart()
+{
+    static const WalkPart part {
+        .name = "list",
+        .description = "the first channel's news list and its page 2",
+        .steps = {
+            { "news list", newsList },
+            { "news list page 2", newsListPage2 },
+        },
+    };
+    return part;
+}
 }

@@ -3,7 +3,7 @@
 // focus picture), the news search with its results, a single list, a question channel with an
 // opened text, a sub-category grid and the focus carousel.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkedList.h"
 
 #include "Model/Entity/AskInfoDetailEntity.h"
@@ -25,6 +25,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
+namespace walkpart {
+
 namespace {
 
 std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, int style = 0)
@@ -36,17 +38,19 @@ std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, i
     return entity;
 }
 
-std::string screenName(const std::shared_ptr<ui::ViewController>& screen)
+// The kind of an opened screen and what it shows: "article" and its id, "web page" and its
+// address...
+std::pair<std::string, std::string> screenOf(const std::shared_ptr<ui::ViewController>& screen)
 {
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
-        return "article " + article->strId;
+        return { "article", article->strId };
     if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(screen))
-        return "special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
+        return { "special topic", topic->newsunit ? topic->newsunit->funcstr : std::string() };
     if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(screen))
-        return "web page " + page->showUrl;
+        return { "web page", page->showUrl };
     if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(screen))
-        return "channel list " + (list->topForumunit ? list->topForumunit->cid : std::string());
-    return "another screen";
+        return { "channel list", list->topForumunit ? list->topForumunit->cid : std::string() };
+    return { "another screen", {} };
 }
 
 // A screen that shows the focus carousel of a list's first page under the common title bar.
@@ -71,46 +75,33 @@ protected:
 
 }
 
-struct Walk::OpeningWalk {
+namespace {
+
+struct OpeningWalk {
     std::shared_ptr<WalkedList> list;
 };
 
-void Walk::addOpeningSteps(std::vector<std::pair<const char*, Action>>& steps)
+Result openingList(WalkReader& r, Step& step)
 {
-    steps.emplace_back("list paged on by its row", &Walk::openingList);
-    steps.emplace_back("tap article row", &Walk::tapArticleRow);
-    steps.emplace_back("tap topic row", &Walk::tapTopicRow);
-    steps.emplace_back("tap web row", &Walk::tapWebRow);
-    steps.emplace_back("tap channel row", &Walk::tapChannelRow);
-    steps.emplace_back("tap focus picture", &Walk::tapFocusPicture);
-    steps.emplace_back("news search", &Walk::newsSearch);
-    steps.emplace_back("single list", &Walk::singleList);
-    steps.emplace_back("question channel", &Walk::questionChannel);
-    steps.emplace_back("sub-category grid", &Walk::subCategoryGrid);
-    steps.emplace_back("focus carousel", &Walk::focusCarousel);
-}
-
-Walk::Result Walk::openingList(Step& step)
-{
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation) {
         step.shown = "no home stack";
         return Result::Failed;
     }
-    m_openingWalk = std::make_shared<OpeningWalk>();
+    r.slot<OpeningWalk>() = std::make_shared<OpeningWalk>();
     auto list = std::make_shared<WalkedList>();
-    m_openingWalk->list = list;
+    r.slot<OpeningWalk>()->list = list;
     list->topForumunit = channel("1", "要闻");
     navigation->pushViewController(list, false);
     list->view();
-    if (!waitFor([list] { return list->networkReplies + list->failures > 0; }) || list->listArray.empty()) {
+    if (!r.waitFor([list] { return list->networkReplies + list->failures > 0; }) || list->listArray.empty()) {
         step.shown = "no first page";
         return Result::Failed;
     }
     const size_t first = list->listArray.size();
     // The load-more row after the last item, tapped as a reader does.
     list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, int(first) });
-    if (!waitFor([list] { return list->networkReplies + list->failures > 1; }) || list->listArray.size() <= first) {
+    if (!r.waitFor([list] { return list->networkReplies + list->failures > 1; }) || list->listArray.size() <= first) {
         step.shown = base::Text::format("%zu rows, page 2 not appended", first);
         return Result::Failed;
     }
@@ -120,10 +111,10 @@ Walk::Result Walk::openingList(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::tapListRow(Step& step, const char* func)
+Result tapListRow(WalkReader& r, Step& step, const char* func)
 {
-    auto navigation = homeNavigation();
-    auto list = m_openingWalk ? m_openingWalk->list : nullptr;
+    auto navigation = r.homeNavigation();
+    auto list = r.slot<OpeningWalk>() ? r.slot<OpeningWalk>()->list : nullptr;
     if (!navigation || !list) {
         step.shown = "no list";
         return Result::Failed;
@@ -146,7 +137,7 @@ Walk::Result Walk::tapListRow(Step& step, const char* func)
         return Result::Failed;
     }
     list->tableView_didSelectRowAtIndexPath(*list->tableView, { section, row });
-    settleAfterPush();
+    r.settleAfterPush();
     auto top = navigation->topViewController();
     if (top == list) {
         step.shown = base::Text::format("the %s row opened nothing", func);
@@ -154,22 +145,25 @@ Walk::Result Walk::tapListRow(Step& step, const char* func)
     }
     // Let an opened list or article draw its first answer.
     if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top); opened && !std::dynamic_pointer_cast<SpecialViewController>(top))
-        waitFor([opened] { return opened->getDataFinishedDidExcuted; });
+        r.waitFor([opened] { return opened->getDataFinishedDidExcuted; });
     else
-        waitSeconds(1.0);
-    step.shown = base::Text::format("row %d (%s) opened the ", row, func) + screenName(top);
+        r.waitSeconds(1.0);
+    const auto [kind, shows] = screenOf(top);
+    step.facts.texts["opened"] = kind;
+    step.facts.texts["opened id"] = shows;
+    step.shown = base::Text::format("row %d (%s) opened the ", row, func) + kind + (kind == "another screen" ? "" : " " + shows);
     return Result::Passed;
 }
 
-Walk::Result Walk::tapArticleRow(Step& step) { return tapListRow(step, "news"); }
-Walk::Result Walk::tapTopicRow(Step& step) { return tapListRow(step, "zt"); }
-Walk::Result Walk::tapWebRow(Step& step) { return tapListRow(step, "web"); }
-Walk::Result Walk::tapChannelRow(Step& step) { return tapListRow(step, "list"); }
-Walk::Result Walk::tapFocusPicture(Step& step) { return tapListRow(step, "focus"); }
+Result tapArticleRow(WalkReader& r, Step& step) { return tapListRow(r, step, "news"); }
+Result tapTopicRow(WalkReader& r, Step& step) { return tapListRow(r, step, "zt"); }
+Result tapWebRow(WalkReader& r, Step& step) { return tapListRow(r, step, "web"); }
+Result tapChannelRow(WalkReader& r, Step& step) { return tapListRow(r, step, "list"); }
+Result tapFocusPicture(WalkReader& r, Step& step) { return tapListRow(r, step, "focus"); }
 
-std::shared_ptr<ItemlistViewController> Walk::pushSingleList(const std::shared_ptr<NewsCatogoryEntity>& category)
+std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation)
         return nullptr;
     navigation->popToRootViewControllerAnimated(false);
@@ -177,13 +171,13 @@ std::shared_ptr<ItemlistViewController> Walk::pushSingleList(const std::shared_p
     screen->showOneView = true;
     screen->categoryEntity = category;
     navigation->pushViewController(screen, true);
-    settleAfterPush();
+    r.settleAfterPush();
     return screen;
 }
 
-Walk::Result Walk::newsSearch(Step& step)
+Result newsSearch(WalkReader& r, Step& step)
 {
-    auto screen = pushSingleList(channel("-1", "新闻搜索"));
+    auto screen = pushSingleList(r, channel("-1", "新闻搜索"));
     if (!screen) {
         step.shown = "no home stack";
         return Result::Failed;
@@ -192,24 +186,26 @@ Walk::Result Walk::newsSearch(Step& step)
     const std::string words = "夜市";
     list->searchBar->setText(words);
     list->searchBarSearchButtonClicked(*list->searchBar);
-    if (!waitFor([list] { return list->getDataFinishedDidExcuted; }) || list->listArray.empty()) {
+    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted; }) || list->listArray.empty()) {
         step.shown = "no results for " + words;
         return Result::Failed;
     }
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
+    step.facts.counts["results"] = int64_t(list->listArray.size());
+    step.facts.texts["words"] = words;
     step.shown = base::Text::format("%zu results for %s: ", list->listArray.size(), words.c_str()) + (first && *first ? (*first)->title : std::string());
     return Result::Passed;
 }
 
-Walk::Result Walk::singleList(Step& step)
+Result singleList(WalkReader& r, Step& step)
 {
-    auto screen = pushSingleList(channel("7", "服务"));
+    auto screen = pushSingleList(r, channel("7", "服务"));
     if (!screen) {
         step.shown = "no home stack";
         return Result::Failed;
     }
     auto list = screen->contentNewsView;
-    if (!waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; })) {
+    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; })) {
         step.shown = "no page";
         return Result::Failed;
     }
@@ -217,15 +213,15 @@ Walk::Result Walk::singleList(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::questionChannel(Step& step)
+Result questionChannel(WalkReader& r, Step& step)
 {
-    auto screen = pushSingleList(channel("4", "问政", 2));
+    auto screen = pushSingleList(r, channel("4", "问政", 2));
     if (!screen) {
         step.shown = "no home stack";
         return Result::Failed;
     }
     auto list = screen->contentNewsView;
-    if (!waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; }) || list->listArray.empty()) {
+    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted && list->getdataFromNetwork; }) || list->listArray.empty()) {
         step.shown = "no questions";
         return Result::Failed;
     }
@@ -243,14 +239,16 @@ Walk::Result Walk::questionChannel(Step& step)
     auto window = list->view()->window();
     const bool barOnScreen = list->questionBar && list->questionBar->superview() && window
         && list->questionBar->convertRectTo(list->questionBar->bounds(), window.get()).maxY() <= window->bounds().maxY() + 0.5;
+    step.facts.counts["questions"] = int64_t(list->listArray.size());
+    step.facts.flags["question opened"] = opened >= 0;
     step.shown = base::Text::format("%zu questions, the bar %s", list->listArray.size(), barOnScreen ? "shown" : "missing")
         + (opened >= 0 ? base::Text::format(", question %d opened", opened) : std::string(", no long text"));
     return barOnScreen ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::subCategoryGrid(Step& step)
+Result subCategoryGrid(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (!navigation) {
         step.shown = "no home stack";
         return Result::Failed;
@@ -259,8 +257,8 @@ Walk::Result Walk::subCategoryGrid(Step& step)
     auto grid = std::make_shared<SudokuViewController>();
     grid->categoryEntity = channel("7", "服务");
     navigation->pushViewController(grid, true);
-    settleAfterPush();
-    if (!waitFor([grid] { return !grid->reloading; })) {
+    r.settleAfterPush();
+    if (!r.waitFor([grid] { return !grid->reloading; })) {
         step.shown = "no answer";
         return Result::Failed;
     }
@@ -271,10 +269,10 @@ Walk::Result Walk::subCategoryGrid(Step& step)
     return grid->itemArray.empty() ? Result::Failed : Result::Passed;
 }
 
-Walk::Result Walk::focusCarousel(Step& step)
+Result focusCarousel(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
-    auto list = m_openingWalk ? m_openingWalk->list : nullptr;
+    auto navigation = r.homeNavigation();
+    auto list = r.slot<OpeningWalk>() ? r.slot<OpeningWalk>()->list : nullptr;
     if (!navigation || !list || list->rollArray.empty()) {
         step.shown = "no focus items";
         return Result::Failed;
@@ -284,7 +282,34 @@ Walk::Result Walk::focusCarousel(Step& step)
     screen->items = list->rollArray;
     navigation->pushViewController(screen, false);
     screen->view();
-    waitSeconds(SwitchScrollView::kStepInterval + 0.1);
+    r.waitSeconds(SwitchScrollView::kStepInterval + 0.1);
+    step.facts.texts["page"] = screen->carousel->pageLabel->text();
     step.shown = "after 3 s: " + screen->carousel->pageLabel->text() + " " + screen->carousel->tipLabel->text();
     return Result::Passed;
+}
+
+}
+
+const WalkPart& openingPart()
+{
+    static const WalkPart part {
+        .name = "opening",
+        .description = "a tap on each kind of list item, the news search, a single list, the question channel, a sub-category grid and the focus carousel",
+        .steps = {
+            { "list paged on by its row", openingList },
+            { "tap article row", tapArticleRow },
+            { "tap topic row", tapTopicRow },
+            { "tap web row", tapWebRow },
+            { "tap channel row", tapChannelRow },
+            { "tap focus picture", tapFocusPicture },
+            { "news search", newsSearch },
+            { "single list", singleList },
+            { "question channel", questionChannel },
+            { "sub-category grid", subCategoryGrid },
+            { "focus carousel", focusCarousel },
+        },
+    };
+    return part;
+}
+
 }

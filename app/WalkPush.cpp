@@ -2,7 +2,7 @@
 // the app is in use: each is delivered as the platform delivers it, and the walk waits for the
 // screen it opens.
 
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
@@ -19,6 +19,8 @@
 #include "platform/ui/TabBarController.h"
 
 #include <algorithm>
+
+namespace walkpart {
 
 namespace {
 
@@ -51,75 +53,70 @@ std::string describeTop(const AppDelegate& app)
 
 }
 
-void Walk::settleAfterPush() const
+Result openUrl(WalkReader& r, Step& step)
 {
-    waitSeconds(ui::PushTransition::duration + 0.05);
-}
-
-void Walk::waitSeconds(double seconds) const
-{
-    // The run loop sleeps until its next event: a timer of its own wakes it at the end.
-    auto over = std::make_shared<bool>(false);
-    base::RunLoop::main().after(seconds, [over] { *over = true; });
-    waitFor([over] { return *over; });
-}
-
-void Walk::addDeliverySteps(std::vector<std::pair<const char*, Action>>& steps) const
-{
-    auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.second == &Walk::intoTheApp; });
-    if (at == steps.end())
-        return;
-    std::vector<std::pair<const char*, Action>> added;
-    if (!m_options.openUrl.empty())
-        added.emplace_back("open url", &Walk::openUrl);
-    if (m_options.pushPayload) {
-        added.emplace_back("push alert", &Walk::pushAlert);
-        added.emplace_back("push opened", &Walk::pushOpened);
-    }
-    steps.insert(at + 1, added.begin(), added.end());
-}
-
-Walk::Result Walk::openUrl(Step& step)
-{
-    auto stack = selectedStack(*m_app);
+    auto stack = selectedStack(*r.app());
     if (!stack) {
         step.shown = "no navigation stack";
         return Result::Failed;
     }
-    const bool handled = m_app->application_openURL_sourceApplication_annotation(
-        ui::Application::shared(), m_options.openUrl, "com.example.browser", "");
+    const bool handled = r.app()->application_openURL_sourceApplication_annotation(
+        ui::Application::shared(), r.options().openUrl, "com.example.browser", "");
     // The route runs after a short wait; the screen is pushed at once then.
     const auto before = stack->topViewController();
     auto over = std::make_shared<bool>(false);
     base::RunLoop::main().after(AppDelegate::kOpenUrlDelayWhileLaunching + 0.2, [over] { *over = true; });
-    waitFor([&] { return stack->topViewController() != before || *over; });
-    settleAfterPush();
-    step.shown = (handled ? "" : "not handled, ") + describeTop(*m_app);
+    r.waitFor([&] { return stack->topViewController() != before || *over; });
+    r.settleAfterPush();
+    step.shown = (handled ? "" : "not handled, ") + describeTop(*r.app());
     return handled ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::pushAlert(Step& step)
+Result pushAlert(WalkReader& r, Step& step)
 {
-    m_app->application_didReceiveRemoteNotification(ui::Application::shared(), *m_options.pushPayload);
+    r.app()->application_didReceiveRemoteNotification(ui::Application::shared(), *r.options().pushPayload);
     const auto& alerts = ui::Application::shared().visibleAlerts();
     if (alerts.empty()) {
-        step.shown = "no alert: " + describeTop(*m_app);
+        step.shown = "no alert: " + describeTop(*r.app());
         return Result::Passed;
     }
     step.shown = "the alert \"" + alerts.back()->title() + "\"";
     return Result::Passed;
 }
 
-Walk::Result Walk::pushOpened(Step& step)
+Result pushOpened(WalkReader& r, Step& step)
 {
     const auto& alerts = ui::Application::shared().visibleAlerts();
     if (!alerts.empty()) {
-        auto stack = selectedStack(*m_app);
+        auto stack = selectedStack(*r.app());
         const auto before = stack ? stack->topViewController() : nullptr;
         alerts.back()->clickButtonAtIndex(1);
-        waitFor([&] { return !stack || stack->topViewController() != before; });
-        settleAfterPush();
+        r.waitFor([&] { return !stack || stack->topViewController() != before; });
+        r.settleAfterPush();
     }
-    step.shown = describeTop(*m_app);
+    step.shown = describeTop(*r.app());
     return Result::Passed;
+}
+
+void addDeliverySteps(const WalkOptions& options, std::vector<WalkPart::Step>& steps)
+{
+    auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.name == "into the app"; });
+    if (at == steps.end())
+        return;
+    std::vector<WalkPart::Step> added;
+    if (!options.openUrl.empty())
+        added.push_back({ "open url", openUrl });
+    if (options.pushPayload) {
+        added.push_back({ "push alert", pushAlert });
+        added.push_back({ "push opened", pushOpened });
+    }
+    steps.insert(at + 1, added.begin(), added.end());
+}
+
+const WalkPart& pushPart()
+{
+    // Every walk that goes into the app delivers the options' address and push notification.
+    static const WalkPart part { .name = "push", .description = "the launch walk and into the app, for --open-url and --push" };
+    return part;
+}
 }

@@ -7,7 +7,7 @@
 //
 // With the server out of reach each step shows what the app shows from its stored copies, or its
 // error view, and the road goes on.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
 #include "Account/LoginViewController.h"
@@ -63,13 +63,14 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+namespace walkpart {
+
 namespace {
 
 using walkviews::findView;
 using walkviews::firstLink;
 using walkviews::homeOf;
 using walkviews::kSlide;
-using walkviews::tap;
 using walkviews::topAs;
 
 // The reader the walk logs in as (the demo server's).
@@ -126,7 +127,9 @@ std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
 
 }
 
-struct Walk::RoadWalk {
+namespace {
+
+struct RoadWalk {
     std::shared_ptr<NewsDetailViewController> article; // the article of the local channel
     std::shared_ptr<HomeTableViewController> searchList; // the drawer's news search
     std::shared_ptr<NewsDetailViewController> result; // the search result opened
@@ -135,34 +138,10 @@ struct Walk::RoadWalk {
     std::optional<double> localRequestedAt; // when the local list last asked the server
 };
 
-void Walk::addRoadSteps(std::vector<std::pair<const char*, Action>>& steps)
-{
-    steps.emplace_back("second channel", &Walk::nextChannel);
-    steps.emplace_back("list article", &Walk::listArticle);
-    steps.emplace_back("article pictures", &Walk::articlePictures);
-    steps.emplace_back("favourite", &Walk::roadFavourite);
-    steps.emplace_back("comment page", &Walk::roadCommentPage);
-    steps.emplace_back("comment posted", &Walk::roadCommentPosted);
-    steps.emplace_back("back by drag", &Walk::backByDrag);
-    steps.emplace_back("local channel", &Walk::localChannel);
-    steps.emplace_back("area picker", &Walk::areaPicker);
-    steps.emplace_back("city changed", &Walk::cityChanged);
-    steps.emplace_back("left drawer", &Walk::leftDrawerMenu);
-    steps.emplace_back("font slider", &Walk::fontSlider);
-    steps.emplace_back("about page", &Walk::aboutPage);
-    steps.emplace_back("news search", &Walk::drawerSearch);
-    steps.emplace_back("search result", &Walk::searchResult);
-    steps.emplace_back("linked web page", &Walk::linkedWebPage);
-    steps.emplace_back("right drawer", &Walk::rightDrawerMenu);
-    steps.emplace_back("night mode on", &Walk::nightModeOn);
-    steps.emplace_back("night mode off", &Walk::nightModeOff);
-    steps.emplace_back("back home", &Walk::backHome);
-}
-
-Walk::Result Walk::waitForArticle(Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
+Result waitForArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
     // Done with the server's reply, or with its failure over whatever was stored.
-    const bool answered = waitFor([screen] {
+    const bool answered = r.waitFor([screen] {
         const auto& request = screen->loader() ? screen->loader()->request() : nullptr;
         return request && (request->fromServer || request->resultCode != 0) && screen->ndUnit()
             && screen->tableview->numberOfSections() > 0;
@@ -172,8 +151,8 @@ Walk::Result Walk::waitForArticle(Step& step, const std::shared_ptr<NewsDetailVi
         step.shown = "no article";
         return Result::Failed;
     }
-    settleAfterPush();
-    tapAwayPinGuide();
+    r.settleAfterPush();
+    r.tapAwayPinGuide();
     if (!screen->ndUnit()) {
         step.shown = "no stored copy: the error view";
         return Result::WentOn;
@@ -187,9 +166,9 @@ Walk::Result Walk::waitForArticle(Step& step, const std::shared_ptr<NewsDetailVi
     return failed ? Result::WentOn : Result::Passed;
 }
 
-Walk::Result Walk::listArticle(Step& step)
+Result listArticle(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     auto list = home ? home->page(size_t(home->topscrview->selectedIndex)) : nullptr;
     auto row = list ? firstNewsRow(*list) : std::nullopt;
@@ -200,23 +179,23 @@ Walk::Result Walk::listArticle(Step& step)
     auto& table = *list->tableView;
     table.scrollToRowAtIndexPath(*row, ui::TableViewScrollPosition::Middle, false);
     table.layoutIfNeeded();
-    tap(m_app->window, rowMiddle(table, *row));
+    r.tap(rowMiddle(table, *row));
     auto screen = topAs<NewsDetailViewController>(navigation);
     if (!screen) {
         step.shown = "the tap opened no article";
         return Result::Failed;
     }
-    m_roadWalk = std::make_shared<RoadWalk>();
-    m_roadWalk->article = screen;
-    Result shown = waitForArticle(step, screen);
+    r.slot<RoadWalk>() = std::make_shared<RoadWalk>();
+    r.slot<RoadWalk>()->article = screen;
+    Result shown = waitForArticle(r, step, screen);
     if (shown != Result::Failed && screen->ndUnit())
         step.shown = list->topForumunit->typeName + " row " + std::to_string(row->row + 1) + ": " + step.shown;
     return shown;
 }
 
-Walk::Result Walk::articlePictures(Step& step)
+Result articlePictures(WalkReader& r, Step& step)
 {
-    auto screen = m_roadWalk ? m_roadWalk->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
     auto picture = screen ? screen->bodyPicture(0) : nullptr;
     if (!picture) {
         step.shown = "no body picture";
@@ -225,22 +204,24 @@ Walk::Result Walk::articlePictures(Step& step)
     // A tap on the picture in the body.
     screen->tableview->scrollRectToVisible(screen->tableview->convertRectFrom(picture->bounds(), picture.get()), false);
     screen->weixinLargePhotoAnimation(picture);
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
-    if (!waitFor([&] { return bool(gallery = topAs<PlexoPhotoScrollViewController>(navigation)); })) {
+    if (!r.waitFor([&] { return bool(gallery = topAs<PlexoPhotoScrollViewController>(navigation)); })) {
         step.shown = "no gallery";
         return Result::Failed;
     }
-    waitSeconds(1.0);
+    r.waitSeconds(1.0);
     step.shown = base::Text::format("the gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
         static_cast<long long>(gallery->photoCount()));
     return Result::Passed;
 }
 
-bool Walk::logInOnLoginScreen(std::string& failure)
+}
+
+bool logInOnLoginScreen(WalkReader& r, std::string& failure)
 {
-    auto navigation = homeNavigation();
-    if (!waitFor([navigation] { return bool(topAs<LoginViewController>(navigation)); })) {
+    auto navigation = r.homeNavigation();
+    if (!r.waitFor([navigation] { return bool(topAs<LoginViewController>(navigation)); })) {
         failure = "no login screen";
         return false;
     }
@@ -253,11 +234,11 @@ bool Walk::logInOnLoginScreen(std::string& failure)
     auto login = std::make_shared<LoginHttp>();
     login->url = ApiConfig::apiUrl("user.php?m=login");
     login->setReplyHandlers<Answer>(answer, [](Answer& a, HttpBase&) { a.answered = true; }, [](Answer& a, HttpBase&) { a.answered = true; });
-    auto fields = requestFields();
+    auto fields = WalkReader::requestFields();
     fields["username"] = kReaderPhone;
     fields["password"] = kReaderPassword;
     login->startAFAsynHttpFormData(fields);
-    if (!waitFor([answer] { return answer->answered; }) || !login->data || !LoginHttp::resetActiveUser({ login->data })) {
+    if (!r.waitFor([answer] { return answer->answered; }) || !login->data || !LoginHttp::resetActiveUser({ login->data })) {
         failure = login->errorMsg.empty() ? "the login failed" : "the login failed: " + login->errorMsg;
         navigation->popViewControllerAnimated(false);
         return false;
@@ -270,10 +251,12 @@ bool Walk::logInOnLoginScreen(std::string& failure)
     return true;
 }
 
-Walk::Result Walk::roadFavourite(Step& step)
+namespace {
+
+Result roadFavourite(WalkReader& r, Step& step)
 {
-    auto screen = m_roadWalk ? m_roadWalk->article : nullptr;
-    auto navigation = homeNavigation();
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto navigation = r.homeNavigation();
     if (!screen || !navigation) {
         step.shown = "no article";
         return Result::Failed;
@@ -281,8 +264,8 @@ Walk::Result Walk::roadFavourite(Step& step)
     // Out of the gallery, zoomed back onto the body.
     if (auto gallery = topAs<PlexoPhotoScrollViewController>(navigation)) {
         gallery->goback();
-        waitFor([navigation, screen] { return navigation->topViewController() == screen; });
-        waitSeconds(0.6);
+        r.waitFor([navigation, screen] { return navigation->topViewController() == screen; });
+        r.waitSeconds(0.6);
     }
     auto bar = screen->noteToolBar();
     if (!bar || !screen->ndUnit()) {
@@ -299,7 +282,7 @@ Walk::Result Walk::roadFavourite(Step& step)
     bar->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
     if (!LoginedController::shareInstance().hasLogined()) {
         std::string failure;
-        if (!logInOnLoginScreen(failure)) {
+        if (!logInOnLoginScreen(r, failure)) {
             step.shown = failure;
             return Result::WentOn;
         }
@@ -314,9 +297,9 @@ Walk::Result Walk::roadFavourite(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::roadCommentPage(Step& step)
+Result roadCommentPage(WalkReader& r, Step& step)
 {
-    auto screen = m_roadWalk ? m_roadWalk->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
     auto page = screen ? screen->commentPage : nullptr;
     if (!page) {
         step.shown = "no comment page";
@@ -325,11 +308,11 @@ Walk::Result Walk::roadCommentPage(Step& step)
     // A swipe to the second page; the comment page loaded 1.0 s after the article.
     screen->scrlView->setContentOffset({ screen->scrlView->bounds().width(), 0 });
     screen->scrlView->delegate()->scrollViewDidEndDecelerating(*screen->scrlView);
-    const bool answered = waitFor([page] {
+    const bool answered = r.waitFor([page] {
         auto request = page->listRequest();
         return request && (!request->json.empty() || request->resultCode != 0);
     });
-    waitSeconds(0.5);
+    r.waitSeconds(0.5);
     if (!answered || page->listRequest()->resultCode != 0) {
         step.shown = base::Text::format("no comments from the server; %zu stored", page->state.latest.size());
         return Result::WentOn;
@@ -339,9 +322,9 @@ Walk::Result Walk::roadCommentPage(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::roadCommentPosted(Step& step)
+Result roadCommentPosted(WalkReader& r, Step& step)
 {
-    auto screen = m_roadWalk ? m_roadWalk->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
     auto page = screen ? screen->commentPage : nullptr;
     if (!page) {
         step.shown = "no comment page";
@@ -355,13 +338,13 @@ Walk::Result Walk::roadCommentPosted(Step& step)
         step.shown = "no input panel";
         return Result::Failed;
     }
-    const std::string text = m_roadWalk->postedComment;
+    const std::string text = r.slot<RoadWalk>()->postedComment;
     panel->commentTextView()->setText(text);
     panel->textViewDidChange(*panel->commentTextView());
-    waitSeconds(0.4);
+    r.waitSeconds(0.4);
     // An earlier step's notice goes first, so that the post's own is the one read.
     auto window = ui::Application::shared().topWindow();
-    waitFor([window] {
+    r.waitFor([window] {
         auto shown = window ? ui::Notice::noticeOn(*window) : nullptr;
         return !shown || !shown->isShowing();
     });
@@ -376,7 +359,7 @@ Walk::Result Walk::roadCommentPosted(Step& step)
     };
     // The post's answer shows as a notice; a page with the comment follows 1.0 s after a success.
     std::string notice;
-    waitFor([&] {
+    r.waitFor([&] {
         auto shown = window ? ui::Notice::noticeOn(*window) : nullptr;
         if (shown && shown->isShowing())
             notice = shown->text();
@@ -388,17 +371,17 @@ Walk::Result Walk::roadCommentPosted(Step& step)
             host->close(0.25);
         return Result::WentOn;
     }
-    waitSeconds(0.5);
+    r.waitSeconds(0.5);
     page->tableView->setContentOffset({ 0, 0 });
     step.shown = base::Text::format("\"%s\" by %s, count %lld", text.c_str(), posted()->username.c_str(),
         static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
 }
 
-Walk::Result Walk::backByDrag(Step& step)
+Result backByDrag(WalkReader& r, Step& step)
 {
-    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(homeNavigation());
-    auto screen = m_roadWalk ? m_roadWalk->article : nullptr;
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(r.homeNavigation());
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
     if (!navigation || !screen || navigation->topViewController() != screen) {
         step.shown = "no article on top";
         return Result::Failed;
@@ -407,28 +390,28 @@ Walk::Result Walk::backByDrag(Step& step)
     // past half the screen.
     screen->scrlView->setContentOffset({ 0, 0 });
     screen->scrlView->delegate()->scrollViewDidEndDecelerating(*screen->scrlView);
-    waitSeconds(0.2);
+    r.waitSeconds(0.2);
     const ui::Point down { 30, 300 };
     {
-        ui::TouchDispatcher finger(m_app->window);
+        ui::TouchDispatcher finger(r.app()->window);
         finger.touchesBegan({ { 1, down } });
         for (double x = down.x + 10; x <= 230; x += 20)
             finger.touchesMoved({ { 1, { x, down.y } } });
         finger.touchesEnded({ { 1, { 230, down.y } } });
     }
     auto home = homeOf(navigation);
-    if (!waitFor([&] { return navigation->topViewController() == home; })) {
+    if (!r.waitFor([&] { return navigation->topViewController() == home; })) {
         step.shown = base::Text::format("still %zu screens after the drag", navigation->viewControllers().size());
         return Result::Failed;
     }
-    waitSeconds(kSlide);
+    r.waitSeconds(kSlide);
     step.shown = "back on the home";
     return Result::Passed;
 }
 
-Walk::Result Walk::localChannel(Step& step)
+Result localChannel(WalkReader& r, Step& step)
 {
-    auto home = homeOf(homeNavigation());
+    auto home = homeOf(r.homeNavigation());
     if (!home) {
         step.shown = "no home";
         return Result::Failed;
@@ -444,34 +427,34 @@ Walk::Result Walk::localChannel(Step& step)
         return Result::Failed;
     }
     home->topScrollViewDidSelectedNewItem(int(local));
-    waitSeconds(0.4);
+    r.waitSeconds(0.4);
     auto list = home->page(local);
-    if (!list || !waitForPage(*home, local)) {
+    if (!list || !waitForPage(r, *home, local)) {
         step.shown = "no local list";
         return Result::Failed;
     }
     auto& table = *list->tableView;
     table.setContentOffset({ 0, 0 });
     table.layoutIfNeeded();
-    if (!m_roadWalk)
-        m_roadWalk = std::make_shared<RoadWalk>();
+    if (!r.slot<RoadWalk>())
+        r.slot<RoadWalk>() = std::make_shared<RoadWalk>();
     auto head = areaHeadButton(*list);
     if (!head) {
         step.shown = "no area head";
         return Result::Failed;
     }
-    m_roadWalk->areaBefore = head->currentTitle();
+    r.slot<RoadWalk>()->areaBefore = head->currentTitle();
     step.shown = base::Text::format("%s: %zu rows, the area head %s", list->topForumunit->typeName.c_str(), list->listArray.size(),
-        m_roadWalk->areaBefore.empty() ? "without an area" : m_roadWalk->areaBefore.c_str());
+        r.slot<RoadWalk>()->areaBefore.empty() ? "without an area" : r.slot<RoadWalk>()->areaBefore.c_str());
     return list->listArray.empty() ? Result::WentOn : Result::Passed;
 }
 
-Walk::Result Walk::fontSlider(Step& step)
+Result fontSlider(WalkReader& r, Step& step)
 {
-    Result shown = settingsPanel(step);
+    Result shown = settingsPanel(r, step);
     if (shown != Result::Passed)
         return shown;
-    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(m_app->drawerController->leftDrawerViewController());
+    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(r.app()->drawerController->leftDrawerViewController());
     auto slider = left->settingsView ? left->settingsView->slider() : nullptr;
     if (!slider) {
         step.shown = "no font slider";
@@ -487,44 +470,44 @@ Walk::Result Walk::fontSlider(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::drawerSearch(Step& step)
+Result drawerSearch(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
-    auto navigation = homeNavigation();
+    auto drawer = r.app()->drawerController;
+    auto navigation = r.homeNavigation();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     // Back from the about page, and the left drawer opened again.
     navigation->popToRootViewControllerAnimated(false);
     bool opened = false;
     drawer->toggleDrawerSide(ui::DrawerSide::Left, true, [&opened](bool) { opened = true; });
-    waitFor([&] { return opened; });
+    r.waitFor([&] { return opened; });
     left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::SearchRow });
     std::shared_ptr<ItemlistViewController> screen;
-    if (!waitFor([&] { return drawer->openSide() == ui::DrawerSide::None && (screen = topAs<ItemlistViewController>(navigation)); })) {
+    if (!r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None && (screen = topAs<ItemlistViewController>(navigation)); })) {
         step.shown = "no search screen";
         return Result::Failed;
     }
-    settleAfterPush();
+    r.settleAfterPush();
     auto list = screen->contentNewsView;
     if (!list || !list->searchBar) {
         step.shown = "no search bar";
         return Result::Failed;
     }
-    m_roadWalk->searchList = list;
+    r.slot<RoadWalk>()->searchList = list;
     list->searchBar->setText(kSearchWords);
     list->searchBarSearchButtonClicked(*list->searchBar);
-    if (!waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; }) || list->listArray.empty()) {
+    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; }) || list->listArray.empty()) {
         step.shown = std::string("no results for ") + kSearchWords + (list->waitviewrequestfail ? ": the error view" : "");
         return Result::WentOn;
     }
-    waitSeconds(0.3);
+    r.waitSeconds(0.3);
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
     step.shown = base::Text::format("%zu results for %s: ", list->listArray.size(), kSearchWords) + (first && *first ? (*first)->title : std::string());
     return Result::Passed;
 }
 
-Walk::Result Walk::searchResult(Step& step)
+Result searchResult(WalkReader& r, Step& step)
 {
-    auto list = m_roadWalk ? m_roadWalk->searchList : nullptr;
+    auto list = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->searchList : nullptr;
     auto row = list ? firstNewsRow(*list) : std::nullopt;
     if (!row) {
         step.shown = "no result to open";
@@ -532,19 +515,19 @@ Walk::Result Walk::searchResult(Step& step)
     }
     auto& table = *list->tableView;
     table.layoutIfNeeded();
-    tap(m_app->window, rowMiddle(table, *row));
-    auto screen = topAs<NewsDetailViewController>(homeNavigation());
+    r.tap(rowMiddle(table, *row));
+    auto screen = topAs<NewsDetailViewController>(r.homeNavigation());
     if (!screen) {
         step.shown = "the tap opened no article";
         return Result::Failed;
     }
-    m_roadWalk->result = screen;
-    return waitForArticle(step, screen);
+    r.slot<RoadWalk>()->result = screen;
+    return waitForArticle(r, step, screen);
 }
 
-Walk::Result Walk::linkedWebPage(Step& step)
+Result linkedWebPage(WalkReader& r, Step& step)
 {
-    auto screen = m_roadWalk ? m_roadWalk->result : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->result : nullptr;
     auto address = screen && screen->ndUnit() ? firstLink(screen->ndUnit()->text) : std::nullopt;
     if (!address) {
         step.shown = "no article with a link";
@@ -557,15 +540,15 @@ Walk::Result Walk::linkedWebPage(Step& step)
         return Result::Failed;
     }
     screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     std::shared_ptr<CustomWebViewController> page;
-    if (!waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {
+    if (!r.waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {
         step.shown = "no web page";
         return Result::Failed;
     }
     // Done when the page loaded or failed to.
-    settleAfterPush();
-    waitFor([page] { return page->webView && !page->webView->isLoading(); });
+    r.settleAfterPush();
+    r.waitFor([page] { return page->webView && !page->webView->isLoading(); });
     const bool loaded = page->webView && !page->webView->request().url.empty();
     if (!loaded || page->titleLabel->text().empty()) {
         step.shown = "the page did not load; the title stays \"" + page->titleLabel->text() + "\"";
@@ -577,9 +560,9 @@ Walk::Result Walk::linkedWebPage(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::nightMode(Step& step, bool on)
+Result nightMode(WalkReader& r, Step& step, bool on)
 {
-    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(m_app->drawerController->rightDrawerViewController());
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
     if (!right) {
         step.shown = "no right drawer";
         return Result::Failed;
@@ -591,13 +574,13 @@ Walk::Result Walk::nightMode(Step& step, bool on)
     return (mode == "night") == on && bool(shade) == on ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::backHome(Step& step)
+Result backHome(WalkReader& r, Step& step)
 {
-    auto drawer = m_app->drawerController;
+    auto drawer = r.app()->drawerController;
     bool closed = false;
     drawer->closedDrawerWithFullCloseAnimation_completion(true, [&closed](bool) { closed = true; });
-    waitFor([&] { return closed; });
-    auto navigation = homeNavigation();
+    r.waitFor([&] { return closed; });
+    auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     if (!home || navigation->topViewController() != home || drawer->openSide() != ui::DrawerSide::None) {
         step.shown = "not back on the home";
@@ -610,9 +593,9 @@ Walk::Result Walk::backHome(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::areaPicker(Step& step)
+Result areaPicker(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     auto list = home ? home->page(size_t(home->topscrview->selectedIndex)) : nullptr;
     auto head = list ? areaHeadButton(*list) : nullptr;
@@ -620,15 +603,15 @@ Walk::Result Walk::areaPicker(Step& step)
         step.shown = "no area head";
         return Result::Failed;
     }
-    tap(m_app->window, head->convertRectTo(head->bounds(), nullptr).center());
+    r.tap(head->convertRectTo(head->bounds(), nullptr).center());
     std::shared_ptr<ChooseLocationViewController> picker;
-    if (!waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
+    if (!r.waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
         step.shown = "the area head opened no picker";
         return Result::Failed;
     }
     // Done with a reply or a failure of the city request.
-    const bool answered = waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
-    settleAfterPush();
+    const bool answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
+    r.settleAfterPush();
     if (!answered || !picker->model || picker->model->leftArray.size() < 2) {
         step.shown = "no cities to choose from: " + std::string(ChooseLocationViewController::kFailureText);
         return Result::WentOn;
@@ -637,19 +620,19 @@ Walk::Result Walk::areaPicker(Step& step)
     auto& model = *picker->model;
     const size_t city = model.showLeftIndex == 0 ? 1 : 0;
     picker->tableView_didSelectRowAtIndexPath(*picker->leftTable, { 0, int(city) });
-    if (!waitFor([&] { return !model.counties().empty() || picker->waitviewrequestfail; }) || model.counties().empty()) {
+    if (!r.waitFor([&] { return !model.counties().empty() || picker->waitviewrequestfail; }) || model.counties().empty()) {
         step.shown = model.leftArray[city]->name + ": no counties";
         return Result::WentOn;
     }
     picker->tableView_didSelectRowAtIndexPath(*picker->rightTable, { 0, 0 });
-    waitSeconds(0.2);
+    r.waitSeconds(0.2);
     step.shown = base::Text::format("%zu cities; chose %s, %s", model.leftArray.size(), model.chooseCity.c_str(), model.chooseCounty.c_str());
     return Result::Passed;
 }
 
-Walk::Result Walk::cityChanged(Step& step)
+Result cityChanged(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     auto picker = topAs<ChooseLocationViewController>(navigation);
     if (!picker || !home) {
@@ -664,7 +647,7 @@ Walk::Result Walk::cityChanged(Step& step)
     // channels and the list in view again, for the new area.
     const double committedAt = base::RunLoop::main().now();
     picker->rightbuttonClicked();
-    if (!waitFor([&] { return navigation->topViewController() == home; })) {
+    if (!r.waitFor([&] { return navigation->topViewController() == home; })) {
         step.shown = "the picker did not close";
         return Result::Failed;
     }
@@ -675,13 +658,13 @@ Walk::Result Walk::cityChanged(Step& step)
     }
     // Done when the channel request has ended, and the list in view asked again after "完成" and
     // its progress strip is gone: the server's rows, or the stored ones after a failure.
-    const bool answered = waitFor([&] {
+    const bool answered = r.waitFor([&] {
         const auto& outcome = manager->lastTopForumsOutcome();
         auto list = home->page(selected);
         return manager->topForumsRequestCount() > channelRequests && outcome.request == manager->topForumsRequestCount() && list
             && list->latestFreshDate >= committedAt && (!list->percentActiveView || !list->percentActiveView->superview());
     });
-    waitSeconds(kSlide);
+    r.waitSeconds(kSlide);
     auto list = home->page(selected);
     auto head = list ? areaHeadButton(*list) : nullptr;
     if (!answered || !list || !head || head->currentTitle() != area) {
@@ -693,7 +676,7 @@ Walk::Result Walk::cityChanged(Step& step)
     if (auto row = firstNewsRow(*list))
         first = std::get<std::shared_ptr<NewsUnit>>(list->listArray[size_t(row->row)])->title;
     const bool fromServer = list->getdataFromNetwork;
-    const std::string before = m_roadWalk->areaBefore.empty() ? "without an area" : m_roadWalk->areaBefore;
+    const std::string before = r.slot<RoadWalk>()->areaBefore.empty() ? "without an area" : r.slot<RoadWalk>()->areaBefore;
     step.shown = base::Text::format("the area head %s -> %s; %s: ", before.c_str(), area.c_str(),
                      list->topForumunit->typeName.c_str())
         + (fromServer ? first : "the stored rows");
@@ -704,12 +687,49 @@ Walk::Result Walk::cityChanged(Step& step)
     return fromServer ? Result::Passed : Result::WentOn;
 }
 
-Walk::Result Walk::nightModeOn(Step& step)
+Result nightModeOn(WalkReader& r, Step& step)
 {
-    return nightMode(step, true);
+    return nightMode(r, step, true);
 }
 
-Walk::Result Walk::nightModeOff(Step& step)
+Result nightModeOff(WalkReader& r, Step& step)
 {
-    return nightMode(step, false);
+    return nightMode(r, step, false);
+}
+
+}
+
+const WalkPart& mainPart()
+{
+    static const WalkPart part {
+        .name = "main",
+        .description = "the reader's road: a swipe to the second channel, its first row opened, the article's pictures, a favourite after a login, "
+                       "a comment posted, back by drag, another city chosen, the drawers' screens, a search and a web page, night mode",
+        .steps = {
+            { "second channel", nextChannel },
+            { "list article", listArticle },
+            { "article pictures", articlePictures },
+            { "favourite", roadFavourite },
+            { "comment page", roadCommentPage },
+            { "comment posted", roadCommentPosted },
+            { "back by drag", backByDrag },
+            { "local channel", localChannel },
+            { "area picker", areaPicker },
+            { "city changed", cityChanged },
+            { "left drawer", leftDrawerMenu },
+            { "font slider", fontSlider },
+            { "about page", aboutPage },
+            { "news search", drawerSearch },
+            { "search result", searchResult },
+            { "linked web page", linkedWebPage },
+            { "right drawer", rightDrawerMenu },
+            { "night mode on", nightModeOn },
+            { "night mode off", nightModeOff },
+            { "back home", backHome },
+        },
+        .afterLaunch = addLaunchScreenSteps,
+    };
+    return part;
+}
+
 }

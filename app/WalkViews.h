@@ -1,12 +1,10 @@
 #pragma once
 
 // What the walk's steps look up on screen and do there, shared by the files of the walk: the home
-// screen, the screen on top of a stack, a view of a class under another, an article's first link,
-// a finger's tap.
+// screen, the screen on top of a stack, a view of a class under another, an article's first link.
 
 #include "News/Lists/HomeViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -22,14 +20,6 @@ namespace walkviews {
 
 // How long a pushed or popped screen's slide takes, with a margin.
 constexpr double kSlide = 0.5;
-
-// A tap with one finger on a point of the window.
-inline void tap(const std::shared_ptr<ui::Window>& window, ui::Point at)
-{
-    ui::TouchDispatcher finger(window);
-    finger.touchesBegan({ { 1, at } });
-    finger.touchesEnded({ { 1, at } });
-}
 
 // The home screen at the root of the first tab's stack, or null.
 inline std::shared_ptr<HomeViewController> homeOf(const std::shared_ptr<ui::NavigationController>& navigation)

@@ -1,7 +1,7 @@
 // The walk's steps through the in-app web page and the article's neighbours: a link of the demo
 // article (or its web item) opened in the web page, the page's action sheet, a pull past the end
 // of the article that brings in the next one's panel, and a swipe that opens it.
-#include "app/Walk.h"
+#include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
 #include "Model/Entity/BlockUnit.h"
@@ -21,6 +21,8 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+namespace walkpart {
+
 namespace {
 
 using walkviews::firstLink;
@@ -28,12 +30,12 @@ using walkviews::topAs;
 
 }
 
-Walk::Result Walk::webPage(Step& step)
+Result webPage(WalkReader& r, Step& step)
 {
     // The demo article, as the article step opens it.
-    if (openArticle(step, "1001", false) != Result::Passed)
+    if (openArticle(r, step, "1001", false) != Result::Passed)
         return Result::Failed;
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto article = topAs<NewsDetailViewController>(navigation);
     if (!article) {
         step.shown = "no article to open a link from";
@@ -58,8 +60,8 @@ Walk::Result Walk::webPage(Step& step)
     }
     page->setHidesBottomBarWhenPushed(true);
     ui::PushTransition::push(*navigation, page);
-    const bool loaded = waitFor([page] { return page->webView && !page->webView->isLoading() && !page->webView->request().url.empty(); });
-    settleAfterPush();
+    const bool loaded = r.waitFor([page] { return page->webView && !page->webView->isLoading() && !page->webView->request().url.empty(); });
+    r.settleAfterPush();
     if (!loaded) {
         step.shown = "the page did not load: " + page->requestAddress();
         return Result::Failed;
@@ -73,26 +75,26 @@ Walk::Result Walk::webPage(Step& step)
     return page->titleLabel->text().empty() ? Result::Failed : Result::Passed;
 }
 
-Walk::Result Walk::webActionSheet(Step& step)
+Result webActionSheet(WalkReader& r, Step& step)
 {
-    auto page = topAs<CustomWebViewController>(homeNavigation());
+    auto page = topAs<CustomWebViewController>(r.homeNavigation());
     if (!page) {
         step.shown = "no web page";
         return Result::Failed;
     }
     page->rightItemButton->sendActions(ui::ControlEvent::TouchUpInside);
-    waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+    r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
     const bool shown = page->actionSheet && page->actionSheet->superview();
     step.shown = shown ? "the sheet over \"" + page->titleLabel->text() + "\"" : "no action sheet";
     return shown ? Result::Passed : Result::Failed;
 }
 
-Walk::Result Walk::nextArticlePanel(Step& step)
+Result nextArticlePanel(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     if (auto page = topAs<CustomWebViewController>(navigation); page && page->actionSheet) {
         page->actionSheet->cancelButtonClicked();
-        waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+        r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
     }
     if (navigation)
         navigation->popViewControllerAnimated(false);
@@ -105,14 +107,14 @@ Walk::Result Walk::nextArticlePanel(Step& step)
     auto& table = *article->tableview;
     const double end = std::max(0.0, table.contentSize().height - table.frame().height());
     table.setContentOffset({ 0, end });
-    ui::TouchDispatcher touches(m_app->window);
+    ui::TouchDispatcher touches(r.app()->window);
     const double x = ui::Screen::main().bounds().width() / 2;
     const double y = ui::Screen::main().bounds().height() - 100;
     touches.touchesBegan({ { 1, { x, y } } });
     for (int i = 1; i <= 6; ++i)
         touches.touchesMoved({ { 1, { x, y - 25.0 * i } } });
     touches.touchesEnded({ { 1, { x, y - 150 } } });
-    waitSeconds(0.55);
+    r.waitSeconds(0.55);
     if (!article->nextPanelShown()) {
         step.shown = "the pull brought no panel";
         return Result::Failed;
@@ -121,9 +123,9 @@ Walk::Result Walk::nextArticlePanel(Step& step)
     return Result::Passed;
 }
 
-Walk::Result Walk::nextArticle(Step& step)
+Result nextArticle(WalkReader& r, Step& step)
 {
-    auto navigation = homeNavigation();
+    auto navigation = r.homeNavigation();
     auto article = topAs<NewsDetailViewController>(navigation);
     if (!article || !article->nextPanelShown()) {
         step.shown = "no next panel shown";
@@ -131,17 +133,17 @@ Walk::Result Walk::nextArticle(Step& step)
     }
     const int32_t next = article->ndUnit()->dnid;
     // A swipe up on the dimmed page opens the next article.
-    ui::TouchDispatcher touches(m_app->window);
+    ui::TouchDispatcher touches(r.app()->window);
     const double x = ui::Screen::main().bounds().width() / 2;
     touches.touchesBegan({ { 1, { x, 300 } } });
     for (int i = 1; i <= 4; ++i)
         touches.touchesMoved({ { 1, { x, 300 - 30.0 * i } } });
     touches.touchesEnded({ { 1, { x, 180 } } });
-    const bool opened = waitFor([navigation, next] {
+    const bool opened = r.waitFor([navigation, next] {
         auto top = topAs<NewsDetailViewController>(navigation);
         return top && top->strId == std::to_string(next) && top->ndUnit() && top->tableview->numberOfSections() > 0;
     });
-    waitSeconds(0.55);
+    r.waitSeconds(0.55);
     if (!opened) {
         step.shown = base::Text::format("article %d did not open", next);
         return Result::Failed;
@@ -150,4 +152,6 @@ Walk::Result Walk::nextArticle(Step& step)
     step.shown = base::Text::format("article %s \"%s\" in place of the last, %zu screens", top->strId.c_str(),
         top->ndUnit()->title.c_str(), navigation->viewControllers().size());
     return Result::Passed;
+}
+
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "News/Lists/HomeTableViewController.h"
-#include "app/Walk.h"
+#include "app/WalkParts.h"
+
+namespace walkpart {
 
 // A news list the walk drives: it counts the replies it handled, stored or from the server.
-class Walk::WalkedList : public HomeTableViewController {
+class WalkedList : public HomeTableViewController {
 public:
     int networkReplies = 0;
     int failures = 0;
@@ -20,3 +22,5 @@ public:
         ++failures;
     }
 };
+
+}

@@ -35,16 +35,19 @@ constexpr int kBadArguments = 2;
 
 void printUsage(std::FILE* out)
 {
+    // One line per walk of the table: its name and what it walks through.
     std::string walks;
-    for (const auto& name : Walk::names())
-        walks += (walks.empty() ? "" : ", ") + name;
+    for (const auto& route : walkpart::walks()) {
+        const WalkPart& walk = route.own();
+        walks += base::Text::format("      %-9s%.*s\n", std::string(walk.name).c_str(), int(walk.description.size()), walk.description.data());
+    }
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
         "                [--location LAT,LON] [--open-url URL] [--push JSON]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
         "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"
-        "  --walk NAME          the road through the app: %s (default %s)\n"
+        "  --walk NAME          the road through the app (default %s), one of:\n%s"
         "  --push-payload JSON  launch as if this push notification had been tapped\n"
         "  --location LAT,LON   the phone's position in degrees (default: location services off)\n"
         "  --open-url URL       once in the app, open it with this address (nuvaloqt://...)\n"
@@ -52,7 +55,7 @@ void printUsage(std::FILE* out)
         "  --help               show this and exit\n"
         "Exits with 0 when every step passed, 1 when a step failed or a file could not be written,\n"
         "2 when the command line is wrong.\n",
-        std::string(ApiConfig::defaultServer).c_str(), walks.c_str(), std::string(Walk::defaultName).c_str());
+        std::string(ApiConfig::defaultServer).c_str(), std::string(Walk::defaultName).c_str(), walks.c_str());
 }
 
 int badArguments(const std::string& message)
@@ -180,8 +183,7 @@ int main(int argc, char** argv)
             payload = value;
         }
     }
-    const auto walks = Walk::names();
-    if (std::find(walks.begin(), walks.end(), walkName) == walks.end())
+    if (!walkpart::findWalk(walkName))
         return badArguments("no walk named " + walkName);
     if (!payload.empty() && !base::Json::parseObject(payload))
         return badArguments("the push payload is not a JSON object");

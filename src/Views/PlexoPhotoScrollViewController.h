@@ -31,6 +31,10 @@ class View;
 class PlexoPhotoScrollViewController;
 class PlexoPhotoView;
 
+namespace testsupport {
+class PlexoPhotoScrollViewControllerTestApi;
+}
+
 // Receives the close of a plain gallery. The gallery neither pops nor dismisses itself: the
 // delegate takes it off screen and disposes of the black view that holds the image view (already
 // on the key window), usually zooming the image view back onto the opener's thumbnail.
@@ -109,29 +113,13 @@ public:
     void scrollToIndex(int64_t index);
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
-    // What the screen shows, for the walk and tests.
+    // What the screen shows, for the walk.
     int64_t currentIndex() const { return m_currentIndex; }
     int64_t photoCount() const { return m_photoCount; }
     const std::vector<std::shared_ptr<PlexoPhotoView>>& photoViews() const { return m_photoViews; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return m_scrollView; }
     const std::shared_ptr<ui::Label>& numberLabel() const { return m_numberLabel; }
     const std::shared_ptr<ui::Button>& saveButton() const { return m_saveButton; }
-    const std::shared_ptr<ui::Button>& closeButton() const { return m_closeButton; }
-    bool showTools() const { return m_showTools; }
-    double topTitleHeight() const { return m_topTitleHeight; }
-    const std::shared_ptr<ui::View>& toolsView() const { return m_toolsView; }
-    const std::shared_ptr<ui::View>& downloadView() const { return m_downloadView; }
-    const std::shared_ptr<ui::View>& aboutBgView() const { return m_aboutBgView; }
-    const std::shared_ptr<ui::Label>& descLabel() const { return m_descLabel; }
-    const std::shared_ptr<ui::Label>& pageLabel() const { return m_pageLabel; }
-    const std::shared_ptr<ui::Label>& onlyPageLabel() const { return m_onlyPageLabel; }
-    const std::shared_ptr<ui::Label>& commentNumLabel() const { return m_commentNumLabel; }
-    const std::shared_ptr<ui::Button>& collectButton() const { return m_collectButton; }
-    const std::shared_ptr<ui::Button>& goodButton() const { return m_goodButton; }
-    const std::vector<std::shared_ptr<ui::Button>>& toolButtons() const { return m_toolButtons; }
-    const std::shared_ptr<ui::Button>& commentLinkButton() const { return m_commentLinkButton; }
-    const std::shared_ptr<ui::PanGestureRecognizer>& panRecognizer() const { return m_panRecognizer; }
-    const std::shared_ptr<ui::TapGestureRecognizer>& tapRecognizer() const { return m_tapRecognizer; }
     std::shared_ptr<WriteCommentView> popview() const { return m_popview.lock(); }
     std::shared_ptr<ui::View> transparentblackBkView() const { return m_transparentblackBkView.lock(); }
 
@@ -142,6 +130,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    friend class testsupport::PlexoPhotoScrollViewControllerTestApi;
+
     std::shared_ptr<PlexoPhotoScrollViewController> self();
     ui::Rect frameForPagingScrollView() const;
     void setScrollViewContentSize();

@@ -4,7 +4,6 @@
 #include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Shell/ParentController.h"
-#include "platform/base/Device.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/ImageView.h"
@@ -116,7 +115,9 @@ TEST_F(LaunchAd, TheAdvertisementShowsThePictureTheCheckChoseForTheScreen)
 
 TEST_F(LaunchAd, TheHandOverShowsTheHomeScreensStatusStrip)
 {
-    base::Device::setSystemVersion("9.3"); // a system with the strip
+    process.environment().systemVersion = "9.3"; // a system with the strip
+    endProcess();
+    startProcess(kFirstWallTime);
     launch();
     auto home = std::make_shared<ParentController>();
     ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",

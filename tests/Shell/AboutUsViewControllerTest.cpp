@@ -1,7 +1,6 @@
 #include "Shell/AboutUsViewController.h"
 
 #include "platform/base/Bundle.h"
-#include "platform/base/Device.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -15,8 +14,7 @@ namespace {
 
 TEST(AboutUsViewController, ShowsTheProductAndVersionInAPageThatScrollsVerticallyOnly)
 {
-    testsupport::TestProcess process;
-    base::Device::setSystemVersion("8.0"); // with the status strip
+    testsupport::TestProcess process({ .systemVersion = "8.0" }); // with the status strip
     auto about = std::make_shared<AboutUsViewController>();
     about->view();
     about->viewWillAppear(false);

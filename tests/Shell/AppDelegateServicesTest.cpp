@@ -92,9 +92,9 @@ protected:
 
 TEST_F(AppDelegateServices, TheNetworkTestFollowsTheNetworkPaths)
 {
-    net::Reachability::setOverride(false);
+    process.context().setReachable(false);
     EXPECT_FALSE(AppDelegate::isExistenceNetwork());
-    net::Reachability::setOverride(true);
+    process.context().setReachable(true);
     EXPECT_TRUE(AppDelegate::isExistenceNetwork());
 }
 

@@ -40,6 +40,14 @@ protected:
         app->guideviewcontroller->exit();
     }
 
+    // Starts the process again as the program's version `version`.
+    void restartAsVersion(const std::string& version)
+    {
+        process.environment().info["CFBundleShortVersionString"] = version;
+        endProcess();
+        startProcess(kFirstWallTime);
+    }
+
     // The settings file as the next process will read it.
     base::UserDefaults storedSettings() const { return base::UserDefaults(base::UserDefaults::standard().file()); }
 
@@ -143,8 +151,8 @@ TEST_F(AppDelegateLaunch, LaterLaunchKeepsTheInstallTimeAndHandsOverFromTheAdAft
 TEST_F(AppDelegateLaunch, AnAdvertisementOnScreenHoldsTheHandOverUntilTheAdScreenCalls)
 {
     // A guide seen with an older version still counts as seen.
+    restartAsVersion("3.10");
     defaults().set(AppDelegate::kUserHelpVersionKey, "1.0");
-    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
     launch();
     ASSERT_EQ(root(), app->adviewcontroller);
 
@@ -203,13 +211,11 @@ TEST_F(AppDelegateLaunch, TheDatabaseIsUpgradedOnlyWhenItsVersionIsOlderThanTheA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored + " against " + c.app);
-        endProcess();
-        startProcess(kFirstWallTime);
+        restartAsVersion(c.app);
         auto& database = DataBaseOperations::shareInst();
         ASSERT_TRUE(database.updateVersionAction(c.stored));
         ASSERT_TRUE(database.inDatabase([](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop table AreaTable")); }));
 
-        base::Bundle::setInfoValue("CFBundleShortVersionString", c.app);
         launch();
         EXPECT_EQ(database.selectVersionValue(), c.expected);
         EXPECT_EQ(hasTable("AreaTable"), c.upgraded);
@@ -235,7 +241,7 @@ TEST_F(AppDelegateLaunch, ADatabaseWithoutVersionRunsTheUpgradeStepsAtEveryLaunc
 
 TEST_F(AppDelegateLaunch, WebViewsSendTheRegisteredUserAgent)
 {
-    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
+    restartAsVersion("3.10");
     launch();
     const std::string expected = ui::WebView::systemUserAgent() + " nuvaloqt/3.10";
     EXPECT_EQ(ui::WebView::userAgent(), expected);
@@ -248,9 +254,7 @@ TEST_F(AppDelegateLaunch, WebViewsSendTheRegisteredUserAgent)
 
     // A registered default, never stored: a later launch of the same program registers it
     // afresh, once.
-    endProcess();
-    startProcess(kFirstWallTime);
-    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.10");
+    restartAsVersion("3.10");
     launch();
     EXPECT_TRUE(storedSettings().object(AppDelegate::kUserAgentKey).isNull());
     EXPECT_EQ(ui::WebView::userAgent(), expected);

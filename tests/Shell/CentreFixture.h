@@ -5,7 +5,6 @@
 
 #include "Shell/MLNavigationController.h"
 #include "Shell/ParentController.h"
-#include "platform/base/Device.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -49,7 +48,6 @@ class CentreFixture : public ::testing::Test {
 protected:
     CentreFixture()
     {
-        base::Device::setSystemVersion("7.1");
         home->isFirstCentral = true;
         home->isInTabbarController = true;
         window->makeKeyAndVisible();
@@ -64,7 +62,7 @@ protected:
         return screen;
     }
 
-    testsupport::TestProcess process;
+    testsupport::TestProcess process { { .systemVersion = "7.1" } };
     std::shared_ptr<testsupport::AnimationRecorder> animations = testsupport::AnimationRecorder::installOnCurrentProcess();
     std::shared_ptr<ColourScreen> home = std::make_shared<ColourScreen>(ui::Color::fromRGB255(255, 0, 0));
     std::shared_ptr<MLNavigationController> navigation = std::make_shared<MLNavigationController>(home);

@@ -1,18 +1,23 @@
 #include "Shell/LocationManager.h"
 
-#include "platform/base/Device.h"
 #include "platform/base/Paths.h"
 #include "support/FakeLocationServices.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
 
 // A LocationManager started in a process with fake location services; its reports go to `states`.
 struct LocationFix : ::testing::Test {
+    explicit LocationFix(testsupport::TestProcess::Environment environment = {})
+        : process(std::move(environment))
+    {
+    }
+
     testsupport::TestProcess process;
     std::shared_ptr<testsupport::FakeLocationServices> services = testsupport::FakeLocationServices::install();
     std::shared_ptr<LocationManager> manager = std::make_shared<LocationManager>();
@@ -102,19 +107,26 @@ TEST_F(LocationFix, StoppedByTheOwnerReportsNothing)
     EXPECT_TRUE(states->empty());
 }
 
-TEST_F(LocationFix, AsksForPermissionFromSystemVersionEight)
-{
-    const struct {
-        const char* version;
-        bool asks;
-    } cases[] = { { "7.1", false }, { "8.0", true }, { "10.3", true } };
-    for (const auto& c : cases) {
-        base::Device::setSystemVersion(c.version);
-        start();
-        EXPECT_EQ(service().alwaysAuthorizationRequested(), c.asks) << c.version;
+// The fix on a system version, and whether a start asks for the permission there.
+struct LocationFixOnSystem : LocationFix, ::testing::WithParamInterface<std::pair<const char*, bool>> {
+    LocationFixOnSystem()
+        : LocationFix({ .systemVersion = GetParam().first })
+    {
     }
-    EXPECT_EQ(services->services.size(), 3u) << "each start makes a new service object";
+};
+
+TEST_P(LocationFixOnSystem, AsksForPermissionFromSystemVersionEight)
+{
+    const auto& [version, asks] = GetParam();
+    for (int i = 0; i < 2; ++i) {
+        start();
+        EXPECT_EQ(service().alwaysAuthorizationRequested(), asks) << version;
+    }
+    EXPECT_EQ(services->services.size(), 2u) << "each start makes a new service object";
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, LocationFixOnSystem,
+    ::testing::Values(std::pair { "7.1", false }, std::pair { "8.0", true }, std::pair { "10.3", true }));
 
 // The program's own services: a fixed position or none, and the shipped place table.
 TEST(LocationServices, ReadsTheCommandLinePosition)

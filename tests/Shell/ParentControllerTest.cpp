@@ -68,8 +68,7 @@ TEST(ParentControllerBars, TheHomeStyleBarByTypeAndSystemVersion)
         { 2, "6.1", { 0, 0, 320, 44 }, 43.5, "common_back", nullptr, true },
     };
     for (const auto& c : cases) {
-        testsupport::TestProcess process;
-        base::Device::setSystemVersion(c.version);
+        testsupport::TestProcess process({ .systemVersion = c.version });
         auto screen = std::make_shared<ColourScreen>();
         screen->view();
         screen->showTitleNaviAction(c.type);
@@ -99,8 +98,7 @@ TEST(ParentControllerBars, TheHomeStyleBarByTypeAndSystemVersion)
 TEST(ParentControllerBars, TheCommonBarAndTheStatusStrip)
 {
     for (const char* version : { "7.0", "6.1" }) {
-        testsupport::TestProcess process;
-        base::Device::setSystemVersion(version);
+        testsupport::TestProcess process({ .systemVersion = version });
         const bool modern = std::string(version) == "7.0";
         auto screen = std::make_shared<ColourScreen>();
         const auto& view = screen->view(); // the base's viewDidLoad runs
@@ -186,8 +184,7 @@ TEST_F(BaseScreen, TheDrawerIsReachedThroughTheTabContainerAndSlidesBothWays)
 
 TEST(ParentControllerAppearance, InAPlainNavigationControllerNeitherPanMessageIsSent)
 {
-    testsupport::TestProcess process;
-    base::Device::setSystemVersion("6.1");
+    testsupport::TestProcess process({ .systemVersion = "6.1" });
     auto root = std::make_shared<ColourScreen>();
     auto navigation = std::make_shared<ui::NavigationController>(root);
     auto window = std::make_shared<ui::Window>();

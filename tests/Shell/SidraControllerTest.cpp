@@ -4,7 +4,6 @@
 #include "Shell/HomeScreen.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/MainStoryboard.h"
-#include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 using ui::DrawerSide;
 using ui::Rect;
@@ -58,7 +58,8 @@ struct DrawerFrame : ::testing::Test {
     std::vector<double> endSearchEdits;
     std::shared_ptr<int> observer = std::make_shared<int>();
 
-    DrawerFrame()
+    explicit DrawerFrame(testsupport::TestProcess::Environment environment = {})
+        : process(std::move(environment))
     {
         auto& registry = ui::ScreenRegistry::shared();
         std::string storyboard(MainStoryboard::name);
@@ -105,60 +106,66 @@ TEST_F(DrawerFrame, IsTheWindowsRootWithTheAppsWidthsAndGestures)
     EXPECT_EQ(home->appearanceState(), ui::AppearanceState::Appeared);
 }
 
-TEST_F(DrawerFrame, TheBarLookAndTheRestorationIdentifierFollowTheSystemVersion)
+// The frame on one system version: how the bars look there, and the drawer's restoration name.
+struct BarLook {
+    const char* version;
+    bool tinted; // else the "navi_top" picture
+    const char* restorationIdentifier;
+};
+
+class DrawerFrameOnSystem : public DrawerFrame, public ::testing::WithParamInterface<BarLook> {
+protected:
+    DrawerFrameOnSystem()
+        : DrawerFrame({ .systemVersion = GetParam().version })
+    {
+    }
+};
+
+TEST_P(DrawerFrameOnSystem, TheBarLookAndTheRestorationIdentifierFollowTheSystemVersion)
 {
     const auto red = ui::Color::fromRGB255(212, 44, 44);
-    struct Case {
-        const char* version;
-        bool tinted; // else the "navi_top" picture
-        const char* restorationIdentifier;
-    };
-    const Case cases[] = {
-        { "7.0", true, "Sidra" },
-        { "8.4.1", true, "Sidra" },
-        { "6.1", false, "Sidra" },
-        { "5.1", false, "" },
-    };
-    MainStoryboard::registerScenes(); // the plain stand-ins, made anew for each frame
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        ui::NavigationBar::appearance() = {};
-        base::Device::setSystemVersion(c.version);
-        app->initSidra();
-        drawer = app->drawerController;
-        const auto& bars = ui::NavigationBar::appearance();
-        if (c.tinted) {
-            EXPECT_EQ(bars.barTintColor, ui::Color::fromRGB255(250, 248, 251));
-            EXPECT_FALSE(bars.backgroundImage);
-        } else {
-            EXPECT_FALSE(bars.barTintColor);
-            EXPECT_EQ(bars.backgroundImage, ui::Image::named("navi_top"));
-        }
-        EXPECT_EQ(bars.titleTextAttributes, (ui::NavigationBar::TitleTextAttributes {
-                                                .font = ui::Font::systemFont(21),
-                                                .textColor = red,
-                                                .shadowColor = ui::Color::clearColor(),
-                                                .shadowOffset = ui::Size { 0, 1 },
-                                            }));
-        EXPECT_EQ(ui::SearchBar::cancelButtonAppearance().titleColor, red);
-        EXPECT_EQ(ui::SearchBar::cancelButtonAppearance().titleShadowOffset, (ui::Size { 0, 0 }));
-        EXPECT_EQ(drawer->restorationIdentifier(), c.restorationIdentifier);
+    const BarLook& c = GetParam();
+    MainStoryboard::registerScenes(); // the plain stand-ins, made anew for the frame
+    SCOPED_TRACE(c.version);
+    ui::NavigationBar::appearance() = {};
+    app->initSidra();
+    drawer = app->drawerController;
+    const auto& bars = ui::NavigationBar::appearance();
+    if (c.tinted) {
+        EXPECT_EQ(bars.barTintColor, ui::Color::fromRGB255(250, 248, 251));
+        EXPECT_FALSE(bars.backgroundImage);
+    } else {
+        EXPECT_FALSE(bars.barTintColor);
+        EXPECT_EQ(bars.backgroundImage, ui::Image::named("navi_top"));
+    }
+    EXPECT_EQ(bars.titleTextAttributes, (ui::NavigationBar::TitleTextAttributes {
+                                            .font = ui::Font::systemFont(21),
+                                            .textColor = red,
+                                            .shadowColor = ui::Color::clearColor(),
+                                            .shadowOffset = ui::Size { 0, 1 },
+                                        }));
+    EXPECT_EQ(ui::SearchBar::cancelButtonAppearance().titleColor, red);
+    EXPECT_EQ(ui::SearchBar::cancelButtonAppearance().titleShadowOffset, (ui::Size { 0, 0 }));
+    EXPECT_EQ(drawer->restorationIdentifier(), c.restorationIdentifier);
 
-        // The tab bar: white, and on the older systems the stretched white picture.
-        const auto& tabBar = app->tabController->tabBar();
-        const auto& background = tabBar->backgroundImage();
-        if (c.tinted) {
-            EXPECT_EQ(tabBar->barTintColor(), ui::Color::whiteColor());
-            EXPECT_FALSE(background);
-        } else {
-            EXPECT_EQ(tabBar->tintColor(), ui::Color::whiteColor());
-            ASSERT_TRUE(background);
-            EXPECT_TRUE(background->isResizable());
-            EXPECT_EQ(background->capInsets(), (ui::EdgeInsets { 5, 5, 5, 5 }));
-            EXPECT_EQ(tabBar->selectionIndicatorImage(), background);
-        }
+    // The tab bar: white, and on the older systems the stretched white picture.
+    const auto& tabBar = app->tabController->tabBar();
+    const auto& background = tabBar->backgroundImage();
+    if (c.tinted) {
+        EXPECT_EQ(tabBar->barTintColor(), ui::Color::whiteColor());
+        EXPECT_FALSE(background);
+    } else {
+        EXPECT_EQ(tabBar->tintColor(), ui::Color::whiteColor());
+        ASSERT_TRUE(background);
+        EXPECT_TRUE(background->isResizable());
+        EXPECT_EQ(background->capInsets(), (ui::EdgeInsets { 5, 5, 5, 5 }));
+        EXPECT_EQ(tabBar->selectionIndicatorImage(), background);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, DrawerFrameOnSystem,
+    ::testing::Values(BarLook { "7.0", true, "Sidra" }, BarLook { "8.4.1", true, "Sidra" },
+        BarLook { "6.1", false, "Sidra" }, BarLook { "5.1", false, "" }));
 
 TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentIsTallerThanTheScreen)
 {

@@ -73,6 +73,14 @@ protected:
         subscriptionAtCompletion = cids(BupViewController::readSubscribe(0));
     };
 
+    // The next process, on the same home, with this environment; the fake transport stays.
+    void relaunch(base::ProcessContext::Environment environment)
+    {
+        process.environment() = std::move(environment);
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+        manager = UpdateManager::sharedManager();
+    }
+
     // The next manager of the process starts afresh.
     void newManager() { process.context().install<UpdateManager>(nullptr); }
     // Closes the database; the next use opens it again, as after a restart.
@@ -163,9 +171,7 @@ TEST_F(UpdateManagerTest, ChoosesTheLaunchAdByTheScreenHeight)
              { 667, "http://img.test/flash/640x960.jpg" },
              { 568.0000001, "http://img.test/flash/640x960.jpg" } }) {
         SCOPED_TRACE(height);
-        newManager();
-        manager = UpdateManager::sharedManager();
-        ui::Screen::main().setSize({ 320, height });
+        relaunch({ .screenSize = std::pair(320.0, height) });
         check(fixture("update/check_full.json"));
         ASSERT_TRUE(manager->flashUnit);
         EXPECT_EQ(manager->flashUnit->img, expected);
@@ -204,8 +210,8 @@ TEST_F(UpdateManagerTest, AsksForASynchronisationWhenTheChannelTimeStampChanged)
 
 TEST_F(UpdateManagerTest, RoutesTheTrafficThroughTheProxyAsTheCheckSays)
 {
+    relaunch({ .accelerationProxy = "http://127.0.0.1:8123" });
     auto& acceleration = services::AccelerationClient::shared();
-    acceleration.setLocalProxyAddress("http://127.0.0.1:8123");
     acceleration.start();
     EXPECT_FALSE(transport->proxy()) << "direct until a check switches the proxy on";
 

@@ -1,7 +1,6 @@
 #include "Views/MPMediaPlayerView.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "support/FakeMediaEngine.h"
 #include "support/TestProcess.h"
@@ -32,7 +31,7 @@ public:
 };
 
 struct PlayerView {
-    testsupport::TestProcess process;
+    testsupport::TestProcess process { { .reachable = true } };
     std::shared_ptr<testsupport::FakeMediaEngine> engine = testsupport::FakeMediaEngine::install();
     std::shared_ptr<Owner> owner = std::make_shared<Owner>();
     std::shared_ptr<ui::View> container = std::make_shared<ui::View>(ui::Rect { 0, 0, 320, 568 });
@@ -40,7 +39,6 @@ struct PlayerView {
 
     PlayerView()
     {
-        net::Reachability::setOverride(true);
         ui::Application::shared().setApplicationState(ui::ApplicationState::Active);
         owner->container = container;
         owner->view = view;
@@ -207,7 +205,7 @@ TEST(MPMediaPlayerView, SpinsWhileStalledAndALostNetworkPausesAndStopsTheSpinner
     p.item()->setPlaybackLikelyToKeepUp(true);
     EXPECT_FALSE(p.view->activeView->isAnimating());
 
-    net::Reachability::setOverride(false);
+    p.process.context().setReachable(false); // the network goes away while the video plays
     p.item()->setPlaybackLikelyToKeepUp(false);
     EXPECT_FALSE(p.view->mPlayer->playing());
     EXPECT_FALSE(p.view->activeView->isAnimating());

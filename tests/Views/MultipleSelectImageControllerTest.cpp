@@ -1,7 +1,6 @@
 #include "Views/MultipleSelectImageController.h"
 
 #include "Views/ZelkAssetCell.h"
-#include "platform/base/Device.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
@@ -36,7 +35,7 @@ std::shared_ptr<ImageEntity> handedIn(const std::string& idName)
 }
 
 struct Picker {
-    testsupport::TestProcess process;
+    testsupport::TestProcess process { { .systemVersion = "8.1" } }; // with the status bar over the screen
     std::shared_ptr<FakePhotoLibrary> library = FakePhotoLibrary::install();
     std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
@@ -54,7 +53,6 @@ struct Picker {
 
     void open(std::vector<std::shared_ptr<ImageEntity>> chosen = {}, int limit = 3)
     {
-        base::Device::setSystemVersion("8.1"); // with the status bar over the screen
         window->setRootViewController(opener);
         window->makeKeyAndVisible();
         picker = MultipleSelectImageController::initWithChooseArr(chosen);

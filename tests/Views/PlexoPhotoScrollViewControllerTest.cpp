@@ -4,7 +4,6 @@
 #include "Shell/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
-#include "platform/base/Device.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Image.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/PlexoPhotoScrollViewControllerTestApi.h"
 #include "support/RecordingServices.h"
 #include "support/TestProcess.h"
 #include "support/TouchDriver.h"
@@ -104,11 +104,18 @@ struct GalleryTest : ::testing::Test {
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
     testsupport::TouchDriver touches { window };
 
-    GalleryTest()
+    // System 6.1 by default: no status strip, the bars start at the top.
+    explicit GalleryTest(testsupport::TestProcess::Environment environment = { .systemVersion = "6.1" })
+        : process(std::move(environment))
     {
-        base::Device::setSystemVersion("6.1"); // no status strip: the bars start at the top
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
+    }
+
+    // The open gallery's chrome, as only tests read it.
+    testsupport::PlexoPhotoScrollViewControllerTestApi inside() const
+    {
+        return testsupport::PlexoPhotoScrollViewControllerTestApi(*gallery);
     }
 
     void open(const std::shared_ptr<PlexoPhotoBrowserDataSource>& source, uint64_t start, Flags flags = {})
@@ -186,7 +193,7 @@ TEST_F(GalleryTest, APresentedGalleryPlacesItsPagesAtTheTop)
     open(std::make_shared<Pictures>(2), 0, { .local = true, .presented = true });
     EXPECT_EQ(gallery->photoViews()[0]->frame(), (ui::Rect { 0, 0, 320, 568 }));
     EXPECT_FALSE(gallery->saveButton()) << "pictures in memory are not offered for saving";
-    EXPECT_TRUE(gallery->closeButton());
+    EXPECT_TRUE(inside().closeButton());
     EXPECT_EQ(gallery->numberLabel()->text(), "1/2");
 }
 
@@ -284,14 +291,14 @@ struct GroupTest : GalleryTest {
     std::shared_ptr<ui::ViewController> opener = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::ViewController> article = std::make_shared<ui::ViewController>();
 
-    GroupTest()
+    explicit GroupTest(std::string systemVersion = "6.1")
+        : GalleryTest({ .systemVersion = std::move(systemVersion), .keyboardHeight = 216 })
     {
         navigation->pushViewController(opener, false);
         navigation->pushViewController(article, false);
-        ui::Keyboard::setHeight(216);
     }
     void openGroup() { open(source, 0, { .group = true }); }
-    double sheetY() const { return gallery->aboutBgView()->frame().origin.y; }
+    double sheetY() const { return inside().aboutBgView()->frame().origin.y; }
 };
 
 TEST_F(GroupTest, BuildsTheTitlePanelSheetAndActionBar)
@@ -303,44 +310,44 @@ TEST_F(GroupTest, BuildsTheTitlePanelSheetAndActionBar)
     const double h = title.height() - 30;
     EXPECT_GT(h, 0);
     EXPECT_EQ(gallery->titleLabel->frame(), (ui::Rect { 15, 10, 290, h + 1 }));
-    EXPECT_EQ(gallery->topTitleHeight(), title.origin.y + h + 40);
-    EXPECT_EQ(gallery->commentNumLabel()->text(), "12 评");
-    EXPECT_EQ(gallery->toolsView()->frame(), (ui::Rect { 0, 519, 320, 49 }));
-    EXPECT_EQ(gallery->toolButtons().size(), 5u);
-    EXPECT_EQ(gallery->collectButton()->image(), ui::Image::named("grouppic_collect_yes"));
-    EXPECT_EQ(gallery->goodButton()->image(), ui::Image::named("grouppic_good"));
-    EXPECT_TRUE(gallery->downloadView()->isHidden());
+    EXPECT_EQ(inside().topTitleHeight(), title.origin.y + h + 40);
+    EXPECT_EQ(inside().commentNumLabel()->text(), "12 评");
+    EXPECT_EQ(inside().toolsView()->frame(), (ui::Rect { 0, 519, 320, 49 }));
+    EXPECT_EQ(inside().toolButtons().size(), 5u);
+    EXPECT_EQ(inside().collectButton()->image(), ui::Image::named("grouppic_collect_yes"));
+    EXPECT_EQ(inside().goodButton()->image(), ui::Image::named("grouppic_good"));
+    EXPECT_TRUE(inside().downloadView()->isHidden());
     EXPECT_FALSE(gallery->scrollView()->bounces()) << "no bounce on the first picture";
 
     // The first caption: the sheet rests 95 above the bar, as high as the screen above it.
-    EXPECT_EQ(gallery->aboutBgView()->frame(), (ui::Rect { 0, 424, 320, 519 }));
-    EXPECT_EQ(gallery->pageLabel()->frame(), (ui::Rect { 270, 12, 50, 20 }));
-    EXPECT_EQ(gallery->pageLabel()->attributedText()->string(), "1/3");
+    EXPECT_EQ(inside().aboutBgView()->frame(), (ui::Rect { 0, 424, 320, 519 }));
+    EXPECT_EQ(inside().pageLabel()->frame(), (ui::Rect { 270, 12, 50, 20 }));
+    EXPECT_EQ(inside().pageLabel()->attributedText()->string(), "1/3");
 
     // The second has none: the number alone, centred.
     scrollTo(320);
     EXPECT_TRUE(gallery->scrollView()->bounces());
-    EXPECT_EQ(gallery->descLabel()->frame(), ui::Rect {});
-    EXPECT_EQ(gallery->pageLabel()->frame(), (ui::Rect { 0, 15, 320, 20 }));
-    EXPECT_EQ(gallery->onlyPageLabel()->attributedText()->string(), "2/3");
+    EXPECT_EQ(inside().descLabel()->frame(), ui::Rect {});
+    EXPECT_EQ(inside().pageLabel()->frame(), (ui::Rect { 0, 15, 320, 20 }));
+    EXPECT_EQ(inside().onlyPageLabel()->attributedText()->string(), "2/3");
 }
 
 TEST_F(GroupTest, TheBarAndTheTitlePanelSendTheirActionsToTheArticle)
 {
     openGroup();
     for (size_t i = 1; i < 5; ++i)
-        gallery->toolButtons()[i]->sendActions(ui::ControlEvent::TouchUpInside);
-    gallery->commentLinkButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        inside().toolButtons()[i]->sendActions(ui::ControlEvent::TouchUpInside);
+    inside().commentLinkButton()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(source->calls, (std::vector<std::string> { "comment", "share", "collect", "good", "comment page" }));
 
     gallery->resetCollectAction(false);
     gallery->resetGoodAction(true);
-    EXPECT_EQ(gallery->collectButton()->image(), ui::Image::named("grouppic_collect_no"));
-    EXPECT_EQ(gallery->goodButton()->image(), ui::Image::named("grouppic_good_al"));
+    EXPECT_EQ(inside().collectButton()->image(), ui::Image::named("grouppic_collect_no"));
+    EXPECT_EQ(inside().goodButton()->image(), ui::Image::named("grouppic_good_al"));
     gallery->setCommentNumAction(99999);
-    EXPECT_EQ(gallery->commentNumLabel()->text(), "99999 评");
+    EXPECT_EQ(inside().commentNumLabel()->text(), "99999 评");
     gallery->setCommentNumAction(100000);
-    EXPECT_EQ(gallery->commentNumLabel()->text(), "99999+ 评");
+    EXPECT_EQ(inside().commentNumLabel()->text(), "99999+ 评");
 }
 
 TEST_F(GroupTest, WithoutATitleThePanelIsEmptyAndTheSheetRisesToTheTop)
@@ -348,8 +355,8 @@ TEST_F(GroupTest, WithoutATitleThePanelIsEmptyAndTheSheetRisesToTheTop)
     source->title.clear();
     openGroup();
     EXPECT_EQ(gallery->topTitleView->frame(), ui::Rect {});
-    EXPECT_EQ(gallery->topTitleHeight(), 0);
-    gallery->aboutBgView()->layoutIfNeeded();
+    EXPECT_EQ(inside().topTitleHeight(), 0);
+    inside().aboutBgView()->layoutIfNeeded();
     touches.tap({ 100, 450 });
     process.advance(0.3);
     EXPECT_EQ(sheetY(), 0);
@@ -358,7 +365,7 @@ TEST_F(GroupTest, WithoutATitleThePanelIsEmptyAndTheSheetRisesToTheTop)
 TEST_F(GroupTest, TheSheetIsDraggedBetweenTheTitleAndItsRestAndTappedUpAndDown)
 {
     openGroup();
-    const double highest = gallery->topTitleHeight();
+    const double highest = inside().topTitleHeight();
     touches.pan({ 100, 450 }, { 100, 50 });
     process.runUntilIdle();
     EXPECT_DOUBLE_EQ(sheetY(), highest);
@@ -379,11 +386,11 @@ TEST_F(GroupTest, ASingleTapSwitchesToThePictureOnlyViewAndBackAsItWas)
     openGroup();
     // Picture-only: the save bar alone; reading: the sheet, the bar and the title.
     auto expectPictureOnly = [this](bool pictureOnly) {
-        EXPECT_EQ(gallery->showTools(), !pictureOnly);
-        EXPECT_EQ(gallery->aboutBgView()->isHidden(), pictureOnly);
-        EXPECT_EQ(gallery->toolsView()->isHidden(), pictureOnly);
+        EXPECT_EQ(inside().showTools(), !pictureOnly);
+        EXPECT_EQ(inside().aboutBgView()->isHidden(), pictureOnly);
+        EXPECT_EQ(inside().toolsView()->isHidden(), pictureOnly);
         EXPECT_EQ(gallery->topTitleView->isHidden(), pictureOnly);
-        EXPECT_EQ(gallery->downloadView()->isHidden(), !pictureOnly);
+        EXPECT_EQ(inside().downloadView()->isHidden(), !pictureOnly);
     };
     touches.tap({ 160, 300 }); // on the picture, above the resting sheet
     process.advance(0.4);
@@ -450,7 +457,7 @@ TEST_F(GroupTest, TheCommentPanelRisesWithTheKeyboardAndKeepsUnsentText)
 TEST_F(GroupTest, BackReturnsPastTheArticleToItsOpener)
 {
     openGroup();
-    gallery->toolButtons()[0]->sendActions(ui::ControlEvent::TouchUpInside);
+    inside().toolButtons()[0]->sendActions(ui::ControlEvent::TouchUpInside);
     process.advance(1.0);
     EXPECT_EQ(navigation->topViewController(), opener);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
@@ -496,19 +503,22 @@ TEST_F(GroupTest, EveryAppearanceAllowsTheDragBackAndMarksThePictureGroup)
     AppDelegate::setShared(nullptr);
 }
 
-TEST_F(GroupTest, OnSystem7TheChromeStartsBelowTheStatusStrip)
+struct GroupOnSystem7Test : GroupTest {
+    GroupOnSystem7Test() : GroupTest("7.1") { }
+};
+
+TEST_F(GroupOnSystem7Test, TheChromeStartsBelowTheStatusStrip)
 {
-    base::Device::setSystemVersion("7.1");
     openGroup();
     EXPECT_DOUBLE_EQ(gallery->topTitleView->frame().origin.y, 20);
-    EXPECT_DOUBLE_EQ(gallery->topTitleHeight(), 20 + gallery->topTitleView->frame().height() - 30 + 40);
+    EXPECT_DOUBLE_EQ(inside().topTitleHeight(), 20 + gallery->topTitleView->frame().height() - 30 + 40);
     EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
     gallery->showCommentViewAction();
     EXPECT_DOUBLE_EQ(gallery->popview()->frame().maxY(), 568 - 216) << "on the keyboard's top edge";
 
     auto plain = std::make_shared<Pictures>(2);
     open(plain, 0);
-    EXPECT_EQ(gallery->closeButton()->frame(), (ui::Rect { 7, 531, 30, 30 }));
+    EXPECT_EQ(inside().closeButton()->frame(), (ui::Rect { 7, 531, 30, 30 }));
     EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 }
 

@@ -1,7 +1,6 @@
 #include "Views/PullRefreshRules.h"
 
 #include "platform/base/DateFormat.h"
-#include "platform/base/Device.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +111,11 @@ TEST(PullRefreshRules, FooterScrollMeasuresTwentyPointsPastTheEnd)
 
 TEST(PullRefreshRules, SearchModeNeedsASearchBarOnSystemSevenOrLater)
 {
-    testsupport::TestProcess process;
-    base::Device::setSystemVersion("7.0");
+    testsupport::TestProcess process({ .systemVersion = "7.0" });
     EXPECT_TRUE(PullRefreshRules::searchMode(true));
     EXPECT_FALSE(PullRefreshRules::searchMode(false));
-    base::Device::setSystemVersion("6.1.3");
+    process.environment().systemVersion = "6.1.3";
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_FALSE(PullRefreshRules::searchMode(true));
 }
 

@@ -1,7 +1,6 @@
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 
-#include "platform/base/Device.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -18,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +61,8 @@ public:
 // A 320 × 500 list of 1000 pt with the header above it and the footer at its end.
 class RivoRefreshViews : public ::testing::Test {
 protected:
-    RivoRefreshViews()
+    explicit RivoRefreshViews(testsupport::TestProcess::Environment environment = {})
+        : process(std::move(environment))
     {
         window->makeKeyAndVisible();
         window->addSubview(list);
@@ -141,16 +142,25 @@ TEST_F(RivoRefreshViews, APullPastTheHeaderTurnsTheArrowAndFinishingPutsItBack)
     EXPECT_FALSE(owner->header->activityView()->isAnimating());
 }
 
-TEST_F(RivoRefreshViews, WithASearchBarOnSystemSevenTheHeaderRestsBelowIt)
+// The same views on a given system version, with the top inset a finished load leaves there.
+class RivoRefreshViewsOnSystem : public RivoRefreshViews, public ::testing::WithParamInterface<std::pair<const char*, double>> {
+protected:
+    RivoRefreshViewsOnSystem()
+        : RivoRefreshViews({ .systemVersion = GetParam().first })
+    {
+    }
+};
+
+TEST_P(RivoRefreshViewsOnSystem, WithASearchBarOnSystemSevenTheHeaderRestsBelowIt)
 {
     owner->header->setHasSearchBar(true);
-    base::Device::setSystemVersion("7.0");
+    list->setContentInset({ 10, 0, 0, 0 });
     owner->header->rivoRefreshScrollViewDataSourceDidFinishedLoading(*list);
-    EXPECT_EQ(list->contentInset(), (ui::EdgeInsets { 64, 0, 0, 0 }));
-    base::Device::setSystemVersion("6.1");
-    owner->header->rivoRefreshScrollViewDataSourceDidFinishedLoading(*list);
-    EXPECT_EQ(list->contentInset(), ui::EdgeInsets {});
+    EXPECT_EQ(list->contentInset(), (ui::EdgeInsets { GetParam().second, 0, 0, 0 }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, RivoRefreshViewsOnSystem,
+    ::testing::Values(std::pair { "7.0", 64.0 }, std::pair { "6.1", 0.0 }));
 
 TEST_F(RivoRefreshViews, ReleasingPastTheEndLoadsTheNextPageWithTheRegionAsInset)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 // A walk of the program in-process against the demo server, on a real-time test process with a
-// temporary home; the walk's pictures go to "screens" in that home.
+// temporary home; the walk's pictures go to "screens" in that home, and each one is checked to be
+// the window the walk drew at its step.
 
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
+
+#include "WalkPictures.h"
 
 #include "support/TestProcess.h"
 
@@ -45,6 +48,7 @@ protected:
                        run.shown.push_back(step.name + ": " + step.shown);
                    } });
         run.passed = walk.run(name);
+        walkpictures::expectPicturesOfTheWindow(run.steps);
         (void)walk.end();
         return run;
     }

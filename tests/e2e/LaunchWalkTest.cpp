@@ -23,6 +23,8 @@
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
 
+#include "WalkPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -30,7 +32,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,7 +85,9 @@ protected:
                 windowPictures.push_back(ui::Renderer::snapshot(*app->window, 2.0));
         };
         m_walk = std::make_unique<Walk>(std::move(options));
-        return m_walk->run(name);
+        const bool passed = m_walk->run(name);
+        walkpictures::expectPicturesOfTheWindow(steps);
+        return passed;
     }
 
     // Ends the app of the walk; false when its settings could not be written.
@@ -99,12 +102,18 @@ protected:
     }
 
     // As shown(), with the left drawer's cache size, which depends on how many pictures arrived
-    // in time, as "*".
+    // in time, as "*MB".
     std::vector<std::string> shownWithoutCacheSize() const
     {
         std::vector<std::string> texts;
-        for (const auto& text : shown())
-            texts.push_back(std::regex_replace(text, std::regex("cache [0-9.]+MB"), "cache *MB"));
+        for (const auto& step : steps) {
+            std::string text = step.name + ": " + step.shown;
+            const auto cache = step.facts.texts.find("cache");
+            const size_t at = cache == step.facts.texts.end() ? std::string::npos : text.find("cache " + cache->second);
+            if (at != std::string::npos)
+                text.replace(at, 6 + cache->second.size(), "cache *MB");
+            texts.push_back(std::move(text));
+        }
         return texts;
     }
 

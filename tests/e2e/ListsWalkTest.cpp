@@ -3,7 +3,6 @@
 
 #include "DemoWalk.h"
 
-#include <cstdio>
 #include <filesystem>
 
 using ListsWalk = DemoWalk;
@@ -19,12 +18,11 @@ TEST_F(ListsWalk, DrawsEveryDemoListWithItsRows)
     // The timeline: 20 rows under their days, each day a section with its day row, then load-more.
     // The demo rows are dated minutes before now, so they span three days or, early in the day,
     // four.
-    int days = 0;
-    int rows = 0;
-    ASSERT_EQ(std::sscanf(steps[9].shown.c_str(), "list 3: %d sections, %d rows", &days, &rows), 2) << steps[9].shown;
-    --days; // the load-more section
+    const auto& timeline = steps[9].facts.counts;
+    ASSERT_TRUE(timeline.contains("sections") && timeline.contains("rows")) << steps[9].shown;
+    const int64_t days = timeline.at("sections") - 1; // the load-more section
     EXPECT_TRUE(days == 3 || days == 4) << steps[9].shown;
-    EXPECT_EQ(rows, 20 + days + 1) << steps[9].shown;
+    EXPECT_EQ(timeline.at("rows"), 20 + days + 1) << steps[9].shown;
     // The top item, 20 questions, the ad row (no question, no height), load-more.
     EXPECT_EQ(steps[14].shown, "list 4: 2 sections, 23 rows");
     for (size_t i = 4; i < steps.size(); ++i)

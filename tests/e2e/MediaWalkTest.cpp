@@ -14,7 +14,11 @@ TEST_F(MediaWalk, ShowsTheVideoPlayerOnADecodedFrameAndThePickerOverTheDemoPhoto
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
     ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[4].name, "video player");
-    EXPECT_TRUE(steps[4].shown.starts_with("320x180 video at 1.")) << steps[4].shown;
+    const auto& video = steps[4].facts;
+    EXPECT_EQ(video.counts, (std::map<std::string, int64_t> { { "video width", 320 }, { "video height", 180 } })) << steps[4].shown;
+    // Paused a little after the first second ("1.x s" on its line).
+    EXPECT_GE(video.numbers.at("video seconds"), 1.0) << steps[4].shown;
+    EXPECT_LT(video.numbers.at("video seconds"), 1.95) << steps[4].shown;
     EXPECT_EQ(steps[5].shown, "8 photos in 3 rows, 2 chosen") << "the album's copies are listed once";
 
     // The player's picture: the video's sky inside the embedded frame, the tool bar along its

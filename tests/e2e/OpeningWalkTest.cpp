@@ -12,20 +12,30 @@ TEST_F(OpeningWalk, EachItemKindOpensItsScreenAndEveryScreenIsDrawn)
 {
     auto run = walk("opening");
     EXPECT_TRUE(run.passed) << testing::PrintToString(run.shown);
-    auto shown = [&](const std::string& name) {
-        for (const auto& line : run.shown)
-            if (line.rfind(name + ": ", 0) == 0)
-                return line.substr(name.size() + 2);
-        return std::string("(no step)");
+    auto step = [&](const std::string& name) {
+        for (const auto& found : run.steps)
+            if (found.name == name)
+                return found;
+        return Walk::Step { .name = name, .shown = "(no step)" };
     };
-    EXPECT_NE(shown("tap article row").find("opened the article"), std::string::npos) << shown("tap article row");
-    EXPECT_NE(shown("tap topic row").find("opened the special topic"), std::string::npos) << shown("tap topic row");
-    EXPECT_NE(shown("tap web row").find("opened the web page"), std::string::npos) << shown("tap web row");
-    EXPECT_NE(shown("tap channel row").find("opened the channel list"), std::string::npos) << shown("tap channel row");
-    EXPECT_NE(shown("tap focus picture").find("opened the article 1001"), std::string::npos) << shown("tap focus picture");
-    EXPECT_EQ(shown("news search").rfind("1 results for 夜市", 0), 0u) << shown("news search");
-    EXPECT_NE(shown("question channel").find("opened"), std::string::npos) << shown("question channel");
-    EXPECT_EQ(shown("focus carousel").rfind("after 3 s: 2/3", 0), 0u) << shown("focus carousel");
+    // Each kind of row opens its kind of screen.
+    const struct {
+        const char* step;
+        const char* opened;
+    } rows[] = {
+        { "tap article row", "article" },
+        { "tap topic row", "special topic" },
+        { "tap web row", "web page" },
+        { "tap channel row", "channel list" },
+        { "tap focus picture", "article" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(step(row.step).facts.texts["opened"], row.opened) << row.step << ": " << step(row.step).shown;
+    EXPECT_EQ(step("tap focus picture").facts.texts["opened id"], "1001") << step("tap focus picture").shown;
+    EXPECT_EQ(step("news search").facts.counts["results"], 1) << step("news search").shown;
+    EXPECT_EQ(step("news search").facts.texts["words"], "夜市") << step("news search").shown;
+    EXPECT_TRUE(step("question channel").facts.flags["question opened"]) << step("question channel").shown;
+    EXPECT_EQ(step("focus carousel").facts.texts["page"], "2/3") << step("focus carousel").shown;
     for (const auto& step : run.steps)
         EXPECT_TRUE(!step.picture.empty() && std::filesystem::exists(step.picture)) << step.name;
 }

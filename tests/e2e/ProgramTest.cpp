@@ -1,6 +1,7 @@
 // The ferroval program run as a process of its own: what its command line gives, on stdout, on
 // stderr and in its exit code.
 
+#include "app/WalkPart.h"
 #include "demo-server/DemoServer.h"
 #include "support/TestProcess.h"
 
@@ -106,4 +107,17 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
             EXPECT_NE(outcome.err.find("ferroval: " + c.err), std::string::npos) << what;
     }
     EXPECT_FALSE(std::filesystem::exists(process.home() / "user" / ".ferroval")) << "no run fell back on the default home";
+}
+
+TEST(Program, HelpListsEveryWalkOfTheTableWithWhatItWalksThrough)
+{
+    testsupport::TestProcess process;
+    const auto outcome = runProgram(process.home(), { "--help" });
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    for (const auto& route : walkpart::walks()) {
+        const std::string line = std::string(route.own().name) + " ";
+        const size_t at = outcome.out.find("      " + line);
+        ASSERT_NE(at, std::string::npos) << route.own().name << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find(std::string(route.own().description), at), std::string::npos) << route.own().name;
+    }
 }

@@ -23,5 +23,6 @@ TEST_F(ToolsWalk, AddsAFavouriteSharesWithARewardPlaysTheVideoAndOpensAPicture)
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].shareType, "weixisession");
     EXPECT_EQ(rewards[0].func, "news");
-    EXPECT_TRUE(steps[10].shown.starts_with("back on the article, drag-back on")) << steps[10].shown;
+    EXPECT_EQ(steps[10].facts.flags, (std::map<std::string, bool> { { "back on the article", true }, { "drag-back", true } }))
+        << steps[10].shown;
 }

@@ -16,11 +16,13 @@ TEST_F(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
     EXPECT_TRUE(run.passed) << testing::PrintToString(shown);
     ASSERT_EQ(steps.size(), 9u) << testing::PrintToString(shown);
     EXPECT_EQ(shown[4], "hot comments: 2 hot comments under the header, then 查看更多");
-    EXPECT_NE(shown[5].find("after the login: liked yes"), std::string::npos) << shown[5];
-    EXPECT_NE(shown[6].find("likes"), std::string::npos) << shown[6];
-    EXPECT_NE(shown[7].find("412 -> 413 votes"), std::string::npos) << shown[7];
+    // The like asked for the login first.
+    EXPECT_EQ(steps[5].facts.flags, (std::map<std::string, bool> { { "logged in before", false }, { "liked", true } })) << shown[5];
+    EXPECT_TRUE(steps[6].facts.texts.contains("likes after")) << shown[6];
+    EXPECT_EQ(steps[7].facts.counts, (std::map<std::string, int64_t> { { "votes before", 412 }, { "votes after", 413 } })) << shown[7];
     // The demo server counted both votes: 413 voters of the first poll, 961 of the second.
-    EXPECT_NE(shown[8].find("the server counts 413 and 961"), std::string::npos) << shown[8];
+    EXPECT_EQ(steps[8].facts.counts.at("server poll votes"), 413) << shown[8];
+    EXPECT_EQ(steps[8].facts.counts.at("server pk votes"), 961) << shown[8];
     for (const auto& step : steps)
         EXPECT_TRUE(std::filesystem::exists(step.picture)) << step.name;
 }

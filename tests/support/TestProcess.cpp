@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace testsupport {
 
@@ -29,14 +30,21 @@ std::filesystem::path makeHome()
 }
 
 TestProcess::TestProcess(double wallTimeAtStart)
+    : TestProcess(Environment {}, wallTimeAtStart)
+{
+}
+
+TestProcess::TestProcess(Environment environment, double wallTimeAtStart)
     : m_home(makeHome())
+    , m_environment(std::move(environment))
 {
     start(wallTimeAtStart);
 }
 
-TestProcess::TestProcess(RealTime)
+TestProcess::TestProcess(RealTime, Environment environment)
     : m_home(makeHome())
     , m_realTime(true)
+    , m_environment(std::move(environment))
 {
     start(0);
 }
@@ -62,7 +70,8 @@ void TestProcess::start(double wallTime)
         m_clock = std::make_shared<base::ManualClock>(wallTime);
         clock = m_clock;
     }
-    m_context.emplace(base::ProcessContext::Options { .home = m_home, .clock = clock, .server = m_server });
+    m_context.emplace(base::ProcessContext::Options {
+        .home = m_home, .clock = clock, .server = m_server, .environment = m_environment });
     if (m_transport)
         m_context->install<net::HttpTransport>(m_transport);
 }

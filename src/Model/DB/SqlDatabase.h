@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace testsupport {
+class SqlDatabaseTestApi;
+}
+
 struct sqlite3;
 
 // One open SQLite connection. Statements are compiled once per SQL text and kept for the life
@@ -78,12 +82,12 @@ public:
     [[nodiscard]] bool rollback();
     bool inTransaction() const;
 
-    // Number of statements kept for reuse; for tests.
-    size_t cachedStatementCount() const { return m_cache.size(); }
     // The file's name, for log lines.
     std::string fileName() const;
 
 private:
+    friend class testsupport::SqlDatabaseTestApi;
+
     explicit SqlDatabase(sqlite3* db)
         : m_db(db)
     {

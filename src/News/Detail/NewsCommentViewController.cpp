@@ -229,7 +229,8 @@ void NewsCommentViewController::getMoreData()
     getDataFromNetwork();
 }
 
-void NewsCommentViewController::getDataFromNetwork()
+// One list request serves the pages and the stored copy's replay.
+void NewsCommentViewController::ensureListRequest()
 {
     if (!m_list) {
         m_list = std::make_shared<HttpNewsComment>();
@@ -237,6 +238,11 @@ void NewsCommentViewController::getDataFromNetwork()
             self(), [](NewsCommentViewController& page, HttpBase& request) { page.listFinished(static_cast<HttpNewsComment&>(request)); },
             [](NewsCommentViewController& page, HttpBase& request) { page.listFailed(request); });
     }
+}
+
+void NewsCommentViewController::getDataFromNetwork()
+{
+    ensureListRequest();
     const std::string userId = isLogin && loginunit ? std::to_string(loginunit->uid) : "";
     m_list->url = ApiConfig::apiUrl(base::Text::format("news.php?m=comment&newsid=%s&func=%s&page=%d&userid=%s",
         itemId().c_str(), func.c_str(), state.page, userId.c_str()));
@@ -251,12 +257,7 @@ void NewsCommentViewController::readLocalData(const std::string& json)
     if (json.empty())
         return;
     localCommentJson = json;
-    if (!m_list) {
-        m_list = std::make_shared<HttpNewsComment>();
-        m_list->setReplyHandlers<NewsCommentViewController>(
-            self(), [](NewsCommentViewController& page, HttpBase& request) { page.listFinished(static_cast<HttpNewsComment&>(request)); },
-            [](NewsCommentViewController& page, HttpBase& request) { page.listFailed(request); });
-    }
+    ensureListRequest();
     m_list->readLocalComments(json);
 }
 

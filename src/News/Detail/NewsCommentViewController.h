@@ -147,6 +147,7 @@ private:
     double headerHeight() const;
 
     std::shared_ptr<NewsDetailUnit> m_ndUnit;
+    void ensureListRequest();
     RequestSlot<HttpNewsComment> m_list;
     // The reader's comment post, reused from post to post; kept outside a request slot so that
     // closing the screen never takes back a comment on its way.

@@ -3,26 +3,15 @@
 #include "platform/base/ProcessContext.h"
 
 #include <map>
-#include <mutex>
 
 namespace base {
 
 namespace {
 
-std::map<std::string, std::string, std::less<>> builtInInfo()
+const std::map<std::string, std::string, std::less<>>& builtInInfo()
 {
-    return { { "CFBundleShortVersionString", FERROVAL_VERSION } };
-}
-
-struct BundleState {
-    std::mutex mutex;
-    std::map<std::string, std::string, std::less<>> info = builtInInfo();
-};
-
-// One process's values.
-BundleState& state()
-{
-    return ProcessContext::current().service<BundleState>();
+    static const std::map<std::string, std::string, std::less<>> info { { "CFBundleShortVersionString", FERROVAL_VERSION } };
+    return info;
 }
 
 }
@@ -34,18 +23,13 @@ std::string Bundle::shortVersion()
 
 std::string Bundle::infoValue(std::string_view key)
 {
-    BundleState& s = state();
-    std::lock_guard lock(s.mutex);
-    auto it = s.info.find(key);
-    return it == s.info.end() ? std::string() : it->second;
+    // The environment's values stand over the built-in ones.
+    const auto& info = ProcessContext::current().environment().info;
+    auto it = info.find(key);
+    if (it != info.end())
+        return it->second;
+    auto builtIn = builtInInfo().find(key);
+    return builtIn == builtInInfo().end() ? std::string() : builtIn->second;
 }
-
-void Bundle::setInfoValue(const std::string& key, const std::string& value)
-{
-    BundleState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.info[key] = value;
-}
-
 
 }

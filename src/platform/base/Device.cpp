@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 struct DeviceState {
     std::mutex mutex;
-    std::optional<std::string> model;
-    std::optional<std::string> systemVersion;
-    std::optional<std::string> identifier; // set by a test
     // The identifier read or made for the library folder it belongs to.
     fs::path storedFor;
     std::string stored;
@@ -94,6 +91,11 @@ utsname systemName()
     return name;
 }
 
+const ProcessContext::Environment& environment()
+{
+    return ProcessContext::current().environment();
+}
+
 }
 
 std::string Device::newUuid()
@@ -103,11 +105,11 @@ std::string Device::newUuid()
 
 std::string Device::identifierForVendor()
 {
+    if (const auto& named = environment().identifierForVendor)
+        return *named;
     DeviceState& s = state();
     fs::path library = Paths::library();
     std::lock_guard lock(s.mutex);
-    if (s.identifier)
-        return *s.identifier;
     if (!s.stored.empty() && s.storedFor == library)
         return s.stored;
     fs::path file = library / "device-id";
@@ -123,51 +125,19 @@ std::string Device::identifierForVendor()
 
 std::string Device::model()
 {
-    DeviceState& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.model)
-            return *s.model;
-    }
+    if (const auto& named = environment().model)
+        return *named;
     return systemName().machine;
 }
 
 std::string Device::systemVersion()
 {
-    DeviceState& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.systemVersion)
-            return *s.systemVersion;
-    }
-    return platformVersion;
+    return environment().systemVersion.value_or(platformVersion);
 }
 
 std::string Device::name()
 {
     return systemName().nodename;
 }
-
-void Device::setModel(const std::string& model)
-{
-    DeviceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.model = model;
-}
-
-void Device::setSystemVersion(const std::string& version)
-{
-    DeviceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.systemVersion = version;
-}
-
-void Device::setIdentifierForVendor(const std::string& identifier)
-{
-    DeviceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.identifier = identifier;
-}
-
 
 }

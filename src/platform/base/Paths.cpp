@@ -3,7 +3,6 @@
 #include "platform/base/ProcessContext.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -12,17 +11,6 @@ namespace base {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The resources folder of one process.
-struct PathsState {
-    std::mutex mutex;
-    fs::path resources { FERROVAL_RESOURCES_DIR };
-};
-
-PathsState& state()
-{
-    return ProcessContext::current().service<PathsState>();
-}
 
 // The current home.
 fs::path currentHome()
@@ -40,16 +28,7 @@ fs::path Paths::temporary() { return currentHome() / "tmp"; }
 
 fs::path Paths::resources()
 {
-    PathsState& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.resources;
-}
-
-void Paths::setResources(const fs::path& folder)
-{
-    PathsState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.resources = folder;
+    return ProcessContext::current().environment().resources.value_or(fs::path(FERROVAL_RESOURCES_DIR));
 }
 
 std::optional<fs::path> Paths::resource(std::string_view name, std::string_view type)

@@ -16,10 +16,9 @@ public:
     static std::filesystem::path caches();
     static std::filesystem::path temporary();
 
-    // Read-only files shipped with the program.
+    // Read-only files shipped with the program, or the folder the process context's environment
+    // names.
     static std::filesystem::path resources();
-    // Points this process at another resources folder.
-    static void setResources(const std::filesystem::path& folder);
     // resources/<name>.<type> (or resources/<name> when type is empty) when that file exists.
     static std::optional<std::filesystem::path> resource(std::string_view name, std::string_view type);
 };

@@ -39,11 +39,18 @@ bool makeFolders(const fs::path& home)
 
 }
 
+ProcessContext::ProcessContext()
+    : ProcessContext(Options {})
+{
+}
+
 ProcessContext::ProcessContext(Options options)
     : m_clock(options.clock ? std::move(options.clock) : std::make_shared<RealClock>())
     , m_loop(std::make_shared<RunLoop>(m_clock))
     , m_home(options.home.empty() ? defaultHome() : std::move(options.home))
     , m_server(std::move(options.server))
+    , m_environment(std::move(options.environment))
+    , m_reachable(m_environment.reachable)
 {
     m_homeUsable = makeFolders(m_home);
     std::lock_guard lock(g_currentMutex);
@@ -96,6 +103,18 @@ void ProcessContext::setServer(std::string server)
 {
     std::lock_guard lock(m_mutex);
     m_server = std::move(server);
+}
+
+std::optional<bool> ProcessContext::reachable() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reachable;
+}
+
+void ProcessContext::setReachable(std::optional<bool> reachable)
+{
+    std::lock_guard lock(m_mutex);
+    m_reachable = reachable;
 }
 
 int ProcessContext::renameFile(const char* from, const char* to) const

@@ -10,8 +10,9 @@
 // first use. The context itself knows none of those types, so the layers still point one way.
 //
 // The program makes one context at start. A test makes one over a temporary home and a manual
-// clock, installs fakes (`install`), drives it, and ends it; making the next context on the same
-// home is a relaunch. Ending a context destroys its services in the reverse order of their making,
+// clock, and with the environment it wants (a system version, a device, no network...), installs
+// fakes (`install`), drives it, and ends it; making the next context on the same home is a
+// relaunch. Ending a context destroys its services in the reverse order of their making,
 // then its run loop: nothing of one process survives into the next.
 //
 // Contexts nest: constructing one makes it current until it is destroyed, and the one before it
@@ -23,8 +24,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -36,6 +39,28 @@ class RunLoop;
 
 class ProcessContext {
 public:
+    // What the process finds around it, fixed for its run. An empty value means the real one.
+    struct Environment {
+        // Empty: Device::platformVersion.
+        std::optional<std::string> systemVersion {};
+        // Empty: the machine name.
+        std::optional<std::string> model {};
+        // Empty: the identifier kept in the library folder.
+        std::optional<std::string> identifierForVendor {};
+        // Values put over the program's own information table.
+        std::map<std::string, std::string, std::less<>> info {};
+        // Whether a network path exists; empty: measured on the interfaces at each question.
+        std::optional<bool> reachable {};
+        // Empty: the resources folder the program was built with.
+        std::optional<std::filesystem::path> resources {};
+        // The on-screen keyboard's height in points; empty: its usual height.
+        std::optional<double> keyboardHeight {};
+        // The screen's width and height in points; empty: 320 × 568.
+        std::optional<std::pair<double, double>> screenSize {};
+        // Where a local acceleration proxy listens ("http://host:port"); empty: none runs here.
+        std::optional<std::string> accelerationProxy {};
+    };
+
     struct Options {
         // Empty: "$HOME/.ferroval", or a folder in the system temp dir when HOME is unset.
         std::filesystem::path home;
@@ -43,9 +68,12 @@ public:
         std::shared_ptr<Clock> clock;
         // The API server's address; empty: the app's default server.
         std::string server;
+        Environment environment {};
     };
 
-    explicit ProcessContext(Options options = {});
+    // The default options: the default home, the real clock, the real environment.
+    ProcessContext();
+    explicit ProcessContext(Options options);
     ~ProcessContext();
     ProcessContext(const ProcessContext&) = delete;
     ProcessContext& operator=(const ProcessContext&) = delete;
@@ -66,6 +94,12 @@ public:
 
     std::string server() const;
     void setServer(std::string server);
+
+    const Environment& environment() const { return m_environment; }
+    // The environment's network answer. The one part of the environment that changes while a
+    // process runs: the network can go away and come back (tests take it away mid-run).
+    std::optional<bool> reachable() const;
+    void setReachable(std::optional<bool> reachable);
 
     // rename(2) for every file written whole; tests put a failing one here to inject faults.
     using RenameFunction = std::function<int(const char* from, const char* to)>;
@@ -134,6 +168,8 @@ private:
     bool m_homeUsable { false };
     mutable std::mutex m_mutex;
     std::string m_server;
+    const Environment m_environment;
+    std::optional<bool> m_reachable;
     RenameFunction m_rename;
     mutable std::recursive_mutex m_servicesMutex;
     std::vector<Entry> m_services; // in the order they were made

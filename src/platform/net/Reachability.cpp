@@ -2,7 +2,7 @@
 
 #include "platform/base/ProcessContext.h"
 
-#include <atomic>
+#include <optional>
 
 #include <curl/curl.h>
 
@@ -12,24 +12,10 @@
 
 namespace net {
 
-namespace {
-// The pinned answer of one process: -1 none, 0 unreachable, 1 reachable; read from the network
-// thread too.
-struct ReachabilityState {
-    std::atomic<int> pinned { -1 };
-};
-
-std::atomic<int>& pinnedAnswer()
-{
-    return base::ProcessContext::current().service<ReachabilityState>().pinned;
-}
-}
-
 bool Reachability::isReachable()
 {
-    int pinnedValue = pinnedAnswer().load();
-    if (pinnedValue >= 0)
-        return pinnedValue == 1;
+    if (std::optional<bool> given = base::ProcessContext::current().reachable())
+        return *given;
 
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -49,7 +35,7 @@ bool Reachability::isReachable()
 
 bool Reachability::canConnect(const std::string& url, double timeoutSeconds)
 {
-    if (pinnedAnswer().load() == 0)
+    if (base::ProcessContext::current().reachable() == false)
         return false;
     CURL* easy = curl_easy_init();
     if (!easy)
@@ -62,11 +48,6 @@ bool Reachability::canConnect(const std::string& url, double timeoutSeconds)
     CURLcode code = curl_easy_perform(easy);
     curl_easy_cleanup(easy);
     return code == CURLE_OK;
-}
-
-void Reachability::setOverride(std::optional<bool> value)
-{
-    pinnedAnswer().store(value ? (*value ? 1 : 0) : -1);
 }
 
 }

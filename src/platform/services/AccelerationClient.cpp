@@ -7,6 +7,11 @@
 
 namespace services {
 
+AccelerationClient::AccelerationClient()
+    : m_localProxy(base::ProcessContext::current().environment().accelerationProxy)
+{
+}
+
 AccelerationClient& AccelerationClient::shared()
 {
     return base::ProcessContext::current().service<AccelerationClient>();
@@ -46,14 +51,6 @@ std::optional<std::string> AccelerationClient::activeProxy() const
     if (m_state != State::Running || !m_proxyEnabled)
         return std::nullopt;
     return m_localProxy;
-}
-
-void AccelerationClient::setLocalProxyAddress(std::optional<std::string> address)
-{
-    bool wasRouting = activeProxy().has_value();
-    m_localProxy = std::move(address);
-    if (m_state == State::Running && (wasRouting || activeProxy()))
-        applyProxy();
 }
 
 void AccelerationClient::applyProxy()

@@ -8,13 +8,14 @@ namespace services {
 // The network-acceleration client: a local proxy that the app's traffic may be routed through.
 //
 // No acceleration service runs here, so the client has no proxy of its own: routing is switched
-// on the shared HTTP transport only when an address was given (setLocalProxyAddress), and
-// otherwise the traffic stays direct while the client still keeps the switch. Tests derive a
+// on the shared HTTP transport only when the process context's environment names a local proxy,
+// and otherwise the traffic stays direct while the client still keeps the switch. Tests derive a
 // recording client and install it in the process context. Main thread only.
 class AccelerationClient {
 public:
     enum class State { Idle, Running, Stopped };
 
+    AccelerationClient();
     virtual ~AccelerationClient() = default;
 
     // The process context's client.
@@ -34,15 +35,12 @@ public:
     // The proxy in use now ("http://host:port"), or nothing for direct traffic.
     std::optional<std::string> activeProxy() const;
 
-    // Where the local proxy listens; nothing (the default) when none runs on this machine.
-    void setLocalProxyAddress(std::optional<std::string> address);
-
 private:
     void applyProxy();
 
     State m_state = State::Idle;
     bool m_proxyEnabled = false;
-    std::optional<std::string> m_localProxy;
+    std::optional<std::string> m_localProxy; // where the local proxy listens; none runs here by default
 };
 
 }

@@ -8,11 +8,8 @@ namespace services {
 
 namespace {
 
-constexpr const char* kDefaultApiServer = "https://api.weixin.qq.com";
-
 struct State {
     std::string appId;
-    std::string apiServer = kDefaultApiServer;
 };
 
 // What the interface keeps lives as long as the process context.
@@ -57,14 +54,8 @@ bool WXApi::handleOpenURL(std::string_view url, const std::shared_ptr<WXApiDeleg
 
 const std::string& WXApi::apiServer()
 {
-    return state().apiServer;
-}
-
-void WXApi::setApiServer(std::string server)
-{
-    while (!server.empty() && server.back() == '/')
-        server.pop_back();
-    state().apiServer = std::move(server);
+    static const std::string server = "https://api.weixin.qq.com";
+    return server;
 }
 
 }

@@ -26,7 +26,6 @@ public:
 
     // The address of WeChat's public web API, which the sign-in exchanges its code with.
     static const std::string& apiServer();
-    static void setApiServer(std::string server);
 };
 
 }

@@ -10,7 +10,6 @@ namespace {
 
 struct KeyboardState {
     bool visible { false };
-    double height { Keyboard::defaultHeight };
 };
 
 KeyboardState& state()
@@ -20,8 +19,11 @@ KeyboardState& state()
 
 }
 
-double Keyboard::height() { return state().height; }
-void Keyboard::setHeight(double height) { state().height = height; }
+double Keyboard::height()
+{
+    return base::ProcessContext::current().environment().keyboardHeight.value_or(defaultHeight);
+}
+
 bool Keyboard::isVisible() { return state().visible; }
 
 namespace {

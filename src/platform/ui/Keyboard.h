@@ -11,15 +11,14 @@ namespace ui {
 inline constexpr const char* KeyboardWillShowNotification = "ui.keyboardWillShow";
 inline constexpr const char* KeyboardWillHideNotification = "ui.keyboardWillHide";
 
-// The on-screen keyboard: 216 points high along the bottom of the screen unless a test sets
-// another height. The keyboard's state belongs to the process context.
+// The on-screen keyboard: 216 points high along the bottom of the screen unless the process
+// context's environment gives another height. The keyboard's state belongs to the process context.
 class Keyboard {
 public:
     static constexpr double defaultHeight = 216;
     static constexpr double slideDuration = 0.25;
 
     static double height();
-    static void setHeight(double height);
 
     // Where the keyboard is when shown.
     static Rect shownFrame();

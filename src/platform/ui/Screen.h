@@ -4,13 +4,15 @@
 
 namespace ui {
 
-// The device's screen: 320 × 568 points at scale 2 unless a test sets another size.
+// The device's screen: 320 × 568 points at scale 2, or the size the process context's
+// environment gives.
 class Screen {
 public:
     static Screen& main();
 
+    Screen();
+
     Rect bounds() const { return { 0, 0, m_size.width, m_size.height }; }
-    void setSize(Size size) { m_size = size; }
     double scale() const { return 2.0; }
     // Height of the status bar along the top of the screen.
     double statusBarHeight() const { return 20.0; }

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace testsupport {
+class WebImageTestApi;
+}
+
 namespace ui {
 
 class ImageView;
@@ -37,9 +41,12 @@ public:
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion);
     // Cancels the view's running load, if any.
     static void cancelImageLoad(const ImageView& view);
-    // Whether the view has a load running (for tests).
-    static bool isLoading(const ImageView& view);
 
+private:
+    friend class testsupport::WebImageTestApi;
+
+    // Whether the view has a load running.
+    static bool isLoading(const ImageView& view);
 };
 
 }

@@ -11,6 +11,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
 #include "Model/DB/DatabaseTablesTest.h"
+#include "support/SqlDatabaseTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -485,15 +486,15 @@ TEST_F(DataBaseOperationsTest, WithItsTablesGoneEveryOperationGivesItsEmptyResul
 TEST_F(DataBaseOperationsTest, AStatementIsPreparedOnceAndKeptThroughFailedRuns)
 {
     run([](SqlDatabase& sql) {
-        const size_t kept = sql.cachedStatementCount();
+        const size_t kept = testsupport::SqlDatabaseTestApi(sql).cachedStatementCount();
         for (const std::string id : { "a", "b", "c" })
             EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { id, "news" }));
-        EXPECT_EQ(sql.cachedStatementCount(), kept + 1);
+        EXPECT_EQ(testsupport::SqlDatabaseTestApi(sql).cachedStatementCount(), kept + 1);
 
         // Text that does not compile is not kept; a kept statement that fails a run stays.
         EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (nosuchcolumn) values (?)", { "x" }));
         EXPECT_FALSE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "too few" }));
-        EXPECT_EQ(sql.cachedStatementCount(), kept + 1);
+        EXPECT_EQ(testsupport::SqlDatabaseTestApi(sql).cachedStatementCount(), kept + 1);
 
         // The kept statement binds afresh each time: no value of an earlier use remains.
         EXPECT_TRUE(sql.executeUpdate("insert into ReadHistoryInfo (readid, readtype) values (?, ?)", { "d", nullptr }));

@@ -6,7 +6,6 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/gfx/Image.h"
-#include "platform/net/Reachability.h"
 #include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
@@ -497,7 +496,7 @@ TEST_F(MTRequestTest, WaitsForTheReplyOnTheCallingThreadWithoutRunningTheLoop)
 
 TEST(MTRequest, MovesToTheFallbackAddressOnlyWhenTheApiServerCannotBeReached)
 {
-    testsupport::TestProcess process; // the server and the pinned reachability end with it
+    testsupport::TestProcess process; // the server and the network's answer end with it
     testsupport::LoopbackServer listening;
     listening.start();
     const std::string up = listening.url("");
@@ -520,7 +519,7 @@ TEST(MTRequest, MovesToTheFallbackAddressOnlyWhenTheApiServerCannotBeReached)
     };
     for (const auto& c : cases) {
         ApiConfig::setServer(c.server);
-        net::Reachability::setOverride(c.reachability);
+        process.context().setReachable(c.reachability);
         auto request = std::make_shared<MTRequest>();
         request->URL = c.url;
         request->checkDomainAction();

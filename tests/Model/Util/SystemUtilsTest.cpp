@@ -1,8 +1,6 @@
 #include "Model/Util/SystemUtils.h"
 
-#include "platform/base/Bundle.h"
 #include "platform/base/DateFormat.h"
-#include "platform/base/Device.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
 #include "support/LocalTime.h"
@@ -29,16 +27,20 @@ class SystemUtilsTest : public testsupport::ShanghaiMorningTest { };
 
 TEST_F(SystemUtilsTest, SignsWithTheDeviceAndAppVersionOnceForTheWholeProcess)
 {
-    base::Device::setIdentifierForVendor("6A1B2C3D-0000-4000-8000-00000000000F");
-    base::Device::setModel("iPhone7,2");
-    base::Device::setSystemVersion("9.3");
-    base::Bundle::setInfoValue("CFBundleShortVersionString", "3.2.1");
+    process.environment() = { .systemVersion = "9.3",
+        .model = "iPhone7,2",
+        .identifierForVendor = "6A1B2C3D-0000-4000-8000-00000000000F",
+        .info = { { "CFBundleShortVersionString", "3.2.1" } } };
+    process.relaunch(kMorning);
 
     EXPECT_EQ(SystemUtils::deviceInfo(),
         (SystemUtils::Params { { "sign", "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone7,2|9.3|3.2.1" } }));
+    EXPECT_EQ(&SystemUtils::deviceInfo(), &SystemUtils::deviceInfo()) << "made once";
 
-    base::Device::setModel("iPhone8,1");
-    EXPECT_EQ(SystemUtils::deviceInfo().at("sign"), "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone7,2|9.3|3.2.1");
+    // The next process, on another model, signs afresh.
+    process.environment().model = "iPhone8,1";
+    process.relaunch(kMorning);
+    EXPECT_EQ(SystemUtils::deviceInfo().at("sign"), "2|6A1B2C3D-0000-4000-8000-00000000000F|iPhone8,1|9.3|3.2.1");
 }
 
 TEST(SystemUtils, KnowsTheAreaCodesOfTheSeventeenCitiesAndNothingElse)
@@ -254,7 +256,8 @@ TEST_F(SystemUtilsTest, TellsTheSystemVersionAndMakesFreshIdentifiers)
 {
     for (const auto& [version, above6] : std::vector<std::pair<const char*, bool>> {
              { "5.1.1", false }, { "5.999999", false }, { "6.0", true }, { "9.3", true } }) {
-        base::Device::setSystemVersion(version);
+        process.environment().systemVersion = version;
+        process.relaunch(kMorning);
         EXPECT_EQ(SystemUtils::iosVersion(), version);
         EXPECT_EQ(SystemUtils::isIosVersionBigger6(), above6) << version;
     }

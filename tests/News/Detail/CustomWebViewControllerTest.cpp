@@ -6,7 +6,6 @@
 #include "News/Detail/LevelActionSheet.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
-#include "platform/base/Device.h"
 #include "platform/services/QQApiInterface.h"
 #include "platform/services/TencentOAuth.h"
 #include "platform/ui/Application.h"
@@ -37,7 +36,7 @@ services::ShareResult shareResult(int platform, services::ShareState state)
 }
 
 struct CustomWebViewControllerTest : ::testing::Test {
-    testsupport::TestProcess process;
+    testsupport::TestProcess process { { .identifierForVendor = "DEV" } };
     testsupport::FakeTransport& transport = process.transport();
     testsupport::RecordingServices services;
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
@@ -48,7 +47,6 @@ struct CustomWebViewControllerTest : ::testing::Test {
     CustomWebViewControllerTest()
     {
         MainStoryboard::registerScenes();
-        base::Device::setIdentifierForVendor("DEV");
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }

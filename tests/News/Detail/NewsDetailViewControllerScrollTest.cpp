@@ -161,8 +161,7 @@ TEST(NewsDetailBar, OnlyAShortScreenHidesTheBarWhileReadingOnAndBringsItBackRead
     };
     const Case cases[] = { { 480, 0, 460 }, { 568, 1, 548 } };
     for (const Case& c : cases) {
-        testsupport::TestProcess process;
-        ui::Screen::main().setSize({ 320, c.screenHeight });
+        testsupport::TestProcess process({ .screenSize = std::pair(320.0, c.screenHeight) });
         auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
         auto navigation = std::make_shared<MLNavigationController>(std::make_shared<ui::ViewController>());
         window->setRootViewController(navigation);

@@ -3,7 +3,6 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
-#include "platform/base/Device.h"
 #include "platform/base/UserDefaults.h"
 #include "support/TestProcess.h"
 
@@ -77,8 +76,7 @@ TEST(WebPageRules, OwnHostsAreTheServersHostAndTheHostsUnderItsRegisteredDomain)
 
 TEST(WebPageRules, TheIdentityOfALoggedOutReaderIsZeroAndACityOutsideTheTableIsEmpty)
 {
-    testsupport::TestProcess process;
-    base::Device::setIdentifierForVendor("DEVICE-1");
+    testsupport::TestProcess process({ .identifierForVendor = "DEVICE-1" });
     base::UserDefaults::standard().set("KCURRENTSELECTEDCITY", base::Value("北京"));
     Identity out = currentIdentity();
     EXPECT_EQ(out.userId, "0");

@@ -18,7 +18,6 @@
 #include "Views/WaitView.h"
 #include "Views/WaitViewCannotRoll.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -113,7 +112,6 @@ protected:
         (void)process.transport(); // installed before the first request
         MainStoryboard::registerScenes();
         base::UserDefaults::standard().set(AppDelegate::kNumberTimeKey, HomeTableViewController::kNumberTimeLater);
-        net::Reachability::setOverride(true);
         window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
         window->makeKeyAndVisible();
     }
@@ -211,7 +209,7 @@ protected:
 
     testsupport::FakeTransport& fake() { return process.transport(); }
 
-    testsupport::TestProcess process;
+    testsupport::TestProcess process { { .reachable = true } };
     std::shared_ptr<AppDelegate> app = [] {
         auto app = std::make_shared<AppDelegate>();
         AppDelegate::setShared(app);
@@ -370,7 +368,8 @@ TEST_F(HomeScreenTest, TheVersionAlertIsOfferedOnceWhenANewerVersionIsOut)
 
 TEST_F(HomeScreenTest, NoChannelsAndNoNetworkShowTheErrorViewAndItsRetryShowsItAgain)
 {
-    net::Reachability::setOverride(false);
+    process.environment().reachable = false;
+    relaunch();
     open();
     auto error = home->waitviewrequestfail;
     ASSERT_TRUE(error && error->superview());

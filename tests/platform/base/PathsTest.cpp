@@ -75,8 +75,10 @@ TEST(Paths, FindsResourcesThatExistOnly)
 {
     testsupport::TestProcess process;
     const fs::path& home = process.home();
-    fs::path saved = Paths::resources();
-    Paths::setResources(home);
+    EXPECT_EQ(Paths::resources(), fs::path(FERROVAL_RESOURCES_DIR));
+    process.environment().resources = home;
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    EXPECT_EQ(Paths::resources(), home);
     writeFile(home / "placeholder.png", "png");
     writeFile(home / "README", "text");
     fs::create_directory(home / "folder.png");
@@ -87,7 +89,6 @@ TEST(Paths, FindsResourcesThatExistOnly)
     EXPECT_EQ(Paths::resource("missing", "png"), std::nullopt);
     EXPECT_EQ(Paths::resource("folder", "png"), std::nullopt);
     EXPECT_EQ(Paths::resource("", ""), std::nullopt);
-    Paths::setResources(saved);
 }
 
 TEST(Device, KeepsOneIdentifierPerHomeFolder)
@@ -124,7 +125,7 @@ TEST(Device, ReplacesADamagedIdentifierFile)
     EXPECT_EQ(Device::identifierForVendor(), id);
 }
 
-TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
+TEST(Device, DescribesTheMachineUnlessTheEnvironmentSaysOtherwise)
 {
     testsupport::TestProcess process;
     utsname name {};
@@ -134,31 +135,31 @@ TEST(Device, DescribesTheMachineUnlessATestSaysOtherwise)
     EXPECT_EQ(Device::systemVersion(), Device::platformVersion);
     EXPECT_EQ(Device::name(), name.nodename);
 
-    Device::setModel("iPhone9,1");
-    Device::setSystemVersion("5.1");
-    Device::setIdentifierForVendor("fixed-id");
+    process.environment() = { .systemVersion = "5.1", .model = "iPhone9,1", .identifierForVendor = "fixed-id" };
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::model(), "iPhone9,1");
     EXPECT_EQ(Device::systemVersion(), "5.1");
     EXPECT_EQ(Device::identifierForVendor(), "fixed-id");
 
-    // What a test set ends with its process.
+    // The environment is its process's: the next one, started without it, describes the machine.
+    process.environment() = {};
     process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_EQ(Device::model(), name.machine);
     EXPECT_EQ(Device::systemVersion(), Device::platformVersion);
     EXPECT_TRUE(isUpperCaseUuid(Device::identifierForVendor()));
 }
 
-TEST(Bundle, GivesTheBuiltInVersionUntilATestSetsAnother)
+TEST(Bundle, GivesTheBuiltInVersionUnlessTheEnvironmentGivesAnother)
 {
     testsupport::TestProcess process;
     EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);
     EXPECT_EQ(Bundle::infoValue("CFBundleShortVersionString"), FERROVAL_VERSION);
     EXPECT_EQ(Bundle::infoValue("NoSuchKey"), "");
 
-    Bundle::setInfoValue("CFBundleShortVersionString", "4.2.1");
-    Bundle::setInfoValue("Other", "x");
+    testsupport::TestProcess given({ .info = { { "CFBundleShortVersionString", "4.2.1" }, { "Other", "x" } } });
     EXPECT_EQ(Bundle::shortVersion(), "4.2.1");
     EXPECT_EQ(Bundle::infoValue("Other"), "x");
+    EXPECT_EQ(Bundle::infoValue("NoSuchKey"), "");
 
     testsupport::TestProcess fresh; // a new process starts from the built-in values
     EXPECT_EQ(Bundle::shortVersion(), FERROVAL_VERSION);

@@ -1,6 +1,5 @@
 #include "platform/gfx/Image.h"
 
-#include "platform/base/Paths.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -247,7 +246,8 @@ class NamedImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base::Paths::setResources(m_process.home());
+        m_process.environment().resources = m_process.home();
+        m_process.relaunch(testsupport::TestProcess::kDefaultWallTime);
         std::filesystem::create_directories(m_process.home() / "images");
     }
     std::filesystem::path images() const { return m_process.home() / "images"; }

@@ -1,7 +1,6 @@
 #include "platform/net/CurlTransport.h"
 
 #include "platform/base/RunLoop.h"
-#include "platform/net/Reachability.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
 
@@ -135,13 +134,11 @@ class CurlTransport : public ::testing::Test {
 protected:
     CurlTransport()
     {
-        net::Reachability::setOverride(true);
         server().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
     }
     ~CurlTransport() override
     {
         m_transport.reset(); // before the server, so no connection keeps it waiting
-        net::Reachability::setOverride(std::nullopt);
     }
 
     httplib::Server& server() { return m_server.server(); }
@@ -182,7 +179,7 @@ protected:
         loop().post([&flag] { flag = true; });
     }
 
-    testsupport::TestProcess m_process;
+    testsupport::TestProcess m_process { { .reachable = true } };
     testsupport::LoopbackServer m_server;
     std::unique_ptr<net::CurlTransport> m_transport = std::make_unique<net::CurlTransport>();
 };
@@ -323,7 +320,7 @@ TEST_F(CurlTransport, ReportsAnUnknownHostOrAClosedPortOrAsOfflineWithoutANetwor
         { unknown, false, net::UrlError::NotConnectedToInternet },
     };
     for (const auto& c : cases) {
-        net::Reachability::setOverride(c.reachable);
+        m_process.context().setReachable(c.reachable); // the network comes and goes
         net::HttpRequest request;
         request.url = c.url;
         auto result = exchange(request);
@@ -527,8 +524,7 @@ TEST_F(CurlTransport, DropsEveryUndeliveredTransferWhenDestroyed)
 
 TEST(CurlTransportSendAndWait, AnswersOnTheCallingThreadWithTheCookiesAndProxyOfTheOtherTransfers)
 {
-    testsupport::TestProcess process(testsupport::TestProcess::RealTime {});
-    net::Reachability::setOverride(true);
+    testsupport::TestProcess process(testsupport::TestProcess::RealTime {}, { .reachable = true });
     testsupport::LoopbackServer server;
     server.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "session=abc123; Path=/");

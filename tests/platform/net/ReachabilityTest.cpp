@@ -7,22 +7,28 @@
 
 namespace {
 
-TEST(Reachability, AnOverrideWinsUntilItIsResetOrItsProcessEnds)
+TEST(Reachability, TheEnvironmentsAnswerWinsUntilItChangesOrItsProcessEnds)
 {
     testsupport::TestProcess process;
     bool measured = net::Reachability::isReachable();
 
-    net::Reachability::setOverride(false);
+    for (bool given : { false, true }) {
+        testsupport::TestProcess started({ .reachable = given });
+        EXPECT_EQ(net::Reachability::isReachable(), given);
+    }
+
+    // The network goes and comes back while the process runs.
+    process.context().setReachable(false);
     EXPECT_FALSE(net::Reachability::isReachable());
-    net::Reachability::setOverride(true);
+    process.context().setReachable(true);
     EXPECT_TRUE(net::Reachability::isReachable());
 
-    net::Reachability::setOverride(std::nullopt);
+    process.context().setReachable(std::nullopt);
     EXPECT_EQ(net::Reachability::isReachable(), measured);
 
-    // The override belongs to its process: another process does not see it, and it ends with
+    // The answer belongs to its process: another process does not see it, and it ends with
     // the process, so a relaunch measures again.
-    net::Reachability::setOverride(!measured);
+    process.context().setReachable(!measured);
     {
         testsupport::TestProcess other;
         EXPECT_EQ(net::Reachability::isReachable(), measured);
@@ -42,7 +48,7 @@ TEST(Reachability, CanConnectOnlyToAServerThatListens)
     EXPECT_FALSE(net::Reachability::canConnect("http://127.0.0.1:1/kavu/", 3.0)); // refused
     EXPECT_FALSE(net::Reachability::canConnect("", 3.0));
 
-    net::Reachability::setOverride(false);
+    process.context().setReachable(false);
     EXPECT_FALSE(net::Reachability::canConnect(listening, 3.0));
     process.relaunch(testsupport::TestProcess::kDefaultWallTime);
     EXPECT_TRUE(net::Reachability::canConnect(listening, 3.0));

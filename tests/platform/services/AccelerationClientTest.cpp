@@ -13,17 +13,24 @@ namespace {
 
 class AccelerationClientTest : public ::testing::Test {
 protected:
+    explicit AccelerationClientTest(base::ProcessContext::Environment environment = {}) : process(std::move(environment)) { }
+
     testsupport::TestProcess process;
     std::shared_ptr<testsupport::FakeTransport> transport = process.sharedTransport();
     std::shared_ptr<testsupport::RecordingAccelerationClient> recording = std::make_shared<testsupport::RecordingAccelerationClient>();
     testsupport::RecordingAccelerationClient& client = (process.context().install<AccelerationClient>(recording), *recording);
 };
 
+// A machine where a local acceleration proxy listens.
+class LocalProxy : public AccelerationClientTest {
+protected:
+    LocalProxy() : AccelerationClientTest({ .accelerationProxy = "http://127.0.0.1:8123" }) { }
+};
+
 }
 
-TEST_F(AccelerationClientTest, RoutesTrafficThroughTheLocalProxyOnlyWhileRunningWithTheSwitchOn)
+TEST_F(LocalProxy, RoutesTrafficThroughItOnlyWhileRunningWithTheSwitchOn)
 {
-    client.setLocalProxyAddress("http://127.0.0.1:8123");
     client.setProxyEnabled(true);
     EXPECT_FALSE(transport->proxy()) << "not started yet";
 

@@ -1,6 +1,5 @@
 #include "platform/services/PushClient.h"
 
-#include "platform/base/Paths.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +38,11 @@ TEST_F(PushClientTest, IsSetUpFromTheConfigurationAmongTheAppsResources)
 
 TEST_F(PushClientTest, StaysUnconfiguredWithoutAUsableConfiguration)
 {
-    base::Paths::setResources(process.home());
-    EXPECT_FALSE(push.setupWithOption(std::nullopt)) << "no resource";
-    EXPECT_FALSE(push.isSetUp());
+    process.environment().resources = process.home();
+    process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    PushClient& unconfigured = PushClient::shared(); // the new process's client
+    EXPECT_FALSE(unconfigured.setupWithOption(std::nullopt)) << "no resource";
+    EXPECT_FALSE(unconfigured.isSetUp());
 
     auto noKey = writeFile("nokey.plist", "<plist><dict><key>CHANNEL</key><string>c</string></dict></plist>");
     EXPECT_FALSE(PushClient::readConfiguration(noKey));

@@ -34,7 +34,8 @@ struct ControlFixture : ::testing::Test {
     // Owns the keyboard observations: declared last, so they end before the members they write to.
     std::shared_ptr<int> observing = std::make_shared<int>(0);
 
-    ControlFixture()
+    explicit ControlFixture(testsupport::TestProcess::Environment environment = {})
+        : process(std::move(environment))
     {
         window->makeKeyAndVisible();
         auto& center = base::NotificationCenter::defaultCenter();
@@ -299,10 +300,12 @@ TEST_F(ControlFixture, EditingEndsByRequestByForceOrByRemoval)
     EXPECT_EQ(keyboard.back(), "hide");
 }
 
-TEST_F(ControlFixture, KeyboardFollowsTheScreenAndItsHeight)
+struct TallKeyboardFixture : ControlFixture {
+    TallKeyboardFixture() : ControlFixture({ .keyboardHeight = 252, .screenSize = std::pair(320.0, 480.0) }) { }
+};
+
+TEST_F(TallKeyboardFixture, KeyboardFollowsTheScreenAndItsHeight)
 {
-    Screen::main().setSize({ 320, 480 });
-    Keyboard::setHeight(252);
     auto field = std::make_shared<TextField>(Rect(0, 0, 100, 30));
     window->addSubview(field);
     field->becomeFirstResponder();

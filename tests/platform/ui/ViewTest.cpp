@@ -342,10 +342,12 @@ TEST_F(ViewFixture, ApplicationOrdersWindowsByLevelAndTracksTheKeyWindow)
     EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<Window>> { overlay }));
     EXPECT_EQ(app.keyWindow(), nullptr);
 
-    // A window made without a frame covers the screen, whose size a test may change.
-    Screen::main().setSize({ 320, 480 });
-    EXPECT_EQ(std::make_shared<Window>()->frame(), Rect(0, 0, 320, 480));
-    EXPECT_EQ(Screen::main().applicationFrame(), Rect(0, 20, 320, 460));
+    // A window made without a frame covers the screen, of the size the process started with.
+    {
+        testsupport::TestProcess shortScreen({ .screenSize = std::pair(320.0, 480.0) });
+        EXPECT_EQ(std::make_shared<Window>()->frame(), Rect(0, 0, 320, 480));
+        EXPECT_EQ(Screen::main().applicationFrame(), Rect(0, 20, 320, 460));
+    }
     testsupport::TestProcess next; // a new process's screen has the default size
     EXPECT_EQ(Screen::main().bounds(), Rect(0, 0, 320, 568));
 }

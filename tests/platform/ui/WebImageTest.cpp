@@ -1,12 +1,12 @@
 #include "platform/ui/WebImage.h"
 
-#include "platform/net/Reachability.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
 #include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
+#include "support/WebImageTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -141,14 +141,14 @@ TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
     std::optional<std::shared_ptr<Image>> result;
     WebImage::setImageWithURL(view, address, placeholder, record(result));
     EXPECT_EQ(view->image(), placeholder);
-    EXPECT_TRUE(WebImage::isLoading(*view));
+    EXPECT_TRUE(testsupport::WebImageTestApi::isLoading(*view));
     process.runUntilIdle();
 
     fake.respond(200, pngOf(Color::greenColor(), 7));
     process.runUntilIdle();
     ASSERT_TRUE(result && *result);
     EXPECT_EQ(view->image(), *result);
-    EXPECT_FALSE(WebImage::isLoading(*view));
+    EXPECT_FALSE(testsupport::WebImageTestApi::isLoading(*view));
 
     // In memory now: a second view shows it at once, the completion still comes later.
     auto other = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
@@ -216,8 +216,7 @@ TEST_F(WebImageTest, ViewGoneBeforeTheAnswerGetsNothing)
 
 TEST(WebImageOverHttp, DownloadsFromAServerOnceAndThenServesFromTheCache)
 {
-    testsupport::TestProcess process; // on the real transport: no fake is installed
-    net::Reachability::setOverride(true);
+    testsupport::TestProcess process({ .reachable = true }); // on the real transport: no fake is installed
     std::atomic<int> hits { 0 };
     std::string jpeg = Image::filled(Color::blueColor(), { 12, 9 })->jpegData(0.7);
     testsupport::LoopbackServer server;

@@ -1,0 +1,88 @@
+#pragma once
+
+// The parts of the walks, each defined in the file of its area, and the steps and helpers one
+// area's file lends another's.
+
+#include "app/WalkPart.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class HomeViewController;
+class NewsCatogoryEntity;
+class NewsDetailViewController;
+
+namespace walkpart {
+
+using Result = WalkStep::Result;
+using Step = WalkStep;
+class WalkedList;
+
+// WalkLaunch.cpp: the launch, the start-up check, the channels; the step into the app.
+const WalkPart& launchPart();
+const WalkPart& enterPart();
+// WalkHome.cpp: the home screen; the channels walk.
+const WalkPart& startPart();
+const WalkPart& channelsPart();
+const WalkPart& mainPart(); // WalkRoad.cpp
+const WalkPart& drawersPart(); // WalkDrawer.cpp
+const WalkPart& galleryPart(); // WalkGallery.cpp
+const WalkPart& articlePart(); // WalkArticle.cpp
+const WalkPart& mediaPart(); // WalkMedia.cpp
+const WalkPart& pushPart(); // WalkPush.cpp
+const WalkPart& listPart(); // WalkNewsList.cpp
+const WalkPart& listsPart(); // WalkLists.cpp
+const WalkPart& toolsPart(); // WalkArticleTools.cpp
+const WalkPart& openingPart(); // WalkOpening.cpp
+const WalkPart& commentsPart(); // WalkComments.cpp
+const WalkPart& votesPart(); // WalkArticleVotes.cpp
+
+// The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
+// app, or the launch ad after the start-up check, as the launch shows one or the other.
+void addLaunchScreenSteps(const WalkReader& r, std::vector<WalkPart::Step>& steps);
+// The address and the push notification of the options, after the step into the app
+// (WalkPush.cpp).
+void addDeliverySteps(const WalkOptions& options, std::vector<WalkPart::Step>& steps);
+
+// The home screen (WalkHome.cpp).
+Result nextChannel(WalkReader& r, Step& step);
+// Waits for the list of page p to show rows: the stored ones, or the server's.
+bool waitForPage(WalkReader& r, HomeViewController& home, size_t page);
+// Waits until the home's first channel page shows its rows or its failure.
+void waitForHomeFirstList(WalkReader& r);
+
+// The screens of the drawers (WalkDrawerScreens.cpp).
+Result leftDrawerMenu(WalkReader& r, Step& step);
+Result settingsPanel(WalkReader& r, Step& step);
+Result aboutPage(WalkReader& r, Step& step);
+Result rightDrawerMenu(WalkReader& r, Step& step);
+Result cityPicker(WalkReader& r, Step& step);
+// A screen pushed on the home stack and dragged halfway back, the finger held (WalkDragBack.cpp).
+Result dragBack(WalkReader& r, Step& step);
+
+// The article screen (WalkArticle.cpp).
+Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
+// Pushes the demo article `id` straight on the home stack, for the steps that start from it.
+Result openArticle(WalkReader& r, Step& step, const char* id, bool paper);
+// The login screen on top of the home stack: the demo reader logs in, the screen closes and
+// tells its opener. False, with why, when the login failed (WalkRoad.cpp).
+bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// The in-app web page and the article's neighbours (WalkWeb.cpp).
+Result webPage(WalkReader& r, Step& step);
+Result webActionSheet(WalkReader& r, Step& step);
+Result nextArticlePanel(WalkReader& r, Step& step);
+Result nextArticle(WalkReader& r, Step& step);
+// The article body at the four font sizes (WalkArticleBody.cpp).
+Result articleBody(WalkReader& r, Step& step);
+Result articleFont14(WalkReader& r, Step& step);
+Result articleFont20(WalkReader& r, Step& step);
+Result articleFont23(WalkReader& r, Step& step);
+
+// A news list (WalkNewsList.cpp). Pushes the channel's list on the home stack; null without a
+// home stack.
+std::shared_ptr<WalkedList> pushChannelList(WalkReader& r, std::shared_ptr<NewsCatogoryEntity> channel);
+// Waits for the list's first reply; true when it came from the server.
+bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
+
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/WalkStep.h"
+
+#include "platform/gfx/Point.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace ui {
+class NavigationController;
+class View;
+class Window;
+}
+
+// What each part of a walk is handed to act as a reader does and to look at the app: the app and
+// its window, taps through the window's touch path, waits within the step limit, the picture of
+// the window, a finger a step leaves down, the notices a reader closes first, and a slot per kind
+// for what a part keeps from one step to the next.
+class WalkReader {
+public:
+    explicit WalkReader(const WalkOptions& options);
+    ~WalkReader();
+    WalkReader(const WalkReader&) = delete;
+    WalkReader& operator=(const WalkReader&) = delete;
+
+    const WalkOptions& options() const { return m_options; }
+    double stepLimit() const { return m_options.stepLimit; }
+
+    // The app the launch step started; null before it and after the walk's end.
+    const std::shared_ptr<AppDelegate>& app() const { return m_app; }
+    void setApp(std::shared_ptr<AppDelegate> app) { m_app = std::move(app); }
+    // The centre's first tab: the home screen's navigation stack, or null.
+    std::shared_ptr<ui::NavigationController> homeNavigation() const;
+
+    // Runs the main loop until `done` holds, within the step limit of real time; false when it
+    // never did.
+    bool waitFor(const std::function<bool()>& done) const;
+    // Runs the main loop for `seconds` (at most the step limit).
+    void waitSeconds(double seconds) const;
+    // Lets a pushed screen's slide end before the picture.
+    void settleAfterPush() const;
+
+    // A tap with one finger on a point of the window, through its hit testing, recognisers and
+    // controls.
+    void tap(ui::Point at) const;
+    // A tap on the middle of a view in the window.
+    void tap(const ui::View& view) const;
+    // One finger down at `from`, moved to `to` in `frames` frames (1/60 s of real time apart,
+    // the main loop running between them), held still for a frame and lifted.
+    void slide(ui::Point from, ui::Point to, int frames = 8) const;
+
+    // A finger a step leaves down for its picture (the drag-back's): `lift` lifts it, before the
+    // next step and at the end.
+    void holdFinger(std::function<void()> lift) { m_lift = std::move(lift); }
+    void liftHeldFinger();
+    // What a reader closes before doing anything else: the first-time pinch guide that covers
+    // the window until it is tapped, and the home's start-up notice once the home is in.
+    void tapAwayPinGuide();
+    void closeHomeNotice();
+
+    // Writes the picture of the window as the step's; true when there is none to write or it was
+    // written. The time spent drawing is kept apart (pictureSeconds).
+    bool takePicture(WalkStep& step);
+    // Real seconds spent drawing pictures so far.
+    double pictureSeconds() const { return m_pictureSeconds; }
+    // The main loop's time less the pictures' drawing.
+    double walkTime() const;
+
+    // What the walk measures on the way, for the figures after it.
+    struct Marks {
+        double channelsAt = -1; // walk time the channels were stored or found current
+        double firstListAt = -1; // walk time, less the launch ad's standing, the first list showed
+        bool firstListStored = false; // that list showed the stored copy first
+        double adShownAt = -1; // walk time the launch ad showed
+        double launchAdSeconds = 0; // how long the launch ad stood
+    };
+    Marks marks;
+
+    // The device and reader fields every request of the walk sends.
+    static std::map<std::string, std::string> requestFields();
+
+    // What a part keeps between its steps, one slot per type, empty until the part fills it;
+    // it lives as long as the walk.
+    template<typename T>
+    std::shared_ptr<T>& slot()
+    {
+        auto& held = m_slots[std::type_index(typeid(T))];
+        if (!held)
+            held = std::make_shared<std::shared_ptr<T>>();
+        return *static_cast<std::shared_ptr<T>*>(held.get());
+    }
+
+private:
+    WalkOptions m_options;
+    std::shared_ptr<AppDelegate> m_app;
+    std::function<void()> m_lift;
+    double m_pictureSeconds = 0;
+    // Declared after the app: the parts' states go first.
+    std::map<std::type_index, std::shared_ptr<void>> m_slots;
+};
