@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* kCities = R"({"status":"success","data":[
+const char* kCityReply = R"({"status":"success","data":[
     {"id":"531","name":"济南市","is_open":1,"county":[{"id":"53101","name":"历下区","is_open":1}]},
     {"id":"532","name":"青岛市","is_open":1},
     {"id":"533","name":"淄博市","is_open":1}]})";
@@ -91,7 +91,7 @@ TEST_F(Picker, AFirstVisitOfflineShowsTheConnectionFailureAndItsRetryAsksAgain)
     EXPECT_FALSE(picker->waitviewrequestfail);
     EXPECT_TRUE(picker->waitview->isRolling());
     EXPECT_EQ(transport.requests().size(), 2u);
-    transport.respondLatest(200, kCities);
+    transport.respondLatest(200, kCityReply);
     process.runUntilIdle();
     EXPECT_FALSE(picker->leftTable->isHidden());
     EXPECT_EQ(picker->leftTable->numberOfRowsInSection(0), 3);
@@ -128,7 +128,7 @@ TEST_F(Picker, OfflineWithCachedCitiesKeepsTheListsAndShowsANotice)
 TEST_F(Picker, DoneStoresTheCityWithoutItsSuffixAndTheCountyOfThatCity)
 {
     open();
-    transport.respond(200, kCities);
+    transport.respond(200, kCityReply);
     process.runUntilIdle();
     picker->rightbuttonClicked();
     EXPECT_TRUE(closed());
@@ -145,7 +145,7 @@ TEST_F(Picker, DoneAfterMarkingAnotherCityRemovesTheOldCounty)
 {
     defaults.set(Gps::kCurrentSubLocationKey, "历下区");
     open();
-    transport.respond(200, kCities);
+    transport.respond(200, kCityReply);
     process.runUntilIdle();
     tapLeft(1);
     EXPECT_EQ(transport.last().field("pid"), "532");
@@ -159,7 +159,7 @@ TEST_F(Picker, DoneAfterMarkingAnotherCityRemovesTheOldCounty)
 TEST_F(Picker, ASlowCountyReplyForACityLeftIsNeverApplied)
 {
     open();
-    transport.respond(200, kCities);
+    transport.respond(200, kCityReply);
     process.runUntilIdle();
     tapLeft(1); // 青岛: its counties are asked for
     const size_t qingdao = transport.requests().size() - 1;
@@ -181,7 +181,7 @@ TEST_F(Picker, ProfileModeHandsTheChoiceBackAndStoresNothing)
     open();
     EXPECT_EQ(transport.last().field("under_account"), "1");
     EXPECT_TRUE(picker->rightItemButton->isHidden());
-    transport.respond(200, kCities);
+    transport.respond(200, kCityReply);
     process.runUntilIdle();
     picker->rightbuttonClicked();
     EXPECT_FALSE(closed()) << "no 完成 in profile mode";

@@ -8,7 +8,7 @@ using testsupport::FakePhotoLibrary;
 
 namespace {
 
-std::shared_ptr<ImageEntity> handedIn(const std::string& idName)
+std::shared_ptr<ImageEntity> pickerHandedIn(const std::string& idName)
 {
     auto entity = std::make_shared<ImageEntity>();
     entity->idName = idName;
@@ -78,7 +78,7 @@ TEST(PhotoPickerModel, FillsRowsOfThreeAndLeavesTheSlotsPastTheEndEmpty)
 
 TEST(PhotoPickerModel, KeepsWithinTheLimitAndUnchoosingTheHandedInRecordFreesAPlace)
 {
-    const PhotoPickerModel::Entities given { handedIn("A.JPG"), handedIn("GONE.JPG"), handedIn("C.JPG") };
+    const PhotoPickerModel::Entities given { pickerHandedIn("A.JPG"), pickerHandedIn("GONE.JPG"), pickerHandedIn("C.JPG") };
     PhotoPickerModel model(given);
     model.listAsset(FakePhotoLibrary::photo("A", 3000));
     model.listAsset(FakePhotoLibrary::photo("B", 2000));

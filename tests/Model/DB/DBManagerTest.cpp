@@ -2,6 +2,7 @@
 
 #include "Model/DB/SqlDatabase.h"
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 using Detail = std::map<std::string, std::string>;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The create statement of the table `detail` in a database file; "" when it has none.
 std::string detailTableSql(const fs::path& file)

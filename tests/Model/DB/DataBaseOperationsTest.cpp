@@ -12,6 +12,7 @@
 #include "platform/base/Paths.h"
 #include "Model/DB/DatabaseTablesTest.h"
 #include "support/SqlDatabaseTestApi.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 const std::set<std::string> allTables = {
     "Version", "NewsCatogoryTable", "NewsLastCategoryInfo", "UnSubcribInfo", "AreaTable", "DetailInfo",
     "AttachInfo", "SearchHistoryInfo", "NewsListInfo", "ReadHistoryInfo", "PaperListInfo", "PaperAreaInfo",
@@ -41,18 +45,6 @@ const std::set<std::string> allTables = {
 const std::set<std::string> upgradeTables = {
     "AttachInfo", "NewsCatogoryTable", "UnSubcribInfo", "DetailInfo", "NewsLastCategoryInfo", "AreaTable",
 };
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Each table of the open database with its columns written as in a create statement:
 // "aid text primary key, upid text, ...".

@@ -1,6 +1,7 @@
 #include "Model/DB/SqlDatabase.h"
 
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 using Failure = SqlDatabase::OpenFailure;
 using namespace std::chrono_literals;
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A database of a few pages: one table with rows too large to share a page.
 void writeDatabase(const fs::path& file)

@@ -48,7 +48,7 @@ std::vector<std::string> ids(const Messages& list)
     return result;
 }
 
-std::vector<std::string> storedIds() { return ids(MyMessageUnit::getAllMessage()); }
+std::vector<std::string> storedMessageIds() { return ids(MyMessageUnit::getAllMessage()); }
 
 // Puts the list in the store's memory only, as a change the settings file does not hold yet.
 void storeUnwritten(const Messages& list)
@@ -180,13 +180,13 @@ TEST_F(MyMessageUnitTest, StoresAnOpenedMessageAsReadInPlaceOfEachOfItsEntriesOn
     MyMessageUnit::setReadStatus(*read);
     // Both entries of the message, and no other: not the one that only shares its text, nor
     // another user's notice with its id.
-    EXPECT_EQ(storedIds(), (std::vector<std::string> { "1", "42*", "other", "42", "42*" }));
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "1", "42*", "other", "42", "42*" }));
 
     // Nothing matches: the list is still written to the file.
     storeUnwritten({ broadcast("1", "a") });
     MyMessageUnit::setReadStatus(*broadcast("2", "b"));
     defaults().reload();
-    EXPECT_EQ(storedIds(), std::vector<std::string> { "1" });
+    EXPECT_EQ(storedMessageIds(), std::vector<std::string> { "1" });
 }
 
 TEST_F(MyMessageUnitTest, MarksReadEveryMessageOfTheLoggedInUserAndNoOther)
@@ -195,13 +195,13 @@ TEST_F(MyMessageUnitTest, MarksReadEveryMessageOfTheLoggedInUserAndNoOther)
 
     MyMessageUnit::reSetMessageArray(inbox);
     MyMessageUnit::setMessageReadStatusAction(); // nobody logged in
-    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n7", "b*", "n0*", "n8" }));
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "n7", "b*", "n0*", "n8" }));
 
     MyMessageUnit::reSetMessageArray(inbox);
     logIn(7);
     MyMessageUnit::setMessageReadStatusAction();
     defaults().reload();
-    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n7*", "b*", "n0", "n8" }));
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "n7*", "b*", "n0", "n8" }));
     EXPECT_FALSE(MyMessageUnit::msgUnreadExisted());
 }
 
@@ -211,7 +211,7 @@ TEST_F(MyMessageUnitTest, DeletesTheNewestEntryOfTheMessageOnly)
 
     // User 8 deletes a notice that user 7 also received: user 7's copy stays.
     MyMessageUnit::deleteMsg(*notice("5", 8));
-    EXPECT_EQ(storedIds(), (std::vector<std::string> { "5", "5", "5" }));
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "5", "5", "5" }));
     EXPECT_EQ(MyMessageUnit::filterUserMsg(8).size(), 2u);
     EXPECT_EQ(MyMessageUnit::filterUserMsg(7).size(), 3u);
 
@@ -225,7 +225,7 @@ TEST_F(MyMessageUnitTest, DeletesTheNewestEntryOfTheMessageOnly)
     storeUnwritten({ broadcast("1", "a") });
     MyMessageUnit::deleteMsg(*broadcast("404", "无"));
     defaults().reload();
-    EXPECT_EQ(storedIds(), std::vector<std::string> { "1" });
+    EXPECT_EQ(storedMessageIds(), std::vector<std::string> { "1" });
 }
 
 TEST_F(MyMessageUnitTest, ClearingAllRemovesOnlyTheMessagesOfThatUser)
@@ -234,7 +234,7 @@ TEST_F(MyMessageUnitTest, ClearingAllRemovesOnlyTheMessagesOfThatUser)
 
     MyMessageUnit::clearUserMsg(7);
     defaults().reload();
-    EXPECT_EQ(storedIds(), (std::vector<std::string> { "n0", "n8" }));
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "n0", "n8" }));
     // The next login as user 8 still finds that user's notice.
     EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), std::vector<std::string> { "n8" });
 
@@ -299,5 +299,5 @@ TEST_F(MyMessageUnitTest, KeepsEveryChangeMadeFromTwoThreadsAtOnce)
     b.join();
 
     defaults().reload();
-    EXPECT_EQ(storedIds(), allRead);
+    EXPECT_EQ(storedMessageIds(), allRead);
 }

@@ -23,7 +23,7 @@
 namespace {
 
 // Records each call with the request and what it carried.
-class RecordingDelegate : public MTRequestDelegate {
+class RecordingRequestDelegate : public MTRequestDelegate {
 public:
     struct Call {
         std::shared_ptr<MTRequest> request;
@@ -73,7 +73,7 @@ protected:
 
     testsupport::TestProcess process; // wall clock at 1,450,000,000 s since 1970
     testsupport::FakeTransport& fake = process.transport();
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<RecordingRequestDelegate> delegate = std::make_shared<RecordingRequestDelegate>();
     std::shared_ptr<MTRequest> request;
 };
 
@@ -271,7 +271,7 @@ TEST_F(MTRequestTest, LivesUntilItsAnswerIsDeliveredWhenTheCallerDropsIt)
 
 TEST_F(MTRequestTest, ACallerThatWentAwayHearsNothingWhileTheTransferRunsToItsEnd)
 {
-    std::weak_ptr<RecordingDelegate> gone = delegate;
+    std::weak_ptr<RecordingRequestDelegate> gone = delegate;
     std::weak_ptr<MTRequest> watched = request;
     request->URL = "http://api.test/kavu/news.php";
     request->sendAsynchRequest();
@@ -380,7 +380,7 @@ TEST(MTRequest, UploadsAPictureIntactToARealServer)
     std::string arrivedPhoto;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto delegate = std::make_shared<RecordingDelegate>();
+        auto delegate = std::make_shared<RecordingRequestDelegate>();
         auto request = std::make_shared<MTRequest>();
         request->delegate = delegate;
         request->method = "POST";
@@ -437,7 +437,7 @@ TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
         { "no address", "", std::nullopt },
     };
     for (const auto& c : cases) {
-        auto delegate = std::make_shared<RecordingDelegate>();
+        auto delegate = std::make_shared<RecordingRequestDelegate>();
         auto request = std::make_shared<MTRequest>();
         request->delegate = delegate;
         request->method = "POST";

@@ -22,7 +22,7 @@
 namespace {
 
 // The screen as the loader sees it: every call as one line, in order.
-struct RecordingScreen : ArticleLoader::Screen {
+struct RecordingLoaderScreen : ArticleLoader::Screen {
     std::vector<std::string> heard;
     bool waiting = false;
     std::string error;
@@ -66,7 +66,7 @@ std::string articleReply(const std::string& title, int cmtnum, int good, nlohman
 struct ArticleLoaderTest : ::testing::Test {
     testsupport::TestProcess process;
     testsupport::FakeTransport& transport = process.transport(); // installed before any request
-    RecordingScreen screen;
+    RecordingLoaderScreen screen;
 
     std::shared_ptr<ArticleLoader> open(ArticleLoader::Inputs inputs = { .strId = "7", .hasOpener = true })
     {

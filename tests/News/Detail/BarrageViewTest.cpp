@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<NewsCommentUnit> comment(std::string text)
+std::shared_ptr<NewsCommentUnit> barrageComment(std::string text)
 {
     auto unit = std::make_shared<NewsCommentUnit>();
     unit->content = std::move(text);
@@ -52,7 +52,7 @@ TEST(BarrageView, BubblesLieSideBySideWithTheirLabelWidths)
     const ui::Font font = ui::Font::systemFont(13);
     const double w1 = ui::TextMeasurer::current().widthOfLine("说得好", font);
     const double w2 = ui::TextMeasurer::current().widthOfLine(repeat("字", 30) + "...", font);
-    BarrageView strip({ comment("说得好"), comment(repeat("字", 31)) }, 15);
+    BarrageView strip({ barrageComment("说得好"), barrageComment(repeat("字", 31)) }, 15);
     ASSERT_EQ(strip.subviews().size(), 2u);
     EXPECT_EQ(strip.subviews()[1]->frame().origin.x, w1 + 1 + 65);
     EXPECT_EQ(strip.frame(), (ui::Rect { 15, 0, (w1 + 1 + 65) + (w2 + 1 + 65), 60 }));

@@ -21,7 +21,7 @@ std::string repeated(const char* piece, size_t count)
     return text;
 }
 
-std::shared_ptr<NewsCommentUnit> comment(std::string content, std::string support = "0")
+std::shared_ptr<NewsCommentUnit> ruleComment(std::string content, std::string support = "0")
 {
     auto made = std::make_shared<NewsCommentUnit>();
     made->sortid = "c1";
@@ -34,9 +34,9 @@ std::shared_ptr<NewsCommentUnit> comment(std::string content, std::string suppor
 // A comment quoting a chain of `length` floors whose texts are "楼<n>" (n from 1).
 std::shared_ptr<NewsCommentUnit> withChain(size_t length)
 {
-    auto made = comment("回复");
+    auto made = ruleComment("回复");
     for (size_t i = 1; i <= length; ++i)
-        made->prePosts.push_back(comment("楼" + std::to_string(i)));
+        made->prePosts.push_back(ruleComment("楼" + std::to_string(i)));
     return made;
 }
 
@@ -84,7 +84,7 @@ TEST_F(CommentRuleTest, TheLikeCounterReadsZanAtFortyForNoLikesAndIsRedOnlyForTh
         { "12", 1, true, "12 赞", true },
     };
     for (const auto& c : cases) {
-        auto unit = comment("好", c.support);
+        auto unit = ruleComment("好", c.support);
         unit->is_support = c.isSupport;
         auto counter = CommentRule::likeCounter(*unit, c.isLogin, 320);
         EXPECT_EQ(counter.text, c.text);
@@ -92,9 +92,9 @@ TEST_F(CommentRuleTest, TheLikeCounterReadsZanAtFortyForNoLikesAndIsRedOnlyForTh
         EXPECT_EQ(counter.label, (ui::Rect { 320 - counter.width - 14, 17, counter.width, 21 }));
         EXPECT_EQ(counter.button, (ui::Rect { 320 - counter.width - 20, 2, counter.width + 12, 50 }));
     }
-    EXPECT_EQ(CommentRule::likeCounter(*comment("好", "0"), true, 320).width, 40);
+    EXPECT_EQ(CommentRule::likeCounter(*ruleComment("好", "0"), true, 320).width, 40);
     // A long count is sized to its text.
-    EXPECT_GT(CommentRule::likeCounter(*comment("好", "123456789"), true, 320).width, 40);
+    EXPECT_GT(CommentRule::likeCounter(*ruleComment("好", "123456789"), true, 320).width, 40);
 }
 
 TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabel)
@@ -122,7 +122,7 @@ TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabe
         { folded, "短", 142, false },
     };
     for (const auto& c : cases) {
-        auto unit = comment(c.text);
+        auto unit = ruleComment(c.text);
         if (!c.quoted.empty()) {
             unit->pre_comment_uid = "9";
             unit->pre_comment_uname = "张三";
@@ -206,7 +206,7 @@ TEST_F(CommentRuleTest, TagsCarryTheSectionAndRow)
 TEST_F(CommentRuleTest, AReusedCellShowsOnlyTheNewCommentsState)
 {
     auto cell = std::make_shared<NewsCommentCell>("CellComment");
-    auto first = comment(repeated("长", 51), "5");
+    auto first = ruleComment(repeated("长", 51), "5");
     first->is_support = 1;
     cell->isLogin = true;
     cell->newsCommentUnit = first;
@@ -214,7 +214,7 @@ TEST_F(CommentRuleTest, AReusedCellShowsOnlyTheNewCommentsState)
     EXPECT_FALSE(cell->moreLabel->isHidden());
     EXPECT_EQ(cell->zanLabel->text(), "5 赞");
 
-    auto second = comment("短评");
+    auto second = ruleComment("短评");
     second->pre_comment_uid = "3";
     second->pre_comment_uname = "张三";
     second->pre_comment_ucontent = "短";

@@ -32,7 +32,7 @@
 
 namespace {
 
-nlohmann::json comment(const std::string& id, int support = 0, int hot = 1, int isSupport = 0)
+nlohmann::json commentJson(const std::string& id, int support = 0, int hot = 1, int isSupport = 0)
 {
     return { { "id", id }, { "username", "读者" + id }, { "content", "评论" + id }, { "support", std::to_string(support) },
         { "status", hot }, { "is_support", isSupport }, { "addtime", "2016-03-05 08:07:09" } };
@@ -119,7 +119,7 @@ TEST_F(NewsCommentViewControllerTest, TheFirstPageFillsTheSectionsAndOffersMore)
     open();
     ASSERT_EQ(transport.requests().size(), 1u);
     EXPECT_NE(transport.last().url.find("news.php?m=comment&newsid=7&func=zt&page=1&userid="), std::string::npos);
-    answer(page(30, { comment("1", 3, 2), comment("2"), comment("3") }));
+    answer(page(30, { commentJson("1", 3, 2), commentJson("2"), commentJson("3") }));
 
     auto& table = *screen->tableView;
     // Header, 精彩评论, one hot, 最新评论, two latest, load-more.
@@ -132,7 +132,7 @@ TEST_F(NewsCommentViewControllerTest, TheFirstPageFillsTheSectionsAndOffersMore)
 TEST_F(NewsCommentViewControllerTest, AFailedLaterPageIsAskedAgainAndShownWithANotice)
 {
     open();
-    answer(page(30, { comment("1"), comment("2") }));
+    answer(page(30, { commentJson("1"), commentJson("2") }));
     screen->getMoreData();
     ASSERT_NE(transport.last().url.find("page=2"), std::string::npos);
     ASSERT_TRUE(transport.failLatest(-1001));
@@ -146,7 +146,7 @@ TEST_F(NewsCommentViewControllerTest, AFailedLaterPageIsAskedAgainAndShownWithAN
 TEST_F(NewsCommentViewControllerTest, AnEmptyFirstPageLeavesNoEarlierRowsUnderThePlaceholder)
 {
     open();
-    answer(page(2, { comment("1"), comment("2") }));
+    answer(page(2, { commentJson("1"), commentJson("2") }));
     ASSERT_EQ(screen->tableView->numberOfSections(), 4);
     screen->getData();
     answer(page(0, nlohmann::json::array()));
@@ -158,7 +158,7 @@ TEST_F(NewsCommentViewControllerTest, AnEmptyFirstPageLeavesNoEarlierRowsUnderTh
 TEST_F(NewsCommentViewControllerTest, LikesSendOneRequestPerCommentAndAReplacedLikeCanBeSentAgain)
 {
     open(true);
-    answer(page(3, { comment("1", 5, 1, 1), comment("2", 5), comment("3", 7) }));
+    answer(page(3, { commentJson("1", 5, 1, 1), commentJson("2", 5), commentJson("3", 7) }));
     // Sections: header, 最新评论, then the comments at 2, 3, 4.
     const int liked = 110000 * 2, second = 110000 * 3, third = 110000 * 4;
 
@@ -190,7 +190,7 @@ TEST_F(NewsCommentViewControllerTest, LikesSendOneRequestPerCommentAndAReplacedL
 TEST_F(NewsCommentViewControllerTest, APostGoesThroughThePanelWithItsSpacesAndReloadsThePage)
 {
     open();
-    answer(page(1, { comment("1") }));
+    answer(page(1, { commentJson("1") }));
     screen->commentWithOpen(true);
     auto panel = screen->panelHost()->panel();
     ASSERT_TRUE(panel);
@@ -223,7 +223,7 @@ TEST_F(NewsCommentViewControllerTest, APostGoesThroughThePanelWithItsSpacesAndRe
 TEST_F(NewsCommentViewControllerTest, AFailedPostTellsTheRefusalOrTheTransportFailure)
 {
     open();
-    answer(page(1, { comment("1") }));
+    answer(page(1, { commentJson("1") }));
     screen->sendComment("第一条");
     answer(R"({"status":"success","msg":"评论成功"})");
     testsupport::expectPostFailuresTellTheirOwnReason(process, *window, [this] { screen->sendComment("再来一条"); });
@@ -232,7 +232,7 @@ TEST_F(NewsCommentViewControllerTest, AFailedPostTellsTheRefusalOrTheTransportFa
 TEST_F(NewsCommentViewControllerTest, AReplyQuotesItsTargetAndKeepsTheDraftOnlyForTheSameTarget)
 {
     open(true);
-    answer(page(2, { comment("1"), comment("2") }));
+    answer(page(2, { commentJson("1"), commentJson("2") }));
     // Tapping a short comment starts a reply to it.
     screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 0 });
     auto panel = screen->panelHost()->panel();
@@ -287,7 +287,7 @@ TEST_F(NewsCommentViewControllerTest, ALoginResumesTheActionThatAskedForIt)
 {
     base::UserDefaults::standard().set(HttpUpdate::kCommentLoginKey, base::Value(true));
     open();
-    answer(page(1, { comment("1", 2) }));
+    answer(page(1, { commentJson("1", 2) }));
 
     screen->commentWithOpen(true);
     process.runUntilIdle();
@@ -357,7 +357,7 @@ TEST_F(NewsCommentViewControllerTest, ALoginForAnotherActionOfTheArticleAlsoGive
 TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
 {
     open();
-    auto chained = comment("9");
+    auto chained = commentJson("9");
     chained["pre_posts"] = nlohmann::json::array();
     for (int i = 1; i <= 4; ++i)
         chained["pre_posts"].push_back({ { "id", std::to_string(i) }, { "username", "楼主" }, { "content", "楼" + std::to_string(i) } });

@@ -30,7 +30,7 @@ std::shared_ptr<NewsUnit> item(const std::string& func, const std::string& funcs
     return unit;
 }
 
-std::string pageOf(int rows, int first)
+std::string openingPageOf(int rows, int first)
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < rows; ++i)
@@ -131,7 +131,7 @@ TEST_F(Opening, TheHeadRowsOpenTheFirstFocusItemUnreadAndANestedListIsAPlainChan
 
 TEST_F(Opening, TheLoadMoreRowAppendsTheNextPage)
 {
-    fake().respondLatest(200, pageOf(20, 1000));
+    fake().respondLatest(200, openingPageOf(20, 1000));
     process.runUntilIdle();
     ASSERT_EQ(list->listArray.size(), 20u);
     ASSERT_TRUE(list->refreshFooterView);
@@ -139,7 +139,7 @@ TEST_F(Opening, TheLoadMoreRowAppendsTheNextPage)
     tap(1, 20);
     EXPECT_EQ(list->freshPos, 1);
     EXPECT_NE(fake().requests().back().url.find("page=2"), std::string::npos) << fake().requests().back().url;
-    fake().respondLatest(200, pageOf(3, 2000));
+    fake().respondLatest(200, openingPageOf(3, 2000));
     process.runUntilIdle();
     ASSERT_EQ(list->listArray.size(), 23u);
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());

@@ -76,7 +76,7 @@ TEST(HomePagerDecisions, TheNoticePopsUpOncePerNotice)
 }
 
 // A list reply of `rows` news rows whose titles start with `prefix`.
-std::string pageOf(int rows, const std::string& prefix = "row")
+std::string homePageOf(int rows, const std::string& prefix = "row")
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < rows; ++i)
@@ -161,9 +161,9 @@ protected:
         defaults.set(Gps::kCurrentSubLocationKey, std::string("历下区"));
         subscribeLocal();
         open();
-        fake().respondLatest(200, pageOf(3));
+        fake().respondLatest(200, homePageOf(3));
         swipeTo(1);
-        fake().respondLatest(200, pageOf(3, "历下区"));
+        fake().respondLatest(200, homePageOf(3, "历下区"));
         process.runUntilIdle();
         return home->page(1);
     }
@@ -246,7 +246,7 @@ TEST_F(HomeScreenTest, ASecondStartDrawsTheFirstChannelsStoredPageBeforeAnyReply
 {
     subscribe(2);
     open();
-    fake().respondLatest(200, pageOf(3));
+    fake().respondLatest(200, homePageOf(3));
     process.runUntilIdle();
     ASSERT_EQ(home->page(0)->listArray.size(), 3u);
 
@@ -452,7 +452,7 @@ TEST_F(HomeScreenTest, AnAreaChosenFromTheLocalHeadRelabelsTheHeadAndReloadsTheL
     }
 
     // The page comes: the rows are those of the new area even before the channels are in.
-    fake().respondTo(sent, 200, pageOf(3, "市南区"));
+    fake().respondTo(sent, 200, homePageOf(3, "市南区"));
     process.runUntilIdle();
     EXPECT_EQ(firstTitle(*local), "市南区0");
     // The channels come: the pages are rebuilt, and the local channel's new list asks for the

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::shared_ptr<NewsUnit> item(const std::string& func, const std::string& funcstr)
+std::shared_ptr<NewsUnit> routedItem(const std::string& func, const std::string& funcstr)
 {
     auto unit = std::make_shared<NewsUnit>();
     unit->func = func;
@@ -33,7 +33,7 @@ protected:
 TEST_F(Routing, ItemsOpenTheirScreenByFunc)
 {
     using ItemRouting::Push;
-    auto web = ItemRouting::forItem(item("web", "http://example.com/a?x=1"), {});
+    auto web = ItemRouting::forItem(routedItem("web", "http://example.com/a?x=1"), {});
     auto page = std::dynamic_pointer_cast<CustomWebViewController>(web.screen);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->showUrl, "http://example.com/a?x=1");
@@ -44,7 +44,7 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
     EXPECT_EQ(web.push, Push::Transition);
     EXPECT_EQ(web.clickLog, (ItemRouting::ClickLog { "标题", "web", "http://example.com/a?x=1" }));
 
-    auto topicItem = item("zt", "44");
+    auto topicItem = routedItem("zt", "44");
     auto zt = ItemRouting::forItem(topicItem, {});
     auto topic = std::dynamic_pointer_cast<SpecialViewController>(zt.screen);
     ASSERT_TRUE(topic);
@@ -52,7 +52,7 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
     EXPECT_EQ(zt.push, Push::Plain);
     EXPECT_FALSE(zt.clickLog);
 
-    auto nested = ItemRouting::forItem(item("list", "31"), {});
+    auto nested = ItemRouting::forItem(routedItem("list", "31"), {});
     auto list = std::dynamic_pointer_cast<HomeTableViewController>(nested.screen);
     ASSERT_TRUE(list);
     ASSERT_TRUE(list->topForumunit);
@@ -64,7 +64,7 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
 
     auto delegate = std::make_shared<HomeTableViewController>();
     for (const auto& [func, notice] : { std::pair { "news", false }, std::pair { "notice", true } }) {
-        auto news = item(func, "77");
+        auto news = routedItem(func, "77");
         auto target = ItemRouting::forItem(news, { delegate, 3, true });
         auto article = std::dynamic_pointer_cast<NewsDetailViewController>(target.screen);
         ASSERT_TRUE(article) << func;
@@ -76,11 +76,11 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
         EXPECT_EQ(article->openedFromSystemMsg, notice) << func;
     }
     // From an article, a notice opens as a plain article.
-    auto fromArticle = ItemRouting::forItem(item("notice", "77"), { {}, 0, false });
+    auto fromArticle = ItemRouting::forItem(routedItem("notice", "77"), { {}, 0, false });
     EXPECT_FALSE(std::static_pointer_cast<NewsDetailViewController>(fromArticle.screen)->openedFromSystemMsg);
 
     for (const char* other : { "ad", "album", "", "News" })
-        EXPECT_FALSE(ItemRouting::forItem(item(other, "5"), {}).screen) << other;
+        EXPECT_FALSE(ItemRouting::forItem(routedItem(other, "5"), {}).screen) << other;
     EXPECT_FALSE(ItemRouting::forItem(nullptr, {}).screen);
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string pageOf(int rows)
+std::string searchPageOf(int rows)
 {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < rows; ++i)
@@ -108,7 +108,7 @@ TEST_F(NewsSearch, AResultListDrawsItsStoredFirstPageAtOnce)
     EXPECT_TRUE(first->fromSearch);
     EXPECT_EQ(first->query, "经济");
     EXPECT_EQ(process.transport().last().field("key"), "经济");
-    ASSERT_TRUE(process.transport().respondLatest(200, pageOf(3)));
+    ASSERT_TRUE(process.transport().respondLatest(200, searchPageOf(3)));
     process.runUntilIdle();
     (void)navigation->popToRootViewControllerAnimated(false);
     process.runUntilIdle();

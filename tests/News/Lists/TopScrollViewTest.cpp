@@ -26,7 +26,7 @@ std::vector<std::shared_ptr<NewsCatogoryEntity>> channels(const std::vector<std:
     return list;
 }
 
-class Recorder : public TopScrollViewDelegate {
+class TopRecorder : public TopScrollViewDelegate {
 public:
     std::vector<int> selected;
     int adds = 0;
@@ -70,7 +70,7 @@ class TopScrollViewTest : public ::testing::Test {
 protected:
     testsupport::TestProcess process;
     std::shared_ptr<TopScrollView> bar = std::make_shared<TopScrollView>(ui::Rect { 0, 44, 320, 36 });
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<TopRecorder> recorder = std::make_shared<TopRecorder>();
 };
 
 TEST_F(TopScrollViewTest, TheLocalTabReadsTheChosenCityAndKeepsItsWidth)

@@ -1,6 +1,7 @@
 #include "platform/base/AtomicFile.h"
 
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
-void writeFile(const fs::path& file, std::string_view bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::set<std::string> filesIn(const fs::path& folder)
+std::set<std::string> filesInFolder(const fs::path& folder)
 {
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(folder))
@@ -49,7 +41,7 @@ TEST(AtomicFile, WritesTheFileWholeIntoAFolderItMakes)
     for (const std::string& bytes : { big, std::string("short"), std::string() }) {
         ASSERT_TRUE(AtomicFile::write(file, bytes));
         EXPECT_EQ(readFile(file), bytes);
-        EXPECT_EQ(filesIn(file.parent_path()), std::set<std::string> { "file.bin" });
+        EXPECT_EQ(filesInFolder(file.parent_path()), std::set<std::string> { "file.bin" });
     }
 }
 
@@ -73,7 +65,7 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(fs::path(renamedFrom).parent_path(), folder);
     EXPECT_EQ(temporaryBytes, "new bytes");
     EXPECT_EQ(readFile(file), "old");
-    EXPECT_EQ(filesIn(folder), std::set<std::string> { "settings.json" });
+    EXPECT_EQ(filesInFolder(folder), std::set<std::string> { "settings.json" });
 
     // A folder that cannot be made fails before any file is written.
     process.context().setRenameFunction(nullptr);
@@ -90,10 +82,10 @@ TEST(AtomicFile, RemovesTheTemporariesThatADeadProcessLeft)
         writeFile(folder / name, "bytes");
 
     AtomicFile::removeLeftovers(folder / "file.json");
-    EXPECT_EQ(filesIn(folder), (std::set<std::string> { "file.json", ".other.png.Xy34Zw", "notes.txt", ".hidden" }));
+    EXPECT_EQ(filesInFolder(folder), (std::set<std::string> { "file.json", ".other.png.Xy34Zw", "notes.txt", ".hidden" }));
 
     AtomicFile::removeLeftoversIn(folder);
-    EXPECT_EQ(filesIn(folder), (std::set<std::string> { "file.json", "notes.txt", ".hidden" }));
+    EXPECT_EQ(filesInFolder(folder), (std::set<std::string> { "file.json", "notes.txt", ".hidden" }));
     EXPECT_EQ(readFile(folder / "file.json"), "bytes");
 
     // A missing folder is nothing to clean.

@@ -4,6 +4,7 @@
 
 #include "platform/base/ProcessContext.h"
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::trunc);
-    out << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
-base::ProcessContext::Options onHome(const fs::path& home)
+base::ProcessContext::Options optionsOnHome(const fs::path& home)
 {
     base::ProcessContext::Options options;
     options.home = home;
@@ -62,10 +60,10 @@ TEST(Paths, ReportsAHomeWhoseFoldersCannotBeMade)
     testsupport::TestProcess process;
     writeFile(process.home() / "file", "not a folder");
     {
-        base::ProcessContext blocked(onHome(process.home() / "file"));
+        base::ProcessContext blocked(optionsOnHome(process.home() / "file"));
         EXPECT_FALSE(blocked.homeIsUsable());
     }
-    base::ProcessContext nested(onHome(process.home() / "nested" / "home"));
+    base::ProcessContext nested(optionsOnHome(process.home() / "nested" / "home"));
     EXPECT_TRUE(nested.homeIsUsable());
     EXPECT_EQ(Paths::home(), process.home() / "nested" / "home");
     EXPECT_TRUE(fs::is_directory(Paths::caches()));

@@ -2,6 +2,7 @@
 
 #include "platform/base/Paths.h"
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ using base::ProcessContext;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // A service that writes its making and its end into a log; N makes distinct service types.
 template <int N>
@@ -42,11 +46,6 @@ ProcessContext::Options onHome(const fs::path& home)
     ProcessContext::Options options;
     options.home = home;
     return options;
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 }

@@ -12,23 +12,15 @@
 #include "platform/base/Json.h"
 #include "platform/base/Paths.h"
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 using base::UserDefaults;
 using base::Value;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-void writeFile(const std::filesystem::path& file, std::string_view bytes)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder)
 {

@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "support/TestProcess.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 using namespace ui;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // A picture whose every pixel differs from its neighbours, so that encoders have work to do.
 std::shared_ptr<Image> patterned(int width, int height)
@@ -63,11 +67,6 @@ void putBigEndian(std::string& bytes, size_t at, uint32_t value, int count)
 {
     for (int i = 0; i < count; ++i)
         bytes[at + size_t(i)] = char((value >> (8 * (count - 1 - i))) & 0xFF);
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }
