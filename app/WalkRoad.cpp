@@ -39,6 +39,7 @@
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/MLNavigationController.h"
+#include "Shell/ParentController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SidraController.h"
 #include "Shell/SystemSettingsView.h"
@@ -59,9 +60,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+
+#include <cmath>
+#include <vector>
 
 namespace walkpart {
 
@@ -80,14 +83,57 @@ constexpr const char* kReaderPassword = "demo1234";
 constexpr const char* kSearchWords = "图书馆";
 // How many characters of the body an article step shows.
 constexpr size_t kBodyWords = 12;
-// Where the body-font slider is moved to.
+// Where the body-font slider is moved to, and where it goes first when it stands there already.
 constexpr double kSliderPosition = 75;
+constexpr double kSliderAway = 50;
 
-// The middle of a table row in window coordinates.
-ui::Point rowMiddle(ui::TableView& table, ui::IndexPath path)
+// Scrolls `scroll` by finger until the middle of `view`, inside it, stands in the middle of what
+// it shows (or as near as its content allows).
+bool scrollToMiddle(const WalkReader& r, ui::ScrollView& scroll, const ui::View& view)
 {
-    const ui::Rect row = table.convertRectTo(table.rectForRowAtIndexPath(path), nullptr);
-    return { row.midX(), row.midY() };
+    const ui::Rect rect = scroll.convertRectFrom(view.bounds(), &view);
+    return r.scrollTo(scroll, { scroll.contentOffset().x, rect.midY() - scroll.bounds().height() / 2 });
+}
+
+// The middle of the longest stretch of the vertical centre line of `view` where a tap reaches it
+// (not a bar or anything else over it); none when no point does.
+std::optional<ui::Point> reachablePoint(const WalkReader& r, ui::View& view)
+{
+    const auto& window = r.app()->window;
+    const ui::Rect rect = view.convertRectTo(view.bounds(), nullptr).intersection(window->bounds());
+    if (rect.isEmpty())
+        return std::nullopt;
+    constexpr double step = 2;
+    std::optional<ui::Point> best;
+    double bestLength = -1;
+    std::optional<double> top;
+    for (double y = rect.minY() + step / 2;; y += step) {
+        const bool inside = y < rect.maxY();
+        auto hit = inside ? window->hitTest({ rect.midX(), y }) : nullptr;
+        const bool reached = hit && (hit.get() == &view || hit->isDescendantOf(&view));
+        if (reached && !top)
+            top = y;
+        if (!reached && top) {
+            const double bottom = y - step;
+            if (bottom - *top > bestLength) {
+                bestLength = bottom - *top;
+                best = ui::Point { rect.midX(), (*top + bottom) / 2 };
+            }
+            top.reset();
+        }
+        if (!inside)
+            return best;
+    }
+}
+
+// Drags the slider's thumb by finger from where it stands to where it shows `value`, and lets go.
+void dragThumb(const WalkReader& r, ui::Slider& slider, double value)
+{
+    const ui::Rect thumb = slider.thumbRect();
+    const double travel = slider.bounds().width() - thumb.width();
+    const double fraction = (value - slider.minimumValue()) / (slider.maximumValue() - slider.minimumValue());
+    const ui::Point to { slider.bounds().minX() + thumb.width() / 2 + travel * fraction, thumb.midY() };
+    r.slide(slider.convertPointTo(thumb.center(), nullptr), slider.convertPointTo(to, nullptr));
 }
 
 // The first row of a list that shows a news item: its index path in the list layout.
@@ -176,10 +222,10 @@ Result listArticle(WalkReader& r, Step& step)
         step.shown = "no news row on the selected channel";
         return Result::Failed;
     }
-    auto& table = *list->tableView;
-    table.scrollToRowAtIndexPath(*row, ui::TableViewScrollPosition::Middle, false);
-    table.layoutIfNeeded();
-    r.tap(rowMiddle(table, *row));
+    if (!r.tapRow(*list->tableView, *row)) {
+        step.shown = "the news row never came into view";
+        return Result::Failed;
+    }
     auto screen = topAs<NewsDetailViewController>(navigation);
     if (!screen) {
         step.shown = "the tap opened no article";
@@ -201,9 +247,18 @@ Result articlePictures(WalkReader& r, Step& step)
         step.shown = "no body picture";
         return screen && screen->ndUnit() ? Result::Failed : Result::WentOn;
     }
-    // A tap on the picture in the body.
-    screen->tableview->scrollRectToVisible(screen->tableview->convertRectFrom(picture->bounds(), picture.get()), false);
-    screen->weixinLargePhotoAnimation(picture);
+    // A tap on the part of the picture in the body that shows, the body scrolled by finger to it
+    // when none does.
+    auto at = reachablePoint(r, *picture);
+    if (!at) {
+        scrollToMiddle(r, *screen->tableview, *picture);
+        at = reachablePoint(r, *picture);
+    }
+    if (!at) {
+        step.shown = "the body picture never came into view";
+        return Result::Failed;
+    }
+    r.tap(*at);
     auto navigation = r.homeNavigation();
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
     if (!r.waitFor([&] { return bool(gallery = topAs<PlexoPhotoScrollViewController>(navigation)); })) {
@@ -225,8 +280,13 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
         failure = "no login screen";
         return false;
     }
+    r.settleAfterPush();
     auto screen = topAs<LoginViewController>(navigation);
-    // The login screen's request, as the reader fills in the demo reader's phone and password.
+    // The login screen is a stand-in without fields or buttons (the account screens are not built
+    // yet): what it will do once the reader has typed the demo reader's phone and password and
+    // tapped its button is done here on its behalf. Its login request; the user it answers stored
+    // as the app stores a login, which is what makes the reader logged in; its opener told; the
+    // screen closed.
     struct Answer {
         bool answered = false;
     };
@@ -238,13 +298,16 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     fields["username"] = kReaderPhone;
     fields["password"] = kReaderPassword;
     login->startAFAsynHttpFormData(fields);
-    if (!r.waitFor([answer] { return answer->answered; }) || !login->data || !LoginHttp::resetActiveUser({ login->data })) {
+    if (!r.waitFor([answer] { return answer->answered; }) || !login->data || !r.app()->resetLoginMeassge({ login->data })) {
         failure = login->errorMsg.empty() ? "the login failed" : "the login failed: " + login->errorMsg;
         navigation->popViewControllerAnimated(false);
         return false;
     }
-    LoginedController::shareInstance().setLoginedState(true);
-    // The login screen tells its opener, then closes itself.
+    if (!LoginedController::shareInstance().hasLogined()) {
+        failure = "the stored login did not log the reader in";
+        navigation->popViewControllerAnimated(false);
+        return false;
+    }
     if (auto opener = screen->delegate.lock())
         opener->succesChangeAccount();
     navigation->popViewControllerAnimated(false);
@@ -252,6 +315,16 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
 }
 
 namespace {
+
+// Whether the article is among the stored favourites.
+bool isStoredFavourite(NewsDetailViewController& screen)
+{
+    for (const auto& kept : MyCollectUnit::getAllCollect()) {
+        if (kept->collectUrl == screen.collecturl)
+            return true;
+    }
+    return false;
+}
 
 Result roadFavourite(WalkReader& r, Step& step)
 {
@@ -261,10 +334,13 @@ Result roadFavourite(WalkReader& r, Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
-    // Out of the gallery, zoomed back onto the body.
+    // Out of the gallery by a tap on its picture, zoomed back onto the body.
     if (auto gallery = topAs<PlexoPhotoScrollViewController>(navigation)) {
-        gallery->goback();
-        r.waitFor([navigation, screen] { return navigation->topViewController() == screen; });
+        r.tap(r.app()->window->bounds().center());
+        if (!r.waitFor([navigation, screen] { return navigation->topViewController() == screen; })) {
+            step.shown = "the tap left the gallery open";
+            return Result::Failed;
+        }
         r.waitSeconds(0.6);
     }
     auto bar = screen->noteToolBar();
@@ -272,14 +348,22 @@ Result roadFavourite(WalkReader& r, Step& step)
         step.shown = "no tool bar";
         return Result::WentOn;
     }
-    // A favourite already (from an earlier walk): the reader leaves it.
+    // A favourite already (from an earlier walk): the reader takes it off with a tap first, so
+    // that keeping it shows.
+    std::string already;
     if (screen->iscollect) {
-        step.shown = base::Text::format("a favourite already, of %zu", MyCollectUnit::getAllCollect().size());
-        return Result::Passed;
+        r.tap(*bar->collectButton);
+        if (screen->iscollect || isStoredFavourite(*screen)) {
+            step.shown = "a favourite already, and the tap did not take it off";
+            return Result::Failed;
+        }
+        already = "a favourite already, taken off; ";
+        // The notice of taking it off goes first.
+        r.waitSeconds(0.3);
     }
     // A reader who is not logged in is asked to log in first; the favourite follows.
     std::string login;
-    bar->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
+    r.tap(*bar->collectButton);
     if (!LoginedController::shareInstance().hasLogined()) {
         std::string failure;
         if (!logInOnLoginScreen(r, failure)) {
@@ -289,11 +373,11 @@ Result roadFavourite(WalkReader& r, Step& step)
         login = "logged in, ";
     }
     const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->collecturl) {
-        step.shown = login + "the article is not the first favourite";
+    if (stored.empty() || stored[0]->collectUrl != screen->collecturl || !screen->iscollect) {
+        step.shown = already + login + "the article is not the first favourite";
         return Result::Failed;
     }
-    step.shown = base::Text::format("%sfirst of %zu favourites", login.c_str(), stored.size());
+    step.shown = base::Text::format("%s%sfirst of %zu favourites", already.c_str(), login.c_str(), stored.size());
     return Result::Passed;
 }
 
@@ -306,8 +390,10 @@ Result roadCommentPage(WalkReader& r, Step& step)
         return screen && screen->ndUnit() ? Result::Failed : Result::WentOn;
     }
     // A swipe to the second page; the comment page loaded 1.0 s after the article.
-    screen->scrlView->setContentOffset({ screen->scrlView->bounds().width(), 0 });
-    screen->scrlView->delegate()->scrollViewDidEndDecelerating(*screen->scrlView);
+    if (!r.scrollTo(*screen->scrlView, { screen->scrlView->bounds().width(), 0 })) {
+        step.shown = "the swipe did not turn to the comment page";
+        return Result::Failed;
+    }
     const bool answered = r.waitFor([page] {
         auto request = page->listRequest();
         return request && (!request->json.empty() || request->resultCode != 0);
@@ -330,18 +416,35 @@ Result roadCommentPosted(WalkReader& r, Step& step)
         step.shown = "no comment page";
         return Result::WentOn;
     }
-    // The input panel, the reader's words, "发送".
-    page->commentWithOpen(true);
-    auto host = page->panelHost();
-    auto panel = host ? host->panel() : nullptr;
-    if (!panel) {
-        step.shown = "no input panel";
+    // A tap on the bar's "写跟帖": the input panel rises with the keyboard; the reader's words,
+    // then "发送".
+    auto bar = screen->noteToolBar();
+    if (!bar) {
+        step.shown = "no tool bar";
         return Result::Failed;
     }
-    const std::string text = r.slot<RoadWalk>()->postedComment;
-    panel->commentTextView()->setText(text);
-    panel->textViewDidChange(*panel->commentTextView());
+    r.tap(*bar->commentButton);
+    std::shared_ptr<CommentPanelHost> host;
+    r.waitFor([&] {
+        for (const auto& shown : { screen->panelHost(), page->panelHost() }) {
+            if (shown && shown->isOpen() && shown->panel())
+                host = shown;
+        }
+        return bool(host);
+    });
+    if (!host) {
+        step.shown = "the tap opened no input panel";
+        return Result::Failed;
+    }
+    auto panel = host->panel();
     r.waitSeconds(0.4);
+    const std::string text = r.slot<RoadWalk>()->postedComment;
+    if (!panel->commentTextView()->isFirstResponder())
+        r.tap(*panel->commentTextView());
+    if (!r.type(text) || panel->commentTextView()->text() != text) {
+        step.shown = "the words did not go into the panel";
+        return Result::Failed;
+    }
     // An earlier step's notice goes first, so that the post's own is the one read.
     auto window = ui::Application::shared().topWindow();
     r.waitFor([window] {
@@ -349,7 +452,7 @@ Result roadCommentPosted(WalkReader& r, Step& step)
         return !shown || !shown->isShowing();
     });
     const int64_t before = page->state.cmtnum;
-    panel->sendComment();
+    r.tap(*panel->sendButton());
     auto posted = [page, text] {
         for (const auto& comment : page->state.latest) {
             if (comment->content == text)
@@ -367,12 +470,13 @@ Result roadCommentPosted(WalkReader& r, Step& step)
     });
     if (!base::RunLoop::main().runUntil([&] { return page->state.cmtnum > before && posted(); }, 3.0)) {
         step.shown = "the comment is not on the page: " + (notice.empty() ? std::string("no answer") : notice);
+        // A panel still up goes with its close button.
         if (host->isOpen())
-            host->close(0.25);
+            r.tap(*panel->closeButton());
         return Result::WentOn;
     }
     r.waitSeconds(0.5);
-    page->tableView->setContentOffset({ 0, 0 });
+    r.scrollTo(*page->tableView, { 0, 0 });
     step.shown = base::Text::format("\"%s\" by %s, count %lld", text.c_str(), posted()->username.c_str(),
         static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
@@ -388,17 +492,16 @@ Result backByDrag(WalkReader& r, Step& step)
     }
     // Back to the article's first page, then a rightward pull from near the left edge, let go
     // past half the screen.
-    screen->scrlView->setContentOffset({ 0, 0 });
-    screen->scrlView->delegate()->scrollViewDidEndDecelerating(*screen->scrlView);
-    r.waitSeconds(0.2);
-    const ui::Point down { 30, 300 };
-    {
-        ui::TouchDispatcher finger(r.app()->window);
-        finger.touchesBegan({ { 1, down } });
-        for (double x = down.x + 10; x <= 230; x += 20)
-            finger.touchesMoved({ { 1, { x, down.y } } });
-        finger.touchesEnded({ { 1, { 230, down.y } } });
+    if (!r.scrollTo(*screen->scrlView, { 0, 0 })) {
+        step.shown = "the swipe did not turn back to the article";
+        return Result::Failed;
     }
+    r.waitSeconds(0.2);
+    if (navigation->topViewController() != screen) {
+        step.shown = "the swipe back to the article's page closed it";
+        return Result::Failed;
+    }
+    r.slide({ 30, 300 }, { 230, 300 });
     auto home = homeOf(navigation);
     if (!r.waitFor([&] { return navigation->topViewController() == home; })) {
         step.shown = base::Text::format("still %zu screens after the drag", navigation->viewControllers().size());
@@ -426,16 +529,26 @@ Result localChannel(WalkReader& r, Step& step)
         step.shown = "no local channel";
         return Result::Failed;
     }
-    home->topScrollViewDidSelectedNewItem(int(local));
-    r.waitSeconds(0.4);
+    // A tab tells the home only when another channel shows: the step says when the local one
+    // showed already (the second channel's step swiped to it).
+    auto tab = home->topscrview->tab(int(local));
+    if (!tab) {
+        step.shown = "no tab for the local channel";
+        return Result::Failed;
+    }
+    const bool shownAlready = home->topscrview->selectedIndex == int(local);
+    if (!shownAlready) {
+        r.tap(*tab);
+        r.waitSeconds(0.4);
+    }
     auto list = home->page(local);
-    if (!list || !waitForPage(r, *home, local)) {
+    if (!list || home->topscrview->selectedIndex != int(local) || !waitForPage(r, *home, local)) {
         step.shown = "no local list";
         return Result::Failed;
     }
+    // Up to the top of the list by finger, where its area head is.
     auto& table = *list->tableView;
-    table.setContentOffset({ 0, 0 });
-    table.layoutIfNeeded();
+    r.scrollTo(table, { 0, 0 });
     if (!r.slot<RoadWalk>())
         r.slot<RoadWalk>() = std::make_shared<RoadWalk>();
     auto head = areaHeadButton(*list);
@@ -444,7 +557,8 @@ Result localChannel(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.slot<RoadWalk>()->areaBefore = head->currentTitle();
-    step.shown = base::Text::format("%s: %zu rows, the area head %s", list->topForumunit->typeName.c_str(), list->listArray.size(),
+    step.shown = base::Text::format("%s%s: %zu rows, the area head %s", list->topForumunit->typeName.c_str(),
+        shownAlready ? " shown already" : "", list->listArray.size(),
         r.slot<RoadWalk>()->areaBefore.empty() ? "without an area" : r.slot<RoadWalk>()->areaBefore.c_str());
     return list->listArray.empty() ? Result::WentOn : Result::Passed;
 }
@@ -460,13 +574,23 @@ Result fontSlider(WalkReader& r, Step& step)
         step.shown = "no font slider";
         return Result::Failed;
     }
-    // The reader drags the slider's thumb, then lets go.
+    // The reader drags the slider's thumb, then lets go; the panel stores where it stopped. A
+    // thumb that stands there already (an earlier walk's) is dragged away first.
     const double before = slider->value();
-    slider->setValue(kSliderPosition);
-    slider->sendActions(ui::ControlEvent::ValueChanged);
-    slider->sendActions(ui::ControlEvent::TouchUpInside);
-    const int size = SystemSettingsView::detailFontForSliderValue(slider->value());
-    step.shown = base::Text::format("设置: body font slider %.0f -> %.0f (%d pt)", before, slider->value(), size);
+    std::vector<double> stops { kSliderPosition };
+    if (std::abs(before - kSliderPosition) < 0.5)
+        stops.insert(stops.begin(), kSliderAway);
+    step.shown = base::Text::format("设置: body font slider %.0f", before);
+    for (double stop : stops) {
+        dragThumb(r, *slider, stop);
+        const double stored = base::UserDefaults::standard().doubleValue(SystemSettingsView::kSettingsFontKey);
+        step.shown += base::Text::format(" -> %.0f", slider->value());
+        if (std::abs(slider->value() - stop) >= 0.5 || stored != slider->value()) {
+            step.shown += base::Text::format(", not %.0f; stored %.0f", stop, stored);
+            return Result::Failed;
+        }
+    }
+    step.shown += base::Text::format(" (%d pt)", SystemSettingsView::detailFontForSliderValue(slider->value()));
     return Result::Passed;
 }
 
@@ -475,12 +599,27 @@ Result drawerSearch(WalkReader& r, Step& step)
     auto drawer = r.app()->drawerController;
     auto navigation = r.homeNavigation();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
-    // Back from the about page, and the left drawer opened again.
-    navigation->popToRootViewControllerAnimated(false);
-    bool opened = false;
-    drawer->toggleDrawerSide(ui::DrawerSide::Left, true, [&opened](bool) { opened = true; });
-    r.waitFor([&] { return opened; });
-    left->tableView_didSelectRowAtIndexPath(*left->tableViewRoof, { 0, LeftDrawerViewController::SearchRow });
+    auto home = homeOf(navigation);
+    // Back from the about page by its back button, the left drawer opened again by the home bar's
+    // left button, and its search row tapped.
+    if (auto about = topAs<ParentController>(navigation); about && about != home && about->leftItemButton) {
+        r.tap(*about->leftItemButton);
+        r.waitFor([&] { return navigation->topViewController() == home; });
+        r.waitSeconds(kSlide);
+    }
+    if (!home || navigation->topViewController() != home || !home->leftbutton) {
+        step.shown = "not back on the home";
+        return Result::Failed;
+    }
+    r.tap(*home->leftbutton);
+    if (!r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::Left; })) {
+        step.shown = "the left drawer did not open";
+        return Result::Failed;
+    }
+    if (!r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::SearchRow })) {
+        step.shown = "no search row";
+        return Result::Failed;
+    }
     std::shared_ptr<ItemlistViewController> screen;
     if (!r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None && (screen = topAs<ItemlistViewController>(navigation)); })) {
         step.shown = "no search screen";
@@ -493,8 +632,14 @@ Result drawerSearch(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.slot<RoadWalk>()->searchList = list;
-    list->searchBar->setText(kSearchWords);
-    list->searchBarSearchButtonClicked(*list->searchBar);
+    // The words typed into the tapped field, and the keyboard's search key (which a search
+    // field keeps from ending the editing: the key answers false).
+    r.tap(*list->searchBar);
+    if (!r.type(kSearchWords)) {
+        step.shown = "the search field took no words";
+        return Result::Failed;
+    }
+    r.pressReturn();
     if (!r.waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; }) || list->listArray.empty()) {
         step.shown = std::string("no results for ") + kSearchWords + (list->waitviewrequestfail ? ": the error view" : "");
         return Result::WentOn;
@@ -513,9 +658,10 @@ Result searchResult(WalkReader& r, Step& step)
         step.shown = "no result to open";
         return Result::WentOn;
     }
-    auto& table = *list->tableView;
-    table.layoutIfNeeded();
-    r.tap(rowMiddle(table, *row));
+    if (!r.tapRow(*list->tableView, *row)) {
+        step.shown = "the result row never came into view";
+        return Result::Failed;
+    }
     auto screen = topAs<NewsDetailViewController>(r.homeNavigation());
     if (!screen) {
         step.shown = "the tap opened no article";
@@ -533,7 +679,9 @@ Result linkedWebPage(WalkReader& r, Step& step)
         step.shown = "no article with a link";
         return screen && screen->ndUnit() ? Result::Failed : Result::WentOn;
     }
-    // The text view hands a tapped link to the article, which opens the in-app web page.
+    // The text view hands a tapped link to the article, which opens the in-app web page. Text
+    // views do not find the character under a tap yet: the link is handed over as the text view
+    // will do once they do.
     auto text = findView<DetailTextView>(screen->view(), [](DetailTextView&) { return true; });
     if (!text) {
         step.shown = "no text view";
@@ -567,19 +715,32 @@ Result nightMode(WalkReader& r, Step& step, bool on)
         step.shown = "no right drawer";
         return Result::Failed;
     }
-    right->tableView_didSelectRowAtIndexPath(*right->tableview, { 0, RightDrawerViewController::NightRow });
+    const std::string before = base::UserDefaults::standard().string(RightDrawerViewController::kDayAndNightModeKey);
+    if (!r.tapRow(*right->tableview, { 0, RightDrawerViewController::NightRow })) {
+        step.shown = "no night mode row";
+        return Result::Failed;
+    }
     const std::string mode = base::UserDefaults::standard().string(RightDrawerViewController::kDayAndNightModeKey);
     auto shade = right->nightWindow() ? right->nightWindow()->viewWithTag(RightDrawerViewController::kNightOverlayTag) : nullptr;
     step.shown = base::Text::format("%s, the shade %s", mode.c_str(), shade ? "over the window" : "gone");
-    return (mode == "night") == on && bool(shade) == on ? Result::Passed : Result::Failed;
+    if (mode == before)
+        step.shown += ", as before the tap";
+    return mode != before && (mode == "night") == on && bool(shade) == on ? Result::Passed : Result::Failed;
 }
 
 Result backHome(WalkReader& r, Step& step)
 {
+    // A tap on the part of the home the open drawer leaves in view closes it.
     auto drawer = r.app()->drawerController;
-    bool closed = false;
-    drawer->closedDrawerWithFullCloseAnimation_completion(true, [&closed](bool) { closed = true; });
-    r.waitFor([&] { return closed; });
+    const auto& center = drawer->centerContainerView();
+    const ui::Rect shown = center->convertRectTo(center->bounds(), nullptr).intersection(r.app()->window->bounds());
+    if (drawer->openSide() == ui::DrawerSide::None || shown.isEmpty()) {
+        step.shown = "no drawer open beside the home";
+        return Result::Failed;
+    }
+    r.tap(shown.center());
+    r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None; });
+    r.waitSeconds(0.1);
     auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     if (!home || navigation->topViewController() != home || drawer->openSide() != ui::DrawerSide::None) {
@@ -619,12 +780,12 @@ Result areaPicker(WalkReader& r, Step& step)
     // Another city than the marked one, then its first county.
     auto& model = *picker->model;
     const size_t city = model.showLeftIndex == 0 ? 1 : 0;
-    picker->tableView_didSelectRowAtIndexPath(*picker->leftTable, { 0, int(city) });
+    r.tapRow(*picker->leftTable, { 0, int(city) });
     if (!r.waitFor([&] { return !model.counties().empty() || picker->waitviewrequestfail; }) || model.counties().empty()) {
         step.shown = model.leftArray[city]->name + ": no counties";
         return Result::WentOn;
     }
-    picker->tableView_didSelectRowAtIndexPath(*picker->rightTable, { 0, 0 });
+    r.tapRow(*picker->rightTable, { 0, 0 });
     r.waitSeconds(0.2);
     step.shown = base::Text::format("%zu cities; chose %s, %s", model.leftArray.size(), model.chooseCity.c_str(), model.chooseCounty.c_str());
     return Result::Passed;
@@ -646,7 +807,7 @@ Result cityChanged(WalkReader& r, Step& step)
     // "完成": the choice becomes the app's area and the picker closes; the home asks for the
     // channels and the list in view again, for the new area.
     const double committedAt = base::RunLoop::main().now();
-    picker->rightbuttonClicked();
+    r.tap(*picker->rightItemButton);
     if (!r.waitFor([&] { return navigation->topViewController() == home; })) {
         step.shown = "the picker did not close";
         return Result::Failed;
@@ -671,7 +832,7 @@ Result cityChanged(WalkReader& r, Step& step)
         step.shown = "the lists did not reload for " + area;
         return Result::Failed;
     }
-    list->tableView->setContentOffset({ 0, 0 });
+    r.scrollTo(*list->tableView, { 0, 0 });
     std::string first;
     if (auto row = firstNewsRow(*list))
         first = std::get<std::shared_ptr<NewsUnit>>(list->listArray[size_t(row->row)])->title;

@@ -229,7 +229,9 @@ bool MLNavigationController::handlePanEnd(ui::PanGestureRecognizer& pan, ui::Poi
         slideTo(0, kSlideDuration, &MLNavigationController::finishRestoring);
         break;
     case Release::Stay:
-        // The screen is in place; the picture stays behind it until the next pan rebuilds it.
+        // The screen is in place and the drag-back over; the picture stays behind it until the
+        // next pan rebuilds it.
+        isMoving = false;
         break;
     }
     return true;

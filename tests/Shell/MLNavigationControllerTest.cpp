@@ -325,6 +325,35 @@ TEST_F(DragBack, ACancelledPanSlidesBackAndTheArticleHearsEveryEnd)
     EXPECT_EQ(navigation->topViewController(), article);
 }
 
+TEST_F(DragBack, ASwipeFromAnArticlesCommentsBackToItsPageKeepsItAndAPullOnThatPageTakesItBack)
+{
+    auto article = std::make_shared<NewsDetailViewController>();
+    navigation->pushViewController(article, false);
+    article->scrlView->setScrollEnabled(true); // as once the article has shown
+    auto& pages = *article->scrlView;
+    // A leftward swipe turns to the comments; the drag-back, which has the pans that begin on the
+    // article's page, leaves the screen where it is and is over.
+    touch.pan({ 260, 300 }, { 40, 300 });
+    EXPECT_EQ(pages.contentOffset().x, pages.bounds().width());
+    EXPECT_EQ(viewX(), 0);
+    EXPECT_FALSE(navigation->isMoving);
+    posted.clear();
+    // 200 pt rightwards on the comments: the pages come to rest on the article's as the finger
+    // lifts, which is no drag-back.
+    drag(200);
+    EXPECT_EQ(pages.contentOffset().x, 0);
+    EXPECT_EQ(viewX(), 0);
+    process.advance(1);
+    EXPECT_EQ(navigation->topViewController(), article);
+    EXPECT_EQ(posted, (std::vector<Posted> {}));
+
+    // The same pull on the article's page drags it back.
+    drag(200);
+    EXPECT_EQ(viewX(), 320);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
 TEST_F(DragBack, AScreensOwnPanHandedOverDragsTheScreenBack)
 {
     auto second = push(kBlue);

@@ -178,7 +178,7 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
         "comment page: 1 hot, 3 latest, count 4",
         "comment posted: " + posted,
         "back by drag: back on the home",
-        "local channel: 本地: 21 rows, the area head 历下区",
+        "local channel: 本地 shown already: 21 rows, the area head 历下区",
         "area picker: 17 cities; chose 青岛市, 市南区",
         "city changed: the area head 历下区 -> 市南区; 本地: 市南区：新一季供暖开始试运行 热力公司提醒检查阀门; stored 青岛, 市南区",
         // The pictures of the rows, the article and the gallery are in the cache.
@@ -241,8 +241,9 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
     // Second start: the launch-ad screen, whose launch synchronises the channels whatever the
     // check finds; the check finds nothing new and asks for no second synchronisation. The home
     // draws its first list from the stored copy before any reply. The located city takes the
-    // place of the chosen one again; the article is a favourite already; the comment posted on
-    // the first start is on the page.
+    // place of the chosen one again; the article is a favourite already, taken off and kept again;
+    // the comment posted on the first start is on the page; the slider, at 75 already, goes to 50
+    // and back.
     services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
     std::vector<std::string> second {
@@ -254,10 +255,10 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
         "home: 5 channels; 要闻: 22 rows from the stored copy",
     };
     second.insert(second.end(), road.begin(), road.end());
-    second[9] = "favourite: a favourite already, of 1";
+    second[9] = "favourite: a favourite already, taken off; first of 1 favourites";
     second[10] = "comment page: 1 hot, 4 latest, count 5";
     second[11] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉边读者, count 6";
-    second[17] = "font slider: 设置: body font slider 75 -> 75 (20 pt)";
+    second[17] = "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)";
     EXPECT_EQ(shownWithoutCacheSize(), second);
     // The launch's, the city change's and the left drawer's after its location fix.
     EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 3);
@@ -328,16 +329,16 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheError
                            "second channel: tab 1 本地: 21 rows",
                            "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…",
                            "article pictures: the gallery at picture 1 of 1",
-                           "favourite: a favourite already, of 1",
+                           "favourite: a favourite already, taken off; first of 1 favourites",
                            "comment page: no comments from the server; 4 stored",
                            "comment posted: the comment is not on the page: 数据请求失败",
                            "back by drag: back on the home",
                            // The channels were not answered: the head has no area to show.
-                           "local channel: 本地: 21 rows, the area head without an area",
+                           "local channel: 本地 shown already: 21 rows, the area head without an area",
                            "area picker: 17 cities; chose 青岛市, 市南区",
                            "city changed: the area head without an area -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
                            "left drawer: 泉边读者; 5 rows; cache *MB; location off, no weather",
-                           "font slider: 设置: body font slider 75 -> 75 (20 pt)",
+                           "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)",
                            "about page: 关于产品, the drawer closed",
                            "news search: 2 results for 图书馆: 市图书馆延长开放时间 夜间阅览区开到十点",
                            "search result: 市图书馆延长开放时间 夜间阅览区开到十点 from the stored copy / 市图书馆从本月起延长开放…",

@@ -79,11 +79,22 @@ void NewsDetailViewController::scrollPassHandlePan(ui::PanGestureRecognizer& pan
     const ui::Point touch = pan.locationInView(nullptr);
     if (pan.state() == ui::GestureRecognizerState::Began)
         startTouch = touch;
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController());
+    if (!navigation)
+        return;
+    // The pages have settled by the time their pan reports its end, so where they stand says
+    // nothing of the pan: its end goes to the drag-back when the drag-back has it, and only then
+    // (a swipe from the comments that comes to rest on the article's page is no drag-back).
+    const bool released = pan.state() == ui::GestureRecognizerState::Ended || pan.state() == ui::GestureRecognizerState::Cancelled;
+    if (released) {
+        if (navigation->isMoving)
+            navigation->getDetailScrollGestureAction_startPoint(pan, startTouch);
+        return;
+    }
     const double dx = touch.x - startTouch.x;
     if (!ArticleGestures::handsOnToDragBack(dx, scrlView->contentOffset().x, ui::Screen::main().bounds().width()))
         return;
-    if (auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController()))
-        navigation->getDetailScrollGestureAction_startPoint(pan, startTouch);
+    navigation->getDetailScrollGestureAction_startPoint(pan, startTouch);
 }
 
 void NewsDetailViewController::mlnavigationPanEnded(ui::PanGestureRecognizer&)
