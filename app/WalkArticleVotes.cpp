@@ -42,21 +42,6 @@ bool showSection(WalkReader& r, NewsDetailViewController& screen, int section)
     return r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
 }
 
-// The button tagged `tag` in a row of the article's table, the row scrolled by finger to the middle
-// of what the table shows first; null when the row or the button is not there.
-std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsDetailViewController& screen, ui::IndexPath path, int tag)
-{
-    auto& table = *screen.tableview;
-    if (path.row < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
-        return nullptr;
-    const ui::Rect row = table.rectForRowAtIndexPath(path);
-    if (!r.scrollTo(table, { 0, row.midY() - table.bounds().height() / 2 }))
-        return nullptr;
-    table.layoutIfNeeded();
-    auto cell = table.cellForRowAtIndexPath(path);
-    return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(tag)) : nullptr;
-}
-
 // The first row of a poll of this kind, or -1.
 int rowOfKind(const VoteInfoUnit& poll, ArticleVoteLayout::Row kind)
 {
@@ -152,7 +137,7 @@ Result hotCommentLiked(WalkReader& r, Step& step)
     }
     const std::string before = comment->support;
     // The like button of the first hot comment, on its row.
-    auto like = buttonInRow(r, *screen, { hotCommentSection(*screen), 1 }, kFirstHotLikeTag);
+    auto like = r.buttonInRow(*screen->tableview, { hotCommentSection(*screen), 1 }, kFirstHotLikeTag);
     if (!like) {
         step.shown = "no like button on the first hot comment";
         return Result::Failed;
@@ -194,7 +179,7 @@ Result pollVoted(WalkReader& r, Step& step)
         step.shown = "the second option did not come into view";
         return Result::Failed;
     }
-    auto commit = buttonInRow(r, *screen, { section, rowOfKind(*poll, ArticleVoteLayout::Row::Commit) },
+    auto commit = r.buttonInRow(*screen->tableview, { section, rowOfKind(*poll, ArticleVoteLayout::Row::Commit) },
         ArticleVoteLayout::commitTag(section));
     if (!commit) {
         step.shown = "no 提交 button";
@@ -228,7 +213,7 @@ Result pkVoted(WalkReader& r, Step& step)
     }
     const int sum = pk->sum;
     // The left side's button.
-    auto left = buttonInRow(r, *screen, { section, rowOfKind(*pk, ArticleVoteLayout::Row::PK) }, ArticleVoteLayout::pkTag(section, false));
+    auto left = r.buttonInRow(*screen->tableview, { section, rowOfKind(*pk, ArticleVoteLayout::Row::PK) }, ArticleVoteLayout::pkTag(section, false));
     if (!left) {
         step.shown = "no button for the left side";
         return Result::Failed;

@@ -53,21 +53,6 @@ bool showSection(WalkReader& r, NewsCommentViewController& page, int section)
     return r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
 }
 
-// The button tagged `tag` in a row of the page, the row scrolled by finger to the middle of what
-// the table shows first; null when the row or the button is not there.
-std::shared_ptr<ui::Button> buttonInRow(WalkReader& r, NewsCommentViewController& page, ui::IndexPath path, int tag)
-{
-    auto& table = *page.tableView;
-    if (path.section < 0 || path.section >= table.numberOfSections() || path.row >= table.numberOfRowsInSection(path.section))
-        return nullptr;
-    const ui::Rect row = table.rectForRowAtIndexPath(path);
-    if (!r.scrollTo(table, { 0, row.midY() - table.bounds().height() / 2 }))
-        return nullptr;
-    table.layoutIfNeeded();
-    auto cell = table.cellForRowAtIndexPath(path);
-    return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(tag)) : nullptr;
-}
-
 // The comment panel the article's bar opens, or null before it was opened.
 std::shared_ptr<WriteCommentView> articlePanel(const CommentWalk& walk)
 {
@@ -173,7 +158,7 @@ Result commentLiked(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const std::string before = comment->support;
-    auto like = buttonInRow(r, *page, { section, 0 }, CommentRule::tag(CommentRule::kLikeTag, section, 0));
+    auto like = r.buttonInRow(*page->tableView, { section, 0 }, CommentRule::tag(CommentRule::kLikeTag, section, 0));
     if (!like) {
         step.shown = "no like button on " + comment->username + "'s comment";
         return Result::Failed;
@@ -212,7 +197,7 @@ Result commentFloors(WalkReader& r, Step& step)
     }
     const int folded = page->tableView->numberOfRowsInSection(section);
     // The "more" button under the third floor of the chain.
-    auto more = buttonInRow(r, *page, { section, 3 }, CommentRule::tag(CommentRule::kFloorMoreTag, section, 3));
+    auto more = r.buttonInRow(*page->tableView, { section, 3 }, CommentRule::tag(CommentRule::kFloorMoreTag, section, 3));
     if (!more) {
         step.shown = "no button to open the chain";
         return Result::Failed;

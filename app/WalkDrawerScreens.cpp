@@ -110,17 +110,6 @@ bool backToHome(WalkReader& r, std::string& failure)
     return goBackUntil(r, [](const auto&) { return false; }, failure);
 }
 
-// The first row of a list that shows a news item: its index path in the list layout.
-std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
-{
-    for (size_t i = 0; i < list.listArray.size(); ++i) {
-        auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray[i]);
-        if (item && *item && (*item)->func == "news" && !(*item)->isNav)
-            return ui::IndexPath { 1, int(i) };
-    }
-    return std::nullopt;
-}
-
 // The button of the local channel's area head on the list's table, or null.
 std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
 {
@@ -189,6 +178,17 @@ bool openRightDrawer(WalkReader& r, std::string& failure)
         return false;
     }
     return true;
+}
+
+// The first row of a list that shows a news item: its index path in the list layout.
+std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
+{
+    for (size_t i = 0; i < list.listArray.size(); ++i) {
+        auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray[i]);
+        if (item && *item && (*item)->func == "news" && !(*item)->isNav)
+            return ui::IndexPath { 1, int(i) };
+    }
+    return std::nullopt;
 }
 
 Result leftDrawerMenu(WalkReader& r, Step& step)

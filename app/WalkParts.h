@@ -5,10 +5,14 @@
 
 #include "app/WalkPart.h"
 
+#include "platform/ui/IndexPath.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class HomeTableViewController;
 class HomeViewController;
 class NewsCatogoryEntity;
 class NewsDetailViewController;
@@ -53,6 +57,8 @@ bool waitForPage(WalkReader& r, HomeViewController& home, size_t page);
 void waitForHomeFirstList(WalkReader& r);
 
 // The screens of the drawers (WalkDrawerScreens.cpp).
+// The first row of a home list that shows a news item: its index path in the list layout.
+std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list);
 Result leftDrawerMenu(WalkReader& r, Step& step);
 Result settingsPanel(WalkReader& r, Step& step);
 Result aboutPage(WalkReader& r, Step& step);

@@ -180,25 +180,40 @@ bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
     return false;
 }
 
-bool WalkReader::tapRow(ui::TableView& table, const ui::IndexPath& row) const
+bool WalkReader::showRow(ui::TableView& table, const ui::IndexPath& row) const
 {
     if (!m_app || !m_app->window || row.section < 0 || row.row < 0 || row.section >= table.numberOfSections()
         || row.row >= table.numberOfRowsInSection(row.section))
         return false;
     // The row in the middle of the part a finger reaches, or as near as the content allows.
     const ui::Rect rect = table.rectForRowAtIndexPath(row);
-    ui::Rect area = reachable(table);
+    const ui::Rect area = reachable(table);
     const double tableTop = table.convertRectTo(table.bounds(), nullptr).minY();
     const double middle = area.isEmpty() ? table.bounds().height() / 2 : area.midY() - tableTop;
     if (!scrollTo(table, { table.contentOffset().x, rect.midY() - middle }))
         return false;
     table.layoutIfNeeded();
-    area = reachable(table).inset(-kFingerMargin, 0);
+    return true;
+}
+
+bool WalkReader::tapRow(ui::TableView& table, const ui::IndexPath& row) const
+{
+    if (!showRow(table, row))
+        return false;
+    const ui::Rect area = reachable(table).inset(-kFingerMargin, 0);
     const ui::Rect shown = table.convertRectTo(table.rectForRowAtIndexPath(row), nullptr).intersection(area);
     if (shown.isEmpty())
         return false;
     tap(shown.center());
     return true;
+}
+
+std::shared_ptr<ui::Button> WalkReader::buttonInRow(ui::TableView& table, const ui::IndexPath& row, int tag) const
+{
+    if (!showRow(table, row))
+        return nullptr;
+    auto cell = table.cellForRowAtIndexPath(row);
+    return cell ? std::dynamic_pointer_cast<ui::Button>(cell->viewWithTag(tag)) : nullptr;
 }
 
 bool WalkReader::type(const std::string& text) const

@@ -12,6 +12,7 @@
 #include <typeindex>
 
 namespace ui {
+class Button;
 class NavigationController;
 class ScrollView;
 class TableView;
@@ -63,6 +64,9 @@ public:
     // Scrolls a table by finger until the row shows whole (or as much of it as fits), and taps its
     // middle; false when the row does not exist or never came into view.
     bool tapRow(ui::TableView& table, const ui::IndexPath& row) const;
+    // Scrolls the row as for a tap and gives its button tagged `tag`, for the step to tap; null
+    // when the row or the button is not there.
+    std::shared_ptr<ui::Button> buttonInRow(ui::TableView& table, const ui::IndexPath& row, int tag) const;
     // The keyboard: types `text` into the text field or text view being edited (tapped first), and
     // presses the return key (a search field's search key). False when nothing is being edited (or
     // the field refused the text).
@@ -112,6 +116,9 @@ public:
 
 private:
     ui::Rect reachable(ui::ScrollView& scroll) const;
+    // Scrolls a table by finger until the row is in the middle of what a finger reaches, or as
+    // near as the content allows; false when there is no such row or it did not get there.
+    bool showRow(ui::TableView& table, const ui::IndexPath& row) const;
 
     WalkOptions m_options;
     std::shared_ptr<AppDelegate> m_app;

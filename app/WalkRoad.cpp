@@ -136,17 +136,6 @@ void dragThumb(const WalkReader& r, ui::Slider& slider, double value)
     r.slide(slider.convertPointTo(thumb.center(), nullptr), slider.convertPointTo(to, nullptr));
 }
 
-// The first row of a list that shows a news item: its index path in the list layout.
-std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
-{
-    for (size_t i = 0; i < list.listArray.size(); ++i) {
-        auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&list.listArray[i]);
-        if (item && *item && (*item)->func == "news" && !(*item)->isNav)
-            return ui::IndexPath { 1, int(i) };
-    }
-    return std::nullopt;
-}
-
 // The area the local channel's head shows: the county, or the city without one.
 std::string areaShown()
 {
