@@ -228,7 +228,7 @@ const WalkPart& articlePart()
 {
     static const WalkPart part {
         .name = "article",
-        .description = "an article opened from the first list row, a printed-paper article, a web page from a link with its action sheet, the next article pulled in, the body at the four font sizes",
+        .description = "an article opened from the first list row, a printed-paper article, a web page from its web item with its action sheet, the next article pulled in, the body at the four font sizes",
         .steps = {
             { "article", article },
             { "paper article", paperArticle },

@@ -104,12 +104,6 @@ bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<u
     return true;
 }
 
-// Back on the home screen, an open drawer closed first.
-bool backToHome(WalkReader& r, std::string& failure)
-{
-    return goBackUntil(r, [](const auto&) { return false; }, failure);
-}
-
 // The button of the local channel's area head on the list's table, or null.
 std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
 {
@@ -178,6 +172,11 @@ bool openRightDrawer(WalkReader& r, std::string& failure)
         return false;
     }
     return true;
+}
+
+bool backToHome(WalkReader& r, std::string& failure)
+{
+    return goBackUntil(r, [](const auto&) { return false; }, failure);
 }
 
 // The first row of a list that shows a news item: its index path in the list layout.

@@ -64,6 +64,9 @@ Result settingsPanel(WalkReader& r, Step& step);
 Result aboutPage(WalkReader& r, Step& step);
 Result rightDrawerMenu(WalkReader& r, Step& step);
 Result cityPicker(WalkReader& r, Step& step);
+// Back on the home screen by the back buttons, an open drawer first closed by a tap beside it;
+// false, with why, when a screen had no way back.
+bool backToHome(WalkReader& r, std::string& failure);
 // A screen pushed on the home stack and dragged halfway back, the finger held (WalkDragBack.cpp).
 Result dragBack(WalkReader& r, Step& step);
 

@@ -719,21 +719,18 @@ Result nightMode(WalkReader& r, Step& step, bool on)
 
 Result backHome(WalkReader& r, Step& step)
 {
-    // A tap on the part of the home the open drawer leaves in view closes it.
+    // A tap on the part of the screen the open drawer leaves in view closes it; the screens above
+    // the home (the article the right drawer was opened from, the search) go by their back buttons.
     auto drawer = r.app()->drawerController;
-    const auto& center = drawer->centerContainerView();
-    const ui::Rect shown = center->convertRectTo(center->bounds(), nullptr).intersection(r.app()->window->bounds());
-    if (drawer->openSide() == ui::DrawerSide::None || shown.isEmpty()) {
-        step.shown = "no drawer open beside the home";
+    if (drawer->openSide() == ui::DrawerSide::None) {
+        step.shown = "no drawer open";
         return Result::Failed;
     }
-    r.tap(shown.center());
-    r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None; });
-    r.waitSeconds(0.1);
+    std::string failure;
     auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
-    if (!home || navigation->topViewController() != home || drawer->openSide() != ui::DrawerSide::None) {
-        step.shown = "not back on the home";
+    if (!backToHome(r, failure) || !home || navigation->topViewController() != home || drawer->openSide() != ui::DrawerSide::None) {
+        step.shown = "not back on the home" + (failure.empty() ? std::string() : ": " + failure);
         return Result::Failed;
     }
     const size_t selected = size_t(home->topscrview->selectedIndex);
