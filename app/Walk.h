@@ -49,12 +49,15 @@ public:
     // time spent drawing pictures; negative when the walk did not get there.
     double coldStartToChannels() const;
     // Real seconds from the cold start to the home's first list showing rows, without the time
-    // spent drawing pictures and the launch-ad screen's standing time; negative when the walk did
-    // not get there.
+    // spent drawing pictures, the launch-ad screen's standing time and the reader's time on the
+    // first-run guide; negative when the walk did not get there.
     double coldStartToFirstList() const;
     // Real seconds the launch-ad screen stood, from its showing to the hand-over to the home, less
     // the pictures' drawing; 0 without one.
     double launchAdSeconds() const { return m_reader->marks.launchAdSeconds; }
+    // Real seconds the reader spent on the first-run guide, from its showing to the tap on its
+    // start button, less the pictures' drawing; 0 without it.
+    double guideSeconds() const { return m_reader->marks.guideSeconds; }
     // The first list showed the stored copy of its page before the server answered.
     bool firstListFromStore() const { return m_reader->marks.firstListStored; }
     // The channel names in the local database, in the stored order.

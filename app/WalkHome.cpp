@@ -91,7 +91,7 @@ Result homeScreen(WalkReader& r, Step& step)
         step.shown = list->topForumunit->typeName + ": no rows";
         return Result::Failed;
     }
-    r.marks.firstListAt = base::RunLoop::main().now() - r.pictureSeconds() - r.marks.launchAdSeconds;
+    r.marks.firstListAt = base::RunLoop::main().now() - r.pictureSeconds() - r.marks.launchAdSeconds - r.marks.guideSeconds;
     r.marks.firstListStored = stored;
     // A new start-up notice pops up over the home once: the reader closes it.
     std::string notice;

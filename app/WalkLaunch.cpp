@@ -99,6 +99,8 @@ Result launch(WalkReader& r, Step& step)
     bool active = r.waitFor([] { return ui::Application::shared().applicationState() == ui::ApplicationState::Active; });
     if (active && app->adviewcontroller && app->window && app->window->rootViewController() == app->adviewcontroller)
         r.marks.adShownAt = r.walkTime();
+    if (active && app->guideviewcontroller && app->window && app->window->rootViewController() == app->guideviewcontroller)
+        r.marks.guideShownAt = r.walkTime();
     step.shown = active ? rootName(r) : "the app did not become active";
     return active ? Result::Passed : Result::Failed;
 }
@@ -189,6 +191,10 @@ Result intoTheApp(WalkReader& r, Step& step)
             step.shown = "the guide shows no start button";
             return Result::Failed;
         }
+        // The guide waits on the reader from its showing to this tap, whatever the app does
+        // meanwhile: the cold-start figure leaves that reading out, as it does the launch ad's time.
+        if (r.marks.guideShownAt >= 0)
+            r.marks.guideSeconds = r.walkTime() - r.marks.guideShownAt;
         r.tap(*guide->button);
     }
     bool entered = r.waitFor([&app] { return app->drawerController && app->window->rootViewController() == app->drawerController; });

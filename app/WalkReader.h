@@ -93,10 +93,12 @@ public:
     // What the walk measures on the way, for the figures after it.
     struct Marks {
         double channelsAt = -1; // walk time the channels were stored or found current
-        double firstListAt = -1; // walk time, less the launch ad's standing, the first list showed
+        double firstListAt = -1; // walk time, less the launch ad's standing and the guide's reading, the first list showed
         bool firstListStored = false; // that list showed the stored copy first
         double adShownAt = -1; // walk time the launch ad showed
         double launchAdSeconds = 0; // how long the launch ad stood
+        double guideShownAt = -1; // walk time the first-run guide showed
+        double guideSeconds = 0; // how long the reader read the guide, to the tap on its start button
     };
     Marks marks;
 

@@ -235,6 +235,8 @@ int main(int argc, char** argv)
             notes = "the stored copy";
         if (walk.launchAdSeconds() > 0)
             notes += base::Text::format("%sthe launch ad's %.1f s not counted", notes.empty() ? "" : "; ", walk.launchAdSeconds());
+        if (walk.guideSeconds() > 0)
+            notes += base::Text::format("%sthe guide's %.1f s of reading not counted", notes.empty() ? "" : "; ", walk.guideSeconds());
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
             notes.empty() ? "" : (" (" + notes + ")").c_str());
     }
