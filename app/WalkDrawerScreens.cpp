@@ -104,18 +104,6 @@ bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<u
     return true;
 }
 
-// The button of the local channel's area head on the list's table, or null.
-std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
-{
-    auto label = findView<ui::Label>(list.tableView, [](ui::Label& label) { return label.text() == kAreaHeadText; });
-    auto head = label ? label->superview() : nullptr;
-    for (const auto& view : head ? head->subviews() : std::vector<std::shared_ptr<ui::View>> {}) {
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
-            return button;
-    }
-    return nullptr;
-}
-
 // The left drawer opened by the home bar's list button, the home first brought on top.
 bool openLeftDrawer(WalkReader& r, std::string& failure)
 {
@@ -172,6 +160,38 @@ bool openRightDrawer(WalkReader& r, std::string& failure)
         return false;
     }
     return true;
+}
+
+std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
+{
+    auto label = findView<ui::Label>(list.tableView, [](ui::Label& label) { return label.text() == kAreaHeadText; });
+    auto head = label ? label->superview() : nullptr;
+    for (const auto& view : head ? head->subviews() : std::vector<std::shared_ptr<ui::View>> {}) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+            return button;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, HomeTableViewController& list, bool& answered, std::string& failure)
+{
+    answered = false;
+    auto head = areaHeadButton(list);
+    if (!head) {
+        failure = "no area head";
+        return nullptr;
+    }
+    r.tap(*head);
+    auto navigation = r.homeNavigation();
+    std::shared_ptr<ChooseLocationViewController> picker;
+    if (!r.waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
+        failure = "the area head opened no picker";
+        return nullptr;
+    }
+    // Done with a reply or a failure of the city request.
+    answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
+    r.settleAfterPush();
+    return picker;
 }
 
 bool backToHome(WalkReader& r, std::string& failure)
@@ -310,20 +330,10 @@ Result cityPicker(WalkReader& r, Step& step)
         step.shown = "no local list";
         return Result::Failed;
     }
-    auto head = areaHeadButton(*list);
-    if (!head) {
-        step.shown = "no area head";
+    bool answered = false;
+    auto picker = openCityPicker(r, *list, answered, step.shown);
+    if (!picker)
         return Result::Failed;
-    }
-    r.tap(*head);
-    std::shared_ptr<ChooseLocationViewController> picker;
-    if (!r.waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
-        step.shown = "the area head opened no picker";
-        return Result::Failed;
-    }
-    // Done with a reply or a failure of the city request.
-    const bool answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
-    r.settleAfterPush();
     if (!answered || !picker->model || picker->model->leftArray.empty()) {
         step.shown = answered ? "no cities: 连接失败，请检查网络" : "no city list";
         return Result::Failed;

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+class Button;
+}
+
+class ChooseLocationViewController;
 class HomeTableViewController;
 class HomeViewController;
 class NewsCatogoryEntity;
@@ -64,6 +69,12 @@ Result settingsPanel(WalkReader& r, Step& step);
 Result aboutPage(WalkReader& r, Step& step);
 Result rightDrawerMenu(WalkReader& r, Step& step);
 Result cityPicker(WalkReader& r, Step& step);
+// The button of the local channel's area head on a list's table (the view holding the "更多地区
+// 点此切换" label), or null.
+std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list);
+// Opens the city picker by a tap on the list's area head and waits for its city request to end
+// (`answered` says whether it did in time); null, with why, when no picker opened.
+std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, HomeTableViewController& list, bool& answered, std::string& failure);
 // Back on the home screen by the back buttons, an open drawer first closed by a tap beside it;
 // false, with why, when a screen had no way back.
 bool backToHome(WalkReader& r, std::string& failure);

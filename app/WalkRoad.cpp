@@ -143,23 +143,6 @@ std::string areaShown()
     return state.county.empty() ? state.city : state.county;
 }
 
-// The local channel's area head on the list's table: the view holding the "更多地区 点此切换"
-// label; its button shows the area.
-constexpr const char* kAreaHeadText = "更多地区 点此切换";
-
-std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list)
-{
-    auto label = findView<ui::Label>(list.tableView, [](ui::Label& label) { return label.text() == kAreaHeadText; });
-    auto head = label ? label->superview() : nullptr;
-    if (!head)
-        return nullptr;
-    for (const auto& view : head->subviews()) {
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
-            return button;
-    }
-    return nullptr;
-}
-
 }
 
 namespace {
@@ -745,20 +728,13 @@ Result areaPicker(WalkReader& r, Step& step)
     auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
     auto list = home ? home->page(size_t(home->topscrview->selectedIndex)) : nullptr;
-    auto head = list ? areaHeadButton(*list) : nullptr;
-    if (!head) {
-        step.shown = "no area head";
+    bool answered = false;
+    auto picker = list ? openCityPicker(r, *list, answered, step.shown) : nullptr;
+    if (!picker) {
+        if (!list)
+            step.shown = "no area head";
         return Result::Failed;
     }
-    r.tap(head->convertRectTo(head->bounds(), nullptr).center());
-    std::shared_ptr<ChooseLocationViewController> picker;
-    if (!r.waitFor([&] { return bool(picker = topAs<ChooseLocationViewController>(navigation)); })) {
-        step.shown = "the area head opened no picker";
-        return Result::Failed;
-    }
-    // Done with a reply or a failure of the city request.
-    const bool answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
-    r.settleAfterPush();
     if (!answered || !picker->model || picker->model->leftArray.size() < 2) {
         step.shown = "no cities to choose from: " + std::string(ChooseLocationViewController::kFailureText);
         return Result::WentOn;
