@@ -53,23 +53,6 @@ Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailVi
     return Result::Passed;
 }
 
-namespace {
-
-using walkviews::findView;
-using walkviews::homeOf;
-
-// Whether a finger on the middle of the view reaches it: the window's hit test there finds it or a
-// view inside it.
-bool reachable(const WalkReader& r, const std::shared_ptr<ui::View>& view)
-{
-    if (!view || !r.app() || !r.app()->window)
-        return false;
-    auto hit = r.app()->window->hitTest(view->convertPointTo(view->bounds().center(), nullptr));
-    return hit && (hit == view || hit->isDescendantOf(view.get()));
-}
-
-// The control a reader closes the screen with: the back arrow of an article's bottom bar, the close
-// mark or back arrow of the gallery, the back button of a title bar; null when it shows none.
 std::shared_ptr<ui::View> backControl(ui::ViewController& screen)
 {
     if (auto* article = dynamic_cast<NewsDetailViewController*>(&screen))
@@ -77,7 +60,7 @@ std::shared_ptr<ui::View> backControl(ui::ViewController& screen)
     if (dynamic_cast<PlexoPhotoScrollViewController*>(&screen)) {
         const auto close = ui::Image::named("关闭白_x");
         const auto back = ui::Image::named("grouppic_back");
-        return findView<ui::Button>(screen.view(), [&](ui::Button& button) {
+        return walkviews::findView<ui::Button>(screen.view(), [&](ui::Button& button) {
             return button.backgroundImage() == close || button.image() == back;
         });
     }
@@ -85,6 +68,11 @@ std::shared_ptr<ui::View> backControl(ui::ViewController& screen)
         return titled->leftItemButton;
     return nullptr;
 }
+
+namespace {
+
+using walkviews::findView;
+using walkviews::homeOf;
 
 // Back on the home screen as a reader gets there: each screen above it closed by its back control,
 // or dragged back from the left edge where it shows none (or its control does nothing).
@@ -99,7 +87,7 @@ bool backToHome(WalkReader& r)
     for (int tries = 0; tries < 10 && navigation->topViewController() != home; ++tries) {
         auto top = navigation->topViewController();
         auto control = backControl(*top);
-        if (top != tapped && reachable(r, control)) {
+        if (top != tapped && control && r.reaches(*control)) {
             r.tap(*control);
             tapped = top;
         } else {

@@ -63,16 +63,6 @@ bool closeDrawerByTap(WalkReader& r)
     return r.waitFor([&] { return drawer->openSide() == DrawerSide::None; });
 }
 
-// The button a reader goes back with on the screen: an article's on its bottom bar, another's the
-// arrow of its title bar; null without one.
-std::shared_ptr<ui::Button> backButtonOf(const std::shared_ptr<ui::ViewController>& screen)
-{
-    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
-        return article->noteToolBar() ? article->noteToolBar()->gobackButton : nullptr;
-    auto titled = std::dynamic_pointer_cast<ParentController>(screen);
-    return titled && titled->naviTitleView ? titled->leftItemButton : nullptr;
-}
-
 // Goes back by the back buttons until `arrived` holds for the screen on top or the home is on
 // top, an open drawer first closed; false, with why, when a screen had no way back.
 bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<ui::ViewController>&)>& arrived, std::string& failure)
@@ -89,8 +79,8 @@ bool goBackUntil(WalkReader& r, const std::function<bool(const std::shared_ptr<u
     }
     while (navigation->topViewController() != home && !arrived(navigation->topViewController())) {
         auto top = navigation->topViewController();
-        auto back = backButtonOf(top);
-        if (!back) {
+        auto back = backControl(*top);
+        if (!back || !r.reaches(*back)) {
             failure = "a screen without a back button";
             return false;
         }

@@ -50,9 +50,8 @@ bool backTo(WalkReader& r, const std::shared_ptr<ui::ViewController>& screen)
         r.slide({ window.minX() + 30, window.midY() }, { window.maxX() - 20, window.midY() }, 10);
         if (loop.runUntil(gone, kBackWait))
             continue;
-        auto titled = std::dynamic_pointer_cast<ParentController>(top);
-        auto back = titled ? titled->leftItemButton : nullptr;
-        if (!back || back->isHidden() || back->window() != r.app()->window)
+        auto back = backControl(*top);
+        if (!back || !r.reaches(*back))
             return false;
         r.tap(*back);
         if (!loop.runUntil(gone, kBackWait))

@@ -14,6 +14,8 @@
 
 namespace ui {
 class Button;
+class View;
+class ViewController;
 }
 
 class ChooseLocationViewController;
@@ -75,6 +77,10 @@ std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list);
 // Opens the city picker by a tap on the list's area head and waits for its city request to end
 // (`answered` says whether it did in time); null, with why, when no picker opened.
 std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, HomeTableViewController& list, bool& answered, std::string& failure);
+// The control a reader closes the screen with (WalkArticle.cpp): the back arrow of an article's
+// bottom bar, the close mark or back arrow of the gallery, the back button of a title bar; null
+// when it shows none.
+std::shared_ptr<ui::View> backControl(ui::ViewController& screen);
 // Back on the home screen by the back buttons, an open drawer first closed by a tap beside it;
 // false, with why, when a screen had no way back.
 bool backToHome(WalkReader& r, std::string& failure);

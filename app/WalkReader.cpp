@@ -117,6 +117,14 @@ void WalkReader::tap(const ui::View& view) const
     tap(view.convertPointTo(view.bounds().center(), nullptr));
 }
 
+bool WalkReader::reaches(const ui::View& view) const
+{
+    if (!m_app || !m_app->window)
+        return false;
+    auto hit = m_app->window->hitTest(view.convertPointTo(view.bounds().center(), nullptr));
+    return hit && (hit.get() == &view || hit->isDescendantOf(&view));
+}
+
 void WalkReader::slide(ui::Point from, ui::Point to, int frames) const
 {
     if (m_app && m_app->window)
