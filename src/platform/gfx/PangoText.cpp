@@ -72,6 +72,14 @@ guint16 colorComponent(double value)
     return guint16(std::lround(std::clamp(value, 0.0, 1.0) * 65535));
 }
 
+// A line is as high as the platform's text system makes it for the font: 1.2 times its size (the
+// pinned CJK faces would make it nearly 1.45 times); Pango shares the difference between above
+// and below the glyphs.
+PangoAttribute* lineHeightOf(const Font& font)
+{
+    return pango_attr_line_height_new_absolute(int(std::lround(PangoText::lineHeightFactor * std::max(font.size, 0.0) * PANGO_SCALE)));
+}
+
 bool isLineEnd(gunichar c)
 {
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
@@ -138,6 +146,10 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
     pango_layout_set_width(layout, pangoWidth(width));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     applyAlignment(layout, alignment);
+    PangoAttrList* attributes = pango_attr_list_new();
+    addAttribute(attributes, lineHeightOf(font), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
     return GObjectPtr<PangoLayout>(layout);
 }
 
@@ -196,6 +208,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
         applyAlignment(layout, style.alignment);
 
         PangoAttrList* attributes = pango_attr_list_new();
+        addAttribute(attributes, lineHeightOf(font), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
         for (const auto& run : text.runs()) {
             size_t runStart = std::max(run.range.location, start);
             size_t runEnd = std::min(run.range.location + run.range.length, end);
@@ -204,8 +217,10 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
             size_t from = byteAt[runStart] - startByte;
             size_t to = byteAt[runEnd] - startByte;
             const TextAttributes& a = run.attributes;
-            if (a.font)
+            if (a.font) {
                 addAttribute(attributes, pango_attr_font_desc_new(fontDescription(*a.font).get()), from, to);
+                addAttribute(attributes, lineHeightOf(*a.font), from, to);
+            }
             if (a.foregroundColor) {
                 const Color& color = *a.foregroundColor;
                 addAttribute(attributes, pango_attr_foreground_new(colorComponent(color.red), colorComponent(color.green), colorComponent(color.blue)), from, to);

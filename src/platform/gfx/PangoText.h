@@ -29,6 +29,9 @@ using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescription
 // Main thread only.
 class PangoText {
 public:
+    // A line's height for a font of size s is this times s, as on the phone.
+    static constexpr double lineHeightFactor = 1.2;
+
     // The font map over the faces pinned by resources/fonts.conf (fontconfig's own configuration
     // when that file cannot be read); made on first use and kept for the process.
     static PangoFontMap* fontMap();

@@ -151,6 +151,29 @@ TEST_F(PangoFixture, HeightsGrowWithTextAndShrinkWithWidth)
     EXPECT_GT(measurer.heightOfText("新闻", Font::systemFont(23), 270), measurer.heightOfText("新闻", body, 270));
 }
 
+TEST_F(PangoFixture, LinesAreAsHighAsThePhoneMakesThemInBothMeasurers)
+{
+    DeterministicTextMeasurer deterministic;
+    const Font fonts[] = { Font::systemFont(15), Font::systemFont(17), Font::boldSystemFont(17), Font::named("Georgia", 15) };
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.size);
+        EXPECT_NEAR(measurer.lineHeight(font), 1.2 * font.size, 0.01);
+        EXPECT_NEAR(deterministic.lineHeight(font), 1.2 * font.size, 0.01);
+        // Plain and attributed text, an empty line among others, with the paragraph's spacing on top.
+        EXPECT_NEAR(measurer.heightOfText("头条\n\n新闻", font, 300), 3 * 1.2 * font.size, 0.01);
+        AttributedString spaced("头条\n\n新闻", { .font = font, .paragraphStyle = ParagraphStyle { .lineSpacing = 5, .paragraphSpacing = 2 } });
+        EXPECT_NEAR(measurer.heightOfAttributedString(spaced, 300), 3 * 1.2 * font.size + 2 * 2, 0.01);
+        EXPECT_NEAR(measurer.heightOfAttributedString(AttributedString("", { .font = font }), 300), 0, 0.01);
+    }
+    // The glyphs still lie within their line: ink drawn in a 15-pt line stays inside its box.
+    auto layout = PangoText::layoutText(context.get(), "头条新闻", Font::systemFont(15), TextMeasurer::unlimited);
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), &ink, &logical);
+    EXPECT_GE(ink.y, logical.y - PANGO_SCALE);
+    EXPECT_LE(ink.y + ink.height, logical.y + logical.height + PANGO_SCALE);
+}
+
 TEST_F(PangoFixture, AttributedTextTakesItsParagraphStyles)
 {
     Font font = Font::systemFont(13);
