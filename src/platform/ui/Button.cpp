@@ -149,19 +149,41 @@ void Button::updateContent()
     setNeedsLayout();
 }
 
+Size Button::titleSize() const
+{
+    return currentTitle().empty() ? Size {} : m_titleLabel->sizeThatFits({});
+}
+
+Size Button::sizeThatFits(Size) const
+{
+    auto image = currentImage();
+    Size imageSize = image ? image->size() : Size {};
+    Size title = titleSize();
+    return { imageSize.width + title.width + m_contentEdgeInsets.left + m_contentEdgeInsets.right,
+        std::max(imageSize.height, title.height) + m_contentEdgeInsets.top + m_contentEdgeInsets.bottom };
+}
+
 void Button::layoutSubviews()
 {
     Rect content = bounds().inset(m_contentEdgeInsets);
     auto image = currentImage();
-    bool hasTitle = !currentTitle().empty();
     Size imageSize = image ? image->size() : Size {};
     imageSize.width = std::min(imageSize.width, content.width());
     imageSize.height = std::min(imageSize.height, content.height());
-    // Without text measurement the title takes the width the image leaves.
-    double titleWidth = hasTitle ? std::max(0.0, content.width() - imageSize.width) : 0;
-    double left = content.minX() + (content.width() - imageSize.width - titleWidth) / 2;
-    m_imageView->setFrame(Rect(left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height).inset(m_imageEdgeInsets));
-    m_titleLabel->setFrame(Rect(left + imageSize.width, content.minY(), titleWidth, content.height()).inset(m_titleEdgeInsets));
+    // The title keeps its measured width while it fits beside the image (less its own insets).
+    Size title = titleSize();
+    title.width = std::min(title.width,
+        std::max(0.0, content.width() - imageSize.width - m_titleEdgeInsets.left - m_titleEdgeInsets.right));
+    title.height = std::min(title.height, content.height());
+    double left = content.minX() + (content.width() - imageSize.width - title.width) / 2;
+    // Image and title sit side by side in the middle; their insets move them, half the difference
+    // of each pair of sides, without changing their size.
+    auto shifted = [](Rect frame, EdgeInsets insets) {
+        return Rect(frame.minX() + (insets.left - insets.right) / 2, frame.minY() + (insets.top - insets.bottom) / 2,
+            frame.width(), frame.height());
+    };
+    m_imageView->setFrame(shifted(Rect(left, content.midY() - imageSize.height / 2, imageSize.width, imageSize.height), m_imageEdgeInsets));
+    m_titleLabel->setFrame(shifted(Rect(left + imageSize.width, content.midY() - title.height / 2, title.width, title.height), m_titleEdgeInsets));
 }
 
 void Button::draw(Painter& painter)

@@ -40,7 +40,11 @@ public:
     const std::shared_ptr<ImageView>& imageView() const { return m_imageView; }
     // The title's font (the title label's).
     const Font& font() const { return m_titleLabel->font(); }
-    void setFont(Font font) { m_titleLabel->setFont(std::move(font)); }
+    void setFont(Font font)
+    {
+        m_titleLabel->setFont(std::move(font));
+        setNeedsLayout();
+    }
 
     EdgeInsets contentEdgeInsets() const { return m_contentEdgeInsets; }
     void setContentEdgeInsets(EdgeInsets insets);
@@ -53,7 +57,11 @@ public:
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
 
-    // Image on the left, title to its right, both centred in the content rectangle.
+    // The image's size and the title's measured one-line size side by side, with the content
+    // insets around them.
+    Size sizeThatFits(Size size) const override;
+    // Image on the left, title to its right, each at its own size (the title cut to the width
+    // left beside the image), both centred in the content rectangle.
     void layoutSubviews() override;
     // The current state's background image over the bounds (its title and image are subviews).
     void draw(Painter& painter) override;
@@ -62,6 +70,7 @@ private:
     template<typename T>
     static const T* lookUp(const std::map<unsigned, T>& values, unsigned state);
     void updateContent();
+    Size titleSize() const;
 
     std::map<unsigned, std::string> m_titles;
     std::map<unsigned, Color> m_titleColors;

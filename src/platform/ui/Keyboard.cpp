@@ -2,7 +2,12 @@
 
 #include "platform/base/ProcessContext.h"
 
+#include "platform/gfx/Painter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <string_view>
 
 namespace ui {
 
@@ -105,6 +110,65 @@ void Keyboard::postWillHide()
 {
     state().visible = false;
     post(KeyboardWillHideNotification, shownFrame(), hiddenFrame());
+}
+
+Rect Keyboard::frameIn(const Window& window)
+{
+    auto responder = Application::shared().firstResponder();
+    if (!isVisible() || !responder || !responder->isDescendantOf(&window))
+        return {};
+    Rect shown = shownFrame();
+    Rect frame = window.frame();
+    return { shown.minX() - frame.minX(), shown.minY() - frame.minY(), shown.width(), shown.height() };
+}
+
+std::vector<Keyboard::Key> Keyboard::keys(double width)
+{
+    // The phone's portrait letter keys: 26 points wide 6 apart, rows 39 high 15 apart, on a
+    // keyboard 320 points wide; wider keyboards stretch the keys.
+    const double scale = width / 320;
+    const double keyWidth = 26 * scale;
+    const double gap = 6 * scale;
+    const double keyHeight = 39;
+    const double rowTop[] = { 12, 66, 120, 174 };
+    std::vector<Key> keys;
+    auto row = [&](std::string_view letters, double top) {
+        const size_t count = letters.size();
+        double x = (width - double(count) * keyWidth - double(count - 1) * gap) / 2;
+        for (char letter : letters) {
+            keys.push_back({ { x, top, keyWidth, keyHeight }, std::string(1, letter) });
+            x += keyWidth + gap;
+        }
+    };
+    row("QWERTYUIOP", rowTop[0]);
+    row("ASDFGHJKL", rowTop[1]);
+    row("ZXCVBNM", rowTop[2]);
+    const double side = 36 * scale;
+    keys.push_back({ { 3 * scale, rowTop[2], side, keyHeight }, "\u21E7", true });
+    keys.push_back({ { width - 3 * scale - side, rowTop[2], side, keyHeight }, "\u232B", true });
+    keys.push_back({ { 3 * scale, rowTop[3], 2 * side + gap, keyHeight }, "123", true });
+    const double returnWidth = 74 * scale;
+    const double spaceLeft = 3 * scale + 2 * side + 2 * gap;
+    const double returnLeft = width - 3 * scale - returnWidth;
+    keys.push_back({ { spaceLeft, rowTop[3], returnLeft - gap - spaceLeft, keyHeight }, "空格" });
+    keys.push_back({ { returnLeft, rowTop[3], returnWidth, keyHeight }, "换行", true });
+    return keys;
+}
+
+void Keyboard::draw(Painter& painter, Rect frame)
+{
+    painter.fillRect(frame, Color::fromRGB255(209, 213, 219));
+    for (const Key& key : keys(frame.width())) {
+        Rect box { frame.minX() + key.frame.minX(), frame.minY() + key.frame.minY(), key.frame.width(), key.frame.height() };
+        // A key stands on a darker edge a point below it.
+        painter.fillRect({ box.minX(), box.minY() + 1, box.width(), box.height() }, Color::fromRGB255(136, 138, 142), 5);
+        painter.fillRect(box, key.function ? Color::fromRGB255(172, 179, 188) : Color::whiteColor(), 5);
+        const bool letter = key.label.size() == 1;
+        Font font = Font::systemFont(letter ? 20 : 15);
+        double lineHeight = font.lineHeight();
+        painter.drawText(key.label, font, Color::blackColor(),
+            { box.minX(), box.midY() - lineHeight / 2, box.width(), lineHeight }, { .alignment = TextAlignment::Center, .numberOfLines = 1 });
+    }
 }
 
 }

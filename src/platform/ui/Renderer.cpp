@@ -3,6 +3,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -53,12 +54,23 @@ void drawTree(View& view, Painter& painter)
     painter.restore();
 }
 
+// A window's tree, then the keyboard over it while it is up for a text input in that window.
+void drawWindowOrTree(View& view, Painter& painter)
+{
+    drawTree(view, painter);
+    if (auto* window = dynamic_cast<Window*>(&view)) {
+        Rect keyboard = Keyboard::frameIn(*window);
+        if (!keyboard.isEmpty())
+            Keyboard::draw(painter, keyboard);
+    }
+}
+
 }
 
 void Renderer::render(View& view, Painter& painter)
 {
     view.layoutIfNeeded();
-    drawTree(view, painter);
+    drawWindowOrTree(view, painter);
 }
 
 std::shared_ptr<Image> Renderer::snapshot(View& view, double scale)
@@ -80,7 +92,7 @@ std::shared_ptr<Image> Renderer::snapshot(View& view, double scale)
     cairo_translate(cr, -bounds.minX(), -bounds.minY());
     {
         Painter painter(cr);
-        drawTree(view, painter);
+        drawWindowOrTree(view, painter);
     }
     cairo_destroy(cr);
     auto image = ImageSurface::toImage(surface, bounds.size, scale);

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -104,6 +105,13 @@ void Window::setWindowLevel(double level)
 {
     m_windowLevel = level;
     Application::shared().sortWindows();
+}
+
+std::shared_ptr<View> Window::hitTest(Point point)
+{
+    if (Keyboard::frameIn(*this).containsPoint(point) && !isHidden() && isUserInteractionEnabled())
+        return shared_from_this();
+    return View::hitTest(point);
 }
 
 }

@@ -33,6 +33,9 @@ public:
     // does the root when the window is shown or hidden. In landscape the root view is turned a
     // quarter about the window's centre, its bounds as wide as the window is high.
     const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
+
+    // The keyboard, while it is up over the window, takes the touches that land on it.
+    std::shared_ptr<View> hitTest(Point point) override;
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Slider.h"
@@ -215,6 +216,84 @@ TEST_F(ControlFixture, ButtonShowsTheValuesOfItsStateOrElseOfNormal)
     // The title and image views are the button's own and take no touches.
     EXPECT_EQ(button->titleLabel()->superview(), button);
     EXPECT_EQ(button->hitTest({ 50, 20 }), button);
+}
+
+TEST_F(ControlFixture, AButtonMeasuresItsTitleAndImage)
+{
+    // The title "提问" in the system font 15 is 30 x 18; the image 16 x 14.
+    auto icon = std::make_shared<Image>(Size { 16, 14 });
+    struct Case {
+        const char* name;
+        bool title;
+        bool image;
+        EdgeInsets content;
+        EdgeInsets imageInsets;
+        EdgeInsets titleInsets;
+        Size fits;
+        Rect imageFrame;
+        Rect titleFrame;
+    };
+    const Case cases[] = {
+        { "title", true, false, {}, {}, {}, { 30, 18 }, { 35, 20, 0, 0 }, { 35, 11, 30, 18 } },
+        { "image", false, true, {}, {}, {}, { 16, 14 }, { 42, 13, 16, 14 }, { 58, 20, 0, 0 } },
+        { "both", true, true, {}, {}, {}, { 46, 18 }, { 27, 13, 16, 14 }, { 43, 11, 30, 18 } },
+        { "content insets", true, true, { 2, 4, 6, 8 }, {}, {}, { 58, 26 }, { 25, 11, 16, 14 }, { 41, 9, 30, 18 } },
+        // A gap made by the insets moves each half the inset and shrinks neither.
+        { "spaced", true, true, {}, { 0, 0, 0, 10 }, { 0, 10, 0, 0 }, { 46, 18 }, { 22, 13, 16, 14 }, { 48, 11, 30, 18 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = std::make_shared<Button>(Rect(0, 0, 100, 40));
+        if (c.title)
+            button->setTitle("提问");
+        if (c.image)
+            button->setImage(icon);
+        button->setContentEdgeInsets(c.content);
+        button->setImageEdgeInsets(c.imageInsets);
+        button->setTitleEdgeInsets(c.titleInsets);
+        EXPECT_EQ(button->sizeThatFits({}), c.fits);
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame(), c.imageFrame);
+        EXPECT_EQ(button->titleLabel()->frame(), c.titleFrame);
+    }
+
+    // A title longer than the room beside the image is cut to it.
+    auto narrow = std::make_shared<Button>(Rect(0, 0, 40, 20));
+    narrow->setImage(icon);
+    narrow->setTitle("很长的按钮标题");
+    narrow->layoutIfNeeded();
+    EXPECT_EQ(narrow->titleLabel()->frame().width(), 24);
+}
+
+TEST_F(ControlFixture, TheKeyboardIsDrawnOverTheWindowAndTakesTheTouchesOnIt)
+{
+    // A window of the screen's size with a button along its bottom and a field at its top.
+    window->setFrame(Screen::main().bounds());
+    window->setBackgroundColor(Color::redColor());
+    const double bottom = window->bounds().maxY();
+    auto button = std::make_shared<Button>(Rect(0, bottom - 40, window->bounds().width(), 40));
+    auto field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+    window->addSubview(button);
+    window->addSubview(field);
+    auto below = [&] { return Renderer::snapshot(*window)->pixelAt(1, int(bottom) - 5); };
+    EXPECT_EQ(below().r, 255);
+    EXPECT_EQ(window->hitTest({ 100, bottom - 20 }), button);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::frameIn(*window), Rect(0, bottom - Keyboard::height(), window->bounds().width(), Keyboard::height()));
+    EXPECT_EQ(below().r, 209); // the keyboard's grey
+    EXPECT_EQ(below().b, 219);
+    EXPECT_EQ(window->hitTest({ 100, bottom - 20 }), window);
+    EXPECT_EQ(window->hitTest({ 20, 20 }), field);
+    // The keys lie within the keyboard, the space bar on the bottom row.
+    auto keys = Keyboard::keys(320);
+    for (const auto& key : keys)
+        EXPECT_TRUE(Rect(0, 0, 320, Keyboard::defaultHeight).containsRect(key.frame)) << key.label;
+
+    field->resignFirstResponder();
+    EXPECT_TRUE(Keyboard::frameIn(*window).isEmpty());
+    EXPECT_EQ(below().r, 255);
+    EXPECT_EQ(window->hitTest({ 100, bottom - 20 }), button);
 }
 
 TEST_F(ControlFixture, TextFieldAsksItsDelegateAndBringsUpTheKeyboard)
