@@ -145,7 +145,7 @@ std::vector<Keyboard::Key> Keyboard::keys(double width)
     row("ZXCVBNM", rowTop[2]);
     const double side = 36 * scale;
     keys.push_back({ { 3 * scale, rowTop[2], side, keyHeight }, "\u21E7", true });
-    keys.push_back({ { width - 3 * scale - side, rowTop[2], side, keyHeight }, "\u232B", true });
+    keys.push_back({ { width - 3 * scale - side, rowTop[2], side, keyHeight }, "删除", true });
     keys.push_back({ { 3 * scale, rowTop[3], 2 * side + gap, keyHeight }, "123", true });
     const double returnWidth = 74 * scale;
     const double spaceLeft = 3 * scale + 2 * side + 2 * gap;
