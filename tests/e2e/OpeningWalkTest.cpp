@@ -16,7 +16,7 @@ TEST_F(OpeningWalk, EachItemKindOpensItsScreenAndEveryScreenIsDrawn)
         for (const auto& found : run.steps)
             if (found.name == name)
                 return found;
-        return Walk::Step { .name = name, .shown = "(no step)" };
+        return Walk::Step { .name = name, .shown = "(no step)", .facts = {} };
     };
     // Each kind of row opens its kind of screen.
     const struct {
