@@ -16,7 +16,10 @@ TEST_F(OpeningWalk, EachItemKindOpensItsScreenAndEveryScreenIsDrawn)
         for (const auto& found : run.steps)
             if (found.name == name)
                 return found;
-        return Walk::Step { .name = name, .shown = "(no step)", .facts = {} };
+        Walk::Step missing;
+        missing.name = name;
+        missing.shown = "(no step)";
+        return missing;
     };
     // Each kind of row opens its kind of screen.
     const struct {
