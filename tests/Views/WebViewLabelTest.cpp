@@ -63,7 +63,8 @@ TEST(WebViewLabel, DrawsItsParagraphInLinesOfItsLineHeightIndentedAndGreyOnNothi
     for (double size : { 17.0, 20.0, 23.0, 14.0 }) {
         double one = heightOf(size, "岱川");
         EXPECT_EQ(heightOf(size, "岱川<br>日报"), one + WebViewLabel::lineHeightFor(size)) << size;
-        EXPECT_EQ(heightOf(size, "岱川<br>日报<br>读者"), one + 2 * WebViewLabel::lineHeightFor(size)) << size;
+        // Two breaks leave an empty line between.
+        EXPECT_EQ(heightOf(size, "岱川<br><br>读者"), one + 2 * WebViewLabel::lineHeightFor(size)) << size;
     }
 
     // Only the body's rule of the style sheet applies: the paragraph starts after the body's

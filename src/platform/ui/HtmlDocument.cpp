@@ -11,6 +11,7 @@
 
 #include <litehtml/litehtml.h>
 // After litehtml.h: the element headers do not include what they use.
+#include <litehtml/el_break.h>
 #include <litehtml/el_style.h>
 
 #include <cairo.h>
@@ -245,6 +246,44 @@ public:
 
 private:
     litehtml::elements_vector m_texts;
+};
+
+// A line break. The engine lays breaks out as empty blocks, which end the line before them; a
+// break that ends an empty line (one after another break, or after no text of its block's line)
+// keeps that line, one line high, as browsers do.
+class LineBreakElement final : public litehtml::el_break {
+public:
+    using el_break::el_break;
+
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        int width = el_break::render(x, y, max_width, second_pass);
+        if (endsEmptyLine())
+            m_pos.height = line_height();
+        return width;
+    }
+
+private:
+    bool endsEmptyLine() const
+    {
+        auto parent = this->parent();
+        if (!parent)
+            return false;
+        litehtml::element::ptr before;
+        for (size_t i = 0; i < parent->get_children_count(); ++i) {
+            auto child = parent->get_child(int(i));
+            if (child.get() == this)
+                break;
+            if (!child->is_white_space() && child->get_display() != litehtml::display_none)
+                before = child;
+        }
+        if (!before || before->is_break())
+            return true;
+        // After a block, the line the break ends holds nothing either.
+        auto display = before->get_display();
+        return display != litehtml::display_inline && display != litehtml::display_inline_text
+            && display != litehtml::display_inline_block && display != litehtml::display_inline_table;
+    }
 };
 
 Color colorOf(const litehtml::web_color& color)
@@ -615,6 +654,8 @@ public:
     {
         if (tag_name && litehtml::t_strcasecmp(tag_name, "style") == 0)
             return std::make_shared<StyleElement>(doc);
+        if (tag_name && litehtml::t_strcasecmp(tag_name, "br") == 0)
+            return std::make_shared<LineBreakElement>(doc);
         return nullptr;
     }
 
