@@ -21,7 +21,8 @@ class Painter;
 // resolved against the page's; when one arrives the page must be laid out again, which the
 // picture handler is told (on the main run loop, never inside a call of this class). Style sheets
 // are read as browsers read them: a declaration block that is left open swallows what follows it
-// up to its end, so only its own declarations apply. No script runs. Main thread only.
+// up to its end, so only its own declarations apply. Lines break at spaces and around Chinese
+// characters, never before closing punctuation. No script runs. Main thread only.
 class HtmlDocument {
 public:
     HtmlDocument(std::string_view html, std::string url);
