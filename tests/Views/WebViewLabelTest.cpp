@@ -1,5 +1,7 @@
 #include "Views/WebViewLabel.h"
 
+#include "platform/gfx/Image.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "support/TestProcess.h"
 
@@ -46,6 +48,49 @@ TEST(WebViewLabel, IsAClearStillLabelThatLoadsItsPageAndKeepsItsSize)
     EXPECT_FALSE(label->scrollView()->bounces());
     EXPECT_EQ(label->request().url, "about:blank");
     EXPECT_EQ(label->frame(), (ui::Rect { 0, 0, 300, 80 }));
+}
+
+TEST(WebViewLabel, DrawsItsParagraphInLinesOfItsLineHeightIndentedAndGreyOnNothing)
+{
+    testsupport::TestProcess process;
+    auto label = std::make_shared<WebViewLabel>(ui::Rect { 0, 0, 300, 200 });
+    auto heightOf = [&](double size, const std::string& html) {
+        label->setFusingfont(size);
+        label->showParagraph(html);
+        process.runUntilIdle();
+        return std::stod(label->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"));
+    };
+    for (double size : { 17.0, 20.0, 23.0, 14.0 }) {
+        double one = heightOf(size, "岱川");
+        EXPECT_EQ(heightOf(size, "岱川<br>日报"), one + WebViewLabel::lineHeightFor(size)) << size;
+        // Two breaks leave an empty line between.
+        EXPECT_EQ(heightOf(size, "岱川<br><br>读者"), one + 2 * WebViewLabel::lineHeightFor(size)) << size;
+    }
+
+    // Only the body's rule of the style sheet applies: the paragraph starts after the body's
+    // 15 pt margin and its 2em indent, not the 35 pt the rules after it would add, in #4D4D4D.
+    label->setFusingfont(17);
+    label->addCssStyle("color:red;");
+    label->showParagraph("<p>岱川日报</p>");
+    process.runUntilIdle();
+    auto picture = ui::Renderer::snapshot(*label);
+    int left = picture->pixelWidth();
+    ui::Rgba darkest { 255, 255, 255, 255 };
+    for (int y = 0; y < picture->pixelHeight(); ++y) {
+        for (int x = 0; x < picture->pixelWidth(); ++x) {
+            ui::Rgba p = picture->pixelAt(x, y);
+            if (p.a == 255 && p.r < 128)
+                left = std::min(left, x);
+            if (p.a == 255 && p.r + p.g + p.b < darkest.r + darkest.g + darkest.b)
+                darkest = p;
+        }
+    }
+    EXPECT_GE(left, 15 + 34);
+    EXPECT_LE(left, 15 + 34 + 3);
+    EXPECT_NEAR(darkest.r, 0x4D, 3);
+    EXPECT_NEAR(darkest.g, 0x4D, 3);
+    EXPECT_NEAR(darkest.b, 0x4D, 3);
+    EXPECT_EQ(picture->pixelAt(2, 2).a, 0);
 }
 
 }

@@ -2,10 +2,19 @@
 
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace ui {
 
@@ -140,6 +149,82 @@ bool isHttp(const WebRequest& request)
 
 }
 
+// The page drawn at its own size inside the scroll view. It takes a touch that begins on a link
+// and opens the link when the finger lifts on the same link without having moved away; the
+// scroll view's pan, once it recognises a drag, cancels the touch.
+class WebView::DocumentView final : public View {
+public:
+    HtmlDocument* document() const { return m_page.get(); }
+    void setDocument(std::unique_ptr<HtmlDocument> document)
+    {
+        m_page = std::move(document);
+        m_link.reset();
+        setNeedsDisplay();
+    }
+
+    void draw(Painter& painter) override
+    {
+        auto web = webView();
+        if (web && web->isOpaque())
+            painter.fillRect(bounds(), Color::whiteColor());
+        if (!m_page)
+            return;
+        double x1 = 0;
+        double y1 = 0;
+        double x2 = 0;
+        double y2 = 0;
+        cairo_clip_extents(painter.cairo(), &x1, &y1, &x2, &y2);
+        m_page->draw(painter, Rect(x1, y1, x2 - x1, y2 - y1).intersection(bounds()));
+    }
+
+    bool touchesBegan(const std::vector<const Touch*>& touches) override
+    {
+        if (touches.size() != 1 || !m_page)
+            return false;
+        Point point = touches.front()->locationInView(this);
+        m_link = m_page->linkAt(point);
+        m_touchStart = point;
+        return m_link.has_value();
+    }
+
+    void touchesMoved(const std::vector<const Touch*>& touches) override
+    {
+        if (m_link && !touches.empty() && movedAway(touches.front()->locationInView(this)))
+            m_link.reset();
+    }
+
+    void touchesEnded(const std::vector<const Touch*>& touches) override
+    {
+        auto link = std::exchange(m_link, std::nullopt);
+        if (!link || touches.empty() || !m_page)
+            return;
+        Point point = touches.front()->locationInView(this);
+        auto lifted = m_page->linkAt(point);
+        if (movedAway(point) || !lifted || lifted->anchor != link->anchor)
+            return;
+        if (auto web = webView())
+            web->openLink(link->href);
+    }
+
+    void touchesCancelled(const std::vector<const Touch*>&) override { m_link.reset(); }
+
+private:
+    bool movedAway(Point point) const
+    {
+        return std::hypot(point.x - m_touchStart.x, point.y - m_touchStart.y) > TapGestureRecognizer::allowableMovement;
+    }
+
+    std::shared_ptr<WebView> webView() const
+    {
+        auto scrollView = superview();
+        return std::dynamic_pointer_cast<WebView>(scrollView ? scrollView->superview() : nullptr);
+    }
+
+    std::unique_ptr<HtmlDocument> m_page;
+    std::optional<HtmlDocument::Link> m_link; // the link the finger went down on
+    Point m_touchStart;
+};
+
 WebView::WebView()
 {
     setUp();
@@ -161,6 +246,9 @@ void WebView::setUp()
     m_scrollView = std::make_shared<ScrollView>(Rect({}, bounds().size));
     m_scrollView->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     addSubview(m_scrollView);
+    m_documentView = std::make_shared<DocumentView>();
+    m_documentView->setOpaque(false);
+    m_scrollView->addSubview(m_documentView);
 }
 
 std::string WebView::systemUserAgent()
@@ -296,6 +384,15 @@ void WebView::commit(const Entry& entry, std::string html, std::optional<size_t>
     m_document.request = entry.request;
     m_document.title = documentTitle(html);
     m_document.html = std::move(html);
+    auto page = std::make_unique<HtmlDocument>(m_document.html, m_document.request.url);
+    std::weak_ptr<View> weak = weak_from_this();
+    page->setPictureHandler([weak] {
+        if (auto view = std::static_pointer_cast<WebView>(weak.lock()))
+            view->layoutDocument();
+    });
+    m_documentView->setDocument(std::move(page));
+    layoutDocument();
+    m_scrollView->setContentOffset(m_scrollView->minimumContentOffset());
     if (historyIndex && *historyIndex < m_history.size()) {
         m_index = *historyIndex;
     } else {
@@ -321,6 +418,27 @@ void WebView::fail(int code, std::string message)
         delegate->webView_didFailLoadWithError(*this, { code, std::move(message) });
 }
 
+void WebView::layoutSubviews()
+{
+    View::layoutSubviews();
+    if (m_scrollView->bounds().size != m_laidOutSize)
+        layoutDocument();
+}
+
+void WebView::layoutDocument()
+{
+    const Size size = m_scrollView->bounds().size;
+    m_laidOutSize = size;
+    HtmlDocument* page = m_documentView->document();
+    if (page && size.width > 0)
+        page->layout(size.width, size.height);
+    const bool laidOut = page && size.width > 0;
+    Size content { std::max(size.width, laidOut ? page->width() : 0), std::max(size.height, laidOut ? page->height() : 0) };
+    m_documentView->setFrame({ {}, content });
+    m_scrollView->setContentSize(content);
+    m_documentView->setNeedsDisplay();
+}
+
 std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) const
 {
     std::string expression = base::Text::trim(script);
@@ -330,6 +448,11 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view scr
         return m_document.title;
     if (expression == "navigator.userAgent")
         return userAgent();
+    if (expression == "document.body.scrollHeight" || expression == "document.body.offsetHeight"
+        || expression == "document.documentElement.scrollHeight") {
+        HtmlDocument* page = m_documentView->document();
+        return page ? std::to_string(std::lround(page->height())) : std::string();
+    }
     return {};
 }
 

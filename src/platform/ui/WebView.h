@@ -26,9 +26,13 @@ enum DataDetectorType : unsigned {
     DataDetectorTypeAll = 0xf,
 };
 
-// A web page in a view. Headless: it fetches the page over the platform transport
-// (net::HttpTransport::shared()) with its user agent and keeps the document's text; it runs no
-// script and draws nothing.
+// A web page in a view. It fetches the page over the platform transport
+// (net::HttpTransport::shared()) with its user agent, lays it out at the view's width with the
+// HTML and CSS engine (HtmlDocument) and draws it in a content view inside its scroll view, whose
+// content size is the page's (at least the view's height); it runs no script. The page is laid out
+// again when the width changes and when one of its pictures arrives. A tap on a link of the page
+// (down and up on the same link, without moving) goes through openLink. The page is drawn over
+// white unless the view is not opaque.
 //
 // Every load asks the delegate first (synchronously); a load it allows is reported later on the
 // main run loop: started, then finished or failed. A newer load interrupts one in progress,
@@ -56,8 +60,11 @@ public:
     // The page shown now (empty before the first page has loaded).
     const WebRequest& request() const { return m_document.request; }
 
-    // Answers the expressions the app asks: "document.title" (the text of the page's <title>) and
-    // "navigator.userAgent"; anything else gives the empty text, as a failed script does.
+    // Answers the expressions the app asks: "document.title" (the text of the page's <title>),
+    // "navigator.userAgent", and the laid-out page's height in whole points for
+    // "document.body.scrollHeight", "document.body.offsetHeight" and
+    // "document.documentElement.scrollHeight" (empty before a page has loaded); anything else gives
+    // the empty text, as a failed script does.
     std::string stringByEvaluatingJavaScriptFromString(std::string_view script) const;
 
     // A tap on a link of the page: the address as written in the page, resolved against the
@@ -76,7 +83,12 @@ public:
 
     static constexpr int unsupportedUrlError = -1002;
 
+    // Lays the page out again when the view's size has changed.
+    void layoutSubviews() override;
+
 private:
+    class DocumentView;
+
     struct Entry {
         WebRequest request;
         std::optional<std::string> html; // for a page loaded from a string
@@ -91,12 +103,16 @@ private:
     void start(Entry entry, WebViewNavigationType type, std::optional<size_t> historyIndex);
     void commit(const Entry& entry, std::string html, std::optional<size_t> historyIndex);
     void fail(int code, std::string message);
+    // Lays the page out at the scroll view's size and sizes the content to it.
+    void layoutDocument();
     void cancelLoad();
     template<typename F>
     void post(F&& fn);
 
     std::weak_ptr<WebViewDelegate> m_delegate;
     std::shared_ptr<ScrollView> m_scrollView;
+    std::shared_ptr<DocumentView> m_documentView; // in the scroll view, as large as its content
+    Size m_laidOutSize; // the scroll view's size the page was last laid out at
     Document m_document;
     std::vector<Entry> m_history;
     size_t m_index { 0 }; // of the page shown in m_history

@@ -1,10 +1,14 @@
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Image.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
+#include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +208,7 @@ TEST_F(FakeWebViewFixture, LoadsAnHtmlStringUnderItsBaseAddressWithoutTheNetwork
     web->goBack();
     process.runUntilIdle();
     EXPECT_FALSE(web->canGoBack());
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), ""); // no script engine
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.cookie"), ""); // no script engine
 }
 
 TEST_F(FakeWebViewFixture, KeepsItsPageSettingsAndScrollView)
@@ -220,6 +224,152 @@ TEST_F(FakeWebViewFixture, KeepsItsPageSettingsAndScrollView)
     EXPECT_EQ(web->scrollView()->frame(), Rect(0, 0, 320, 504));
     web->scrollView()->setBounces(false);
     EXPECT_FALSE(web->scrollView()->bounces());
+}
+
+namespace {
+
+// A web view filling a phone's window, on the fake transport.
+struct WebPageFixture : FakeWebViewFixture {
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+
+    WebPageFixture()
+    {
+        web->setFrame({ 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+        window->addSubview(web);
+    }
+
+    // The rows of the window's picture between `top` and `bottom` that hold text: pixels darker
+    // than grey.
+    std::vector<int> inkRows(const Image& picture, int top, int bottom) const
+    {
+        std::vector<int> rows;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.pixelHeight()); ++y) {
+            for (int x = 0; x < picture.pixelWidth(); ++x) {
+                Rgba p = picture.pixelAt(x, y);
+                if (p.r < 100 && p.g < 100 && p.b < 100) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+};
+
+}
+
+TEST_F(WebPageFixture, LaysOutThePageAtItsWidthDrawsItAndScrollsIt)
+{
+    web->loadHTMLString("<html><head><title>版面</title></head><body>"
+                        "<h1>岱川日报 Heading</h1>"
+                        "<p>第一段文字，写给读者。</p>"
+                        "<ul><li>一条</li><li>两条</li></ul>"
+                        "<table border='1'><tr><th>栏目</th><td>要闻</td></tr></table>"
+                        "<div><img src='../pics/red.png' width='100' style='display:block'></div>"
+                        "<p><a href='more.html'>更多</a></p>"
+                        "<div style='height:700px'></div>"
+                        "</body></html>",
+        "http://news.example.test/zt/index.html");
+    process.runUntilIdle();
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.last().url, "http://news.example.test/pics/red.png");
+
+    // The page is taller than the view: the content is its height, which the script reports.
+    auto& scroll = *web->scrollView();
+    const double height = scroll.contentSize().height;
+    EXPECT_GT(height, 900);
+    EXPECT_EQ(scroll.contentSize().width, 320);
+    for (const char* script : { "document.body.scrollHeight", "document.body.offsetHeight", "document.documentElement.scrollHeight" })
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(script), std::to_string(std::lround(height))) << script;
+
+    // The heading is drawn at the top; scrolling moves it up with the content.
+    auto picture = Renderer::snapshot(*window);
+    auto heading = inkRows(*picture, 0, 70);
+    ASSERT_FALSE(heading.empty());
+    EXPECT_GT(heading.size(), 15u);
+    scroll.setContentOffset({ 0, 10 });
+    auto scrolled = inkRows(*Renderer::snapshot(*window), 0, 70);
+    ASSERT_FALSE(scrolled.empty());
+    EXPECT_EQ(scrolled.front(), heading.front() - 10);
+    scroll.setContentOffset({ 0, 0 });
+
+    // The picture (40 × 20, shown 100 wide, as a block) arrives: the page is laid out again, 50 pt
+    // taller, and shows it.
+    fake.respond(200, Image::filled(Color::redColor(), { 40, 20 })->pngData());
+    process.runUntilIdle();
+    EXPECT_EQ(scroll.contentSize().height, height + 50);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"), std::to_string(std::lround(height + 50)));
+    picture = Renderer::snapshot(*window);
+    int red = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y) {
+        for (int x = 0; x < picture->pixelWidth(); ++x) {
+            Rgba p = picture->pixelAt(x, y);
+            red += p.r > 240 && p.g < 20 && p.b < 20;
+        }
+    }
+    EXPECT_NEAR(red, 100 * 50, 300);
+
+    // A narrower view lays the page out again at its width.
+    web->setFrame({ 0, 0, 160, 568 });
+    web->layoutIfNeeded();
+    EXPECT_EQ(scroll.contentSize().width, 160);
+    EXPECT_GT(scroll.contentSize().height, height + 50);
+}
+
+TEST_F(WebPageFixture, ATapOnALinkAsksTheDelegateWithItsAddressAndATapBesideItDoesNot)
+{
+    // The link's words are the paragraph's first, 16 pt characters on the line from y 24 to 43
+    // (the body's 8 pt margin and the paragraph's 16 pt one).
+    web->loadHTMLString("<p><a href='../more.html?id=5'>更多新闻</a> 以及其他</p><p>没有链接的一段</p>",
+        "http://news.example.test/zt/index.html");
+    process.runUntilIdle();
+    recorder->asked.clear();
+    recorder->refuse = [](const WebRequest&) { return true; };
+    testsupport::TouchDriver touch { window };
+
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+        bool asks;
+    };
+    const Case cases[] = {
+        { "a tap on the link", [&] { touch.tap({ 30, 33 }); }, true },
+        { "a tap beside the link on its line", [&] { touch.tap({ 200, 33 }); }, false },
+        { "a tap on the next paragraph", [&] { touch.tap({ 30, 70 }); }, false },
+        { "a drag that begins on the link", [&] { touch.pan({ 30, 33 }, { 30, 120 }); }, false },
+    };
+    for (const Case& c : cases) {
+        recorder->asked.clear();
+        c.gesture();
+        process.advance(1);
+        ASSERT_EQ(recorder->asked.size(), c.asks ? 1u : 0u) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(recorder->asked.back().url, "http://news.example.test/more.html?id=5") << c.name;
+            EXPECT_EQ(recorder->types.back(), WebViewNavigationType::LinkClicked) << c.name;
+        }
+    }
+    EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(WebPageFixture, BreaksChineseLinesBetweenCharactersButNeverBeforeAFullStop)
+{
+    // Twenty 16 pt characters fill the 320 pt line: the full stop after them takes the last one
+    // down with it, so the second line is two characters wide.
+    web->loadHTMLString("<body style='margin:0'>从街头报亭到手机屏幕岱川日报陪伴这座城市。</body>", "");
+    process.runUntilIdle();
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"), "38");
+    auto picture = Renderer::snapshot(*window);
+    int right = -1;
+    for (int y = 19; y < 38; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Rgba p = picture->pixelAt(x, y);
+            if (p.r < 100 && p.g < 100 && p.b < 100)
+                right = std::max(right, x);
+        }
+    }
+    EXPECT_GT(right, 16);
+    EXPECT_LT(right, 32);
 }
 
 TEST(WebRequest, ReadsSchemeAndHostAndResolvesLinks)
