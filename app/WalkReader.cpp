@@ -119,9 +119,14 @@ void WalkReader::tap(const ui::View& view) const
 
 bool WalkReader::reaches(const ui::View& view) const
 {
+    return reaches(view, view.convertPointTo(view.bounds().center(), nullptr));
+}
+
+bool WalkReader::reaches(const ui::View& view, ui::Point at) const
+{
     if (!m_app || !m_app->window)
         return false;
-    auto hit = m_app->window->hitTest(view.convertPointTo(view.bounds().center(), nullptr));
+    auto hit = m_app->window->hitTest(at);
     return hit && (hit.get() == &view || hit->isDescendantOf(&view));
 }
 

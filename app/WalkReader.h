@@ -57,6 +57,8 @@ public:
     // Whether a finger on the middle of the view reaches it: the window's hit test there finds it or
     // a view inside it (not one over it, and not a hidden one).
     bool reaches(const ui::View& view) const;
+    // Whether a finger on a point of the window reaches the view, as above.
+    bool reaches(const ui::View& view, ui::Point at) const;
     // One finger down at `from`, moved to `to` in `frames` frames (1/60 s of real time apart,
     // the main loop running between them), held still for a frame and lifted.
     void slide(ui::Point from, ui::Point to, int frames = 8) const;

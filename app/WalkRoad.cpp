@@ -50,6 +50,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/AttributedString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -93,6 +94,35 @@ bool scrollToMiddle(const WalkReader& r, ui::ScrollView& scroll, const ui::View&
 {
     const ui::Rect rect = scroll.convertRectFrom(view.bounds(), &view);
     return r.scrollTo(scroll, { scroll.contentOffset().x, rect.midY() - scroll.bounds().height() / 2 });
+}
+
+// The characters of the text view's attributed text that carry the link to `address`: the first
+// such run with its neighbours that carry it too; none when no character does.
+std::optional<ui::TextRange> linkRun(const ui::TextView& view, const std::string& address)
+{
+    if (!view.attributedText())
+        return std::nullopt;
+    std::optional<ui::TextRange> found;
+    for (const auto& run : view.attributedText()->runs()) {
+        const bool carries = run.attributes.link == address;
+        if (carries && !found)
+            found = run.range;
+        else if (carries)
+            found->length = run.range.location + run.range.length - found->location;
+        else if (found)
+            break;
+    }
+    return found;
+}
+
+// The nearest scroll view that holds the view, or null.
+std::shared_ptr<ui::ScrollView> enclosingScrollView(const ui::View& view)
+{
+    for (auto above = view.superview(); above; above = above->superview()) {
+        if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(above))
+            return scroll;
+    }
+    return nullptr;
 }
 
 // The middle of the longest stretch of the vertical centre line of `view` where a tap reaches it
@@ -651,19 +681,28 @@ Result linkedWebPage(WalkReader& r, Step& step)
         step.shown = "no article with a link";
         return screen && screen->ndUnit() ? Result::Failed : Result::WentOn;
     }
-    // The text view hands a tapped link to the article, which opens the in-app web page. Text
-    // views do not find the character under a tap yet: the link is handed over as the text view
-    // will do once they do.
-    auto text = findView<DetailTextView>(screen->view(), [](DetailTextView&) { return true; });
-    if (!text) {
-        step.shown = "no text view";
+    // The link's characters in the article's text, scrolled by finger into the middle of the
+    // article and tapped on the middle of its first character: the text view asks the article,
+    // which opens the in-app web page.
+    std::optional<ui::TextRange> link;
+    auto text = findView<DetailTextView>(screen->view(), [&](DetailTextView& view) { return bool(link = linkRun(view, address->second)); });
+    auto scroll = text ? enclosingScrollView(*text) : nullptr;
+    if (!text || !scroll) {
+        step.shown = "no text view with the link " + address->second;
         return Result::Failed;
     }
-    screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
+    const ui::Rect first = text->rectForCharacterAtIndex(link->location);
+    r.scrollTo(*scroll, { scroll->contentOffset().x, scroll->convertRectFrom(first, text.get()).midY() - scroll->bounds().height() / 2 });
+    const ui::Point at = text->convertPointTo(first.center(), nullptr);
+    if (!r.reaches(*text, at)) {
+        step.shown = "the link never came within a finger's reach";
+        return Result::Failed;
+    }
+    r.tap(at);
     auto navigation = r.homeNavigation();
     std::shared_ptr<CustomWebViewController> page;
     if (!r.waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {
-        step.shown = "no web page";
+        step.shown = "the tap on the link opened no web page";
         return Result::Failed;
     }
     // Done when the page loaded or failed to.

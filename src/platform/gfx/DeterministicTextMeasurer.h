@@ -15,7 +15,9 @@ namespace ui {
 //   - a line breaks before and after a wide character and after spaces; spaces at the end of a
 //     wrapped line hang (take no width); a word wider than its line breaks between characters;
 //   - the first line of a paragraph is `firstLineHeadIndent` narrower and counts the indent in
-//     its width. Alignment changes no size.
+//     its width. Alignment changes no size: it places the lines, as the drawing does, centred or
+//     at the right within the width (within the paragraph's widest line when the width is
+//     unlimited); justified lines stay at the left, their spaces unstretched.
 // The font family and weight do not matter.
 class DeterministicTextMeasurer final : public TextMeasurer {
 public:
@@ -30,10 +32,8 @@ protected:
     Size measureText(std::string_view text, const Font& font, double width) override;
     Size measureAttributedString(const AttributedString& text, double width) override;
     std::vector<LineBox> layOutLines(const AttributedString& text, double width) override;
-
-private:
-    // The lines, and the widest line's width (with its indent) into `widest` when given.
-    std::vector<LineBox> layOutLines(const AttributedString& text, double width, double* widest);
+    std::optional<size_t> indexAtPoint(const AttributedString& text, double width, Point point) override;
+    Rect rectOfIndex(const AttributedString& text, double width, size_t index) override;
 };
 
 }

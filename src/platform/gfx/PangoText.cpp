@@ -155,12 +155,15 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
 
 std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* context, const AttributedString& text, double width)
 {
-    // The text without its NULs (see layoutUtf8), and the byte offset in it of every unit boundary
-    // (a unit inside a surrogate pair maps to its character, a NUL to what follows it).
+    // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
+    // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
+    // unit of the character at each of its bytes.
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());
     std::vector<size_t> byteAt(text.length() + 1);
+    std::vector<size_t> unitOfByte;
+    unitOfByte.reserve(source.size());
     struct LineBreak {
         size_t unit;
         size_t units;
@@ -178,8 +181,10 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
             else
                 breaks.push_back({ unit, units });
         }
-        if (c != 0)
+        if (c != 0) {
             utf8.append(p, size_t(g_utf8_next_char(p) - p));
+            unitOfByte.resize(utf8.size(), unit);
+        }
         unit += units;
     }
     for (size_t k = std::min(unit, byteAt.size()); k < byteAt.size(); ++k)
@@ -235,7 +240,9 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
         if (b > 0)
             y += previousSpacing;
         double height = layoutHeight(layout);
-        paragraphs.push_back({ GObjectPtr<PangoLayout>(layout), y, height });
+        std::vector<size_t> unitAtByte(unitOfByte.begin() + std::ptrdiff_t(startByte), unitOfByte.begin() + std::ptrdiff_t(endByte));
+        unitAtByte.push_back(end);
+        paragraphs.push_back({ GObjectPtr<PangoLayout>(layout), y, height, start, std::move(unitAtByte) });
         y += height;
         previousSpacing = style.paragraphSpacing;
         if (b < breaks.size())

@@ -52,6 +52,12 @@ public:
         GObjectPtr<PangoLayout> layout;
         double y { 0 };
         double height { 0 };
+        // The UTF-16 index in the text where the paragraph starts.
+        size_t firstUnit { 0 };
+        // The UTF-16 index in the text of the character at each byte of the layout's text, and
+        // one more entry for the layout's end: the index of the paragraph's line end (of the
+        // text's end for the last paragraph).
+        std::vector<size_t> unitAtByte;
     };
     // Attributed text as one layout per paragraph (they end at line ends), stacked from y 0:
     // line spacing between the lines of a paragraph, paragraph spacing after each but the last.

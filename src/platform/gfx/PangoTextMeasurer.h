@@ -19,6 +19,8 @@ protected:
     Size measureText(std::string_view text, const Font& font, double width) override;
     Size measureAttributedString(const AttributedString& text, double width) override;
     std::vector<LineBox> layOutLines(const AttributedString& text, double width) override;
+    std::optional<size_t> indexAtPoint(const AttributedString& text, double width, Point point) override;
+    Rect rectOfIndex(const AttributedString& text, double width, size_t index) override;
 
 private:
     GObjectPtr<PangoContext> m_context;

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DeterministicTextMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,22 @@ double normalisedWidth(double width)
     if (!(width > 0) || width >= 1e7)
         return TextMeasurer::unlimited;
     return width;
+}
+
+// Whether the UTF-16 index falls between the two units of a character beyond the BMP (four bytes
+// in UTF-8; the text is valid UTF-8).
+bool splitsSurrogatePair(const std::string& utf8, size_t index)
+{
+    size_t unit = 0;
+    for (size_t byte = 0; byte < utf8.size() && unit < index;) {
+        const auto lead = static_cast<unsigned char>(utf8[byte]);
+        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unit += bytes == 4 ? 2 : 1;
+        if (unit == index + 1)
+            return true;
+        byte += bytes;
+    }
+    return false;
 }
 
 
@@ -67,6 +84,23 @@ std::vector<TextMeasurer::LineBox> TextMeasurer::linesOfAttributedString(const A
     if (text.length() == 0)
         return {};
     return layOutLines(text, normalisedWidth(width));
+}
+
+std::optional<size_t> TextMeasurer::characterIndexAtPoint(const AttributedString& text, double width, Point point)
+{
+    if (text.length() == 0)
+        return std::nullopt;
+    return indexAtPoint(text, normalisedWidth(width), point);
+}
+
+Rect TextMeasurer::rectOfCharacterAtIndex(const AttributedString& text, double width, size_t index)
+{
+    if (text.length() == 0)
+        return { 0, 0, 0, lineHeight(AttributedString::defaultFont()) };
+    index = std::min(index, text.length());
+    if (splitsSurrogatePair(text.string(), index))
+        --index;
+    return rectOfIndex(text, normalisedWidth(width), index);
 }
 
 double TextMeasurer::roundedUp(double value)

@@ -2,11 +2,14 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
 
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +58,20 @@ public:
     // sizeOfAttributedString lays them out; none for an empty text. Not cached.
     std::vector<LineBox> linesOfAttributedString(const AttributedString& text, double width);
 
+    // Where the characters of attributed text lie when it is laid out within `width` as
+    // linesOfAttributedString lays it out, in points from the top left of the text; indexes count
+    // UTF-16 units. Not cached.
+    //
+    // The index of the character under `point`: none above the first line, below the last, or
+    // beside a line's characters (in an indent or alignment's room, past its end). The spacing
+    // below a line (line or paragraph spacing) belongs to that line.
+    std::optional<size_t> characterIndexAtPoint(const AttributedString& text, double width, Point point);
+    // The box of the character at `index`, the caret's place before it: x of its leading edge,
+    // its advance, and its line's top and height. A line end, a NUL and the text's end have no
+    // width; the text's end is the end of the last line. An index inside a surrogate pair gives
+    // its character, one past the end the end.
+    Rect rectOfCharacterAtIndex(const AttributedString& text, double width, size_t index);
+
     // Up to whole points, as views size to text; a sum like 1.2 x 10 that lands a hair above a
     // whole number stays on it.
     static double roundedUp(double value);
@@ -71,6 +88,10 @@ protected:
     virtual Size measureText(std::string_view text, const Font& font, double width) = 0;
     virtual Size measureAttributedString(const AttributedString& text, double width) = 0;
     virtual std::vector<LineBox> layOutLines(const AttributedString& text, double width) = 0;
+    // As characterIndexAtPoint and rectOfCharacterAtIndex; `text` is not empty and `index`
+    // is at most its length and never inside a surrogate pair.
+    virtual std::optional<size_t> indexAtPoint(const AttributedString& text, double width, Point point) = 0;
+    virtual Rect rectOfIndex(const AttributedString& text, double width, size_t index) = 0;
 
 private:
     struct TextKey {

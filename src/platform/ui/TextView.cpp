@@ -3,10 +3,22 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/Touch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace ui {
+
+namespace {
+
+double distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}
 
 TextView::TextView(Rect frame)
     : View(frame)
@@ -17,12 +29,14 @@ void TextView::setText(std::string text)
 {
     m_text = std::move(text);
     m_attributedText.reset();
+    select({ shownLength(), 0 }, false);
     setNeedsDisplay();
 }
 
 void TextView::setAttributedText(std::shared_ptr<const AttributedString> text)
 {
     m_attributedText = std::move(text);
+    select({ shownLength(), 0 }, false);
     setNeedsDisplay();
 }
 
@@ -107,17 +121,19 @@ bool TextView::resignFirstResponder()
 
 void TextView::didBecomeFirstResponder()
 {
+    setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textViewDidBeginEditing(*this);
 }
 
 void TextView::didResignFirstResponder()
 {
+    setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textViewDidEndEditing(*this);
 }
 
-bool TextView::replace(TextRange range, const std::string& replacement)
+bool TextView::replace(TextRange range, const std::string& replacement, size_t caret)
 {
     if (!isFirstResponder())
         return false;
@@ -127,6 +143,7 @@ bool TextView::replace(TextRange range, const std::string& replacement)
     m_text = range.replace(m_text, replacement);
     m_attributedText.reset();
     setNeedsDisplay();
+    select({ caret, 0 }, true);
     if (auto delegate = m_delegate.lock())
         delegate->textViewDidChange(*this);
     return true;
@@ -134,14 +151,165 @@ bool TextView::replace(TextRange range, const std::string& replacement)
 
 bool TextView::insertText(const std::string& text)
 {
-    return replace(TextRange::endOf(m_text), text);
+    TextRange range = m_selectedRange;
+    return replace(range, text, range.location + base::Text::length(text));
 }
 
 bool TextView::deleteBackward()
 {
-    if (m_text.empty())
+    TextRange range = m_selectedRange;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return false;
+        range = TextRange::lastCharacter(base::Text::substringTo(m_text, range.location));
+    }
+    return replace(range, {}, range.location);
+}
+
+void TextView::setSelectedRange(TextRange range)
+{
+    select(range, true);
+}
+
+void TextView::select(TextRange range, bool tell)
+{
+    const size_t length = shownLength();
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    if (range == m_selectedRange)
+        return;
+    m_selectedRange = range;
+    if (isFirstResponder())
+        setNeedsDisplay();
+    if (!tell)
+        return;
+    auto self = weak_from_this().lock();
+    if (auto delegate = m_delegate.lock())
+        delegate->textViewDidChangeSelection(*this);
+}
+
+// --- Where the characters lie ---
+
+AttributedString TextView::shownText() const
+{
+    if (m_attributedText && m_attributedText->length() > 0)
+        return *m_attributedText;
+    return AttributedString(m_text, { .font = m_font, .paragraphStyle = ParagraphStyle { .alignment = m_textAlignment } });
+}
+
+size_t TextView::shownLength() const
+{
+    if (m_attributedText && m_attributedText->length() > 0)
+        return m_attributedText->length();
+    return base::Text::length(m_text);
+}
+
+double TextView::layoutWidth() const
+{
+    return bounds().width() - m_textContainerInset.left - m_textContainerInset.right - 2 * lineFragmentPadding;
+}
+
+Point TextView::textOrigin() const
+{
+    return { bounds().minX() + m_textContainerInset.left + lineFragmentPadding, bounds().minY() + m_textContainerInset.top };
+}
+
+std::optional<size_t> TextView::characterIndexAtPoint(Point point) const
+{
+    const Point origin = textOrigin();
+    return TextMeasurer::current().characterIndexAtPoint(shownText(), layoutWidth(), { point.x - origin.x, point.y - origin.y });
+}
+
+Rect TextView::rectForCharacterAtIndex(size_t index) const
+{
+    auto& measurer = TextMeasurer::current();
+    const Point origin = textOrigin();
+    if (shownLength() == 0) {
+        // The caret of an empty text stands where the alignment puts its line.
+        const double width = std::max(layoutWidth(), 0.0);
+        const double x = m_textAlignment == TextAlignment::Center ? width / 2 : m_textAlignment == TextAlignment::Right ? width : 0;
+        return { origin.x + x, origin.y, 0, measurer.lineHeight(m_font) };
+    }
+    Rect rect = measurer.rectOfCharacterAtIndex(shownText(), layoutWidth(), index);
+    return { origin.x + rect.minX(), origin.y + rect.minY(), rect.width(), rect.height() };
+}
+
+Rect TextView::caretRect() const
+{
+    Rect at = rectForCharacterAtIndex(m_selectedRange.location + m_selectedRange.length);
+    return { at.minX() - caretWidth / 2, at.minY(), caretWidth, at.height() };
+}
+
+std::optional<TextView::Link> TextView::linkAtPoint(Point point) const
+{
+    if (!m_attributedText || m_attributedText->length() == 0)
+        return std::nullopt;
+    auto index = characterIndexAtPoint(point);
+    if (!index)
+        return std::nullopt;
+    TextRange range;
+    TextAttributes attributes = m_attributedText->attributesAt(*index, &range);
+    if (!attributes.link)
+        return std::nullopt;
+    // The link's whole run, over neighbouring runs that differ only in other attributes.
+    const auto& runs = m_attributedText->runs();
+    auto run = std::ranges::find(runs, range, &AttributedString::Run::range);
+    auto first = run;
+    while (first != runs.begin() && std::prev(first)->attributes.link == attributes.link)
+        --first;
+    auto last = run;
+    while (std::next(last) != runs.end() && std::next(last)->attributes.link == attributes.link)
+        ++last;
+    const size_t start = first->range.location;
+    return Link { *attributes.link, { start, last->range.location + last->range.length - start } };
+}
+
+// --- Touches ---
+
+bool TextView::touchesBegan(const std::vector<const Touch*>& touches)
+{
+    if (touches.empty())
         return false;
-    return replace(TextRange::lastCharacter(m_text), {});
+    m_touchStart = touches.front()->locationInView(this);
+    m_touchIsTap = true;
+    m_touchedLink = isEditing() ? std::nullopt : linkAtPoint(m_touchStart);
+    return m_editable || m_touchedLink;
+}
+
+void TextView::touchesMoved(const std::vector<const Touch*>& touches)
+{
+    if (!touches.empty() && distance(touches.front()->locationInView(this), m_touchStart) > tapSlop)
+        m_touchIsTap = false;
+}
+
+void TextView::touchesEnded(const std::vector<const Touch*>& touches)
+{
+    auto self = weak_from_this().lock(); // the delegate may drop the last other reference
+    const Point end = touches.empty() ? m_touchStart : touches.front()->locationInView(this);
+    const bool tap = m_touchIsTap && distance(end, m_touchStart) <= tapSlop && pointInside(end);
+    m_touchIsTap = false;
+    if (auto link = std::exchange(m_touchedLink, std::nullopt); link && tap) {
+        // What the delegate answers opens nothing more here (see the class comment).
+        if (auto delegate = m_delegate.lock())
+            delegate->textView_shouldInteractWithURL_inRange(*this, link->url, link->range);
+        return;
+    }
+    if (!m_editable)
+        return;
+    if (!isEditing()) {
+        becomeFirstResponder();
+        return;
+    }
+    if (tap) {
+        if (auto index = characterIndexAtPoint(end))
+            select({ *index, 0 }, true);
+    }
+}
+
+void TextView::touchesCancelled(const std::vector<const Touch*>&)
+{
+    m_touchedLink.reset();
+    m_touchIsTap = false;
 }
 
 void TextView::draw(Painter& painter)
@@ -154,6 +322,8 @@ void TextView::draw(Painter& painter)
         painter.drawText(m_text, m_font, m_textColor, area, options);
     else
         painter.drawText(m_placeholder, m_font, Color::fromRGB255(199, 199, 205), area, options);
+    if (isFirstResponder())
+        painter.fillRect(caretRect(), Color::fromRGB255(0, 122, 255));
 }
 
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -28,13 +29,20 @@ public:
     // `range` is in UTF-16 units of the present text; false keeps the text as it is.
     virtual bool textViewShouldChangeText(TextView&, TextRange, const std::string&) { return true; }
     virtual void textViewDidChange(TextView&) { }
-    // Asked before a tapped link of the attributed text is opened; false keeps it from opening.
+    // Told when the caret or the selection moved: by typing, a tap or setSelectedRange.
+    virtual void textViewDidChangeSelection(TextView&) { }
+    // Asked before a tapped link of the attributed text is opened, with its address and the
+    // whole run of text that carries it; false keeps it from opening.
     virtual bool textView_shouldInteractWithURL_inRange(TextView&, const std::string& /*url*/, TextRange) { return true; }
 };
 
 // Several lines of text, editable unless told otherwise. A tap on an editable text view makes it
 // the first responder; the keyboard types through insertText and deleteBackward (a return key
-// inserts "\n"). Text set by the program asks and tells nobody.
+// inserts "\n") at the selection. Text set by the program asks and tells nobody.
+//
+// A tap on a link of the attributed text, while the view is not editing, asks the delegate
+// whether to open it. Nothing here opens addresses: the opener is a platform service above this
+// layer, so the delegate that wants a link followed acts on it itself.
 class TextView : public View {
 public:
     TextView() = default;
@@ -79,19 +87,59 @@ public:
     bool resignFirstResponder() override;
 
     // The keyboard, while this view is the first responder (otherwise they return false).
+    // Typing replaces the selection and leaves the caret after what was typed; deleting takes the
+    // selection, or else the character before the caret.
     bool insertText(const std::string& text);
     bool deleteBackward();
 
-    // A touch on an editable text view is its own; when it ends, editing begins.
-    bool touchesBegan(const std::vector<const Touch*>&) override { return m_editable; }
-    void touchesEnded(const std::vector<const Touch*>&) override { becomeFirstResponder(); }
+    // The selection in UTF-16 units of the text shown; an empty one is the caret. Text set by
+    // the program puts the caret at its end.
+    TextRange selectedRange() const { return m_selectedRange; }
+    // Kept within the text.
+    void setSelectedRange(TextRange range);
+
+    // Where the characters lie, in the view's coordinates: the text measurer's answers for the
+    // text laid out inside the insets and padding (TextMeasurer::characterIndexAtPoint and
+    // rectOfCharacterAtIndex), the placeholder left out.
+    std::optional<size_t> characterIndexAtPoint(Point point) const;
+    Rect rectForCharacterAtIndex(size_t index) const;
+    // The caret's bar centred on the leading edge of the selection's end, as high as its line;
+    // drawn while the view is the first responder.
+    Rect caretRect() const;
+    static constexpr double caretWidth = 2;
+
+    // A touch on an editable text view, or on a link, is its own; one on a non-editable view
+    // elsewhere passes on to the views beneath (a scroll view scrolls). When it ends: a tap (down
+    // and up no further apart than tapSlop) on a link asks the delegate; a tap while editing puts
+    // the caret before the character under the finger; any other touch on an editable view that
+    // is not editing begins editing.
+    bool touchesBegan(const std::vector<const Touch*>& touches) override;
+    void touchesMoved(const std::vector<const Touch*>& touches) override;
+    void touchesEnded(const std::vector<const Touch*>& touches) override;
+    void touchesCancelled(const std::vector<const Touch*>& touches) override;
+    static constexpr double tapSlop = 10;
 
 protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
+    struct Link {
+        std::string url;
+        TextRange range;
+    };
+    // Replaces the range as typed, if the delegate lets it, and puts the caret at `caret`.
+    bool replace(TextRange range, const std::string& replacement, size_t caret);
+    // The text as laid out and drawn: the attributed text, or the plain text in the view's font
+    // and alignment.
+    AttributedString shownText() const;
+    size_t shownLength() const;
+    // The width the text is laid out in, and the view's point where the text's top left lies.
+    double layoutWidth() const;
+    Point textOrigin() const;
+    std::optional<Link> linkAtPoint(Point point) const;
+    // Moves the selection, telling the delegate when asked and it moved.
+    void select(TextRange range, bool tell);
 
     std::string m_text;
     std::shared_ptr<const AttributedString> m_attributedText;
@@ -103,6 +151,11 @@ private:
     TextInputTraits m_traits;
     std::weak_ptr<TextViewDelegate> m_delegate;
     bool m_editable { true };
+    TextRange m_selectedRange;
+    // The touch being followed: where it went down, the link under it, whether it is still a tap.
+    Point m_touchStart;
+    std::optional<Link> m_touchedLink;
+    bool m_touchIsTap { false };
 };
 
 }

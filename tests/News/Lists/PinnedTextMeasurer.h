@@ -35,6 +35,14 @@ protected:
     {
         return m_metric.linesOfAttributedString(text, width);
     }
+    std::optional<size_t> indexAtPoint(const ui::AttributedString& text, double width, ui::Point point) override
+    {
+        return m_metric.characterIndexAtPoint(text, width, point);
+    }
+    ui::Rect rectOfIndex(const ui::AttributedString& text, double width, size_t index) override
+    {
+        return m_metric.rectOfCharacterAtIndex(text, width, index);
+    }
 
 private:
     ui::DeterministicTextMeasurer m_metric;

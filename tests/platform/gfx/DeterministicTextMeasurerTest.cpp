@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace ui;
 
 namespace {
@@ -101,4 +103,67 @@ TEST(DeterministicTextMeasurer, LaysOutLineBoxesAsItMeasures)
     EXPECT_EQ(measurer.linesOfAttributedString(text, 40), boxes);
     EXPECT_DOUBLE_EQ(measurer.heightOfAttributedString(text, 40), boxes.back().bottom);
     EXPECT_TRUE(measurer.linesOfAttributedString(AttributedString(), 40).empty());
+}
+
+TEST(DeterministicTextMeasurer, FindsTheCharacterUnderAPointAndWhereEachOneLies)
+{
+    // "中文字中 / 文字" at 10 pt within 40 (lines at 0 and 15), then "ab cd" 10 below (at 37).
+    ParagraphStyle style { .lineSpacing = 3, .paragraphSpacing = 10 };
+    AttributedString text("中文字中文字\nab cd", { .font = ten, .paragraphStyle = style });
+    DeterministicTextMeasurer measurer;
+    struct Hit {
+        Point point;
+        std::optional<size_t> index;
+    };
+    const Hit hits[] = {
+        { { 5, 5 }, 0 }, // first line
+        { { 39.9, 11.9 }, 3 },
+        { { 15, 14 }, 1 }, // the line spacing below a line is that line's
+        { { 15, 20 }, 5 }, // middle line
+        { { 5, 30 }, 4 }, // and so is the paragraph spacing
+        { { 12, 40 }, 9 }, // the space of the last line
+        { { 24.9, 48.9 }, 11 },
+        { { 5, -0.1 }, std::nullopt }, // above
+        { { 5, 49 }, std::nullopt }, // below
+        { { -0.1, 5 }, std::nullopt }, // beside the first character
+        { { 20, 20 }, std::nullopt }, // past a line's end
+        { { 25, 40 }, std::nullopt },
+    };
+    for (const auto& hit : hits) {
+        SCOPED_TRACE(testing::Message() << hit.point.x << ", " << hit.point.y);
+        EXPECT_EQ(measurer.characterIndexAtPoint(text, 40, hit.point), hit.index);
+    }
+    struct Place {
+        size_t index;
+        Rect rect;
+    };
+    const Place places[] = {
+        { 0, { 0, 0, 10, 12 } },
+        { 5, { 10, 15, 10, 12 } },
+        { 6, { 20, 15, 0, 12 } }, // the line end: the end of its line
+        { 7, { 0, 37, 5, 12 } },
+        { 12, { 25, 37, 0, 12 } }, // the text's end
+        { 99, { 25, 37, 0, 12 } },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.index);
+        EXPECT_EQ(measurer.rectOfCharacterAtIndex(text, 40, place.index), place.rect);
+    }
+}
+
+TEST(DeterministicTextMeasurer, PlacesCharactersAfterTheIndentAndAsTheLinesAreAligned)
+{
+    DeterministicTextMeasurer measurer;
+    // Indented 15 within 40: "中文" on the first line, "字中文" on the second.
+    AttributedString indented("中文字中文", { .font = ten, .paragraphStyle = ParagraphStyle { .firstLineHeadIndent = 15 } });
+    EXPECT_EQ(measurer.characterIndexAtPoint(indented, 40, { 10, 5 }), std::nullopt);
+    EXPECT_EQ(measurer.characterIndexAtPoint(indented, 40, { 16, 5 }), 0u);
+    EXPECT_EQ(measurer.rectOfCharacterAtIndex(indented, 40, 2), (Rect { 0, 12, 10, 12 }));
+
+    // Centred: 20 wide in 40, so from 10 to 30; a NUL takes no room and is never hit.
+    AttributedString centred(std::string("中\0文", 7), { .font = ten, .paragraphStyle = ParagraphStyle { .alignment = TextAlignment::Center } });
+    EXPECT_EQ(measurer.characterIndexAtPoint(centred, 40, { 9.9, 5 }), std::nullopt);
+    EXPECT_EQ(measurer.characterIndexAtPoint(centred, 40, { 25, 5 }), 2u);
+    EXPECT_EQ(measurer.rectOfCharacterAtIndex(centred, 40, 1), (Rect { 20, 0, 0, 12 }));
+    EXPECT_EQ(measurer.rectOfCharacterAtIndex(centred, 40, 2), (Rect { 20, 0, 10, 12 }));
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,4 +294,52 @@ TEST_F(PangoFixture, BothMeasurersAndTheDrawingLeaveNulCharactersOut)
     const auto& [with, without] = attributed[1];
     EXPECT_EQ(drawing([&](Painter& p) { p.drawAttributedText(with, Color::blackColor(), rect); }),
         drawing([&](Painter& p) { p.drawAttributedText(without, Color::blackColor(), rect); }));
+}
+
+TEST_F(PangoFixture, CharactersLieWhereTheirPointsFindThem)
+{
+    using namespace std::string_literals;
+    // An indented paragraph of several lines with a larger bold stretch, one with a NUL and Latin
+    // words, an empty one and a last line.
+    ParagraphStyle style { .lineSpacing = 4, .paragraphSpacing = 9, .firstLineHeadIndent = 20 };
+    AttributedString text(repeat("摘要文字", 6) + "\n新\0闻 news 标题\n\n尾"s, { .font = body, .paragraphStyle = style });
+    text.setFont({ 3, 4 }, Font::boldSystemFont(23));
+    const double width = 200;
+    const auto lines = measurer.linesOfAttributedString(text, width);
+    ASSERT_GE(lines.size(), 6u);
+
+    // The middle of each character's box finds that character, on every line.
+    size_t shown = 0;
+    for (size_t i = 0; i < text.length(); ++i) {
+        const Rect rect = measurer.rectOfCharacterAtIndex(text, width, i);
+        if (rect.width() <= 0)
+            continue; // the line ends and the NUL
+        ++shown;
+        EXPECT_EQ(measurer.characterIndexAtPoint(text, width, rect.center()), i) << i;
+    }
+    EXPECT_EQ(shown, text.length() - 4);
+    // Along the middle of each line, a point that finds a character lies in its box.
+    for (const auto& line : lines) {
+        const double y = (line.top + line.bottom) / 2;
+        for (double x = -5; x < width + 5; x += 1.5) {
+            const auto index = measurer.characterIndexAtPoint(text, width, { x, y });
+            if (!index)
+                continue;
+            const Rect rect = measurer.rectOfCharacterAtIndex(text, width, *index);
+            EXPECT_TRUE(x >= rect.minX() - 0.01 && x <= rect.maxX() + 0.01 && std::abs(rect.minY() - line.top) < 0.01)
+                << x << ", " << y << " found " << *index;
+        }
+    }
+
+    // Nothing above, below, in the indent, past a line's end or on the empty line.
+    const auto& empty = lines[lines.size() - 2];
+    const auto& words = lines[lines.size() - 3];
+    const Point outside[] = { { 50, -1 }, { 50, lines.back().bottom + 1 }, { 10, lines.front().bottom / 2 },
+        { width - 5, (words.top + words.bottom) / 2 }, { 5, (empty.top + empty.bottom) / 2 } };
+    for (const Point& point : outside)
+        EXPECT_EQ(measurer.characterIndexAtPoint(text, width, point), std::nullopt) << point.x << ", " << point.y;
+    // The text's end is the end of its last line.
+    const Rect end = measurer.rectOfCharacterAtIndex(text, width, text.length());
+    EXPECT_NEAR(end.minY(), lines.back().top, 0.01);
+    EXPECT_NEAR(end.minX(), measurer.rectOfCharacterAtIndex(text, width, text.length() - 1).maxX(), 0.01);
 }

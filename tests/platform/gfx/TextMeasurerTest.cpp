@@ -28,6 +28,8 @@ protected:
         return { width, 2 };
     }
     std::vector<LineBox> layOutLines(const AttributedString&, double) override { return {}; }
+    std::optional<size_t> indexAtPoint(const AttributedString&, double, Point) override { return std::nullopt; }
+    Rect rectOfIndex(const AttributedString&, double, size_t) override { return {}; }
 };
 
 struct CurrentMeasurer {
