@@ -109,7 +109,7 @@ double peakMemoryMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-std::optional<double> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article)
+std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article)
 {
     // The first article ever opened lays the pinch guide over the window; a measurement leaves
     // the reader's first opening as it was.
@@ -129,6 +129,10 @@ std::optional<double> openStoredArticle(ui::NavigationController& navigation, co
     else
         view->layoutIfNeeded();
     const double seconds = secondsSince(start);
+    // The drag-back stack's push took its picture of the screen beneath within the time above.
+    std::optional<double> pictureSeconds;
+    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation))
+        pictureSeconds = dragBack->lastPictureSeconds();
     // No turn of the main loop has run: what shows is the stored copy, not the server's reply.
     const bool shown = screen->ndUnit() && screen->tableview && screen->tableview->numberOfSections() > 0;
 
@@ -141,29 +145,29 @@ std::optional<double> openStoredArticle(ui::NavigationController& navigation, co
     navigation.popToViewController(below, false);
     if (!shown)
         return std::nullopt;
-    return seconds * 1000;
+    Opening opening { seconds * 1000, std::nullopt };
+    if (pictureSeconds)
+        opening.pictureMilliseconds = *pictureSeconds * 1000;
+    return opening;
 }
 
 Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs)
 {
     std::vector<double> times;
+    std::vector<double> pictures;
     for (int run = 0; run < runs; ++run) {
-        auto milliseconds = openStoredArticle(navigation, article);
-        if (!milliseconds)
+        auto opening = openStoredArticle(navigation, article);
+        if (!opening)
             return { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" };
-        times.push_back(*milliseconds);
+        times.push_back(opening->milliseconds);
+        if (opening->pictureMilliseconds)
+            pictures.push_back(*opening->pictureMilliseconds);
     }
     std::string detail = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
-    // The app's drag-back stack takes a picture of the screen beneath on every push.
-    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation)) {
-        std::vector<double> pictures;
-        for (int run = 0; run < runs; ++run) {
-            const auto start = Clock::now();
-            dragBack->capture();
-            pictures.push_back(secondsSince(start) * 1000);
-        }
+    // Each run's picture lies within its total, so the median of the pictures lies within the
+    // median of the totals.
+    if (pictures.size() == times.size())
         detail += base::Text::format("; of it the drag-back picture of the screen beneath %.3f ms", median(pictures));
-    }
     return { median(times), detail };
 }
 

@@ -45,14 +45,21 @@ struct StoredArticle {
 // The largest resident size of the process so far, in MB (getrusage).
 double peakMemoryMegabytes();
 
+// One opening: the milliseconds from the screen's making to its layout done and, on the app's
+// drag-back stack, the part of them its push spent on the picture of the screen beneath.
+struct Opening {
+    double milliseconds = 0;
+    std::optional<double> pictureMilliseconds;
+};
+
 // Pushes a new article screen for `article` on `navigation` without animation and lays out its
 // window: the screen reads the stored copy and lays out the article before the push returns,
-// without waiting for the server. Then pops it again. The milliseconds from the screen's making
-// to its layout done; none when the stored copy did not show.
-std::optional<double> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
+// without waiting for the server. Then pops it again. None when the stored copy did not show.
+std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
 // The median of `runs` openings (the first may find caches cold). On the app's drag-back stack the
-// detail also gives the median time of the picture of the screen beneath that each push takes.
+// detail also gives the median of the same runs' pictures of the screen beneath, a part of the
+// total that can never exceed it.
 Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
 
 // One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run

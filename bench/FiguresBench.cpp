@@ -118,26 +118,33 @@ static void BM_OpenStoredArticle(benchmark::State& state)
 {
     StoredHome home;
     for (auto _ : state) {
-        auto milliseconds = figures::openStoredArticle(*home.navigation, { "news", kArticle });
-        if (!milliseconds) {
+        auto opening = figures::openStoredArticle(*home.navigation, { "news", kArticle });
+        if (!opening) {
             state.SkipWithError("the stored article did not show");
             break;
         }
-        state.SetIterationTime(*milliseconds / 1000);
+        state.SetIterationTime(opening->milliseconds / 1000);
         home.loop().runUntilIdle();
     }
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The part of the opening above that the drag-back stack's push spends on its picture of the
-// screen beneath (the list), as the program's detail gives it.
+// The part of each opening above that the drag-back stack's push spends on its picture of the
+// screen beneath (the list), timed within the opening, as the program's detail gives it.
 static void BM_DragBackPicture(benchmark::State& state)
 {
     StoredHome home;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(home.navigation->capture());
+    for (auto _ : state) {
+        auto opening = figures::openStoredArticle(*home.navigation, { "news", kArticle });
+        if (!opening || !opening->pictureMilliseconds) {
+            state.SkipWithError("the stored article did not show over the drag-back stack");
+            break;
+        }
+        state.SetIterationTime(*opening->pictureMilliseconds / 1000);
+        home.loop().runUntilIdle();
+    }
 }
-BENCHMARK(BM_DragBackPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragBackPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The stored page of the channel's list scrolled down in 4-pt steps and back, each step run
 // through the main loop; the "step" counter is the time of one step.

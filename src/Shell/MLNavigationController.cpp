@@ -12,6 +12,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -67,8 +68,12 @@ void MLNavigationController::viewDidAppear(bool animated)
 void MLNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated)
 {
     std::shared_ptr<ui::Image> picture;
-    if (!viewControllers().empty() && !isAddInfo(controller))
+    m_lastPictureSeconds = 0;
+    if (!viewControllers().empty() && !isAddInfo(controller)) {
+        const auto start = std::chrono::steady_clock::now();
         picture = capture();
+        m_lastPictureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     const size_t before = viewControllers().size();
     ui::NavigationController::pushViewController(std::move(controller), animated);
     // A screen the platform refuses (already on a stack) gets no picture either.

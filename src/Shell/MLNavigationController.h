@@ -87,6 +87,9 @@ public:
 
     // A picture of the controller's view as it shows now, at the screen's scale.
     std::shared_ptr<ui::Image> capture();
+    // The seconds the last push spent on its picture of the screen beneath (0 when it took none):
+    // the program's figures give it as a part of opening a screen.
+    double lastPictureSeconds() const { return m_lastPictureSeconds; }
 
     // --- The drag-back pan ---
     // Adds the pan to the view once.
@@ -155,4 +158,5 @@ private:
     ui::Point m_startTouch;
     std::shared_ptr<ui::ImageView> m_lastScreenShotView;
     std::shared_ptr<ui::View> m_blackMask;
+    double m_lastPictureSeconds = 0;
 };

@@ -66,16 +66,41 @@ std::string RightDrawerViewController::shareImgUrl()
 
 services::ShareContent RightDrawerViewController::recommendation()
 {
+    using services::ShareVariant;
+    const std::string common = ShareVariant::kFromCommon;
     const std::string text = kRecommendation;
     const std::string link = kMobileSite;
+    const std::string image = shareImgUrl();
+    const std::string textAndLink = text + " " + link;
     services::ShareContent content;
-    content.text = text + " " + link + " :来自Tarnwick iPhone客户端";
-    content.imageUrl = shareImgUrl();
+    content.text = textAndLink + " :来自Tarnwick iPhone客户端";
+    content.imageUrl = image;
     content.title = text;
     content.url = link;
     content.description = link;
     content.mediaType = services::ShareContent::MediaType::News;
+    // Each platform's own share, in the order the platforms are set up.
+    content.variants = {
+        { services::ShareTypeSinaWeibo, { { "text", common }, { "image", common } } },
+        { services::ShareTypeWeixiSession,
+            { { "kind", common }, { "text", text }, { "title", text }, { "url", link }, { "image", image } } },
+        { services::ShareTypeWeixiTimeline,
+            { { "kind", "2" }, { "text", text }, { "title", text }, { "url", link }, { "image", image } } },
+        { services::ShareTypeQQ, { { "kind", common }, { "text", common }, { "title", text }, { "url", link }, { "image", image } } },
+        { services::ShareTypeQQSpace, { { "title", text }, { "url", link }, { "comment", common }, { "summary", text },
+                                          { "kind", "4" }, { "final", "1" } } },
+        { services::ShareTypeTencentWeibo, { { "text", textAndLink }, { "image", image } } },
+        { services::ShareTypeMail, { { "subject", text }, { "body", textAndLink }, { "html", "1" }, { "attachments", common } } },
+        { services::ShareTypeSMS, { { "text", textAndLink } } },
+    };
     return content;
+}
+
+std::vector<int> RightDrawerViewController::sheetPlatforms()
+{
+    using namespace services;
+    return { ShareTypeSinaWeibo, ShareTypeQQ, ShareTypeWeixiSession, ShareTypeWeixiTimeline, ShareTypeSMS,
+        ShareTypeTencentWeibo, ShareTypeMail };
 }
 
 RightDrawerViewController::RightDrawerViewController()
@@ -203,7 +228,13 @@ void RightDrawerViewController::goodEvaluation()
 
 void RightDrawerViewController::shareToFriends()
 {
-    services::ShareClient::shared().showShareActionSheet(recommendation(), [](const services::ShareResult&) { });
+    services::ShareClient::SheetItem qrCode { "二维码", "二维码图标", {}, kQrCodePosition };
+    qrCode.tapped = [weak = std::weak_ptr(self())] {
+        if (auto drawer = weak.lock())
+            drawer->shareByTwoCode();
+    };
+    services::ShareClient::shared().showShareActionSheet(recommendation(), sheetPlatforms(), { std::move(qrCode) },
+        [](const services::ShareResult&) { });
 }
 
 void RightDrawerViewController::shareByTwoCode()

@@ -58,8 +58,12 @@ public:
     static std::shared_ptr<ui::Window> nightWindow();
     // The alert title of the Weibo follow's result, or nothing for a result that shows none.
     static std::optional<std::string> followAlertTitle(int state, const std::string& errorText);
-    // What "推荐好友" shares.
+    // What "推荐好友" shares: the common content and each platform's own.
     static services::ShareContent recommendation();
+    // The platforms of the "推荐好友" sheet, in their order; the "二维码" item sits among them at
+    // kQrCodePosition, between the WeChat timeline and SMS.
+    static std::vector<int> sheetPlatforms();
+    static constexpr int kQrCodePosition = 4;
     // The address of the picture of the download QR code on the API server.
     static std::string shareImgUrl();
 

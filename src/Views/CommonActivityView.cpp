@@ -84,6 +84,13 @@ void CommonActivityView::willMoveToWindow(ui::Window*)
 
 void CommonActivityView::dismiss()
 {
+    // The fade and the removal change the view tree, which belongs to the main thread; the caller
+    // holds the overlay until the work is done.
+    base::RunLoop::main().invokeAndWait([this] { fadeOut(); });
+}
+
+void CommonActivityView::fadeOut()
+{
     if (!m_isShowing)
         return;
     View::animate(FadeDuration, 0, ui::AnimationCurveEaseInOut,

@@ -25,6 +25,7 @@ public:
     // With mask NO touches beside the square reach the view beneath.
     void showForView_atPosition_isMask(const std::shared_ptr<ui::View>& view, ui::Point point, bool mask);
     // When showing: fades out over FadeDuration, then stops the spinner and leaves the parent.
+    // The work runs on the main thread; called from another thread, it waits for it there.
     void dismiss();
     void dismissAfterDelay(double seconds);
     // Dismisses the key window's subview tagged 9999, if it is an overlay.
@@ -56,6 +57,9 @@ protected:
     std::shared_ptr<ui::View> m_transparent;
 
 private:
+    // dismiss, on the main thread.
+    void fadeOut();
+
     bool m_isShowing { false };
     double m_duration { 0 };
     std::string m_msgStr;

@@ -162,6 +162,11 @@ TEST_F(Screenshots, EachPictureShowsTheScreenItWasTakenOf)
     EXPECT_EQ(red.scale(), 2.0);
     EXPECT_EQ(red.pixelAt(320, 600), (ui::Rgba { 255, 0, 0, 255 }));
     EXPECT_EQ(blue.pixelAt(320, 600), (ui::Rgba { 0, 0, 255, 255 }));
+
+    // Each push keeps the time of its own picture, for the program's figures.
+    EXPECT_GT(navigation->lastPictureSeconds(), 0);
+    navigation->pushViewController(std::make_shared<AddInfoViewController>(), false);
+    EXPECT_EQ(navigation->lastPictureSeconds(), 0) << "no picture under a profile completion";
 }
 
 TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)

@@ -21,6 +21,7 @@
 #include "support/RecordingServices.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/TestProcess.h"
+#include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -207,22 +208,74 @@ TEST_F(RightDrawer, TheVersionLineComparesWithTheAnnouncedVersion)
     EXPECT_EQ(opener->opened, std::vector<std::string> { RightDrawerViewController::kStoreWebAddress }) << "升级";
 }
 
-TEST_F(RightDrawer, RecommendingSharesTheAppAndTheQrCodeOverlayFadesOnATap)
+TEST(RightDrawerRecommendation, EachPlatformSharesItsOwnFields)
+{
+    testsupport::TestProcess process;
+    const std::string common = services::ShareVariant::kFromCommon;
+    const std::string text = RightDrawerViewController::kRecommendation;
+    const std::string link = RightDrawerViewController::kMobileSite;
+    const std::string image = RightDrawerViewController::shareImgUrl();
+    const std::string textAndLink = text + " " + link;
+    using Fields = std::map<std::string, std::string>;
+    const std::vector<services::ShareVariant> expected = {
+        { 1, Fields { { "text", common }, { "image", common } } },
+        { 22, Fields { { "kind", common }, { "text", text }, { "title", text }, { "url", link }, { "image", image } } },
+        { 23, Fields { { "kind", "2" }, { "text", text }, { "title", text }, { "url", link }, { "image", image } } },
+        { 24, Fields { { "kind", common }, { "text", common }, { "title", text }, { "url", link }, { "image", image } } },
+        { 6, Fields { { "title", text }, { "url", link }, { "comment", common }, { "summary", text }, { "kind", "4" }, { "final", "1" } } },
+        { 2, Fields { { "text", textAndLink }, { "image", image } } },
+        { 18, Fields { { "subject", text }, { "body", textAndLink }, { "html", "1" }, { "attachments", common } } },
+        { 19, Fields { { "text", textAndLink } } },
+    };
+    const auto content = RightDrawerViewController::recommendation();
+    EXPECT_EQ(content.text, textAndLink + " :来自Tarnwick iPhone客户端");
+    EXPECT_EQ(content.defaultText, "");
+    EXPECT_EQ(content.title, text);
+    EXPECT_EQ(content.url, link);
+    EXPECT_EQ(content.description, link);
+    EXPECT_EQ(content.mediaType, services::ShareContent::MediaType::News);
+    EXPECT_NE(image.find("/images/xcode.png"), std::string::npos);
+    EXPECT_EQ(content.imageUrl, image);
+    ASSERT_EQ(content.variants.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(content.variants[i], expected[i]) << "platform " << expected[i].platform;
+}
+
+TEST_F(RightDrawer, RecommendingOffersThePlatformsWithTheQrCodeAmongThemAndItsOverlayFadesOnATap)
 {
     build();
     tap(5);
     ASSERT_EQ(recording.share->pending().size(), 1u);
-    const auto& content = recording.share->pending()[0].content;
-    EXPECT_EQ(content.title, RightDrawerViewController::kRecommendation);
-    EXPECT_EQ(content.url, RightDrawerViewController::kMobileSite);
-    EXPECT_NE(content.text.find(" :来自Tarnwick iPhone客户端"), std::string::npos);
-    EXPECT_NE(content.imageUrl.find("/images/xcode.png"), std::string::npos);
+    const auto& sheet = recording.share->pending()[0];
+    EXPECT_EQ(sheet.kind, services::ShareClient::Request::Kind::ShareSheet);
+    EXPECT_EQ(sheet.content.title, RightDrawerViewController::kRecommendation);
+    EXPECT_EQ(sheet.content.variants.size(), 8u);
+    // The sheet's entries in the order shown: platform codes, and the item by its title.
+    std::vector<std::string> entries;
+    for (int platform : sheet.sheetPlatforms)
+        entries.push_back(std::to_string(platform));
+    ASSERT_EQ(sheet.sheetItems.size(), 1u);
+    const auto& item = sheet.sheetItems[0];
+    ASSERT_GE(item.position, 0);
+    ASSERT_LE(size_t(item.position), entries.size());
+    entries.insert(entries.begin() + item.position, item.title);
+    EXPECT_EQ(entries, (std::vector<std::string> { "1", "24", "22", "23", "二维码", "19", "2", "18" }));
+    EXPECT_EQ(item.icon, "二维码图标");
 
-    right->shareByTwoCode();
+    item.tapped();
     auto guide = right->pinGuideView;
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->superview(), window);
-    right->hidePinGuideView();
+    EXPECT_EQ(guide->frame(), window->bounds());
+    ASSERT_FALSE(guide->subviews().empty());
+    auto code = std::dynamic_pointer_cast<ui::ImageView>(guide->subviews()[0]);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->image(), ui::Image::named("二维码下载"));
+    EXPECT_EQ(code->frame(), (ui::Rect { 10, 100, right->view()->frame().width() - 20, 300 }));
+
+    // A tap anywhere on the overlay, here away from the code, fades it out.
+    testsupport::TouchDriver(window).tap({ 300, 20 });
+    EXPECT_TRUE(guide->superview()) << "fading";
     process.advance(0.5);
     EXPECT_FALSE(guide->superview());
     EXPECT_FALSE(right->pinGuideView);

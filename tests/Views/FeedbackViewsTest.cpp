@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,35 @@ TEST_F(FeedbackViews, TheBusyOverlayFadesInAndOutAroundItsShowing)
 
     overlay->dismiss();
     EXPECT_TRUE(overlay->isShowing());
+    EXPECT_DOUBLE_EQ(overlay->bezelView()->alpha(), CommonActivityView::FaintAlpha);
+    process.advance(CommonActivityView::FadeDuration);
+    EXPECT_FALSE(overlay->isShowing());
+    EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+// A dismiss from another thread leaves the overlay alone until the main loop runs the work, and
+// returns only after it.
+TEST_F(FeedbackViews, ADismissFromAnotherThreadRunsOnTheMainThreadAndWaitsForIt)
+{
+    auto overlay = CommonActivityView::initWithFrame_message({ 0, 0, 320, 504 }, "请稍候...");
+    overlay->showForView(screen);
+    process.advance(CommonActivityView::FadeDuration);
+    ASSERT_DOUBLE_EQ(overlay->bezelView()->alpha(), 1);
+    const size_t pending = process.loop().pendingCount();
+
+    std::atomic<bool> returned { false };
+    std::thread other([&] {
+        overlay->dismiss();
+        returned = true;
+        process.loop().post([] { }); // wakes the waiting loop
+    });
+    // Until the other thread has handed its work to the main loop (or, wrongly, done it itself).
+    while (process.loop().pendingCount() == pending && !returned)
+        std::this_thread::yield();
+    EXPECT_FALSE(returned) << "it waits for the main thread";
+    EXPECT_DOUBLE_EQ(overlay->bezelView()->alpha(), 1) << "nothing changed off the main thread";
+    EXPECT_TRUE(process.loop().runUntil([&] { return returned.load(); }, 30));
+    other.join();
     EXPECT_DOUBLE_EQ(overlay->bezelView()->alpha(), CommonActivityView::FaintAlpha);
     process.advance(CommonActivityView::FadeDuration);
     EXPECT_FALSE(overlay->isShowing());

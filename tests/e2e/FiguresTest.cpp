@@ -20,6 +20,14 @@ double milliseconds(const std::string& line)
     return std::regex_search(line, match, std::regex(": ([0-9.]+) ms")) ? std::stod(match[1].str()) : -1;
 }
 
+// The milliseconds of the drag-back picture the article's line names as a part, or -1.
+double pictureMilliseconds(const std::string& line)
+{
+    const std::regex part("drag-back picture of the screen beneath ([0-9.]+) ms");
+    std::smatch match;
+    return std::regex_search(line, match, part) ? std::stod(match[1].str()) : -1;
+}
+
 }
 
 using Figures = DemoWalk;
@@ -48,6 +56,15 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     lines = figures::report(walk.app());
     EXPECT_GT(milliseconds(lines[0]), 0) << lines[0];
     EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5; of it the drag-back picture of the screen beneath "), std::string::npos) << lines[0];
+    // The picture is timed within the same openings: a part never larger than the whole.
+    EXPECT_GE(pictureMilliseconds(lines[0]), 0) << lines[0];
+    EXPECT_LE(pictureMilliseconds(lines[0]), milliseconds(lines[0])) << lines[0];
+    for (int run = 0; run < 3; ++run) {
+        auto opening = figures::openStoredArticle(*navigation, { "news", "1001" });
+        ASSERT_TRUE(opening && opening->pictureMilliseconds);
+        EXPECT_GT(*opening->pictureMilliseconds, 0);
+        EXPECT_LE(*opening->pictureMilliseconds, opening->milliseconds);
+    }
     EXPECT_EQ(navigation->topViewController(), article) << "the measured screens are gone again";
     EXPECT_FALSE(figures::openStoredArticle(*navigation, { "news", "1002" }));
     EXPECT_EQ(navigation->topViewController(), article);

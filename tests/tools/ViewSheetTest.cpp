@@ -1,11 +1,13 @@
 #include "tools/viewsheet/ViewSheet.h"
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -51,6 +53,45 @@ TEST(ViewSheetLayout, CellsFillRowsWithoutOverlapInsideTheSheet)
             }
         }
         EXPECT_EQ(int(rowTops.size()), c.rows);
+    }
+}
+
+// The image switch's buttons overlap; its pictures are made so that each state shows one band,
+// the on button's red or the off button's grey, never parts of both.
+TEST(ViewSheet, EachSwitchShowsOneWordInEitherState)
+{
+    testsupport::TestProcess process;
+    const ui::Rgba red { 212, 44, 44, 255 };
+    const ui::Rgba grey { 150, 150, 150, 255 };
+    const struct {
+        const char* label;
+        ui::Rgba shown;
+        ui::Rgba hidden;
+    } cases[] = {
+        { "switch arrange 0, status 0", red, grey },
+        { "switch arrange 0, status 1", grey, red },
+        { "switch arrange 1, status 0", red, grey },
+        { "switch arrange 1, status 1", grey, red },
+        { "switch built in code (unmasked: the off button reaches past it)", red, grey },
+    };
+    const auto entries = viewsheet::entries("views");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto entry = std::find_if(entries.begin(), entries.end(), [&c](const auto& e) { return e.label == c.label; });
+        ASSERT_NE(entry, entries.end());
+        auto view = entry->make();
+        const auto picture = ui::Renderer::snapshot(*view, 2);
+        // The switch's 40 × 18 window, 10 pt in and 6 pt down in its 60 × 30 cell.
+        int shown = 0;
+        int hidden = 0;
+        for (int y = 12; y < 48; ++y) {
+            for (int x = 20; x < 100; ++x) {
+                shown += picture->pixelAt(x, y) == c.shown;
+                hidden += picture->pixelAt(x, y) == c.hidden;
+            }
+        }
+        EXPECT_GT(shown, 200);
+        EXPECT_EQ(hidden, 0);
     }
 }
 

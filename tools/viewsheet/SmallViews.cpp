@@ -41,27 +41,47 @@ std::shared_ptr<ui::View> badge(const char* value, double showHeight)
     return host;
 }
 
-// A 40 × 18 picture of a word on a colour, so that the sheet shows which button is in sight.
-std::shared_ptr<ui::Image> switchPicture(const char* word, ui::Color color)
+// The switch's two 40 × 18 buttons lie 22.6 pt apart and overlap; the one in front covers the
+// other's near end. Each picture is therefore one half of a slide: a coloured band with its word
+// at one end and a knob at the other, where the two pictures overlap, so that the switch shows one
+// word and one knob in either state. With arrange 0 the on button lies left of the off button:
+// the on picture has its band on the left, the off picture on the right; arrange 1 the reverse.
+constexpr double kBandBeforeKnob = 22.3; // the width of a band on the left
+constexpr double kKnobBeforeBand = 18; // the width of a knob on the left
+
+std::shared_ptr<ui::Image> switchPicture(const char* word, ui::Color color, bool bandOnLeft)
 {
-    auto label = std::make_shared<ui::Label>(ui::Rect { 0, 0, CustomSwitch::Width, CustomSwitch::Height });
-    label->setBackgroundColor(color);
-    label->setTextColor(ui::Color::whiteColor());
-    label->setFont(ui::Font::boldSystemFont(11));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(word);
-    return ui::Renderer::snapshot(*label, 2);
+    const double split = bandOnLeft ? kBandBeforeKnob : kKnobBeforeBand;
+    const ui::Rect left { 0, 0, split, CustomSwitch::Height };
+    const ui::Rect right { split, 0, CustomSwitch::Width - split, CustomSwitch::Height };
+    auto picture = ground({ CustomSwitch::Width, CustomSwitch::Height });
+    auto band = std::make_shared<ui::Label>(bandOnLeft ? left : right);
+    band->setBackgroundColor(color);
+    band->setTextColor(ui::Color::whiteColor());
+    band->setFont(ui::Font::boldSystemFont(10));
+    band->setTextAlignment(ui::TextAlignment::Center);
+    band->setText(word);
+    picture->addSubview(band);
+    const ui::Rect knobArea = bandOnLeft ? right : left;
+    constexpr double side = 16;
+    auto knob = std::make_shared<ui::View>(ui::Rect { knobArea.midX() - side / 2, knobArea.midY() - side / 2, side, side });
+    knob->setBackgroundColor(ui::Color::whiteColor());
+    knob->layer().setCornerRadius(side / 2);
+    knob->layer().setBorderWidth(1);
+    knob->layer().setBorderColor(ui::Color::fromRGB255(205, 205, 205));
+    picture->addSubview(knob);
+    return ui::Renderer::snapshot(*picture, 2);
 }
 
-std::shared_ptr<ui::Image> onPicture() { return switchPicture("ON", ui::Color::fromRGB255(212, 44, 44)); }
-std::shared_ptr<ui::Image> offPicture() { return switchPicture("OFF", ui::Color::fromRGB255(150, 150, 150)); }
+std::shared_ptr<ui::Image> onPicture(uint64_t arrange) { return switchPicture("ON", ui::Color::fromRGB255(212, 44, 44), arrange != 1); }
+std::shared_ptr<ui::Image> offPicture(uint64_t arrange) { return switchPicture("OFF", ui::Color::fromRGB255(150, 150, 150), arrange == 1); }
 
 std::shared_ptr<ui::View> imageSwitch(uint64_t arrange, uint64_t status)
 {
     auto host = ground({ 60, 30 });
     auto made = CustomSwitch::fromLayout({ 10, 6, CustomSwitch::Width, CustomSwitch::Height });
-    made->setOnImage(onPicture());
-    made->setOffImage(offPicture());
+    made->setOnImage(onPicture(arrange));
+    made->setOffImage(offPicture(arrange));
     made->setArrange(arrange);
     if (status)
         made->setStatus(status);
@@ -90,9 +110,10 @@ void addSmallViews(Sheet& sheet)
                 [arrange, status] { return imageSwitch(arrange, status); });
         }
     }
-    sheet.add("switch built in code", [] {
+    sheet.add("switch built in code (unmasked: the off button reaches past it)", [] {
         auto host = ground({ 60, 30 });
-        auto made = CustomSwitch::withImages(onPicture(), offPicture(), 0);
+        // Built in code, the off button lies 22 pt right of the on button, as with arrange 0.
+        auto made = CustomSwitch::withImages(onPicture(0), offPicture(0), 0);
         made->setCenter({ 30, 15 });
         host->addSubview(made);
         return host;

@@ -40,6 +40,9 @@ public:
         std::string title;
         std::string icon; // an image name
         std::function<void()> tapped;
+        // Its place in the sheet, counted from 0 over the platforms and items together; -1 after
+        // the platforms.
+        int position = -1;
     };
 
     // A share, share sheet or follow for a platform.
@@ -50,7 +53,7 @@ public:
         ShareContent content;
         std::string account; // of a follow
         std::vector<int> sheetPlatforms; // of a share sheet, in order; empty: every connected one
-        std::vector<SheetItem> sheetItems; // of a share sheet, after the platforms
+        std::vector<SheetItem> sheetItems; // of a share sheet, each at its position
     };
 
     virtual ~ShareClient() = default;
@@ -76,7 +79,7 @@ public:
     bool isConnected(int platform) const;
 
     void showShareActionSheet(ShareContent content, Completion completion);
-    // A sheet listing the platforms in that order, then the items.
+    // A sheet listing the platforms in that order, the items among them at their positions.
     void showShareActionSheet(ShareContent content, std::vector<int> platforms, std::vector<SheetItem> items,
         Completion completion);
     void shareContent(int platform, ShareContent content, Completion completion);
