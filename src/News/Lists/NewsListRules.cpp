@@ -22,6 +22,14 @@ std::string pageQuery(const std::string& cid, int style, int page, int32_t ctime
     return {};
 }
 
+std::string areaName(const std::string& county, const std::string& city, const std::string& storedCounty,
+    const std::string& storedCity)
+{
+    if (!county.empty() || !city.empty())
+        return county.empty() ? city : county;
+    return storedCounty.empty() ? storedCity : storedCounty;
+}
+
 std::string cacheKey(const std::string& cid, const std::string& query)
 {
     return "topcid" + cid + "_" + query;

@@ -41,6 +41,12 @@ inline FailureShown failureShown(int page, bool storedPageFound)
 {
     return page != 1 || storedPageFound ? FailureShown::Notice : FailureShown::FailureView;
 }
+// The area the local channel's head names: the county, or the city without one, that this run
+// learned from the channel reply or the area picker; before either (offline), the county or city
+// stored when the area was last chosen, which the list's requests name and the channel bar shows.
+std::string areaName(const std::string& county, const std::string& city, const std::string& storedCounty,
+    const std::string& storedCity);
+
 // The page to count after a failure: a failed later page was never shown, so the next pull asks
 // for it again.
 inline int pageAfterFailure(int page) { return page > 1 ? page - 1 : page; }

@@ -246,6 +246,25 @@ TEST_F(NewsList, AnEmptyFirstPageFromTheServerShowsTheTipAndNoOldRows)
     EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
 }
 
+TEST_F(NewsList, AChannelOfAStyleWithoutAListAsksNothingAndShowsTheEmptyTip)
+{
+    const size_t sent = fake().requests().size();
+    auto list = open("9", 7);
+    EXPECT_EQ(fake().requests().size(), sent) << "there is no address to ask";
+    ASSERT_TRUE(list->waitview);
+    EXPECT_FALSE(list->waitview->isRolling());
+    EXPECT_FALSE(list->waitview->superview());
+    EXPECT_TRUE(list->expectionView && list->expectionView->superview());
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
+
+    // A pull-down asks nothing either, and the header closes.
+    list->rivoRefreshTableHeaderDidTriggerRefresh(0);
+    process.runUntilIdle();
+    EXPECT_EQ(fake().requests().size(), sent);
+    EXPECT_FALSE(list->reloading);
+    EXPECT_TRUE(list->expectionView && list->expectionView->superview());
+}
+
 TEST_F(NewsList, AnEmptyStoredPageShowsNothingSpecial)
 {
     store(pageOf(0));
