@@ -12,6 +12,7 @@
 #include "Shell/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Gps.h"
+#include "Shell/UpdateManager.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -67,8 +68,8 @@ void HomeTableViewController::refreshRowSource()
     source.query = query;
     const auto& state = AppState::shared();
     const auto& defaults = base::UserDefaults::standard();
-    source.area = NewsListRules::areaName(state.county, state.city, defaults.string(Gps::kCurrentSubLocationKey),
-        defaults.string(TopScrollView::kSelectedCityKey));
+    source.area = NewsListRules::areaName({ state.county, state.city },
+        { defaults.string(Gps::kCurrentSubLocationKey), defaults.string(TopScrollView::kSelectedCityKey) }, UpdateManager::kDefaultCity);
 }
 
 int HomeTableViewController::numberOfSectionsInTableView(ui::TableView&)

@@ -22,12 +22,15 @@ std::string pageQuery(const std::string& cid, int style, int page, int32_t ctime
     return {};
 }
 
-std::string areaName(const std::string& county, const std::string& city, const std::string& storedCounty,
-    const std::string& storedCity)
+std::string areaName(const Area& thisRun, const Area& stored, const std::string& defaultCity)
 {
-    if (!county.empty() || !city.empty())
-        return county.empty() ? city : county;
-    return storedCounty.empty() ? storedCity : storedCounty;
+    for (const Area* area : { &thisRun, &stored }) {
+        if (!area->county.empty())
+            return area->county;
+        if (!area->city.empty())
+            return area->city;
+    }
+    return defaultCity;
 }
 
 std::string cacheKey(const std::string& cid, const std::string& query)

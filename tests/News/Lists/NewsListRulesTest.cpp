@@ -52,10 +52,10 @@ TEST(NewsListRules, TheAreaHeadNamesThisRunsAreaOrTheStoredOneOffline)
         { "city of this run", "", "济南市", "市南区", "青岛", "济南市" },
         { "offline: stored county", "", "", "市南区", "青岛", "市南区" },
         { "offline: stored city", "", "", "", "青岛", "青岛" },
-        { "nothing known", "", "", "", "", "" },
+        { "nothing known: the default city", "", "", "", "", "济南市" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NewsListRules::areaName(c.county, c.city, c.storedCounty, c.storedCity), c.shown) << c.name;
+        EXPECT_EQ(NewsListRules::areaName({ c.county, c.city }, { c.storedCounty, c.storedCity }, "济南市"), c.shown) << c.name;
 }
 
 TEST(NewsListRules, OnlyAFirstPageWithNothingStoredGetsTheFailureView)
