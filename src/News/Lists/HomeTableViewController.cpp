@@ -414,6 +414,12 @@ void HomeTableViewController::hasNoRightsAction()
 
 void HomeTableViewController::alert(const std::string& text)
 {
+    // One notice at a time: a notice still up over the list (one a closed screen left on the
+    // window) gives way to the list's.
+    for (auto above = view()->superview(); above; above = above->superview()) {
+        if (auto shown = ui::Notice::noticeOn(*above); shown && shown != hud && shown->isShowing())
+            shown->hide();
+    }
     if (!hud)
         hud = std::make_shared<ui::Notice>();
     hud->setText(text);

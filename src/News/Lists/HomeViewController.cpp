@@ -183,6 +183,9 @@ void HomeViewController::viewWillAppear(bool animated)
     // The reader chose another area: the list in view names it and reloads, and the channels are
     // fetched again for it (their reply rebuilds the pages).
     if (state.takeReloadCategory()) {
+        // The local tab names the new city at once, also when the channels cannot be fetched.
+        if (topscrview)
+            topscrview->showSelectedCity();
         if (auto list = selectedPage())
             list->reloadAreaInfoAction();
         requestChannels(false);

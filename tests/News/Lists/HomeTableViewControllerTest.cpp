@@ -303,6 +303,17 @@ TEST_F(NewsList, AFailureShowsTheNoticeOverShownRowsOrTheFailureViewWhenNothingI
     EXPECT_FALSE(list->hud->isShowing());
 }
 
+TEST_F(NewsList, ItsNoticeTakesThePlaceOfOneLeftOverTheWindow)
+{
+    store(pageOf(3));
+    auto list = open();
+    auto left = ui::Notice::showText(window, "连接失败，请检查网络", 2.0);
+    fake().failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
+    ASSERT_TRUE(list->hud && list->hud->isShowing());
+    EXPECT_FALSE(left->isShowing());
+}
+
 TEST_F(NewsList, AFailedLaterPageIsAskedForAgainByTheNextPull)
 {
     auto list = open();

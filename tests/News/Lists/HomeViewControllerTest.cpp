@@ -26,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Window.h"
@@ -492,6 +493,27 @@ TEST_F(HomeScreenTest, OfflineTheLocalHeadNamesTheStoredArea)
     auto head = areaButton(*local);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->title(), "历下区");
+
+    // Another area chosen offline (as the picker commits it, leaving its failure notice on the
+    // window): head and tab name it, and the list's failed reload shows the one notice.
+    auto& state = AppState::shared();
+    state.city = "青岛市";
+    state.county = "市南区";
+    state.setReloadCategory(true);
+    base::UserDefaults::standard().set(LeftDrawerViewController::kSelectedCityKey, std::string("青岛"));
+    base::UserDefaults::standard().set(Gps::kCurrentSubLocationKey, std::string("市南区"));
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.runUntilIdle();
+    auto left = ui::Notice::showText(window, ChooseLocationViewController::kFailureText, 2.0);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    while (fake().pendingCount() > 0)
+        fake().failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
+    EXPECT_EQ(home->topscrview->tab(1)->title(), "青岛");
+    EXPECT_EQ(areaButton(*local)->title(), "市南区");
+    ASSERT_TRUE(local->hud && local->hud->isShowing());
+    EXPECT_FALSE(left->isShowing()) << "one notice at a time";
 }
 
 // The reader's road: the local channel's area head opens the picker, another city and county are
