@@ -21,12 +21,14 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Color.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -414,10 +416,15 @@ void HomeTableViewController::hasNoRightsAction()
 
 void HomeTableViewController::alert(const std::string& text)
 {
-    // One notice at a time: a notice still up over the list (one a closed screen left on the
+    // One notice at a time: a notice still up over the list (one a closed screen left on a
     // window) gives way to the list's.
-    for (auto above = view()->superview(); above; above = above->superview()) {
-        if (auto shown = ui::Notice::noticeOn(*above); shown && shown != hud && shown->isShowing())
+    std::vector<std::shared_ptr<ui::View>> over;
+    for (auto above = view()->superview(); above; above = above->superview())
+        over.push_back(above);
+    for (const auto& window : ui::Application::shared().windows())
+        over.push_back(window);
+    for (const auto& host : over) {
+        if (auto shown = ui::Notice::noticeOn(*host); shown && shown != hud && shown->isShowing())
             shown->hide();
     }
     if (!hud)

@@ -303,15 +303,20 @@ TEST_F(NewsList, AFailureShowsTheNoticeOverShownRowsOrTheFailureViewWhenNothingI
     EXPECT_FALSE(list->hud->isShowing());
 }
 
-TEST_F(NewsList, ItsNoticeTakesThePlaceOfOneLeftOverTheWindow)
+// A notice a closed screen left on the list's window, or on a window in front of it, gives way.
+TEST_F(NewsList, ItsNoticeTakesThePlaceOfOneLeftOverIt)
 {
     store(pageOf(3));
-    auto list = open();
-    auto left = ui::Notice::showText(window, "连接失败，请检查网络", 2.0);
-    fake().failLatest(net::UrlError::NotConnectedToInternet);
-    process.runUntilIdle();
-    ASSERT_TRUE(list->hud && list->hud->isShowing());
-    EXPECT_FALSE(left->isShowing());
+    auto front = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    front->setHidden(false);
+    for (const auto& host : { window, front }) {
+        auto list = open();
+        auto left = ui::Notice::showText(host, "连接失败，请检查网络", 2.0);
+        fake().failLatest(net::UrlError::NotConnectedToInternet);
+        process.runUntilIdle();
+        ASSERT_TRUE(list->hud && list->hud->isShowing());
+        EXPECT_FALSE(left->isShowing()) << (host == window ? "its window" : "a window in front");
+    }
 }
 
 TEST_F(NewsList, AFailedLaterPageIsAskedForAgainByTheNextPull)
