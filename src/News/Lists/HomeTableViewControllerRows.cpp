@@ -68,8 +68,9 @@ void HomeTableViewController::refreshRowSource()
     source.query = query;
     const auto& state = AppState::shared();
     const auto& defaults = base::UserDefaults::standard();
-    source.area = NewsListRules::areaName({ state.county, state.city },
-        { defaults.string(Gps::kCurrentSubLocationKey), defaults.string(TopScrollView::kSelectedCityKey) }, UpdateManager::kDefaultCity);
+    const NewsListRules::Area stored { defaults.string(Gps::kCurrentSubLocationKey),
+        defaults.string(TopScrollView::kSelectedCityKey) };
+    source.area = NewsListRules::areaName({ state.county, state.city }, stored, UpdateManager::kDefaultCity);
 }
 
 int HomeTableViewController::numberOfSectionsInTableView(ui::TableView&)
