@@ -153,7 +153,7 @@ TEST_F(SingleListScreen, BackingOutOfProfileCompletionClosesItAndCompletingItRel
 
 // The tab container keeps its 1,024 pt, and the news search's results, failure view and notice
 // stand within the screen.
-TEST_F(SingleListScreen, TheNewsSearchsResultsAndNoticesFitTheScreen)
+TEST_F(SingleListScreen, TheNewsSearchResultsAndNoticesFitTheScreen)
 {
     const ui::Rect screenArea { 0, 0, 320, 568 };
     auto screen = openSingleList("-1", "新闻搜索");
