@@ -84,9 +84,9 @@ Result homeScreen(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto list = home->page(0);
-    // A list that drew a stored page shows the progress strip while it asks the server; one
-    // without waits behind the loading view.
-    const bool stored = !list->listArray.empty() && list->percentActiveView;
+    // A list that drew a stored page shows the home's progress strip while it asks the server;
+    // one without waits behind the loading view.
+    const bool stored = !list->listArray.empty() && home->percentActiveView;
     if (!waitForPage(r, *home, 0) || list->listArray.empty()) {
         step.shown = list->topForumunit->typeName + ": no rows";
         return Result::Failed;

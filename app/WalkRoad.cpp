@@ -819,12 +819,12 @@ Result cityChanged(WalkReader& r, Step& step)
         return Result::WentOn;
     }
     // Done when the channel request has ended, and the list in view asked again after "完成" and
-    // its progress strip is gone: the server's rows, or the stored ones after a failure.
+    // the home's progress strip is gone: the server's rows, or the stored ones after a failure.
     const bool answered = r.waitFor([&] {
         const auto& outcome = manager->lastTopForumsOutcome();
         auto list = home->page(selected);
         return manager->topForumsRequestCount() > channelRequests && outcome.request == manager->topForumsRequestCount() && list
-            && list->latestFreshDate >= committedAt && (!list->percentActiveView || !list->percentActiveView->superview());
+            && list->latestFreshDate >= committedAt && (!home->percentActiveView || !home->percentActiveView->superview());
     });
     r.waitSeconds(kSlide);
     auto list = home->page(selected);

@@ -333,10 +333,11 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheError
                            "comment page: no comments from the server; 4 stored",
                            "comment posted: the comment is not on the page: 数据请求失败",
                            "back by drag: back on the home",
-                           // The channels were not answered: the head has no area to show.
-                           "local channel: 本地 shown already: 21 rows, the area head without an area",
+                           // The channels were not answered: the head shows the area stored on the
+                           // first start.
+                           "local channel: 本地 shown already: 21 rows, the area head 历下区",
                            "area picker: 17 cities; chose 青岛市, 市南区",
-                           "city changed: the area head without an area -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
+                           "city changed: the area head 历下区 -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
                            "left drawer: 泉边读者; 5 rows; cache *MB; location off, no weather",
                            "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)",
                            "about page: 关于产品, the drawer closed",

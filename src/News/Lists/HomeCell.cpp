@@ -107,8 +107,12 @@ void HomeCell::apply(const NewsRowLayout::OnePictureRow& row, const std::string&
     dateLabel->setFrame(row.dateLabel);
     dateLabel->setText(date);
     for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { cmtImgView, goodImgView, goodLabel })
-        view->setHidden(row.tagMode);
-    cmtLabel->setHidden(false);
+        view->setHidden(row.tagMode || !row.marks);
+    cmtLabel->setHidden(!row.marks);
+    dateImg->setHidden(!row.marks);
+    dateLabel->setHidden(!row.marks);
     cmtLabel->setText(row.cmtText);
     goodLabel->setText(row.goodText);
+    auto bottom = line->frame();
+    line->setFrame({ bottom.minX(), row.height - 0.5, bottom.width(), bottom.height() });
 }

@@ -12,8 +12,9 @@ namespace NewsRowLayout { struct OnePictureRow; }
 namespace ui { class ImageView; class Label; }
 
 // The one-picture row: a picture at the left, the title beside it, a corner tag, and a line of
-// date, comment and like marks. The marks' frames come from NewsRowLayout::onePictureRow; the
-// picture, title and tag sit where this cell puts them in a row 87 high.
+// date, comment and like marks. The marks' frames and the row's height, where the bottom line
+// stands, come from NewsRowLayout::onePictureRow; the picture, title and tag sit where this cell
+// puts them in a row 87 high.
 class HomeCell : public ui::TableViewCell {
 public:
     explicit HomeCell(std::string reuseIdentifier = "CellOne");

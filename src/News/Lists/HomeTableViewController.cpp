@@ -21,12 +21,14 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Color.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -59,9 +61,9 @@ std::shared_ptr<ui::ViewController> HomeTableViewController::ownerScreen()
     return shared_from_this();
 }
 
-HomeTableViewController& HomeTableViewController::ownerList()
+NewsListOwner& HomeTableViewController::listOwner()
 {
-    if (auto owner = std::dynamic_pointer_cast<HomeTableViewController>(par.lock()))
+    if (auto owner = std::dynamic_pointer_cast<NewsListOwner>(par.lock()))
         return *owner;
     return *this;
 }
@@ -123,7 +125,7 @@ void HomeTableViewController::viewWillAppear(bool animated)
 void HomeTableViewController::startLoadDataWithRollingWait()
 {
     if (getDataFromLocal())
-        ownerList().showPercentViewAction();
+        listOwner().showPercentViewAction();
     else
         showLoadViewAction();
     getData();
@@ -197,6 +199,14 @@ void HomeTableViewController::getDataFromNetwork()
         }
     }
     httpnewslist->url = listAddress(page);
+    if (httpnewslist->url.empty()) {
+        // A channel of a style that has no list: nothing to ask for, so nothing to wait for.
+        endWaits();
+        doneLoadingTableViewData();
+        showEmptyTip();
+        reloadData();
+        return;
+    }
     auto params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;
@@ -207,7 +217,7 @@ void HomeTableViewController::getDataFromNetwork()
 
 void HomeTableViewController::endWaits()
 {
-    ownerList().refreshFinishedAction();
+    listOwner().refreshFinishedAction();
     if (waitview && waitview->isRolling()) {
         waitview->stopRoll();
         waitview->removeFromSuperview();
@@ -233,9 +243,9 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
 
     if (!httpnewslist->errorLevel.empty()) {
         if (httpnewslist->errorLevel == "need_login") {
-            ownerList().gotoLoginVCAction();
+            listOwner().gotoLoginVCAction();
         } else if (httpnewslist->errorLevel == "no_rights") {
-            ownerList().goCommitInfo = true;
+            listOwner().setGoCommitInfo(true);
             if (auto navigation = ownerScreen()->navigationController())
                 navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
         }
@@ -264,11 +274,7 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
         newsstyle = httpnewslist->newsstyle;
         bool nothing = rollArray.empty() && listArray.empty() && banner.empty();
         if (nothing && getdataFromNetwork) {
-            auto screen = ui::Screen::main().bounds();
-            if (fromSearch)
-                itemsNoDataTip({ 0, 44, screen.width(), screen.height() - 64 - 44 });
-            else
-                itemsNoDataTip({ 0, 0, screen.width(), tableView->frame().height() });
+            showEmptyTip();
             // The rows were replaced by none: the table must not keep showing the old ones.
             reloadData();
         } else {
@@ -295,6 +301,15 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
                 list->openPushMessage();
         });
     }
+}
+
+void HomeTableViewController::showEmptyTip()
+{
+    auto screen = ui::Screen::main().bounds();
+    if (fromSearch)
+        itemsNoDataTip({ 0, 44, screen.width(), screen.height() - 64 - 44 });
+    else
+        itemsNoDataTip({ 0, 0, screen.width(), tableView->frame().height() });
 }
 
 void HomeTableViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
@@ -380,7 +395,7 @@ void HomeTableViewController::refreshFinishedAction()
 
 void HomeTableViewController::getDataWithShowingRefreshHeader()
 {
-    ownerList().showPercentViewAction();
+    listOwner().showPercentViewAction();
     getData();
 }
 
@@ -401,6 +416,17 @@ void HomeTableViewController::hasNoRightsAction()
 
 void HomeTableViewController::alert(const std::string& text)
 {
+    // One notice at a time: a notice still up over the list (one a closed screen left on a
+    // window) gives way to the list's.
+    std::vector<std::shared_ptr<ui::View>> over;
+    for (auto above = view()->superview(); above; above = above->superview())
+        over.push_back(above);
+    for (const auto& window : ui::Application::shared().windows())
+        over.push_back(window);
+    for (const auto& host : over) {
+        if (auto shown = ui::Notice::noticeOn(*host); shown && shown != hud && shown->isShowing())
+            shown->hide();
+    }
     if (!hud)
         hud = std::make_shared<ui::Notice>();
     hud->setText(text);

@@ -5,9 +5,9 @@
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Lists/NavsView.h"
+#include "News/Lists/NewsListOwner.h"
 #include "News/Lists/NewsListTableSource.h"
 #include "News/Lists/SearchContentView.h"
-#include "News/Lists/SearchSlide.h"
 #include "News/Lists/SwitchScrollView.h"
 #include "Shell/TablePullFreshParentVC.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
@@ -48,7 +48,7 @@ class HomeTableViewController : public TablePullFreshParentVC,
                                 public SwitchScrollViewDelegate,
                                 public ui::SearchBarDelegate,
                                 public SearchContentDelegate,
-                                public SearchSlideOwner,
+                                public NewsListOwner,
                                 public PlexoPhotoBrowserDataSource,
                                 public PlexoPhotoScrollViewControllerDelegate {
 public:
@@ -76,7 +76,7 @@ public:
     virtual void startLoadDataWithRollingWait();
     // Replays the stored first page through getdataDidFinished; true when one was drawn.
     virtual bool getDataFromLocal();
-    virtual void showPercentViewAction();
+    void showPercentViewAction() override;
     virtual void showLoadViewAction();
     // Page 1 from the network.
     void getData() override;
@@ -86,14 +86,15 @@ public:
     // The next page; the caller set freshPos to 1.
     void getMoreData() override;
     virtual void failButtonClicked();
-    virtual void refreshFinishedAction();
+    void refreshFinishedAction() override;
     virtual void reloadData();
     // The progress strip, then page 1: a revisited page that has grown old.
     void getDataWithShowingRefreshHeader();
 
     // --- Gates and follow-on screens ---
     // Pushes the login scene on the owner's navigation stack.
-    virtual void gotoLoginVCAction();
+    void gotoLoginVCAction() override;
+    void setGoCommitInfo(bool value) override { goCommitInfo = value; }
     // Closes a list that is not the root of its navigation stack.
     void hasNoRightsAction();
     // Opening items and push messages: HomeTableViewControllerOpening.cpp (stretchWork below).
@@ -124,8 +125,6 @@ public:
     void showSearchAction_withAnimate(bool show, bool animate) override;
     // After the owner's slide back: a question channel's table leaves room for its bar again.
     void resetContentAction();
-    // The screen that slides its title bar for the search: `par`, or the list.
-    SearchSlideOwner& searchOwner();
 
     // Question channels: HomeTableViewControllerQuestions.cpp.
     // The bar along the bottom with "我来提问" and "我的提问"; the table leaves room for it.
@@ -202,9 +201,9 @@ public:
 
     // The screen that shows the list's strip and takes its follow-on screens: `par`, or the list.
     std::shared_ptr<ui::ViewController> ownerScreen();
-    // The list that shows the strip and records the profile gate: `par` when it is a list, or
-    // this one.
-    HomeTableViewController& ownerList();
+    // The screen that shows the strip, takes the gates and slides for the search: `par`, or the
+    // list.
+    NewsListOwner& listOwner();
 
     // The address of a page of this list; empty for a channel style that has no list.
     std::string listAddress(int pageNumber) const;
@@ -222,6 +221,7 @@ private:
     void ensureRequest();
     void endWaits();
     void emptyRows();
+    void showEmptyTip();
     void refreshRowSource();
     std::shared_ptr<NewsListTableSource> m_rowSource;
 };

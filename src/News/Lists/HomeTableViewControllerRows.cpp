@@ -8,9 +8,13 @@
 #include "Model/Util/ReadHandler.h"
 #include "News/Lists/ItemRouting.h"
 #include "News/Lists/NewsListRules.h"
+#include "News/Lists/TopScrollView.h"
 #include "Shell/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
+#include "Shell/Gps.h"
+#include "Shell/UpdateManager.h"
 #include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -63,8 +67,10 @@ void HomeTableViewController::refreshRowSource()
     table.width = ui::Screen::main().bounds().width();
     source.query = query;
     const auto& state = AppState::shared();
-    source.county = state.county;
-    source.city = state.city;
+    const auto& defaults = base::UserDefaults::standard();
+    const NewsListRules::Area stored { defaults.string(Gps::kCurrentSubLocationKey),
+        defaults.string(TopScrollView::kSelectedCityKey) };
+    source.area = NewsListRules::areaName({ state.county, state.city }, stored, UpdateManager::kDefaultCity);
 }
 
 int HomeTableViewController::numberOfSectionsInTableView(ui::TableView&)

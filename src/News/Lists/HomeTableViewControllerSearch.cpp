@@ -34,13 +34,6 @@ bool blank(const std::string& text)
 
 }
 
-SearchSlideOwner& HomeTableViewController::searchOwner()
-{
-    if (auto owner = std::dynamic_pointer_cast<SearchSlideOwner>(par.lock()))
-        return *owner;
-    return *this;
-}
-
 void HomeTableViewController::buildSearchBar()
 {
     const auto screen = ui::Screen::main().bounds();
@@ -79,7 +72,7 @@ void HomeTableViewController::beginSearchAction(bool animate)
     searchBar->setShowsCancelButton(true, true);
     if (par.lock()) {
         view()->addSubview(searchContentView);
-        searchOwner().showSearchAction_withAnimate(true, animate);
+        listOwner().showSearchAction_withAnimate(true, animate);
     } else {
         showSearchAction_withAnimate(true, animate);
     }
@@ -106,7 +99,7 @@ void HomeTableViewController::searchBarCancelButtonClicked(ui::SearchBar&)
     searchBar->setShowsCancelButton(false, true);
     searchContentView->removeFromSuperview();
     searchBar->setText("");
-    searchOwner().showSearchAction_withAnimate(false, true);
+    listOwner().showSearchAction_withAnimate(false, true);
 }
 
 void HomeTableViewController::searchBarSearchButtonClicked(ui::SearchBar& bar)
@@ -120,7 +113,7 @@ void HomeTableViewController::searchBarSearchButtonClicked(ui::SearchBar& bar)
     query = bar.text();
     doSearchAction();
     if (newsSearch)
-        searchOwner().showSearchAction_withAnimate(false, false);
+        listOwner().showSearchAction_withAnimate(false, false);
 }
 
 void HomeTableViewController::doSelectQuery(const std::string& picked)
@@ -133,7 +126,7 @@ void HomeTableViewController::doSelectQuery(const std::string& picked)
         fromSearch = true;
     doSearchAction();
     if (newsSearch)
-        searchOwner().showSearchAction_withAnimate(false, false);
+        listOwner().showSearchAction_withAnimate(false, false);
 }
 
 void HomeTableViewController::doSearchAction()
@@ -163,7 +156,7 @@ void HomeTableViewController::doSearchAction()
 
     searchBar->setText("");
     if (auto owner = par.lock()) {
-        searchOwner().showSearchAction_withAnimate(false, false);
+        listOwner().showSearchAction_withAnimate(false, false);
         auto results = std::make_shared<HomeTableViewController>();
         results->query = query;
         results->fromSearch = true;

@@ -146,7 +146,8 @@ void HomeViewController::viewDidLoad()
 void HomeViewController::buildPager()
 {
     const double top = topTitleView->frame().maxY();
-    contentScrollView = std::make_shared<ui::ScrollView>(ui::Rect { 0, top, screenWidth(), view()->bounds().height() - top });
+    const double bottom = SearchSlide::visibleBottom(view()->bounds().height(), screenHeight());
+    contentScrollView = std::make_shared<ui::ScrollView>(ui::Rect { 0, top, screenWidth(), bottom - top });
     contentScrollView->setPagingEnabled(true);
     contentScrollView->setBounces(false);
     contentScrollView->setShowsHorizontalScrollIndicator(false);
@@ -182,11 +183,17 @@ void HomeViewController::viewWillAppear(bool animated)
     // The reader chose another area: the list in view names it and reloads, and the channels are
     // fetched again for it (their reply rebuilds the pages).
     if (state.takeReloadCategory()) {
+        // The local tab names the new city at once, also when the channels cannot be fetched.
+        if (topscrview)
+            topscrview->showSelectedCity();
         if (auto list = selectedPage())
             list->reloadAreaInfoAction();
         requestChannels(false);
     }
+    // Back from profile completion: completed, the list loads again (and the mark goes, so that a
+    // later return does not close the screen); backed out, the screen closes.
     if (state.takeInfoCommit()) {
+        goCommitInfo = false;
         if (auto list = selectedPage())
             list->startLoadDataWithRollingWait();
     } else if (goCommitInfo) {
@@ -196,7 +203,8 @@ void HomeViewController::viewWillAppear(bool animated)
 }
 
 // A channel request started here: the home re-reads the channels when it stored them, and shows
-// the error view with its retry when it failed and nothing is shown yet.
+// the error view with its retry when it failed and nothing is shown yet (not over the list of the
+// single-list screen, which has no pages to wait for).
 void HomeViewController::requestChannels(bool)
 {
     updatemanager = UpdateManager::sharedManager();
@@ -208,7 +216,7 @@ void HomeViewController::requestChannels(bool)
         if (stored) {
             home->stopLoadView();
             home->loadLocalData();
-        } else if (home->m_subscribe.empty()) {
+        } else if (home->m_subscribe.empty() && !home->showOneView) {
             home->stopLoadView();
             home->showRequestFail();
         }
@@ -468,13 +476,21 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
     auto restore = [this, s, fillPager] {
         topTitleView->setFrame({ 0, s, screenWidth(), kSearchBarHeight });
         const double top = topTitleView->frame().maxY();
-        contentScrollView->setFrame({ 0, top, screenWidth(), view()->bounds().height() - top });
+        const double bottom = SearchSlide::visibleBottom(view()->bounds().height(), screenHeight());
+        contentScrollView->setFrame({ 0, top, screenWidth(), bottom - top });
         fillPager();
     };
-    if (animate)
-        ui::View::animate(kSearchSlide, restore);
-    else
+    std::weak_ptr<HomeTableViewController> weakList = list;
+    auto after = [weakList](bool) {
+        if (auto shown = weakList.lock())
+            shown->resetContentAction();
+    };
+    if (animate) {
+        ui::View::animate(kSearchSlide, restore, after);
+    } else {
         restore();
+        after(true);
+    }
 }
 
 // --- Notice pop-up ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "News/Lists/BupViewController.h"
+#include "News/Lists/NewsListOwner.h"
 #include "News/Lists/TopScrollView.h"
 #include "Shell/HomeScreen.h"
 #include "Shell/ParentController.h"
@@ -34,6 +35,7 @@ class Window;
 // In single-list mode (showOneView) it builds no title bar, bar, pager, notice or version alert.
 class HomeViewController : public ParentController,
                            public HomeScreen,
+                           public NewsListOwner,
                            public TopScrollViewDelegate,
                            public BUPOViewControllerDelegate,
                            public ui::ScrollViewDelegate,
@@ -84,15 +86,17 @@ public:
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
     // The list of page p, or null while the page is not made.
     std::shared_ptr<HomeTableViewController> page(size_t p) const;
-    // The list of the page the bar has selected, or null while it is not made.
-    std::shared_ptr<HomeTableViewController> selectedPage() const;
+    // The list of the page the bar has selected, or null while it is not made (the single-list
+    // screen answers its one list).
+    virtual std::shared_ptr<HomeTableViewController> selectedPage() const;
 
     // --- What its lists ask of it ---
-    void showPercentViewAction();
-    void refreshFinishedAction();
-    void gotoLoginVCAction();
+    void showPercentViewAction() override;
+    void refreshFinishedAction() override;
+    void gotoLoginVCAction() override;
+    void setGoCommitInfo(bool value) override { goCommitInfo = value; }
     void hasNoRightsAction();
-    void showSearchAction_withAnimate(bool begin, bool animate);
+    void showSearchAction_withAnimate(bool begin, bool animate) override;
 
     // --- Notice pop-up ---
     void hideNoticeView();

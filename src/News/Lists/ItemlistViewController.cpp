@@ -19,7 +19,7 @@ double barsTop() { return ParentController::barTop(ParentController::hasStatusSt
 
 void ItemlistViewController::viewDidLoad()
 {
-    ParentController::viewDidLoad();
+    HomeViewController::viewDidLoad();
     showCommonNaiviTitleAction();
     if (titleLabel)
         titleLabel->setText(categoryEntity ? categoryEntity->typeName : std::string());
@@ -50,11 +50,9 @@ void ItemlistViewController::viewDidLoad()
 
 void ItemlistViewController::viewWillAppear(bool animated)
 {
-    ParentController::viewWillAppear(animated);
-    if (statusView) {
-        statusView->setHidden(false);
-        view()->bringSubviewToFront(statusView.get());
-    }
+    // The home's handling: the status strip, a reload after profile completion or another area,
+    // and the close after a refused profile.
+    HomeViewController::viewWillAppear(animated);
     if (firstLoad && categoryEntity && NewsListRules::isSearchList(categoryEntity->cid))
         contentNewsView->beginSearchAction(false);
     firstLoad = false;
@@ -89,7 +87,7 @@ void ItemlistViewController::showSearchAction_withAnimate(bool show, bool animat
         });
         return;
     }
-    const double bottom = view()->frame().height();
+    const double bottom = SearchSlide::visibleBottom(view()->frame().height(), screen.height());
     auto changes = [bar, list, y0, screen, bottom] {
         bar->setFrame(SearchSlide::titleBarHidden(y0, screen.width()));
         list->view()->setFrame(SearchSlide::listHidden(y0, screen.width(), bottom));

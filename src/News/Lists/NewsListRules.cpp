@@ -22,6 +22,17 @@ std::string pageQuery(const std::string& cid, int style, int page, int32_t ctime
     return {};
 }
 
+std::string areaName(const Area& thisRun, const Area& stored, const std::string& defaultCity)
+{
+    for (const Area* area : { &thisRun, &stored }) {
+        if (!area->county.empty())
+            return area->county;
+        if (!area->city.empty())
+            return area->city;
+    }
+    return defaultCity;
+}
+
 std::string cacheKey(const std::string& cid, const std::string& query)
 {
     return "topcid" + cid + "_" + query;

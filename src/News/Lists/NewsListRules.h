@@ -41,6 +41,16 @@ inline FailureShown failureShown(int page, bool storedPageFound)
 {
     return page != 1 || storedPageFound ? FailureShown::Notice : FailureShown::FailureView;
 }
+// The area the local channel's head names: the county, or the city without one, that this run
+// learned from the channel reply or the area picker; before either (offline), the county or city
+// stored when the area was last chosen, which the list's requests name and the channel bar shows;
+// with none stored, the app's default city, as a channel reply without a city gives.
+struct Area {
+    std::string county;
+    std::string city;
+};
+std::string areaName(const Area& thisRun, const Area& stored, const std::string& defaultCity);
+
 // The page to count after a failure: a failed later page was never shown, so the next pull asks
 // for it again.
 inline int pageAfterFailure(int page) { return page > 1 ? page - 1 : page; }

@@ -187,13 +187,10 @@ double NewsListTable::rowHeight(int section, int row) const
         return 87;
     if (!item->pics.empty())
         return NewsRowLayout::multiPictureRow(*item, width).height;
-    if (item->show_type == 1)
-        return 87;
     if (item->show_type == 2)
         return NewsRowLayout::bigPictureRow(*item, item->func == "zt", width).height;
-    if (item->intFunc == 18)
-        return 70;
-    return 87;
+    // Every other item, the ad row too, is a one-picture row as high as its content.
+    return NewsRowLayout::onePictureRow(*item).height;
 }
 
 bool NewsListTable::showsAreaHead(int section) const

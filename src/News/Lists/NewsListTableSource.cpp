@@ -336,7 +336,7 @@ std::shared_ptr<ui::View> NewsListTableSource::areaHead()
     choose->setFont(ui::Font::systemFont(15));
     choose->setTitleColor(ui::Color::whiteColor());
     choose->setBackgroundImage(ImageExtend::imageWithColor_size(ui::Color::fromWhite(0, 0.15), { 70, 28 }), ui::ControlStateHighlighted);
-    choose->setTitle(county.empty() ? city : county);
+    choose->setTitle(area);
     auto action = areaChooseAction;
     choose->addTarget(this, ui::ControlEvent::TouchUpInside, [action] {
         if (action)

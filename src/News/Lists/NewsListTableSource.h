@@ -14,14 +14,13 @@ class NewsUnit;
 // The table operations of a news list: sections, rows and heights from NewsListTable, and a cell
 // for each position, dequeued by its row kind's identifier and filled from its row model. The
 // list keeps `table` up to date and gives what the rows need from it: the read check, the search
-// query, the area names and the actions of the area head, the question rows and the navigation
+// query, the area's name and the actions of the area head, the question rows and the navigation
 // blocks.
 class NewsListTableSource : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     NewsListTable table;
     std::string query;
-    std::string county;
-    std::string city;
+    std::string area; // the name on the local channel's area head
     std::function<bool(int id)> hasRead;
     std::function<void()> areaChooseAction;
     std::function<void(int tag)> contentMoreButtonClicked;

@@ -32,6 +32,11 @@ double questionTextHeight(std::string_view text, bool opened, double width)
 
 }
 
+bool emptyAdRow(const NewsUnit& item)
+{
+    return item.intFunc == 18 && item.title.empty() && item.thumbImgaeUrl.empty() && item.iconStr.empty();
+}
+
 std::string countText(std::string_view count)
 {
     return base::Text::intValue(count) > 9999 ? std::string("9999+") : std::string(count);
@@ -68,7 +73,8 @@ OnePictureRow onePictureRow(const NewsUnit& item)
         row.cmtText = countText(item.cmtnum);
         row.goodText = countText(item.good);
     }
-    row.height = item.intFunc == 18 ? 70 : 87;
+    row.marks = !emptyAdRow(item);
+    row.height = row.marks ? 87 : 70;
     return row;
 }
 

@@ -19,7 +19,12 @@ namespace NewsRowLayout {
 // A comment or like count for a row: "9999+" when its integer value passes 9999, else as sent.
 std::string countText(std::string_view count);
 
-// The one-picture row (HomeCell), 87 high, 70 for the ad row.
+// The ad row the list appends to a full page: no title, picture or tag. An ad row the server
+// sends carries them and is drawn as a plain one-picture row.
+bool emptyAdRow(const NewsUnit& item);
+
+// The one-picture row (HomeCell), 87 high; an empty ad row is a blank row 70 high. The cell's
+// bottom line stands at the row's height.
 struct OnePictureRow {
     std::string title; // cut where its running width passes 44 when the row has a picture
     bool hasPicture { false };
@@ -29,6 +34,7 @@ struct OnePictureRow {
     std::string tagText;
     ui::Rect cmtIcon, cmtLabel, goodIcon, goodLabel, dateIcon, dateLabel;
     std::string cmtText, goodText; // empty in tag mode
+    bool marks { true }; // the date, comment and like marks; an empty ad row shows none
     double height { 87 };
 };
 OnePictureRow onePictureRow(const NewsUnit& item);

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/Rect.h"
 
+#include <algorithm>
+
 // The slide of a list's search mode: the owner's title bar leaves upwards and the list takes the
 // screen below the status strip; leaving the search mode brings both back.
 namespace SearchSlide {
@@ -16,6 +18,11 @@ inline ui::Rect titleBarShown(ui::Rect titleBar, double y0)
     return { titleBar.origin.x, y0 - titleBar.height(), titleBar.width(), titleBar.height() };
 }
 inline ui::Rect listShown(double y0, ui::Size screen) { return { 0, y0, screen.width, screen.height - 20 }; }
+
+// The bottom of what a screen's view shows, from its top: the tab container makes its views
+// 1,024 pt high, taller than the screen, and a list laid out to the view's bottom would end off
+// screen with its last rows and its notices.
+inline double visibleBottom(double viewHeight, double screenHeight) { return std::min(viewHeight, screenHeight); }
 
 // Back out of search: the title bar at y0, the list from its bottom down to `bottom`.
 inline ui::Rect titleBarHidden(double y0, double screenWidth) { return { 0, y0, screenWidth, kTitleBarHeight }; }

@@ -123,9 +123,7 @@ void TopScrollView::setTopItemsArray(std::vector<std::shared_ptr<NewsCatogoryEnt
             localBtnIndex = i;
     }
 
-    const std::string city = base::UserDefaults::standard().string(kSelectedCityKey);
-    if (!city.empty() && localBtnIndex >= 0)
-        tab(localBtnIndex)->setTitle(city);
+    showSelectedCity();
 
     if (!addBtn) {
         addBtn = std::make_shared<ui::Button>(ui::Rect { frame().width() - kAddWidth, 0, kAddWidth, kAddHeight });
@@ -140,6 +138,14 @@ void TopScrollView::setTopItemsArray(std::vector<std::shared_ptr<NewsCatogoryEnt
         m_shade->setImage(ui::Image::named("导航栏阴影"));
         addSubview(m_shade);
     }
+}
+
+void TopScrollView::showSelectedCity()
+{
+    const std::string city = base::UserDefaults::standard().string(kSelectedCityKey);
+    auto local = localBtnIndex >= 0 ? tab(localBtnIndex) : nullptr;
+    if (local && !city.empty())
+        local->setTitle(city);
 }
 
 void TopScrollView::selectItem(int index)

@@ -66,6 +66,8 @@ public:
     void adjustViewByContentViewTag(int index);
     // Scrolls the strip, animated, so that tab i and its cut-off neighbours show.
     void adjustScrollViewContentX(int index);
+    // Labels the local channel's tab with the stored city, when one is stored (its width stays).
+    void showSelectedCity();
 
     int selectedIndex = 0;
     int localBtnIndex = -1;

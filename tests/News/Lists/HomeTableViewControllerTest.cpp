@@ -246,6 +246,25 @@ TEST_F(NewsList, AnEmptyFirstPageFromTheServerShowsTheTipAndNoOldRows)
     EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
 }
 
+TEST_F(NewsList, AChannelOfAStyleWithoutAListAsksNothingAndShowsTheEmptyTip)
+{
+    const size_t sent = fake().requests().size();
+    auto list = open("9", 7);
+    EXPECT_EQ(fake().requests().size(), sent) << "there is no address to ask";
+    ASSERT_TRUE(list->waitview);
+    EXPECT_FALSE(list->waitview->isRolling());
+    EXPECT_FALSE(list->waitview->superview());
+    EXPECT_TRUE(list->expectionView && list->expectionView->superview());
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 0);
+
+    // A pull-down asks nothing either, and the header closes.
+    list->rivoRefreshTableHeaderDidTriggerRefresh(0);
+    process.runUntilIdle();
+    EXPECT_EQ(fake().requests().size(), sent);
+    EXPECT_FALSE(list->reloading);
+    EXPECT_TRUE(list->expectionView && list->expectionView->superview());
+}
+
 TEST_F(NewsList, AnEmptyStoredPageShowsNothingSpecial)
 {
     store(pageOf(0));
@@ -282,6 +301,22 @@ TEST_F(NewsList, AFailureShowsTheNoticeOverShownRowsOrTheFailureViewWhenNothingI
     EXPECT_EQ(list->listArray.size(), 20u);
     process.advance(HomeTableViewController::kNoticeDelay);
     EXPECT_FALSE(list->hud->isShowing());
+}
+
+// A notice a closed screen left on the list's window, or on a window in front of it, gives way.
+TEST_F(NewsList, ItsNoticeTakesThePlaceOfOneLeftOverIt)
+{
+    store(pageOf(3));
+    auto front = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    front->setHidden(false);
+    for (const auto& host : { window, front }) {
+        auto list = open();
+        auto left = ui::Notice::showText(host, "连接失败，请检查网络", 2.0);
+        fake().failLatest(net::UrlError::NotConnectedToInternet);
+        process.runUntilIdle();
+        ASSERT_TRUE(list->hud && list->hud->isShowing());
+        EXPECT_FALSE(left->isShowing()) << (host == window ? "its window" : "a window in front");
+    }
 }
 
 TEST_F(NewsList, AFailedLaterPageIsAskedForAgainByTheNextPull)

@@ -1,5 +1,6 @@
 #include "News/Lists/HomeViewController.h"
 
+#include "Account/AddInfoViewController.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Entity/NoticeUnit.h"
@@ -13,16 +14,21 @@
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/MainStoryboard.h"
+#include "Shell/SDTabbarController.h"
 #include "Shell/UpdateManager.h"
+#include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "Views/WaitViewCannotRoll.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
 #include "support/TestData.h"
@@ -173,6 +179,17 @@ protected:
         home = std::make_shared<HomeViewController>();
         navigation = std::make_shared<ui::NavigationController>(home);
         window->setRootViewController(navigation);
+        process.runUntilIdle();
+    }
+
+    // As the app shows the home: the root of the first tab's stack in the tab container, which
+    // makes its views 1,024 pt high.
+    void openInContainer()
+    {
+        home = std::make_shared<HomeViewController>();
+        auto container = MainStoryboard::centreWithHome(home);
+        window->setRootViewController(container);
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(container->viewControllers().front());
         process.runUntilIdle();
     }
 
@@ -400,6 +417,103 @@ TEST_F(HomeScreenTest, AFailedChannelRequestShowsTheErrorViewAndTheRetryBuildsTh
     EXPECT_FALSE(home->waitview->superview());
     ASSERT_FALSE(home->scrollPages.empty());
     EXPECT_EQ(home->page(0)->topForumunit->cid, "1");
+}
+
+// The home answers what its pages ask of their owner: the progress strip over a stored page, and
+// the mark that a "no_rights" reply sent the reader to profile completion.
+TEST_F(HomeScreenTest, APagesProgressStripAndProfileGateAreTheHomes)
+{
+    subscribe(2);
+    open();
+    fake().respondLatest(200, homePageOf(3));
+    process.runUntilIdle();
+    relaunch();
+    open();
+    auto first = home->page(0);
+    ASSERT_EQ(first->listArray.size(), 3u) << "the stored page";
+    ASSERT_TRUE(home->percentActiveView);
+    EXPECT_EQ(home->percentActiveView->superview(), home->view());
+    EXPECT_EQ(home->percentActiveView->frame().minY(), home->topTitleView->frame().maxY());
+    EXPECT_FALSE(first->percentActiveView) << "the page has no strip of its own";
+
+    fake().respondLatest(200, nlohmann::json { { "level", "no_rights" }, { "error", "error" } }.dump());
+    process.advance(1.0);
+    EXPECT_FALSE(home->percentActiveView->superview());
+    ASSERT_TRUE(std::dynamic_pointer_cast<AddInfoViewController>(navigation->topViewController()));
+    EXPECT_TRUE(home->goCommitInfo);
+    EXPECT_FALSE(first->goCommitInfo);
+
+    // Completed: back on the home the page loads again, and the mark is cleared.
+    AppState::shared().setInfoCommit(true);
+    const size_t sent = fake().requests().size();
+    navigation->popViewControllerAnimated(false);
+    process.advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), home);
+    ASSERT_EQ(fake().requests().size(), sent + 1);
+    EXPECT_NE(fake().last().url.find("cid=1&page=1"), std::string::npos) << fake().last().url;
+    EXPECT_FALSE(home->goCommitInfo);
+}
+
+TEST_F(HomeScreenTest, APagesSearchSlidesTheHomesTitleBarAwayAndBackWithinTheScreen)
+{
+    subscribe(2);
+    openInContainer();
+    EXPECT_EQ(home->contentScrollView->frame(), ui::Rect(0, 100, 320, 468));
+    auto first = home->page(0);
+    first->beginSearchAction(false);
+    process.advance(1.0);
+    EXPECT_LE(home->topTitleView->frame().maxY(), 20);
+    EXPECT_EQ(home->contentScrollView->frame(), ui::Rect(0, 20, 320, 548));
+    EXPECT_EQ(first->view()->frame().height(), 548);
+    EXPECT_FALSE(home->contentScrollView->isScrollEnabled());
+
+    first->searchBarCancelButtonClicked(*first->searchBar);
+    process.advance(1.0);
+    EXPECT_EQ(home->topTitleView->frame(), ui::Rect(0, 20, 320, 80));
+    EXPECT_EQ(home->contentScrollView->frame(), ui::Rect(0, 100, 320, 468));
+    EXPECT_EQ(first->view()->frame().height(), 468);
+    EXPECT_TRUE(home->contentScrollView->isScrollEnabled());
+}
+
+// Offline, with no channel reply in this run, the local channel's head names the area stored
+// when it was chosen, as its tab does.
+TEST_F(HomeScreenTest, OfflineTheLocalHeadNamesTheStoredArea)
+{
+    ASSERT_TRUE(openLocal());
+    relaunch();
+    ASSERT_TRUE(AppState::shared().city.empty());
+    open();
+    fake().failLatest(net::UrlError::NotConnectedToInternet);
+    swipeTo(1);
+    fake().failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
+    auto local = home->page(1);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(home->topscrview->tab(1)->title(), "济南");
+    auto head = areaButton(*local);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->title(), "历下区");
+
+    // Another area chosen offline (as the picker commits it, leaving its failure notice on the
+    // window): head and tab name it, and the list's failed reload shows the one notice.
+    auto& state = AppState::shared();
+    state.city = "青岛市";
+    state.county = "市南区";
+    state.setReloadCategory(true);
+    base::UserDefaults::standard().set(LeftDrawerViewController::kSelectedCityKey, std::string("青岛"));
+    base::UserDefaults::standard().set(Gps::kCurrentSubLocationKey, std::string("市南区"));
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.runUntilIdle();
+    auto left = ui::Notice::showText(window, ChooseLocationViewController::kFailureText, 2.0);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    while (fake().pendingCount() > 0)
+        fake().failLatest(net::UrlError::NotConnectedToInternet);
+    process.runUntilIdle();
+    EXPECT_EQ(home->topscrview->tab(1)->title(), "青岛");
+    EXPECT_EQ(areaButton(*local)->title(), "市南区");
+    ASSERT_TRUE(local->hud && local->hud->isShowing());
+    EXPECT_FALSE(left->isShowing()) << "one notice at a time";
 }
 
 // The reader's road: the local channel's area head opens the picker, another city and county are

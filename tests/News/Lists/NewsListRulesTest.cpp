@@ -38,6 +38,26 @@ TEST(NewsListRules, AdRowsAndTheFooterNeedAFullPage)
     EXPECT_FALSE(NewsListRules::mayHaveMore(0));
 }
 
+TEST(NewsListRules, TheAreaHeadNamesThisRunsAreaOrTheStoredOneOffline)
+{
+    struct Case {
+        const char* name;
+        const char* county;
+        const char* city;
+        const char* storedCounty;
+        const char* storedCity;
+        const char* shown;
+    } cases[] = {
+        { "county of this run", "历下区", "济南市", "市南区", "青岛", "历下区" },
+        { "city of this run", "", "济南市", "市南区", "青岛", "济南市" },
+        { "offline: stored county", "", "", "市南区", "青岛", "市南区" },
+        { "offline: stored city", "", "", "", "青岛", "青岛" },
+        { "nothing known: the default city", "", "", "", "", "济南市" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewsListRules::areaName({ c.county, c.city }, { c.storedCounty, c.storedCity }, "济南市"), c.shown) << c.name;
+}
+
 TEST(NewsListRules, OnlyAFirstPageWithNothingStoredGetsTheFailureView)
 {
     using NewsListRules::FailureShown;

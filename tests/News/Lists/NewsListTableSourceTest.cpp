@@ -19,7 +19,7 @@
 
 namespace {
 
-std::shared_ptr<NewsUnit> news(std::string title, std::string funcstr = "0")
+std::shared_ptr<NewsUnit> sourceItem(std::string title, std::string funcstr = "0")
 {
     auto item = std::make_shared<NewsUnit>();
     item->title = std::move(title);
@@ -40,13 +40,12 @@ protected:
     }
 };
 
-TEST_F(NewsListTableSourceTest, AreaHeadNamesTheCountyOrTheCity)
+TEST_F(NewsListTableSourceTest, AreaHeadNamesTheArea)
 {
     source->table.typeName = "本地";
-    source->table.listArray = { news("a") };
-    source->city = "济南";
-    for (auto [county, shown] : { std::pair { "历下区", "历下区" }, std::pair { "", "济南" } }) {
-        source->county = county;
+    source->table.listArray = { sourceItem("a") };
+    for (auto [area, shown] : { std::pair { "历下区", "历下区" }, std::pair { "济南", "济南" } }) {
+        source->area = area;
         auto head = source->tableView_viewForHeaderInSection(*tableView, 1);
         ASSERT_TRUE(head);
         EXPECT_EQ(head->frame(), ui::Rect(0, 0, 320, 56));
@@ -67,9 +66,9 @@ TEST_F(NewsListTableSourceTest, AreaHeadNamesTheCountyOrTheCity)
 
 TEST_F(NewsListTableSourceTest, AReusedOnePictureRowDropsTheVideoTag)
 {
-    auto video = news("视频");
+    auto video = sourceItem("视频");
     video->iconStr = "video";
-    source->table.listArray = { video, news("文字") };
+    source->table.listArray = { video, sourceItem("文字") };
     // A table one row high: scrolling to the second row hands the first row's cell to it.
     tableView->setFrame({ 0, 0, 320, 80 });
     tableView->setDataSource(source);
@@ -88,11 +87,44 @@ TEST_F(NewsListTableSourceTest, AReusedOnePictureRowDropsTheVideoTag)
     EXPECT_EQ(second->titleView->text(), "文字");
 }
 
+// Whatever a one-picture row shows stays within the row's height, and its bottom line stands at
+// that height: the ad row the server sends (title, picture, tag) is as high as any news row; only
+// the list's own, empty, ad row is shorter.
+TEST_F(NewsListTableSourceTest, AOnePictureRowsContentAndLineStayWithinItsHeight)
+{
+    auto sentAd = sourceItem("岱川日报读者节 报名有礼");
+    sentAd->intFunc = 18;
+    sentAd->thumbImgaeUrl = "http://p/ad.jpg";
+    sentAd->iconStr = "推广";
+    auto ownAd = std::make_shared<NewsUnit>();
+    ownAd->intFunc = 18;
+    source->table.listArray = { sourceItem("新闻"), sentAd, ownAd, sourceItem("下一条") };
+    tableView->setDataSource(source);
+    tableView->setDelegate(source);
+    tableView->reloadData();
+    tableView->layoutIfNeeded();
+    for (int row = 0; row < 3; ++row) {
+        auto shown = std::dynamic_pointer_cast<HomeCell>(tableView->cellForRowAtIndexPath({ 1, row }));
+        ASSERT_TRUE(shown) << row;
+        const double height = tableView->rectForRowAtIndexPath({ 1, row }).height();
+        EXPECT_EQ(shown->frame().height(), height) << row;
+        EXPECT_EQ(shown->line->frame().minY(), height - 0.5) << row;
+        for (const auto& view : shown->contentView()->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(view);
+            if (view->isHidden() || (label && label->text().empty()))
+                continue;
+            EXPECT_LE(view->frame().maxY(), height) << "row " << row << " spills at " << view->frame().minY();
+        }
+    }
+    EXPECT_EQ(tableView->rectForRowAtIndexPath({ 1, 1 }).height(), 87);
+    EXPECT_EQ(tableView->rectForRowAtIndexPath({ 1, 2 }).height(), 70);
+}
+
 TEST_F(NewsListTableSourceTest, SearchResultsHighlightTheQueryAndKeepTheReadColour)
 {
-    auto pictures = news("城市公交", "42abc");
+    auto pictures = sourceItem("城市公交", "42abc");
     pictures->pics = { "", "" };
-    source->table.listArray = { news("城市新闻", "42"), pictures };
+    source->table.listArray = { sourceItem("城市新闻", "42"), pictures };
     source->table.fromSearch = true;
     source->query = "城市";
     source->hasRead = [](int id) { return id == 42; };

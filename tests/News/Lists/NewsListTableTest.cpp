@@ -114,6 +114,10 @@ TEST_F(NewsListTableTest, RowKindAndHeightFollowTheirOwnOrders)
     typeOne->show_type = 1;
     auto ad = std::make_shared<NewsUnit>();
     ad->intFunc = 18;
+    auto sentAd = news();
+    sentAd->intFunc = 18;
+    sentAd->thumbImgaeUrl = "http://p/ad.jpg";
+    sentAd->iconStr = "推广";
     auto remark = news();
     remark->abstract = "摘要";
 
@@ -131,6 +135,7 @@ TEST_F(NewsListTableTest, RowKindAndHeightFollowTheirOwnOrders)
         { "card", card, 0, Kind::BigPicture, 21 + 210 },
         { "show_type 1", typeOne, 0, Kind::OnePicture, 87 },
         { "ad", ad, 0, Kind::OnePicture, 70 },
+        { "ad from the server", sentAd, 0, Kind::OnePicture, 87 },
         { "plain", news(), 0, Kind::OnePicture, 87 },
         { "comment style", remark, 2, Kind::CommentStyle, 98 },
         { "ad in comment style", ad, 2, Kind::CommentStyle, 52 },

@@ -92,9 +92,31 @@ TEST_F(NewsRowLayoutTest, OnePictureIndicatorsFollowTheTagAndThePicture)
         EXPECT_EQ(row.tagText, c.tagMode ? c.icon : "");
         EXPECT_EQ(row.height, 87);
     }
-    auto ad = NewsUnit {};
-    ad.intFunc = 18;
-    EXPECT_EQ(NewsRowLayout::onePictureRow(ad).height, 70);
+}
+
+TEST_F(NewsRowLayoutTest, OnlyAnEmptyAdRowIsShorterThanAOnePictureRow)
+{
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* picture;
+        const char* icon;
+        double height;
+    } cases[] = {
+        { "the list's own ad row", "", "", "", 70 },
+        { "an ad with title, picture and tag", "读者节 报名有礼", "http://p/ad.jpg", "推广", 87 },
+        { "an ad with a title", "读者节", "", "", 87 },
+        { "an ad with a picture", "", "http://p/ad.jpg", "", 87 },
+        { "an ad with a tag", "", "", "推广", 87 },
+    };
+    for (const auto& c : cases) {
+        auto ad = newsItem(c.title, c.picture);
+        ad.intFunc = 18;
+        ad.iconStr = c.icon;
+        auto row = NewsRowLayout::onePictureRow(ad);
+        EXPECT_EQ(row.height, c.height) << c.name;
+        EXPECT_EQ(row.marks, c.height == 87) << c.name << ": an empty ad row shows no marks";
+    }
 }
 
 TEST_F(NewsRowLayoutTest, BigPictureCardShowsCountsAsSentOrATopicTag)
