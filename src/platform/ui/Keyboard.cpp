@@ -164,10 +164,8 @@ void Keyboard::draw(Painter& painter, Rect frame)
         painter.fillRect({ box.minX(), box.minY() + 1, box.width(), box.height() }, Color::fromRGB255(136, 138, 142), 5);
         painter.fillRect(box, key.function ? Color::fromRGB255(172, 179, 188) : Color::whiteColor(), 5);
         const bool letter = key.label.size() == 1;
-        Font font = Font::systemFont(letter ? 20 : 15);
-        double lineHeight = font.lineHeight();
-        painter.drawText(key.label, font, Color::blackColor(),
-            { box.minX(), box.midY() - lineHeight / 2, box.width(), lineHeight }, { .alignment = TextAlignment::Center, .numberOfLines = 1 });
+        painter.drawText(key.label, Font::systemFont(letter ? 20 : 15), Color::blackColor(), box,
+            { .alignment = TextAlignment::Center, .numberOfLines = 1, .centreVertically = true });
     }
 }
 
