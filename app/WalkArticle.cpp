@@ -38,7 +38,7 @@ Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailVi
     // A picture-group article is read in the group gallery instead of its table.
     const bool shown = r.waitFor([screen] {
         return screen->ndUnit() && screen->loader()->request()->fromServer
-            && (screen->tableview->numberOfSections() > 0 || screen->showGroupPics);
+            && (screen->tableview->numberOfSections() > 0 || screen->gallery()->groupMode());
     });
     if (!shown) {
         step.shown = "no article from the server";
@@ -177,11 +177,7 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
         // The printed-paper screens that open a page's articles are stand-ins: the article screen
         // is pushed with the page's date and edition as they would hand them on.
         auto screen = std::make_shared<NewsDetailViewController>();
-        screen->strId = id;
-        screen->funcString = "paper";
-        screen->showPaper = true;
-        screen->paperTime = "2016-03-05";
-        screen->paperbanci = "A01";
+        screen->inputs = { .strId = id, .funcString = "paper", .showPaper = true, .paperTime = "2016-03-05", .paperbanci = "A01" };
         screen->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(screen, false);
         return showArticle(r, step, screen);
@@ -197,8 +193,8 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
             return Result::Failed;
         }
         auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
-        if (!screen || screen->strId != id) {
-            step.shown = base::Text::format("the tap on the row of article %s opened %s", id, screen ? screen->strId.c_str() : "no article");
+        if (!screen || screen->inputs.strId != id) {
+            step.shown = base::Text::format("the tap on the row of article %s opened %s", id, screen ? screen->inputs.strId.c_str() : "no article");
             return Result::Failed;
         }
         return showArticle(r, step, screen);

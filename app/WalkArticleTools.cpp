@@ -95,7 +95,7 @@ namespace {
 // Whether the article is among the stored favourites, whoever kept it.
 bool keptAsFavourite(const NewsDetailViewController& screen)
 {
-    return bool(Favourites::find(MyCollectUnit::getAllCollect(), screen.collecturl.empty() ? screen.detailAddress() : screen.collecturl));
+    return bool(Favourites::find(MyCollectUnit::getAllCollect(), screen.inputs.collecturl.empty() ? screen.detailAddress() : screen.inputs.collecturl));
 }
 
 // Waits until no notice stands on the window, so that the next one read is the next step's.
@@ -158,7 +158,7 @@ Result favouriteAdded(WalkReader& r, Step& step)
         r.tap(*bar->collectButton);
     }
     const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->collecturl) {
+    if (stored.empty() || stored[0]->collectUrl != screen->inputs.collecturl) {
         step.shown = done + "the article is not the first favourite";
         return Result::Failed;
     }

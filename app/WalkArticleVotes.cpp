@@ -224,7 +224,7 @@ Result pkVoted(WalkReader& r, Step& step)
         return Result::Failed;
     }
     // The server's own counts, read in the article opened again.
-    if (openArticle(r, step, screen->strId.c_str(), false) != Result::Passed)
+    if (openArticle(r, step, screen->inputs.strId.c_str(), false) != Result::Passed)
         return Result::Failed;
     auto again = articleOnTop(r.homeNavigation());
     if (!again || again == screen || again->ndUnit()->voteArray.size() < 2 || !again->ndUnit()->voteArray[1]->hasVoted) {

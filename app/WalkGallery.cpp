@@ -182,7 +182,7 @@ Result groupGallery(WalkReader& r, Step& step)
     });
     if (!opened) {
         step.shown = base::Text::format("the picture-group article opened no group gallery: %zu screens, a gallery %s",
-            navigation->viewControllers().size(), walk->article && walk->article->groupPicController ? "made" : "not made");
+            navigation->viewControllers().size(), walk->article && walk->article->gallery()->groupGallery() ? "made" : "not made");
         return Result::Failed;
     }
     const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });

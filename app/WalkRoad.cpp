@@ -292,7 +292,7 @@ namespace {
 bool isStoredFavourite(NewsDetailViewController& screen)
 {
     for (const auto& kept : MyCollectUnit::getAllCollect()) {
-        if (kept->collectUrl == screen.collecturl)
+        if (kept->collectUrl == screen.inputs.collecturl)
             return true;
     }
     return false;
@@ -345,7 +345,7 @@ Result roadFavourite(WalkReader& r, Step& step)
         login = "logged in, ";
     }
     const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->collecturl || !screen->iscollect) {
+    if (stored.empty() || stored[0]->collectUrl != screen->inputs.collecturl || !screen->iscollect) {
         step.shown = already + login + "the article is not the first favourite";
         return Result::Failed;
     }
@@ -659,7 +659,8 @@ Result linkedWebPage(WalkReader& r, Step& step)
         step.shown = "no text view";
         return Result::Failed;
     }
-    screen->textView_shouldInteractWithURL_inRange(*text, address->second, {});
+    if (auto delegate = text->delegate().lock())
+        delegate->textView_shouldInteractWithURL_inRange(*text, address->second, {});
     auto navigation = r.homeNavigation();
     std::shared_ptr<CustomWebViewController> page;
     if (!r.waitFor([&] { return bool(page = topAs<CustomWebViewController>(navigation)); })) {

@@ -12,7 +12,7 @@
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "News/Detail/ArticleLayout.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/DetailTitleView.h"
@@ -66,7 +66,7 @@ std::shared_ptr<NewsCommentViewController> NewsCommentViewController::self()
 
 std::string NewsCommentViewController::itemId() const
 {
-    return showPaper ? showTime + "_" + banci + "_" + newsid : newsid;
+    return showPaper ? ArticleInputs::paperItemId(showTime, banci, newsid) : newsid;
 }
 
 void NewsCommentViewController::viewDidLoad()
@@ -102,17 +102,12 @@ void NewsCommentViewController::setNdUnit(std::shared_ptr<NewsDetailUnit> unit)
         return;
     view();
     titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
-    titleCoverView->timeLabelInGrayView->setText(ArticleLayout::timeText(m_ndUnit->time));
-    titleCoverView->authorLabelInGrayView->setText(m_ndUnit->src);
-    titleCoverView->commentLabel->setText(ArticleLayout::countText(m_ndUnit->cmtnum));
     std::weak_ptr<NewsCommentViewController> weak = self();
     titleCoverView->commentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
         if (auto page = weak.lock())
             page->showCommentAction();
     });
-    titleCoverView->leadtitle->setText(showPaper ? m_ndUnit->leadtitle : "");
-    titleCoverView->subtitle->setText(showPaper ? m_ndUnit->subtitle : "");
-    titleCoverView->setTitle(m_ndUnit->title);
+    titleCoverView->showArticle(*m_ndUnit, showPaper);
     reloadTable();
 }
 
@@ -295,7 +290,7 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
             article->doSaveWorkAfterDetailCommentRequested(request.json);
             article->updateCommentsNumber(state.cmtnum);
             if (titleCoverView)
-                titleCoverView->commentLabel->setText(ArticleLayout::countText(state.cmtnum));
+                titleCoverView->setCommentCount(state.cmtnum);
         } else {
             if (auto bar = noteToolBar())
                 bar->setCommentsState(state.cmtnum);
