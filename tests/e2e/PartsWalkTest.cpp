@@ -45,7 +45,7 @@ TEST_F(PartsWalk, TheDrawersOpenByPanAndToggleAndShowTheirScreens)
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
-TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWithItsCaptions)
+TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWhoseBarActsOnTheArticle)
 {
     const auto run = walk("gallery");
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
@@ -56,6 +56,10 @@ TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWithItsCaptions)
                                           "gallery save: saved as IMG_0001.JPG",
                                           "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
                                           "comment panel: comment panel above the keyboard",
+                                          "comment sent: posted: 评论成功",
+                                          "gallery comment page: count 1 with the posted comment, its bar on the screen",
+                                          "gallery reply: \"回复：岱川网友\", the reply on the page",
+                                          "gallery liked: liked from the gallery",
                                           "gallery closed: back on the home screen",
                                       }));
     const auto album = services::FolderPhotoAlbum().items();

@@ -36,6 +36,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -116,7 +117,11 @@ void NewsCommentViewController::viewWillAppear(bool animated)
     TablePullFreshParentVC::viewWillAppear(animated);
     if (!showGroupPics)
         return;
-    const double height = view()->bounds().height();
+    // Pushed over the group gallery into a container taller than the screen: the bar and the
+    // table end on the screen's bottom.
+    if (auto bar = noteToolBar())
+        bar->placeAtBottomOf(*view());
+    const double height = std::min(view()->bounds().height(), ToolBar::screenBottom());
     if (ParentController::hasStatusStrip(base::Device::systemVersion())) {
         if (statusView) {
             statusView->setHidden(false);
@@ -286,14 +291,15 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
                 reloadTable();
             }
         }
+        // A standalone page's bar, or the bar of a page the group gallery pushed.
+        if (auto bar = noteToolBar())
+            bar->setCommentsState(state.cmtnum);
         if (auto article = newsdetailvc.lock()) {
             article->doSaveWorkAfterDetailCommentRequested(request.json);
             article->updateCommentsNumber(state.cmtnum);
             if (titleCoverView)
                 titleCoverView->setCommentCount(state.cmtnum);
         } else {
-            if (auto bar = noteToolBar())
-                bar->setCommentsState(state.cmtnum);
             auto& database = DataBaseOperations::shareInst();
             const bool update = CommentPageState::storeFor(false, localCommentJson) == CommentPageState::Store::UpdateRow;
             if (request.json.empty()) {

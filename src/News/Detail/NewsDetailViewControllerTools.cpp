@@ -66,12 +66,9 @@ void NewsDetailViewController::setToolView()
         view()->addSubview(bar);
         bar->delegate = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
         bar->showFromView_Animated_completion(view(), false);
-        // Flush with the bottom of the view as the screen shows it: the tab container makes its
-        // screens taller than the screen, so the bar keeps this place rather than following the
-        // view's bottom edge.
-        ui::Rect f = bar->frame();
-        const double bottom = std::min(view()->bounds().height(), ToolBar::screenBottom());
-        bar->setFrame({ f.minX(), bottom - f.height(), f.width(), f.height() });
+        // The bar keeps this place rather than following the view's bottom edge.
+        bar->placeAtBottomOf(*view());
+        const ui::Rect f = bar->frame();
         if (hasStatusStrip(base::Device::systemVersion())) {
             auto line = std::make_shared<HorizonLine>(ui::Rect { 0, 0, f.width(), 1 });
             line->setLineColor(ui::Color::fromRGB255(118, 118, 118));

@@ -244,9 +244,12 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheVideoPlaysInItsRowAndSwitchesToF
 
 // The group gallery's like, its comment panel and its comment link act on the article: the like
 // is sent and its answer shown on the gallery's button, the panel's text is posted and the panel
-// emptied, and the comment page the link pushes answers a reply with its own panel.
+// emptied, and the comment page the link pushes, with its bar on the screen's bottom, answers a
+// reply with its own panel.
 TEST_F(NewsDetailViewControllerPicturesTest, TheGroupGallerysLikeCommentAndCommentLinkActOnTheArticle)
 {
+    // The tab container's screens are taller than the screen.
+    navigation->view()->setFrame({ 0, 0, 320, 1024 });
     signIn();
     auto gallery = openGroup();
     ASSERT_TRUE(gallery);
@@ -279,6 +282,19 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheGroupGallerysLikeCommentAndComme
     EXPECT_TRUE(page->showGroupPics);
     ASSERT_TRUE(page->noteToolBar());
     EXPECT_EQ(page->view()->window(), window);
+    const auto bar = page->noteToolBar();
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), window.get()).maxY(), 568);
+    // The page's reload after the post brings the new count to its bar and to the gallery.
+    size_t reload = transport.requests().size();
+    while (reload > 0 && transport.requests()[reload - 1].url.find("m=comment&newsid=7") == std::string::npos)
+        --reload;
+    ASSERT_GT(reload, 0u);
+    const nlohmann::json posted { { "id", "c9" }, { "username", "小明" }, { "content", "好图片" }, { "support", "0" },
+        { "status", 1 }, { "is_support", 0 }, { "addtime", "2016-03-05 08:07:09" } };
+    ASSERT_TRUE(transport.respondTo(reload - 1, 200, nlohmann::json { { "variable", { { "cmtnum", 5 }, { "data", { posted } } } } }.dump()));
+    process.runUntilIdle();
+    EXPECT_EQ(bar->commentNumLabel->text(), "5");
+    EXPECT_EQ(inside.commentNumLabel()->text(), "5 评");
 
     auto reply = std::make_shared<NewsCommentUnit>();
     reply->sortid = "c3";
