@@ -73,6 +73,7 @@ TEST_F(PartsWalk, ArticlesOpenTheirLinkTheirNeighbourAndTheirBodyAtEachFontSize)
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
     EXPECT_EQ(afterLaunch(run.shown), (std::vector<std::string> {
                                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
+                                          "related news: 3 one-picture rows, the first 十二条公交线路调整 新建小区居民出行更方便, dated as the lists date",
                                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
                                           "web page: \"岱川日报读者节\" at /web/activity.html with the reader",
                                           "web action sheet: the sheet over \"岱川日报读者节\"",
