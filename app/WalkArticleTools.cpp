@@ -135,12 +135,8 @@ Result favouriteAdded(WalkReader& r, Step& step)
     std::string done;
     if (!wasLoggedIn) {
         r.tap(*bar->collectButton);
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " for the favourite";
+        if (!logInWhenAsked(r, step, false, "for the favourite"))
             return Result::Failed;
-        }
-        r.settleAfterPush();
         done = "logged in, ";
     }
     // A favourite kept on an earlier run: a tap takes it away first, so that the next one keeps it.

@@ -167,14 +167,8 @@ Result commentLiked(WalkReader& r, Step& step)
     // article sends the like on.
     const bool wasLoggedIn = page->isLogin;
     r.tap(*like);
-    if (!wasLoggedIn) {
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " before the like";
-            return Result::Failed;
-        }
-        r.settleAfterPush();
-    }
+    if (!logInWhenAsked(r, step, wasLoggedIn, "before the like"))
+        return Result::Failed;
     auto liked = comment;
     if (!r.waitFor([liked] { return liked->is_support == 1; })) {
         step.shown = "the like was not taken";

@@ -295,14 +295,8 @@ Result galleryReply(WalkReader& r, Step& step)
         step.shown = "the posted comment cannot be tapped";
         return Result::Failed;
     }
-    if (!wasLoggedIn) {
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " before the reply";
-            return Result::Failed;
-        }
-        r.settleAfterPush();
-    }
+    if (!logInWhenAsked(r, step, wasLoggedIn, "before the reply"))
+        return Result::Failed;
     auto host = page->panelHost();
     if (!host || !r.waitFor([host] { return host->isOpen(); })) {
         step.shown = "no reply panel on the page";

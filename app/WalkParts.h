@@ -102,6 +102,10 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 // The login screen on top of the home stack: the demo reader logs in, the screen closes and
 // tells its opener. False, with why, when the login failed (WalkRoad.cpp).
 bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// After a tap that shows a reader who was not logged in the login screen: the login there, and
+// its close let end. True at once for a reader logged in before; false, with why in the step,
+// when the login failed (`purpose` says what it was for).
+bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::string& purpose);
 // The in-app web page and the article's neighbours (WalkWeb.cpp).
 Result webPage(WalkReader& r, Step& step);
 Result webActionSheet(WalkReader& r, Step& step);

@@ -286,6 +286,19 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     return true;
 }
 
+bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::string& purpose)
+{
+    if (wasLoggedIn)
+        return true;
+    std::string failure;
+    if (!logInOnLoginScreen(r, failure)) {
+        step.shown = failure + " " + purpose;
+        return false;
+    }
+    r.settleAfterPush();
+    return true;
+}
+
 namespace {
 
 // Whether the article is among the stored favourites.

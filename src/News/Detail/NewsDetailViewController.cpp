@@ -156,7 +156,7 @@ void NewsDetailViewController::viewWillDisappear(bool animated)
     removePinGuide();
     stopVideo();
     // The base screen's own handling would drop the drag-back pan and every observer.
-    ui::ViewController::viewWillDisappear(animated); // NOLINT(bugprone-parent-virtual-call)
+    ui::ViewController::viewWillDisappear(animated);
 }
 
 void NewsDetailViewController::doSaveWorkAfterDetailCommentRequested(const std::string& json)
