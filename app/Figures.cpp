@@ -67,7 +67,7 @@ std::vector<StoredArticle> storedArticles(const AppDelegate* app)
             for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen) {
                 auto article = std::dynamic_pointer_cast<NewsDetailViewController>(*screen);
                 if (article)
-                    add({ article->funcString, article->strId });
+                    add({ article->inputs.funcString, article->inputs.strId });
             }
         }
     }
@@ -119,8 +119,7 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
     const auto below = navigation.topViewController();
     const auto start = Clock::now();
     auto screen = std::make_shared<NewsDetailViewController>();
-    screen->strId = article.id;
-    screen->funcString = article.func;
+    screen->inputs = { .strId = article.id, .funcString = article.func };
     screen->setHidesBottomBarWhenPushed(true);
     navigation.pushViewController(screen, false);
     auto view = screen->view();

@@ -10,6 +10,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/HomeCell.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/TopScrollView.h"
@@ -19,6 +20,7 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TableView.h"
@@ -38,7 +40,7 @@ Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailVi
     // A picture-group article is read in the group gallery instead of its table.
     const bool shown = r.waitFor([screen] {
         return screen->ndUnit() && screen->loader()->request()->fromServer
-            && (screen->tableview->numberOfSections() > 0 || screen->showGroupPics);
+            && (screen->tableview->numberOfSections() > 0 || screen->gallery()->groupMode());
     });
     if (!shown) {
         step.shown = "no article from the server";
@@ -161,6 +163,30 @@ Result article(WalkReader& r, Step& step)
     return showArticle(r, step, screen);
 }
 
+Result relatedNews(WalkReader& r, Step& step)
+{
+    auto screen = walkviews::topAs<NewsDetailViewController>(r.homeNavigation());
+    if (!screen || !screen->ndUnit())
+        return Result::Failed;
+    // The article's last section, scrolled into view by finger: the related articles under their
+    // band, drawn as the lists' one-picture rows.
+    auto& table = *screen->tableview;
+    const int section = table.numberOfSections() - 1;
+    const int rows = section >= 0 ? table.numberOfRowsInSection(section) : 0;
+    if (rows < 2) {
+        step.shown = "no related articles";
+        return Result::Failed;
+    }
+    r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
+    r.waitSeconds(0.5);
+    auto first = std::dynamic_pointer_cast<HomeCell>(table.cellForRowAtIndexPath({ section, 1 }));
+    const bool dated = first && !first->dateLabel->text().empty() && first->dateLabel->text().find(':') == std::string::npos;
+    step.shown = first ? base::Text::format("%d one-picture rows, the first %s, %s", rows - 1, first->titleView->text().c_str(),
+                             dated ? "dated as the lists date" : "without the lists' date")
+                       : "the related rows are no one-picture rows";
+    return dated ? Result::Passed : Result::Failed;
+}
+
 Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
 {
     auto navigation = r.homeNavigation();
@@ -177,11 +203,7 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
         // The printed-paper screens that open a page's articles are stand-ins: the article screen
         // is pushed with the page's date and edition as they would hand them on.
         auto screen = std::make_shared<NewsDetailViewController>();
-        screen->strId = id;
-        screen->funcString = "paper";
-        screen->showPaper = true;
-        screen->paperTime = "2016-03-05";
-        screen->paperbanci = "A01";
+        screen->inputs = { .strId = id, .funcString = "paper", .showPaper = true, .paperTime = "2016-03-05", .paperbanci = "A01" };
         screen->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(screen, false);
         return showArticle(r, step, screen);
@@ -197,8 +219,8 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper)
             return Result::Failed;
         }
         auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
-        if (!screen || screen->strId != id) {
-            step.shown = base::Text::format("the tap on the row of article %s opened %s", id, screen ? screen->strId.c_str() : "no article");
+        if (!screen || screen->inputs.strId != id) {
+            step.shown = base::Text::format("the tap on the row of article %s opened %s", id, screen ? screen->inputs.strId.c_str() : "no article");
             return Result::Failed;
         }
         return showArticle(r, step, screen);
@@ -216,9 +238,10 @@ const WalkPart& articlePart()
 {
     static const WalkPart part {
         .name = "article",
-        .description = "an article opened from the first list row, a printed-paper article, a web page from its web item with its action sheet, the next article pulled in, the body at the four font sizes",
+        .description = "an article opened from the first list row with its related articles, a printed-paper article, a web page from its web item with its action sheet, the next article pulled in, the body at the four font sizes",
         .steps = {
             { "article", article },
+            { "related news", relatedNews },
             { "paper article", paperArticle },
             { "web page", webPage },
             { "web action sheet", webActionSheet },

@@ -95,7 +95,7 @@ namespace {
 // Whether the article is among the stored favourites, whoever kept it.
 bool keptAsFavourite(const NewsDetailViewController& screen)
 {
-    return bool(Favourites::find(MyCollectUnit::getAllCollect(), screen.collecturl.empty() ? screen.detailAddress() : screen.collecturl));
+    return bool(Favourites::find(MyCollectUnit::getAllCollect(), screen.inputs.collecturl.empty() ? screen.detailAddress() : screen.inputs.collecturl));
 }
 
 // Waits until no notice stands on the window, so that the next one read is the next step's.
@@ -135,12 +135,8 @@ Result favouriteAdded(WalkReader& r, Step& step)
     std::string done;
     if (!wasLoggedIn) {
         r.tap(*bar->collectButton);
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " for the favourite";
+        if (!logInWhenAsked(r, step, false, "for the favourite"))
             return Result::Failed;
-        }
-        r.settleAfterPush();
         done = "logged in, ";
     }
     // A favourite kept on an earlier run: a tap takes it away first, so that the next one keeps it.
@@ -158,7 +154,7 @@ Result favouriteAdded(WalkReader& r, Step& step)
         r.tap(*bar->collectButton);
     }
     const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->collecturl) {
+    if (stored.empty() || stored[0]->collectUrl != screen->inputs.collecturl) {
         step.shown = done + "the article is not the first favourite";
         return Result::Failed;
     }

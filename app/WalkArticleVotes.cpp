@@ -101,14 +101,8 @@ Result articleLiked(WalkReader& r, Step& step)
     // The like on the bottom bar; a reader who is not logged in is shown the login screen, and the
     // article sends the like on after the login.
     r.tap(*bar->goodButton);
-    if (!wasLoggedIn) {
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " for the like";
-            return Result::Failed;
-        }
-        r.settleAfterPush();
-    }
+    if (!logInWhenAsked(r, step, wasLoggedIn, "for the like"))
+        return Result::Failed;
     if (!r.waitFor([screen] { return !screen->actions()->isTou() && !screen->ndUnit()->remark.empty(); })) {
         step.shown = "the like was not answered";
         return Result::Failed;
@@ -224,7 +218,7 @@ Result pkVoted(WalkReader& r, Step& step)
         return Result::Failed;
     }
     // The server's own counts, read in the article opened again.
-    if (openArticle(r, step, screen->strId.c_str(), false) != Result::Passed)
+    if (openArticle(r, step, screen->inputs.strId.c_str(), false) != Result::Passed)
         return Result::Failed;
     auto again = articleOnTop(r.homeNavigation());
     if (!again || again == screen || again->ndUnit()->voteArray.size() < 2 || !again->ndUnit()->voteArray[1]->hasVoted) {

@@ -31,11 +31,9 @@ struct CommentWalk {
     std::string posted = "夜市的油旋确实好吃，下周还来！";
 };
 
-namespace {
-
 // The first comment on the page, hot or latest, that `match` accepts, with its section.
-template<class Match>
-std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentViewController& page, Match match)
+std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentViewController& page,
+    const std::function<bool(const NewsCommentUnit&)>& match)
 {
     const int sections = static_cast<int>(page.state.numberOfSections());
     for (int section = 0; section < sections; ++section) {
@@ -44,6 +42,8 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
     }
     return { -1, nullptr };
 }
+
+namespace {
 
 // Scrolls the page's table by finger until the top of `section` shows at its top, or as near as
 // the content allows.
@@ -167,14 +167,8 @@ Result commentLiked(WalkReader& r, Step& step)
     // article sends the like on.
     const bool wasLoggedIn = page->isLogin;
     r.tap(*like);
-    if (!wasLoggedIn) {
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure + " before the like";
-            return Result::Failed;
-        }
-        r.settleAfterPush();
-    }
+    if (!logInWhenAsked(r, step, wasLoggedIn, "before the like"))
+        return Result::Failed;
     auto liked = comment;
     if (!r.waitFor([liked] { return liked->is_support == 1; })) {
         step.shown = "the like was not taken";

@@ -1,11 +1,16 @@
 // The walk's steps through the picture gallery, by touch: a demo article's body picture tapped
 // into the plain gallery, paged, zoomed and saved from, then the picture-group article opened in
-// the group gallery with its captions and comment panel.
+// the group gallery with its captions and comment panel, a comment sent from it, its comment page
+// with a reply written there, and its like.
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
+#include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/PlexoPhotoView.h"
@@ -54,7 +59,10 @@ std::shared_ptr<ui::Button> galleryButton(PlexoPhotoScrollViewController& galler
 struct GalleryWalk {
     std::shared_ptr<NewsDetailViewController> article;
     std::shared_ptr<PlexoPhotoScrollViewController> gallery;
+    std::shared_ptr<NewsCommentViewController> page; // the comment page the gallery pushed
     std::weak_ptr<ui::NavigationController> navigation;
+    std::string posted = "老街巷里的年味真浓";
+    std::string reply = "灯笼一挂就是过年了";
 
     bool currentPictureArrived() const
     {
@@ -182,7 +190,7 @@ Result groupGallery(WalkReader& r, Step& step)
     });
     if (!opened) {
         step.shown = base::Text::format("the picture-group article opened no group gallery: %zu screens, a gallery %s",
-            navigation->viewControllers().size(), walk->article && walk->article->groupPicController ? "made" : "not made");
+            navigation->viewControllers().size(), walk->article && walk->article->gallery()->groupGallery() ? "made" : "not made");
         return Result::Failed;
     }
     const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
@@ -214,12 +222,128 @@ Result commentPanel(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.5);
     r.tap(*panel->commentTextView());
-    const std::string words = "老街巷里的年味真浓";
+    const std::string words = walk->posted;
     const bool typed = r.type(words) && panel->commentTextView()->text() == words;
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY();
     const bool typing = typed && panel->commentTextView()->isFirstResponder() && ui::Keyboard::isVisible();
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
     return above && typing ? Result::Passed : Result::Failed;
+}
+
+Result commentSent(WalkReader& r, Step& step)
+{
+    auto walk = r.slot<GalleryWalk>();
+    auto panel = walk && walk->gallery ? walk->gallery->popview() : nullptr;
+    if (!panel)
+        return Result::Failed;
+    // The panel's send: the article posts the text, and once the server took it the panel is empty.
+    r.tap(*panel->sendButton());
+    if (!r.waitFor([panel] { return panel->commentTextView()->text().empty(); })) {
+        step.shown = "the panel keeps its text";
+        return Result::Failed;
+    }
+    auto notice = ui::Notice::noticeOn(*walk->gallery->view()->window());
+    step.shown = "posted: " + (notice ? notice->text() : std::string("no notice"));
+    return notice ? Result::Passed : Result::Failed;
+}
+
+Result galleryCommentPage(WalkReader& r, Step& step)
+{
+    auto walk = r.slot<GalleryWalk>();
+    auto navigation = walk ? walk->navigation.lock() : nullptr;
+    if (!navigation || !walk->gallery || !walk->gallery->topTitleView)
+        return Result::Failed;
+    // The comment link beside the count in the title panel pushes the article's comment page.
+    auto link = findView<ui::Button>(walk->gallery->topTitleView, [](ui::Button&) { return true; });
+    if (!link) {
+        step.shown = "no comment link";
+        return Result::Failed;
+    }
+    r.tap(*link);
+    std::shared_ptr<NewsCommentViewController> page;
+    const std::string posted = walk->posted;
+    const bool shown = r.waitFor([&] {
+        page = topAs<NewsCommentViewController>(navigation);
+        return page && findComment(*page, [&](const NewsCommentUnit& c) { return c.content == posted; }).second;
+    });
+    r.settleAfterPush();
+    if (!shown) {
+        step.shown = page ? "the posted comment is not on the page" : "the link pushed no comment page";
+        return Result::Failed;
+    }
+    walk->page = page;
+    // The page's own bar stands on the screen's bottom, where a finger reaches it.
+    auto bar = page->noteToolBar();
+    const bool reached = bar && r.reaches(*bar->gobackButton);
+    step.shown = base::Text::format("count %lld with the posted comment, %s", static_cast<long long>(page->state.cmtnum),
+        reached ? "its bar on the screen" : "its bar out of reach");
+    return reached ? Result::Passed : Result::Failed;
+}
+
+Result galleryReply(WalkReader& r, Step& step)
+{
+    auto walk = r.slot<GalleryWalk>();
+    auto page = walk ? walk->page : nullptr;
+    if (!page)
+        return Result::Failed;
+    // A tap on the posted comment replies to it: the reader logs in first, then the page's own
+    // panel opens over the page and the reply is typed and sent.
+    const std::string posted = walk->posted;
+    auto [section, comment] = findComment(*page, [&](const NewsCommentUnit& c) { return c.content == posted; });
+    const bool wasLoggedIn = page->isLogin;
+    if (!comment || !r.tapRow(*page->tableView, { section, 0 })) {
+        step.shown = "the posted comment cannot be tapped";
+        return Result::Failed;
+    }
+    if (!logInWhenAsked(r, step, wasLoggedIn, "before the reply"))
+        return Result::Failed;
+    auto host = page->panelHost();
+    if (!host || !r.waitFor([host] { return host->isOpen(); })) {
+        step.shown = "no reply panel on the page";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.5);
+    const std::string placeholder = host->panel()->tipsLabel()->text();
+    r.tap(*host->panel()->commentTextView());
+    const std::string reply = walk->reply;
+    if (!r.type(reply)) {
+        step.shown = "the reply panel is not being edited";
+        return Result::Failed;
+    }
+    r.tap(*host->panel()->sendButton());
+    const bool answered = r.waitFor([page, reply] {
+        return findComment(*page, [&](const NewsCommentUnit& c) { return c.content == reply; }).second != nullptr;
+    });
+    r.waitSeconds(0.5);
+    step.shown = answered ? "\"" + placeholder + "\", the reply on the page" : "the reply is not on the page";
+    return answered ? Result::Passed : Result::Failed;
+}
+
+Result galleryLiked(WalkReader& r, Step& step)
+{
+    auto walk = r.slot<GalleryWalk>();
+    auto navigation = walk ? walk->navigation.lock() : nullptr;
+    auto bar = walk && walk->page ? walk->page->noteToolBar() : nullptr;
+    if (!navigation || !bar || !walk->gallery)
+        return Result::Failed;
+    // The page's back arrow returns to the gallery, whose like the logged-in reader taps.
+    r.tap(*bar->gobackButton);
+    auto gallery = walk->gallery;
+    if (!r.waitFor([&] { return navigation->topViewController() == gallery; })) {
+        step.shown = "the page's back arrow did not return to the gallery";
+        return Result::Failed;
+    }
+    r.settleAfterPush();
+    auto like = galleryButton(*gallery, "grouppic_good");
+    if (!like) {
+        step.shown = "no like button, or liked before the tap";
+        return Result::Failed;
+    }
+    r.tap(*like);
+    const auto liked = ui::Image::named("grouppic_good_al");
+    const bool done = r.waitFor([like, liked] { return like->image() == liked; });
+    step.shown = done ? "liked from the gallery" : "the like was not shown";
+    return done ? Result::Passed : Result::Failed;
 }
 
 Result galleryClosed(WalkReader& r, Step& step)
@@ -255,7 +379,7 @@ const WalkPart& galleryPart()
 {
     static const WalkPart part {
         .name = "gallery",
-        .description = "an article's picture in the gallery, paged, zoomed and saved to the album, the picture group with its captions and comment panel",
+        .description = "an article's picture in the gallery, paged, zoomed and saved to the album, the picture group with its captions, comment panel, comment page and like",
         .steps = {
             { "gallery", gallery },
             { "gallery page", galleryPage },
@@ -263,6 +387,10 @@ const WalkPart& galleryPart()
             { "gallery save", gallerySave },
             { "group gallery", groupGallery },
             { "comment panel", commentPanel },
+            { "comment sent", commentSent },
+            { "gallery comment page", galleryCommentPage },
+            { "gallery reply", galleryReply },
+            { "gallery liked", galleryLiked },
             { "gallery closed", galleryClosed },
         },
     };

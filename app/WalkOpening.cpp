@@ -48,7 +48,7 @@ std::shared_ptr<NewsCatogoryEntity> channel(const char* cid, const char* name, i
 std::pair<std::string, std::string> screenOf(const std::shared_ptr<ui::ViewController>& screen)
 {
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(screen))
-        return { "article", article->strId };
+        return { "article", article->inputs.strId };
     if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(screen))
         return { "special topic", topic->newsunit ? topic->newsunit->funcstr : std::string() };
     if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(screen))

@@ -7,9 +7,11 @@
 
 #include "platform/ui/IndexPath.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -22,6 +24,8 @@ class ChooseLocationViewController;
 class HomeTableViewController;
 class HomeViewController;
 class NewsCatogoryEntity;
+class NewsCommentUnit;
+class NewsCommentViewController;
 class NewsDetailViewController;
 
 namespace walkpart {
@@ -91,9 +95,17 @@ Result dragBack(WalkReader& r, Step& step);
 Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen);
 // Pushes the demo article `id` straight on the home stack, for the steps that start from it.
 Result openArticle(WalkReader& r, Step& step, const char* id, bool paper);
+// The first comment on a comment page, hot or latest, that `match` accepts, with its section; -1
+// and null when none does (WalkComments.cpp).
+std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentViewController& page,
+    const std::function<bool(const NewsCommentUnit&)>& match);
 // The login screen on top of the home stack: the demo reader logs in, the screen closes and
 // tells its opener. False, with why, when the login failed (WalkRoad.cpp).
 bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// After a tap that shows a reader who was not logged in the login screen: the login there, and
+// its close let end. True at once for a reader logged in before; false, with why in the step,
+// when the login failed (`purpose` says what it was for).
+bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::string& purpose);
 // The in-app web page and the article's neighbours (WalkWeb.cpp).
 Result webPage(WalkReader& r, Step& step);
 Result webActionSheet(WalkReader& r, Step& step);

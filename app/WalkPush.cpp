@@ -38,7 +38,7 @@ std::string describeTop(const AppDelegate& app)
     if (!top || stack->viewControllers().size() == 1)
         return "the home screen";
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top))
-        return "the article " + article->strId;
+        return "the article " + article->inputs.strId;
     if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(top))
         return "the special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
     if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(top))

@@ -316,13 +316,26 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     return true;
 }
 
+bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::string& purpose)
+{
+    if (wasLoggedIn)
+        return true;
+    std::string failure;
+    if (!logInOnLoginScreen(r, failure)) {
+        step.shown = failure + " " + purpose;
+        return false;
+    }
+    r.settleAfterPush();
+    return true;
+}
+
 namespace {
 
 // Whether the article is among the stored favourites.
 bool isStoredFavourite(NewsDetailViewController& screen)
 {
     for (const auto& kept : MyCollectUnit::getAllCollect()) {
-        if (kept->collectUrl == screen.collecturl)
+        if (kept->collectUrl == screen.inputs.collecturl)
             return true;
     }
     return false;
@@ -375,7 +388,7 @@ Result roadFavourite(WalkReader& r, Step& step)
         login = "logged in, ";
     }
     const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->collecturl || !screen->iscollect) {
+    if (stored.empty() || stored[0]->collectUrl != screen->inputs.collecturl || !screen->iscollect) {
         step.shown = already + login + "the article is not the first favourite";
         return Result::Failed;
     }

@@ -186,7 +186,7 @@ Result nextArticle(WalkReader& r, Step& step)
     touches.touchesEnded({ { 1, { x, 180 } } });
     const bool opened = r.waitFor([navigation, next] {
         auto top = topAs<NewsDetailViewController>(navigation);
-        return top && top->strId == std::to_string(next) && top->ndUnit() && top->tableview->numberOfSections() > 0;
+        return top && top->inputs.strId == std::to_string(next) && top->ndUnit() && top->tableview->numberOfSections() > 0;
     });
     r.waitSeconds(0.55);
     if (!opened) {
@@ -194,7 +194,7 @@ Result nextArticle(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto top = topAs<NewsDetailViewController>(navigation);
-    step.shown = base::Text::format("article %s \"%s\" in place of the last, %zu screens", top->strId.c_str(),
+    step.shown = base::Text::format("article %s \"%s\" in place of the last, %zu screens", top->inputs.strId.c_str(),
         top->ndUnit()->title.c_str(), navigation->viewControllers().size());
     return Result::Passed;
 }

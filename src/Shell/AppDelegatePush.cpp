@@ -349,10 +349,7 @@ void AppDelegate::openUrlScheme(const std::string& url)
         }
     } else if (kind == "news") {
         auto article = std::make_shared<NewsDetailViewController>();
-        article->funcString = "news";
-        article->newsunit = rowWithFuncstr(id);
-        article->strId = id;
-        article->newsStyle = 0;
+        article->inputs = { .strId = id, .funcString = "news", .newsunit = rowWithFuncstr(id), .newsStyle = 0 };
         article->setHidesBottomBarWhenPushed(true);
         ui::PushTransition::push(*navigation, article);
     }

@@ -145,8 +145,8 @@ TEST_F(AppDelegatePush, WhileTheAlertIsUpAnArrivalIsStoredAndTheAlertOpensWhatIt
     alerts().front()->clickButtonAtIndex(1);
     auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->strId, "1");
-    EXPECT_EQ(opened->funcString, "news");
+    EXPECT_EQ(opened->inputs.strId, "1");
+    EXPECT_EQ(opened->inputs.funcString, "news");
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
     for (const auto& stored : MyMessageUnit::getAllMessage())
         EXPECT_EQ(stored->isRead, stored->strId == "1") << stored->strId;
@@ -171,7 +171,7 @@ TEST_F(AppDelegatePush, ALaunchMessageKeepsWaitingWhenOthersArrive)
     receive(article("后来的", "41"));
     EXPECT_EQ(app->mymessageunit(), launchMessage);
     alerts().front()->clickButtonAtIndex(1);
-    EXPECT_EQ(std::dynamic_pointer_cast<NewsDetailViewController>(top())->strId, "41");
+    EXPECT_EQ(std::dynamic_pointer_cast<NewsDetailViewController>(top())->inputs.strId, "41");
     EXPECT_EQ(app->mymessageunit(), launchMessage);
     EXPECT_TRUE(launchMessage->isOpenMessage);
 }
@@ -197,7 +197,7 @@ TEST_F(AppDelegatePush, ATappedMessageOpensItsTargetByKind)
     tap(payload("新闻", base::Value(12), "other"));
     auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->strId, "12");
+    EXPECT_EQ(opened->inputs.strId, "12");
     EXPECT_EQ(depth(), 4u);
 }
 
@@ -210,7 +210,7 @@ TEST_F(AppDelegatePush, ATapWithTheLeftDrawerOpenClosesTheDrawerFirst)
     EXPECT_EQ(app->drawerController->openSide(), ui::DrawerSide::None);
     auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->strId, "5");
+    EXPECT_EQ(opened->inputs.strId, "5");
 }
 
 TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
@@ -251,10 +251,10 @@ TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
         EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
         if (std::string(c.kind) == "news") {
             auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(top());
-            ASSERT_TRUE(opened && opened->newsunit);
-            EXPECT_EQ(opened->strId, c.id);
-            EXPECT_EQ(opened->newsunit->funcstr, c.id);
-            EXPECT_EQ(opened->funcString, "news");
+            ASSERT_TRUE(opened && opened->inputs.newsunit);
+            EXPECT_EQ(opened->inputs.strId, c.id);
+            EXPECT_EQ(opened->inputs.newsunit->funcstr, c.id);
+            EXPECT_EQ(opened->inputs.funcString, "news");
             EXPECT_EQ(opened->detailAddress(), api + c.address);
         } else if (std::string(c.kind) == "zt") {
             auto opened = std::dynamic_pointer_cast<SpecialViewController>(top());

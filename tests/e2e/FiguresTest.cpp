@@ -48,7 +48,7 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     auto navigation = walk.app()->homeNavigationController();
     ASSERT_TRUE(navigation);
     auto article = std::make_shared<NewsDetailViewController>();
-    article->strId = "1001";
+    article->inputs.strId = "1001";
     navigation->pushViewController(article, false);
     ASSERT_TRUE(base::RunLoop::main().runUntil(
         [&article] { return article->ndUnit() && article->loader()->request()->fromServer; }, 20));

@@ -45,7 +45,7 @@ TEST_F(PartsWalk, TheDrawersOpenByPanAndToggleAndShowTheirScreens)
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
-TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWithItsCaptions)
+TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWhoseBarActsOnTheArticle)
 {
     const auto run = walk("gallery");
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
@@ -56,6 +56,10 @@ TEST_F(PartsWalk, TheGalleryPagesZoomsSavesAndShowsTheGroupWithItsCaptions)
                                           "gallery save: saved as IMG_0001.JPG",
                                           "group gallery: 4 captions, \"巷口挂起了红灯笼\"",
                                           "comment panel: comment panel above the keyboard",
+                                          "comment sent: posted: 评论成功",
+                                          "gallery comment page: count 1 with the posted comment, its bar on the screen",
+                                          "gallery reply: \"回复：岱川网友\", the reply on the page",
+                                          "gallery liked: liked from the gallery",
                                           "gallery closed: back on the home screen",
                                       }));
     const auto album = services::FolderPhotoAlbum().items();
@@ -69,6 +73,7 @@ TEST_F(PartsWalk, ArticlesOpenTheirLinkTheirNeighbourAndTheirBodyAtEachFontSize)
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
     EXPECT_EQ(afterLaunch(run.shown), (std::vector<std::string> {
                                           "article: 轨道交通三号线南段完成热滑试验, 7 sections, 12 rows",
+                                          "related news: 3 one-picture rows, the first 十二条公交线路调整 新建小区居民出行更方便, dated as the lists date",
                                           "paper article: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
                                           "web page: \"岱川日报读者节\" at /web/activity.html with the reader",
                                           "web action sheet: the sheet over \"岱川日报读者节\"",

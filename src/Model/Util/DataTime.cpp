@@ -45,6 +45,11 @@ std::string DataTime::getSysDayUntilToday(int days)
     return getStringFromDate(Date::now().addingSeconds(days * 86400.0));
 }
 
+std::string DataTime::withoutSeconds(std::string_view text)
+{
+    return Text::length(text) > 16 ? Text::cut(text, 16) : std::string(text);
+}
+
 std::string DataTime::getPostBarTimeAction(std::string_view text)
 {
     if (Text::length(text) < 10)

@@ -26,6 +26,9 @@ public:
     // For a "yyyy-MM-dd HH:mm:ss" text: "今日", "昨日", "MM-dd", or the whole "yyyy-MM-dd" for
     // another year. A text shorter than a date is returned as it is.
     static std::string getPostBarTimeAction(std::string_view text);
+    // A "yyyy-MM-dd HH:mm:ss" text without its seconds: the first 16 characters of a longer
+    // text; a text of 16 or fewer as it is.
+    static std::string withoutSeconds(std::string_view text);
     // "yyyy-MM-dd" -> "yyyy-MM-dd 周六". A text that is not a date is returned as it is.
     static std::string weekdayStringFromDate(std::string_view text);
     // "yyyy-MM-dd HH:mm:ss" -> "08:07 AM"; "" when the text is not such a date.

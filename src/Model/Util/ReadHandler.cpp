@@ -54,6 +54,12 @@ std::optional<std::vector<int32_t>> ReadHandler::readNews() const
     return ids;
 }
 
+bool ReadHandler::hasRead(int32_t id) const
+{
+    const auto ids = readNews();
+    return ids && std::ranges::find(*ids, id) != ids->end();
+}
+
 void ReadHandler::addReadNews(int32_t id)
 {
     std::lock_guard lock(m_mutex);

@@ -6,13 +6,13 @@
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequest.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/CommentRule.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -116,7 +116,8 @@ void ArticleActions::makeRemarkAction()
     m_screen.showBusy(true);
     auto request = newRequest(m_remarkRequest, "m=remark", &ArticleActions::remarkReply, &ArticleActions::remarkEnded);
     request->setParam_forKey(m_inputs.showPaper ? "paper" : "news", "func");
-    request->setParam_forKey(m_inputs.showPaper ? m_inputs.paperTime + "_" + m_inputs.paperbanci + "_" + m_inputs.strId : m_inputs.strId, "newsid");
+    const std::string itemId = m_inputs.showPaper ? ArticleInputs::paperItemId(m_inputs.paperTime, m_inputs.paperbanci, m_inputs.strId) : m_inputs.strId;
+    request->setParam_forKey(itemId, "newsid");
     request->setParam_forKey(remarkString, "remark");
     request->sendAsynchRequest();
 }
@@ -244,7 +245,7 @@ void ArticleActions::zanReply(const nlohmann::json& reply)
         if (liked) {
             liked->is_support = 1;
             if (status == "success")
-                liked->support = base::Text::format("%d", std::atoi(liked->support.c_str()) + 1);
+                CommentRule::countLike(*liked);
         }
         m_screen.reloadTable();
     } else {

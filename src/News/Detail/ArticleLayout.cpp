@@ -2,7 +2,9 @@
 
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Entity/PaperContentImageEntity.h"
 #include "Model/Entity/Relation.h"
+#include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
@@ -34,16 +36,6 @@ std::string articleAddress(const AddressInputs& in)
     if (in.fromSubject)
         address += "&src=zt&srcid=" + base::Text::percentEncode(in.subid);
     return address;
-}
-
-std::string countText(int64_t count)
-{
-    return count >= 10000 ? "9999+" : std::to_string(count);
-}
-
-std::string timeText(const std::string& time)
-{
-    return base::Text::length(time) >= 17 ? base::Text::cut(time, 16) : time;
 }
 
 std::string headerTitle(const std::string& title)
@@ -163,25 +155,50 @@ double introHeight(const std::string& intro, double width)
 
 }
 
-double pictureRowHeight(double width, double height, const std::string& intro, double screenWidth)
+PaperPictureRow paperPictureRow(const PaperContentImageEntity& image, double screenWidth)
 {
-    ui::Size shown = pictureSize(width, height, screenWidth);
-    double rowHeight = shown.height + 20;
-    if (!intro.empty())
-        rowHeight += introHeight(intro, shown.width) + 6;
-    return rowHeight;
+    const ui::Size shown = pictureSize(image.width, image.height, screenWidth);
+    const double x = (screenWidth - shown.width) / 2;
+    PaperPictureRow row { .url = image.urlString, .picture = { x, 10, shown.width, shown.height }, .intro = image.intro };
+    row.height = shown.height + 20;
+    if (!image.intro.empty()) {
+        const double intro = introHeight(image.intro, shown.width);
+        row.introFrame = { x, shown.height + 16, shown.width, intro + 1 };
+        row.height += intro + 6;
+    }
+    return row;
 }
 
-ui::Rect pictureFrame(ui::Size shown, double screenWidth)
+PaperPictureRow paperPictureRow(const NewsDetailUnit& article, int64_t index, double screenWidth)
 {
-    return { (screenWidth - shown.width) / 2, 10, shown.width, shown.height };
+    const auto* record = index >= 0 && static_cast<size_t>(index) < article.imgs.size()
+        ? std::get_if<std::shared_ptr<PaperContentImageEntity>>(&article.imgs[static_cast<size_t>(index)])
+        : nullptr;
+    return paperPictureRow(record && *record ? **record : PaperContentImageEntity(), screenWidth);
 }
 
-ui::Rect introFrame(ui::Size shown, const std::string& intro, double screenWidth)
+AdRow adRow(const BlockUnit& ad)
 {
-    if (intro.empty())
-        return {};
-    return { (screenWidth - shown.width) / 2, shown.height + 16, shown.width, introHeight(intro, shown.width) + 1 };
+    return { .url = ad.thumbImgaeUrl, .picture = { 10, 10, 300, ad.ratio * 300 }, .height = std::floor(ad.ratio * 300) + 21 };
+}
+
+RelationRow relationRow(const NewsUnit& item)
+{
+    RelationRow related { .row = NewsRowLayout::onePictureRow(item), .thumb = item.thumbImgaeUrl };
+    auto& row = related.row;
+    // The comment mark where the lists put it; the date where the lists put the like mark.
+    const double commentX = row.hasPicture ? 105 : 10;
+    const double dateX = row.hasPicture ? 190 : 95;
+    row.cmtIcon = { commentX, 62, 10, 10 };
+    row.cmtLabel = { commentX + 13, 57, 60, 20 };
+    row.dateIcon = { dateX, 62, 10, 10 };
+    row.dateLabel = { dateX + 13, 57, 90, 20 };
+    row.goodIcon = row.goodLabel = {};
+    row.goodText.clear();
+    row.height = kRelationRowHeight;
+    if (!row.tagMode)
+        related.dateText = DataTime::getPostBarTimeAction(item.ntime);
+    return related;
 }
 
 double bodyRowHeight(double contentHeight, bool bodyEmpty)
@@ -189,11 +206,6 @@ double bodyRowHeight(double contentHeight, bool bodyEmpty)
     if (bodyEmpty)
         return 0;
     return std::floor(contentHeight) + 1;
-}
-
-double adRowHeight(double ratio)
-{
-    return std::floor(ratio * 300) + 21;
 }
 
 double titleHeaderHeight(double titleHeight, bool showBarr)

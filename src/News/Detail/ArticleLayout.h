@@ -1,5 +1,6 @@
 #pragma once
 
+#include "News/Lists/NewsRowLayout.h"
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
 
@@ -10,8 +11,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class BlockUnit;
 class NewsDetailUnit;
 class NewsUnit;
+class PaperContentImageEntity;
 
 // The article screen's decisions, apart from its views: the address it asks for, the texts of its
 // header, the header's layout, the sections, rows and heights of its table and what a tap on a
@@ -40,11 +43,6 @@ struct AddressInputs {
 std::string articleAddress(const AddressInputs& in);
 
 // --- The header ---
-
-// A comment or like count: the number, "9999+" from 10000 on.
-std::string countText(int64_t count);
-// The publication time without its seconds: the first 16 characters of a longer text.
-std::string timeText(const std::string& time);
 
 // The frames DetailTitleView::setTitle gives its texts, and the header's height.
 struct HeaderFrames {
@@ -94,28 +92,6 @@ int64_t numberOfSections(const TableInputs& in);
 int64_t numberOfRows(const TableInputs& in, int64_t section);
 Row rowKind(const TableInputs& in, int64_t section, int64_t row);
 
-// The section of a kind counted from the end (statement, comments, ad, related).
-int64_t statementSection(const TableInputs& in);
-
-// A printed-paper picture shown at half its size, narrowed to the screen less 20 with its aspect
-// kept: 900 x 600 -> 300 x 200 and 400 x 300 -> 200 x 150 on a 320-point screen.
-ui::Size pictureSize(double width, double height, double screenWidth);
-// Its row: the picture, 20 around it and, with an intro, the intro's height (system 13 wrapped
-// in the picture's width) + 6.
-double pictureRowHeight(double width, double height, const std::string& intro, double screenWidth);
-ui::Rect pictureFrame(ui::Size shown, double screenWidth);
-// The intro under it, intro height + 1 high; a zero frame without an intro.
-ui::Rect introFrame(ui::Size shown, const std::string& intro, double screenWidth);
-
-// The body row: the body block's height in whole points + 1; 0 for an empty body, with or without
-// a video above it.
-double bodyRowHeight(double contentHeight, bool bodyEmpty);
-// The advertisement row: ratio × 300 (whole points) + 21.
-double adRowHeight(double ratio);
-// Section 0's header: the title block's height in whole points, less 14 with the flying
-// comments, else plus 1.
-double titleHeaderHeight(double titleHeight, bool showBarr);
-
 constexpr double kVideoRowHeight = 235;
 constexpr double kStatementRowHeight = 80;
 constexpr double kRelationHeaderHeight = 34;
@@ -123,6 +99,54 @@ constexpr double kRelationRowHeight = 87;
 constexpr double kCommentHeaderHeight = 34;
 constexpr double kCommentMoreHeight = 60;
 constexpr double kOtherRowHeight = 80;
+
+// The section of a kind counted from the end (statement, comments, ad, related).
+int64_t statementSection(const TableInputs& in);
+
+// A printed-paper picture shown at half its size, narrowed to the screen less 20 with its aspect
+// kept: 900 x 600 -> 300 x 200 and 400 x 300 -> 200 x 150 on a 320-point screen.
+ui::Size pictureSize(double width, double height, double screenWidth);
+
+// A printed-paper picture row (PaperDetailPicTableViewCell): the picture centred 10 down, its
+// intro (system 13, wrapped in the picture's width) 6 under it, and the row 10 below the picture
+// or below the intro.
+struct PaperPictureRow {
+    std::string url;
+    ui::Rect picture;
+    std::string intro;
+    ui::Rect introFrame; // intro height + 1 high; zero without an intro
+    double height = 0;
+};
+PaperPictureRow paperPictureRow(const PaperContentImageEntity& image, double screenWidth);
+// The row of the article's picture `index`; an empty picture where the article has an address
+// instead of a record.
+PaperPictureRow paperPictureRow(const NewsDetailUnit& article, int64_t index, double screenWidth);
+
+// The advertisement row: its picture 300 wide and ratio × 300 high, 10 in; the row ratio × 300
+// in whole points + 21.
+struct AdRow {
+    std::string url;
+    ui::Rect picture;
+    double height = 0;
+};
+AdRow adRow(const BlockUnit& ad);
+
+// A related article: the lists' one-picture row (title cut beside a picture, tag, comment count)
+// with the article's own marks: the comment mark and the date right of it, no like mark, and
+// neither date nor count under a text tag. 87 high, an ad's too.
+struct RelationRow {
+    NewsRowLayout::OnePictureRow row;
+    std::string thumb;
+    std::string dateText; // the lists' date; empty under a text tag
+};
+RelationRow relationRow(const NewsUnit& item);
+
+// The body row: the body block's height in whole points + 1; 0 for an empty body, with or without
+// a video above it.
+double bodyRowHeight(double contentHeight, bool bodyEmpty);
+// Section 0's header: the title block's height in whole points, less 14 with the flying
+// comments, else plus 1.
+double titleHeaderHeight(double titleHeight, bool showBarr);
 
 // --- Taps ---
 

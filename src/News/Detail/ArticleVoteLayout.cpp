@@ -5,8 +5,8 @@
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace ArticleVoteLayout {
 
@@ -59,23 +59,12 @@ Row rowKind(const VoteInfoUnit& poll, int64_t row)
 
 double rowHeight(const VoteInfoUnit& poll, int64_t row, bool first)
 {
-    switch (rowKind(poll, row)) {
-    case Row::None:
-        return 0;
-    case Row::Header:
-        return first ? kBadgeHeaderHeight : 0;
-    case Row::Title:
-        return isPk(poll) ? kPkTitleHeight : kTitleHeight;
-    case Row::PK:
-        return kPkRowHeight;
-    default:
-        return kOptionRowHeight;
-    }
+    return height(rowValue(poll, kFirstVoteSection, row, first, {}));
 }
 
 bool singleChoice(const VoteInfoUnit& poll)
 {
-    return std::atoi(poll.type.c_str()) == 0;
+    return base::Text::intValue(poll.type) == 0;
 }
 
 std::string optionText(int64_t index, const std::string& name)
@@ -140,6 +129,72 @@ std::string opidText(const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen)
         text += "," + option->opid;
     // Built as ",a,b" and then the leading comma dropped; a lone "," (one empty id) stays.
     return text.size() > 1 ? text.substr(1) : text;
+}
+
+namespace {
+
+TitleRow titleRow(const VoteInfoUnit& poll)
+{
+    return { .title = poll.title, .state = stateText(poll), .kind = kindText(poll),
+        .total = isPk(poll) ? std::string() : poll.total + "人", .sides = isPk(poll),
+        .height = isPk(poll) ? kPkTitleHeight : kTitleHeight };
+}
+
+PkRow pkRow(const VoteInfoUnit& poll, int64_t section)
+{
+    const auto& options = poll.optionItemsArray;
+    const VoteOptionUnit none;
+    const VoteOptionUnit& left = options.size() > 0 ? *options[0] : none;
+    const VoteOptionUnit& right = options.size() > 1 ? *options[1] : none;
+    PkRow row { .leftName = left.name, .rightName = right.name, .leftTag = pkTag(section, false),
+        .rightTag = pkTag(section, true), .sends = !poll.hasVoted && poll.isOpen == 1,
+        .bars = pkBars(left.num, right.num, poll.sum), .height = kPkRowHeight };
+    const char* state = poll.hasVoted ? nullptr : poll.isOpen == 1 ? "normal" : "unable";
+    row.leftImage = state ? std::string("biz_news_special_pk_button_img_") + state + "_left" : "vote2_leftgood";
+    row.rightImage = state ? std::string("biz_news_special_pk_button_img_") + state + "_right" : "vote2_rightbad";
+    return row;
+}
+
+}
+
+RowValue rowValue(const VoteInfoUnit& poll, int64_t section, int64_t row, bool first,
+    const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen)
+{
+    const Row kind = rowKind(poll, row);
+    const size_t index = static_cast<size_t>(std::max<int64_t>(row - 2, 0));
+    switch (kind) {
+    case Row::Header:
+        return HeaderRow { .badge = first, .height = first ? kBadgeHeaderHeight : 0 };
+    case Row::Title:
+        return titleRow(poll);
+    case Row::Option: {
+        const auto& option = *poll.optionItemsArray[index];
+        const bool picked = std::ranges::any_of(chosen, [&](const auto& c) { return c->opid == option.opid; });
+        return OptionRow { .text = optionText(row - 2, option.name), .chosen = picked, .height = kOptionRowHeight };
+    }
+    case Row::Result: {
+        const auto& option = *poll.optionItemsArray[index];
+        return ResultRow { .text = optionText(row - 2, option.name), .colour = resultColour(row - 2),
+            .ratio = resultRatio(option.num, poll.sum), .height = kOptionRowHeight };
+    }
+    case Row::Commit:
+        return CommitRow { .tag = commitTag(section), .height = kOptionRowHeight };
+    case Row::PK:
+        return pkRow(poll, section);
+    case Row::None:
+        break;
+    }
+    return std::monostate {};
+}
+
+double height(const RowValue& value)
+{
+    return std::visit([](const auto& row) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(row)>, std::monostate>)
+            return 0.0;
+        else
+            return row.height;
+    }, value);
 }
 
 int commitTag(int64_t section) { return static_cast<int>(section) + kCommitTagBase; }

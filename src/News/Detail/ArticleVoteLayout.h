@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 class VoteInfoUnit;
@@ -32,7 +33,7 @@ bool showsChoices(const VoteInfoUnit& poll);
 // "pk": header, title and the two sides; any other template: nothing.
 int64_t rowCount(const VoteInfoUnit& poll);
 Row rowKind(const VoteInfoUnit& poll, int64_t row);
-// `first`: the article's first poll, whose header carries the badge.
+// `first`: the article's first poll, whose header carries the badge. The height of rowValue.
 double rowHeight(const VoteInfoUnit& poll, int64_t row, bool first);
 // Type 0 is single choice, any other value several.
 bool singleChoice(const VoteInfoUnit& poll);
@@ -60,6 +61,56 @@ struct PkBars {
     PkSide right; // ends at x 255
 };
 PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum);
+
+// --- The rows as values: what each row's cell shows and how high it is ---
+
+// Above every poll: the first poll's carries the "投票" badge; the others take no room.
+struct HeaderRow {
+    bool badge = false;
+    double height = 0;
+};
+// The title, the date and state, and the kind tag; a "vote" poll adds its total ("<n>人"), a
+// two-sided poll the banners of its sides under the title.
+struct TitleRow {
+    std::string title, state, kind, total;
+    bool sides = false;
+    double height = 0;
+};
+// A choice of an open poll, grey while the reader has chosen it.
+struct OptionRow {
+    std::string text;
+    bool chosen = false;
+    double height = 0;
+};
+// A choice with its share of the votes and its colour.
+struct ResultRow {
+    std::string text;
+    ui::Color colour;
+    float ratio = 0;
+    double height = 0;
+};
+// "提交", its button tagged with the poll's section.
+struct CommitRow {
+    int tag = 0;
+    double height = 0;
+};
+// The two sides: names, buttons (sending only while open and not voted; their pictures say
+// which), the bars and shares.
+struct PkRow {
+    std::string leftName, rightName;
+    int leftTag = 0, rightTag = 0;
+    bool sends = false;
+    std::string leftImage, rightImage;
+    PkBars bars;
+    double height = 0;
+};
+using RowValue = std::variant<std::monostate, HeaderRow, TitleRow, OptionRow, ResultRow, CommitRow, PkRow>;
+
+// Row `row` of `poll`, shown in table section `section` (its buttons' tags name it); `first` for
+// the article's first poll; `chosen` the reader's choices so far. Nothing past its rows.
+RowValue rowValue(const VoteInfoUnit& poll, int64_t section, int64_t row, bool first,
+    const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen);
+double height(const RowValue& value);
 
 // The "opid" field: the ids of the chosen options, in choice order, joined by ",".
 std::string opidText(const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen);

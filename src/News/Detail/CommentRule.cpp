@@ -5,7 +5,6 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextMeasurer.h"
 
-#include <cstdlib>
 
 namespace CommentRule {
 
@@ -55,11 +54,17 @@ double heightRule(const std::string& text, double width, bool wholeText, bool fl
     return height;
 }
 
+void countLike(NewsCommentUnit& comment)
+{
+    comment.is_support = 1;
+    comment.support = std::to_string(base::Text::intValue(comment.support) + 1);
+}
+
 LikeCounter likeCounter(const NewsCommentUnit& comment, bool isLogin, double screenWidth)
 {
     LikeCounter counter;
     counter.liked = isLogin && comment.is_support != 0;
-    if (std::atoi(comment.support.c_str()) < 1) {
+    if (base::Text::intValue(comment.support) < 1) {
         counter.text = "赞";
         counter.width = 40;
     } else {

@@ -45,6 +45,9 @@ ui::AttributedString styledText(const std::string& text, ui::Color color, bool j
 // its "查看全部".
 double heightRule(const std::string& text, double width, bool whole, bool floor);
 
+// A like the server counted: the reader likes the comment and its count is one more.
+void countLike(NewsCommentUnit& comment);
+
 // The like counter: "赞" at 40 wide for a count under 1, else "<count> 赞" sized to its text.
 struct LikeCounter {
     std::string text;

@@ -1,6 +1,9 @@
 #include "News/Detail/DetailTitleView.h"
 
+#include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Util/DataTime.h"
 #include "News/Detail/ArticleLayout.h"
+#include "News/Lists/NewsRowLayout.h"
 #include "Views/HorizonLine.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
@@ -80,4 +83,19 @@ void DetailTitleView::setShowTitleOnly(bool titleOnly)
 {
     m_showTitleOnly = titleOnly;
     authorTimeView->setHidden(titleOnly);
+}
+
+void DetailTitleView::showArticle(const NewsDetailUnit& article, bool paper)
+{
+    timeLabelInGrayView->setText(DataTime::withoutSeconds(article.time));
+    authorLabelInGrayView->setText(article.src);
+    setCommentCount(article.cmtnum);
+    leadtitle->setText(paper ? article.leadtitle : "");
+    subtitle->setText(paper ? article.subtitle : "");
+    setTitle(article.title);
+}
+
+void DetailTitleView::setCommentCount(int64_t count)
+{
+    commentLabel->setText(NewsRowLayout::countText(std::to_string(count)));
 }

@@ -2,10 +2,12 @@
 
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class HorizonLine;
+class NewsDetailUnit;
 namespace ui {
 class Button;
 class Label;
@@ -22,6 +24,11 @@ public:
     // Lays out lead title, title and subtitle and sets the header's height; the lead title's and
     // subtitle's texts are set before.
     virtual void setTitle(const std::string& title);
+    // The article's time without seconds, source, comment count and title; a printed-paper
+    // article's lead title and subtitle too.
+    void showArticle(const NewsDetailUnit& article, bool paper);
+    // "9999+" from 10000 on, as the lists count.
+    void setCommentCount(int64_t count);
     // YES hides the time row.
     void setShowTitleOnly(bool titleOnly);
     bool showTitleOnly() const { return m_showTitleOnly; }

@@ -12,7 +12,7 @@
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "News/Detail/ArticleLayout.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/DetailTitleView.h"
@@ -36,6 +36,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -66,7 +67,7 @@ std::shared_ptr<NewsCommentViewController> NewsCommentViewController::self()
 
 std::string NewsCommentViewController::itemId() const
 {
-    return showPaper ? showTime + "_" + banci + "_" + newsid : newsid;
+    return showPaper ? ArticleInputs::paperItemId(showTime, banci, newsid) : newsid;
 }
 
 void NewsCommentViewController::viewDidLoad()
@@ -102,17 +103,12 @@ void NewsCommentViewController::setNdUnit(std::shared_ptr<NewsDetailUnit> unit)
         return;
     view();
     titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
-    titleCoverView->timeLabelInGrayView->setText(ArticleLayout::timeText(m_ndUnit->time));
-    titleCoverView->authorLabelInGrayView->setText(m_ndUnit->src);
-    titleCoverView->commentLabel->setText(ArticleLayout::countText(m_ndUnit->cmtnum));
     std::weak_ptr<NewsCommentViewController> weak = self();
     titleCoverView->commentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
         if (auto page = weak.lock())
             page->showCommentAction();
     });
-    titleCoverView->leadtitle->setText(showPaper ? m_ndUnit->leadtitle : "");
-    titleCoverView->subtitle->setText(showPaper ? m_ndUnit->subtitle : "");
-    titleCoverView->setTitle(m_ndUnit->title);
+    titleCoverView->showArticle(*m_ndUnit, showPaper);
     reloadTable();
 }
 
@@ -121,7 +117,11 @@ void NewsCommentViewController::viewWillAppear(bool animated)
     TablePullFreshParentVC::viewWillAppear(animated);
     if (!showGroupPics)
         return;
-    const double height = view()->bounds().height();
+    // Pushed over the group gallery into a container taller than the screen: the bar and the
+    // table end on the screen's bottom.
+    if (auto bar = noteToolBar())
+        bar->placeAtBottomOf(*view());
+    const double height = std::min(view()->bounds().height(), ToolBar::screenBottom());
     if (ParentController::hasStatusStrip(base::Device::systemVersion())) {
         if (statusView) {
             statusView->setHidden(false);
@@ -291,14 +291,15 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
                 reloadTable();
             }
         }
+        // A standalone page's bar, or the bar of a page the group gallery pushed.
+        if (auto bar = noteToolBar())
+            bar->setCommentsState(state.cmtnum);
         if (auto article = newsdetailvc.lock()) {
             article->doSaveWorkAfterDetailCommentRequested(request.json);
             article->updateCommentsNumber(state.cmtnum);
             if (titleCoverView)
-                titleCoverView->commentLabel->setText(ArticleLayout::countText(state.cmtnum));
+                titleCoverView->setCommentCount(state.cmtnum);
         } else {
-            if (auto bar = noteToolBar())
-                bar->setCommentsState(state.cmtnum);
             auto& database = DataBaseOperations::shareInst();
             const bool update = CommentPageState::storeFor(false, localCommentJson) == CommentPageState::Store::UpdateRow;
             if (request.json.empty()) {

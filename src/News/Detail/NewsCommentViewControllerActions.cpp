@@ -195,10 +195,8 @@ void NewsCommentViewController::likeFinished(const std::string& body)
         auto comment = state.commentAt(deallSection);
         if (status == "success") {
             showZanFlourish();
-            if (comment) {
-                comment->is_support = 1;
-                comment->support = std::to_string(std::atol(comment->support.c_str()) + 1);
-            }
+            if (comment)
+                CommentRule::countLike(*comment);
             reloadTable();
             refreshFooterAction();
         } else if (status == "had_remark") {

@@ -3,23 +3,28 @@
 #include "Account/AddInfoViewController.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
-#include "Model/Entity/PaperContentImageEntity.h"
 #include "Model/Entity/Relation.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
+#include "News/Detail/ArticleAdCell.h"
+#include "News/Detail/ArticleBodyColumn.h"
+#include "News/Detail/ArticleCellParts.h"
 #include "News/Detail/DetailTitleView.h"
+#include "News/Detail/PaperDetailPicTableViewCell.h"
+#include "News/Detail/RelatedNewsCell.h"
+#include "News/Detail/RelationHeaderCell.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "News/Lists/ItemRouting.h"
 #include "Shell/AppState.h"
 #include "Views/HorizonLine.h"
+#include "Views/MPMediaPlayerView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "platform/base/RunLoop.h"
-#include "platform/gfx/Image.h"
+#include "platform/base/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -27,17 +32,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/WebImage.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr double kWaitHeight = 94;
-constexpr int kPictureTag = 100;
-constexpr int kIntroTag = 101;
-constexpr int kTitleTag = 102;
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
@@ -48,8 +46,13 @@ NewsDetailViewController::NewsDetailViewController()
     isTwoContentScroll = true;
 }
 
-// The loader ends with the screen, and its request slot stops a load still under way.
-NewsDetailViewController::~NewsDetailViewController() = default;
+// The loader ends with the screen, and its request slot stops a load still under way. A group
+// gallery no longer stands for an article that has ended.
+NewsDetailViewController::~NewsDetailViewController()
+{
+    AppState::shared().inGroupPic = false;
+    stopVideo();
+}
 
 const std::shared_ptr<NewsDetailUnit>& NewsDetailViewController::ndUnit() const
 {
@@ -59,7 +62,7 @@ const std::shared_ptr<NewsDetailUnit>& NewsDetailViewController::ndUnit() const
 
 ArticleLayout::TableInputs NewsDetailViewController::tableInputs() const
 {
-    return { .article = ndUnit(), .showPaper = showPaper, .hasVideo = m_hasVideo, .voteRows = voteRowCounts() };
+    return { .article = ndUnit(), .showPaper = inputs.showPaper, .hasVideo = m_hasVideo, .voteRows = voteRowCounts() };
 }
 
 void NewsDetailViewController::viewDidLoad()
@@ -90,8 +93,8 @@ void NewsDetailViewController::viewDidLoad()
     tableview->setDataSource(self);
     tableview->setDelegate(self);
     scrlView->addSubview(tableview);
-    contentCoverView = std::make_shared<ui::View>(ui::Rect { 0, 0, bounds.width(), 0 });
-    contentCoverView->setBackgroundColor(ui::Color::clearColor());
+    makeBody();
+    m_gallery = ArticleGallery::create(*this, weak_from_this());
     // Page drags, pulls past the table's ends and the tool bar while reading.
     scrlView->setDelegate(self);
     scrlView->panGestureRecognizer()->addTarget(this, [this](ui::GestureRecognizer& pan) { scrollPassHandlePan(static_cast<ui::PanGestureRecognizer&>(pan)); });
@@ -107,15 +110,17 @@ void NewsDetailViewController::viewDidLoad()
     // The bottom bar (NewsDetailViewControllerTools.cpp).
     setToolView();
     // Remarks, hot-comment likes and votes.
-    m_actions = ArticleActions::create({ .strId = strId, .showPaper = showPaper, .paperTime = paperTime, .paperbanci = paperbanci }, *this);
+    m_actions = ArticleActions::create({ .strId = inputs.strId, .showPaper = inputs.showPaper, .paperTime = inputs.paperTime,
+                                           .paperbanci = inputs.paperbanci },
+        *this);
     getdata();
 }
 
 ArticleLoader::Inputs NewsDetailViewController::loaderInputs() const
 {
-    return { .funcString = funcString, .strId = strId, .showPaper = showPaper, .paperTime = paperTime,
-        .paperbanci = paperbanci, .collecturl = collecturl, .fromSubject = fromSubject, .subid = subid,
-        .hasOpener = !delegate.expired() };
+    return { .funcString = inputs.funcString, .strId = inputs.strId, .showPaper = inputs.showPaper,
+        .paperTime = inputs.paperTime, .paperbanci = inputs.paperbanci, .collecturl = inputs.collecturl,
+        .fromSubject = inputs.fromSubject, .subid = inputs.subid, .hasOpener = !inputs.delegate.expired() };
 }
 
 std::string NewsDetailViewController::detailAddress() const
@@ -145,6 +150,15 @@ void NewsDetailViewController::viewWillAppear(bool animated)
         bar->setCollectedState(iscollect);
 }
 
+void NewsDetailViewController::viewWillDisappear(bool animated)
+{
+    changeStatusBarAction(true);
+    removePinGuide();
+    stopVideo();
+    // The base screen's own handling would drop the drag-back pan and every observer.
+    ui::ViewController::viewWillDisappear(animated);
+}
+
 void NewsDetailViewController::doSaveWorkAfterDetailCommentRequested(const std::string& json)
 {
     m_loader->doSaveWorkAfterDetailCommentRequested(json);
@@ -152,8 +166,12 @@ void NewsDetailViewController::doSaveWorkAfterDetailCommentRequested(const std::
 
 void NewsDetailViewController::updateCommentsNumber(int64_t count)
 {
-    if (titleCoverView)
-        titleCoverView->commentLabel->setText(ArticleLayout::countText(count));
+    if (!m_gallery->showCommentCount(count)) {
+        if (titleCoverView)
+            titleCoverView->setCommentCount(count);
+        if (auto bar = noteToolBar())
+            bar->setCommentsState(count);
+    }
     m_loader->updateCommentsNumber(count);
 }
 
@@ -198,7 +216,7 @@ void NewsDetailViewController::showError(const std::string& text)
 
 void NewsDetailViewController::setPagingEnabled(bool enabled)
 {
-    scrlView->setScrollEnabled(enabled && !openedFromSystemMsg);
+    scrlView->setScrollEnabled(enabled && !inputs.openedFromSystemMsg);
 }
 
 void NewsDetailViewController::setPagesHidden(bool hidden)
@@ -216,11 +234,13 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
     videoUrl = request.videoUrl;
     if (m_hasVideo)
         makeVideoImg(request.videoPic);
-    makeTitle(article);
+    if (!titleCoverView)
+        titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
+    titleCoverView->showArticle(article, inputs.showPaper);
     makeAbstract(article);
     // The body, and the pinch guide once the reply is drawn.
     if (!article.text.empty())
-        makeContent();
+        m_body->build(article, fusingfont);
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     base::RunLoop::main().after(0, [weak] {
         if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
@@ -243,20 +263,8 @@ void NewsDetailViewController::pushProfileCompletion()
 
 void NewsDetailViewController::reportCounts(const std::string& id, const std::string& likes, const std::string& comments)
 {
-    if (auto opener = delegate.lock())
+    if (auto opener = inputs.delegate.lock())
         opener->reloadNewaInfoAction_goodNum_cmtNum(id, likes, comments);
-}
-
-void NewsDetailViewController::makeTitle(const NewsDetailUnit& article)
-{
-    if (!titleCoverView)
-        titleCoverView = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, view()->bounds().width(), 20 });
-    titleCoverView->timeLabelInGrayView->setText(ArticleLayout::timeText(article.time));
-    titleCoverView->authorLabelInGrayView->setText(article.src);
-    titleCoverView->commentLabel->setText(ArticleLayout::countText(article.cmtnum));
-    titleCoverView->leadtitle->setText(showPaper ? article.leadtitle : "");
-    titleCoverView->subtitle->setText(showPaper ? article.subtitle : "");
-    titleCoverView->setTitle(article.title);
 }
 
 void NewsDetailViewController::makeAbstract(const NewsDetailUnit& article)
@@ -321,12 +329,9 @@ double NewsDetailViewController::tableView_heightForRowAtIndexPath(ui::TableView
 {
     using ArticleLayout::Row;
     const auto in = tableInputs();
-    const double W = screenWidth();
     switch (ArticleLayout::rowKind(in, path.section, path.row)) {
-    case Row::PaperPicture: {
-        const auto& image = std::get<std::shared_ptr<PaperContentImageEntity>>(in.article->imgs[static_cast<size_t>(path.row)]);
-        return ArticleLayout::pictureRowHeight(image->width, image->height, image->intro, W);
-    }
+    case Row::PaperPicture:
+        return ArticleLayout::paperPictureRow(*in.article, path.row, screenWidth()).height;
     case Row::Abstract:
         return graySubjectLabelCover ? graySubjectLabelCover->frame().height() : 0;
     case Row::Video:
@@ -336,7 +341,7 @@ double NewsDetailViewController::tableView_heightForRowAtIndexPath(ui::TableView
     case Row::Statement:
         return ArticleLayout::kStatementRowHeight;
     case Row::VoteRow:
-        return voteRowHeight(path);
+        return ArticleVoteLayout::height(voteRow(path));
     case Row::Comment:
         return hotCommentHeight(path);
     case Row::CommentHeader:
@@ -344,31 +349,50 @@ double NewsDetailViewController::tableView_heightForRowAtIndexPath(ui::TableView
     case Row::CommentMore:
         return ArticleLayout::kCommentMoreHeight;
     case Row::Ad:
-        return ArticleLayout::adRowHeight(in.article->adBlockUnit->ratio);
+        return ArticleLayout::adRow(*in.article->adBlockUnit).height;
     case Row::RelationHeader:
         return ArticleLayout::kRelationHeaderHeight;
     case Row::Relation:
-        return ArticleLayout::kRelationRowHeight;
+        return ArticleLayout::relationRow(*in.article->relation[static_cast<size_t>(path.row - 1)]).row.height;
     default:
         return ArticleLayout::kOtherRowHeight;
     }
 }
 
-std::shared_ptr<ui::TableViewCell> NewsDetailViewController::cell(const std::string& identifier)
+std::shared_ptr<ui::TableViewCell> NewsDetailViewController::cell(const std::string& identifier, const std::shared_ptr<ui::View>& content)
 {
-    if (auto reused = tableview->dequeueReusableCell(identifier))
-        return reused;
-    auto made = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    made->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    made->setBackgroundColor(ui::Color::clearColor());
+    auto made = tableview->dequeueReusableCell(identifier);
+    if (!made) {
+        made = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
+        ArticleCellParts::plain(*made);
+    }
+    if (content && content->superview() != made->contentView())
+        made->contentView()->addSubview(content);
+    return made;
+}
+
+std::shared_ptr<ui::TableViewCell> NewsDetailViewController::statementCell()
+{
+    auto made = cell("CellStatement");
+    made->textLabel()->setText("本文版权归原作者所有，转载请注明出处。");
+    made->textLabel()->setFont(ui::Font::systemFont(12));
+    made->textLabel()->setTextColor(ui::Color::fromRGB255(140, 140, 140));
+    return made;
+}
+
+std::shared_ptr<ui::TableViewCell> NewsDetailViewController::relationCell(const ui::IndexPath& path)
+{
+    auto made = ArticleCellParts::reused<RelatedNewsCell>(*tableview);
+    const auto& item = *ndUnit()->relation[static_cast<size_t>(path.row - 1)];
+    made->apply(ArticleLayout::relationRow(item), ReadHandler::getInstance().hasRead(base::Text::intValue(item.funcstr)));
     return made;
 }
 
 std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path)
 {
     using ArticleLayout::Row;
+    using ArticleCellParts::reused;
     const auto in = tableInputs();
-    const double W = screenWidth();
     switch (ArticleLayout::rowKind(in, path.section, path.row)) {
     case Row::VoteRow:
         return voteCell(path);
@@ -376,106 +400,26 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::tableView_cellForRo
     case Row::Comment:
     case Row::CommentMore:
         return hotCommentCell(path);
-    case Row::Abstract: {
-        auto made = cell("CellAbstract");
-        if (graySubjectLabelCover && graySubjectLabelCover->superview() != made->contentView())
-            made->contentView()->addSubview(graySubjectLabelCover);
-        return made;
-    }
-    case Row::Body: {
-        auto made = cell("Cell0");
-        if (contentCoverView->superview() != made->contentView())
-            made->contentView()->addSubview(contentCoverView);
-        return made;
-    }
+    case Row::Abstract:
+        return cell("CellAbstract", graySubjectLabelCover);
+    case Row::Body:
+        return cell("Cell0", contentCoverView);
     case Row::PaperPicture: {
-        auto made = cell("CellPaperImg");
-        auto picture = std::dynamic_pointer_cast<ui::ImageView>(made->contentView()->viewWithTag(kPictureTag));
-        auto intro = std::dynamic_pointer_cast<ui::Label>(made->contentView()->viewWithTag(kIntroTag));
-        if (!picture) {
-            picture = std::make_shared<ui::ImageView>(ui::Rect {});
-            picture->setTag(kPictureTag);
-            made->contentView()->addSubview(picture);
-            intro = std::make_shared<ui::Label>(ui::Rect {});
-            intro->setTag(kIntroTag);
-            intro->setFont(ui::Font::systemFont(13));
-            intro->setNumberOfLines(0);
-            intro->setBackgroundColor(ui::Color::clearColor());
-            made->contentView()->addSubview(intro);
-        }
-        const auto& image = std::get<std::shared_ptr<PaperContentImageEntity>>(in.article->imgs[static_cast<size_t>(path.row)]);
-        ui::Size shown = ArticleLayout::pictureSize(image->width, image->height, W);
-        picture->setFrame(ArticleLayout::pictureFrame(shown, W));
-        ui::WebImage::setImageWithURL(picture, image->urlString, ui::Image::named("news_detail"));
-        intro->setFrame(ArticleLayout::introFrame(shown, image->intro, W));
-        intro->setText(image->intro);
+        auto made = reused<PaperDetailPicTableViewCell>(*tableview);
+        made->apply(ArticleLayout::paperPictureRow(*in.article, path.row, screenWidth()));
         return made;
     }
-    case Row::Statement: {
-        auto made = cell("CellStatement");
-        made->textLabel()->setText("本文版权归原作者所有，转载请注明出处。");
-        made->textLabel()->setFont(ui::Font::systemFont(12));
-        made->textLabel()->setTextColor(ui::Color::fromRGB255(140, 140, 140));
-        return made;
-    }
+    case Row::Statement:
+        return statementCell();
     case Row::Ad: {
-        auto made = cell("CellAd");
-        auto picture = std::dynamic_pointer_cast<ui::ImageView>(made->contentView()->viewWithTag(kPictureTag));
-        if (!picture) {
-            picture = std::make_shared<ui::ImageView>(ui::Rect { 10, 10, 300, in.article->adBlockUnit->ratio * 300 });
-            picture->setTag(kPictureTag);
-            made->contentView()->addSubview(picture);
-        }
-        ui::WebImage::setImageWithURL(picture, in.article->adBlockUnit->thumbImgaeUrl);
+        auto made = reused<ArticleAdCell>(*tableview);
+        made->apply(ArticleLayout::adRow(*in.article->adBlockUnit));
         return made;
     }
-    case Row::RelationHeader: {
-        auto made = cell("cellidrh");
-        if (!made->contentView()->viewWithTag(kTitleTag)) {
-            auto band = std::make_shared<ui::View>(ui::Rect { 10, 0, 300, 34 });
-            band->setBackgroundColor(ui::Color::fromRGB255(227, 227, 227));
-            band->setTag(kTitleTag);
-            auto icon = std::make_shared<ui::ImageView>(ui::Rect { 16, 6, 22, 22 });
-            icon->setImage(ui::Image::named("相关新闻"));
-            auto label = std::make_shared<ui::Label>(ui::Rect { 16 + 22 + 6, 0, 200, 34 });
-            label->setBackgroundColor(ui::Color::clearColor());
-            label->setText("相关新闻");
-            made->contentView()->addSubview(band);
-            made->contentView()->addSubview(icon);
-            made->contentView()->addSubview(label);
-        }
-        return made;
-    }
-    case Row::Relation: {
-        // The list's one-picture row is not in this branch: a plain row with the title and counts.
-        auto made = cell("CellOne");
-        const auto& item = in.article->relation[static_cast<size_t>(path.row - 1)];
-        auto title = std::dynamic_pointer_cast<ui::Label>(made->contentView()->viewWithTag(kTitleTag));
-        auto info = std::dynamic_pointer_cast<ui::Label>(made->contentView()->viewWithTag(kIntroTag));
-        if (!title) {
-            title = std::make_shared<ui::Label>(ui::Rect { 10, 10, W - 20, 44 });
-            title->setTag(kTitleTag);
-            title->setNumberOfLines(2);
-            title->setFont(ui::Font::systemFont(16));
-            title->setBackgroundColor(ui::Color::clearColor());
-            info = std::make_shared<ui::Label>(ui::Rect { 10, 57, W - 20, 20 });
-            info->setTag(kIntroTag);
-            info->setFont(ui::Font::systemFont(11));
-            info->setTextColor(ui::Color::fromRGB255(140, 140, 140));
-            info->setBackgroundColor(ui::Color::clearColor());
-            made->contentView()->addSubview(title);
-            made->contentView()->addSubview(info);
-        }
-        title->setText(item->title);
-        bool read = false;
-        if (auto ids = ReadHandler::getInstance().readNews())
-            read = std::ranges::find(*ids, static_cast<int32_t>(std::atoi(item->funcstr.c_str()))) != ids->end();
-        title->setTextColor(ui::Color::fromRGB255(48, 48, 48, read ? 0.65 : 1.0));
-        info->setText(item->iconStr.empty() || item->iconStr == "video"
-                ? item->ntime + "  " + ArticleLayout::countText(std::atoll(item->cmtnum.c_str())) + " 评"
-                : item->iconStr);
-        return made;
-    }
+    case Row::RelationHeader:
+        return reused<RelationHeaderCell>(*tableview);
+    case Row::Relation:
+        return relationCell(path);
     case Row::Video:
         return videoCell();
     default:
@@ -506,7 +450,7 @@ void NewsDetailViewController::stretchWork(const std::shared_ptr<NewsUnit>& item
 {
     // Opening items from the article: the lists' routing, on this screen's own stack.
     ItemRouting::Opener opener;
-    opener.newsStyle = newsStyle;
+    opener.newsStyle = inputs.newsStyle;
     opener.marksNotice = false;
     if (auto navigation = navigationController())
         ItemRouting::open(ItemRouting::forItem(item, opener), *navigation);

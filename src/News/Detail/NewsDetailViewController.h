@@ -3,37 +3,35 @@
 #include "Account/LoginViewController.h"
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleActions.h"
+#include "News/Detail/ArticleGallery.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/ArticleMarkup.h"
+#include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
 #include "Shell/ParentController.h"
 #include "Views/MediaChangeDelegate.h"
-#include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/TextView.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class ArticleBodyColumn;
 class CommentPanelHost;
-class DetailTextView;
 class DetailTitleView;
 class FontView;
 class HttpBase;
 class HttpSubmitComment;
 class MPMediaPlayerView;
 class MTRequest;
-class MyCollectUnit;
 class NewsCommentUnit;
 class NewsCommentViewController;
 class NewsDetailUnit;
-class NewsUnit;
 class PanTitleView;
-class ReloadNewsInfoDelegate;
 class VoteInfoUnit;
 class WaitSingleError;
 
@@ -51,46 +49,34 @@ class TableViewCell;
 // The article screen: page 1 is the article table (header, abstract, body, pictures, video,
 // statement, hot comments, advertisement and related articles), page 2 the comment page. It draws
 // the stored copy of the article at once, then the server's reply (ArticleLoader decides; this
-// class applies), and reports the counts to the list that opened it.
+// class applies), and reports the counts to the list that opened it. Its helpers: the body column
+// (ArticleBodyColumn), the galleries (ArticleGallery), the remarks, hot comments and polls
+// (ArticleActions); the table's rows are values of ArticleLayout and ArticleVoteLayout drawn by
+// cells of their own.
 //
-// Openers set the inputs below, then push it.
+// Openers fill `inputs`, then push it.
 class NewsDetailViewController : public ParentController
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
     , public NoteToolBarDelegate
-    , public PlexoPhotoBrowserDataSource
-    , public PlexoPhotoScrollViewControllerDelegate
     , public MediaChangeDelegate
-    , public ui::TextViewDelegate
-    , private ArticleLoader::Screen
     , public WriteCommentViewDelegate
     , public LoginViewControllerDelegate
-    , private ArticleActions::Screen {
+    , private ArticleLoader::Screen
+    , private ArticleActions::Screen
+    , private ArticleGallery::Screen {
 public:
     NewsDetailViewController();
     ~NewsDetailViewController() override;
 
-    // --- Inputs ---
-    std::string strId; // see ArticleLayout::idText for an id that may be null
-    std::string funcString = "news";
-    std::shared_ptr<NewsUnit> newsunit;
-    int newsStyle = 0;
-    bool showPaper = false;
-    std::string paperTime;
-    std::string paperbanci;
-    std::string collecturl;
-    bool fromSubject = false;
-    std::string subid;
-    bool openedFromMyMsg = false;
-    bool openedFromSystemMsg = false;
-    std::weak_ptr<ReloadNewsInfoDelegate> delegate;
+    ArticleInputs inputs;
 
     // --- Views ---
     std::shared_ptr<ui::ScrollView> scrlView; // the two pages
     std::shared_ptr<ui::TableView> tableview; // page 1
     std::shared_ptr<DetailTitleView> titleCoverView;
     std::shared_ptr<ui::View> graySubjectLabelCover; // the abstract block
-    std::shared_ptr<ui::View> contentCoverView; // the body block (laid out by the body's code)
+    std::shared_ptr<ui::View> contentCoverView; // the body column's view
     std::shared_ptr<WaitSingleError> waitesr;
 
     const std::shared_ptr<ArticleLoader>& loader() const { return m_loader; }
@@ -113,7 +99,7 @@ public:
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
     void openCommentView();
     void setToComment(std::shared_ptr<NewsCommentUnit> unit) { toComment = std::move(unit); }
-    void sendComment(const std::string& text);
+    void sendComment(const std::string& text) override;
     // The comment page asks for a login before its action (0 panel, 1 like, 2 reply).
     void commentGologinAction(int action);
     void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
@@ -128,6 +114,9 @@ public:
     virtual void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) { }
 
     void viewWillAppear(bool animated) override;
+    // Going off screen stops the video, shows the status bar and takes the pinch guide away; the
+    // drag-back pan and the observers stay, unlike the base screen's.
+    void viewWillDisappear(bool animated) override;
 
     // Table.
     int numberOfSectionsInTableView(ui::TableView&) override;
@@ -175,15 +164,14 @@ public:
     std::shared_ptr<NoteToolBar> noteToolBar() const;
     void setToolView();
     void commentWithOpen(bool open) override;
-    void login();
+    void login() override;
     void openRightSide() override;
     void goback() override { ParentController::goback(); }
     // The comment page or the comment input, as the bar's comment buttons ask.
     void openComments(bool open);
-    std::shared_ptr<MyCollectUnit> collectUnit; // the favourite the screen was opened from
     bool iscollect = false;
     int collectColorIndex = -1;
-    bool isCollectOrNot();
+    bool isCollectOrNot() override;
     void collect() override;
     void addCollect();
     void deleteCollect();
@@ -194,57 +182,34 @@ public:
     void shareFeedbackAction(const std::string& shareType);
     std::string shareImgUrl() const;
     std::string shareQQZoneImgUrl() const;
-    bool showGroupPics = false;
-    std::shared_ptr<PlexoPhotoScrollViewController> groupPicController;
+    // The galleries: a body or paper picture's, and a picture-group article's.
+    const std::shared_ptr<ArticleGallery>& gallery() const { return m_gallery; }
+    void weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture);
+    void paperImgClicked(int row);
+    // The comment page pushed over the group gallery, with its own bar.
+    void pushCommentPage() override;
     std::string videoUrl;
     std::shared_ptr<ui::Image> videoPicImage;
     std::shared_ptr<MPMediaPlayerView> mPlayView;
     ui::Rect videoPlayEmbeddedRect;
     bool statusBarHidden = false;
-    void weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture);
-    void paperImgClicked(int row);
-    void photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t index,
-        const std::shared_ptr<ui::ImageView>& fakeImgView) override;
-    int64_t numberOfPhotos() override;
-    void imageAtIndex_photoView(int64_t index, PlexoPhotoView& page) override;
-    std::string imageDescriptionAtIndex(int64_t index) override;
-    std::string detailBigTitleAtIndex(int64_t index) override;
-    int64_t getCommentNum() override;
-    bool isCollectAction() override { return isCollectOrNot(); }
-    bool isGoodAction() override { return isSetGoodOrNot(); }
-    void doCollectAction() override { collect(); }
-    void doShareAction() override { share(); }
-    void doCommentAction() override;
     void makeVideoImg(const std::string& address);
     void playVideo();
     void changeViewFrameAction(bool fullScreen) override;
     void changeStatusBarAction(bool show);
     // The body picture views by their index in the body (tag 2000 + index), laid out by the body.
-    std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const;
+    std::shared_ptr<ui::ImageView> bodyPicture(int64_t index) const override;
 
-    // --- The body, its markup and font size (NewsDetailViewControllerBody.cpp) ---
-    std::vector<std::string> textArray; // the body cut at its picture markers
+    // --- The body, its links and font size (NewsDetailViewControllerBody.cpp) ---
+    const std::shared_ptr<ArticleBodyColumn>& body() const { return m_body; }
     double fusingfont = 17; // the body's font size
     double finitialfont = 17; // the size the current pinch began at
-    std::vector<ArticleMarkup::Link> urlArray; // every link drawn, oldest first
     std::shared_ptr<FontView> fontView;
     std::shared_ptr<ui::View> pinGuideView;
-    void resolve(const std::string& text);
-    // Builds the body column in contentCoverView and reloads the table.
-    void makeContent();
-    // Chunk i's text block (tag 5000 + i), or nothing for a chunk of spaces.
-    std::shared_ptr<ui::View> textBasedView_index(const std::string& chunk, int index);
-    void setTextViewHeight(ui::View& textView);
-    // A picture arrived: the column is laid out again with every picture's present proportions.
-    void freshTotalFrame(int index);
-    // The font changed: every text view is styled again and the column laid out again.
+    // The font changed: the column styled again.
     void refreshBaseView();
-    void refreshLabelInBaseView_changeFont(ui::View& block, bool restyle);
-    std::shared_ptr<DetailTextView> labelInBasedView_text_superview(double y, const std::string& piece, ui::View& block);
-    bool textViewShouldBeginEditing(ui::TextView&) override { return false; }
-    bool textView_shouldInteractWithURL_inRange(ui::TextView&, const std::string& url, ui::TextRange) override;
-    // A tap on a body picture (tag 2000 + i); the pictures' code opens it.
-    void tap(ui::GestureRecognizer& recognizer);
+    // A link of the body opens in the in-app web page.
+    void openLink(const ArticleMarkup::Link& link);
     void pin(ui::GestureRecognizer& recognizer);
     // The pinch moved to `scale`, or ended.
     void pinScaled(double scale, bool ended);
@@ -254,10 +219,12 @@ public:
     // The pinch guide over the window, the first time an article opens.
     void addPinGuide();
     void hidePinGuideView();
+    // At once, as the screen goes.
+    void removePinGuide();
     // Mood remarks, hot comments and votes (NewsDetailViewControllerActions.cpp).
     const std::shared_ptr<ArticleActions>& actions() const { return m_actions; }
-    void goodAction();
-    bool isSetGoodOrNot() const;
+    void goodAction() override;
+    bool isSetGoodOrNot() const override;
     void zanButtonClicked(int tag);
     void precommentClicked(int tag);
     void commentMoreButttonClicked();
@@ -285,22 +252,21 @@ private:
     void makeCommentPage();
     void postFinished(HttpBase& request, bool succeeded);
 
-    void makeTitle(const NewsDetailUnit& article);
     void makeAbstract(const NewsDetailUnit& article);
     void readFontSize();
-    // A text block of the pieces of chunk `index`, one text view each, stacked without gaps.
-    std::shared_ptr<ui::View> blockOfPieces(const std::vector<std::string>& pieces, int index);
-    // Places the body's blocks and pictures; pictures take `pictureHeight` of their view first.
-    void placeColumn(bool restyle, bool resizePictures);
-    std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier);
+    void makeBody();
+    // A plain row of `identifier`; `content`, a block the screen keeps, goes into it once.
+    std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier, const std::shared_ptr<ui::View>& content = nullptr);
+    std::shared_ptr<ui::TableViewCell> statementCell();
+    std::shared_ptr<ui::TableViewCell> relationCell(const ui::IndexPath& path);
 
     void showGroupGallery(bool first) override;
     void applyArticleToBar(const NewsDetailUnit& article);
     std::shared_ptr<ui::TableViewCell> videoCell();
+    void stopVideo();
     void pushLoginScreen(int resumeCode);
     std::string identity();
-    void zoomIntoGallery(const std::shared_ptr<ui::ImageView>& picture, bool keepContentMode, int64_t start);
-    // ArticleActions::Screen and the rows of the polls and hot comments.
+    // ArticleActions::Screen, ArticleGallery::Screen and the rows of the polls and hot comments.
     std::shared_ptr<NewsDetailUnit> shownArticle() const override { return ndUnit(); }
     void showNotice(const std::string& text) override;
     void showBusy(bool shown) override { showActivityView(shown); }
@@ -310,7 +276,7 @@ private:
     void openReplyInput(const std::shared_ptr<NewsCommentUnit>& toComment) override;
     std::vector<int64_t> voteRowCounts() const;
     std::shared_ptr<VoteInfoUnit> pollAt(int64_t section) const;
-    double voteRowHeight(const ui::IndexPath& path) const;
+    ArticleVoteLayout::RowValue voteRow(const ui::IndexPath& path) const;
     std::shared_ptr<ui::TableViewCell> voteCell(const ui::IndexPath& path);
     std::shared_ptr<ui::TableViewCell> hotCommentCell(const ui::IndexPath& path);
     double hotCommentHeight(const ui::IndexPath& path) const;
@@ -319,6 +285,8 @@ private:
 
     std::shared_ptr<ArticleLoader> m_loader;
     std::shared_ptr<ArticleActions> m_actions;
+    std::shared_ptr<ArticleGallery> m_gallery;
+    std::shared_ptr<ArticleBodyColumn> m_body;
     bool m_hasVideo = false;
     std::shared_ptr<CommentPanelHost> m_panel;
     // The reader's comment post, reused from post to post; kept outside a request slot so that

@@ -23,11 +23,11 @@ void NewsDetailViewController::makeCommentPage()
 {
     commentPage = std::make_shared<NewsCommentViewController>();
     commentPage->newsdetailvc = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
-    commentPage->func = funcString;
-    commentPage->showPaper = showPaper;
-    if (showPaper) {
-        commentPage->showTime = paperTime;
-        commentPage->banci = paperbanci;
+    commentPage->func = inputs.funcString;
+    commentPage->showPaper = inputs.showPaper;
+    if (inputs.showPaper) {
+        commentPage->showTime = inputs.paperTime;
+        commentPage->banci = inputs.paperbanci;
         commentPage->func = "paper";
     }
     const ui::Rect page = scrlView->bounds();
@@ -96,9 +96,9 @@ void NewsDetailViewController::sendComment(const std::string& text)
     std::shared_ptr<LoginUnit> user;
     if (LoginedController::shareInstance().hasLogined())
         user = LoginHttp::getActiveUser();
-    const std::string itemId = showPaper ? paperTime + "_" + paperbanci + "_" + strId : strId;
     CommentPanelHost::post(m_submit, std::static_pointer_cast<NewsDetailViewController>(shared_from_this()),
-        &NewsDetailViewController::postFinished, CommentPanelHost::postForm(itemId, funcString, text, user.get(), toComment ? toComment->sortid : ""));
+        &NewsDetailViewController::postFinished,
+        CommentPanelHost::postForm(inputs.itemId(), inputs.funcString, text, user.get(), toComment ? toComment->sortid : ""));
 }
 
 void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
@@ -109,7 +109,7 @@ void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
     }
     const auto& reply = static_cast<HttpSubmitComment&>(request);
     CommentPanelHost::notice(reply.msg);
-    if (m_panel)
+    if (!m_gallery->clearCommentDraft() && m_panel)
         m_panel->clearDraft();
     if (commentPage) {
         commentPage->latestCommentId = reply.comment_data_id;

@@ -348,11 +348,9 @@ void openNeighbour(NewsDetailViewController& screen, bool previous)
     if (id == 0)
         return;
     auto next = std::make_shared<NewsDetailViewController>();
-    next->funcString = "news";
-    next->strId = std::to_string(id);
-    next->newsunit = std::make_shared<NewsUnit>();
-    next->newsunit->thumbImgaeUrl = previous ? article->unthumb : article->dnthumb;
-    next->newsStyle = screen.newsStyle;
+    auto thumbnail = std::make_shared<NewsUnit>();
+    thumbnail->thumbImgaeUrl = previous ? article->unthumb : article->dnthumb;
+    next->inputs = { .strId = std::to_string(id), .funcString = "news", .newsunit = thumbnail, .newsStyle = screen.inputs.newsStyle };
     next->setHidesBottomBarWhenPushed(true);
     if (auto navigation = std::dynamic_pointer_cast<MLNavigationController>(screen.navigationController()))
         navigation->removePusherWhenPushViewController_direction(next, previous);

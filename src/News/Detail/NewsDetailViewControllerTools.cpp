@@ -66,12 +66,9 @@ void NewsDetailViewController::setToolView()
         view()->addSubview(bar);
         bar->delegate = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
         bar->showFromView_Animated_completion(view(), false);
-        // Flush with the bottom of the view as the screen shows it: the tab container makes its
-        // screens taller than the screen, so the bar keeps this place rather than following the
-        // view's bottom edge.
-        ui::Rect f = bar->frame();
-        const double bottom = std::min(view()->bounds().height(), ToolBar::screenBottom());
-        bar->setFrame({ f.minX(), bottom - f.height(), f.width(), f.height() });
+        // The bar keeps this place rather than following the view's bottom edge.
+        bar->placeAtBottomOf(*view());
+        const ui::Rect f = bar->frame();
         if (hasStatusStrip(base::Device::systemVersion())) {
             auto line = std::make_shared<HorizonLine>(ui::Rect { 0, 0, f.width(), 1 });
             line->setLineColor(ui::Color::fromRGB255(118, 118, 118));
@@ -79,17 +76,17 @@ void NewsDetailViewController::setToolView()
         }
     }
     auto bar = noteToolBar();
-    if (showPaper) {
+    if (inputs.showPaper) {
         bar->commentview->setFrame({ 55, 9, 160, 30 });
         bar->shareButton->setHidden(true);
     }
-    if (strId.empty()) {
+    if (inputs.strId.empty()) {
         for (const auto& button : { bar->collectButton, bar->goodButton, bar->shareButton, bar->commentButton, bar->commentBtn })
             button->setEnabled(false);
     }
     bar->collectColorIndex = collectColorIndex;
     bar->setCollectedState(iscollect);
-    if (openedFromMyMsg) {
+    if (inputs.openedFromMyMsg) {
         for (const auto& button : { bar->shareButton, bar->collectButton, bar->goodButton })
             button->setEnabled(false);
     }
@@ -101,11 +98,11 @@ void NewsDetailViewController::applyArticleToBar(const NewsDetailUnit& article)
     auto bar = noteToolBar();
     if (!bar)
         return;
-    bar->shareButton->setEnabled(article.share == 1 && !openedFromMyMsg && !openedFromSystemMsg && !strId.empty());
-    bar->commentview->setHidden(article.comment != 1 || openedFromMyMsg || openedFromSystemMsg);
+    bar->shareButton->setEnabled(article.share == 1 && !inputs.openedFromMyMsg && !inputs.openedFromSystemMsg && !inputs.strId.empty());
+    bar->commentview->setHidden(article.comment != 1 || inputs.openedFromMyMsg || inputs.openedFromSystemMsg);
     bar->setCommentsState(article.cmtnum);
     bar->setGoodState(article.remark == "good");
-    if (openedFromMyMsg || openedFromSystemMsg) {
+    if (inputs.openedFromMyMsg || inputs.openedFromSystemMsg) {
         bar->collectButton->setEnabled(false);
         bar->goodButton->setEnabled(false);
     }
@@ -146,9 +143,9 @@ void NewsDetailViewController::openRightSide()
 
 std::string NewsDetailViewController::identity()
 {
-    if (collecturl.empty())
-        collecturl = detailAddress();
-    return collecturl;
+    if (inputs.collecturl.empty())
+        inputs.collecturl = detailAddress();
+    return inputs.collecturl;
 }
 
 bool NewsDetailViewController::isCollectOrNot()
@@ -176,9 +173,9 @@ void NewsDetailViewController::collect()
         addCollect();
     else
         deleteCollect();
-    if (showGroupPics && groupPicController)
-        groupPicController->resetCollectAction(collected);
-    else if (auto bar = noteToolBar())
+    if (m_gallery->showCollected(collected))
+        return;
+    if (auto bar = noteToolBar())
         bar->setCollectedState(collected);
 }
 
@@ -191,11 +188,11 @@ void NewsDetailViewController::addCollect()
     auto article = ndUnit();
     if (!article)
         return;
-    auto record = Favourites::articleRecord({ .collecturl = identity(), .article = article.get(), .item = newsunit.get(),
-                                                .strId = strId, .collectColorIndex = collectColorIndex,
-                                                .showPaper = showPaper, .newsStyle = newsStyle,
-                                                .paperTime = paperTime, .paperbanci = paperbanci },
-        collectUnit);
+    auto record = Favourites::articleRecord({ .collecturl = identity(), .article = article.get(), .item = inputs.newsunit.get(),
+                                                .strId = inputs.strId, .collectColorIndex = collectColorIndex,
+                                                .showPaper = inputs.showPaper, .newsStyle = inputs.newsStyle,
+                                                .paperTime = inputs.paperTime, .paperbanci = inputs.paperbanci },
+        inputs.collectUnit);
     MyCollectUnit::changeCollectArray([&](Favourites::List& list) { Favourites::add(list, record); });
     iscollect = true;
     noticeOnTopWindow("收藏成功");
@@ -203,8 +200,8 @@ void NewsDetailViewController::addCollect()
 
 void NewsDetailViewController::deleteCollect()
 {
-    if (collectUnit)
-        collecturl = collectUnit->collectUrl;
+    if (inputs.collectUnit)
+        inputs.collecturl = inputs.collectUnit->collectUrl;
     const std::string key = identity();
     MyCollectUnit::changeCollectArray([&](Favourites::List& list) { Favourites::remove(list, key); });
     iscollect = false;
@@ -245,12 +242,12 @@ std::optional<std::string> pictureSource(const std::shared_ptr<MyCollectUnit>& c
 
 std::string NewsDetailViewController::shareImgUrl() const
 {
-    return ArticleShare::pictureFor(pictureSource(collectUnit, newsunit), ApiConfig::server());
+    return ArticleShare::pictureFor(pictureSource(inputs.collectUnit, inputs.newsunit), ApiConfig::server());
 }
 
 std::string NewsDetailViewController::shareQQZoneImgUrl() const
 {
-    return ArticleShare::pictureFor(pictureSource(collectUnit, newsunit), ApiConfig::server(), true);
+    return ArticleShare::pictureFor(pictureSource(inputs.collectUnit, inputs.newsunit), ApiConfig::server(), true);
 }
 
 void NewsDetailViewController::share()
@@ -259,7 +256,7 @@ void NewsDetailViewController::share()
     if (!article)
         return;
     ArticleShare::Inputs in;
-    if (auto favourite = sourceFavourite(collectUnit)) {
+    if (auto favourite = sourceFavourite(inputs.collectUnit)) {
         in.title = favourite->title;
         in.url = favourite->shareUrl;
     } else {
@@ -301,7 +298,7 @@ void NewsDetailViewController::shareFeedbackAction(const std::string& shareType)
     shareFeedbackRequest->method = "POST";
     shareFeedbackRequest->URL = ApiConfig::server() + "/kavu/user.php";
     shareFeedbackRequest->paramsFromDictionary(
-        { { "m", "integral" }, { "act", "share" }, { "share_type", shareType }, { "func", funcString } });
+        { { "m", "integral" }, { "act", "share" }, { "share_type", shareType }, { "func", inputs.funcString } });
     // The reply changes nothing; a failure tells the reader.
     shareFeedbackRequest->setReplyHandlers<ui::ViewController>(shared_from_this(),
         [](ui::ViewController&, const std::string&) { },

@@ -4,6 +4,8 @@
 #include "platform/base/Device.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 ToolBar::ToolBar(ui::Rect frame)
     : ui::View(frame)
 {
@@ -13,6 +15,13 @@ double ToolBar::screenBottom()
 {
     const bool strip = ParentController::hasStatusStrip(base::Device::systemVersion());
     return ui::Screen::main().applicationFrame().height() + (strip ? ParentController::kStatusStripHeight : 0);
+}
+
+void ToolBar::placeAtBottomOf(const ui::View& view)
+{
+    const ui::Rect f = frame();
+    const double bottom = std::min(view.bounds().height(), screenBottom());
+    setFrame({ f.minX(), bottom - f.height(), f.width(), f.height() });
 }
 
 void ToolBar::setShowNoKeyboardState()

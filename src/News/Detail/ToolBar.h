@@ -18,6 +18,9 @@ public:
     // The bottom edge the bar is placed against: the application frame's height, plus the
     // status strip when the system draws one.
     static double screenBottom();
+    // Puts the bar on the bottom of `view` as the screen shows it: the tab container makes its
+    // screens taller than the screen, so a taller view's bar stands on the screen's bottom.
+    void placeAtBottomOf(const ui::View& view);
 
     int state = 0;
 

@@ -48,7 +48,7 @@ void HomeTableViewController::showAddsInfo(const std::shared_ptr<NewsUnit>& item
 std::shared_ptr<NewsDetailViewController> HomeTableViewController::detailViewContorller()
 {
     auto article = std::make_shared<NewsDetailViewController>();
-    article->funcString = "news";
+    article->inputs.funcString = "news";
     return article;
 }
 

@@ -134,8 +134,7 @@ void HomeTableViewController::tableView_didSelectRowAtIndexPath(ui::TableView& t
 
 bool HomeTableViewController::hasRead(int id)
 {
-    auto read = ReadHandler::getInstance().readNews();
-    return read && std::find(read->begin(), read->end(), id) != read->end();
+    return ReadHandler::getInstance().hasRead(id);
 }
 
 void HomeTableViewController::navsDidClicked(const std::shared_ptr<BlockUnit>& block)

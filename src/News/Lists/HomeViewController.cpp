@@ -574,9 +574,7 @@ void HomeViewController::openNoticeView()
         if (!navigation)
             return;
         auto article = std::make_shared<NewsDetailViewController>();
-        article->funcString = "news";
-        article->strId = std::to_string(aid);
-        article->openedFromSystemMsg = true;
+        article->inputs = { .strId = std::to_string(aid), .funcString = "news", .openedFromSystemMsg = true };
         article->setHidesBottomBarWhenPushed(true);
         ui::PushTransition::push(*navigation, article);
     }));

@@ -23,12 +23,8 @@ namespace {
 Target article(const std::string& id, const std::shared_ptr<NewsUnit>& item, const Opener& opener, bool notice)
 {
     auto screen = std::make_shared<NewsDetailViewController>();
-    screen->strId = id;
-    screen->delegate = opener.delegate;
-    screen->newsunit = item;
-    screen->newsStyle = opener.newsStyle;
-    screen->funcString = "news";
-    screen->openedFromSystemMsg = notice && opener.marksNotice;
+    screen->inputs = { .strId = id, .funcString = "news", .newsunit = item, .newsStyle = opener.newsStyle,
+        .openedFromSystemMsg = notice && opener.marksNotice, .delegate = opener.delegate };
     return { screen, Push::Transition, false, std::nullopt };
 }
 
@@ -94,8 +90,7 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
         return target;
     }
     auto screen = std::make_shared<NewsDetailViewController>();
-    screen->funcString = "news";
-    screen->strId = message.strId;
+    screen->inputs = { .strId = message.strId, .funcString = "news" };
     return { screen, Push::Transition, false, std::nullopt };
 }
 

@@ -67,11 +67,6 @@ void wire(const std::shared_ptr<ui::Button>& button, const void* owner, int tag,
     });
 }
 
-std::string cut16(const std::string& text)
-{
-    return base::Text::length(text) > 16 ? base::Text::substringTo(text, 16) : text;
-}
-
 }
 
 bool NewsListTableSource::isRead(const NewsUnit& item) const
@@ -296,10 +291,10 @@ std::shared_ptr<ui::TableViewCell> NewsListTableSource::questionCell(ui::TableVi
         return cell;
     cell->showEntity = item;
     cell->askUserNameLabel->setText(item->username);
-    cell->askTimeLabel->setText(cut16(item->ask_time));
+    cell->askTimeLabel->setText(DataTime::withoutSeconds(item->ask_time));
     cell->askTitleLabel->setText(item->question);
     cell->answerNameLabel->setText(item->answer_username);
-    cell->answerTimeLabel->setText(cut16(item->answer_time));
+    cell->answerTimeLabel->setText(DataTime::withoutSeconds(item->answer_time));
     auto foldedAnswer = NewsRowLayout::foldedText(item->answer, item->isAnswerOpen);
     cell->answerMoreButton->setHidden(!foldedAnswer);
     cell->answerContentLabel->setText(foldedAnswer ? *foldedAnswer : item->answer);

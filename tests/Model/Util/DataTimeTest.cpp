@@ -108,6 +108,15 @@ TEST_F(DataTimeTest, RewritesTimesAndDaysForDisplay)
     EXPECT_EQ(DataTime::getFormatStringFromDate_type("yesterday", 0), "yesterday");
 }
 
+// The article header and the question rows show a time without its seconds.
+TEST_F(DataTimeTest, CutsTheSecondsOffATime)
+{
+    EXPECT_EQ(DataTime::withoutSeconds("2016-03-05 08:07:09"), "2016-03-05 08:07");
+    EXPECT_EQ(DataTime::withoutSeconds("2016-03-05 08:07"), "2016-03-05 08:07");
+    EXPECT_EQ(DataTime::withoutSeconds("今天"), "今天");
+    EXPECT_EQ(DataTime::withoutSeconds(""), "");
+}
+
 TEST_F(DataTimeTest, CallsStoredTimesOverdueAfterTenMinutesOrWhenMissing)
 {
     auto& defaults = base::UserDefaults::standard();

@@ -53,11 +53,15 @@ TEST_F(ReadHandlerTest, ReadsStoredElementsByTheirIntegerValueAndKeepsThem)
 
     defaults.set(ReadHandler::kReadNewsKey, "not a list");
     EXPECT_EQ(reads.readNews(), std::nullopt);
+    EXPECT_FALSE(reads.hasRead(0));
     reads.addReadNews(3); // a new list
     EXPECT_EQ(reads.readNews(), (Ids { 3 }));
 
     defaults.set(ReadHandler::kReadNewsKey, base::Value::Array { "5abc", 7.9, base::Value::Dictionary {}, 11 });
     EXPECT_EQ(reads.readNews(), (Ids { 5, 7, 11 }));
+    EXPECT_TRUE(reads.hasRead(5));
+    EXPECT_TRUE(reads.hasRead(7));
+    EXPECT_FALSE(reads.hasRead(8));
     reads.addReadNews(5);
     reads.addReadNews(7);
     EXPECT_EQ(defaults.array(ReadHandler::kReadNewsKey).size(), 4u);

@@ -5,6 +5,8 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/PaperContentImageEntity.h"
 #include "Model/Entity/Relation.h"
+#include "News/Detail/DetailTitleView.h"
+#include "platform/ui/Label.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +71,24 @@ TEST(ArticleAddressTest, PaperBeatsTheFavouriteAddressWhichBeatsNewsAndTopic)
     }
 }
 
-TEST(ArticleHeaderTextTest, CountsAndTimes)
+// The header counts as the lists do and shows the time without its seconds.
+TEST_F(ArticleLayoutTest, TheHeaderCountsAsTheListsAndCutsTheSeconds)
 {
-    EXPECT_EQ(countText(0), "0");
-    EXPECT_EQ(countText(9999), "9999");
-    EXPECT_EQ(countText(10000), "9999+");
-    EXPECT_EQ(timeText("2016-03-05 08:07:09"), "2016-03-05 08:07");
-    EXPECT_EQ(timeText("2016-03-05 08:07"), "2016-03-05 08:07");
-    EXPECT_EQ(timeText("今天"), "今天");
+    auto header = std::make_shared<DetailTitleView>(ui::Rect { 0, 0, 320, 20 });
+    NewsDetailUnit article;
+    const struct {
+        int64_t count;
+        const char* shown;
+    } counts[] = { { 0, "0" }, { 9999, "9999" }, { 10000, "9999+" } };
+    for (const auto& c : counts) {
+        article.cmtnum = c.count;
+        article.time = "2016-03-05 08:07:09";
+        header->showArticle(article, false);
+        EXPECT_EQ(header->commentLabel->text(), c.shown);
+        EXPECT_EQ(header->timeLabelInGrayView->text(), "2016-03-05 08:07");
+    }
+    header->setCommentCount(12345);
+    EXPECT_EQ(header->commentLabel->text(), "9999+");
 }
 
 TEST_F(ArticleLayoutTest, TheHeaderStacksLeadTitleTitleAndSubtitle)
@@ -151,26 +163,91 @@ TEST_F(ArticleLayoutTest, RowsThatCollapse)
     EXPECT_EQ(numberOfRows(in, 6), 0);
 }
 
-TEST_F(ArticleLayoutTest, PictureSizesAndTheirRows)
+TEST_F(ArticleLayoutTest, PaperPictureRowsAndTheAdRow)
 {
     EXPECT_EQ(pictureSize(900, 600, 320), (ui::Size { 300, 200 }));
     EXPECT_EQ(pictureSize(400, 300, 320), (ui::Size { 200, 150 }));
     EXPECT_EQ(pictureSize(600, 400, 320), (ui::Size { 300, 200 }));
-    EXPECT_DOUBLE_EQ(pictureRowHeight(400, 300, "", 320), 170);
+    PaperContentImageEntity image;
+    image.width = 400;
+    image.height = 300;
+    image.urlString = "http://p/0.jpg";
+    PaperPictureRow plain = paperPictureRow(image, 320);
+    EXPECT_DOUBLE_EQ(plain.height, 170);
+    EXPECT_EQ(plain.picture, (ui::Rect { 60, 10, 200, 150 }));
+    EXPECT_EQ(plain.introFrame, ui::Rect {});
+    EXPECT_EQ(plain.url, "http://p/0.jpg");
     // A caption of 13 points in 200: one line of 15.6, plus 6.
-    EXPECT_DOUBLE_EQ(pictureRowHeight(400, 300, "站台", 320), 170 + 15.6 + 6);
-    EXPECT_EQ(pictureFrame({ 200, 150 }, 320), (ui::Rect { 60, 10, 200, 150 }));
-    EXPECT_EQ(introFrame({ 200, 150 }, "站台", 320), (ui::Rect { 60, 166, 200, 16.6 }));
-    EXPECT_EQ(introFrame({ 200, 150 }, "", 320), ui::Rect {});
+    image.intro = "站台";
+    PaperPictureRow captioned = paperPictureRow(image, 320);
+    EXPECT_DOUBLE_EQ(captioned.height, 170 + 15.6 + 6);
+    EXPECT_EQ(captioned.introFrame, (ui::Rect { 60, 166, 200, 16.6 }));
+    EXPECT_EQ(captioned.intro, "站台");
+
+    // A news article's picture is an address, not a record: an empty row.
+    NewsDetailUnit news;
+    news.imgs = { std::string("http://x/0.jpg") };
+    EXPECT_DOUBLE_EQ(paperPictureRow(news, 0, 320).height, 20);
+    EXPECT_DOUBLE_EQ(paperPictureRow(news, 5, 320).height, 20);
+
+    BlockUnit ad;
+    ad.ratio = 0.3;
+    ad.thumbImgaeUrl = "http://ad/0.jpg";
+    EXPECT_EQ(adRow(ad).height, 111);
+    EXPECT_EQ(adRow(ad).picture, (ui::Rect { 10, 10, 300, ad.ratio * 300 }));
+    ad.ratio = 0.3333F;
+    EXPECT_EQ(adRow(ad).height, 120);
+}
+
+// A related article is the lists' one-picture row with the article's marks: the comment mark
+// where the lists have it, the date where they have the like mark, no like mark, and neither
+// date nor count under a text tag.
+TEST_F(ArticleLayoutTest, RelatedArticleRows)
+{
+    struct Case {
+        const char* name;
+        std::string thumb, iconStr, cmtnum;
+        double commentX, dateX;
+        std::string count;
+        bool dated, tagMode, videoTag;
+    };
+    const Case cases[] = {
+        { "with a picture", "http://x/t.jpg", "", "10000", 105, 190, "9999+", true, false, false },
+        { "without", "", "", "9999", 10, 95, "9999", true, false, false },
+        { "a video", "", "video", "3", 10, 95, "3", true, false, true },
+        { "a text tag", "http://x/t.jpg", "专题", "3", 105, 190, "", false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relation item;
+        item.title = "相关";
+        item.thumbImgaeUrl = c.thumb;
+        item.iconStr = c.iconStr;
+        item.cmtnum = c.cmtnum;
+        item.good = "5";
+        item.intFunc = 18; // an ad is as tall as the others here
+        item.ntime = "2016-03-05 08:07:09";
+        const RelationRow related = relationRow(item);
+        EXPECT_EQ(related.row.hasPicture, !c.thumb.empty());
+        EXPECT_EQ(related.thumb, c.thumb);
+        EXPECT_EQ(related.row.cmtIcon, (ui::Rect { c.commentX, 62, 10, 10 }));
+        EXPECT_EQ(related.row.cmtLabel, (ui::Rect { c.commentX + 13, 57, 60, 20 }));
+        EXPECT_EQ(related.row.dateIcon, (ui::Rect { c.dateX, 62, 10, 10 }));
+        EXPECT_EQ(related.row.dateLabel, (ui::Rect { c.dateX + 13, 57, 90, 20 }));
+        EXPECT_EQ(related.row.cmtText, c.count);
+        EXPECT_EQ(related.row.goodText, "");
+        EXPECT_EQ(related.row.tagMode, c.tagMode);
+        EXPECT_EQ(related.row.videoTag, c.videoTag);
+        EXPECT_EQ(related.dateText.empty(), !c.dated);
+        EXPECT_EQ(related.row.height, 87);
+    }
 }
 
 // An article with a video and no text kept a body row as tall as the table.
-TEST(ArticleRowHeightTest, BodyAdAndTitleHeader)
+TEST(ArticleRowHeightTest, BodyAndTitleHeader)
 {
     EXPECT_EQ(bodyRowHeight(568, true), 0);
     EXPECT_EQ(bodyRowHeight(240.7, false), 241);
-    EXPECT_EQ(adRowHeight(0.3), 111);
-    EXPECT_EQ(adRowHeight(0.3333), 120);
     EXPECT_EQ(titleHeaderHeight(120.6, false), 121);
     EXPECT_EQ(titleHeaderHeight(120.6, true), 106);
 }

@@ -132,3 +132,65 @@ TEST(ArticleVoteLayout, ButtonTagsNameTheirPoll)
     EXPECT_EQ(ArticleVoteLayout::pollOfPkTag(220006), 0);
     EXPECT_EQ(ArticleVoteLayout::pollOfPkTag(220009), 1);
 }
+
+// Each row's value carries what its cell shows, and the table's height is the value's.
+TEST(ArticleVoteLayout, RowValuesCarryWhatTheCellsShow)
+{
+    using namespace ArticleVoteLayout;
+    auto vote = poll("vote", 1, false, 2);
+    vote.title = "满意吗";
+    vote.total = "12";
+    const auto chosen = std::vector { vote.optionItemsArray[1] };
+    const auto header = std::get<HeaderRow>(rowValue(vote, 4, 0, false, chosen));
+    EXPECT_FALSE(header.badge);
+    EXPECT_TRUE(std::get<HeaderRow>(rowValue(vote, 3, 0, true, chosen)).badge);
+    const auto title = std::get<TitleRow>(rowValue(vote, 3, 1, true, chosen));
+    EXPECT_EQ(title.title, "满意吗");
+    EXPECT_EQ(title.total, "12人");
+    EXPECT_FALSE(title.sides);
+    EXPECT_FALSE(std::get<OptionRow>(rowValue(vote, 3, 2, true, chosen)).chosen);
+    const auto second = std::get<OptionRow>(rowValue(vote, 3, 3, true, chosen));
+    EXPECT_TRUE(second.chosen);
+    EXPECT_EQ(second.text, "2.选项2");
+    EXPECT_EQ(std::get<CommitRow>(rowValue(vote, 4, 4, false, chosen)).tag, commitTag(4));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(rowValue(vote, 3, 5, true, chosen)));
+    for (int64_t row = 0; row < 6; ++row)
+        EXPECT_EQ(height(rowValue(vote, 3, row, true, chosen)), rowHeight(vote, row, true)) << row;
+
+    vote.hasVoted = true;
+    vote.sum = 4;
+    vote.optionItemsArray[0]->num = 3;
+    const auto result = std::get<ResultRow>(rowValue(vote, 3, 2, true, {}));
+    EXPECT_FLOAT_EQ(result.ratio, 0.75F);
+    EXPECT_EQ(result.colour, resultColour(0));
+}
+
+TEST(ArticleVoteLayout, TheTwoSidesSendOnlyWhileOpenAndNotVoted)
+{
+    using namespace ArticleVoteLayout;
+    const struct {
+        int32_t open;
+        bool voted;
+        bool sends;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        { 1, false, true, "biz_news_special_pk_button_img_normal_left", "biz_news_special_pk_button_img_normal_right" },
+        { 0, false, false, "biz_news_special_pk_button_img_unable_left", "biz_news_special_pk_button_img_unable_right" },
+        { 1, true, false, "vote2_leftgood", "vote2_rightbad" },
+    };
+    for (const auto& c : cases) {
+        auto pk = poll("pk", c.open, c.voted, 2);
+        EXPECT_TRUE(std::get<TitleRow>(rowValue(pk, 3, 1, true, {})).sides);
+        const auto sides = std::get<PkRow>(rowValue(pk, 3, 2, true, {}));
+        EXPECT_EQ(sides.sends, c.sends) << c.open << c.voted;
+        EXPECT_EQ(sides.leftImage, c.left);
+        EXPECT_EQ(sides.rightImage, c.right);
+        EXPECT_EQ(sides.leftName, "选项1");
+        EXPECT_EQ(sides.leftTag, pkTag(3, false));
+        EXPECT_EQ(sides.rightTag, pkTag(3, true));
+    }
+    // A poll with one side only: the other is nameless.
+    auto lone = poll("pk", 1, false, 1);
+    EXPECT_EQ(std::get<PkRow>(rowValue(lone, 3, 2, true, {})).rightName, "");
+}

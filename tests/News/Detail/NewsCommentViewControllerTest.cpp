@@ -85,7 +85,7 @@ struct NewsCommentViewControllerTest : ::testing::Test {
     std::shared_ptr<NewsDetailViewController> openArticle()
     {
         auto article = std::make_shared<NewsDetailViewController>();
-        article->strId = "7";
+        article->inputs.strId = "7";
         navigation->pushViewController(article, false);
         process.runUntilIdle();
         return article;

@@ -1,5 +1,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 
+#include "News/Detail/ArticleBodyColumn.h"
+
 #include "News/Detail/ArticleBody.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/CustomWebViewController.h"
@@ -45,7 +47,7 @@ struct NewsDetailBodyTest : ::testing::Test {
 
     void open(const std::shared_ptr<NewsDetailViewController>& article)
     {
-        article->strId = "7";
+        article->inputs.strId = "7";
         navigation->pushViewController(article, false);
         process.runUntilIdle();
     }
@@ -158,7 +160,7 @@ ab[b]cd[/b]ef [URL]{"s":"Link","t":"http://x.test/a"}[URL] and [b]gh[/b])";
     EXPECT_GT(text->frame().height(), before);
     EXPECT_EQ(body(5000)->frame().height(), text->frame().height());
     EXPECT_EQ(screen->contentCoverView->frame().height(), 10 + text->frame().height() + 10);
-    EXPECT_EQ(screen->urlArray.size(), 2u) << "each drawing records its links";
+    EXPECT_EQ(screen->body()->links().size(), 2u) << "each drawing records its links";
 }
 
 TEST_F(NewsDetailBodyTest, ATappedLinkOpensOneWebPage)
@@ -166,10 +168,10 @@ TEST_F(NewsDetailBodyTest, ATappedLinkOpensOneWebPage)
     answer(R"(see [URL]{"s":"Name","t":"http://x.test/a?b=1","m":"web"}[URL])");
     auto text = piece(0, 0);
     ASSERT_TRUE(text);
-    EXPECT_FALSE(screen->textView_shouldInteractWithURL_inRange(*text, "http://x.test/other", { 4, 4 }));
+    EXPECT_FALSE(text->delegate().lock()->textView_shouldInteractWithURL_inRange(*text, "http://x.test/other", { 4, 4 }));
     EXPECT_EQ(navigation->viewControllers().back(), screen) << "an address without an entry opens nothing";
 
-    EXPECT_FALSE(screen->textView_shouldInteractWithURL_inRange(*text, "http://x.test/a?b=1", { 4, 4 }));
+    EXPECT_FALSE(text->delegate().lock()->textView_shouldInteractWithURL_inRange(*text, "http://x.test/a?b=1", { 4, 4 }));
     auto page = std::dynamic_pointer_cast<CustomWebViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(page);
     EXPECT_EQ(navigation->viewControllers().size(), 3u);

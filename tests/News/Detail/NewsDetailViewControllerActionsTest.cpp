@@ -58,7 +58,7 @@ struct NewsDetailViewControllerActionsTest : ::testing::Test {
         MainStoryboard::registerScenes();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
         navigation->pushViewController(screen, false);
         process.runUntilIdle();
     }

@@ -4,6 +4,7 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/NewsCommentViewController.h"
+#include "News/Detail/NoteToolBar.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -30,12 +31,12 @@ struct ArticleCommentsTest : ::testing::Test {
     {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
         if (paper) {
-            screen->showPaper = true;
-            screen->funcString = "paper";
-            screen->paperTime = "2016-03-05";
-            screen->paperbanci = "A01";
+            screen->inputs.showPaper = true;
+            screen->inputs.funcString = "paper";
+            screen->inputs.paperTime = "2016-03-05";
+            screen->inputs.paperbanci = "A01";
         }
         navigation->pushViewController(screen, false);
         process.runUntilIdle();
@@ -108,4 +109,23 @@ TEST_F(ArticleCommentsTest, AReplyFromTheCommentPageOpensTheArticlesPanelForThat
     EXPECT_EQ(screen->panelHost()->panel()->tipsLabel()->text(), "回复：老街坊");
     screen->sendComment("同意");
     EXPECT_EQ(transport.last().field("pre_comment"), "c3");
+}
+
+// The comment page's reply after a post brings the new count: the header and the bar both show
+// it, each by its own rule.
+TEST_F(ArticleCommentsTest, TheCommentPagesCountReachesTheHeaderAndTheBar)
+{
+    open();
+    ASSERT_EQ(screen->noteToolBar()->commentNumLabel->text(), "2");
+    process.advance(1.0);
+    nlohmann::json comment { { "id", "c1" }, { "username", "读者" }, { "content", "评论" }, { "support", "0" },
+        { "status", 1 }, { "is_support", 0 }, { "addtime", "2016-03-05 08:07:09" } };
+    ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", { { "cmtnum", 5 }, { "data", { comment } } } } }.dump()));
+    process.runUntilIdle();
+    EXPECT_EQ(screen->titleCoverView->commentLabel->text(), "5");
+    EXPECT_EQ(screen->noteToolBar()->commentNumLabel->text(), "5");
+
+    screen->updateCommentsNumber(10000);
+    EXPECT_EQ(screen->titleCoverView->commentLabel->text(), "9999+");
+    EXPECT_EQ(screen->noteToolBar()->commentNumLabel->text(), "10000");
 }

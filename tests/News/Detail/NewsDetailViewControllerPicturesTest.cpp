@@ -1,18 +1,28 @@
 #include "News/Detail/NewsDetailViewController.h"
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "News/Detail/ArticleBodyColumn.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/VideoCell.h"
+#include "Shell/AppState.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/gfx/AffineTransform.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/AnimationRecorder.h"
+#include "support/PlexoPhotoScrollViewControllerTestApi.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
@@ -37,7 +47,7 @@ struct NewsDetailViewControllerPicturesTest : ::testing::Test {
     {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
     }
 
     void open(nlohmann::json variable)
@@ -58,12 +68,28 @@ struct NewsDetailViewControllerPicturesTest : ::testing::Test {
         process.runUntilIdle();
         const size_t before = transport.requests().size();
         auto page = PlexoPhotoView::initWithFrame({ 0, 0, 320, 568 });
-        screen->imageAtIndex_photoView(index, *page);
+        screen->gallery()->imageAtIndex_photoView(index, *page);
         process.runUntilIdle();
         return transport.requests().size() > before ? transport.last().url : "";
     }
 
     bool dragBackPan() const { return navigation->recognizer != nullptr; }
+
+    static void signIn()
+    {
+        auto user = std::make_shared<LoginUnit>();
+        user->uid = 42;
+        user->username = "小明";
+        ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+        LoginedController::shareInstance().setLoginedState(true);
+    }
+
+    // A picture group with `comments` comments, read in its gallery.
+    std::shared_ptr<PlexoPhotoScrollViewController> openGroup(int comments = 4)
+    {
+        open({ { "cmtnum", comments }, { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "一" } } } } });
+        return screen->gallery()->groupGallery();
+    }
 };
 
 const nlohmann::json kPictures = { "http://x/0.jpg", "http://x/1.jpg", "http://x/2.jpg" };
@@ -72,24 +98,29 @@ const nlohmann::json kPictures = { "http://x/0.jpg", "http://x/1.jpg", "http://x
 
 TEST_F(NewsDetailViewControllerPicturesTest, PlainModeGivesTheBodyPicturesWithoutCaptions)
 {
-    open({ { "img", kPictures }, { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "说明" } } } } });
-    screen->showGroupPics = false;
-    EXPECT_EQ(screen->numberOfPhotos(), 3);
+    open({ { "img", kPictures }, { "text", "一[QOIMG]二" } });
+    const auto& source = *screen->gallery();
+    EXPECT_FALSE(source.groupMode());
+    EXPECT_EQ(screen->gallery()->numberOfPhotos(), 3);
     EXPECT_EQ(loaded(2), "http://x/2.jpg");
-    EXPECT_EQ(screen->imageDescriptionAtIndex(0), "");
-    EXPECT_EQ(screen->detailBigTitleAtIndex(0), "");
+    EXPECT_EQ(screen->gallery()->imageDescriptionAtIndex(0), "");
+    EXPECT_EQ(screen->gallery()->detailBigTitleAtIndex(0), "");
+}
 
-    screen->showGroupPics = true;
-    EXPECT_EQ(screen->numberOfPhotos(), 1);
+TEST_F(NewsDetailViewControllerPicturesTest, GroupModeGivesTheGroupsPicturesCaptionsAndTitle)
+{
+    open({ { "img", kPictures }, { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "说明" } } } } });
+    EXPECT_TRUE(screen->gallery()->groupMode());
+    EXPECT_EQ(screen->gallery()->numberOfPhotos(), 1);
     EXPECT_EQ(loaded(0), "http://g/0.jpg");
-    EXPECT_EQ(screen->imageDescriptionAtIndex(-1), "说明"); // below 0 is the first
-    EXPECT_EQ(screen->detailBigTitleAtIndex(0), "标题");
+    EXPECT_EQ(screen->gallery()->imageDescriptionAtIndex(-1), "说明"); // below 0 is the first
+    EXPECT_EQ(screen->gallery()->detailBigTitleAtIndex(0), "标题");
 }
 
 TEST_F(NewsDetailViewControllerPicturesTest, APaperPictureRowOpensTheGalleryAtItsRowWithTheRecordsAddresses)
 {
-    screen->showPaper = true;
-    screen->funcString = "paper";
+    screen->inputs.showPaper = true;
+    screen->inputs.funcString = "paper";
     open({ { "img", { { { "url", "http://p/0.jpg" }, { "width", 300 }, { "height", 200 } },
                         { { "url", "http://p/1.jpg" }, { "width", 300 }, { "height", 200 } } } } });
     screen->tableview->layoutIfNeeded();
@@ -110,7 +141,7 @@ TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndB
     auto third = screen->bodyPicture(2);
     ASSERT_TRUE(third);
     ASSERT_FALSE(third->gestureRecognizers().empty());
-    screen->tap(*third->gestureRecognizers()[0]);
+    screen->body()->onPictureTap(2);
     ASSERT_FALSE(animations->entries().empty());
     EXPECT_DOUBLE_EQ(animations->entries().back().duration, 0.5);
     process.advance(0.5);
@@ -125,7 +156,7 @@ TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndB
     auto fake = std::make_shared<ui::ImageView>(window->bounds());
     backdrop->addSubview(fake);
     window->addSubview(backdrop);
-    screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 2, fake);
+    screen->gallery()->photoDidClicked_photoIndex_fakeImgView(*gallery, 2, fake);
     EXPECT_EQ(navigation->viewControllers().back(), screen);
     const ui::Rect place = third->convertRectTo(third->bounds(), window.get());
     EXPECT_FALSE(place.isEmpty());
@@ -144,12 +175,12 @@ TEST_F(NewsDetailViewControllerPicturesTest, APictureGroupOpensInTheGroupGallery
     open({ { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "一" } }, { { "url", "http://g/1.jpg" }, { "alt", "二" } } } } });
     auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(gallery);
-    EXPECT_EQ(gallery, screen->groupPicController);
+    EXPECT_EQ(gallery, screen->gallery()->groupGallery());
     EXPECT_TRUE(gallery->showGroupPic);
-    EXPECT_TRUE(screen->showGroupPics);
+    EXPECT_TRUE(screen->gallery()->groupMode());
     EXPECT_EQ(gallery->photoCount(), 2);
     navigation->canDragBack = false;
-    screen->photoDidClicked_photoIndex_fakeImgView(*gallery, 0, std::make_shared<ui::ImageView>(ui::Rect {}));
+    screen->gallery()->photoDidClicked_photoIndex_fakeImgView(*gallery, 0, std::make_shared<ui::ImageView>(ui::Rect {}));
     EXPECT_EQ(navigation->viewControllers().back(), gallery);
     EXPECT_FALSE(navigation->canDragBack);
 }
@@ -166,7 +197,7 @@ TEST_F(NewsDetailViewControllerPicturesTest, AStoredPictureGroupOpensItsGalleryO
     ASSERT_EQ(navigation->viewControllers().size(), 3u);
     auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(gallery);
-    EXPECT_EQ(gallery, screen->groupPicController);
+    EXPECT_EQ(gallery, screen->gallery()->groupGallery());
     EXPECT_EQ(gallery->view()->window(), window);
 }
 
@@ -209,4 +240,118 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheVideoPlaysInItsRowAndSwitchesToF
     EXPECT_EQ(screen->mPlayView->transform(), ui::AffineTransform::identity());
     EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
     EXPECT_TRUE(dragBackPan());
+}
+
+// The group gallery's like, its comment panel and its comment link act on the article: the like
+// is sent and its answer shown on the gallery's button, the panel's text is posted and the panel
+// emptied, and the comment page the link pushes, with its bar on the screen's bottom, answers a
+// reply with its own panel.
+TEST_F(NewsDetailViewControllerPicturesTest, TheGroupGallerysLikeCommentAndCommentLinkActOnTheArticle)
+{
+    // The tab container's screens are taller than the screen.
+    navigation->view()->setFrame({ 0, 0, 320, 1024 });
+    signIn();
+    auto gallery = openGroup();
+    ASSERT_TRUE(gallery);
+    testsupport::PlexoPhotoScrollViewControllerTestApi inside(*gallery);
+
+    inside.toolButtons()[4]->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_NE(transport.last().url.find("m=remark"), std::string::npos);
+    EXPECT_EQ(transport.last().field("remark"), "good");
+    ASSERT_TRUE(transport.respondLatest(200, R"({"status":"success"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(inside.goodButton()->image(), ui::Image::named("grouppic_good_al"));
+
+    gallery->showCommentViewAction();
+    auto panel = gallery->popview();
+    ASSERT_TRUE(panel);
+    panel->commentTextView()->setText("好图片");
+    panel->sendComment();
+    EXPECT_EQ(transport.last().field("content"), "好图片");
+    EXPECT_EQ(transport.last().field("newsid"), "7");
+    ASSERT_TRUE(transport.respondLatest(200, R"({"status":"success","msg":"评论成功","comment_data_id":"c9"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(panel->commentTextView()->text(), "");
+
+    inside.commentLinkButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    process.runUntilIdle();
+    auto page = screen->commentPage;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_TRUE(page->showGroupPics);
+    ASSERT_TRUE(page->noteToolBar());
+    EXPECT_EQ(page->view()->window(), window);
+    const auto bar = page->noteToolBar();
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), window.get()).maxY(), 568);
+    // The page's reload after the post brings the new count to its bar and to the gallery.
+    size_t reload = transport.requests().size();
+    while (reload > 0 && transport.requests()[reload - 1].url.find("m=comment&newsid=7") == std::string::npos)
+        --reload;
+    ASSERT_GT(reload, 0u);
+    const nlohmann::json posted { { "id", "c9" }, { "username", "小明" }, { "content", "好图片" }, { "support", "0" },
+        { "status", 1 }, { "is_support", 0 }, { "addtime", "2016-03-05 08:07:09" } };
+    ASSERT_TRUE(transport.respondTo(reload - 1, 200, nlohmann::json { { "variable", { { "cmtnum", 5 }, { "data", { posted } } } } }.dump()));
+    process.runUntilIdle();
+    EXPECT_EQ(bar->commentNumLabel->text(), "5");
+    EXPECT_EQ(inside.commentNumLabel()->text(), "5 评");
+
+    auto reply = std::make_shared<NewsCommentUnit>();
+    reply->sortid = "c3";
+    reply->username = "老街坊";
+    page->clickToCommentAction(reply);
+    ASSERT_TRUE(page->panelHost());
+    EXPECT_TRUE(page->panelHost()->isOpen());
+    EXPECT_EQ(page->panelHost()->panel()->window(), window);
+    page->sendComment("同意");
+    EXPECT_EQ(transport.last().field("pre_comment"), "c3");
+}
+
+// The comment page's count after a post reaches the gallery standing for the article.
+TEST_F(NewsDetailViewControllerPicturesTest, TheCommentCountReachesTheGroupGallery)
+{
+    auto gallery = openGroup(4);
+    ASSERT_TRUE(gallery);
+    testsupport::PlexoPhotoScrollViewControllerTestApi inside(*gallery);
+    EXPECT_EQ(inside.commentNumLabel()->text(), "4 评");
+    screen->updateCommentsNumber(5);
+    EXPECT_EQ(inside.commentNumLabel()->text(), "5 评");
+}
+
+// Going off screen (another screen pushed over the article) stops the video, shows the status
+// bar again and takes the pinch guide away, and leaves the drag-back to the screen that comes.
+TEST_F(NewsDetailViewControllerPicturesTest, GoingOffScreenStopsTheVideoAndRestoresTheStatusBarButKeepsTheDragBack)
+{
+    open({ { "video", { { "img", "http://v/still.jpg" }, { "file", "http://v/movie.mp4" } } }, { "text", "正文" } });
+    ASSERT_TRUE(screen->pinGuideView);
+    auto guide = screen->pinGuideView;
+    ASSERT_TRUE(guide->superview());
+    screen->playVideo();
+    auto player = screen->mPlayView;
+    ASSERT_TRUE(player);
+    screen->changeStatusBarAction(false);
+    ASSERT_TRUE(dragBackPan());
+
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.runUntilIdle();
+    EXPECT_EQ(screen->mPlayView, nullptr);
+    EXPECT_EQ(player->superview(), nullptr);
+    EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+    EXPECT_EQ(guide->superview(), nullptr);
+    EXPECT_TRUE(dragBackPan());
+}
+
+// The article ends once the reader has left its group gallery: the gallery's flag goes with it,
+// so the next article is shown.
+TEST_F(NewsDetailViewControllerPicturesTest, TheArticlesEndClearsTheGroupGalleryFlag)
+{
+    ASSERT_TRUE(openGroup());
+    EXPECT_TRUE(AppState::shared().inGroupPic);
+    (void)navigation->popToRootViewControllerAnimated(false);
+    process.runUntilIdle();
+    std::weak_ptr<NewsDetailViewController> gone = screen;
+    screen.reset();
+    process.runUntilIdle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(AppState::shared().inGroupPic);
 }

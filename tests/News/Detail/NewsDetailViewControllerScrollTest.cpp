@@ -41,7 +41,7 @@ struct NewsDetailScrollTest : ::testing::Test {
         base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "1");
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
         navigation->pushViewController(screen, false);
         process.runUntilIdle();
     }
@@ -125,8 +125,8 @@ TEST_F(NewsDetailScrollTest, SwipingUpOnTheNextPanelReplacesTheArticleWithTheNex
     auto next = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(next);
     EXPECT_NE(next, screen);
-    EXPECT_EQ(next->strId, "9");
-    EXPECT_EQ(next->newsunit->thumbImgaeUrl, "http://pic/9.jpg");
+    EXPECT_EQ(next->inputs.strId, "9");
+    EXPECT_EQ(next->inputs.newsunit->thumbImgaeUrl, "http://pic/9.jpg");
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the current article left the stack";
 }
 
@@ -167,7 +167,7 @@ TEST(NewsDetailBar, OnlyAShortScreenHidesTheBarWhileReadingOnAndBringsItBackRead
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         auto screen = std::make_shared<NewsDetailViewController>();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
         navigation->pushViewController(screen, false);
         process.runUntilIdle();
         ASSERT_TRUE(screen->qoToolbar);

@@ -2,11 +2,15 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Util/DataTime.h"
 #include "Model/Util/ReadHandler.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
+#include "News/Lists/HomeCell.h"
+#include "News/Lists/NewsCellParts.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppState.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -41,8 +45,8 @@ struct NewsDetailViewControllerTest : ::testing::Test {
     {
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
-        screen->delegate = opener;
+        screen->inputs.strId = "7";
+        screen->inputs.delegate = opener;
         navigation->pushViewController(screen, false);
         process.runUntilIdle();
     }
@@ -81,9 +85,9 @@ TEST_F(NewsDetailViewControllerTest, ARelatedRowIsMarkedReadAndOpensItsArticle)
     auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(opened);
     ASSERT_NE(opened, screen);
-    EXPECT_EQ(opened->strId, "55");
-    EXPECT_EQ(opened->funcString, "news");
-    EXPECT_TRUE(opened->delegate.expired());
+    EXPECT_EQ(opened->inputs.strId, "55");
+    EXPECT_EQ(opened->inputs.funcString, "news");
+    EXPECT_TRUE(opened->inputs.delegate.expired());
     auto read = ReadHandler::getInstance().readNews();
     ASSERT_TRUE(read);
     EXPECT_NE(std::find(read->begin(), read->end(), 55), read->end());
@@ -109,4 +113,37 @@ TEST_F(NewsDetailViewControllerTest, ACompletedProfileReloadsAndLaterReturnsKeep
     (void)navigation->popViewControllerAnimated(false);
     process.runUntilIdle();
     EXPECT_EQ(navigation->viewControllers().back(), screen);
+}
+
+// Related articles are the lists' one-picture rows: the title beside the picture (or across the
+// row without one), the date as the lists show it, the comment count and the read colour.
+TEST_F(NewsDetailViewControllerTest, RelatedArticlesAreOnePictureRowsWithTheListsDateAndCount)
+{
+    ReadHandler::getInstance().addReadNews(55);
+    const std::string time = "2016-03-05 08:07:09";
+    answer({ { "text", "正文" },
+        { "relation",
+            { { { "m", "news" }, { "id", "55" }, { "title", "有图" }, { "thumb", "http://x/t.jpg" }, { "inputtime", time }, { "cmtnum", "10000" } },
+                { { "m", "news" }, { "id", "56" }, { "title", "无图" }, { "inputtime", time }, { "cmtnum", "9999" } } } } });
+    struct Case {
+        int row;
+        bool picture;
+        std::string count;
+        double dateX, commentX;
+        bool read;
+    };
+    for (const Case& c : { Case { 1, true, "9999+", 190, 105, true }, Case { 2, false, "9999", 95, 10, false } }) {
+        auto cell = std::dynamic_pointer_cast<HomeCell>(screen->tableView_cellForRowAtIndexPath(*screen->tableview, { 6, c.row }));
+        ASSERT_TRUE(cell) << c.row;
+        EXPECT_EQ(cell->image1->isHidden(), !c.picture) << c.row;
+        EXPECT_EQ(cell->titleView->text(), c.picture ? "有图" : "无图");
+        EXPECT_EQ(cell->titleView->textColor(), NewsCellParts::titleColor(c.read)) << c.row;
+        EXPECT_EQ(cell->dateLabel->text(), DataTime::getPostBarTimeAction(time)) << c.row;
+        EXPECT_EQ(cell->cmtLabel->text(), c.count) << c.row;
+        EXPECT_EQ(cell->dateImg->frame().minX(), c.dateX) << c.row;
+        EXPECT_EQ(cell->cmtImgView->frame().minX(), c.commentX) << c.row;
+        EXPECT_FALSE(cell->cmtImgView->isHidden()) << c.row;
+        EXPECT_TRUE(cell->goodLabel->isHidden()) << c.row;
+        EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 6, c.row }).height(), 87);
+    }
 }

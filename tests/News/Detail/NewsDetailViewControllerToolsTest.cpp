@@ -46,7 +46,7 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
         MainStoryboard::registerScenes();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        screen->strId = "7";
+        screen->inputs.strId = "7";
     }
 
     void open()
@@ -105,7 +105,7 @@ TEST_F(NewsDetailViewControllerToolsTest, TheBarSitsAtTheBottomAndFollowsTheArti
 
 TEST_F(NewsDetailViewControllerToolsTest, AnArticleWithoutAnIdCannotBeActedOn)
 {
-    screen->strId = "";
+    screen->inputs.strId = "";
     open();
     for (const auto& button : { bar().collectButton, bar().goodButton, bar().shareButton, bar().commentButton, bar().commentBtn })
         EXPECT_FALSE(button->isEnabled());
@@ -114,10 +114,10 @@ TEST_F(NewsDetailViewControllerToolsTest, AnArticleWithoutAnIdCannotBeActedOn)
 
 TEST_F(NewsDetailViewControllerToolsTest, APaperArticleHidesShareEvenWhenTheReplyAllowsIt)
 {
-    screen->showPaper = true;
-    screen->funcString = "paper";
-    screen->paperTime = "2016-03-05";
-    screen->paperbanci = "A3";
+    screen->inputs.showPaper = true;
+    screen->inputs.funcString = "paper";
+    screen->inputs.paperTime = "2016-03-05";
+    screen->inputs.paperbanci = "A3";
     open();
     answer({ { "share", 1 }, { "comment", 1 } });
     EXPECT_TRUE(bar().shareButton->isHidden());
@@ -161,8 +161,8 @@ TEST_F(NewsDetailViewControllerToolsTest, TheFavouriteButtonAddsFirstAndRemovesT
     auto other = std::make_shared<MyCollectUnit>();
     other->collectUrl = "http://elsewhere";
     (void)MyCollectUnit::reSetCollectArray({ other });
-    screen->newsunit = std::make_shared<NewsUnit>();
-    screen->newsunit->thumbImgaeUrl = "http://x/t.jpg";
+    screen->inputs.newsunit = std::make_shared<NewsUnit>();
+    screen->inputs.newsunit->thumbImgaeUrl = "http://x/t.jpg";
     open();
     answer({ { "cmtnum", 3 } });
 
@@ -187,9 +187,9 @@ TEST_F(NewsDetailViewControllerToolsTest, AnArticleFromATopicHasItsOwnIdentity)
 {
     logIn(true);
     auto fromList = std::make_shared<NewsDetailViewController>();
-    fromList->strId = "7";
-    screen->fromSubject = true;
-    screen->subid = "12";
+    fromList->inputs.strId = "7";
+    screen->inputs.fromSubject = true;
+    screen->inputs.subid = "12";
     EXPECT_NE(screen->detailAddress(), fromList->detailAddress());
     EXPECT_NE(screen->detailAddress().find("&src=zt&srcid=12"), std::string::npos);
 }
@@ -247,12 +247,12 @@ TEST_F(NewsDetailViewControllerToolsTest, ANullAbstractKeepsThePreviousDescripti
 
 TEST_F(NewsDetailViewControllerToolsTest, AnArticleFromAFavouriteSharesTheFavouriteButCopiesItsOwnAddress)
 {
-    screen->collectUnit = std::make_shared<MyCollectUnit>();
-    screen->collectUnit->collectUrl = "http://x/detail?id=7";
-    screen->collectUnit->title = "收藏标题";
-    screen->collectUnit->shareUrl = "http://x/share/7";
-    screen->collectUnit->picurl = "http://x/fav.jpg";
-    screen->collecturl = screen->collectUnit->collectUrl;
+    screen->inputs.collectUnit = std::make_shared<MyCollectUnit>();
+    screen->inputs.collectUnit->collectUrl = "http://x/detail?id=7";
+    screen->inputs.collectUnit->title = "收藏标题";
+    screen->inputs.collectUnit->shareUrl = "http://x/share/7";
+    screen->inputs.collectUnit->picurl = "http://x/fav.jpg";
+    screen->inputs.collecturl = screen->inputs.collectUnit->collectUrl;
     open();
     answer({ { "description", "摘要" } });
     screen->share();
@@ -267,8 +267,8 @@ TEST_F(NewsDetailViewControllerToolsTest, AnArticleFromAFavouriteSharesTheFavour
 
 TEST_F(NewsDetailViewControllerToolsTest, APaperArticleSendsPaperWithItsReward)
 {
-    screen->showPaper = true;
-    screen->funcString = "paper";
+    screen->inputs.showPaper = true;
+    screen->inputs.funcString = "paper";
     open();
     answer({});
     screen->shareFeedbackAction("qq");

@@ -105,8 +105,8 @@ TEST_F(Opening, AWebRowOpensThePageAndLogsTheClickWithoutARecordInTheReadList)
     tap(1, 1);
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->strId, "1001");
-    EXPECT_EQ(article->delegate.lock(), list);
+    EXPECT_EQ(article->inputs.strId, "1001");
+    EXPECT_EQ(article->inputs.delegate.lock(), list);
     EXPECT_EQ(readIds(), std::vector<int32_t> { 1001 });
     EXPECT_EQ(list->selectNewsId, "1001");
     EXPECT_EQ(list->par.lock(), list) << "a list on its own becomes its own owner";
@@ -180,7 +180,7 @@ TEST_F(Opening, AnOpenedPushMessageIsFiledInTheInboxUnlessItIsThereAlready)
     list->openPushMessage();
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->strId, "12");
+    EXPECT_EQ(article->inputs.strId, "12");
     EXPECT_TRUE(known->isRead);
     EXPECT_EQ(MyMessageUnit::getAllMessage().size(), 1u) << "the same id and kind are not filed again";
 

@@ -457,8 +457,8 @@ TEST_F(NewsList, TappingARowMarksItReadAndOpensItsArticleOnTheOwnersStack)
         auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
         if (tap.opened) {
             ASSERT_TRUE(article) << tap.name;
-            EXPECT_EQ(article->strId, tap.opened) << tap.name;
-            EXPECT_EQ(article->funcString, "news") << tap.name;
+            EXPECT_EQ(article->inputs.strId, tap.opened) << tap.name;
+            EXPECT_EQ(article->inputs.funcString, "news") << tap.name;
             EXPECT_EQ(list->selectNewsId, tap.opened) << tap.name;
         } else {
             EXPECT_FALSE(article) << tap.name;
@@ -503,7 +503,7 @@ TEST_F(NewsList, ATappedNavigationBlockOpensItsArticle)
     process.advance(1.0);
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->strId, "800");
+    EXPECT_EQ(article->inputs.strId, "800");
 }
 
 TEST_F(NewsList, TheAreaHeadOfAListOnItsOwnPushesThePickerInHomeModeOnItsOwnStack)

@@ -68,16 +68,16 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
         auto target = ItemRouting::forItem(news, { delegate, 3, true });
         auto article = std::dynamic_pointer_cast<NewsDetailViewController>(target.screen);
         ASSERT_TRUE(article) << func;
-        EXPECT_EQ(article->strId, "77");
-        EXPECT_EQ(article->funcString, "news");
-        EXPECT_EQ(article->newsunit, news);
-        EXPECT_EQ(article->newsStyle, 3);
-        EXPECT_EQ(article->delegate.lock(), delegate);
-        EXPECT_EQ(article->openedFromSystemMsg, notice) << func;
+        EXPECT_EQ(article->inputs.strId, "77");
+        EXPECT_EQ(article->inputs.funcString, "news");
+        EXPECT_EQ(article->inputs.newsunit, news);
+        EXPECT_EQ(article->inputs.newsStyle, 3);
+        EXPECT_EQ(article->inputs.delegate.lock(), delegate);
+        EXPECT_EQ(article->inputs.openedFromSystemMsg, notice) << func;
     }
     // From an article, a notice opens as a plain article.
     auto fromArticle = ItemRouting::forItem(routedItem("notice", "77"), { {}, 0, false });
-    EXPECT_FALSE(std::static_pointer_cast<NewsDetailViewController>(fromArticle.screen)->openedFromSystemMsg);
+    EXPECT_FALSE(std::static_pointer_cast<NewsDetailViewController>(fromArticle.screen)->inputs.openedFromSystemMsg);
 
     for (const char* other : { "ad", "album", "", "News" })
         EXPECT_FALSE(ItemRouting::forItem(routedItem(other, "5"), {}).screen) << other;
@@ -110,8 +110,8 @@ TEST_F(Routing, MessagesOpenTheirScreenByKind)
     message.mtype = "msg";
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(ItemRouting::forMessage(message, "", {}).screen);
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->strId, "88");
-    EXPECT_EQ(article->funcString, "news");
+    EXPECT_EQ(article->inputs.strId, "88");
+    EXPECT_EQ(article->inputs.funcString, "news");
 }
 
 TEST(ItemRouting, OnlyAFuncstrThatStartsWithDigitsNamesAReadId)
