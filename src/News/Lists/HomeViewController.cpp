@@ -23,6 +23,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Color.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -590,6 +591,14 @@ void HomeViewController::checkVersion()
     if (!SystemUtils::needUpdated_OldVersion(latest, base::Bundle::shortVersion()))
         return;
     showAlert = true;
+    // From system version 8 the screen presents an alert controller; before, an alert view.
+    if (base::Text::doubleValue(base::Device::systemVersion()) >= 8.0) {
+        auto alert = std::make_shared<ui::AlertController>(versionAlertTitle());
+        alert->addAction({ "取消", ui::AlertActionStyle::Cancel });
+        alert->addAction({ "升级", ui::AlertActionStyle::Default, [] { services::UrlOpener::shared().openURL(kStorePage); } });
+        presentViewController(alert, true);
+        return;
+    }
     auto alert = std::make_shared<ui::AlertView>(versionAlertTitle(), "", std::static_pointer_cast<ui::AlertViewDelegate>(self()),
         std::string("取消"), std::vector<std::string> { "升级" });
     alert->setTag(kVersionAlertTag);

@@ -235,13 +235,15 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     presenter->m_presented = controller;
     controller->m_presenting = keepPresenter;
 
+    const bool covers = controller->coversPresenter();
+    const bool slides = animated && covers;
     const auto& view = controller->view();
     auto window = presenter->isViewLoaded() ? presenter->m_view->window() : nullptr;
     if (window) {
         Rect bounds = window->bounds();
-        view->setFrame(animated ? bounds.offset(0, bounds.height()) : bounds);
+        view->setFrame(slides ? bounds.offset(0, bounds.height()) : bounds);
         window->addSubview(view);
-        if (animated)
+        if (slides)
             View::animate(presentationDuration, 0, AnimationCurveEaseInOut, [&] { view->setFrame(bounds); });
     }
 
@@ -249,17 +251,17 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     // with it.
     bool onScreen = presenter->isOnScreen();
     if (onScreen)
-        beginScreenChange(presenter, controller.get(), animated);
+        beginScreenChange(covers ? presenter : nullptr, controller.get(), animated);
     std::weak_ptr<ViewController> weakPresenter = keepPresenter;
     std::weak_ptr<ViewController> weakPresented = controller;
-    auto end = [weakPresenter, weakPresented, onScreen] {
+    auto end = [weakPresenter, weakPresented, onScreen, covers] {
         auto presenting = weakPresenter.lock();
         auto presented = weakPresented.lock();
         if (onScreen) {
             // The presented screen is in place before the one beneath is told it is gone.
             if (presented)
                 presented->endAppearanceTransition();
-            if (presenting)
+            if (presenting && covers)
                 presenting->endAppearanceTransition();
         }
     };
@@ -293,8 +295,10 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         c->finishPendingTransition();
     auto top = chain.back();
     bool onScreen = top->isOnScreen();
+    // A presentation that left this controller on screen gives it no appearance back.
+    const bool uncovers = chain.front()->coversPresenter();
     if (onScreen)
-        beginScreenChange(top.get(), this, animated);
+        beginScreenChange(top.get(), uncovers ? this : nullptr, animated);
     m_presented->m_presenting.reset();
     m_presented.reset();
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
@@ -302,19 +306,20 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         chain[i + 1]->m_presenting.reset();
     }
 
-    if (animated && top->isViewLoaded()) {
+    if (animated && top->coversPresenter() && top->isViewLoaded()) {
         const auto& view = top->m_view;
         Rect frame = view->frame();
         View::animate(presentationDuration, 0, AnimationCurveEaseInOut, [&] { view->setFrame(frame.offset(0, frame.height())); });
     }
     std::weak_ptr<ViewController> weakSelf = self;
-    auto end = [weakSelf, chain, onScreen] {
+    auto end = [weakSelf, chain, onScreen, uncovers] {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             if ((*it)->isViewLoaded())
                 (*it)->m_view->removeFromSuperview();
         }
         if (onScreen) {
-            if (auto presenting = weakSelf.lock())
+            auto presenting = weakSelf.lock();
+            if (presenting && uncovers)
                 presenting->endAppearanceTransition();
             chain.back()->endAppearanceTransition();
         }

@@ -132,6 +132,10 @@ public:
     std::shared_ptr<ViewController> presentingViewController() const;
 
     static constexpr double presentationDuration = 0.4;
+    // Whether a presented controller hides its presenter. One that does not (an alert) is laid
+    // over it without sliding in, and the presenter stays on screen: it hears no disappearance
+    // when this one is presented nor appearance when it goes.
+    virtual bool coversPresenter() const { return true; }
 
 protected:
     // Makes the view: the base makes a plain view of the screen's size. An override sets it

@@ -20,8 +20,10 @@
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "Views/WaitViewCannotRoll.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/TestData.h"
 #include "support/TestProcess.h"
 
@@ -373,14 +376,45 @@ TEST_F(HomeScreenTest, TheNightShadeGoesOnTheWindowOnce)
 
 TEST_F(HomeScreenTest, TheVersionAlertIsOfferedOnceWhenANewerVersionIsOut)
 {
+    // From system version 8 the home presents an alert controller and stays on screen; its
+    // "升级" opens the store page.
+    auto opener = testsupport::RecordingUrlOpener::install();
     subscribe(1);
     base::UserDefaults::standard().set(HttpUpdate::kLatestVersionKey, std::string("99.0.0"));
     open();
     comeBack();
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(home->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), HomeViewController::versionAlertTitle());
+    EXPECT_EQ(alert->message(), "");
+    EXPECT_TRUE(home->showAlert);
     const auto& alerts = ui::Application::shared().visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->title(), HomeViewController::versionAlertTitle());
-    EXPECT_TRUE(home->showAlert);
+    EXPECT_EQ(alerts[0]->cancelButtonIndex(), 0);
+    alerts[0]->clickButtonAtIndex(1);
+    EXPECT_EQ(opener->opened, std::vector<std::string> { HomeViewController::kStorePage });
+    process.runUntilIdle();
+    comeBack();
+    EXPECT_EQ(home->presentedViewController(), nullptr) << "once per screen";
+    EXPECT_TRUE(ui::Application::shared().visibleAlerts().empty());
+
+    // Below 8 an alert view tagged 11, whose button 1 opens the store page.
+    process.environment().systemVersion = "7.1";
+    relaunch();
+    opener = testsupport::RecordingUrlOpener::install();
+    open();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->tag(), HomeViewController::kVersionAlertTag);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    alerts[0]->clickButtonAtIndex(1);
+    EXPECT_EQ(opener->opened, std::vector<std::string> { HomeViewController::kStorePage });
+
+    // The app's own version, or an older one, offers nothing.
+    for (const std::string& latest : { base::Bundle::shortVersion(), std::string("0.1") }) {
+        base::UserDefaults::standard().set(HttpUpdate::kLatestVersionKey, latest);
+        open();
+        EXPECT_TRUE(alerts.empty()) << latest;
+    }
 }
 
 TEST_F(HomeScreenTest, NoChannelsAndNoNetworkShowTheErrorViewAndItsRetryShowsItAgain)

@@ -1,4 +1,5 @@
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
@@ -201,4 +202,58 @@ TEST_F(AlertFixture, ANoticeBoxFitsItsTextWithinThe280PointsItMayTake)
     EXPECT_GE(text.minX(), 0);
     EXPECT_LE(text.maxX(), large.width());
     EXPECT_LE(text.maxY(), large.height());
+}
+
+namespace {
+struct AppearanceLog : ViewController {
+    std::vector<std::string> calls;
+    void viewWillAppear(bool) override { calls.push_back("will appear"); }
+    void viewWillDisappear(bool) override { calls.push_back("will disappear"); }
+};
+}
+
+TEST_F(AlertFixture, AnAlertControllerLiesOverItsScreenAndATapRunsItsActionAfterDismissing)
+{
+    auto screen = std::make_shared<AppearanceLog>();
+    window->setRootViewController(screen);
+    process.runUntilIdle();
+    screen->calls.clear();
+
+    std::vector<std::string> ran;
+    auto alert = std::make_shared<AlertController>("\"Ferroval\"有新版", "");
+    alert->addAction({ "取消", AlertActionStyle::Cancel, [&] { ran.push_back("cancel"); } });
+    alert->addAction({ "升级", AlertActionStyle::Default, [&] { ran.push_back("upgrade " + std::to_string(bool(screen->presentedViewController()))); } });
+    screen->presentViewController(alert, true);
+
+    // Shown at once as an alert whose buttons are the actions, the cancel one on the left.
+    auto& app = Application::shared();
+    ASSERT_EQ(app.visibleAlerts().size(), 1u);
+    auto shown = app.visibleAlerts()[0];
+    EXPECT_EQ(alert->choice(), shown);
+    EXPECT_EQ(shown->title(), "\"Ferroval\"有新版");
+    EXPECT_EQ(shown->cancelButtonIndex(), 0);
+    EXPECT_EQ(shown->buttonTitleAtIndex(1), "升级");
+    EXPECT_EQ(alert->view()->frame(), window->bounds()) << "laid over, not sliding in";
+    process.runUntilIdle();
+    EXPECT_TRUE(screen->calls.empty()) << "the screen beneath stays on screen";
+
+    testsupport::TouchDriver(window).tap(shown->buttons()[1]->convertPointTo({ 5, 5 }, nullptr));
+    EXPECT_EQ(ran, std::vector<std::string> { "upgrade 0" });
+    EXPECT_TRUE(app.visibleAlerts().empty());
+    process.advance(ViewController::presentationDuration);
+    EXPECT_EQ(alert->view()->superview(), nullptr);
+    EXPECT_TRUE(screen->calls.empty());
+
+    // Presented again, as an action sheet, and dismissed by the screen: no action runs.
+    auto sheet = std::make_shared<AlertController>("", "", AlertControllerStyle::ActionSheet);
+    sheet->addAction({ "取消", AlertActionStyle::Cancel, [&] { ran.push_back("sheet cancel"); } });
+    sheet->addAction({ "拍照" });
+    screen->presentViewController(sheet, false);
+    ASSERT_EQ(app.visibleActionSheets().size(), 1u);
+    EXPECT_EQ(app.visibleActionSheets()[0]->cancelButtonIndex(), 0);
+    screen->dismissViewControllerAnimated(false);
+    EXPECT_TRUE(app.visibleActionSheets().empty());
+    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(screen->calls.empty());
 }
