@@ -7,9 +7,9 @@
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ReplyGate.h"
+#include "Model/Util/ListPageStore.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
-#include "platform/base/UserDefaults.h"
 
 #include <algorithm>
 #include <bit>
@@ -236,12 +236,8 @@ void HttpNewsList::resolvePlain(const nlohmann::json& list, const nlohmann::json
 
 void HttpNewsList::saveLocalList(const nlohmann::json& reply)
 {
-    auto& defaults = base::UserDefaults::standard();
-    auto stored = defaults.dictionary(kCacheKey); // empty when missing or not a dictionary
-    auto text = Json::dump(reply);
-    stored[topKey] = base::Value(base::Value::Data(text.begin(), text.end()));
-    defaults.set(kCacheKey, std::move(stored));
-    (void)defaults.synchronize();
+    // A page over the store's limit is not kept; the copy stored before it stays.
+    (void)ListPageStore::shared().store(topKey, Json::dump(reply));
 }
 
 bool HttpNewsList::readLocalList()
@@ -249,14 +245,10 @@ bool HttpNewsList::readLocalList()
     // A stored copy is never a gate: a level left by an earlier network reply must not be seen
     // again with the stored rows.
     errorLevel.clear();
-    auto stored = base::UserDefaults::standard().dictionary(kCacheKey);
-    auto found = stored.find(topKey);
-    if (found == stored.end())
+    auto stored = ListPageStore::shared().page(topKey);
+    if (!stored)
         return false;
-    auto* bytes = found->second.asData();
-    if (!bytes)
-        return false;
-    auto reply = Json::parseObject(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto reply = Json::parseObject(*stored);
     if (!reply || !resolveData(*reply))
         return false;
     endCode_Err(0, "");

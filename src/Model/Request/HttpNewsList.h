@@ -22,12 +22,14 @@ class NewsUnit;
 //   - day mode (`messageTree`): the same "list", its rows also grouped by day over the pages;
 //   - question mode (`isAsk`): "data" with "cats", "data", "pages" and "news".
 // A reply with a "level" text is a gate: it succeeds with `errorLevel` set and changes nothing
-// else. The first page of a list can be kept as the list's offline copy ("NewsTableCache") and
-// replayed through the same parser; the replay reports to the delegate before it returns.
+// else. The first page of a list can be kept as the list's offline copy (ListPageStore, a file
+// per list; older homes kept them in the settings entry "NewsTableCache") and replayed through
+// the same parser; the replay reports to the delegate before it returns.
 class HttpNewsList : public HttpBase {
 public:
-    // The user-defaults entry of the offline copies: a dictionary from `topKey` to the stored
-    // first-page reply (its compact JSON text, as data).
+    // The settings entry where older homes kept the offline copies: a dictionary from `topKey`
+    // to the stored first-page reply (its compact JSON text, as data). ListPageStore moves them
+    // out on first use.
     static constexpr const char* kCacheKey = "NewsTableCache";
 
     // A row of `newsListArray`: a news row (a BlockUnit for an inserted navigation block) or, in
@@ -71,7 +73,7 @@ public:
     // Fills the result fields from a parsed reply in the mode the caller set; false (with the
     // fields as they were) when the reply lacks the part that mode needs.
     bool resolveData(const nlohmann::json& reply);
-    // Stores `reply` as the offline copy under topKey and writes the store at once.
+    // Stores `reply` as the offline copy under topKey (its file written at once).
     void saveLocalList(const nlohmann::json& reply);
     // Replays the offline copy under topKey. True when one was found and parsed; the delegate's
     // getdataDidFinished has then already run. Otherwise false, and the delegate is not called.

@@ -5,6 +5,7 @@
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Util/ListPageStore.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "support/FakeTransport.h"
@@ -115,7 +116,9 @@ protected:
     }
     void receive(const std::string& body) { receive(request, body); }
 
-    static base::Value::Dictionary cache() { return base::UserDefaults::standard().dictionary(HttpNewsList::kCacheKey); }
+    static bool hasPage(const std::string& key) { return ListPageStore::shared().page(key).has_value(); }
+    // The stored first page of the fixture's list.
+    static std::optional<std::string> cache() { return ListPageStore::shared().page("topcid3_"); }
 
     testsupport::TestProcess process;
     testsupport::FakeTransport& fake = process.transport();
@@ -524,8 +527,9 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
     auto network = request->newsListArray;
     auto top = request->roolArray;
 
-    // A new launch: the store is read back from its file.
+    // A new launch: the page is read back from its own file, not from the settings.
     base::UserDefaults::standard().reload();
+    EXPECT_TRUE(base::UserDefaults::standard().object(HttpNewsList::kCacheKey).isNull());
     auto screen = makeList("topcid3_");
     delegate->clear();
     ASSERT_TRUE(screen->readLocalList());
@@ -553,15 +557,13 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
 
 TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
 {
-    auto& defaults = base::UserDefaults::standard();
-    defaults.set(HttpNewsList::kCacheKey, "not a dictionary"); // read as an empty one
-
     request->needSavedDataInLocal = true;
     receive(listReply("normal_page.json"));
     auto other = makeList("topcid4_体育");
     other->needSavedDataInLocal = true;
     receive(other, listReply("last_page.json"));
-    EXPECT_EQ(cache().size(), 2u);
+    EXPECT_TRUE(hasPage("topcid3_"));
+    EXPECT_TRUE(hasPage("topcid4_体育"));
 
     // Later pages are not stored; the next first page replaces the copy.
     request->needSavedDataInLocal = false;
@@ -581,11 +583,8 @@ TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
 
     // A copy that cannot be rebuilt, or that its mode cannot read, is no copy.
     delegate->clear();
-    auto stored = cache();
-    stored["topcid5_"] = base::Value("text, not data");
-    std::string broken = "{\"variable\":";
-    stored["topcid6_"] = base::Value(base::Value::Data(broken.begin(), broken.end()));
-    defaults.set(HttpNewsList::kCacheKey, stored);
+    ASSERT_TRUE(ListPageStore::shared().store("topcid5_", "[1, 2]"));
+    ASSERT_TRUE(ListPageStore::shared().store("topcid6_", "{\"variable\":"));
     EXPECT_FALSE(makeList("topcid5_")->readLocalList());
     EXPECT_FALSE(makeList("topcid6_")->readLocalList());
     auto asQuestions = makeList("topcid3_");
