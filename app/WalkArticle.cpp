@@ -37,13 +37,18 @@ namespace walkpart {
 
 Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
-    // A picture-group article is read in the group gallery instead of its table.
-    const bool shown = r.waitFor([screen] {
-        return screen->ndUnit() && screen->loader()->request()->fromServer
-            && (screen->tableview->numberOfSections() > 0 || screen->gallery()->groupMode());
+    // A picture-group article is read in the group gallery instead of its table. Done when drawn
+    // from the server's reply, or at once when the request failed.
+    const auto request = [screen] { return screen->loader() ? screen->loader()->request() : nullptr; };
+    const bool ended = r.waitFor([&] {
+        const auto& sent = request();
+        return sent
+            && (sent->resultCode != 0
+                || (screen->ndUnit() && sent->fromServer
+                    && (screen->tableview->numberOfSections() > 0 || screen->gallery()->groupMode())));
     });
-    if (!shown) {
-        step.shown = "no article from the server";
+    if (!ended || request()->resultCode != 0) {
+        step.shown = "no article from the server" + (ended ? ": " + request()->errorMsg : std::string());
         return Result::Failed;
     }
     r.settleAfterPush();

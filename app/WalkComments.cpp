@@ -2,6 +2,7 @@
 // floors, the input panel of the bottom bar typed into, a posted comment shown on the page, a
 // like, and a folded chain opened.
 #include "app/WalkParts.h"
+#include "app/WalkTraffic.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Request/HttpNewsComment.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/TextView.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace walkpart {
 
@@ -63,6 +65,7 @@ std::shared_ptr<WriteCommentView> articlePanel(const CommentWalk& walk)
 
 Result commentPage(WalkReader& r, Step& step)
 {
+    const size_t mark = r.traffic().ended();
     if (Result opened = openArticle(r, step, "1008", false); opened != Result::Passed)
         return opened;
     auto navigation = r.homeNavigation();
@@ -73,11 +76,15 @@ Result commentPage(WalkReader& r, Step& step)
     }
     r.tapAwayPinGuide();
     auto page = article->commentPage;
-    // The page loads 1.0 s after the article; a stored copy may show first.
-    const bool loaded = r.waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
+    // The page loads 1.0 s after the article; a stored copy may show first. Done when its request
+    // ends, at once when it failed.
+    std::optional<WalkTraffic::Ended> comments;
+    r.waitFor([&] { return bool(comments = r.traffic().endedSince(mark, { "news.php?m=comment&newsid=1008" })); });
+    const bool loaded = comments && !comments->failed()
+        && r.waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
     r.waitSeconds(1.5);
     if (!loaded) {
-        step.shown = "no comments from the server";
+        step.shown = "no comments from the server" + (comments && comments->failed() ? ": " + comments->describe() : std::string());
         return Result::Failed;
     }
     // A swipe to the article's second page.

@@ -5,6 +5,7 @@
 // button, the rows, the panel's close strip, the screens' back buttons, a tap on the centre.
 
 #include "app/WalkParts.h"
+#include "app/WalkTraffic.h"
 #include "app/WalkViews.h"
 
 #include "Model/Entity/AreaInfoEntity.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include <optional>
 
 namespace walkpart {
 
@@ -171,6 +173,7 @@ std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, Home
         failure = "no area head";
         return nullptr;
     }
+    const size_t mark = r.traffic().ended();
     r.tap(*head);
     auto navigation = r.homeNavigation();
     std::shared_ptr<ChooseLocationViewController> picker;
@@ -178,8 +181,11 @@ std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, Home
         failure = "the area head opened no picker";
         return nullptr;
     }
-    // Done with a reply or a failure of the city request.
-    answered = r.waitFor([&] { return picker->model && (picker->model->findArea || picker->waitviewrequestfail); });
+    // Done when the city request ends, with a reply or at once with its failure.
+    std::optional<WalkTraffic::Ended> cities;
+    answered = r.waitFor([&] { return bool(cities = r.traffic().endedSince(mark, kAreaRequest)); }) && picker->model;
+    if (cities && cities->failed())
+        failure = "the city request failed: " + cities->describe();
     r.settleAfterPush();
     return picker;
 }
@@ -325,7 +331,7 @@ Result cityPicker(WalkReader& r, Step& step)
     if (!picker)
         return Result::Failed;
     if (!answered || !picker->model || picker->model->leftArray.empty()) {
-        step.shown = answered ? "no cities: 连接失败，请检查网络" : "no city list";
+        step.shown = answered ? "no cities: " + (step.shown.empty() ? std::string("连接失败，请检查网络") : step.shown) : "no city list";
         return Result::Failed;
     }
     const auto& model = *picker->model;

@@ -4,6 +4,7 @@
 
 #include "app/Walk.h"
 #include "app/WalkParts.h"
+#include "app/WalkTraffic.h"
 
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/ADViewController.h"
@@ -25,20 +26,9 @@ namespace walkpart {
 
 namespace {
 
-// "cannot connect (-1004)"
 std::string describeError(int code)
 {
-    const char* what = "failed";
-    switch (code) {
-    case net::UrlError::NotConnectedToInternet: what = "no network"; break;
-    case net::UrlError::TimedOut: what = "timed out"; break;
-    case net::UrlError::CannotFindHost: what = "host not found"; break;
-    case net::UrlError::CannotConnectToHost: what = "cannot connect"; break;
-    case net::UrlError::NetworkConnectionLost: what = "connection lost"; break;
-    case net::UrlError::BadServerResponse: what = "HTTP error status"; break;
-    case net::UrlError::Unknown: what = "unreadable reply"; break;
-    }
-    return base::Text::format("%s (%d)", what, code);
+    return WalkTraffic::describeError(code);
 }
 
 // What the start-up check told the walk; shared with the check's callback.

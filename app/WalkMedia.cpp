@@ -35,8 +35,8 @@ const ui::Rect kPlayerFrame { 10, 84, 300, 228 };
 // How far into the video the picture is taken.
 constexpr double kVideoSeconds = 1.0;
 
-// The reader's photos: demo pictures, one an hour apart from the newest down; the gallery
-// pictures also sit in an album, so that one photo is in two groups.
+// The reader's photos: demo pictures, one an hour apart from the newest down; copies of the
+// gallery pictures also sit in an album, where they are photos of their own.
 constexpr const char* kPhotos[] = { "n1001.jpg", "n1004.jpg", "g1033_1.jpg", "n1008.jpg", "g1033_2.jpg", "n1020.jpg",
     "video_hill.jpg", "g1033_3.jpg" };
 constexpr const char* kAlbum = "Trips";
@@ -177,6 +177,22 @@ Result photoPicker(WalkReader& r, Step& step)
     // The reader ticks the first and the third photo of the first row.
     auto& table = *picker->contentTableView();
     table.layoutIfNeeded();
+    // The thumbnails are made off the loop; the reader waits for the first screen of them.
+    const bool thumbnails = r.waitFor([&] {
+        for (const auto& cell : table.visibleCells()) {
+            auto row = std::dynamic_pointer_cast<ZelkAssetCell>(cell);
+            for (size_t slot = 0; row && slot < ZelkAssetCell::slotCount; ++slot) {
+                if (row->slots[slot].entity && !row->slots[slot].entity->thumImage)
+                    return false;
+            }
+        }
+        return true;
+    });
+    base::RunLoop::main().runUntilIdle();
+    if (!thumbnails) {
+        step.shown = "the thumbnails did not arrive";
+        return Result::Failed;
+    }
     for (size_t slot : { size_t(0), size_t(2) }) {
         auto row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
         if (!row || !row->slots[slot].entity) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,11 @@ Result cityPicker(WalkReader& r, Step& step);
 // The button of the local channel's area head on a list's table (the view holding the "更多地区
 // 点此切换" label), or null.
 std::shared_ptr<ui::Button> areaHeadButton(HomeTableViewController& list);
+// The city picker's request for a level of areas (WalkTraffic::endedSince).
+inline const std::vector<std::string_view> kAreaRequest { "user.php", "m=area" };
 // Opens the city picker by a tap on the list's area head and waits for its city request to end
-// (`answered` says whether it did in time); null, with why, when no picker opened.
+// (`answered` says whether it did in time); `failure` says why it failed, when it did (the cached
+// cities may show). Null, with why, when no picker opened.
 std::shared_ptr<ChooseLocationViewController> openCityPicker(WalkReader& r, HomeTableViewController& list, bool& answered, std::string& failure);
 // The control a reader closes the screen with (WalkArticle.cpp): the back arrow of an article's
 // bottom bar, the close mark or back arrow of the gallery, the back button of a title bar; null

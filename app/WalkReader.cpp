@@ -6,6 +6,7 @@
 #include "News/Lists/HomeViewController.h"
 #include "Views/PercentActivityView.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
@@ -72,10 +73,18 @@ double fingerMove(double want, double min, double max, double& start)
 
 WalkReader::WalkReader(const WalkOptions& options)
     : m_options(options)
+    , m_traffic(std::make_shared<WalkTraffic>(net::HttpTransport::sharedTransport()))
 {
+    base::ProcessContext::current().install<net::HttpTransport>(m_traffic);
 }
 
-WalkReader::~WalkReader() = default;
+WalkReader::~WalkReader()
+{
+    // The program's own transport takes its place again, unless another was put there since.
+    auto& context = base::ProcessContext::current();
+    if (context.existingService<net::HttpTransport>() == m_traffic)
+        context.install<net::HttpTransport>(m_traffic->inner());
+}
 
 std::shared_ptr<ui::NavigationController> WalkReader::homeNavigation() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WalkStep.h"
+#include "app/WalkTraffic.h"
 
 #include "platform/gfx/Point.h"
 #include "platform/gfx/Rect.h"
@@ -33,6 +34,8 @@ public:
     WalkReader& operator=(const WalkReader&) = delete;
 
     const WalkOptions& options() const { return m_options; }
+    // The exchanges of the walk, for a step that ends when its request ends.
+    const WalkTraffic& traffic() const { return *m_traffic; }
     double stepLimit() const { return m_options.stepLimit; }
 
     // The app the launch step started; null before it and after the walk's end.
@@ -128,6 +131,7 @@ private:
     bool showRow(ui::TableView& table, const ui::IndexPath& row) const;
 
     WalkOptions m_options;
+    std::shared_ptr<WalkTraffic> m_traffic;
     std::shared_ptr<AppDelegate> m_app;
     std::function<void()> m_lift;
     double m_pictureSeconds = 0;

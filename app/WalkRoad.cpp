@@ -8,6 +8,7 @@
 // With the server out of reach each step shows what the app shows from its stored copies, or its
 // error view, and the road goes on.
 #include "app/WalkParts.h"
+#include "app/WalkTraffic.h"
 #include "app/WalkViews.h"
 
 #include "Account/LoginViewController.h"
@@ -65,6 +66,8 @@
 #include "platform/ui/Window.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace walkpart {
@@ -80,8 +83,11 @@ using walkviews::topAs;
 // The reader the walk logs in as (the demo server's).
 constexpr const char* kReaderPhone = "13900000001";
 constexpr const char* kReaderPassword = "demo1234";
-// What the reader searches for.
+// What the reader searches for, and the request that searches.
 constexpr const char* kSearchWords = "图书馆";
+constexpr std::string_view kSearchRequest = "news.php?m=list&cid=&page=1";
+// The comment page's request.
+constexpr std::string_view kCommentRequest = "news.php?m=comment&newsid=";
 // How many characters of the body an article step shows.
 constexpr size_t kBodyWords = 12;
 // Where the body-font slider is moved to, and where it goes first when it stands there already.
@@ -188,13 +194,16 @@ struct RoadWalk {
 
 Result waitForArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailViewController>& screen)
 {
-    // Done with the server's reply, or with its failure over whatever was stored.
-    const bool answered = r.waitFor([screen] {
-        const auto& request = screen->loader() ? screen->loader()->request() : nullptr;
-        return request && (request->fromServer || request->resultCode != 0) && screen->ndUnit()
-            && screen->tableview->numberOfSections() > 0;
+    // Done with the server's reply, or at once with its failure, over whatever was stored.
+    const auto request = [screen] { return screen->loader() ? screen->loader()->request() : nullptr; };
+    const auto drawn = [screen] { return screen->ndUnit() && screen->tableview->numberOfSections() > 0; };
+    const bool answered = r.waitFor([&] {
+        const auto& sent = request();
+        return sent && (sent->resultCode != 0 || (sent->fromServer && drawn()));
     });
-    const bool failed = !answered || screen->loader()->request()->resultCode != 0;
+    const bool failed = !answered || request()->resultCode != 0;
+    if (failed && screen->ndUnit())
+        r.waitFor(drawn); // the stored copy
     if (!answered && !screen->ndUnit()) {
         step.shown = "no article";
         return Result::Failed;
@@ -409,13 +418,15 @@ Result roadCommentPage(WalkReader& r, Step& step)
         step.shown = "the swipe did not turn to the comment page";
         return Result::Failed;
     }
-    const bool answered = r.waitFor([page] {
-        auto request = page->listRequest();
-        return request && (!request->json.empty() || request->resultCode != 0);
-    });
+    // Done when the page's request ends, at once when it failed.
+    std::optional<WalkTraffic::Ended> comments;
+    const bool answered = r.waitFor([&] { return bool(comments = r.traffic().lastEnded({ kCommentRequest })); });
     r.waitSeconds(0.5);
-    if (!answered || page->listRequest()->resultCode != 0) {
-        step.shown = base::Text::format("no comments from the server; %zu stored", page->state.latest.size());
+    auto request = page->listRequest();
+    if (!answered || comments->failed() || !request || request->resultCode != 0) {
+        const std::string why = answered && comments->failed() ? ": " + comments->describe()
+            : request && request->resultCode != 0 ? ": " + request->errorMsg : "";
+        step.shown = base::Text::format("no comments from the server%s; %zu stored", why.c_str(), page->state.latest.size());
         return Result::WentOn;
     }
     step.shown = base::Text::format("%zu hot, %zu latest, count %lld", page->state.hot.size(), page->state.latest.size(),
@@ -654,7 +665,19 @@ Result drawerSearch(WalkReader& r, Step& step)
         step.shown = "the search field took no words";
         return Result::Failed;
     }
+    // Done when the search request ends: results stored by an earlier run may show meanwhile, and
+    // are not this search's.
+    const size_t mark = r.traffic().ended();
     r.pressReturn();
+    std::optional<WalkTraffic::Ended> search;
+    if (!r.waitFor([&] { return bool(search = r.traffic().endedSince(mark, { kSearchRequest })); })) {
+        step.shown = std::string("no answer to the search for ") + kSearchWords;
+        return Result::Failed;
+    }
+    if (search->failed()) {
+        step.shown = std::string("the search for ") + kSearchWords + " failed: " + search->describe();
+        return Result::WentOn;
+    }
     if (!r.waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; }) || list->listArray.empty()) {
         step.shown = std::string("no results for ") + kSearchWords + (list->waitviewrequestfail ? ": the error view" : "");
         return Result::WentOn;
@@ -787,21 +810,32 @@ Result areaPicker(WalkReader& r, Step& step)
             step.shown = "no area head";
         return Result::Failed;
     }
+    // A failed request ends the wait at once; the cached cities, if any, are chosen from.
+    std::string failure = step.shown;
     if (!answered || !picker->model || picker->model->leftArray.size() < 2) {
-        step.shown = "no cities to choose from: " + std::string(ChooseLocationViewController::kFailureText);
+        step.shown = "no cities to choose from: " + (failure.empty() ? std::string(ChooseLocationViewController::kFailureText) : failure);
         return Result::WentOn;
     }
     // Another city than the marked one, then its first county.
     auto& model = *picker->model;
     const size_t city = model.showLeftIndex == 0 ? 1 : 0;
+    const size_t mark = r.traffic().ended();
     r.tapRow(*picker->leftTable, { 0, int(city) });
-    if (!r.waitFor([&] { return !model.counties().empty() || picker->waitviewrequestfail; }) || model.counties().empty()) {
-        step.shown = model.leftArray[city]->name + ": no counties";
+    std::optional<WalkTraffic::Ended> counties;
+    r.waitFor([&] { return bool(counties = r.traffic().endedSince(mark, kAreaRequest)); });
+    if (counties && counties->failed())
+        failure += (failure.empty() ? "" : "; ") + ("the county request failed: " + counties->describe());
+    if (model.counties().empty()) {
+        step.shown = model.leftArray[city]->name + ": no counties" + (failure.empty() ? "" : "; " + failure);
         return Result::WentOn;
     }
     r.tapRow(*picker->rightTable, { 0, 0 });
     r.waitSeconds(0.2);
     step.shown = base::Text::format("%zu cities; chose %s, %s", model.leftArray.size(), model.chooseCity.c_str(), model.chooseCounty.c_str());
+    if (!failure.empty()) {
+        step.shown = failure + "; " + step.shown;
+        return Result::WentOn;
+    }
     return Result::Passed;
 }
 

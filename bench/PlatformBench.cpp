@@ -84,7 +84,9 @@ static void BM_UserDefaultsSynchronize1MB(benchmark::State& state)
         base::ProcessContext process({ .home = folder, .clock = nullptr, .server = {} });
         base::UserDefaults defaults(folder / "defaults.json");
         fillSettings(defaults);
+        int64_t change = 0;
         for (auto _ : state) {
+            defaults.set("changed", ++change); // the store writes only when something changed
             bool written = defaults.synchronize();
             benchmark::DoNotOptimize(written);
         }

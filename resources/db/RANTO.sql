@@ -18,6 +18,7 @@ create table NewsLastCategoryInfo (categoryInfoid text primary key);
 create table UnSubcribInfo (UnSubcribInfoid integer primary key autoincrement, infoid text);
 create table AreaTable (aid text primary key, upid text, aname text, isopen integer);
 create table DetailInfo (DetailInfoid integer primary key autoincrement, funcstring text, nid text, contentjson text, commentjson text);
+create index DetailInfoKey on DetailInfo (funcstring, nid);
 create table AttachInfo (AttachInfoid integer primary key autoincrement, imageid text, datetime text, userid text);
 create table SearchHistoryInfo (SearchHistoryInfoid integer primary key autoincrement, query text, place text);
 create table NewsListInfo (newsid text, catid text, title text, abstract text, ntime text, thumb text, islink text, vurl text, picsArray text, icon text, cmtnum text, src text, func text, funcstr text, category text, showtype integer);

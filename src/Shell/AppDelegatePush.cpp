@@ -259,7 +259,9 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
     ui::Application& /*application*/, const std::string& url, const std::string& sourceApplication, const std::string& annotation)
 {
     const auto parts = services::CallbackUrl::parse(url);
-    if (parts.scheme == kAppScheme) {
+    // Schemes are compared without regard to case: "NUVALOQT://" is the app's scheme too.
+    const std::string scheme = Text::lowercase(parts.scheme);
+    if (scheme == kAppScheme) {
         if (auto navigation = selectedNavigationController()) {
             if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation))
                 dragBack->popToRootViewControllerAnimatedAction(false);
@@ -275,7 +277,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
         }
         return true;
     }
-    if (parts.scheme == AppKeys::weChatAppId) {
+    if (scheme == Text::lowercase(AppKeys::weChatAppId)) {
         if (parts.host == "oauth") {
             const auto pairs = Text::split(URLDecodedString(parts.query), "&");
             const auto first = Text::split(pairs.front(), "=");
@@ -291,7 +293,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
             return services::ShareClient::shared().handleOpenURL(url, sourceApplication, annotation, shared_from_this());
         return true;
     }
-    if (Text::hasPrefix(parts.scheme, "tencent")) {
+    if (Text::hasPrefix(scheme, "tencent")) {
         services::TencentOAuth::handleOpenURL(url);
         return true;
     }

@@ -60,39 +60,50 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
     if (!data || data->empty())
         return Reply::Empty;
 
-    auto& database = DataBaseOperations::shareInst();
-    // Replaces the cached areas under `parent` with the objects of `list`.
-    auto store = [&database](const nlohmann::json& list, const std::string& parent) {
+    // The whole reply is read first and stored in one transaction: a long list costs one commit,
+    // and a store that fails (or a kill) midway leaves the areas stored before.
+    std::vector<std::pair<std::string, Areas>> stored;
+    auto areasOf = [](const nlohmann::json& list, const std::string& parent) {
         Areas areas;
-        database.clearAreaInfoAction(parent);
         for (const auto& item : list) {
             if (!item.is_object())
                 continue;
             auto area = AreaInfoEntity::fromJson(item, parent);
-            database.addNewAreaInfoAction(*area);
-            areas.push_back(std::move(area));
+            if (isStorable(*area))
+                areas.push_back(std::move(area));
         }
         return areas;
     };
 
     Reply outcome = Reply::Cities;
     if (getAreaType == 1) {
-        rightDic[upid] = store(*data, upid);
+        stored.emplace_back(upid, areasOf(*data, upid));
+        rightDic[upid] = stored.back().second;
         outcome = Reply::Counties;
     } else {
-        leftArray.clear();
-        database.clearAreaInfoAction(upid);
+        Areas cities;
+        std::vector<std::pair<std::string, Areas>> counties;
         for (const auto& item : *data) {
             if (!item.is_object())
                 continue;
             auto city = AreaInfoEntity::fromJson(item, kProvinceId);
+            if (!isStorable(*city))
+                continue;
+            if (const auto* list = base::Json::array(item, "county"); list && !list->empty())
+                counties.emplace_back(city->aid, areasOf(*list, city->aid));
+            cities.push_back(std::move(city));
+        }
+        stored.emplace_back(upid, cities);
+        stored.insert(stored.end(), counties.begin(), counties.end());
+
+        leftArray.clear();
+        for (auto& city : cities) {
             if (!findArea && city->name == chooseCity)
                 showLeftIndex = static_cast<int64_t>(leftArray.size()); // the last match wins
-            database.addNewAreaInfoAction(*city);
-            leftArray.push_back(city);
-            if (const auto* counties = base::Json::array(item, "county"); counties && !counties->empty())
-                rightDic[city->aid] = store(*counties, city->aid);
+            leftArray.push_back(std::move(city));
         }
+        for (auto& [aid, list] : counties)
+            rightDic[aid] = std::move(list);
         if (!findArea) {
             if (showLeftIndex < 0)
                 showLeftIndex = 0;
@@ -100,8 +111,15 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
                 showChooseArea = true;
         }
     }
+    // The reply is shown even when it could not be stored (the failure is logged).
+    (void)DataBaseOperations::shareInst().replaceAreaInfoAction(stored);
     findArea = true;
     return outcome;
+}
+
+bool ChooseAreaModel::isStorable(const AreaInfoEntity& area)
+{
+    return area.aid.size() <= kMaxAreaIdBytes && base::Text::length(area.name) <= kMaxAreaNameLength;
 }
 
 bool ChooseAreaModel::failedWithoutCities()

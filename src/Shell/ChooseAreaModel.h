@@ -19,6 +19,12 @@ public:
     static constexpr const char* kProvinceId = "17";
     // A city that has no counties to choose from, in profile mode.
     static constexpr int kCityWithoutCounties = 999;
+    // Bounds of an area taken from a reply: a name of at most 64 UTF-16 units (real names are a
+    // few characters) and an id of at most 64 bytes. An area beyond them is skipped: neither
+    // stored, shown nor chosen, so it can never become the selected city.
+    static constexpr size_t kMaxAreaNameLength = 64;
+    static constexpr size_t kMaxAreaIdBytes = 64;
+    static bool isStorable(const AreaInfoEntity& area);
 
     // The choice a mode starts with.
     ChooseAreaModel(bool choosePersonArea, std::string city, std::string county);
@@ -37,7 +43,8 @@ public:
         Counties, // the counties of `upid` were replaced
         Cities, // the cities (and the counties some of them carry) were replaced
     };
-    // A reply to the request for `upid`; a good, non-empty one replaces the cached areas.
+    // A reply to the request for `upid`; a good, non-empty one replaces the cached areas, all of
+    // them in one transaction (the areas stored before stay when it fails).
     Reply applyReply(const std::string& body);
     // A failed request ends the first search unless it left the city level without any city.
     // True when it did (the connection-failure view is due).

@@ -16,6 +16,7 @@
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
@@ -266,7 +267,9 @@ void ChooseLocationViewController::commitAction()
     state.county = model->chooseCounty;
     state.setReloadCategory(true);
     auto& defaults = base::UserDefaults::standard();
-    defaults.set(LeftDrawerViewController::kSelectedCityKey, LeftDrawerViewController::shortCityName(model->chooseCity));
+    // Areas from replies are bounded; a name from elsewhere beyond the bound is not stored.
+    if (base::Text::length(model->chooseCity) <= ChooseAreaModel::kMaxAreaNameLength)
+        defaults.set(LeftDrawerViewController::kSelectedCityKey, LeftDrawerViewController::shortCityName(model->chooseCity));
     if (model->chooseCounty.empty())
         defaults.remove(Gps::kCurrentSubLocationKey);
     else

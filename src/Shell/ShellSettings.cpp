@@ -2,6 +2,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpNewsList.h"
+#include "Model/Util/ListPageStore.h"
 #include "Shell/AppDelegate.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/PushClient.h"
@@ -26,6 +27,7 @@ void ShellSettings::setPush(bool on)
 void ShellSettings::removeCachedListPages()
 {
     auto& defaults = base::UserDefaults::standard();
+    ListPageStore::shared().removeAll();
     defaults.remove(HttpNewsList::kCacheKey);
     defaults.remove(kListDetailCacheKey);
     (void)defaults.synchronize();

@@ -11,8 +11,8 @@ public:
     // Push on: "PUSHMESSAGE" becomes "yes" and the push service is set up again. Off: "no", and
     // the application stops receiving notifications. The settings are not written out.
     static void setPush(bool on);
-    // Drops the cached first pages of the lists ("NewsTableCache", "POSTBARDETAILCACHE") and
-    // writes the settings out.
+    // Drops the cached first pages of the lists (ListPageStore, "NewsTableCache",
+    // "POSTBARDETAILCACHE") and writes the settings out.
     static void removeCachedListPages();
     // Empties every cache the reader can clear: the image cache, the question categories, the
     // stored articles and comments, the stored list pages, the printed-paper index and the cached

@@ -1,5 +1,6 @@
 #include "Shell/UpdateManager.h"
 
+#include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/FlashUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/CategoryReply.h"
@@ -21,6 +22,8 @@ namespace {
 
 // The list type of the home's subscription.
 constexpr int kHomeSubscription = 0;
+// The position of news channels in the channel table.
+constexpr int32_t kChannelPosition = 1;
 
 }
 
@@ -91,7 +94,9 @@ void UpdateManager::checkFinished()
         (void)defaults.synchronize();
         topClassNeedUpdate = true;
     } else {
-        topClassNeedUpdate = false;
+        // Without channels there is no way into the app: the time stamp cannot say they are
+        // current (it may be missing, unusable, or stored by a run whose channels never came).
+        topClassNeedUpdate = DataBaseOperations::shareInst().getNewsCatogoryAction(kChannelPosition).empty();
     }
     tell(m_finishWaiters, topClassNeedUpdate);
 }

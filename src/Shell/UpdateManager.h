@@ -63,7 +63,8 @@ public:
     std::shared_ptr<FlashUnit> flashUnit;
 
     // Starts the check (getdata). `finish`, when given, is told once, after this call, with true
-    // when the channels must be synchronised (a failed check says true).
+    // when the channels must be synchronised: a failed check, a new channel time stamp, and any
+    // check while no channel is stored (whatever its "update_class" says) say true.
     void needUpdate(Completion finish = {});
     // Joins the check under way, or the next one, without sending another.
     void addFinishWaiter(Completion finish);

@@ -3,6 +3,7 @@
 #include "Views/ZelkAssetCell.h"
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
+#include "platform/services/PhotoAsset.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -154,12 +158,40 @@ std::shared_ptr<ui::TableViewCell> MultipleSelectImageController::tableView_cell
     if (!cell)
         cell = ZelkAssetCell::initWithStyle_reuseIdentifier(tableView.bounds().width());
     cell->delegate = std::static_pointer_cast<MultipleSelectImageController>(shared_from_this());
-    for (size_t slot = 0; slot < ZelkAssetCell::slotCount; ++slot)
+    for (size_t slot = 0; slot < ZelkAssetCell::slotCount; ++slot) {
         cell->slots[slot].entity = m_model.entityAt(size_t(indexPath.row), slot);
+        requestThumbnail(cell->slots[slot].entity, tableView.bounds().width());
+    }
     cell->selectImageCount = int64_t(m_model.selectArray.size());
     cell->mostCount = totalCount;
     cell->resetContentAction();
     return cell;
+}
+
+void MultipleSelectImageController::requestThumbnail(const std::shared_ptr<ImageEntity>& entity, double gridWidth)
+{
+    if (!entity || entity->thumImage || !entity->url || !m_thumbnailsAsked.insert(entity.get()).second)
+        return;
+    const int side = int(std::lround(ZelkAssetCell::slotSide(gridWidth) * ui::Screen::main().scale()));
+    std::weak_ptr<MultipleSelectImageController> weak = std::static_pointer_cast<MultipleSelectImageController>(shared_from_this());
+    std::weak_ptr<ImageEntity> weakEntity = entity;
+    entity->url->requestThumbnail(side, [weak, weakEntity](std::shared_ptr<ui::Image> thumbnail) {
+        auto self = weak.lock();
+        auto entity = weakEntity.lock();
+        if (!self || !entity || !thumbnail)
+            return;
+        entity->thumImage = std::move(thumbnail);
+        // The thumbnails that arrive in one turn of the loop show with one reload.
+        if (std::exchange(self->m_reloadPending, true))
+            return;
+        base::RunLoop::main().post([weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_reloadPending = false;
+            self->m_contentTableView->reloadData();
+        });
+    });
 }
 
 double MultipleSelectImageController::tableView_heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath&)

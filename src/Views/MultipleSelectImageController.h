@@ -9,6 +9,7 @@
 #include "platform/ui/TableViewDelegate.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class PhotoLibrary;
 // The multi-photo picker, presented modally: every photo of the library as a grid of thumbnails,
 // three to a row, newest first; the reader ticks up to `totalCount` of them (the handed-in
 // pictures included, and ticked). "确定" hands the chosen list to the delegate and closes;
-// "取消" only closes. The grid fills once, when the library has been read.
+// "取消" only closes. The grid fills once, when the library has been read; each thumbnail is
+// made at its tile's pixel size off the main loop when its row is first shown, and shows when it
+// arrives.
 //
 //     auto picker = MultipleSelectImageController::initWithChooseArr(attachments);
 //     picker->totalCount = 3;
@@ -64,7 +67,12 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Asks the library for the entity's thumbnail at the tile's pixel size, once.
+    void requestThumbnail(const std::shared_ptr<ImageEntity>& entity, double gridWidth);
+
     PhotoPickerModel m_model;
+    std::set<const ImageEntity*> m_thumbnailsAsked;
+    bool m_reloadPending { false };
     std::shared_ptr<ui::TableView> m_contentTableView;
     std::shared_ptr<services::PhotoLibrary> m_library;
 };

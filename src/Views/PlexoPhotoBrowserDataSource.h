@@ -35,4 +35,8 @@ public:
     virtual void doGoodAction() { }
     virtual void pushCommentViewAction() { }
     virtual void makeCommentAction(const std::string&) { }
+
+    // The gallery's delete and export of picture i; by default nothing happens.
+    virtual void deleteImageAtIndex(int64_t) { }
+    virtual void exportImageAtIndex(int64_t) { }
 };

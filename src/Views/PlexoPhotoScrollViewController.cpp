@@ -12,6 +12,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -388,13 +390,139 @@ void PlexoPhotoScrollViewController::showAlertViewAction(const std::shared_ptr<u
 
 void PlexoPhotoScrollViewController::toggleChrome(bool hide)
 {
-    // The chrome would be a tool bar, which this design never makes: only the state is kept.
     m_isChromeHidden = hide;
+    if (!m_toolbar)
+        return; // the tool bar this design never makes
+    auto bar = m_toolbar;
+    if (hide)
+        ui::View::animate(0, [bar] { bar->setAlpha(0); });
+    else
+        bar->setAlpha(1);
 }
 
 void PlexoPhotoScrollViewController::toggleChromeDisplay()
 {
     toggleChrome(!m_isChromeHidden);
+}
+
+void PlexoPhotoScrollViewController::hideChrome()
+{
+    m_chromeHideTimer.cancel();
+    toggleChrome(true);
+}
+
+void PlexoPhotoScrollViewController::showChrome()
+{
+    toggleChrome(false);
+}
+
+void PlexoPhotoScrollViewController::startChromeDisplayTimer()
+{
+    cancelChromeDisplayTimer();
+    std::weak_ptr<PlexoPhotoScrollViewController> weak = self();
+    m_chromeHideTimer = base::RunLoop::main().after(kChromeHideDelay, [weak] {
+        if (auto gallery = weak.lock())
+            gallery->hideChrome();
+    });
+}
+
+void PlexoPhotoScrollViewController::cancelChromeDisplayTimer()
+{
+    m_chromeHideTimer.cancel();
+}
+
+void PlexoPhotoScrollViewController::trashPhoto()
+{
+    auto sheet = std::make_shared<ui::ActionSheet>("", std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
+        std::string("Cancel"), std::string("Delete Photo"));
+    sheet->showInView(view());
+}
+
+void PlexoPhotoScrollViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet&, int index)
+{
+    if (index == 0)
+        deleteCurrentPhoto();
+    startChromeDisplayTimer();
+}
+
+void PlexoPhotoScrollViewController::deleteCurrentPhoto()
+{
+    auto source = dataSource_.lock();
+    if (!source || m_photoCount <= 0)
+        return;
+    const int64_t index = std::clamp<int64_t>(m_currentIndex, 0, m_photoCount - 1);
+    // Every page goes: the pages after the deleted one move down a place and are made again
+    // where they now stand.
+    for (int64_t page = 0; page < int64_t(m_photoViews.size()); ++page)
+        unloadPhoto(page);
+    source->deleteImageAtIndex(index);
+    --m_photoCount;
+    if (index < int64_t(m_photoViews.size()))
+        m_photoViews.erase(m_photoViews.begin() + index);
+    if (m_photoCount == 0) {
+        showChrome();
+        if (auto navigation = navigationController())
+            navigation->popViewControllerAnimated(true);
+        return;
+    }
+    const int64_t next = index < m_photoCount ? index : index - 1;
+    setScrollViewContentSize();
+    setCurrentIndex(next);
+    scrollToIndex(next);
+}
+
+void PlexoPhotoScrollViewController::exportPhoto()
+{
+    if (auto source = dataSource_.lock())
+        source->exportImageAtIndex(m_currentIndex);
+}
+
+void PlexoPhotoScrollViewController::nextPhoto()
+{
+    scrollToIndex(m_currentIndex + 1);
+}
+
+void PlexoPhotoScrollViewController::previousPhoto()
+{
+    scrollToIndex(m_currentIndex - 1);
+}
+
+void PlexoPhotoScrollViewController::prepareForRotation()
+{
+    const double width = m_scrollView->bounds().width();
+    if (width <= 0)
+        return;
+    const double offset = std::max(0.0, m_scrollView->contentOffset().x);
+    m_firstVisiblePageIndexBeforeRotation = int32_t(std::floor(offset / width));
+    m_percentScrolledIntoFirstVisiblePage = (offset - m_firstVisiblePageIndexBeforeRotation * width) / width;
+}
+
+void PlexoPhotoScrollViewController::layoutScrollViewSubviews()
+{
+    setScrollViewContentSize();
+    for (int64_t index = 0; index < int64_t(m_photoViews.size()); ++index) {
+        const auto& page = m_photoViews[size_t(index)];
+        if (!page)
+            continue;
+        const ui::Point center = page->pointToCenterAfterRotation();
+        const double scale = page->scaleToRestoreAfterRotation();
+        page->setFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds(), isPresentShow));
+        page->setMaxMinZoomScalesForCurrentBounds();
+        page->restoreCenterPoint_scale(center, scale);
+    }
+    const double width = m_scrollView->bounds().width();
+    m_scrollView->setContentOffset(
+        { (m_firstVisiblePageIndexBeforeRotation + m_percentScrolledIntoFirstVisiblePage) * width, m_scrollView->contentOffset().y });
+}
+
+void PlexoPhotoScrollViewController::updateToolbarWithOrientation(ui::InterfaceOrientation orientation)
+{
+    if (!m_toolbar)
+        return;
+    const bool upright = orientation == ui::InterfaceOrientation::Portrait || orientation == ui::InterfaceOrientation::PortraitUpsideDown;
+    const double height = upright ? 44 : 34;
+    const Rect b = view()->bounds();
+    m_toolbar->setFrame({ 0, b.height() - height, b.width(), height });
 }
 
 // --- Group mode ---

@@ -6,7 +6,9 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"
 #include "platform/gfx/Rect.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/ScrollViewDelegate.h"
 
 #include <cstdint>
@@ -65,6 +67,7 @@ public:
 class PlexoPhotoScrollViewController : public ParentController,
                                        public ui::ScrollViewDelegate,
                                        public ui::GestureRecognizerDelegate,
+                                       public ui::ActionSheetDelegate,
                                        public WriteCommentViewDelegate {
 public:
     static constexpr const char* kCommentWantEvent = "commentWant";
@@ -92,10 +95,38 @@ public:
     void singleTapAction();
     void showAlertViewAction(const std::shared_ptr<ui::View>& view);
 
-    // The chrome (a tool bar that this design never makes).
+    // The chrome (a tool bar that this design never makes, so it never shows): hiding fades the
+    // tool bar out at once, showing brings it back; the timer hides it once, 5.0 s after it starts.
+    static constexpr double kChromeHideDelay = 5.0;
     void toggleChrome(bool hide);
     void toggleChromeDisplay();
     bool isChromeHidden() const { return m_isChromeHidden; }
+    void hideChrome();
+    void showChrome();
+    void startChromeDisplayTimer();
+    void cancelChromeDisplayTimer();
+    bool isChromeTimerRunning() const { return m_chromeHideTimer.isActive(); }
+
+    // Delete, export and stepping, which no screen offers. trashPhoto asks with an action sheet
+    // ("Delete Photo", "Cancel"); any answer starts the chrome timer, and "Delete Photo" deletes.
+    void trashPhoto();
+    // The data source deletes the current picture; the gallery shows the one after it (the one
+    // before when it was the last), or pops itself when none is left.
+    void deleteCurrentPhoto();
+    void exportPhoto();
+    void nextPhoto();
+    void previousPhoto();
+    // The answer to trashPhoto's question.
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
+
+    // Rotation support, which nothing reaches: before a rotation the gallery notes the first page
+    // seen and how far into it the view is scrolled; after it, every page gets its frame for the
+    // new size, keeping its centre and zoom, and the view returns to the same place in the pages.
+    void prepareForRotation();
+    void layoutScrollViewSubviews();
+    // The tool bar along the bottom: 44 high upright, 34 sideways.
+    void updateToolbarWithOrientation(ui::InterfaceOrientation orientation);
+    std::shared_ptr<ui::View> rotatingFooterView() const { return m_toolbar; }
 
     // Group mode, sent by the article screen.
     void resetCollectAction(bool collected);
@@ -163,6 +194,10 @@ private:
     std::vector<std::shared_ptr<PlexoPhotoView>> m_photoViews; // null: no page in that slot
     bool m_firstLoad = false;
     bool m_isChromeHidden = false;
+    std::shared_ptr<ui::View> m_toolbar; // never made
+    base::TaskHandle m_chromeHideTimer;
+    int32_t m_firstVisiblePageIndexBeforeRotation = 0;
+    double m_percentScrolledIntoFirstVisiblePage = 0;
     std::shared_ptr<ui::Label> m_numberLabel;
     std::shared_ptr<ui::Button> m_saveButton;
     std::shared_ptr<ui::Button> m_closeButton;

@@ -19,9 +19,9 @@ void RivoRefreshView::showLastUpdated(bool withYear)
     if (!date)
         return;
     m_lastUpdatedLabel->setText(PullRefreshRules::lastUpdatedText(*date, withYear));
-    auto& defaults = base::UserDefaults::standard();
-    defaults.set(PullRefreshRules::LastRefreshKey, m_lastUpdatedLabel->text());
-    (void)defaults.synchronize();
+    // Nothing reads the text back, so it asks for no write of its own (a comment page shows
+    // one on every article opening): it reaches the file with the next settings write.
+    base::UserDefaults::standard().setWithNextWrite(PullRefreshRules::LastRefreshKey, m_lastUpdatedLabel->text());
 }
 
 void RivoRefreshView::holdInsetsAndTrigger(ui::ScrollView& scrollView, ui::EdgeInsets insets, int source)

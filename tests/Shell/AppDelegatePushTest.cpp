@@ -225,6 +225,9 @@ TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
     const std::string api = ApiConfig::apiUrl("");
     const Case cases[] = {
         { "nuvaloqt://watchNews?m=news&id=12", "news", "12", "news.php?m=detail&id=12" },
+        // A scheme in any case is the app's.
+        { "NUVALOQT://watchNews?m=news&id=13", "news", "13", "news.php?m=detail&id=13" },
+        { "NuvaLoqt://watchNews?m=zt&id=8", "zt", "8", "news.php?m=zview&cid=8&page=1" },
         { "nuvaloqt://watchNews?m=news&id=1&id=2", "news", "2", "news.php?m=detail&id=2" },
         { "nuvaloqt://watchNews?m=news&id=a?b=c", "news", "a?b=c", "news.php?m=detail&id=a%3Fb%3Dc" },
         { "nuvaloqt://watchNews?m=news&id=3#x y", "news", "3#x y", "news.php?m=detail&id=3%23x%20y" },

@@ -55,8 +55,11 @@ protected:
     AppDelegateServices()
     {
         launch();
-        // The guide's start-up check, answered: nothing new, so it asks for nothing more.
+        // The guide's start-up check, answered: nothing new, but no channel is stored yet, so the
+        // channels are asked for and answered too.
         EXPECT_TRUE(transport->respond(200, R"({"variable":{}})"));
+        runUntilIdle();
+        EXPECT_TRUE(transport->respondLatest(200, R"({"variable":{"class_news":[{"id":"1","typename":"要闻"}]}})"));
         runUntilIdle();
         launchRequests = transport->requests().size();
     }

@@ -1,10 +1,12 @@
 #include "Shell/ChooseAreaModel.h"
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/DB/SqlDatabase.h"
 #include "Model/Entity/AreaInfoEntity.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -173,6 +175,59 @@ TEST_F(AreaModel, AFailureShowsTheErrorViewOnlyBeforeAnyCityIsListed)
     home.findArea = false;
     EXPECT_FALSE(home.failedWithoutCities());
     EXPECT_TRUE(home.findArea);
+}
+
+// A store that fails partway (here a statement refused by a trigger at the last county, as a
+// full disk or a kill would stop it) leaves every area stored before: the reply is stored in
+// one transaction. The reply is still shown.
+TEST_F(AreaModel, AStoreThatFailsPartwayKeepsTheOldAreas)
+{
+    ASSERT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    auto& database = DataBaseOperations::shareInst();
+    ASSERT_TRUE(database.inDatabase([&](SqlDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate("create trigger failLast before insert on AreaTable when new.aid = '99902' "
+                                     "begin select raise(abort, 'injected'); end"));
+    }));
+    const char* bigger = R"({"status":"success","data":[
+        {"id":"901","name":"甲市","is_open":1},
+        {"id":"999","name":"乙市","is_open":1,"county":[
+            {"id":"99901","name":"一区","is_open":1},{"id":"99902","name":"二区","is_open":1}]}]})";
+    ChooseAreaModel again { false, "甲市", "" };
+    EXPECT_EQ(again.applyReply(bigger), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(names(again.leftArray), (Names { "甲市", "乙市" }));
+    EXPECT_EQ(cached("17"), (Names { "济南市", "青岛市", "莱芜市" }));
+    EXPECT_EQ(cached("531"), (Names { "历下区", "市中区" }));
+    EXPECT_TRUE(cached("999").empty());
+
+    ASSERT_TRUE(database.inDatabase([&](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop trigger failLast")); }));
+    EXPECT_EQ(again.applyReply(bigger), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(cached("17"), (Names { "甲市", "乙市" }));
+    EXPECT_EQ(cached("999"), (Names { "一区", "二区" }));
+}
+
+// A long list is one transaction; an area whose name or id is beyond its bound is skipped, so it
+// is neither stored nor listed and cannot become the chosen city.
+TEST_F(AreaModel, ALongListIsStoredWholeAndOverlongAreasAreSkipped)
+{
+    const std::string longest(ChooseAreaModel::kMaxAreaNameLength, 'x');
+    nlohmann::json data = nlohmann::json::array();
+    data.push_back({ { "id", "1" }, { "name", longest }, { "is_open", 1 } });
+    data.push_back({ { "id", "2" }, { "name", longest + "x" }, { "is_open", 1 } });
+    data.push_back({ { "id", std::string(ChooseAreaModel::kMaxAreaIdBytes + 1, '3') }, { "name", "长号市" }, { "is_open", 1 } });
+    data.push_back({ { "id", "4" }, { "name", std::string(1'400'000, 'y') }, { "is_open", 1 } });
+    for (int i = 0; i < 20'000; ++i)
+        data.push_back({ { "id", "r" + std::to_string(i) }, { "name", "市" + std::to_string(i) }, { "is_open", 1 } });
+    ChooseAreaModel model { false, std::string(1'400'000, 'y'), "" };
+    ASSERT_EQ(model.applyReply(nlohmann::json { { "status", "success" }, { "data", data } }.dump()), ChooseAreaModel::Reply::Cities);
+
+    ASSERT_EQ(model.leftArray.size(), 20'001u);
+    EXPECT_EQ(model.leftArray[0]->name, longest);
+    EXPECT_EQ(model.leftArray[1]->name, "市0");
+    EXPECT_EQ(model.showLeftIndex, 0) << "the overlong current city was not found";
+    EXPECT_FALSE(model.showChooseArea);
+    const auto stored = cached("17");
+    ASSERT_EQ(stored.size(), 20'001u);
+    EXPECT_EQ(stored.back(), "市19999");
 }
 
 }

@@ -4,11 +4,13 @@
 #include "Model/Entity/FlashUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
+#include "Model/Request/CategoryReply.h"
 #include "Model/Request/HttpUpdate.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/BupViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/AppState.h"
+#include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
@@ -28,6 +30,8 @@
 #include <thread>
 #include <tuple>
 #include <vector>
+
+using base::Json;
 
 namespace {
 
@@ -189,6 +193,7 @@ TEST_F(UpdateManagerTest, ChoosesTheLaunchAdByTheScreenHeight)
 
 TEST_F(UpdateManagerTest, AsksForASynchronisationWhenTheChannelTimeStampChanged)
 {
+    synchronise(fixture("channels/class_full.json"));
     check(fixture("update/check_full.json"));
     check(fixture("update/check_full.json"));
     EXPECT_EQ(checks, (std::vector<bool> { true, false }));
@@ -206,6 +211,31 @@ TEST_F(UpdateManagerTest, AsksForASynchronisationWhenTheChannelTimeStampChanged)
     defaults().remove(UpdateManager::kUpdateKey);
     check(R"({"variable":{}})");
     EXPECT_EQ(checks.back(), false);
+}
+
+TEST_F(UpdateManagerTest, WithNoChannelStoredEveryCheckAsksForASynchronisation)
+{
+    // Whatever the time stamp says, also when it matches the stored one: a first run whose
+    // channels never came has no other way into the app.
+    const char* replies[] = {
+        R"({"variable":{}})",
+        R"({"variable":{"update_class":"soon"}})",
+        R"({"variable":{"update_class":null}})",
+        R"({"variable":{"update_class":1457222829}})",
+    };
+    for (const char* reply : replies) {
+        defaults().set(UpdateManager::kUpdateKey, Json::doubleValue(*Json::parse(reply), "update_class"));
+        checks.clear();
+        check(reply);
+        EXPECT_EQ(checks, (std::vector<bool> { true })) << reply;
+        EXPECT_TRUE(manager->topClassNeedUpdate) << reply;
+    }
+
+    // Once channels are stored, a stamp that did not change says they are current.
+    synchronise(fixture("channels/class_full.json"));
+    checks.clear();
+    check(R"({"variable":{"update_class":1457222829}})");
+    EXPECT_EQ(checks, (std::vector<bool> { false }));
 }
 
 TEST_F(UpdateManagerTest, RoutesTheTrafficThroughTheProxyAsTheCheckSays)
@@ -226,6 +256,7 @@ TEST_F(UpdateManagerTest, RoutesTheTrafficThroughTheProxyAsTheCheckSays)
 
 TEST_F(UpdateManagerTest, AFailedOrUnreadableCheckAsksForASynchronisationAndKeepsWhatItHad)
 {
+    synchronise(fixture("channels/class_full.json"));
     check(fixture("update/check_full.json"));
     auto chosen = manager->flashUnit;
     ASSERT_TRUE(chosen);
@@ -370,7 +401,7 @@ TEST_F(UpdateManagerTest, AReplyWithoutChannelsKeepsThemAndReplacesTheMenuEntrie
     EXPECT_EQ(events.size(), 3u);
 }
 
-TEST_F(UpdateManagerTest, ChannelsWithoutAnIdAreSkippedAndOnlySuchChannelsKeepTheTable)
+TEST_F(UpdateManagerTest, EntriesWithoutAnIdAndANameAsSaneTextsAreSkippedAndOnlySuchEntriesKeepTheTable)
 {
     const std::string menus = R"("left_menus": [{"id": "90", "typename": "报纸"}, {"id": "91", "typename": "活动"}])";
     struct Case {
@@ -379,10 +410,14 @@ TEST_F(UpdateManagerTest, ChannelsWithoutAnIdAreSkippedAndOnlySuchChannelsKeepTh
         std::vector<Row> table;
         bool stored;
     } cases[] = {
-        { "no usable channel", R"([{"typename": "空"}, {"id": null, "typename": "空"}, {"id": {}, "typename": "空"}, {"id": ""}])",
+        { "no usable channel", R"([{"typename": "空"}, {"id": null, "typename": "空"}, {"id": {}, "typename": "空"}, {"id": ""},
+            {"id": "7"}, {"id": "7", "typename": ""}, {"id": 6, "typename": "六"}, {"id": "6", "typename": 6},
+            {"id": "6", "typename": "六\u0000"}, {"id": "6\u0000", "typename": "六"}, {"id": "6", "typename": ["六"]},
+            {"id": ")" + std::string(65, '9') + R"(", "typename": "长"}, {"id": "8", "typename": ")" + std::string(4 << 20, 'x') + R"("}])",
             kFullTable, false },
-        { "some usable", R"([{"typename": "空"}, {"id": "5", "typename": "新"}, {"id": 6, "typename": "六"}])",
-            { { "5", "新", 1 }, { "6", "六", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 } }, true },
+        { "some usable", R"([{"typename": "空"}, {"id": "5", "typename": "新", "disporder": "x"}, {"id": 6, "typename": "六"},
+            {"id": ")" + std::string(64, '9') + R"(", "typename": "长"}])",
+            { { "5", "新", 1 }, { std::string(64, '9'), "长", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 } }, true },
     };
     for (const auto& c : cases) {
         synchronise(fixture("channels/class_full.json"));
@@ -395,6 +430,19 @@ TEST_F(UpdateManagerTest, ChannelsWithoutAnIdAreSkippedAndOnlySuchChannelsKeepTh
                                                            : std::vector<std::string> { "notification" };
         EXPECT_EQ(events, expected) << c.name;
     }
+}
+
+TEST_F(UpdateManagerTest, AReplyOfTooManyChannelsBringsInTheFirstThousand)
+{
+    std::string channels;
+    for (int i = 0; i < 1500; ++i)
+        channels += (i ? "," : "") + std::string(R"({"id": ")") + std::to_string(i) + R"(", "typename": "频道"})";
+    synchronise(R"({"variable": {"class_news": [)" + channels + "]}}");
+
+    const auto stored = db().getNewsCatogoryAction(1);
+    ASSERT_EQ(stored.size(), CategoryReply::kMaxEntries);
+    EXPECT_EQ(stored.front()->cid, "0");
+    EXPECT_EQ(stored.back()->cid, "999");
 }
 
 TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTable)

@@ -1,6 +1,9 @@
 #include "Views/MultipleSelectImageController.h"
 
 #include "Views/ZelkAssetCell.h"
+#include "platform/base/Text.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/services/FolderPhotoLibrary.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
@@ -9,6 +12,10 @@
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using testsupport::FakePhotoLibrary;
 
@@ -187,4 +194,42 @@ TEST(MultipleSelectImageController, AnyOtherFailureShowsNothingAndCancelHandsNot
     p.process.advance(1);
     EXPECT_TRUE(p.receiver->received.empty());
     EXPECT_FALSE(p.opener->presentedViewController());
+}
+
+// The program's own library over 200 photos of 3000 × 2000: the grid fills from the listing
+// alone, and each shown tile's thumbnail arrives later, decoded off the loop at the tile's size.
+TEST(MultipleSelectImageController, ListsTwoHundredLargePhotosWithoutDecodingOnTheLoop)
+{
+    namespace fs = std::filesystem;
+    testsupport::TestProcess process(testsupport::TestProcess::RealTime {});
+    const fs::path folder = services::FolderPhotoLibrary::defaultFolder();
+    fs::create_directories(folder);
+    const std::string jpeg = ui::Image::filled(ui::Color::fromRGB255(40, 90, 160), { 3000, 2000 })->jpegData(0.8);
+    for (int i = 0; i < 200; ++i)
+        std::ofstream(folder / base::Text::format("IMG_%04d.JPG", i), std::ios::binary) << jpeg;
+
+    auto window = std::make_shared<ui::Window>();
+    auto opener = std::make_shared<ui::ViewController>();
+    window->setRootViewController(opener);
+    window->makeKeyAndVisible();
+    // The grid's own marks are read once for the process, before the count.
+    ui::Image::named("check_ok.png");
+    ui::Image::named("check_no.png");
+    const uint64_t decodes = ui::imageDecodesOnThisThread();
+    auto picker = MultipleSelectImageController::initWithChooseArr({});
+    picker->totalCount = 3;
+    opener->presentViewController(picker, false);
+    ASSERT_TRUE(process.loop().runUntil(
+        [&] { return picker->isViewLoaded() && picker->contentTableView()->numberOfRowsInSection(0) > 0; }, 10));
+    auto& table = *picker->contentTableView();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 67);
+    table.layoutIfNeeded();
+    auto first = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(first);
+    auto entity = first->slots[0].entity;
+    ASSERT_TRUE(process.loop().runUntil([&] { return entity->thumImage != nullptr; }, 20));
+    EXPECT_EQ(ui::imageDecodesOnThisThread(), decodes) << "nothing decoded on the loop";
+    const int side = int(std::lround(ZelkAssetCell::slotSide(320) * 2));
+    EXPECT_EQ(entity->thumImage->pixelWidth(), side);
+    EXPECT_EQ(entity->thumImage->pixelHeight(), side);
 }

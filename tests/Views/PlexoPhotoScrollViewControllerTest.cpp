@@ -264,6 +264,127 @@ TEST_F(GalleryTest, ASingleTapOnAPlainPageClosesOnceADoubleTapIsRuledOut)
     EXPECT_EQ(navigation->topViewController(), gallery) << "the gallery leaves it to its opener to close it";
 }
 
+// --- Operations no screen offers ---
+
+// An opener that deletes and exports: the pictures shift down as a real list would.
+struct DeletingPictures : Pictures {
+    std::vector<std::string> calls;
+    using Pictures::Pictures;
+    void deleteImageAtIndex(int64_t index) override
+    {
+        calls.push_back("delete " + std::to_string(index));
+        images.erase(images.begin() + index);
+        --count;
+    }
+    void exportImageAtIndex(int64_t index) override { calls.push_back("export " + std::to_string(index)); }
+};
+
+TEST_F(GalleryTest, DeletingThroughTheSheetShowsTheNextPictureInItsPlaceAndStartsTheChromeTimer)
+{
+    auto source = std::make_shared<DeletingPictures>(4);
+    const auto third = source->images[2];
+    const auto fourth = source->images[3];
+    open(source, 1);
+    gallery->trashPhoto();
+    const auto& sheets = ui::Application::shared().visibleActionSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    auto sheet = sheets.front();
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "Delete Photo");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "Cancel");
+    sheet->clickButtonAtIndex(1);
+    process.runUntilIdle();
+    EXPECT_TRUE(source->calls.empty()) << "cancelled";
+    EXPECT_TRUE(gallery->isChromeTimerRunning()) << "any answer starts the timer";
+    process.advance(1);
+
+    gallery->trashPhoto();
+    ASSERT_FALSE(ui::Application::shared().visibleActionSheets().empty());
+    ui::Application::shared().visibleActionSheets().back()->clickButtonAtIndex(0);
+    process.runUntilIdle();
+    EXPECT_EQ(source->calls, (std::vector<std::string> { "delete 1" }));
+    EXPECT_EQ(gallery->photoCount(), 3);
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(gallery->numberLabel()->text(), "2/3");
+    EXPECT_EQ(gallery->scrollView()->contentSize().width, 960);
+    EXPECT_EQ(gallery->photoViews().size(), 3u);
+    // Each page shows the picture now at its place, where that place is.
+    EXPECT_EQ(gallery->photoViews()[1]->imageView_()->image(), third);
+    EXPECT_EQ(gallery->photoViews()[1]->frame().minX(), 320);
+    EXPECT_EQ(gallery->photoViews()[2]->imageView_()->image(), fourth);
+
+    // DeletingPictures the last picture steps back one.
+    scrollTo(640);
+    gallery->deleteCurrentPhoto();
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(gallery->numberLabel()->text(), "2/2");
+    EXPECT_EQ(gallery->photoViews()[1]->imageView_()->image(), third);
+}
+
+TEST_F(GalleryTest, DeletingTheOnlyPictureShowsTheChromeAndPopsTheGallery)
+{
+    auto source = std::make_shared<DeletingPictures>(1);
+    open(source, 0);
+    ASSERT_TRUE(gallery->isChromeHidden());
+    gallery->deleteCurrentPhoto();
+    process.advance(1);
+    EXPECT_FALSE(gallery->isChromeHidden());
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(GalleryTest, TheChromeTimerHidesOnceAfterFiveSecondsUnlessStopped)
+{
+    open(std::make_shared<Pictures>(2), 0);
+    gallery->showChrome();
+    gallery->startChromeDisplayTimer();
+    process.advance(4.9);
+    EXPECT_FALSE(gallery->isChromeHidden());
+    gallery->startChromeDisplayTimer(); // starts again
+    process.advance(4.9);
+    EXPECT_FALSE(gallery->isChromeHidden());
+    process.advance(0.2);
+    EXPECT_TRUE(gallery->isChromeHidden());
+    EXPECT_FALSE(gallery->isChromeTimerRunning());
+
+    gallery->showChrome();
+    gallery->startChromeDisplayTimer();
+    gallery->cancelChromeDisplayTimer();
+    process.advance(10);
+    EXPECT_FALSE(gallery->isChromeHidden());
+    gallery->toggleChromeDisplay();
+    EXPECT_TRUE(gallery->isChromeHidden());
+    EXPECT_FALSE(gallery->rotatingFooterView()) << "no tool bar is made";
+}
+
+TEST_F(GalleryTest, ExportAndSteppingAskForTheCurrentPicture)
+{
+    auto source = std::make_shared<DeletingPictures>(3);
+    open(source, 1);
+    gallery->exportPhoto();
+    EXPECT_EQ(source->calls, (std::vector<std::string> { "export 1" }));
+    gallery->nextPhoto();
+    process.runUntilIdle();
+    EXPECT_EQ(gallery->currentIndex(), 2);
+    gallery->previousPhoto();
+    gallery->previousPhoto();
+    process.runUntilIdle();
+    EXPECT_EQ(gallery->currentIndex(), 0);
+    EXPECT_EQ(gallery->numberLabel()->text(), "1/3");
+}
+
+TEST_F(GalleryTest, AfterARotationThePagesTakeTheNewSizeAndTheViewStaysOnThePage)
+{
+    open(std::make_shared<Pictures>(4), 2);
+    gallery->scrollView()->setContentOffset({ 640 + 80, 0 }); // a quarter into the third page
+    gallery->prepareForRotation();
+    gallery->scrollView()->setFrame({ 0, 0, 568, 320 });
+    gallery->layoutScrollViewSubviews();
+    EXPECT_EQ(gallery->scrollView()->contentSize(), (ui::Size { 4 * 568, 160 }));
+    EXPECT_EQ(gallery->photoViews()[2]->frame(), (ui::Rect { 2 * 568, -20, 568, 320 }));
+    EXPECT_EQ(gallery->photoViews()[3]->frame().minX(), 3 * 568);
+    EXPECT_DOUBLE_EQ(gallery->scrollView()->contentOffset().x, 2.25 * 568);
+    EXPECT_FALSE(gallery->photoViews()[2]->isZoomed());
+}
+
 TEST_F(GalleryTest, ReloadingGoesBackToTheFirstPictureAndALaterAppearanceKeepsThePage)
 {
     auto source = std::make_shared<Pictures>(5);

@@ -211,6 +211,7 @@ TEST_F(RivoRefreshViews, TappingTheFooterLoadsOnceUntilTheLoadEnds)
 TEST_F(RivoRefreshViews, TheLastUpdateIsShownAndStoredOnlyWhenTheOwnerHasOne)
 {
     auto& defaults = base::UserDefaults::standard();
+    const auto writes = defaults.writeCount();
     owner->header->refreshLastUpdatedDate();
     owner->footer->refreshLastUpdatedDate();
     EXPECT_EQ(owner->header->lastUpdatedLabel()->text(), "");
@@ -223,7 +224,11 @@ TEST_F(RivoRefreshViews, TheLastUpdateIsShownAndStoredOnlyWhenTheOwnerHasOne)
     owner->header->setState(RivoRefreshNormal);
     std::string shown = PullRefreshRules::lastUpdatedText(*owner->lastUpdated, false);
     EXPECT_EQ(owner->header->lastUpdatedLabel()->text(), shown);
-    // Written to disk at once: reading the file again finds it.
+    // The label's text writes nothing of its own; it goes to disk with the next write.
+    process.runUntilIdle();
+    EXPECT_EQ(defaults.writeCount(), writes);
+    defaults.set("another setting", 1);
+    process.runUntilIdle();
     defaults.reload();
     EXPECT_EQ(defaults.string("RivoRefreshTableView_LastRefresh"), shown);
 }

@@ -330,18 +330,21 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheError
                            "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…",
                            "article pictures: the gallery at picture 1 of 1",
                            "favourite: a favourite already, taken off; first of 1 favourites",
-                           "comment page: no comments from the server; 4 stored",
+                           "comment page: no comments from the server: cannot connect (-1004); 4 stored",
                            "comment posted: the comment is not on the page: 数据请求失败",
                            "back by drag: back on the home",
                            // The channels were not answered: the head shows the area stored on the
                            // first start.
                            "local channel: 本地 shown already: 21 rows, the area head 历下区",
-                           "area picker: 17 cities; chose 青岛市, 市南区",
+                           // Each request of a step ends it at once when it fails; a failed search
+                           // says so instead of showing what an earlier search stored.
+                           "area picker: the city request failed: cannot connect (-1004); the county request failed: "
+                           "cannot connect (-1004); 17 cities; chose 青岛市, 市南区",
                            "city changed: the area head 历下区 -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
                            "left drawer: 泉边读者; 5 rows; cache *MB; location off, no weather",
                            "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)",
                            "about page: 关于产品, the drawer closed",
-                           "news search: 2 results for 图书馆: 市图书馆延长开放时间 夜间阅览区开到十点",
+                           "news search: the search for 图书馆 failed: cannot connect (-1004)",
                            "search result: 市图书馆延长开放时间 夜间阅览区开到十点 from the stored copy / 市图书馆从本月起延长开放…",
                            "linked web page: the page did not load; the title stays \"加载中...\"",
                            "right drawer: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
@@ -351,7 +354,7 @@ TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheError
                        }));
     using enum Result;
     EXPECT_EQ(results(), (std::vector<Result> { Passed, WentOn, Passed, WentOn, Passed, Passed, Passed, WentOn, Passed, Passed,
-                             WentOn, WentOn, Passed, Passed, Passed, WentOn, Passed, Passed, Passed, Passed, WentOn, WentOn,
+                             WentOn, WentOn, Passed, Passed, WentOn, WentOn, Passed, Passed, Passed, WentOn, WentOn, WentOn,
                              Passed, Passed, Passed, Passed }));
     EXPECT_EQ(Walk::storedChannels(), stored);
 

@@ -391,8 +391,12 @@ TEST_F(DemoServerTest, ServesTheArticlesVideoInPartsThatTheMediaEngineReads)
     ASSERT_TRUE(process.loop().runUntil([&] { return answered; }, kLimit));
     ASSERT_TRUE(video);
     EXPECT_NEAR(video->duration(), 3.0, 0.1);
-    auto frame = video->frameAt(2.0);
-    ASSERT_TRUE(frame);
+    // The pictures are decoded on the video's own thread: asked for a time, it answers when it has it.
+    std::shared_ptr<ui::Image> frame;
+    ASSERT_TRUE(process.loop().runUntil([&] {
+        frame = video->frameAt(2.0);
+        return frame && video->isKeepingUp();
+    }, kLimit));
     EXPECT_EQ(frame->pixelWidth(), 320);
 }
 

@@ -59,6 +59,8 @@ constexpr TableSchema tables[] = {
         "threadname text, lati text, long text, place text, userid text, canmodifythread integer)" },
 };
 
+constexpr std::string_view kDetailInfoIndex = "create index if not exists DetailInfoKey on DetailInfo (funcstring, nid)";
+
 const TableSchema& schemaOf(std::string_view name)
 {
     for (const TableSchema& table : tables) {
@@ -199,6 +201,10 @@ bool DataBaseOperations::createMissingTables()
             else if (table.name == "Version")
                 complete = executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion) && complete;
         }
+        // A stored article is looked up by kind and id among all stored: without the index each
+        // look-up reads the whole table. Files made before the index get it here.
+        if (db.tableExists("DetailInfo"))
+            complete = executeUpdate_db(kDetailInfoIndex, db) && complete;
         return true;
     });
     return committed && complete;

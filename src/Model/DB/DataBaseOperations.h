@@ -147,6 +147,10 @@ public:
     // and the old row stays.
     bool addNewAreaInfoAction(const AreaInfoEntity& area);
     bool clearAreaInfoAction(const std::string& upid);
+    // Replaces the areas of each parent given (first) with the areas listed for it (second), all
+    // in one transaction: when a statement fails nothing changes and the old areas stay. An aid
+    // listed twice, or held by a parent not replaced, is kept once (its first row stays).
+    bool replaceAreaInfoAction(const std::vector<std::pair<std::string, std::vector<std::shared_ptr<AreaInfoEntity>>>>& parents);
     std::vector<std::shared_ptr<AreaInfoEntity>> getAreaInfoAction(const std::string& upid);
 
     // Search words by place ("news", "activity", "goods", "postbar"). Adding a word that is
@@ -157,7 +161,12 @@ public:
     bool clearSearchHistoryAction(const std::string& place);
 
     // Offline copies of article and first-comment-page replies (DetailInfo), keyed by kind of
-    // item and item id. Several rows may share a key; the read merges them.
+    // item and item id (indexed). Several rows may share a key; the read merges them.
+    // Stored texts are bounded: an article reply of at most 2 MB, a comment page of at most
+    // 1 MB (articles are tens of kilobytes). A longer one is not stored, the operation answers
+    // false, and the copy stored before stays.
+    static constexpr size_t kMaxStoredArticleBytes = 2 * 1024 * 1024;
+    static constexpr size_t kMaxStoredCommentPageBytes = 1024 * 1024;
     bool addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
         const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson);
     // Sets the column in every row of the key; nothing when the key has no row.
@@ -226,8 +235,9 @@ public:
     // Creates, in one transaction, every table of the fifteen that the open file lacks, as
     // the template has it (a Version table made here gets the template's one row). Nothing to
     // do when the file came from the template. init() runs it after opening, so a file that
-    // began empty (or from an older release) still gets every table. True when every table is
-    // there afterwards.
+    // began empty (or from an older release) still gets every table. It also gives DetailInfo
+    // its index on (funcstring, nid) when the file lacks it. True when every table (and the
+    // index) is there afterwards.
     bool createMissingTables();
 
     // "RANTO.sqlite" in the documents folder.

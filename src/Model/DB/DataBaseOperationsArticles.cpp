@@ -27,11 +27,27 @@ std::vector<std::string> splitPictures(const std::optional<std::string>& joined)
     return base::Text::split(*joined, ",");
 }
 
+bool tooLong(const std::optional<std::string>& text, size_t limit)
+{
+    if (!text || text->size() <= limit)
+        return false;
+    SqlDatabase::log("not storing a reply of " + std::to_string(text->size()) + " bytes in DetailInfo (limit "
+        + std::to_string(limit) + ")");
+    return true;
+}
+
+bool articleTooLong(const std::optional<std::string>& content, const std::optional<std::string>& comment)
+{
+    return tooLong(content, DataBaseOperations::kMaxStoredArticleBytes) || tooLong(comment, DataBaseOperations::kMaxStoredCommentPageBytes);
+}
+
 }
 
 bool DataBaseOperations::addnewDetailInfoAction_aid_content_comment(const std::string& funcstring, const std::string& nid,
     const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson)
 {
+    if (articleTooLong(contentjson, commentjson))
+        return false;
     return runUpdate("insert into DetailInfo (funcstring, nid, contentjson, commentjson) values (?, ?, ?, ?)",
         { funcstring, nid, contentjson, commentjson });
 }
@@ -39,18 +55,24 @@ bool DataBaseOperations::addnewDetailInfoAction_aid_content_comment(const std::s
 bool DataBaseOperations::updateDetailContentAction_aid_content(const std::string& funcstring, const std::string& nid,
     const std::string& contentjson)
 {
+    if (articleTooLong(contentjson, std::nullopt))
+        return false;
     return runUpdate("update DetailInfo set contentjson = ? where funcstring = ? and nid = ?", { contentjson, funcstring, nid });
 }
 
 bool DataBaseOperations::updateDetailCommentAction_aid_comment(const std::string& funcstring, const std::string& nid,
     const std::string& commentjson)
 {
+    if (articleTooLong(std::nullopt, commentjson))
+        return false;
     return runUpdate("update DetailInfo set commentjson = ? where funcstring = ? and nid = ?", { commentjson, funcstring, nid });
 }
 
 bool DataBaseOperations::storeDetailInfoAction_aid(const std::string& funcstring, const std::string& nid,
     const std::optional<std::string>& contentjson, const std::optional<std::string>& commentjson)
 {
+    if (articleTooLong(contentjson, commentjson))
+        return false;
     int64_t rows = 0;
     if (!runQuery("select count(*) as n from DetailInfo where funcstring = ? and nid = ?", { funcstring, nid },
             [&](const SqlRow& row) { rows = row.intForColumn("n"); }))

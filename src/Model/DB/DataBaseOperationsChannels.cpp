@@ -119,6 +119,24 @@ bool DataBaseOperations::clearAreaInfoAction(const std::string& upid)
     return runUpdate("delete from AreaTable where upid = ?", { upid });
 }
 
+bool DataBaseOperations::replaceAreaInfoAction(
+    const std::vector<std::pair<std::string, std::vector<std::shared_ptr<AreaInfoEntity>>>>& parents)
+{
+    return inTransaction([&](SqlDatabase& db) {
+        for (const auto& [upid, areas] : parents) {
+            if (!executeUpdateWithdb_WithFormat(db, "delete from AreaTable where upid = ?", upid))
+                return false;
+            for (const auto& area : areas) {
+                if (!executeUpdateWithdb_WithFormat(db,
+                        "insert or ignore into AreaTable (aid, upid, aname, isopen) values (?, ?, ?, ?)", area->aid,
+                        area->upid, area->name, area->is_open))
+                    return false;
+            }
+        }
+        return true;
+    });
+}
+
 std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoAction(const std::string& upid)
 {
     std::vector<std::shared_ptr<AreaInfoEntity>> areas;

@@ -1,10 +1,16 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 
+#include "Model/Entity/EntityJson.h"
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 
 using base::Json;
+
+bool NewsCatogoryEntity::isListable(const nlohmann::json& item)
+{
+    return EntityJson::requiredText(item, "id", kMaxIdLength) && EntityJson::requiredText(item, "typename", kMaxNameLength);
+}
 
 std::shared_ptr<NewsCatogoryEntity> NewsCatogoryEntity::fromJson(const nlohmann::json& item, std::string_view imageBase, int32_t position)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@ public:
     int32_t position { 0 };
     // In the user's subscription; set by the channel editor.
     bool subscribed { false };
+
+    // The longest id and name a listed channel or menu entry may have, in UTF-16 units.
+    static constexpr size_t kMaxIdLength = 64;
+    static constexpr size_t kMaxNameLength = 64;
+    // Whether an entry of the channel reply can be shown and subscribed: an object whose "id" and
+    // "typename" are texts within these limits (EntityJson::requiredText).
+    static bool isListable(const nlohmann::json& item);
 
     // One entry of the channel reply: cid from "id", upid, typeName from "typename", area, up,
     // hidden and the integer values of "disporder", "is_menu" and "style". The icon addresses

@@ -18,6 +18,11 @@ std::shared_ptr<NewsUnit> NewsUnit::fromJson(const nlohmann::json& item)
     return unit;
 }
 
+bool NewsUnit::isListable(const nlohmann::json& item)
+{
+    return EntityJson::requiredText(item, "funcstr", kMaxFuncstrLength) && EntityJson::requiredText(item, "title", kMaxTitleLength);
+}
+
 void NewsUnit::fillPics(const nlohmann::json& item)
 {
     auto* array = Json::array(item, "pics");

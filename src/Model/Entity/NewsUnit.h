@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,14 @@ public:
     // A plain list row: the fields of ListContentUnit::fillListFields, pics and show_type.
     // intFunc stays 0; the list parser codes it with changeFunc.
     static std::shared_ptr<NewsUnit> fromJson(const nlohmann::json& item);
+
+    // The longest target ("funcstr": an id or a page address) and title a listed row may have,
+    // in UTF-16 units.
+    static constexpr size_t kMaxFuncstrLength = 2048;
+    static constexpr size_t kMaxTitleLength = 512;
+    // Whether a list item can be shown and opened: an object whose "funcstr" and "title" are texts
+    // within these limits (EntityJson::requiredText).
+    static bool isListable(const nlohmann::json& item);
 
     // pics and hasPics from "pics", only when it is a non-empty array.
     void fillPics(const nlohmann::json& item);

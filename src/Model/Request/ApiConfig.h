@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     static constexpr std::string_view fallbackServer = "http://localhost:8080";
     // The folder of the API's scripts on the server.
     static constexpr std::string_view apiPath = "/kavu/";
+    // The largest API reply body the client takes (8 MiB); a longer one fails as unreadable.
+    static constexpr size_t maxReplyBytes = 8 * 1024 * 1024;
     static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);
 
     // The server's base address ("http://host:port") of the process context, without a

@@ -15,12 +15,21 @@ namespace {
 constexpr int32_t kChannelPosition = 1;
 constexpr int32_t kMenuPosition = 0;
 
+// The listable entries of the array under `key`, at most kMaxEntries of them, in reply order.
 std::vector<std::shared_ptr<NewsCatogoryEntity>> categories(const nlohmann::json& variable, std::string_view key,
     const std::string& imageBase, int32_t position)
 {
-    return EntityJson::records(Json::array(variable, key), [&](const nlohmann::json& item) {
-        return NewsCatogoryEntity::fromJson(item, imageBase, position);
-    });
+    std::vector<std::shared_ptr<NewsCatogoryEntity>> list;
+    const nlohmann::json* array = Json::array(variable, key);
+    if (!array)
+        return list;
+    for (const auto& item : *array) {
+        if (list.size() == CategoryReply::kMaxEntries)
+            break;
+        if (NewsCatogoryEntity::isListable(item))
+            list.push_back(NewsCatogoryEntity::fromJson(item, imageBase, position));
+    }
+    return list;
 }
 
 std::optional<std::string> text(const nlohmann::json& object, std::string_view key)
@@ -43,7 +52,6 @@ std::optional<CategoryReply> CategoryReply::parse(const std::string& body)
     CategoryReply parsed;
     const std::string imageBase = Json::textOr(*variable, "imgurl");
     parsed.channels = categories(*variable, "class_news", imageBase, kChannelPosition);
-    std::erase_if(parsed.channels, [](const auto& channel) { return channel->cid.empty(); });
     parsed.menus = categories(*variable, "left_menus", imageBase, kMenuPosition);
     parsed.city = text(*variable, "city");
     parsed.county = text(*variable, "county");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,12 @@ class NewsCatogoryEntity;
 // reader.
 class CategoryReply {
 public:
-    // Reads a reply body; nothing when it holds no "variable" object. A channel without an id
-    // cannot be listed or subscribed: it is skipped.
+    // The most channels, and menu entries, a reply brings in; those after them are dropped.
+    static constexpr size_t kMaxEntries = 1000;
+
+    // Reads a reply body; nothing when it holds no "variable" object. An entry that cannot be
+    // listed (NewsCatogoryEntity::isListable: no id or name as a text of sane length) is skipped;
+    // the others still fill field by field.
     static std::optional<CategoryReply> parse(const std::string& body);
 
     std::vector<std::shared_ptr<NewsCatogoryEntity>> channels; // position 1

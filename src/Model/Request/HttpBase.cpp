@@ -1,5 +1,6 @@
 #include "Model/Request/HttpBase.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/net/FormBody.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ void HttpBase::startAFAsynHttpFormData(const std::map<std::string, std::string>&
     request.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
     request.body = net::FormBody::encodePairs(params);
     request.timeout = 30.0;
+    request.maxBodyBytes = ApiConfig::maxReplyBytes;
+    request.redirects = net::Redirects::SameOrigin;
 
     // The transport never answers inside start, so the id is known before the answer comes.
     auto id = std::make_shared<net::TransferId>(0);

@@ -59,7 +59,10 @@ public:
     uint64_t timeOut = 0;
     std::map<std::string, std::string> responseHeaders;
 
-    // Posts `params` form-encoded to `url` (30 s time-out). Without a url nothing happens.
+    // Posts `params` form-encoded to `url` (30 s time-out). Without a url nothing happens. A
+    // redirect is followed only on the same scheme, host and port (another ends the request with
+    // -1011), and a reply body over ApiConfig::maxReplyBytes ends it with -1103; both fail with
+    // kRequestFailedText, as an unreadable reply does, before anything is parsed or stored.
     void startAFAsynHttpFormData(const std::map<std::string, std::string>& params);
     // Receives the body of a 2xx reply (possibly empty). Does nothing here.
     virtual void handleResult(const std::string& body);

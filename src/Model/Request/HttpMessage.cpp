@@ -8,6 +8,9 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 
+#include <cstdint>
+#include <limits>
+
 using base::Json;
 
 namespace {
@@ -26,7 +29,9 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
     message->content = Json::textOr(item, "title");
     message->mtype = Json::textOr(item, "m");
     message->time = SystemUtils::dateByString(Json::textOr(item, "ntime"));
-    message->mid = Json::int32(item, "mid");
+    // A number beyond the range is no number: clamped, it would pin "KMID" at the top for good.
+    const int64_t mid = Json::int64(item, "mid");
+    message->mid = mid > 0 && mid <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(mid) : 0;
     return message;
 }
 

@@ -7,13 +7,14 @@
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ReplyGate.h"
+#include "Model/Util/ListPageStore.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
-#include "platform/base/UserDefaults.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,42 @@ std::shared_ptr<BlockUnit> insertedBlock(const nlohmann::json& item)
     return block;
 }
 
+// The longest id and name of a question category, in UTF-16 units.
+constexpr size_t kMaxCategoryIdLength = 64;
+constexpr size_t kMaxCategoryNameLength = 64;
+
+// One record per item of the array that can be shown and opened (NewsUnit::isListable).
+template<typename Make>
+auto listedRows(const nlohmann::json* array, Make make)
+{
+    using Record = typename decltype(make(std::declval<const nlohmann::json&>()))::element_type;
+    std::vector<std::shared_ptr<Record>> rows;
+    if (!array || !array->is_array())
+        return rows;
+    for (const auto& item : *array) {
+        if (NewsUnit::isListable(item))
+            rows.push_back(make(item));
+    }
+    return rows;
+}
+
+// Drops the items of `object[key]` that cannot be listed, so that they are neither shown nor
+// stored; true when the array had items and none is left.
+bool dropUnlisted(nlohmann::json& object, std::string_view key)
+{
+    auto found = object.find(std::string(key));
+    if (found == object.end() || !found->is_array() || found->empty())
+        return false;
+    auto kept = nlohmann::json::array();
+    for (auto& item : *found) {
+        if (NewsUnit::isListable(item))
+            kept.push_back(std::move(item));
+    }
+    const bool emptied = kept.empty();
+    *found = std::move(kept);
+    return emptied;
+}
+
 // The channel whose question categories a reply carries: the key before its first "_", without
 // "topcid" ("topcid12_" gives "12", "userid7_" gives "userid7").
 std::string categoryChannel(const std::string& topKey)
@@ -122,6 +159,16 @@ void HttpNewsList::handleResult(const std::string& body)
     auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
     if (!reply)
         return;
+    // A page whose rows were all unusable is as unreadable as one without rows: it neither shows
+    // nor replaces the stored page.
+    auto variable = reply->find("variable");
+    if (!isAsk && variable != reply->end() && variable->is_object()) {
+        dropUnlisted(*variable, "focus");
+        if (dropUnlisted(*variable, "list")) {
+            endCode_Err(-1, kRequestFailedText);
+            return;
+        }
+    }
     if (!resolveData(*reply)) {
         endCode_Err(-1, kRequestFailedText);
         return;
@@ -153,13 +200,27 @@ bool HttpNewsList::resolveQuestions(const nlohmann::json& reply)
     if (!data)
         return false;
 
-    auto* cats = Json::array(*data, "cats");
-    if (cats && !cats->empty()) {
+    // Categories replace the stored ones only when some can be chosen, and all at once: a broken
+    // or partly written list keeps the stored categories.
+    std::vector<std::shared_ptr<AskCatsEntity>> categories;
+    if (auto* cats = Json::array(*data, "cats")) {
+        for (const auto& item : *cats) {
+            // An id may come as a number ("catid": 5); the name is a text.
+            const auto id = Json::text(item, "catid");
+            if (id && !id->empty() && base::Text::length(*id) <= kMaxCategoryIdLength && id->find('\0') == std::string::npos
+                && EntityJson::requiredText(item, "catname", kMaxCategoryNameLength))
+                categories.push_back(AskCatsEntity::fromJson(item));
+        }
+    }
+    if (!categories.empty()) {
         auto channel = categoryChannel(topKey);
         auto& database = DataBaseOperations::shareInst();
-        database.clearAskCatsInfoAction(channel);
-        for (auto& category : EntityJson::records(cats, AskCatsEntity::fromJson))
-            database.addNewAskCatsInfoAction_cid(*category, channel);
+        (void)database.inTransaction([&](SqlDatabase&) {
+            bool written = database.clearAskCatsInfoAction(channel);
+            for (const auto& category : categories)
+                written = written && database.addNewAskCatsInfoAction_cid(*category, channel);
+            return written;
+        });
     }
 
     newsListArray.clear();
@@ -170,7 +231,7 @@ bool HttpNewsList::resolveQuestions(const nlohmann::json& reply)
 
     auto* news = Json::array(*data, "news");
     if (news && !news->empty())
-        roolArray = EntityJson::records(news, plainRow);
+        roolArray = listedRows(news, plainRow);
     return true;
 }
 
@@ -181,7 +242,7 @@ bool HttpNewsList::resolveTimeline(const nlohmann::json& list, const nlohmann::j
         timeArray.clear();
         timeDic.clear();
     }
-    for (auto& unit : EntityJson::records(&list, dayRow)) {
+    for (auto& unit : listedRows(&list, dayRow)) {
         newsListArray.emplace_back(unit);
         // At most ten units: a short time, or none, groups under what it has (possibly "").
         auto day = base::Text::cut(unit->ntime, 10);
@@ -201,10 +262,10 @@ void HttpNewsList::resolvePlain(const nlohmann::json& list, const nlohmann::json
 {
     newsListArray.clear();
     banner = Json::textOr(variable, "banner");
-    for (auto& unit : EntityJson::records(&list, plainRow))
+    for (auto& unit : listedRows(&list, plainRow))
         newsListArray.emplace_back(std::move(unit));
 
-    roolArray = EntityJson::records(Json::array(variable, "focus"), focusItem);
+    roolArray = listedRows(Json::array(variable, "focus"), focusItem);
     navs = EntityJson::records(Json::array(variable, "navs"), headBlock);
     navs_new = EntityJson::records(Json::array(variable, "navs_new"), insertedBlock);
 
@@ -236,12 +297,8 @@ void HttpNewsList::resolvePlain(const nlohmann::json& list, const nlohmann::json
 
 void HttpNewsList::saveLocalList(const nlohmann::json& reply)
 {
-    auto& defaults = base::UserDefaults::standard();
-    auto stored = defaults.dictionary(kCacheKey); // empty when missing or not a dictionary
-    auto text = Json::dump(reply);
-    stored[topKey] = base::Value(base::Value::Data(text.begin(), text.end()));
-    defaults.set(kCacheKey, std::move(stored));
-    (void)defaults.synchronize();
+    // A page over the store's limit is not kept; the copy stored before it stays.
+    (void)ListPageStore::shared().store(topKey, Json::dump(reply));
 }
 
 bool HttpNewsList::readLocalList()
@@ -249,14 +306,10 @@ bool HttpNewsList::readLocalList()
     // A stored copy is never a gate: a level left by an earlier network reply must not be seen
     // again with the stored rows.
     errorLevel.clear();
-    auto stored = base::UserDefaults::standard().dictionary(kCacheKey);
-    auto found = stored.find(topKey);
-    if (found == stored.end())
+    auto stored = ListPageStore::shared().page(topKey);
+    if (!stored)
         return false;
-    auto* bytes = found->second.asData();
-    if (!bytes)
-        return false;
-    auto reply = Json::parseObject(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto reply = Json::parseObject(*stored);
     if (!reply || !resolveData(*reply))
         return false;
     endCode_Err(0, "");

@@ -21,13 +21,18 @@ class NewsUnit;
 //   - plain: "variable" with "list", "focus", "navs", "navs_new", "banner", "style", "ctime";
 //   - day mode (`messageTree`): the same "list", its rows also grouped by day over the pages;
 //   - question mode (`isAsk`): "data" with "cats", "data", "pages" and "news".
+// Rows of "list" and "focus" that cannot be shown and opened (NewsUnit::isListable) are dropped
+// from the reply before it is read or stored. A question reply's categories replace the stored
+// ones in one transaction, and only when at least one has an id and a name.
 // A reply with a "level" text is a gate: it succeeds with `errorLevel` set and changes nothing
-// else. The first page of a list can be kept as the list's offline copy ("NewsTableCache") and
-// replayed through the same parser; the replay reports to the delegate before it returns.
+// else. The first page of a list can be kept as the list's offline copy (ListPageStore, a file
+// per list; older homes kept them in the settings entry "NewsTableCache") and replayed through
+// the same parser; the replay reports to the delegate before it returns.
 class HttpNewsList : public HttpBase {
 public:
-    // The user-defaults entry of the offline copies: a dictionary from `topKey` to the stored
-    // first-page reply (its compact JSON text, as data).
+    // The settings entry where older homes kept the offline copies: a dictionary from `topKey`
+    // to the stored first-page reply (its compact JSON text, as data). ListPageStore moves them
+    // out on first use.
     static constexpr const char* kCacheKey = "NewsTableCache";
 
     // A row of `newsListArray`: a news row (a BlockUnit for an inserted navigation block) or, in
@@ -66,12 +71,13 @@ public:
     bool istopic { false };
 
     // Parses a 2xx body and reports it: code -1 with "数据请求失败" for a body that is not a
-    // JSON object or lacks the part its mode needs; otherwise code 0.
+    // JSON object or lacks the part its mode needs, and for a list whose rows were all dropped
+    // (nothing is stored then); otherwise code 0.
     void handleResult(const std::string& body) override;
     // Fills the result fields from a parsed reply in the mode the caller set; false (with the
     // fields as they were) when the reply lacks the part that mode needs.
     bool resolveData(const nlohmann::json& reply);
-    // Stores `reply` as the offline copy under topKey and writes the store at once.
+    // Stores `reply` as the offline copy under topKey (its file written at once).
     void saveLocalList(const nlohmann::json& reply);
     // Replays the offline copy under topKey. True when one was found and parsed; the delegate's
     // getdataDidFinished has then already run. Otherwise false, and the delegate is not called.

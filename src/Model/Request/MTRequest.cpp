@@ -101,6 +101,8 @@ net::HttpRequest MTRequest::buildRequest() const
     net::HttpRequest request;
     request.method = method;
     request.timeout = timeoutInterval;
+    request.maxBodyBytes = ApiConfig::maxReplyBytes;
+    request.redirects = net::Redirects::SameOrigin;
     if (method == "POST") {
         request.url = URL;
         if (uploadImage) {

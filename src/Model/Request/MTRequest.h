@@ -91,6 +91,9 @@ public:
 
     // Builds the request from the fields and starts it on the shared transport. The reply
     // handlers (or the delegate) hear the outcome later, on the main loop, never inside this call.
+    // Like every API request it follows redirects only on the same scheme, host and port (another
+    // fails with -1011, the form never reaching the other address), and a reply body over
+    // ApiConfig::maxReplyBytes fails with -1103 before any handler reads a byte of it.
     void sendAsynchRequest();
     // Sends the request and blocks the calling thread until it ends (the transport's
     // sendAndWait): the reply body whatever its status, or nothing when the transfer failed or

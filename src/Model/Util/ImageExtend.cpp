@@ -1,6 +1,7 @@
 #include "Model/Util/ImageExtend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +23,11 @@ int boxSideForBlur(double blur)
 
 std::shared_ptr<ui::Image> ImageExtend::getSubImage(const std::shared_ptr<ui::Image>& image, ui::Rect pixelRect)
 {
-    if (!image)
+    // A rectangle that is not a number in every value says nowhere, not everywhere: clamping
+    // NaN to the edges would give the whole picture.
+    const bool finite = std::isfinite(pixelRect.origin.x) && std::isfinite(pixelRect.origin.y)
+        && std::isfinite(pixelRect.size.width) && std::isfinite(pixelRect.size.height);
+    if (!image || !finite)
         return nullptr;
     return atScaleOne(image->cropped(pixelRect));
 }

@@ -13,7 +13,8 @@
 class ImageExtend {
 public:
     // The pixels inside the rectangle (pixel coordinates, widened to whole pixels), clipped to
-    // the picture; null when no pixel is inside.
+    // the picture; null when no pixel is inside or a value of the rectangle is not a finite
+    // number.
     static std::shared_ptr<ui::Image> getSubImage(const std::shared_ptr<ui::Image>& image, ui::Rect pixelRect);
 
     // A picture of `size` filled by this one, anchored at its top left. With w x h the picture's

@@ -73,6 +73,6 @@ void ReadHandler::addReadNews(int32_t id)
             return;
     }
     list.emplace_back(id);
+    // The store writes it within this run-loop turn, with the turn's other changes.
     defaults.set(kReadNewsKey, std::move(list));
-    (void)defaults.synchronize();
 }

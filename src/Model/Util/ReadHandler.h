@@ -22,7 +22,7 @@ public:
     std::optional<std::vector<int32_t>> readNews() const;
     // Whether an element of the stored list has this integer value: the article is read.
     bool hasRead(int32_t id) const;
-    // Appends the id and writes the settings at once, unless an element already has its integer
+    // Appends the id (the settings write it within the run-loop turn), unless an element already has its integer
     // value. Elements this code did not write stay as they are. Reading the list, appending and
     // storing it is one step under a lock, so marks from two threads are all kept.
     void addReadNews(int32_t id);

@@ -170,8 +170,19 @@ bool ArticleGallery::clearCommentDraft()
     return true;
 }
 
+bool ArticleGallery::showCommentPanel()
+{
+    if (!m_groupMode || !m_groupGallery || !m_groupGallery->navigationController())
+        return false;
+    m_groupGallery->showCommentViewAction();
+    return true;
+}
+
 void ArticleGallery::doCommentAction()
 {
+    // An article that asks for a login to comment goes through the article's login, which opens
+    // the panel at once for a logged-in reader (and after a login): the gallery's, through
+    // showCommentPanel, rather than the article's beneath it.
     auto article = m_screen.shownArticle();
     if (article && article->cmtlogin != 0)
         m_screen.login();

@@ -64,6 +64,8 @@ public:
     bool showLiked(bool liked);
     bool showCommentCount(int64_t count);
     bool clearCommentDraft();
+    // The comment panel: the group gallery's own while the gallery is on the stack.
+    bool showCommentPanel();
 
     // PlexoPhotoBrowserDataSource
     int64_t numberOfPhotos() override;

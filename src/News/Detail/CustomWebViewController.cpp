@@ -7,6 +7,7 @@
 #include "News/Detail/WebPageRules.h"
 #include "Shell/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
+#include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/ShareClient.h"
 #include "platform/services/UrlOpener.h"
@@ -114,7 +115,8 @@ void CustomWebViewController::showActionSheet()
 
 bool CustomWebViewController::webView_shouldStartLoadWithRequest_navigationType(ui::WebView&, const ui::WebRequest& request, ui::WebViewNavigationType)
 {
-    if (request.scheme() != "nuvaloqt" || request.host() != "login")
+    // Schemes are compared without regard to case ("NUVALOQT://login" is the same link).
+    if (base::Text::lowercase(request.scheme()) != "nuvaloqt" || request.host() != "login")
         return true;
     auto navigation = navigationController();
     auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);

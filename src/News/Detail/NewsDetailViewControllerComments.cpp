@@ -72,6 +72,8 @@ void NewsDetailViewController::openCommentView()
         pushLoginScreen(0);
         return;
     }
+    if (m_gallery && m_gallery->showCommentPanel())
+        return;
     if (!m_panel)
         m_panel = CommentPanelHost::create(0.6);
     auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());

@@ -8,59 +8,11 @@
 #include "platform/base/Device.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/WebRequest.h"
+#include "platform/net/Origin.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace WebPageRules {
-
-namespace {
-
-std::string lower(std::string text)
-{
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string hostOf(std::string_view url)
-{
-    ui::WebRequest request { std::string(url), {} };
-    const std::string scheme = lower(request.scheme());
-    if (scheme != "http" && scheme != "https")
-        return {};
-    std::string host = lower(request.host());
-    while (!host.empty() && host.back() == '.')
-        host.pop_back();
-    return host;
-}
-
-bool isAddressLiteral(std::string_view host)
-{
-    return host.starts_with('[') || std::ranges::all_of(host, [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-// The last two labels, or three under a country's generic second level ("example.com.cn").
-std::string registeredDomain(const std::string& host)
-{
-    size_t last = host.rfind('.');
-    if (last == std::string::npos || last == 0)
-        return host;
-    size_t second = host.rfind('.', last - 1);
-    if (second == std::string::npos)
-        return host;
-    const std::string_view secondLabel = std::string_view(host).substr(second + 1, last - second - 1);
-    const bool countryCode = host.size() - last - 1 == 2;
-    constexpr std::array<std::string_view, 7> generic { "com", "net", "org", "gov", "edu", "ac", "co" };
-    if (countryCode && std::ranges::find(generic, secondLabel) != generic.end() && second > 0) {
-        size_t third = host.rfind('.', second - 1);
-        return third == std::string::npos ? host : host.substr(third + 1);
-    }
-    return host.substr(second + 1);
-}
-
-}
 
 Identity currentIdentity()
 {
@@ -82,16 +34,9 @@ std::string encodeValue(std::string_view value)
 
 bool isOwnHost(std::string_view url, std::string_view apiServer)
 {
-    const std::string host = hostOf(url);
-    const std::string own = hostOf(apiServer);
-    if (host.empty() || own.empty())
-        return false;
-    if (host == own)
-        return true;
-    if (isAddressLiteral(own) || isAddressLiteral(host))
-        return false;
-    const std::string domain = registeredDomain(own);
-    return host == domain || (host.size() > domain.size() && host.ends_with("." + domain));
+    const auto own = net::Origin::of(apiServer);
+    const auto origin = net::Origin::of(url);
+    return own && origin && *origin == *own;
 }
 
 std::string loadAddress(const LoadInputs& in)

@@ -30,8 +30,9 @@ Identity currentIdentity();
 // A value escaped for a query: every byte but letters, digits and "-_.~" as "%XX".
 std::string encodeValue(std::string_view value);
 
-// Whether the address is on one of the newspaper's own hosts: the API server's host or, unless
-// that host is an IP address, any host under its registered domain.
+// Whether the address is on the newspaper's own server: the same scheme, host and port as the
+// API server's address (net::Origin). Another port on that host, a neighbour under the same
+// domain and the plain-http form of an https server are not.
 bool isOwnHost(std::string_view url, std::string_view apiServer);
 
 // The address requested: `showUrl` with "userid", "auth" (encoded), "imei" and "city" added to

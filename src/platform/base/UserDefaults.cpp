@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,33 +14,72 @@
 #include "platform/base/Json.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/Paths.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 
 namespace base {
 
-UserDefaults::UserDefaults(std::filesystem::path file)
+namespace {
+
+namespace fs = std::filesystem;
+
+// Renames a damaged file to "<file>.corrupt-<yyyyMMdd-HHmmss>" ("-2", "-3"... when taken) and
+// says so on stderr (the database keeps its damaged file aside the same way).
+void moveAside(const fs::path& file)
+{
+    const auto wallTime = static_cast<std::time_t>(ProcessContext::current().clock().wallTime());
+    std::tm utc {};
+    gmtime_r(&wallTime, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+
+    std::error_code error;
+    auto taken = [&](const fs::path& path) { return fs::exists(fs::symlink_status(path, error)); };
+    fs::path aside = fs::path(file) += std::string(".corrupt-") + stamp;
+    for (int n = 2; taken(aside); ++n)
+        aside = fs::path(file) += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+    fs::rename(file, aside, error);
+    if (error) {
+        std::fprintf(stderr, "ferroval: settings: %s is unreadable and cannot be moved aside (%s); starting empty\n",
+            file.string().c_str(), error.message().c_str());
+        return;
+    }
+    std::fprintf(stderr, "ferroval: settings: moved the unreadable %s aside to %s; starting empty\n",
+        file.filename().string().c_str(), aside.filename().string().c_str());
+}
+
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> loop)
     : m_file(std::move(file))
+    , m_loop(std::move(loop))
 {
     readFileLocked();
 }
 
 UserDefaults& UserDefaults::standard()
 {
-    return ProcessContext::current().service<UserDefaults>(
-        [] { return std::make_shared<UserDefaults>(Paths::library() / "Preferences" / "defaults.json"); });
+    return ProcessContext::current().service<UserDefaults>([] {
+        auto& context = ProcessContext::current();
+        return std::make_shared<UserDefaults>(Paths::library() / "Preferences" / "defaults.json", context.sharedLoop());
+    });
 }
 
 void UserDefaults::readFileLocked()
 {
     m_values.clear();
+    m_dirty = false;
     AtomicFile::removeLeftovers(m_file);
     std::ifstream in(m_file, std::ios::binary);
     if (!in)
         return;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
     auto json = Json::parseObject(bytes);
-    if (!json)
+    if (!json) {
+        moveAside(m_file);
         return;
+    }
     for (auto it = json->begin(); it != json->end(); ++it) {
         auto value = Value::fromJson(it.value());
         if (!value.isNull())
@@ -151,23 +191,66 @@ Value::Dictionary UserDefaults::dictionary(std::string_view key) const
     return {};
 }
 
+bool UserDefaults::changeLocked(std::string_view key, Value value)
+{
+    std::string name(key);
+    auto found = m_values.find(name);
+    if (value.isNull()) {
+        if (found == m_values.end())
+            return false;
+        m_values.erase(found);
+    } else if (found == m_values.end()) {
+        m_values.emplace(std::move(name), std::move(value));
+    } else if (found->second == value) {
+        return false;
+    } else {
+        found->second = std::move(value);
+    }
+    m_dirty = true;
+    return true;
+}
+
 void UserDefaults::set(std::string_view key, Value value)
 {
     // The file is one object holding every value, one level above them.
     if (!value.nestsAtMost(Json::maxDepth - 1))
         return;
     std::lock_guard lock(m_mutex);
-    if (value.isNull()) {
-        m_values.erase(std::string(key));
-        return;
-    }
-    m_values.insert_or_assign(std::string(key), std::move(value));
+    if (changeLocked(key, std::move(value)))
+        scheduleWriteLocked();
 }
 
 void UserDefaults::remove(std::string_view key)
 {
     std::lock_guard lock(m_mutex);
-    m_values.erase(std::string(key));
+    if (changeLocked(key, Value()))
+        scheduleWriteLocked();
+}
+
+void UserDefaults::setWithNextWrite(std::string_view key, Value value)
+{
+    if (!value.nestsAtMost(Json::maxDepth - 1))
+        return;
+    std::lock_guard lock(m_mutex);
+    (void)changeLocked(key, std::move(value));
+}
+
+void UserDefaults::scheduleWriteLocked()
+{
+    if (!m_loop || m_writePosted)
+        return;
+    m_writePosted = true;
+    m_loop->post([weakSelf = weak_from_this()] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        std::lock_guard lock(self->m_mutex);
+        self->m_writePosted = false;
+        // Nobody waits for this write: a failure is said here, and the next change tries again.
+        if (!self->writeLocked())
+            std::fprintf(stderr, "ferroval: settings: cannot write %s; the changes are kept in memory\n",
+                self->m_file.filename().string().c_str());
+    });
 }
 
 void UserDefaults::registerDefaults(Value::Dictionary defaults)
@@ -179,8 +262,15 @@ void UserDefaults::registerDefaults(Value::Dictionary defaults)
 
 bool UserDefaults::synchronize()
 {
-    // The lock is held while writing so that two synchronizes cannot rename out of order.
     std::lock_guard lock(m_mutex);
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked()
+{
+    // The lock is held while writing so that two writes cannot rename out of order.
+    if (!m_dirty && m_lastWriteOk)
+        return true;
     // The text goes straight from the values, the same bytes as dumping them as one JSON object.
     std::string text;
     text.reserve(m_lastWrittenSize);
@@ -195,13 +285,23 @@ bool UserDefaults::synchronize()
     }
     text += '}';
     m_lastWrittenSize = text.size();
-    return AtomicFile::write(m_file, text);
+    ++m_writes;
+    m_lastWriteOk = AtomicFile::write(m_file, text);
+    if (m_lastWriteOk)
+        m_dirty = false;
+    return m_lastWriteOk;
 }
 
 void UserDefaults::reload()
 {
     std::lock_guard lock(m_mutex);
     readFileLocked();
+}
+
+uint64_t UserDefaults::writeCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writes;
 }
 
 std::filesystem::path UserDefaults::file() const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,15 +14,30 @@
 
 namespace base {
 
+class RunLoop;
+
 // The user-defaults store: typed values under string keys, kept in memory and written to one
-// JSON file by synchronize(). Every operation may be called from any thread.
+// JSON file. Every operation may be called from any thread.
 //
-// Reading a missing or broken file gives an empty store. synchronize() replaces the file
-// atomically (temporary file in the same folder, flushed and synced, then renamed over it), so a
-// crash at any point leaves either the old file or the new one, never a mix.
-class UserDefaults {
+// Writing. A store given a run loop (the process's store is) writes by itself: the first change
+// after a write posts one write task to the loop, which runs after the task that made the change
+// and the work queued before it, and writes every change made until then. So a change reaches
+// the disk within the loop turn that made it, however many changes that turn makes, and a kill
+// after the screen showed it keeps it. Setting a value equal to the stored one changes nothing
+// and writes nothing. synchronize() writes at once what is not written yet. A store without a
+// loop writes only on synchronize().
+//
+// Each write replaces the file atomically (temporary file in the same folder, flushed and synced,
+// then renamed over it), so a crash at any point leaves either the old file or the new one.
+//
+// Reading a missing file gives an empty store. A file that cannot be read as a store (damaged)
+// is moved aside to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process) with a
+// line on stderr, and the store starts empty: the next write does not destroy what it held.
+class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
-    explicit UserDefaults(std::filesystem::path file);
+    // `loop`: where the store posts its own writes; null for a store that writes on synchronize()
+    // only.
+    explicit UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> loop = nullptr);
 
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -51,27 +67,45 @@ public:
     // refused and the key keeps its old value: written, it would make the whole file unreadable.
     void set(std::string_view key, Value value);
     void remove(std::string_view key);
+    // As set(), but asks for no write of its own: the value goes to the file with the next write.
+    // For values nothing needs back after a kill (the text a label last showed).
+    void setWithNextWrite(std::string_view key, Value value);
     // Values that object() returns for keys that are not set; they are never written to the file.
     void registerDefaults(Value::Dictionary defaults);
 
-    // Writes every stored value to the file. On failure the old file stays as it was, the
-    // in-memory values are kept, and the result is false.
+    // Writes every stored value to the file now, unless the file already holds them all (then it
+    // writes nothing and answers how the last write went). On failure the old file stays as it
+    // was, the in-memory values are kept (the next change or synchronize tries again), and the
+    // result is false.
     [[nodiscard]] bool synchronize();
-    // Reads the file again as a relaunch would, dropping changes not yet synchronized.
+    // Reads the file again as a relaunch after a kill would, dropping changes not yet written.
     // Registered defaults stay.
     void reload();
+
+    // The number of times the file was written (tests and benchmarks count writes).
+    uint64_t writeCount() const;
 
     std::filesystem::path file() const;
 
 private:
     void readFileLocked();
     Value lookupLocked(std::string_view key) const;
+    // Stores the value (null removes); true when that changed what is stored.
+    bool changeLocked(std::string_view key, Value value);
+    // Posts the write task when the store has a loop and none is posted yet.
+    void scheduleWriteLocked();
+    bool writeLocked();
 
     mutable std::mutex m_mutex;
     std::filesystem::path m_file;
     Value::Dictionary m_values;
     Value::Dictionary m_registered;
-    size_t m_lastWrittenSize { 0 }; // the room the next synchronize reserves for its text
+    size_t m_lastWrittenSize { 0 }; // the room the next write reserves for its text
+    std::shared_ptr<RunLoop> m_loop;
+    bool m_dirty { false }; // values changed since the file was last written
+    bool m_writePosted { false };
+    bool m_lastWriteOk { true };
+    uint64_t m_writes { 0 };
 };
 
 }

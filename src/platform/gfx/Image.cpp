@@ -3,6 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include "platform/base/Paths.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/ImageSurface.h"
 
 #include <cairo.h>
@@ -58,8 +59,10 @@ std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale)
         && width > 0 && height > 0 && withinLimits(width, height)) {
         std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
         // Any complaint of the decoder, a truncated file included, counts as a broken file.
-        if (tjDecompress2(handle, data, bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA, 0) == 0)
+        if (tjDecompress2(handle, data, bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA, 0) == 0) {
+            countImageDecode();
             image = std::make_shared<Image>(width, height, std::move(pixels), scale);
+        }
     }
     tjDestroy(handle);
     return image;
@@ -81,6 +84,7 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
         png_image_free(&png);
         return nullptr;
     }
+    countImageDecode();
     return std::make_shared<Image>(int(png.width), int(png.height), std::move(pixels), scale);
 }
 

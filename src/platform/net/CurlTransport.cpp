@@ -1,6 +1,7 @@
 #include "platform/net/CurlTransport.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/net/Origin.h"
 #include "platform/net/Reachability.h"
 
 #include <curl/curl.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <pthread.h>
 #include <string_view>
@@ -32,6 +34,7 @@ bool g_curlReady = false;
 //   CURLE_WEIRD_SERVER_REPLY                                BadServerResponse      -1011
 //   CURLE_ABORTED_BY_CALLBACK                               Cancelled              -999
 //   CURLE_TOO_MANY_REDIRECTS                                TooManyRedirects       -1007
+//   CURLE_FILESIZE_EXCEEDED                                 DataLengthExceedsMaximum -1103
 //   anything else                                           Unknown                -1
 // A host that cannot be found or reached while no network interface is up gives
 // NotConnectedToInternet (-1009), as the platform reports an offline device.
@@ -56,6 +59,8 @@ int urlErrorFor(CURLcode code)
         return UrlError::Cancelled;
     case CURLE_TOO_MANY_REDIRECTS:
         return UrlError::TooManyRedirects;
+    case CURLE_FILESIZE_EXCEEDED:
+        return UrlError::DataLengthExceedsMaximum;
     default:
         return UrlError::Unknown;
     }
@@ -91,14 +96,32 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 }
 
+namespace {
+
+// What curl's callbacks of one exchange read and fill.
+struct Reception {
+    CURL* easy = nullptr;
+    std::string url; // the first address
+    size_t maxBodyBytes = 0;
+    Redirects redirects = Redirects::Any;
+    std::optional<Origin> origin; // of the first address
+    int answerStatus = 0; // of the answer whose headers are arriving
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Why this side cut the exchange short, when it did.
+    bool tooLarge = false;
+    bool redirectRefused = false;
+};
+
+}
+
 struct CurlTransport::Transfer {
     TransferId id = 0;
     HttpRequest request;
     std::optional<std::string> proxy;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
+    Reception received;
 };
 
 struct CurlTransport::State {
@@ -160,26 +183,65 @@ struct CurlTransport::Curl {
 
 namespace {
 
+// Returning less than it was given makes curl end the exchange (CURLE_WRITE_ERROR).
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<Reception*>(user);
+    const size_t bytes = size * count;
+    if (transfer.maxBodyBytes > 0 && bytes > transfer.maxBodyBytes - std::min(transfer.maxBodyBytes, transfer.body.size())) {
+        transfer.tooLarge = true;
+        transfer.body.clear();
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether a redirect of `transfer` to `location` may be followed under its policy.
+bool redirectAllowed(Reception& transfer, std::string_view location)
+{
+    if (transfer.redirects == Redirects::Any)
+        return true;
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+    auto target = Origin::resolve(current ? current : transfer.url, location);
+    auto origin = target ? Origin::of(*target) : std::nullopt;
+    return origin && transfer.origin && *origin == *transfer.origin;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    auto& transfer = *static_cast<Reception*>(user);
+    auto& headers = transfer.headers;
     std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
         // A new answer begins (after a redirect or an interim 1xx): keep only the final one's.
         headers.clear();
+        // "HTTP/1.1 307 Temporary Redirect"
+        const size_t space = line.find(' ');
+        transfer.answerStatus = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        std::string_view name = line.substr(0, colon);
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
             value.remove_prefix(1);
-        headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        // curl follows the "Location" of a 3xx answer other than 304 once its headers are in:
+        // refusing it here ends the exchange before the next request goes out.
+        const bool redirect = transfer.answerStatus >= 300 && transfer.answerStatus <= 399 && transfer.answerStatus != 304;
+        if (redirect && equalsIgnoringCase(name, "Location") && !redirectAllowed(transfer, trimmed(value))) {
+            transfer.redirectRefused = true;
+            return 0;
+        }
+        headers.emplace_back(std::string(name), std::string(value));
     }
     return size * count;
 }
@@ -409,10 +471,17 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
         transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 
+    transfer.received.easy = easy;
+    transfer.received.url = request.url;
+    transfer.received.maxBodyBytes = request.maxBodyBytes;
+    transfer.received.redirects = request.redirects;
+    transfer.received.origin = Origin::of(request.url);
+    if (request.maxBodyBytes > 0) // an announced length over the limit fails before the body comes
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&transfer.received));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer.headers);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(&transfer.received));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     return true;
 }
@@ -427,12 +496,16 @@ long CurlTransport::timeoutMilliseconds(const HttpRequest& request)
 HttpResult CurlTransport::outcome(Transfer& transfer, int curlCode)
 {
     HttpResult result;
-    if (curlCode == CURLE_OK) {
+    if (transfer.received.redirectRefused) {
+        result.error = UrlError::BadServerResponse;
+    } else if (transfer.received.tooLarge) {
+        result.error = UrlError::DataLengthExceedsMaximum;
+    } else if (curlCode == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         result.status = static_cast<int>(status);
-        result.body = std::move(transfer.body);
-        result.headers = std::move(transfer.headers);
+        result.body = std::move(transfer.received.body);
+        result.headers = std::move(transfer.received.headers);
     } else {
         result.error = urlErrorFor(static_cast<CURLcode>(curlCode));
     }

@@ -19,6 +19,9 @@ namespace net {
 //
 // All transfers share one cookie store (a curl share handle), follow up to 16 redirects (a longer
 // chain, such as a loop, fails with UrlError::TooManyRedirects) and speak only HTTP and HTTPS.
+// A request's redirect policy and body limit (HttpRequest) are checked on the network thread as
+// the headers arrive: a redirect it refuses ends the exchange before the next request is sent,
+// and a body over the limit ends it as soon as it is announced or received.
 // Every exchange has a time-out (resolvedTimeout). Destroying the transport stops its thread and
 // drops every transfer that has not delivered yet: their completions are never called.
 //

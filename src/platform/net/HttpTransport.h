@@ -11,6 +11,7 @@
 // `sendAndWait` is the blocking form of the same exchange: the outcome is returned on the calling
 // thread and nothing is posted to any loop, so the loop's due work waits until the call is over.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,10 +32,19 @@ inline constexpr int NetworkConnectionLost = -1005;
 inline constexpr int Cancelled = -999;
 inline constexpr int BadServerResponse = -1011;
 inline constexpr int TooManyRedirects = -1007;
+inline constexpr int DataLengthExceedsMaximum = -1103;
 inline constexpr int Unknown = -1;
 }
 
 inline constexpr double defaultTimeout = 30.0; // seconds
+
+// Which redirects an exchange follows.
+enum class Redirects {
+    Any, // to any http or https address
+    // Only to the same scheme, host and port as the request's address; a redirect elsewhere ends
+    // the exchange with UrlError::BadServerResponse, and nothing is sent to the other address.
+    SameOrigin,
+};
 
 struct HttpRequest {
     std::string method = "GET";
@@ -43,6 +53,10 @@ struct HttpRequest {
     std::string body; // bytes; sent as is
     // Seconds for the whole exchange; 0, below 0 or NaN mean the default (see resolvedTimeout).
     double timeout = defaultTimeout;
+    // The largest answer body taken, in bytes; a longer one (announced or received) ends the
+    // exchange with UrlError::DataLengthExceedsMaximum as soon as it is seen. 0: no limit.
+    size_t maxBodyBytes = 0;
+    Redirects redirects = Redirects::Any;
 };
 
 // The time-out an exchange runs with: `timeout`, or defaultTimeout when it is 0, below 0 or NaN,

@@ -1,13 +1,16 @@
 #include "platform/services/FolderPhotoLibrary.h"
 
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/Paths.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <map>
+#include <cmath>
+#include <fstream>
 
 namespace services {
 
@@ -28,25 +31,24 @@ bool isVideoName(const fs::path& path)
     return type == ".MP4" || type == ".MOV" || type == ".M4V" || type == ".AVI";
 }
 
-// The middle square of the picture, made thumbnailSide points wide at two pixels a point.
-std::shared_ptr<ui::Image> squareThumbnail(const ui::Image& picture)
+// Whether the file begins as a picture the decoders read (JPEG or PNG): the first bytes only.
+bool looksLikePicture(const fs::path& path)
 {
-    const int side = std::min(picture.pixelWidth(), picture.pixelHeight());
-    auto square = picture.cropped({ double(picture.pixelWidth() - side) / 2, double(picture.pixelHeight() - side) / 2,
-        double(side), double(side) });
-    if (!square)
-        return nullptr;
-    const double points = FolderPhotoLibrary::thumbnailSide;
-    return square->resized({ points, points }, 2.0);
+    char head[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::string_view bytes(head, size_t(in.gcount()));
+    return bytes.starts_with(std::string_view("\xFF\xD8\xFF", 3)) || bytes.starts_with(std::string_view("\x89PNG\r\n\x1A\n", 8));
 }
 
-class FileAsset final : public PhotoAsset {
+class FileAsset final : public PhotoAsset, public std::enable_shared_from_this<FileAsset> {
 public:
-    FileAsset(fs::path path, Type type, std::shared_ptr<ui::Image> thumbnail, std::optional<base::Date> date)
+    FileAsset(fs::path path, std::string identity, Type type, std::optional<base::Date> date, std::weak_ptr<base::BackgroundQueue> worker)
         : m_path(std::move(path))
+        , m_identity(std::move(identity))
         , m_type(type)
-        , m_thumbnail(std::move(thumbnail))
         , m_date(date)
+        , m_worker(std::move(worker))
     {
     }
 
@@ -56,26 +58,43 @@ public:
     std::string url() const override
     {
         const std::string type = upper(m_path.extension().string().substr(m_path.has_extension() ? 1 : 0));
-        return "assets-library://asset/asset." + type + "?id=" + m_path.stem().string() + "&ext=" + type;
+        return "assets-library://asset/asset." + type + "?id=" + m_identity + "&ext=" + type;
     }
     std::shared_ptr<ui::Image> fullScreenImage() const override
     {
-        auto picture = ui::Image::fromFile(m_path);
-        if (!picture)
-            return nullptr;
         const ui::Size screen = ui::Screen::main().bounds().size;
         const double scale = ui::Screen::main().scale();
-        const ui::Size pixels { screen.width * scale, screen.height * scale };
-        const double fit = std::min({ 1.0, pixels.width / picture->pixelWidth(), pixels.height / picture->pixelHeight() });
-        const ui::Size size { picture->pixelWidth() * fit / scale, picture->pixelHeight() * fit / scale };
-        return picture->resized(size, scale);
+        const ui::PixelSize pixels { int(std::lround(screen.width * scale)), int(std::lround(screen.height * scale)) };
+        return ui::imageFromFileForBox(m_path, pixels, ui::PixelFit::Fit, scale);
+    }
+
+    void requestThumbnail(int pixelSide, std::function<void(std::shared_ptr<ui::Image>)> done) override
+    {
+        if (m_thumbnail && m_thumbnail->pixelWidth() == pixelSide) {
+            base::RunLoop::main().post([done = std::move(done), thumbnail = m_thumbnail] { done(thumbnail); });
+            return;
+        }
+        auto worker = m_worker.lock();
+        if (m_type != Type::Photo || !worker) {
+            base::RunLoop::main().post([done = std::move(done)] { done(nullptr); });
+            return;
+        }
+        std::weak_ptr<FileAsset> weak = shared_from_this();
+        worker->post<std::shared_ptr<ui::Image>>([path = m_path, pixelSide] { return ui::squareThumbnailFromFile(path, pixelSide, 2.0); },
+            [weak, done = std::move(done)](std::shared_ptr<ui::Image> thumbnail) {
+                if (auto self = weak.lock(); self && thumbnail)
+                    self->m_thumbnail = thumbnail;
+                done(std::move(thumbnail));
+            });
     }
 
 private:
     fs::path m_path;
+    std::string m_identity; // the path within the library, without the file type
     Type m_type;
-    std::shared_ptr<ui::Image> m_thumbnail;
     std::optional<base::Date> m_date;
+    std::weak_ptr<base::BackgroundQueue> m_worker;
+    std::shared_ptr<ui::Image> m_thumbnail; // the one made last
 };
 
 std::optional<base::Date> fileDate(const fs::path& path)
@@ -97,8 +116,11 @@ fs::path FolderPhotoLibrary::defaultFolder()
 
 FolderPhotoLibrary::FolderPhotoLibrary(fs::path folder)
     : m_folder(std::move(folder))
+    , m_worker(std::make_shared<base::BackgroundQueue>())
 {
 }
+
+FolderPhotoLibrary::~FolderPhotoLibrary() = default;
 
 std::vector<PhotoGroup> FolderPhotoLibrary::readGroups(std::string& error) const
 {
@@ -106,7 +128,6 @@ std::vector<PhotoGroup> FolderPhotoLibrary::readGroups(std::string& error) const
     std::error_code failure;
     if (!fs::exists(m_folder, failure))
         return {};
-    std::map<std::string, std::shared_ptr<PhotoAsset>> byName; // one item per file name
     auto readFolder = [&](const fs::path& folder, std::string name) -> std::optional<PhotoGroup> {
         std::vector<fs::path> files;
         std::error_code listing;
@@ -119,17 +140,14 @@ std::vector<PhotoGroup> FolderPhotoLibrary::readGroups(std::string& error) const
         std::sort(files.begin(), files.end());
         PhotoGroup group { std::move(name), {} };
         for (const auto& file : files) {
-            auto& asset = byName[file.filename().string()];
-            if (!asset) {
-                auto picture = ui::Image::fromFile(file);
-                const auto type = picture ? PhotoAsset::Type::Photo : isVideoName(file) ? PhotoAsset::Type::Video : PhotoAsset::Type::Unknown;
-                if (type == PhotoAsset::Type::Unknown) {
-                    byName.erase(file.filename().string());
-                    continue;
-                }
-                asset = std::make_shared<FileAsset>(file, type, picture ? squareThumbnail(*picture) : nullptr, fileDate(file));
-            }
-            group.assets.push_back(asset);
+            const auto type = looksLikePicture(file) ? PhotoAsset::Type::Photo
+                : isVideoName(file)                  ? PhotoAsset::Type::Video
+                                                     : PhotoAsset::Type::Unknown;
+            if (type == PhotoAsset::Type::Unknown)
+                continue;
+            fs::path identity = file.lexically_relative(m_folder);
+            identity.replace_extension();
+            group.assets.push_back(std::make_shared<FileAsset>(file, identity.generic_string(), type, fileDate(file), m_worker));
         }
         return group;
     };

@@ -3,24 +3,32 @@
 #include "platform/services/PhotoLibrary.h"
 
 #include <filesystem>
+#include <memory>
+
+namespace base {
+class BackgroundQueue;
+}
 
 namespace services {
 
 // The program's photo library: the pictures in a folder (by default "Media/DCIM" under the
 // home). The folder's own files are the group "Camera Roll", each folder inside it a group of its
-// own name (in name order); a file found in several groups under the same name is the same item,
-// with one address. A file is a photo when the image decoders read it, a video when its name
-// ends in a video type, and skipped otherwise; its date is the file's. A folder the process may
-// not read fails with the denied-access description; a missing one is an empty library.
+// own name (in name order). An item is one file: its identity (the "id" of its address) is its
+// path within the library without the file type, so files of one name in two folders are two
+// items. A file is a photo when its first bytes are a JPEG's or a PNG's, a video when its name
+// ends in a video type, and skipped otherwise; its date is the file's. Listing reads no picture:
+// thumbnails are decoded on the library's worker thread, at the size asked. A folder the process
+// may not read fails with the denied-access description; a missing one is an empty library.
 class FolderPhotoLibrary final : public PhotoLibrary {
 public:
-    static constexpr double thumbnailSide = 75; // points, at two pixels each
     static constexpr const char* cameraRollName = "Camera Roll";
 
     // The folder of the current process's home.
     static std::filesystem::path defaultFolder();
 
     explicit FolderPhotoLibrary(std::filesystem::path folder = defaultFolder());
+    // Drops the thumbnails not made yet and waits for the one being made.
+    ~FolderPhotoLibrary() override;
 
     void enumerateGroups(std::function<void(const PhotoGroup*)> group,
         std::function<void(const std::string& description)> failure) override;
@@ -31,6 +39,8 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::shared_ptr<base::BackgroundQueue> m_worker; // makes the thumbnails
+
 };
 
 }

@@ -9,15 +9,16 @@
 namespace services {
 
 // Opens videos by their address for the platform's player (MediaAsset, MediaPlayer). The
-// program's engine reads them with FFmpeg's libraries (FfmpegMediaEngine); tests install a fake
-// that they answer themselves. Main thread only.
+// program's engine reads them with FFmpeg's libraries (FfmpegMediaEngine), loaded as a module on
+// the first video (LoadedMediaEngine); tests install a fake that they answer themselves. Main
+// thread only.
 class MediaEngine {
 public:
     using Opened = std::function<void(std::shared_ptr<MediaSource>)>;
 
     virtual ~MediaEngine() = default;
 
-    // The process context's engine; the FFmpeg one unless another was installed.
+    // The process context's engine; the FFmpeg module's unless another was installed.
     static MediaEngine& shared();
 
     // Opens the video at `url` (an http address or a file path) without blocking: `done` runs

@@ -10,6 +10,7 @@ MediaPlayer::MediaPlayer() = default;
 
 MediaPlayer::~MediaPlayer()
 {
+    watchSource(false);
     m_settle.cancel();
     m_end.cancel();
     for (auto& [token, handle] : m_observers)
@@ -24,6 +25,7 @@ void MediaPlayer::replaceCurrentItemWithPlayerItem(std::shared_ptr<MediaPlayerIt
         return;
     m_settle.cancel();
     m_end.cancel();
+    watchSource(false);
     if (m_item && m_item->m_player == this)
         m_item->m_player = nullptr;
     m_item = std::move(item);
@@ -32,6 +34,7 @@ void MediaPlayer::replaceCurrentItemWithPlayerItem(std::shared_ptr<MediaPlayerIt
     if (!m_item)
         return;
     m_item->m_player = this;
+    watchSource(true);
     if (m_item->status() == MediaPlayerItem::Status::Unknown) {
         std::weak_ptr<MediaPlayerItem> weakItem = m_item;
         m_settle = base::RunLoop::main().post([weakItem] {
@@ -40,13 +43,35 @@ void MediaPlayer::replaceCurrentItemWithPlayerItem(std::shared_ptr<MediaPlayerIt
                 return;
             if (item->asset() && item->asset()->isPlayable()) {
                 item->setStatus(MediaPlayerItem::Status::ReadyToPlay);
-                item->setPlaybackLikelyToKeepUp(true);
+                item->setPlaybackLikelyToKeepUp(item->asset()->source()->isKeepingUp());
             } else {
                 item->setStatus(MediaPlayerItem::Status::Failed);
             }
         });
     }
     scheduleEnd();
+}
+
+void MediaPlayer::watchSource(bool watch)
+{
+    auto source = m_item && m_item->asset() ? m_item->asset()->source() : nullptr;
+    if (!source)
+        return;
+    if (!watch) {
+        source->onKeepUpChange = nullptr;
+        source->onFailure = nullptr;
+        return;
+    }
+    std::weak_ptr<MediaPlayerItem> weakItem = m_item;
+    source->onKeepUpChange = [weakItem](bool keepUp) {
+        auto item = weakItem.lock();
+        if (item && item->status() == MediaPlayerItem::Status::ReadyToPlay)
+            item->setPlaybackLikelyToKeepUp(keepUp);
+    };
+    source->onFailure = [weakItem] {
+        if (auto item = weakItem.lock())
+            item->setStatus(MediaPlayerItem::Status::Failed);
+    };
 }
 
 bool MediaPlayer::isAdvancing() const

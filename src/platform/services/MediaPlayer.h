@@ -14,7 +14,8 @@ namespace services {
 // runs at its rate while the item is ready and likely to keep up, and stands still otherwise;
 // at the end of the item the player pauses and posts ItemDidPlayToEndTimeNotification (object:
 // the item) through the default notification centre. The pictures come from the item's opened
-// video (currentFrame). Hold it by std::shared_ptr. Main thread only.
+// video (currentFrame), which also tells the item when its pictures fall behind (playback waits
+// for them) or break off (the item fails). Hold it by std::shared_ptr. Main thread only.
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {
 public:
     static constexpr const char* ItemDidPlayToEndTimeNotification = "services.mediaPlayerItemDidPlayToEndTime";
@@ -53,6 +54,8 @@ public:
 private:
     friend class MediaPlayerItem;
     bool isAdvancing() const;
+    // Lets the current item's video tell the item when its pictures fall behind or break off.
+    void watchSource(bool watch);
     // Folds the time played so far into the anchor, before anything that changes the pace.
     void reanchor();
     void scheduleEnd();

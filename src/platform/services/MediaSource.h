@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Size.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,11 +23,21 @@ class MediaSource {
 public:
     virtual ~MediaSource() = default;
 
+    // Told on the main loop when the pictures fall behind the times asked of frameAt (false: the
+    // player waits) and when they caught up again (true).
+    std::function<void(bool)> onKeepUpChange;
+    // Whether the pictures kept up with the last time asked (what onKeepUpChange told last).
+    virtual bool isKeepingUp() const { return true; }
+    // Told once on the main loop when the video breaks off before its end (an unreadable part,
+    // a server that stopped answering).
+    std::function<void()> onFailure;
+
     // Seconds; 0 when the file does not tell.
     virtual double duration() const = 0;
     virtual std::vector<MediaTrack> tracks() const = 0;
     // The picture shown at `seconds` from the start (the last frame that begins at or before
-    // it), or null when none can be decoded.
+    // it), or null when none can be decoded. It never waits: an engine that decodes elsewhere
+    // answers with the nearest picture it has and tells onKeepUpChange when it is behind.
     virtual std::shared_ptr<ui::Image> frameAt(double seconds) = 0;
 
     bool hasVideo() const

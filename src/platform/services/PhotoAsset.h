@@ -3,6 +3,7 @@
 #include "platform/base/Date.h"
 #include "platform/gfx/Image.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@ public:
     virtual ~PhotoAsset() = default;
 
     virtual Type type() const = 0;
-    // The library's small square picture of it.
+    // The library's small square picture of it: the one made last, or null before any.
     virtual std::shared_ptr<ui::Image> thumbnail() const = 0;
+    // Makes the square picture `pixelSide` pixels wide (at two pixels a point) away from the
+    // main loop and hands it to `done` later on the main loop, null when it cannot be read. The
+    // default hands over thumbnail().
+    virtual void requestThumbnail(int pixelSide, std::function<void(std::shared_ptr<ui::Image>)> done);
     virtual std::optional<base::Date> date() const = 0;
     // The library address of its default representation ("assets-library://asset/asset.JPG?id=…&ext=JPG").
     virtual std::string url() const = 0;

@@ -70,6 +70,8 @@ void Control::touchBegan(Point point, int tapCount)
     auto self = weak_from_this().lock();
     m_touching = true;
     m_touchInside = true;
+    m_touchWindow = window();
+    m_touchBeganInWindow = !m_touchWindow.expired();
     m_tracking = beginTracking(point);
     setHighlighted(true);
     sendActions(tapCount > 1 ? ControlEvent::TouchDownRepeat : ControlEvent::TouchDown);
@@ -79,6 +81,11 @@ void Control::touchMoved(Point point)
 {
     if (!m_enabled || !m_touching)
         return;
+    // Taken out of the window it was touched in: the touch ends as cancelled.
+    if (m_touchBeganInWindow && (!window() || window() != m_touchWindow.lock())) {
+        touchCancelled();
+        return;
+    }
     m_touchInside = pointInside(point);
     setHighlighted(m_touchInside);
     if (m_tracking)
@@ -88,6 +95,10 @@ void Control::touchMoved(Point point)
 void Control::touchEnded(Point point)
 {
     auto self = weak_from_this().lock();
+    if (m_touching && m_touchBeganInWindow && (!window() || window() != m_touchWindow.lock())) {
+        touchCancelled();
+        return;
+    }
     bool touching = m_touching && m_enabled;
     m_touching = false;
     m_touchInside = touching && pointInside(point);
@@ -104,6 +115,8 @@ void Control::touchCancelled()
     auto self = weak_from_this().lock();
     bool touching = m_touching;
     m_touching = false;
+    m_touchWindow.reset();
+    m_touchBeganInWindow = false;
     if (m_tracking)
         cancelTracking();
     m_tracking = false;

@@ -61,6 +61,9 @@ public:
     // control while the finger is inside and send touch down (repeat for a tap count above 1),
     // touch up inside or outside, and touch cancel. A disabled control still receives touches
     // (they stop at it) but ignores them. Ending or cancelling a touch always clears the highlight.
+    // A control that was in a window when its touch began and is no longer in that window when
+    // the finger moves or lifts takes the touch as cancelled: a button taken off the screen under
+    // the finger does not fire.
     void touchBegan(Point point, int tapCount = 1);
     void touchMoved(Point point);
     void touchEnded(Point point);
@@ -88,6 +91,9 @@ private:
     bool m_touchInside { false };
     // A touch began while enabled and has not ended, been cancelled or cut short by disabling.
     bool m_touching { false };
+    // The window the control was in when the touch began; none for a control outside any window.
+    std::weak_ptr<Window> m_touchWindow;
+    bool m_touchBeganInWindow { false };
 };
 
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace ui {
 
@@ -58,6 +59,45 @@ std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key)
     return image;
 }
 
+std::string ImageCache::sizedKey(std::string_view key, PixelSize box)
+{
+    // A separator no address holds: the sized entries of an address sort right after it.
+    return std::string(key) + '\x1f' + std::to_string(box.width) + 'x' + std::to_string(box.height);
+}
+
+std::shared_ptr<Image> ImageCache::imageFromMemory(std::string_view key, PixelSize box)
+{
+    return imageFromMemory(sizedKey(key, box));
+}
+
+std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key, PixelSize box, PixelFit fit)
+{
+    if (auto image = imageFromMemory(key, box))
+        return image;
+    fs::path path = diskPath(key);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto image = decodeImageForView(bytes, box, fit);
+    if (!image) {
+        std::error_code error;
+        fs::remove(path, error);
+        return nullptr;
+    }
+    keepInMemory(sizedKey(key, box), image);
+    return image;
+}
+
+bool ImageCache::store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data)
+{
+    if (!image)
+        return false;
+    keepInMemory(sizedKey(key, box), std::move(image));
+    return data.empty() || base::AtomicFile::write(diskPath(key), data);
+}
+
 bool ImageCache::diskImageExists(std::string_view key) const
 {
     std::error_code error;
@@ -80,6 +120,14 @@ bool ImageCache::store(std::string_view key, std::shared_ptr<Image> image, std::
 void ImageCache::removeImage(std::string_view key)
 {
     forget(key);
+    const std::string prefix = std::string(key) + '\x1f';
+    std::vector<std::string> sized;
+    for (const auto& [stored, entry] : m_memory) {
+        if (stored.starts_with(prefix))
+            sized.push_back(stored);
+    }
+    for (const auto& stored : sized)
+        forget(stored);
     std::error_code error;
     fs::remove(diskPath(key), error);
 }

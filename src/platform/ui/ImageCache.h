@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,12 +16,15 @@ namespace ui {
 // The one shared store of downloaded pictures, keyed by their address.
 //
 // Memory: decoded pictures, up to a limit on their pixel bytes; when a new picture goes over it,
-// the least recently used ones are dropped. Disk: the downloaded file's bytes, one file per
+// the least recently used ones are dropped. A picture shown in a view of known size is kept as
+// decoded for that box of pixels, under its address and the box; the disk keeps the file as it
+// came, which any other size is decoded from. Disk: the downloaded file's bytes, one file per
 // address (named by the MD5 of the address) in the "ImageCache" folder of the home's caches
 // folder, written whole or not at all; they outlive the process. Main thread only.
 class ImageCache {
 public:
-    static constexpr uint64_t DefaultMemoryLimit = 64ull * 1024 * 1024;
+    // Pictures are decoded at the size they are shown, so a screenful of them takes a few MB.
+    static constexpr uint64_t DefaultMemoryLimit = 16ull * 1024 * 1024;
 
     static ImageCache& shared();
 
@@ -29,13 +33,20 @@ public:
     // Memory first, then the disk store; a picture read from disk is kept in memory. A file that
     // no longer decodes is removed. Null when neither has it.
     std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key);
+    // The picture decoded for `box`, from memory; else the disk file decoded for it (kept in
+    // memory). Null when neither has it.
+    std::shared_ptr<Image> imageFromMemory(std::string_view key, PixelSize box);
+    std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key, PixelSize box, PixelFit fit);
+    // Keeps a picture decoded for `box` in memory and the file's bytes on disk (when `data` is
+    // not empty). False when the disk store could not be written.
+    bool store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data);
     // Whether the disk store has a file for the address (without reading it).
     bool diskImageExists(std::string_view key) const;
 
     // Keeps the picture in memory and `data` on disk (the picture as PNG when `data` is empty).
     // False when the disk store could not be written; memory keeps it all the same.
     bool store(std::string_view key, std::shared_ptr<Image> image, std::string_view data = {});
-    // Purges one address from memory and disk.
+    // Purges one address, at every size, from memory and disk.
     void removeImage(std::string_view key);
     void clearMemory();
     void clearDisk();
@@ -58,6 +69,7 @@ private:
     };
     void keepInMemory(std::string_view key, std::shared_ptr<Image> image);
     void forget(std::string_view key);
+    static std::string sizedKey(std::string_view key, PixelSize box);
     void trimMemory();
 
     std::unordered_map<std::string, Entry> m_memory;

@@ -2,6 +2,9 @@
 
 #include "platform/base/ProcessContext.h"
 
+#include <map>
+#include <tuple>
+
 namespace ui {
 
 ImageDownloader& ImageDownloader::shared()
@@ -9,17 +12,17 @@ ImageDownloader& ImageDownloader::shared()
     return base::ProcessContext::current().service<ImageDownloader>();
 }
 
-ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion)
+ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion, std::optional<Fitting> fitting)
 {
     Token token = m_nextToken++;
     m_urls[token] = url;
     auto it = m_transfers.find(url);
     if (it != m_transfers.end()) {
-        it->second.waiters.emplace_back(token, std::move(completion));
+        it->second.waiters.push_back({ token, std::move(completion), fitting });
         return token;
     }
     Transfer& transfer = m_transfers[url];
-    transfer.waiters.emplace_back(token, std::move(completion));
+    transfer.waiters.push_back({ token, std::move(completion), fitting });
     transfer.transport = net::HttpTransport::sharedTransport();
     net::HttpRequest request;
     request.url = url;
@@ -43,7 +46,7 @@ void ImageDownloader::cancel(Token token)
     if (it == m_transfers.end())
         return;
     auto& waiters = it->second.waiters;
-    std::erase_if(waiters, [token](const auto& waiter) { return waiter.first == token; });
+    std::erase_if(waiters, [token](const auto& waiter) { return waiter.token == token; });
     if (waiters.empty()) {
         it->second.transport->cancel(it->second.id);
         m_transfers.erase(it);
@@ -57,16 +60,27 @@ void ImageDownloader::finish(const std::string& url, const net::HttpResult& resu
         return;
     auto waiters = std::move(it->second.waiters);
     m_transfers.erase(it);
-    std::shared_ptr<Image> image;
-    if (result.ok() && result.status >= 200 && result.status < 300)
-        image = Image::decode(result.body);
-    const std::string& data = image ? result.body : std::string();
-    for (auto& [token, completion] : waiters) {
+    const bool answered = result.ok() && result.status >= 200 && result.status < 300;
+    // One decoding for each size asked, the whole picture only when someone wants it.
+    std::map<std::tuple<int, int, int>, std::shared_ptr<Image>> decoded;
+    auto imageFor = [&](const std::optional<Fitting>& fitting) {
+        const auto key = fitting ? std::make_tuple(fitting->box.width, fitting->box.height, int(fitting->fit)) : std::make_tuple(0, 0, -1);
+        auto found = decoded.find(key);
+        if (found != decoded.end())
+            return found->second;
+        std::shared_ptr<Image> image;
+        if (answered)
+            image = fitting ? decodeImageForView(result.body, fitting->box, fitting->fit) : Image::decode(result.body);
+        decoded.emplace(key, image);
+        return image;
+    };
+    for (auto& waiter : waiters) {
         // A completion may cancel a download that waits in this same batch.
-        if (m_urls.erase(token) == 0)
+        if (m_urls.erase(waiter.token) == 0)
             continue;
-        if (completion)
-            completion(image, data);
+        auto image = imageFor(waiter.fitting);
+        if (waiter.completion)
+            waiter.completion(image, image ? result.body : std::string());
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/net/HttpTransport.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,10 +26,16 @@ class ImageDownloader {
 public:
     using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& data)>;
     using Token = uint64_t; // never 0
+    // The box a waiter shows the picture in: it gets the picture decoded for it
+    // (decodeImageForView) instead of whole.
+    struct Fitting {
+        PixelSize box;
+        PixelFit fit { PixelFit::Cover };
+    };
 
     static ImageDownloader& shared();
 
-    Token download(const std::string& url, Completion completion);
+    Token download(const std::string& url, Completion completion, std::optional<Fitting> fitting = std::nullopt);
     // Unknown or finished tokens are ignored.
     void cancel(Token token);
     // Transfers on their way.
@@ -38,7 +46,12 @@ private:
         // The transport that started it, kept for the cancel even when the context's is replaced.
         std::shared_ptr<net::HttpTransport> transport;
         net::TransferId id { 0 };
-        std::vector<std::pair<Token, Completion>> waiters;
+        struct Waiter {
+            Token token;
+            Completion completion;
+            std::optional<Fitting> fitting;
+        };
+        std::vector<Waiter> waiters;
     };
     void finish(const std::string& url, const net::HttpResult& result);
 

@@ -6,6 +6,9 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
 
 #include <map>
 
@@ -42,34 +45,59 @@ void complete(WebImage::LoadId id, const WebImage::Completion& completion, std::
 
 WebImage::LoadId WebImage::load(const std::string& url, Completion completion)
 {
+    return load(url, std::nullopt, std::move(completion));
+}
+
+WebImage::LoadId WebImage::load(const std::string& url, std::optional<ImageDownloader::Fitting> fitting, Completion completion)
+{
     LoadId id = loads().nextId++;
     Load& load = loads().running[id];
     if (url.empty()) {
         load.posted = base::RunLoop::main().post([id, completion] { complete(id, completion, nullptr); });
         return id;
     }
-    if (auto image = ImageCache::shared().imageFromMemory(url)) {
+    auto& cache = ImageCache::shared();
+    if (auto image = fitting ? cache.imageFromMemory(url, fitting->box) : cache.imageFromMemory(url)) {
         load.posted = base::RunLoop::main().post([id, completion, image] { complete(id, completion, image); });
         return id;
     }
     // The disk store is read in the loop's next turn, not inside this call.
-    load.posted = base::RunLoop::main().post([id, url, completion] {
+    load.posted = base::RunLoop::main().post([id, url, fitting, completion] {
         auto it = loads().running.find(id);
         if (it == loads().running.end())
             return;
-        if (auto image = ImageCache::shared().imageFromMemoryOrDisk(url)) {
+        auto& cache = ImageCache::shared();
+        if (auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url)) {
             complete(id, completion, image);
             return;
         }
         it->second.download = ImageDownloader::shared().download(url,
-            [id, url, completion](std::shared_ptr<Image> image, const std::string& data) {
-                // Loads of one address share a transfer; the first to finish stores the picture.
-                if (image && !ImageCache::shared().imageFromMemory(url))
-                    ImageCache::shared().store(url, image, data);
+            [id, url, fitting, completion](std::shared_ptr<Image> image, const std::string& data) {
+                // Loads of one address share a transfer; the first to finish stores the file.
+                auto& cache = ImageCache::shared();
+                if (image && fitting)
+                    cache.store(url, fitting->box, image, cache.diskImageExists(url) ? std::string_view() : std::string_view(data));
+                else if (image && !cache.imageFromMemory(url))
+                    cache.store(url, image, data);
                 complete(id, completion, std::move(image));
-            });
+            },
+            fitting);
     });
     return id;
+}
+
+std::optional<ImageDownloader::Fitting> WebImage::fittingFor(const ImageView& view)
+{
+    // Covering the box, with its shape kept, serves every scaling mode, and also a view that
+    // takes the picture's shape once it comes (it keeps the box's larger side).
+    const ContentMode mode = view.contentMode();
+    const bool scales = mode == ContentMode::ScaleToFill || mode == ContentMode::ScaleAspectFit || mode == ContentMode::ScaleAspectFill;
+    const Size size = view.bounds().size;
+    const double scale = Screen::main().scale();
+    const PixelSize box { int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)) };
+    if (!scales || box.width <= 0 || box.height <= 0)
+        return std::nullopt; // drawn at its own size, or a size not known yet: decoded whole
+    return ImageDownloader::Fitting { box, PixelFit::Cover };
 }
 
 void WebImage::cancel(LoadId id)
@@ -89,10 +117,13 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
     if (!view)
         return;
     cancelImageLoad(*view);
-    auto cached = url.empty() ? nullptr : ImageCache::shared().imageFromMemory(url);
+    // A view of known size gets the picture decoded for its size.
+    const auto fitting = fittingFor(*view);
+    auto& cache = ImageCache::shared();
+    auto cached = url.empty() ? nullptr : fitting ? cache.imageFromMemory(url, fitting->box) : cache.imageFromMemory(url);
     view->setImage(cached ? cached : std::move(placeholder));
     std::weak_ptr<ImageView> weakView = view;
-    loadForView(view, url, [weakView, completion](std::shared_ptr<Image> image) {
+    loadForView(view, url, fitting, [weakView, completion](std::shared_ptr<Image> image) {
         auto view = weakView.lock();
         if (image && view) {
             view->setImage(image);
@@ -105,13 +136,19 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
 
 WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion)
 {
+    return loadForView(view, url, std::nullopt, std::move(completion));
+}
+
+WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,
+    std::optional<ImageDownloader::Fitting> fitting, Completion completion)
+{
     if (!view)
         return 0;
     cancelImageLoad(*view);
     const ImageView* key = view.get();
     std::weak_ptr<ImageView> weakView = view;
     auto id = std::make_shared<LoadId>(0);
-    *id = load(url, [key, weakView, id, completion](std::shared_ptr<Image> image) {
+    *id = load(url, fitting, [key, weakView, id, completion](std::shared_ptr<Image> image) {
         auto found = loads().byView.find(key);
         if (found != loads().byView.end() && found->second == *id)
             loads().byView.erase(found);

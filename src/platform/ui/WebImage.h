@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/ImageDownloader.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -29,7 +31,10 @@ public:
     // The completion of a cancelled load never runs. Unknown or finished ids are ignored.
     static void cancel(LoadId id);
 
-    // Puts the picture at `url` into the view. The view's previous load is cancelled; the view
+    // Puts the picture at `url` into the view. A view with a size that scales its picture
+    // (scale to fill, aspect fit or fill) gets it decoded for its size in pixels, no larger (the
+    // picture's size in points stays the whole picture's); it is not redecoded when the view
+    // later grows. The view's previous load is cancelled; the view
     // shows the picture at once when it is in memory, else the placeholder (which stays on
     // failure). When the picture comes, the view shows it and is marked for layout, then the
     // completion runs. A view that is gone by then gets nothing and its completion is not run.
@@ -44,6 +49,12 @@ public:
 
 private:
     friend class testsupport::WebImageTestApi;
+
+    static LoadId load(const std::string& url, std::optional<ImageDownloader::Fitting> fitting, Completion completion);
+    static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,
+        std::optional<ImageDownloader::Fitting> fitting, Completion completion);
+    // The box the view shows its picture in, when it scales it and has a size.
+    static std::optional<ImageDownloader::Fitting> fittingFor(const ImageView& view);
 
     // Whether the view has a load running.
     static bool isLoading(const ImageView& view);

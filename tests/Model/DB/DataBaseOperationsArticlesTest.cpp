@@ -84,6 +84,66 @@ TEST_F(ArticleTablesTest, StoringAReplyKeepsOneRowPerKey)
     EXPECT_EQ(db().getDetailAction_aid("paper", "1"), (Detail { { "contentjson", "P" } }));
 }
 
+// An article or comment page beyond its bound is not stored, whichever operation is asked, and
+// the copy stored before stays.
+TEST_F(ArticleTablesTest, AReplyBeyondItsBoundIsNotStoredAndTheOldCopyStays)
+{
+    ASSERT_TRUE(db().storeDetailInfoAction_aid("news", "1", "A", "C"));
+    const std::string longestArticle(DataBaseOperations::kMaxStoredArticleBytes, 'a');
+    const std::string longArticle(DataBaseOperations::kMaxStoredArticleBytes + 1, 'a');
+    const std::string longestPage(DataBaseOperations::kMaxStoredCommentPageBytes, 'c');
+    const std::string longPage(DataBaseOperations::kMaxStoredCommentPageBytes + 1, 'c');
+    const struct {
+        const char* name;
+        std::function<bool()> store;
+    } refused[] = {
+        { "store, article", [&] { return db().storeDetailInfoAction_aid("news", "1", longArticle, std::nullopt); } },
+        { "store, comments", [&] { return db().storeDetailInfoAction_aid("news", "1", std::nullopt, longPage); } },
+        { "store, both", [&] { return db().storeDetailInfoAction_aid("news", "1", "B", longPage); } },
+        { "add", [&] { return db().addnewDetailInfoAction_aid_content_comment("news", "1", longArticle, "D"); } },
+        { "update, article", [&] { return db().updateDetailContentAction_aid_content("news", "1", longArticle); } },
+        { "update, comments", [&] { return db().updateDetailCommentAction_aid_comment("news", "1", longPage); } },
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(c.store()) << c.name;
+        EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", "A" }, { "commentjson", "C" } })) << c.name;
+    }
+    EXPECT_EQ(rowCount("DetailInfo"), 1);
+
+    EXPECT_TRUE(db().storeDetailInfoAction_aid("news", "1", longestArticle, longestPage));
+    EXPECT_EQ(db().getDetailAction_aid("news", "1"), (Detail { { "contentjson", longestArticle }, { "commentjson", longestPage } }));
+}
+
+// A stored article is found through the index on its key, in a database made from nothing and in
+// one from before the index alike.
+TEST_F(ArticleTablesTest, TheLookUpOfAStoredArticleUsesItsIndex)
+{
+    auto plan = [] {
+        std::string detail;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("explain query plan select contentjson, commentjson from DetailInfo "
+                                        "where funcstring = ? and nid = ? order by rowid",
+                { "news", "1" }, [&](const SqlRow& row) { detail += row.stringForColumn("detail").value_or(""); });
+        });
+        return detail;
+    };
+    EXPECT_NE(plan().find("DetailInfoKey"), std::string::npos) << plan();
+
+    auto indexes = [] {
+        long long count = -1;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("select count(*) as n from sqlite_master where type = 'index' and name = 'DetailInfoKey'",
+                {}, [&](const SqlRow& row) { count = row.intForColumn("n"); });
+        });
+        return count;
+    };
+    ASSERT_TRUE(exec("drop index DetailInfoKey"));
+    ASSERT_EQ(indexes(), 0);
+    restart();
+    EXPECT_EQ(indexes(), 1);
+    EXPECT_NE(plan().find("DetailInfoKey"), std::string::npos) << plan();
+}
+
 // Keys that differ only in their kind or only in their id must never touch each other's rows.
 // After each step: the stored copy of each key, and the number of rows in the table.
 TEST_F(ArticleTablesTest, TheStoredCopiesOfNeighbouringKeysStayApartThroughUpdatesAndRestarts)

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpBase.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -290,4 +292,55 @@ TEST(HttpBase, PostsTheCommonParametersToARealServer)
     EXPECT_FALSE(delegate->calls[1].finished);
     EXPECT_EQ(request->resultCode, net::UrlError::BadServerResponse);
     EXPECT_EQ(request->errorMsg, "数据请求失败");
+}
+
+TEST(HttpBase, FailsAReplyOverTheLimitAndARedirectToAnotherServerBeforeParsing)
+{
+    testsupport::TestProcess process;
+    // Another port of the same host: another server, which must never see the reader's form.
+    testsupport::LoopbackServer other;
+    std::atomic<int> otherHits { 0 };
+    other.server().Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherHits;
+        res.set_content(R"({"variable":{}})", "application/json");
+    });
+    other.start();
+    std::string atTheLimit = R"({"variable":{}})";
+    atTheLimit.resize(ApiConfig::maxReplyBytes, ' ');
+    testsupport::LoopbackServer server;
+    server.server().Post("/kavu/limit.php", [&](const httplib::Request&, httplib::Response& res) { res.set_content(atTheLimit, "application/json"); });
+    server.server().Post("/kavu/over.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(atTheLimit + " ", "application/json");
+    });
+    server.server().Post("/kavu/moved.php", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/kavu/limit.php", 307); });
+    server.server().Post("/kavu/away.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.url("/kavu/news.php"), 307);
+    });
+    server.start();
+
+    struct Case {
+        const char* path;
+        int code;
+    } cases[] = {
+        { "/kavu/limit.php", 0 },
+        { "/kavu/moved.php", 0 },
+        { "/kavu/over.php", net::UrlError::DataLengthExceedsMaximum },
+        { "/kavu/away.php", net::UrlError::BadServerResponse },
+    };
+    for (const auto& c : cases) {
+        auto request = std::make_shared<EchoHttp>();
+        auto delegate = std::make_shared<RecordingDelegate>();
+        request->delegate = delegate;
+        request->url = server.url(c.path);
+        request->startAFAsynHttpFormData({ { "auth", "secret" } });
+        ASSERT_TRUE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 20.0)) << c.path;
+        EXPECT_EQ(request->resultCode, c.code) << c.path;
+        if (c.code != 0) {
+            EXPECT_TRUE(request->bodies.empty()) << c.path << ": nothing reached the parser";
+            EXPECT_EQ(request->errorMsg, "数据请求失败") << c.path;
+        } else {
+            EXPECT_EQ(request->bodies.at(0).size(), ApiConfig::maxReplyBytes) << c.path;
+        }
+    }
+    EXPECT_EQ(otherHits.load(), 0);
 }

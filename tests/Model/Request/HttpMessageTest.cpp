@@ -95,6 +95,22 @@ TEST_F(HttpMessageTest, PutsNewMessagesInFrontOfTheInboxInReplyOrderAndRaisesThe
     EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), 57);
 }
 
+TEST_F(HttpMessageTest, AMessageNumberBeyondTheRangeIsNoNumberAndLeavesTheNumberSeen)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        { "2147483648", 0 }, { "1e12", 0 }, { "\"99999999999999999999\"", 0 }, { "-3", 0 },
+        { "2147483647", 2147483647 }, { "\"61\"", 61 },
+    };
+    int id = 0;
+    for (const auto& [mid, expected] : cases) {
+        defaults().set(HttpMessage::kMidKey, 60);
+        request->handleResult(std::string(R"({"variable":{"list":[{"id":")") + std::to_string(++id) + R"(","title":"t","mid":)" + mid + "}]}}");
+        ASSERT_EQ(request->messageArray.size(), 1u) << mid;
+        EXPECT_EQ(request->messageArray[0]->mid, expected) << mid;
+        EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), expected > 60 ? expected : 60) << mid;
+    }
+}
+
 TEST_F(HttpMessageTest, AddressesANoticeToTheLoggedInUserAndNeverLowersTheNumberSeen)
 {
     logIn(7);

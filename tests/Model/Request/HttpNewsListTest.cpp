@@ -5,6 +5,7 @@
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Util/ListPageStore.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "support/FakeTransport.h"
@@ -115,7 +116,9 @@ protected:
     }
     void receive(const std::string& body) { receive(request, body); }
 
-    static base::Value::Dictionary cache() { return base::UserDefaults::standard().dictionary(HttpNewsList::kCacheKey); }
+    static bool hasPage(const std::string& key) { return ListPageStore::shared().page(key).has_value(); }
+    // The stored first page of the fixture's list.
+    static std::optional<std::string> cache() { return ListPageStore::shared().page("topcid3_"); }
 
     testsupport::TestProcess process;
     testsupport::FakeTransport& fake = process.transport();
@@ -251,7 +254,8 @@ TEST_F(HttpNewsListTest, InsertsNavigationBlocksAtTheirPositionCountingEarlierBl
         for (size_t k = 0; k < c.positions.size(); ++k)
             blocks.push_back({ { "funcstr", "b" + std::to_string(k) }, { "position", c.positions[k] } });
         auto reply = nlohmann::json { { "variable",
-            { { "list", { { { "funcstr", "r1" } }, { { "funcstr", "r2" } }, { { "funcstr", "r3" } } } }, { "navs_new", blocks } } } };
+            { { "list", { { { "funcstr", "r1" }, { "title", "t" } }, { { "funcstr", "r2" }, { "title", "t" } }, { { "funcstr", "r3" }, { "title", "t" } } } },
+                { "navs_new", blocks } } } };
         ASSERT_TRUE(request->resolveData(reply));
         EXPECT_EQ(rowIds(*request), c.order) << reply.dump();
     }
@@ -265,7 +269,7 @@ TEST_F(HttpNewsListTest, PlacesManyBlocksWhereInsertingThemOneAfterAnotherWould)
         auto list = nlohmann::json::array();
         std::vector<std::string> expected;
         for (size_t i = 0; i < rows; ++i) {
-            list.push_back({ { "funcstr", "r" + std::to_string(i) } });
+            list.push_back({ { "funcstr", "r" + std::to_string(i) }, { "title", "t" } });
             expected.push_back("r" + std::to_string(i));
         }
         auto blocks = nlohmann::json::array();
@@ -288,14 +292,21 @@ TEST_F(HttpNewsListTest, PlacesManyBlocksWhereInsertingThemOneAfterAnotherWould)
 
 TEST_F(HttpNewsListTest, ReadsValuesOfTheWrongKindAsDefaults)
 {
-    auto body = listReply("wrong_kinds.json");
+    // The row has the id and title it needs to be listed; its other fields are of the wrong kinds.
+    auto reply = nlohmann::json::parse(listReply("wrong_kinds.json"));
+    reply["variable"]["list"][0]["funcstr"] = "7";
+    reply["variable"]["list"][0]["title"] = "t";
+    const auto body = reply.dump();
     request->roolArray = { std::make_shared<NewsUnit>() };
     receive(body);
 
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_TRUE(delegate->calls[0].finished);
     ASSERT_EQ(request->newsListArray.size(), 1u); // elements that are not objects are skipped
-    EXPECT_EQ(*newsAt(*request, 0), NewsUnit {});
+    NewsUnit expected;
+    expected.funcstr = "7";
+    expected.title = "t";
+    EXPECT_EQ(*newsAt(*request, 0), expected);
     EXPECT_TRUE(request->roolArray.empty());
     EXPECT_TRUE(request->navs.empty());
     EXPECT_TRUE(request->navs_new.empty());
@@ -399,6 +410,85 @@ TEST_F(HttpNewsListTest, FailsAnUnreadableReplyAndKeepsRowsAndStoredCopy)
     process.runUntilIdle();
     EXPECT_EQ(request->errorMsg, "抱歉，无法与服务端连接");
     EXPECT_EQ(cache(), stored);
+}
+
+TEST_F(HttpNewsListTest, SkipsRowsThatCannotBeOpenedAndKeepsTheStoredPageWhenNoneIsLeft)
+{
+    request->needSavedDataInLocal = true;
+    receive(listReply("normal_page.json"));
+    const auto stored = cache();
+    const auto rows = rowIds(*request);
+    const auto good = nlohmann::json { { "funcstr", "42" }, { "title", "好" }, { "func", "news" } };
+
+    auto row = [](nlohmann::json funcstr, nlohmann::json title) { return nlohmann::json { { "funcstr", funcstr }, { "title", title } }; };
+    const std::pair<const char*, nlohmann::json> junk[] = {
+        { "numbers for texts", row(5, 6) },
+        { "no title", nlohmann::json { { "funcstr", "5" } } },
+        { "no id", nlohmann::json { { "title", "t" } } },
+        { "empty texts", row("", "") },
+        { "a title ending in NUL", row("5", std::string("t\0", 2)) },
+        { "an id with a NUL", row(std::string("5\0", 2), "t") },
+        { "a title over 512 units", row("5", std::string(513, 't')) },
+        { "a 4 MB title", row("5", std::string(4 << 20, 't')) },
+        { "an id over 2048 units", row(std::string(2049, '5'), "t") },
+        { "arrays", row(nlohmann::json::array({ "5" }), nlohmann::json::array({ "t" })) },
+    };
+    for (const auto& [name, item] : junk) {
+        delegate->clear();
+        receive(nlohmann::json { { "variable", { { "list", { item, item } }, { "ctime", 5 } } } }.dump());
+        ASSERT_EQ(delegate->calls.size(), 1u) << name;
+        EXPECT_FALSE(delegate->calls[0].finished) << name;
+        EXPECT_EQ(request->resultCode, -1) << name;
+        EXPECT_EQ(rowIds(*request), rows) << name;
+        EXPECT_EQ(cache(), stored) << name;
+
+        // Beside a usable row it is dropped, from the rows and from the stored page.
+        delegate->clear();
+        receive(nlohmann::json { { "variable", { { "list", { item, good } }, { "focus", { item, good } } } } }.dump());
+        ASSERT_EQ(delegate->calls.size(), 1u) << name;
+        EXPECT_TRUE(delegate->calls[0].finished) << name;
+        EXPECT_EQ(rowIds(*request), std::vector<std::string> { "42" }) << name;
+        EXPECT_EQ(funcstrs(request->roolArray), std::vector<std::string> { "42" }) << name;
+        ASSERT_TRUE(request->readLocalList()) << name;
+        EXPECT_EQ(rowIds(*request), std::vector<std::string> { "42" }) << name;
+        EXPECT_EQ(funcstrs(request->roolArray), std::vector<std::string> { "42" }) << name;
+
+        receive(listReply("normal_page.json"));
+    }
+
+    // An empty page is a page: it is shown and stored.
+    delegate->clear();
+    receive(R"({"variable":{"list":[]}})");
+    EXPECT_TRUE(delegate->calls.at(0).finished);
+    EXPECT_TRUE(request->newsListArray.empty());
+}
+
+TEST_F(HttpNewsListTest, QuestionCategoriesWithoutAnIdAndANameKeepTheStoredOnes)
+{
+    auto& database = DataBaseOperations::shareInst();
+    AskCatsEntity old;
+    old.catid = "1";
+    old.catname = "旧分类";
+    database.addNewAskCatsInfoAction_cid(old, "12");
+    auto categories = [&] {
+        std::vector<std::string> names;
+        for (auto& category : database.getAskCatsInfoAction("12"))
+            names.push_back(category->catid + ":" + category->catname);
+        return names;
+    };
+    auto channel = makeList("topcid12_");
+    channel->isAsk = true;
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        { R"([1, "x", null])", { "1:旧分类" } },
+        { R"([{"catid": true, "catname": "三"}, {"catid": "3"}, {"catname": "三"}, {"catid": "3", "catname": ""}, {"catid": "", "catname": "三"}])", { "1:旧分类" } },
+        { R"([{"catid": "3", "catname": "三\u0000"}, {"catid": {}, "catname": []}])", { "1:旧分类" } },
+        { R"([{"catid": "3", "catname": 3}, {"catid": 5, "catname": "五"}])", { "5:五" } },
+    };
+    for (const auto& [cats, expected] : cases) {
+        receive(channel, std::string(R"({"data":{"cats":)") + cats + R"(,"data":[],"pages":1,"news":[]}})");
+        EXPECT_EQ(categories(), expected) << cats;
+    }
 }
 
 TEST_F(HttpNewsListTest, KeepsOnlyStylesOneToThree)
@@ -524,8 +614,9 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
     auto network = request->newsListArray;
     auto top = request->roolArray;
 
-    // A new launch: the store is read back from its file.
+    // A new launch: the page is read back from its own file, not from the settings.
     base::UserDefaults::standard().reload();
+    EXPECT_TRUE(base::UserDefaults::standard().object(HttpNewsList::kCacheKey).isNull());
     auto screen = makeList("topcid3_");
     delegate->clear();
     ASSERT_TRUE(screen->readLocalList());
@@ -553,24 +644,22 @@ TEST_F(HttpNewsListTest, ReplaysTheStoredFirstPageThroughTheDelegateBeforeReturn
 
 TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
 {
-    auto& defaults = base::UserDefaults::standard();
-    defaults.set(HttpNewsList::kCacheKey, "not a dictionary"); // read as an empty one
-
     request->needSavedDataInLocal = true;
     receive(listReply("normal_page.json"));
     auto other = makeList("topcid4_体育");
     other->needSavedDataInLocal = true;
     receive(other, listReply("last_page.json"));
-    EXPECT_EQ(cache().size(), 2u);
+    EXPECT_TRUE(hasPage("topcid3_"));
+    EXPECT_TRUE(hasPage("topcid4_体育"));
 
     // Later pages are not stored; the next first page replaces the copy.
     request->needSavedDataInLocal = false;
-    receive(R"({"variable":{"list":[{"funcstr":"p2"}]}})");
+    receive(R"({"variable":{"list":[{"funcstr":"p2","title":"t"}]}})");
     auto afterPage2 = makeList("topcid3_");
     ASSERT_TRUE(afterPage2->readLocalList());
     EXPECT_EQ(afterPage2->newsListArray.size(), 22u);
     request->needSavedDataInLocal = true;
-    receive(R"({"variable":{"list":[{"funcstr":"new"}]}})");
+    receive(R"({"variable":{"list":[{"funcstr":"new","title":"t"}]}})");
 
     auto replay = makeList("topcid3_");
     ASSERT_TRUE(replay->readLocalList());
@@ -581,11 +670,8 @@ TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
 
     // A copy that cannot be rebuilt, or that its mode cannot read, is no copy.
     delegate->clear();
-    auto stored = cache();
-    stored["topcid5_"] = base::Value("text, not data");
-    std::string broken = "{\"variable\":";
-    stored["topcid6_"] = base::Value(base::Value::Data(broken.begin(), broken.end()));
-    defaults.set(HttpNewsList::kCacheKey, stored);
+    ASSERT_TRUE(ListPageStore::shared().store("topcid5_", "[1, 2]"));
+    ASSERT_TRUE(ListPageStore::shared().store("topcid6_", "{\"variable\":"));
     EXPECT_FALSE(makeList("topcid5_")->readLocalList());
     EXPECT_FALSE(makeList("topcid6_")->readLocalList());
     auto asQuestions = makeList("topcid3_");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -449,6 +450,45 @@ TEST(MTRequest, SendsAndWaitsForTheBodyWithoutTellingTheDelegate)
     }
     std::lock_guard lock(mutex);
     EXPECT_EQ(seenKeyword, "a b");
+}
+
+TEST(MTRequest, FailsAReplyOverTheLimitAndARedirectToAnotherServerBeforeAnyHandlerReadsIt)
+{
+    testsupport::TestProcess process;
+    testsupport::LoopbackServer other;
+    std::atomic<int> otherHits { 0 };
+    other.server().Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherHits;
+        res.set_content("{}", "application/json");
+    });
+    other.start();
+    testsupport::LoopbackServer server;
+    server.server().Post("/kavu/over.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(ApiConfig::maxReplyBytes + 1, ' '), "application/json");
+    });
+    server.server().Post("/kavu/away.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.url("/kavu/user.php"), 307);
+    });
+    server.start();
+
+    const std::pair<const char*, int> cases[] = {
+        { "/kavu/over.php", net::UrlError::DataLengthExceedsMaximum },
+        { "/kavu/away.php", net::UrlError::BadServerResponse },
+    };
+    for (const auto& [path, code] : cases) {
+        auto delegate = std::make_shared<RecordingRequestDelegate>();
+        auto request = std::make_shared<MTRequest>();
+        request->delegate = delegate;
+        request->method = "POST";
+        request->URL = server.url(path);
+        request->sendAsynchRequest();
+        ASSERT_TRUE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 20.0)) << path;
+        EXPECT_EQ(delegate->calls.at(0).error, code) << path;
+        EXPECT_TRUE(delegate->calls.at(0).data.empty()) << path;
+        // The blocking form keeps both rules.
+        EXPECT_EQ(request->sendSynchRequest(), std::nullopt) << path;
+    }
+    EXPECT_EQ(otherHits.load(), 0);
 }
 
 TEST_F(MTRequestTest, WaitsForTheReplyOnTheCallingThreadWithoutRunningTheLoop)

@@ -55,6 +55,19 @@ TEST(ImageExtend, CutsOutPixelsClippedToThePictureAtScaleOne)
     EXPECT_EQ(ImageExtend::getSubImage(nullptr, { 0, 0, 3, 3 }), nullptr);
 }
 
+TEST(ImageExtend, RefusesARectangleThatIsNotANumberInEveryValue)
+{
+    auto picture = coordinates(10, 8);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const ui::Rect rects[] = {
+        { nan, 0, 3, 3 }, { 0, nan, 3, 3 }, { 0, 0, nan, 3 }, { 0, 0, 3, nan },
+        { nan, nan, nan, nan }, { -inf, 0, inf, 3 }, { 0, 0, inf, inf },
+    };
+    for (const auto& rect : rects)
+        EXPECT_EQ(ImageExtend::getSubImage(picture, rect), nullptr) << rect.origin.x << " " << rect.origin.y << " " << rect.size.width << " " << rect.size.height;
+}
+
 TEST(ImageExtend, ScalesToFillASizeFromTheTopLeft)
 {
     struct Case {

@@ -31,7 +31,7 @@ TEST_F(ReadHandlerTest, TwoFirstCallsOnDifferentThreadsGetTheSameObject)
     EXPECT_EQ(seen[0], &ReadHandler::getInstance());
 }
 
-TEST_F(ReadHandlerTest, AddsEachIdOnceInTheOrderReadAndStoresItAtOnce)
+TEST_F(ReadHandlerTest, AddsEachIdOnceInTheOrderReadAndStoresItWithinTheTurn)
 {
     auto& reads = ReadHandler::getInstance();
     EXPECT_EQ(reads.readNews(), std::nullopt);
@@ -42,6 +42,7 @@ TEST_F(ReadHandlerTest, AddsEachIdOnceInTheOrderReadAndStoresItAtOnce)
     reads.addReadNews(0);
     EXPECT_EQ(reads.readNews(), (Ids { 42, -7, 0 }));
 
+    process.runUntilIdle(); // the turn ends
     process.relaunch(testsupport::TestProcess::kDefaultWallTime); // the next launch reads them
     EXPECT_EQ(ReadHandler::getInstance().readNews(), (Ids { 42, -7, 0 }));
 }

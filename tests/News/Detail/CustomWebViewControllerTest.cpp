@@ -115,7 +115,8 @@ TEST_F(CustomWebViewControllerTest, TheLoginLinkOpensTheLoginScreenAndALoginRelo
     open(ApiConfig::server() + "/web/page.html?a=1");
     answerPage("页");
     const size_t sent = transport.requests().size();
-    page->webView->openLink("nuvaloqt://login");
+    // The scheme in another case is the same link.
+    page->webView->openLink("NUVALOQT://login");
     process.runUntilIdle();
     auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
     ASSERT_TRUE(login);

@@ -307,6 +307,20 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheGroupGallerysLikeCommentAndComme
     EXPECT_EQ(transport.last().field("pre_comment"), "c3");
 }
 
+// An article that asks for a login to comment opens the gallery's own panel for a logged-in
+// reader, not the article's beneath the gallery.
+TEST_F(NewsDetailViewControllerPicturesTest, ALoggedInCommentFromTheGroupGalleryOpensTheGallerysPanel)
+{
+    signIn();
+    open({ { "cmtlogin", 1 }, { "picsgroup", { { { "url", "http://g/0.jpg" }, { "alt", "一" } } } } });
+    auto gallery = screen->gallery()->groupGallery();
+    ASSERT_TRUE(gallery);
+    screen->gallery()->doCommentAction();
+    ASSERT_TRUE(gallery->popview());
+    EXPECT_EQ(gallery->popview()->window(), window);
+    EXPECT_FALSE(screen->panelHost() && screen->panelHost()->isOpen());
+}
+
 // The comment page's count after a post reaches the gallery standing for the article.
 TEST_F(NewsDetailViewControllerPicturesTest, TheCommentCountReachesTheGroupGallery)
 {

@@ -32,13 +32,14 @@ TEST(WebPageRules, TheAddressGetsTheReadersParametersOnlyForContentPagesOfOwnHos
         { "http://127.0.0.1:8080/a?", 0, false, "http://127.0.0.1:8080/a?userid=42&auth=a%2Bb%2Fc%3D&imei=DEV&city=532" },
         { "http://127.0.0.1:8080/a#top", 0, false, "http://127.0.0.1:8080/a?userid=42&auth=a%2Bb%2Fc%3D&imei=DEV&city=532#top" },
         // Any type but 2 and 3 loads like 0.
-        { "http://127.0.0.1/a?x=1", 5, false, "http://127.0.0.1/a?x=1&userid=42&auth=a%2Bb%2Fc%3D&imei=DEV&city=532" },
+        { "http://127.0.0.1:8080/a?x=1", 5, false, "http://127.0.0.1:8080/a?x=1&userid=42&auth=a%2Bb%2Fc%3D&imei=DEV&city=532" },
         { "http://127.0.0.1:8080/a?x=1", 2, false, "http://127.0.0.1:8080/a?x=1" },
         { "http://127.0.0.1:8080/a?x=1", 3, false, "http://127.0.0.1:8080/a?x=1" },
         { "http://127.0.0.1:8080/a?x=1", 0, true, "http://127.0.0.1:8080/a?x=1" },
         // A third party's page never learns who reads.
         { "http://example.com/a?x=1", 0, false, "http://example.com/a?x=1" },
         { "http://127.0.0.2:8080/a?x=1", 0, false, "http://127.0.0.2:8080/a?x=1" },
+        { "http://127.0.0.1/a?x=1", 0, false, "http://127.0.0.1/a?x=1" },
         { "http://127.0.0.1.example.com/a", 0, false, "http://127.0.0.1.example.com/a" },
         { "http://evil@example.com/a", 0, false, "http://evil@example.com/a" },
     };
@@ -48,7 +49,7 @@ TEST(WebPageRules, TheAddressGetsTheReadersParametersOnlyForContentPagesOfOwnHos
     }
 }
 
-TEST(WebPageRules, OwnHostsAreTheServersHostAndTheHostsUnderItsRegisteredDomain)
+TEST(WebPageRules, OwnHostsAreTheServersSchemeHostAndPortOnly)
 {
     struct Case {
         const char* server;
@@ -57,18 +58,27 @@ TEST(WebPageRules, OwnHostsAreTheServersHostAndTheHostsUnderItsRegisteredDomain)
     };
     const Case cases[] = {
         { "http://api.paper.com", "http://api.paper.com/a", true },
-        { "http://api.paper.com", "https://WWW.Paper.com:8443/a", true },
-        { "http://api.paper.com", "http://paper.com/a", true },
-        { "http://api.paper.com", "http://evilpaper.com/a", false },
-        { "http://api.paper.com", "http://paper.com.evil.net/a", false },
-        { "http://api.paper.com", "http://user@paper.com.evil.net/a", false },
-        { "http://news.paper.com.cn", "http://m.paper.com.cn/a", true },
-        { "http://news.paper.com.cn", "http://other.com.cn/a", false },
-        { "http://10.0.0.5:8080", "http://10.0.0.5/a", true },
-        { "http://10.0.0.5:8080", "http://10.0.0.6/a", false },
-        { "http://localhost:8080", "http://localhost/a", true },
+        { "http://api.paper.com", "HTTP://API.Paper.COM./a?x=1#y", true },
+        { "http://api.paper.com", "http://api.paper.com:80/a", true },
+        { "https://api.paper.com", "https://api.paper.com:443/a", true },
+        { "http://10.0.0.5:8080", "http://10.0.0.5:8080/a", true },
+        // Neighbours under the same domain, tenants of a shared hosting domain, another port or
+        // scheme of the same host.
+        { "http://api.paper.com", "http://www.paper.com/a", false },
+        { "http://api.paper.com", "http://paper.com/a", false },
+        { "http://tenant1.sharedhost.com", "http://tenant2.sharedhost.com/a", false },
+        { "http://api.paper.com", "http://api.paper.com:8080/a", false },
+        { "https://api.paper.com", "http://api.paper.com/a", false },
+        { "http://10.0.0.5:8080", "http://10.0.0.5/a", false },
+        { "http://localhost:8080", "http://localhost/a", false },
+        // Addresses that only look like the server's.
+        { "http://api.paper.com", "http://api.paper.com.evil.net/a", false },
+        { "http://api.paper.com", "http://api.paper.com@evil.net/a", false },
+        { "http://api.paper.com", "http://evil.net/api.paper.com", false },
         { "http://api.paper.com", "nuvaloqt://login", false },
-        { "http://api.paper.com", "ftp://paper.com/a", false },
+        { "http://api.paper.com", "ftp://api.paper.com/a", false },
+        { "http://api.paper.com", "//api.paper.com/a", false },
+        { "", "http://api.paper.com/a", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(isOwnHost(c.url, c.server), c.own) << c.server << " " << c.url;

@@ -388,10 +388,11 @@ TEST_F(HomeScreenTest, TheVersionAlertIsOfferedOnceWhenANewerVersionIsOut)
     EXPECT_EQ(alert->title(), HomeViewController::versionAlertTitle());
     EXPECT_EQ(alert->message(), "");
     EXPECT_TRUE(home->showAlert);
-    const auto& alerts = ui::Application::shared().visibleAlerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->cancelButtonIndex(), 0);
-    alerts[0]->clickButtonAtIndex(1);
+    // The application is the process's: read its list anew after a relaunch.
+    auto alerts = [] { return ui::Application::shared().visibleAlerts(); };
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0]->cancelButtonIndex(), 0);
+    alerts()[0]->clickButtonAtIndex(1);
     EXPECT_EQ(opener->opened, std::vector<std::string> { HomeViewController::kStorePage });
     process.runUntilIdle();
     comeBack();
@@ -403,17 +404,17 @@ TEST_F(HomeScreenTest, TheVersionAlertIsOfferedOnceWhenANewerVersionIsOut)
     relaunch();
     opener = testsupport::RecordingUrlOpener::install();
     open();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->tag(), HomeViewController::kVersionAlertTag);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0]->tag(), HomeViewController::kVersionAlertTag);
     EXPECT_EQ(home->presentedViewController(), nullptr);
-    alerts[0]->clickButtonAtIndex(1);
+    alerts()[0]->clickButtonAtIndex(1);
     EXPECT_EQ(opener->opened, std::vector<std::string> { HomeViewController::kStorePage });
 
     // The app's own version, or an older one, offers nothing.
     for (const std::string& latest : { base::Bundle::shortVersion(), std::string("0.1") }) {
         base::UserDefaults::standard().set(HttpUpdate::kLatestVersionKey, latest);
         open();
-        EXPECT_TRUE(alerts.empty()) << latest;
+        EXPECT_TRUE(alerts().empty()) << latest;
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -258,20 +263,93 @@ TEST(UserDefaults, ReportsFailureWhenTheFolderCannotBeMade)
     EXPECT_EQ(defaults.integer("a"), 1);
 }
 
-TEST(UserDefaults, MissingOrBrokenFilesGiveAnEmptyStore)
+// A damaged file is kept aside under its time with a line on stderr, and the store starts empty;
+// writing the store then does not destroy what the damaged file held.
+TEST(UserDefaults, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     testsupport::TestProcess process;
     auto file = defaultsFile(process);
     EXPECT_TRUE(UserDefaults(file).object("anything").isNull());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a missing file is no damage";
+
     const std::string_view brokenFiles[] = { "", "not json", "{\"a\": 1", "[1, 2]", "\"text\"", { "\x00\xff", 2 } };
+    std::string aside = file.filename().string() + ".corrupt-20151213-094640";
     for (auto broken : brokenFiles) {
         writeFile(file, broken);
+        testing::internal::CaptureStderr();
         UserDefaults defaults(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("moved the unreadable defaults.json aside to " + aside), std::string::npos) << said;
+        EXPECT_EQ(readFile(file.parent_path() / aside), broken);
         EXPECT_TRUE(defaults.object("a").isNull()) << broken;
         defaults.set("a", 1);
         EXPECT_TRUE(defaults.synchronize());
         EXPECT_EQ(UserDefaults(file).integer("a"), 1);
+        EXPECT_EQ(readFile(file.parent_path() / aside), broken) << "the next write keeps it";
+        // The same second again: the next one aside takes a number.
+        aside = file.filename().string() + ".corrupt-20151213-094640-" + std::to_string(filesIn(file.parent_path()).size());
     }
+}
+
+// Every change reaches the file in one write after the loop turn that made it, however many
+// changes the turn made; a change that changes nothing writes nothing.
+TEST(UserDefaults, TheProcessStoreWritesOnceAfterEachTurnThatChangedIt)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    auto& defaults = UserDefaults::standard();
+    defaults.set("kept", "old");
+    defaults.set("gone", 1);
+    process.runUntilIdle();
+    ASSERT_EQ(UserDefaults(file).string("kept"), "old");
+
+    const struct {
+        const char* what;
+        std::function<void(UserDefaults&)> change;
+        uint64_t writes;
+        const char* fileHolds; // the value of "kept" read from disk afterwards
+    } cases[] = {
+        { "many changes", [](UserDefaults& d) { for (int i = 0; i < 100; ++i) d.set("kept", std::to_string(i)); }, 1, "99" },
+        { "an equal value", [](UserDefaults& d) { d.set("kept", "99"); }, 0, "99" },
+        { "removing a missing key", [](UserDefaults& d) { d.remove("never set"); }, 0, "99" },
+        { "a label's text", [](UserDefaults& d) { d.setWithNextWrite("kept", "label"); }, 0, "99" },
+        { "the next change takes it along", [](UserDefaults& d) { d.remove("gone"); }, 1, "label" },
+    };
+    for (const auto& c : cases) {
+        const auto before = defaults.writeCount();
+        process.loop().post([&] { c.change(defaults); });
+        process.runUntilIdle();
+        EXPECT_EQ(defaults.writeCount() - before, c.writes) << c.what;
+        EXPECT_EQ(UserDefaults(file).string("kept"), c.fileHolds) << c.what;
+    }
+    EXPECT_TRUE(UserDefaults(file).object("gone").isNull());
+}
+
+// A favourite and a login, acknowledged in one turn, survive a kill a second later: the process
+// dies without ending its context, and the next one reads them from disk.
+TEST(UserDefaults, AChangeSurvivesAKillAfterTheTurnThatMadeIt)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(30); // a child that hangs ends by the alarm
+        process.loop().post([] {
+            auto& defaults = UserDefaults::standard();
+            defaults.set("MY_COLLECT", Value::Array { "42" });
+            defaults.set("LOGIN_MEASSGE", "reader");
+        });
+        process.advance(1.0);
+        std::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    UserDefaults next(file);
+    EXPECT_EQ(next.array("MY_COLLECT"), Value::Array { "42" });
+    EXPECT_EQ(next.string("LOGIN_MEASSGE"), "reader");
 }
 
 // The store of a process is its home's file: a relaunch reads that file afresh (registered

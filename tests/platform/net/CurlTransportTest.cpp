@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -260,6 +261,93 @@ TEST_F(CurlTransport, FollowsRedirectsKeepingOnlyTheFinalAnswersHeadersAndEndsAL
     EXPECT_EQ(loop.error, net::UrlError::TooManyRedirects);
     EXPECT_EQ(loop.error, -1007);
     EXPECT_EQ(loop.status, 0);
+}
+
+TEST_F(CurlTransport, FollowsASameOriginRequestOnlyToItsOwnSchemeHostAndPort)
+{
+    // Another port of the same host is another origin; what reaches it is counted.
+    testsupport::LoopbackServer other;
+    std::atomic<int> otherHits { 0 };
+    other.server().Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherHits;
+        res.set_content("other", "text/plain");
+    });
+    other.start();
+    const std::string port = std::to_string(m_server.port());
+    server().Post("/new", [](const httplib::Request& req, httplib::Response& res) { res.set_content("arrived " + req.body, "text/plain"); });
+    server().Post("/to", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("where"), 307);
+    });
+    m_server.start();
+
+    struct Case {
+        std::string where;
+        net::Redirects policy;
+        int error;
+        std::string body;
+    };
+    const Case cases[] = {
+        { "/new", net::Redirects::SameOrigin, 0, "arrived userid=7&auth=secret" },
+        { "http://127.0.0.1:" + port + "/new", net::Redirects::SameOrigin, 0, "arrived userid=7&auth=secret" },
+        { other.url("/steal"), net::Redirects::SameOrigin, net::UrlError::BadServerResponse, "" },
+        { "http://localhost:" + port + "/new", net::Redirects::SameOrigin, net::UrlError::BadServerResponse, "" },
+        { "https://127.0.0.1:" + port + "/new", net::Redirects::SameOrigin, net::UrlError::BadServerResponse, "" },
+        { "http://127.0.0.1:" + port + "@127.0.0.1:" + std::to_string(other.port()) + "/steal", net::Redirects::SameOrigin, net::UrlError::BadServerResponse, "" },
+        // Pages of the web view may go anywhere.
+        { other.url("/steal"), net::Redirects::Any, 0, "other" },
+    };
+    for (const Case& c : cases) {
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = m_server.url("/to?where=" + httplib::detail::encode_query_param(c.where));
+        request.body = "userid=7&auth=secret";
+        request.redirects = c.policy;
+        auto result = exchange(std::move(request));
+        EXPECT_EQ(result.error, c.error) << c.where;
+        EXPECT_EQ(result.body, c.body) << c.where;
+        EXPECT_EQ(otherHits.load(), c.policy == net::Redirects::Any ? 1 : 0) << c.where;
+    }
+}
+
+TEST_F(CurlTransport, EndsABodyOverTheRequestsLimitAnnouncedOrNot)
+{
+    const std::string body(3000, 'x');
+    server().Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    // Chunked: no length is announced, the limit is met while the body arrives.
+    server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, std::min<size_t>(500, body.size() - offset));
+            else
+                sink.done();
+            return true;
+        });
+    });
+    m_server.start();
+
+    struct Case {
+        const char* path;
+        size_t limit;
+        int error;
+    };
+    const Case cases[] = {
+        { "/sized", 0, 0 },
+        { "/sized", 3000, 0 },
+        { "/sized", 2999, net::UrlError::DataLengthExceedsMaximum },
+        { "/chunked", 3000, 0 },
+        { "/chunked", 1200, net::UrlError::DataLengthExceedsMaximum },
+    };
+    for (const Case& c : cases) {
+        net::HttpRequest request;
+        request.url = m_server.url(c.path);
+        request.maxBodyBytes = c.limit;
+        auto result = exchange(request);
+        EXPECT_EQ(result.error, c.error) << c.path << " " << c.limit;
+        EXPECT_EQ(result.body, c.error == 0 ? body : std::string()) << c.path << " " << c.limit;
+        // The blocking form keeps the same limit.
+        EXPECT_EQ(m_transport->sendAndWait(request).error, c.error) << c.path << " " << c.limit;
+    }
+    EXPECT_EQ(net::UrlError::DataLengthExceedsMaximum, -1103);
 }
 
 TEST_F(CurlTransport, ReportsATimeOutWhenTheServerNeverAnswers)

@@ -13,6 +13,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/GeometryPrinting.h"
 #include "support/TestProcess.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,42 @@ struct FieldDelegate : TextFieldDelegate {
     }
 };
 
+}
+
+TEST_F(ControlFixture, AButtonTakenOutOfTheWindowBetweenDownAndUpDoesNotFire)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Button&, Window&)> between;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        { "left in place", [](Button&, Window&) { }, { "down", "up inside" } },
+        { "removed", [](Button& button, Window&) { button.removeFromSuperview(); }, { "down", "cancel" } },
+        { "its superview removed", [](Button& button, Window&) { button.superview()->removeFromSuperview(); }, { "down", "cancel" } },
+        { "moved to another window", [](Button& button, Window&) {
+             static auto other = std::make_shared<Window>();
+             other->addSubview(button.shared_from_this());
+         }, { "down", "cancel" } },
+    };
+    for (const auto& c : cases) {
+        auto holder = std::make_shared<View>(Rect(0, 0, 320, 480));
+        window->addSubview(holder);
+        auto button = std::make_shared<Button>(Rect(10, 10, 100, 40));
+        holder->addSubview(button);
+        std::vector<std::string> events;
+        record(*button, events);
+
+        TouchDispatcher touches(window);
+        touches.touchesBegan({ { 1, { 20, 20 } } });
+        c.between(*button, *window);
+        touches.touchesEnded({ { 1, { 20, 20 } } });
+
+        EXPECT_EQ(events, c.events) << c.name;
+        EXPECT_FALSE(button->isHighlighted()) << c.name;
+        holder->removeFromSuperview();
+        button->removeFromSuperview();
+    }
 }
 
 TEST_F(ControlFixture, TouchesBecomeEventsAndDisabledControlsIgnoreThem)

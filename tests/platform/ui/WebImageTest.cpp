@@ -160,6 +160,46 @@ TEST_F(WebImageTest, ImageViewShowsThePlaceholderThenThePicture)
     EXPECT_EQ(again, result);
 }
 
+// A picture larger than its view is decoded at the view's size in pixels (covering it in its own
+// shape), keeps its size in points for the layouts that read it, and is kept in memory at that
+// size; a view of another size decodes it again from the file on disk, without the network.
+TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewShowsIt)
+{
+    const std::string jpeg = Image::filled(Color::blueColor(), { 3000, 2000 })->jpegData(0.8);
+    const std::string photo = "http://127.0.0.1/pics/large.jpg";
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 80, 60));
+    std::optional<std::shared_ptr<Image>> result;
+    WebImage::setImageWithURL(view, photo, nullptr, record(result));
+    process.runUntilIdle();
+    fake.respond(200, jpeg);
+    process.runUntilIdle();
+    ASSERT_TRUE(result && *result);
+    const Image& shown = **result;
+    EXPECT_EQ(shown.pixelWidth(), 180) << "covers 160 x 120 pixels";
+    EXPECT_EQ(shown.pixelHeight(), 120);
+    EXPECT_NEAR(shown.size().width, 3000, 1);
+    EXPECT_NEAR(shown.size().height, 2000, 20);
+    EXPECT_EQ(ImageCache::shared().memoryCost(), 180u * 120u * 4u);
+    EXPECT_EQ(ImageCache::shared().diskImageExists(photo), true) << "the file as it came";
+
+    auto large = std::make_shared<ImageView>(Rect(0, 0, 300, 200));
+    std::optional<std::shared_ptr<Image>> again;
+    WebImage::setImageWithURL(large, photo, nullptr, record(again));
+    process.runUntilIdle();
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ((*again)->pixelWidth(), 600);
+    EXPECT_EQ((*again)->pixelHeight(), 400);
+    EXPECT_EQ(fake.requests().size(), 1u);
+    // A view that draws the picture at its own size gets it whole.
+    auto centred = std::make_shared<ImageView>(Rect(0, 0, 80, 60));
+    centred->setContentMode(ContentMode::Center);
+    std::optional<std::shared_ptr<Image>> whole;
+    WebImage::setImageWithURL(centred, photo, nullptr, record(whole));
+    process.runUntilIdle();
+    ASSERT_TRUE(whole && *whole);
+    EXPECT_EQ((*whole)->pixelWidth(), 3000);
+}
+
 TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
 {
     auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));

@@ -1,0 +1,187 @@
+#include "platform/gfx/ImageDecoding.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+thread_local uint64_t t_decodes = 0;
+
+constexpr std::string_view JpegMagic { "\xFF\xD8\xFF", 3 };
+constexpr std::string_view PngMagic { "\x89PNG\r\n\x1A\n", 8 };
+
+bool startsWith(std::string_view bytes, std::string_view magic)
+{
+    return bytes.size() >= magic.size() && bytes.substr(0, magic.size()) == magic;
+}
+
+struct JpegHandle {
+    tjhandle handle { tjInitDecompress() };
+    ~JpegHandle()
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+std::optional<PixelSize> jpegSize(tjhandle handle, std::string_view bytes)
+{
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &width, &height,
+            &subsampling, &colorspace)
+        != 0)
+        return std::nullopt;
+    return PixelSize { width, height };
+}
+
+// The smallest size the decoder scales to that still covers `target`; the full size when none does.
+PixelSize jpegScaledSize(PixelSize full, PixelSize target)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    PixelSize best = full;
+    for (int i = 0; factors && i < count; ++i) {
+        const PixelSize scaled { TJSCALED(full.width, factors[i]), TJSCALED(full.height, factors[i]) };
+        if (factors[i].num > factors[i].denom || scaled.width < target.width || scaled.height < target.height)
+            continue;
+        if (int64_t(scaled.width) * scaled.height < int64_t(best.width) * best.height)
+            best = scaled;
+    }
+    return best;
+}
+
+bool withinLimits(PixelSize size)
+{
+    return size.width > 0 && size.height > 0 && size.width <= Image::MaxPixelSide && size.height <= Image::MaxPixelSide
+        && int64_t(size.width) * size.height <= Image::MaxPixelCount;
+}
+
+std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, double scale)
+{
+    JpegHandle jpeg;
+    if (!jpeg.handle)
+        return nullptr;
+    auto full = jpegSize(jpeg.handle, bytes);
+    if (!full || !withinLimits(*full))
+        return nullptr;
+    const PixelSize decoded = jpegScaledSize(*full, target);
+    std::vector<uint8_t> pixels(size_t(decoded.width) * size_t(decoded.height) * 4);
+    // Any complaint of the decoder, a truncated file included, counts as a broken file.
+    if (tjDecompress2(jpeg.handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels.data(),
+            decoded.width, decoded.width * 4, decoded.height, TJPF_RGBA, 0)
+        != 0)
+        return nullptr;
+    countImageDecode();
+    return std::make_shared<Image>(decoded.width, decoded.height, std::move(pixels), scale);
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}
+
+uint64_t imageDecodesOnThisThread()
+{
+    return t_decodes;
+}
+
+void countImageDecode()
+{
+    ++t_decodes;
+}
+
+std::optional<PixelSize> imagePixelSize(std::string_view bytes)
+{
+    if (startsWith(bytes, JpegMagic)) {
+        JpegHandle jpeg;
+        return jpeg.handle ? jpegSize(jpeg.handle, bytes) : std::nullopt;
+    }
+    if (startsWith(bytes, PngMagic) && bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
+        auto word = [&](size_t at) {
+            return int64_t(uint8_t(bytes[at])) << 24 | int64_t(uint8_t(bytes[at + 1])) << 16 | int64_t(uint8_t(bytes[at + 2])) << 8
+                | int64_t(uint8_t(bytes[at + 3]));
+        };
+        const int64_t width = word(16);
+        const int64_t height = word(20);
+        if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX)
+            return PixelSize { int(width), int(height) };
+    }
+    return std::nullopt;
+}
+
+PixelSize pixelSizeInBox(PixelSize picture, PixelSize box, PixelFit fit)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return { 1, 1 };
+    const double across = double(std::max(1, box.width)) / picture.width;
+    const double down = double(std::max(1, box.height)) / picture.height;
+    double x = across;
+    double y = down;
+    if (fit == PixelFit::Fit)
+        x = y = std::min(across, down);
+    else if (fit == PixelFit::Cover)
+        x = y = std::max(across, down);
+    auto side = [](int pixels, double factor) { return std::clamp(int(std::lround(pixels * std::min(1.0, factor))), 1, pixels); };
+    return { side(picture.width, x), side(picture.height, y) };
+}
+
+std::shared_ptr<Image> decodeImageForBox(std::string_view bytes, PixelSize box, PixelFit fit, double scale)
+{
+    auto full = imagePixelSize(bytes);
+    if (!full)
+        return nullptr;
+    const PixelSize target = pixelSizeInBox(*full, box, fit);
+    std::shared_ptr<Image> decoded;
+    if (startsWith(bytes, JpegMagic))
+        decoded = decodeJpegAt(bytes, target, scale);
+    else
+        decoded = Image::decode(bytes, scale);
+    if (!decoded || (decoded->pixelWidth() == target.width && decoded->pixelHeight() == target.height))
+        return decoded;
+    return decoded->resized({ target.width / decoded->scale(), target.height / decoded->scale() }, decoded->scale());
+}
+
+std::shared_ptr<Image> decodeImageForView(std::string_view bytes, PixelSize box, PixelFit fit)
+{
+    auto full = imagePixelSize(bytes);
+    if (!full)
+        return nullptr;
+    const PixelSize target = pixelSizeInBox(*full, box, fit);
+    return decodeImageForBox(bytes, box, fit, double(target.width) / full->width);
+}
+
+std::shared_ptr<Image> imageFromFileForBox(const std::filesystem::path& path, PixelSize box, PixelFit fit, double scale)
+{
+    return decodeImageForBox(readFile(path), box, fit, scale);
+}
+
+std::shared_ptr<Image> squareThumbnailFromFile(const std::filesystem::path& path, int side, double scale)
+{
+    auto covering = imageFromFileForBox(path, { side, side }, PixelFit::Cover, scale);
+    if (!covering)
+        return nullptr;
+    const int cut = std::min(covering->pixelWidth(), covering->pixelHeight());
+    auto square = covering->cropped(
+        { double((covering->pixelWidth() - cut) / 2), double((covering->pixelHeight() - cut) / 2), double(cut), double(cut) });
+    if (!square || cut == side)
+        return square;
+    return square->resized({ side / scale, side / scale }, scale);
+}
+
+}

@@ -1,0 +1,75 @@
+#include "platform/gfx/ImageDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ui;
+
+namespace {
+
+const std::string& largeJpeg()
+{
+    static const std::string bytes = Image::filled(Color::fromRGB255(30, 120, 200), { 3000, 2000 })->jpegData(0.8);
+    return bytes;
+}
+
+}
+
+TEST(ImageDecoding, ReadsThePixelSizeFromTheHeaderAlone)
+{
+    EXPECT_EQ(imagePixelSize(largeJpeg()), (PixelSize { 3000, 2000 }));
+    EXPECT_EQ(imagePixelSize(Image::filled(Color::redColor(), { 7, 3 })->pngData()), (PixelSize { 7, 3 }));
+    EXPECT_EQ(imagePixelSize("not a picture"), std::nullopt);
+    EXPECT_EQ(imagePixelSize(std::string("\x89PNG\r\n\x1A\n", 8)), std::nullopt) << "a PNG cut before its header";
+}
+
+TEST(ImageDecoding, DecodesAtMostAtTheShownSizeWithOneDecodingEach)
+{
+    const std::string png = Image::filled(Color::redColor(), { 300, 200 })->pngData();
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        PixelSize box;
+        PixelFit fit;
+        PixelSize expected;
+    } cases[] = {
+        { "JPEG stretched", largeJpeg(), { 160, 120 }, PixelFit::Stretch, { 160, 120 } },
+        { "JPEG fitted", largeJpeg(), { 160, 120 }, PixelFit::Fit, { 160, 107 } },
+        { "JPEG covering", largeJpeg(), { 160, 120 }, PixelFit::Cover, { 180, 120 } },
+        { "JPEG within the box", largeJpeg(), { 4000, 4000 }, PixelFit::Cover, { 3000, 2000 } },
+        { "PNG scaled once", png, { 30, 30 }, PixelFit::Fit, { 30, 20 } },
+        { "PNG within the box", png, { 600, 600 }, PixelFit::Stretch, { 300, 200 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = imageDecodesOnThisThread();
+        auto image = decodeImageForBox(c.bytes, c.box, c.fit, 2.0);
+        ASSERT_TRUE(image);
+        EXPECT_EQ((PixelSize { image->pixelWidth(), image->pixelHeight() }), c.expected);
+        EXPECT_EQ(image->scale(), 2.0);
+        EXPECT_EQ(imageDecodesOnThisThread(), before + 1);
+        const auto middle = image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+        EXPECT_EQ(middle.a, 255);
+    }
+    EXPECT_FALSE(decodeImageForBox(largeJpeg().substr(0, 2000), { 160, 120 }, PixelFit::Fit)) << "a truncated file";
+}
+
+TEST(ImageDecoding, APictureForAViewKeepsItsSizeInPointsAndAThumbnailIsTheMiddleSquare)
+{
+    auto shown = decodeImageForView(largeJpeg(), { 160, 120 }, PixelFit::Cover);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 180);
+    EXPECT_NEAR(shown->size().width, 3000, 1e-6);
+    EXPECT_NEAR(shown->size().height, 2000, 20);
+
+    const auto path = std::filesystem::temp_directory_path() / "ferroval-thumbnail-test.jpg";
+    std::ofstream(path, std::ios::binary) << largeJpeg();
+    auto square = squareThumbnailFromFile(path, 150, 2.0);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->pixelWidth(), 150);
+    EXPECT_EQ(square->pixelHeight(), 150);
+    EXPECT_EQ(square->size(), (Size { 75, 75 }));
+}
