@@ -19,9 +19,15 @@
 #include "platform/ui/Window.h"
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace figures {
 
@@ -109,6 +115,34 @@ double peakMemoryMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+ProcessStart processStart()
+{
+    ProcessStart start;
+    // Field 22 of /proc/self/stat: the start in clock ticks after boot; the command name in
+    // field 2 may hold blanks, so fields are counted after its closing parenthesis.
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    timespec boot {};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        for (int index = 3; index <= 22 && fields >> field; ++index) {
+            if (index == 22) {
+                const double started = std::strtod(field.c_str(), nullptr) / double(ticks);
+                start.secondsSinceStart = std::max(0.0, double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - started);
+            }
+        }
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            start.residentMegabytes = std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kB
+    }
+    return start;
+}
+
 std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article)
 {
     // The first article ever opened lays the pinch guide over the window; a measurement leaves
@@ -128,10 +162,14 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
     else
         view->layoutIfNeeded();
     const double seconds = secondsSince(start);
-    // The drag-back stack's push took its picture of the screen beneath within the time above.
-    std::optional<double> pictureSeconds;
-    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation))
-        pictureSeconds = dragBack->lastPictureSeconds();
+    // A drag-back started and given up at once: what it costs is the picture of the screen beneath.
+    std::optional<double> dragStartSeconds;
+    if (auto* dragBack = dynamic_cast<MLNavigationController*>(&navigation)) {
+        const auto dragStart = Clock::now();
+        dragBack->prepareToAnimated();
+        dragStartSeconds = secondsSince(dragStart);
+        dragBack->removeBkView();
+    }
     // No turn of the main loop has run: what shows is the stored copy, not the server's reply.
     const bool shown = screen->ndUnit() && screen->tableview && screen->tableview->numberOfSections() > 0;
 
@@ -145,29 +183,36 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
     if (!shown)
         return std::nullopt;
     Opening opening { seconds * 1000, std::nullopt };
-    if (pictureSeconds)
-        opening.pictureMilliseconds = *pictureSeconds * 1000;
+    if (dragStartSeconds)
+        opening.dragStartMilliseconds = *dragStartSeconds * 1000;
     return opening;
 }
 
-Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs)
+OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const StoredArticle& article, int runs)
 {
     std::vector<double> times;
-    std::vector<double> pictures;
+    std::vector<double> dragStarts;
     for (int run = 0; run < runs; ++run) {
         auto opening = openStoredArticle(navigation, article);
         if (!opening)
-            return { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" };
+            return { { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" }, std::nullopt };
         times.push_back(opening->milliseconds);
-        if (opening->pictureMilliseconds)
-            pictures.push_back(*opening->pictureMilliseconds);
+        if (opening->dragStartMilliseconds)
+            dragStarts.push_back(*opening->dragStartMilliseconds);
     }
-    std::string detail = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
-    // Each run's picture lies within its total, so the median of the pictures lies within the
-    // median of the totals.
-    if (pictures.size() == times.size())
-        detail += base::Text::format("; of it the drag-back picture of the screen beneath %.3f ms", median(pictures));
-    return { median(times), detail };
+    // The floor: the stored copy read from the database and parsed, without a screen.
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        (void)storedAsArticlePage(article);
+        floors.push_back(secondsSince(start) * 1000);
+    }
+    const std::string what = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
+    OpeningFigures figures { { median(times), what + base::Text::format("; floor, reading and parsing the stored copy: %.3f ms", median(floors)) },
+        std::nullopt };
+    if (dragStarts.size() == times.size())
+        figures.dragStart = Figure { median(dragStarts), what + ", drawing the screen beneath" };
+    return figures;
 }
 
 std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride)
@@ -216,21 +261,23 @@ std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app
 
 std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app)
 {
-    Figure article { std::nullopt, "no article is stored" };
+    OpeningFigures article { { std::nullopt, "no article is stored" }, std::nullopt };
     auto navigation = app ? app->homeNavigationController() : nullptr;
     if (!navigation) {
-        article.detail = "the app shows no home screen";
+        article.opening.detail = "the app shows no home screen";
     } else {
         auto stored = storedArticles(app.get());
         if (!stored.empty())
-            article = storedArticleFigure(*navigation, stored.front());
+            article = storedArticleFigures(*navigation, stored.front());
     }
+    const Figure dragStart = article.dragStart.value_or(Figure { std::nullopt, "no article opened over the drag-back stack" });
 
     Figure scroll { std::nullopt, "the home shows no list" };
     if (auto list = homeSelectedList(app.get()))
         scroll = scrollStepFigure(*list, base::RunLoop::main());
 
-    return { article.line("opening the stored article and laying it out"), scroll.line("one scroll step of the home list") };
+    return { article.opening.line("opening the stored article and laying it out"), dragStart.line("starting a drag-back from it"),
+        scroll.line("one scroll step of the home list") };
 }
 
 }

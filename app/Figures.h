@@ -45,11 +45,22 @@ struct StoredArticle {
 // The largest resident size of the process so far, in MB (getrusage).
 double peakMemoryMegabytes();
 
+// The floors of the start-up figures, read at main's entry: the seconds from the process's start
+// to now (the dynamic loader and the libraries' own start; the kernel counts a process's start in
+// hundredths of a second) and the resident size then, in MB (the libraries mapped, nothing of the
+// app's yet). Negative when /proc cannot tell.
+struct ProcessStart {
+    double secondsSinceStart = -1;
+    double residentMegabytes = -1;
+};
+ProcessStart processStart();
+
 // One opening: the milliseconds from the screen's making to its layout done and, on the app's
-// drag-back stack, the part of them its push spent on the picture of the screen beneath.
+// drag-back stack, those of a drag-back then started from it, which draws the picture of the
+// screen beneath (timed apart: a push draws no picture).
 struct Opening {
     double milliseconds = 0;
-    std::optional<double> pictureMilliseconds;
+    std::optional<double> dragStartMilliseconds;
 };
 
 // Pushes a new article screen for `article` on `navigation` without animation and lays out its
@@ -57,10 +68,13 @@ struct Opening {
 // without waiting for the server. Then pops it again. None when the stored copy did not show.
 std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
-// The median of `runs` openings (the first may find caches cold). On the app's drag-back stack the
-// detail also gives the median of the same runs' pictures of the screen beneath, a part of the
-// total that can never exceed it.
-Figure storedArticleFigure(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
+// The median of `runs` openings (the first may find caches cold), and on the app's drag-back
+// stack the median of the same runs' drag-back starts (none elsewhere).
+struct OpeningFigures {
+    Figure opening;
+    std::optional<Figure> dragStart;
+};
+OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
 
 // One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run
 // through the main loop as a finger's move would be, then back to the top. The seconds of each
@@ -74,8 +88,9 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop);
 // The list of the home's selected channel page, or null before the home shows one.
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app);
 
-// The program's lines at the end of a walk: "opening the stored article and laying it out: ..."
-// and "one scroll step of the home list: ...", each measured on `app` or skipped with its reason.
+// The program's lines at the end of a walk: "opening the stored article and laying it out: ...",
+// "starting a drag-back from it: ..." and "one scroll step of the home list: ...", each measured
+// on `app` or skipped with its reason.
 std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app);
 
 }

@@ -136,6 +136,7 @@ std::string prepareScreens(const std::filesystem::path& folder)
 int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();
+    const figures::ProcessStart processStart = figures::processStart();
 
     std::string home;
     std::string server;
@@ -240,11 +241,18 @@ int main(int argc, char** argv)
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
             notes.empty() ? "" : (" (" + notes + ")").c_str());
     }
+    // Before main: the loader and the libraries, which the figure above leaves out.
+    if (processStart.secondsSinceStart >= 0)
+        std::printf("process start to main: %.3f s (floor of a start: the libraries loaded; the kernel's clock counts hundredths)\n",
+            processStart.secondsSinceStart);
     // The walk's own peak, before the figures below open an article again.
     const double peakMemory = figures::peakMemoryMegabytes();
     for (const auto& line : figures::report(walk.app()))
         std::printf("%s\n", line.c_str());
-    std::printf("peak memory: %.1f MB\n", peakMemory);
+    if (processStart.residentMegabytes >= 0)
+        std::printf("peak memory: %.1f MB (floor, resident at main's entry: %.1f MB)\n", peakMemory, processStart.residentMegabytes);
+    else
+        std::printf("peak memory: %.1f MB\n", peakMemory);
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

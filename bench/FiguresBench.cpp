@@ -1,19 +1,17 @@
 // The work of one interaction, timed as the program times it at the end of a walk (app/Figures.cpp),
-// on a home that holds the demo server's first channel page and its first article as the server
-// sends them, with the text laid out by Pango: opening the stored article and laying it out
-// (without waiting for the server), and one scroll step of the channel's list. The list stands in
-// the app's drag-back navigation stack, whose push takes a picture of the screen beneath, and the
-// demo server runs in-process, so that the list's pictures are loaded as in the app. Goal: each at
-// most 1 ms.
+// on the app as it runs: launched by the program's start walk against the demo server (in-process),
+// a second time on a home that ran once, so that the guide is already seen and the window, the
+// drawer, the tab container (whose views are 1,024 pt tall) and the home screen's list are the
+// app's own, with its pictures loaded as in the app and its text laid out by Pango. The demo
+// server's first article is stored as the server sends it. Measured: opening the stored article
+// and laying it out (without waiting for the server; goal at most 1 ms), a drag-back started from
+// it, which draws the picture of the screen beneath, and one scroll step of the home list (its
+// worst step; goal at most 8 ms).
 #include "app/Figures.h"
 
 #include "Model/DB/DataBaseOperations.h"
-#include "Model/Entity/NewsCatogoryEntity.h"
-#include "Model/Request/HttpNewsList.h"
 #include "News/Lists/HomeTableViewController.h"
-#include "News/Lists/NewsListRules.h"
-#include "ScrollSteps.h"
-#include "Shell/MLNavigationController.h"
+#include "app/Walk.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoServer.h"
 #include "platform/base/ProcessContext.h"
@@ -21,11 +19,11 @@
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -36,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kChannel = "1";
 constexpr const char* kArticle = "1001";
 
 // The demo API's reply to a news.php request, as the server at `server` sends it.
@@ -56,58 +53,68 @@ std::string demoReply(const std::string& server, const std::string& operation, d
         .body;
 }
 
-// The demo server, and a process on a temporary home with the first channel's page 1 and its
-// first article stored, with a window whose drag-back navigation stack has that channel's list at
-// its root, drawn from the stored page, then from the server's with its pictures.
-class StoredHome {
+// The demo server, and the app started twice on one temporary home by the start walk: the first
+// start passes the guide and stores the channels and the first list's page; the app measured is
+// the second, which a reader meets on every later start.
+class RunningApp {
 public:
-    StoredHome()
+    RunningApp()
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-figures-bench-" + std::to_string(getpid())))
     {
         if (!m_server.start())
             throw std::runtime_error("the demo server: " + m_server.errorText());
-        const std::string server = m_server.baseUrl();
-        m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = server });
-        ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
-
+        startProcess();
+        {
+            Walk first({});
+            const bool started = first.run("start");
+            (void)first.end();
+            if (!started)
+                throw std::runtime_error("the first start walk failed");
+        }
+        endProcess();
+        startProcess();
+        m_walk = std::make_unique<Walk>(Walk::Options {});
+        if (!m_walk->run("start"))
+            throw std::runtime_error("the second start walk failed");
         (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
-            "news", kArticle, demoReply(server, "detail", { { "id", kArticle } }), std::nullopt);
-        HttpNewsList page;
-        page.topKey = NewsListRules::cacheKey(kChannel, "");
-        page.saveLocalList(nlohmann::json::parse(demoReply(server, "list", { { "cid", kChannel } })));
-
-        window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
-        list = std::make_shared<HomeTableViewController>();
-        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
-        list->topForumunit->cid = kChannel;
-        list->topForumunit->typeName = "要闻";
-        navigation = std::make_shared<MLNavigationController>(list);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        // The server's page 1 and the rows' pictures come in meanwhile.
-        (void)loop().runUntil([] { return false; }, 2.0);
+            "news", kArticle, demoReply(m_server.baseUrl(), "detail", { { "id", kArticle } }), std::nullopt);
+        navigation = m_walk->app()->homeNavigationController();
+        list = figures::homeSelectedList(m_walk->app().get());
+        if (!navigation || !list)
+            throw std::runtime_error("the app shows no home list");
     }
-    ~StoredHome()
+    ~RunningApp()
     {
-        window->setHidden(true);
         navigation.reset();
         list.reset();
-        window.reset();
-        ui::TextMeasurer::setCurrent(nullptr);
-        m_process.reset(); // closes the database and the transport before the folder and the server go
+        if (m_walk)
+            (void)m_walk->end();
+        m_walk.reset();
+        endProcess(); // closes the database and the transport before the folder and the server go
         std::filesystem::remove_all(m_folder);
     }
 
     base::RunLoop& loop() { return m_process->loop(); }
 
-    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<HomeTableViewController> list;
-    std::shared_ptr<MLNavigationController> navigation;
 
 private:
+    void startProcess()
+    {
+        m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = m_server.baseUrl() });
+        ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
+    }
+    void endProcess()
+    {
+        ui::TextMeasurer::setCurrent(nullptr);
+        m_process.reset();
+    }
+
     demo::DemoServer m_server { demo::DemoServer::Options {} };
     std::filesystem::path m_folder;
     std::optional<base::ProcessContext> m_process;
+    std::unique_ptr<Walk> m_walk;
 };
 
 }
@@ -116,49 +123,58 @@ private:
 // then popped again (outside the time).
 static void BM_OpenStoredArticle(benchmark::State& state)
 {
-    StoredHome home;
+    RunningApp app;
     for (auto _ : state) {
-        auto opening = figures::openStoredArticle(*home.navigation, { "news", kArticle });
+        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening) {
             state.SkipWithError("the stored article did not show");
             break;
         }
         state.SetIterationTime(opening->milliseconds / 1000);
-        home.loop().runUntilIdle();
+        app.loop().runUntilIdle();
     }
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The part of each opening above that the drag-back stack's push spends on its picture of the
-// screen beneath (the list), timed within the opening, as the program's detail gives it.
-static void BM_DragBackPicture(benchmark::State& state)
+// A drag-back started from the article opened above: the picture of the screen beneath (the
+// list) drawn then, as the program's figure gives it (a push draws none).
+static void BM_DragBackStart(benchmark::State& state)
 {
-    StoredHome home;
+    RunningApp app;
     for (auto _ : state) {
-        auto opening = figures::openStoredArticle(*home.navigation, { "news", kArticle });
-        if (!opening || !opening->pictureMilliseconds) {
+        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
+        if (!opening || !opening->dragStartMilliseconds) {
             state.SkipWithError("the stored article did not show over the drag-back stack");
             break;
         }
-        state.SetIterationTime(*opening->pictureMilliseconds / 1000);
-        home.loop().runUntilIdle();
+        state.SetIterationTime(*opening->dragStartMilliseconds / 1000);
+        app.loop().runUntilIdle();
     }
 }
-BENCHMARK(BM_DragBackPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The stored page of the channel's list scrolled down in 4-pt steps and back, each step run
-// through the main loop; the "step" counter is the time of one step.
+// The home list scrolled down in 4-pt steps (at most 8,000 pt) and back, each step run through the
+// main loop; the "step" counter is the time of one step, "worst ms" the slowest step of all.
 static void BM_HomeListScrollStep(benchmark::State& state)
 {
-    StoredHome home;
-    auto& table = *home.list->tableView;
-    const double end = table.contentSize().height - table.bounds().height();
-    if (home.list->listArray.empty() || end < 4) {
-        state.SkipWithError("the stored list page did not show");
+    RunningApp app;
+    auto& table = *app.list->tableView;
+    const double end = std::min(8000.0, table.contentSize().height - table.bounds().height());
+    if (app.list->listArray.empty() || end < 4) {
+        state.SkipWithError("the home list did not show");
         return;
     }
-    scrollSteps(state, table, home.loop(), end, 4);
-    state.counters["rows"] = double(home.list->listArray.size());
+    double worst = 0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (double step : figures::scrollPass(table, app.loop(), end, 4)) {
+            worst = std::max(worst, step);
+            ++steps;
+        }
+    }
+    state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["worst ms"] = worst * 1000;
+    state.counters["rows"] = double(app.list->listArray.size());
 }
 BENCHMARK(BM_HomeListScrollStep)->Unit(benchmark::kMillisecond);
 

@@ -15,10 +15,11 @@
 #include <string>
 #include <unistd.h>
 
-// Posting 100,000 tasks to the main loop and running them all.
+// Posting 100,000 tasks to a loop on the program's real clock and running them all. Goal: at
+// most twice the bare deque below.
 static void BM_RunLoopPostAndRun100k(benchmark::State& state)
 {
-    base::RunLoop loop(std::make_shared<base::ManualClock>());
+    base::RunLoop loop(std::make_shared<base::RealClock>());
     for (auto _ : state) {
         int count = 0;
         for (int i = 0; i < 100000; ++i)

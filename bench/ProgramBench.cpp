@@ -1,19 +1,27 @@
 // The program as a reader starts it, each run a process of its own against the demo server (also
-// a child process):
-//   BM_ColdStartToFirstList  process start to the home's first list drawn from the stored copy, as
-//                            the program prints it after `--walk start` on a home that ran once
-//                            (goal: at most 50 ms); "process" is the whole run's time.
+// a child process), each figure beside its floor:
+//   BM_BareProcess           the floor of a start: a process that loads the program's shared
+//                            libraries and ends at once (bench/BareProcess.cpp), fork to exit; its
+//                            peak resident size as "MB".
+//   BM_ColdStartToFirstList  fork to the home's first list drawn from the stored copy on a home that
+//                            ran once: the time to the program's first line of output (the loader
+//                            and main's start) plus the cold start it prints after `--walk start`
+//                            (from main); "floor" is the bare process's median and "x floor" the
+//                            ratio (goal: at most 1.3); "process" is the whole run's time.
 //   BM_StartToHelp           `ferroval --help`, from fork to exit: the cost of starting at all.
 //   BM_PeakMemoryOfMainWalk  the peak memory the program prints after the default walk on a new
-//                            home (goal: at most 60 MB), as the "MB" counter.
+//                            home (goal: at most 45 MB), as the "MB" counter, beside the bare
+//                            process's as "floor MB".
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +42,8 @@ struct Outcome {
     int exitCode = -1;
     std::string out;
     double seconds = 0; // from fork to exit
+    double firstOutputSeconds = -1; // from fork to the first byte on stdout
+    double peakMegabytes = 0; // the child's largest resident size
 };
 
 // Starts `arguments` with stdout into a pipe (or /dev/null) and stderr to /dev/null; the process
@@ -75,15 +85,21 @@ Outcome run(const std::vector<std::string>& arguments, bool captureOutput = true
     const auto start = std::chrono::steady_clock::now();
     int output = -1;
     const pid_t child = spawn(arguments, captureOutput ? &output : nullptr);
+    auto since = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     if (captureOutput) {
         char buffer[4096];
-        for (ssize_t n; (n = read(output, buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; (n = read(output, buffer, sizeof buffer)) > 0;) {
+            if (outcome.out.empty())
+                outcome.firstOutputSeconds = since();
             outcome.out.append(buffer, size_t(n));
+        }
         close(output);
     }
     int status = 0;
-    (void)waitpid(child, &status, 0);
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage {};
+    (void)wait4(child, &status, 0, &usage);
+    outcome.seconds = since();
+    outcome.peakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
@@ -155,7 +171,45 @@ Demo& demo()
     return server;
 }
 
+struct Floor {
+    double seconds = 0; // the median of the runs, fork to exit
+    double peakMegabytes = 0;
+};
+
+// The bare process run `runs` times.
+Floor bareProcess(int runs = 9)
+{
+    std::vector<double> times;
+    Floor floor;
+    for (int run = 0; run < runs; ++run) {
+        const Outcome outcome = ::run({ FERROVAL_BARE_PROCESS }, false);
+        if (outcome.exitCode != 0)
+            throw std::runtime_error("the bare process failed");
+        times.push_back(outcome.seconds);
+        floor.peakMegabytes = std::max(floor.peakMegabytes, outcome.peakMegabytes);
+    }
+    std::sort(times.begin(), times.end());
+    floor.seconds = times[times.size() / 2];
+    return floor;
 }
+
+}
+
+static void BM_BareProcess(benchmark::State& state)
+{
+    double megabytes = 0;
+    for (auto _ : state) {
+        const Outcome outcome = run({ FERROVAL_BARE_PROCESS }, false);
+        if (outcome.exitCode != 0) {
+            state.SkipWithError("the bare process failed");
+            break;
+        }
+        state.SetIterationTime(outcome.seconds);
+        megabytes = std::max(megabytes, outcome.peakMegabytes);
+    }
+    state.counters["MB"] = megabytes;
+}
+BENCHMARK(BM_BareProcess)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 static void BM_ColdStartToFirstList(benchmark::State& state)
 {
@@ -166,17 +220,23 @@ static void BM_ColdStartToFirstList(benchmark::State& state)
         return;
     }
     double processSeconds = 0;
+    double coldSeconds = 0;
     for (auto _ : state) {
         const Outcome outcome = demo().walk(home, "start");
         const auto seconds = figure(outcome.out, R"(cold start to the first list drawn: ([0-9.]+) s \(the stored copy)");
-        if (outcome.exitCode != 0 || !seconds) {
+        if (outcome.exitCode != 0 || !seconds || outcome.firstOutputSeconds < 0) {
             state.SkipWithError("the start walk drew no first list from the stored copy");
             break;
         }
-        state.SetIterationTime(*seconds);
+        state.SetIterationTime(outcome.firstOutputSeconds + *seconds);
+        coldSeconds += outcome.firstOutputSeconds + *seconds;
         processSeconds += outcome.seconds;
     }
+    const Floor floor = bareProcess();
     state.counters["process"] = benchmark::Counter(processSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["floor"] = floor.seconds * 1000; // ms
+    if (state.iterations() > 0)
+        state.counters["x floor"] = coldSeconds / double(state.iterations()) / floor.seconds;
 }
 BENCHMARK(BM_ColdStartToFirstList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -207,6 +267,7 @@ static void BM_PeakMemoryOfMainWalk(benchmark::State& state)
         if (outcome.exitCode != 0)
             state.SetLabel("the walk failed");
     }
+    state.counters["floor MB"] = bareProcess(3).peakMegabytes;
 }
 BENCHMARK(BM_PeakMemoryOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -306,6 +306,14 @@ void AppDelegate::leaveGuide()
     auto& defaults = UserDefaults::standard();
     defaults.set(kUserHelpVersionKey, base::Bundle::shortVersion());
     (void)defaults.synchronize();
+    // The guide's full-screen pages are not kept once it is off screen. It is let go in a later
+    // turn, as this runs inside the guide's own start button.
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        auto self = weak.lock();
+        if (self && self->guideviewcontroller && (!self->window || self->window->rootViewController() != self->guideviewcontroller))
+            self->guideviewcontroller.reset();
+    });
 }
 
 void AppDelegate::showDrawerFrame()

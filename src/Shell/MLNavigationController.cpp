@@ -4,8 +4,10 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/PlayerSlider.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Touch.h"
@@ -67,18 +69,14 @@ void MLNavigationController::viewDidAppear(bool animated)
 
 void MLNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated)
 {
-    std::shared_ptr<ui::Image> picture;
-    m_lastPictureSeconds = 0;
-    if (!viewControllers().empty() && !isAddInfo(controller)) {
-        const auto start = std::chrono::steady_clock::now();
-        picture = capture();
-        m_lastPictureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    std::shared_ptr<ui::ViewController> beneath;
+    if (!viewControllers().empty() && !isAddInfo(controller))
+        beneath = topViewController();
     const size_t before = viewControllers().size();
     ui::NavigationController::pushViewController(std::move(controller), animated);
-    // A screen the platform refuses (already on a stack) gets no picture either.
-    if (picture && viewControllers().size() > before)
-        screenShotsList.push_back(std::move(picture));
+    // A screen the platform refuses (already on a stack) gets no entry either.
+    if (beneath && viewControllers().size() > before)
+        screenShotsList.push_back(beneath);
 }
 
 std::shared_ptr<ui::ViewController> MLNavigationController::popViewControllerAnimated(bool animated)
@@ -136,9 +134,34 @@ void MLNavigationController::removePusherWhenPushViewController_Animated(std::sh
     ui::NavigationController::pushViewController(std::move(controller), animated);
 }
 
-std::shared_ptr<ui::Image> MLNavigationController::capture()
+std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
 {
-    return ui::Snapshot::ofView(*view());
+    auto screen = screenShotsList.empty() ? nullptr : screenShotsList.back().lock();
+    if (!screen)
+        return nullptr;
+    const auto& own = view();
+    own->layoutIfNeeded();
+    const ui::Rect area = ui::Snapshot::areaOf(*own);
+    if (area.isEmpty())
+        return nullptr;
+    const auto& screenView = screen->view();
+    const auto& bar = navigationBar();
+    const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
+    // The screen lies at the top left of this controller's view, whether it is in it now (a push
+    // still sliding) or not, with the bar over it.
+    auto picture = ui::Renderer::draw(area.size, ui::Screen::main().scale(), [&](ui::Painter& painter) {
+        painter.translate(-area.minX(), -area.minY());
+        painter.save();
+        ui::Renderer::render(*screenView, painter);
+        painter.restore();
+        if (withBar) {
+            painter.save();
+            painter.translate(bar->frame().minX(), bar->frame().minY());
+            ui::Renderer::render(*bar, painter);
+            painter.restore();
+        }
+    });
+    return std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
 }
 
 // --- The drag-back pan ---
@@ -234,9 +257,9 @@ bool MLNavigationController::handlePanEnd(ui::PanGestureRecognizer& pan, ui::Poi
         slideTo(0, kSlideDuration, &MLNavigationController::finishRestoring);
         break;
     case Release::Stay:
-        // The screen is in place and the drag-back over; the picture stays behind it until the
-        // next pan rebuilds it.
+        // The screen is in place and the drag-back over: nothing is kept behind it.
         isMoving = false;
+        removeBkView();
         break;
     }
     return true;
@@ -279,14 +302,31 @@ void MLNavigationController::prepareToAnimated()
         backgroundView->addSubview(m_blackMask);
     }
     backgroundView->setHidden(false);
+    // A pan's first events may ask twice; the picture is drawn once for the screen beneath.
+    auto beneath = screenShotsList.empty() ? nullptr : screenShotsList.back().lock();
+    std::shared_ptr<ui::Image> picture;
+    if (m_lastScreenShotView && beneath && beneath->isViewLoaded()) {
+        auto shown = std::dynamic_pointer_cast<ui::Snapshot>(m_lastScreenShotView->image());
+        if (shown && shown->isOf(beneath->view().get()))
+            picture = shown;
+    }
+    if (!picture) {
+        const auto start = std::chrono::steady_clock::now();
+        picture = pictureOfScreenBeneath();
+        m_lastPictureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     if (m_lastScreenShotView)
         m_lastScreenShotView->removeFromSuperview();
-    m_lastScreenShotView = std::make_shared<ui::ImageView>(screenShotsList.empty() ? nullptr : screenShotsList.back());
+    m_lastScreenShotView = std::make_shared<ui::ImageView>(std::move(picture));
     backgroundView->insertSubviewBelow(m_lastScreenShotView, m_blackMask.get());
 }
 
 void MLNavigationController::removeBkView()
 {
+    // The picture goes with the drag-back.
+    if (m_lastScreenShotView)
+        m_lastScreenShotView->removeFromSuperview();
+    m_lastScreenShotView.reset();
     if (m_blackMask)
         m_blackMask->removeFromSuperview();
     m_blackMask.reset();

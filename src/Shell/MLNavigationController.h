@@ -16,10 +16,11 @@ class View;
 
 // The navigation controller of the centre, with drag-back: a rightward pan drags the top screen
 // with the finger over a shrunken, darkened picture of the screen beneath, and letting go more
-// than 50 pt right of where the pan began pops it. To show the screen beneath without keeping it
-// drawn, every push takes a picture of the visible screen; `screenShotsList` holds one per screen
-// below the top one (element i pictures the screen at stack position i), except that a
-// profile-completion screen never gets one.
+// than 50 pt right of where the pan began pops it. A push only notes the screen beneath;
+// `screenShotsList` holds one entry per screen below the top one (element i is the screen at
+// stack position i), except that a profile-completion screen never gets one. The picture of the
+// last entry is drawn when a drag-back starts, at what the screen shows of it, and dropped when
+// the drag-back is over, so no screen that is not being dragged keeps a picture.
 //
 // The pan exists only while the top screen allows it (the base screen adds and removes it on
 // appearance); `canDragBack` switches the drag-back off altogether. While `navigationInEdite` is
@@ -62,33 +63,36 @@ public:
     ~MLNavigationController() override;
 
     // --- The stack, keeping the pictures parallel to it ---
-    // Takes a picture of the visible screen first, unless the stack is empty or the new screen
-    // is a profile-completion screen.
+    // Notes the visible screen first, unless the stack is empty or the new screen is a
+    // profile-completion screen.
     void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
-    // Drops the last picture, unless the top screen is a profile-completion screen.
+    // Drops the last entry, unless the top screen is a profile-completion screen.
     std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
-    // Drop the pictures of the screens above the target.
+    // Drop the entries of the screens above the target.
     std::vector<std::shared_ptr<ui::ViewController>> popToViewController(
         const std::shared_ptr<ui::ViewController>& controller, bool animated) override;
     std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimated(bool animated) override;
-    // Pops to the screen, first dropping the pictures from position `index` on; an index that is
-    // negative or not below the number of pictures drops none. Callers pass the target's
+    // Pops to the screen, first dropping the entries from position `index` on; an index that is
+    // negative or not below the number of entries drops none. Callers pass the target's
     // position.
     std::vector<std::shared_ptr<ui::ViewController>> popToViewController_animated_index(
         const std::shared_ptr<ui::ViewController>& controller, bool animated, int index);
-    // Drops every picture and pops to the root.
+    // Drops every entry and pops to the root.
     std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimatedAction(bool animated);
     // Replaces the top screen, both steps without animation, under a 0.5 s move-in of the whole
-    // view from the bottom (YES) or the top (NO). The pictures stay: the screens beneath are the
+    // view from the bottom (YES) or the top (NO). The entries stay: the screens beneath are the
     // same.
     void removePusherWhenPushViewController_direction(std::shared_ptr<ui::ViewController> controller, bool direction);
     // Replaces the top screen: a pop without animation, then a push with the flag.
     void removePusherWhenPushViewController_Animated(std::shared_ptr<ui::ViewController> controller, bool animated);
 
-    // A picture of the controller's view as it shows now, at the screen's scale.
-    std::shared_ptr<ui::Image> capture();
-    // The seconds the last push spent on its picture of the screen beneath (0 when it took none):
-    // the program's figures give it as a part of opening a screen.
+    // The picture a drag-back shows now: the last entry's screen as it shows in this controller
+    // (its view, and the navigation bar when that is shown), at the screen's scale and of the part
+    // of the controller's view that the window shows. Null when there is no entry or its screen
+    // is gone.
+    std::shared_ptr<ui::Image> pictureOfScreenBeneath();
+    // The seconds the last drag-back start spent drawing its picture (0 when it drew none): the
+    // program's figures give it as the cost of starting a drag-back.
     double lastPictureSeconds() const { return m_lastPictureSeconds; }
 
     // --- The drag-back pan ---
@@ -102,7 +106,8 @@ public:
     void getDetailScrollGestureAction_startPoint(ui::PanGestureRecognizer& pan, ui::Point startPoint);
     // Puts the drag at x: the view's left edge, the picture's scale and the mask (dragLook).
     void moveViewWithX(float x);
-    // Puts the picture of the screen beneath, under its mask, behind the view.
+    // Puts the picture of the screen beneath, under its mask, behind the view; it is drawn here,
+    // unless the picture already behind the view shows that screen.
     void prepareToAnimated();
     void removeBkView();
     // Tells the top screen that a drag-back pan ended, when it is an article screen.
@@ -133,7 +138,8 @@ public:
     bool isMoving = false; // a drag-back is under way
     std::shared_ptr<ui::PanGestureRecognizer> recognizer; // the drag-back pan, while allowed
     std::shared_ptr<ui::View> backgroundView; // behind the view during a drag: picture and mask
-    std::vector<std::shared_ptr<ui::Image>> screenShotsList;
+    // The screens the drag-back shows beneath the top one, without their pictures.
+    std::vector<std::weak_ptr<ui::ViewController>> screenShotsList;
 
     // The picture under the moving screen and the black view over it, while a drag lasts.
     const std::shared_ptr<ui::ImageView>& lastScreenShotView() const { return m_lastScreenShotView; }

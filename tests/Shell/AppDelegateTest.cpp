@@ -120,6 +120,18 @@ TEST_F(AppDelegateLaunch, LeavingTheGuideStoresItsVersionAndFadesToTheDrawerFram
     EXPECT_TRUE(app->skipGuide());
 }
 
+TEST_F(AppDelegateLaunch, TheGuideAndItsFullScreenPagesAreLetGoOnceItIsLeft)
+{
+    launch();
+    std::weak_ptr<GuideViewController> guide = app->guideviewcontroller;
+    ASSERT_FALSE(guide.expired());
+    guide.lock()->exit();
+    runUntilIdle();
+    advance(1.0); // the fade to the drawer frame is over
+    EXPECT_EQ(app->guideviewcontroller, nullptr);
+    EXPECT_TRUE(guide.expired()) << "nothing else holds the guide, nor its pages";
+}
+
 TEST_F(AppDelegateLaunch, LaterLaunchKeepsTheInstallTimeAndHandsOverFromTheAdAfterThreeSeconds)
 {
     launchAndLeaveTheGuide();

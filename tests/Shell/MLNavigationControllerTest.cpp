@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/ScrollView.h"
 #include "support/TouchDriver.h"
 
@@ -151,22 +152,38 @@ TEST_F(Screenshots, TheScreenshotListFollowsTheStack)
     }
 }
 
-TEST_F(Screenshots, EachPictureShowsTheScreenItWasTakenOf)
+TEST_F(Screenshots, APushKeepsNoPictureAndTheDragBackDrawsTheScreenBeneathAtTheScreensSize)
 {
-    push(kBlue);
+    auto blue = push(kBlue);
     navigation->pushViewController(std::make_shared<ColourScreen>(), true);
+    process.advance(1);
     ASSERT_EQ(navigation->screenShotsList.size(), 2u);
-    const auto& red = *navigation->screenShotsList[0];
-    const auto& blue = *navigation->screenShotsList[1];
-    EXPECT_EQ(red.size(), navigation->view()->bounds().size);
-    EXPECT_EQ(red.scale(), 2.0);
-    EXPECT_EQ(red.pixelAt(320, 600), (ui::Rgba { 255, 0, 0, 255 }));
-    EXPECT_EQ(blue.pixelAt(320, 600), (ui::Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(navigation->screenShotsList[0].lock(), home);
+    EXPECT_EQ(navigation->screenShotsList[1].lock(), blue);
+    EXPECT_EQ(navigation->lastPictureSeconds(), 0) << "no push draws a picture";
 
-    // Each push keeps the time of its own picture, for the program's figures.
-    EXPECT_GT(navigation->lastPictureSeconds(), 0);
-    navigation->pushViewController(std::make_shared<AddInfoViewController>(), false);
-    EXPECT_EQ(navigation->lastPictureSeconds(), 0) << "no picture under a profile completion";
+    // The app's tab container gives its views 1,024 pt; the picture covers what the screen shows.
+    ui::Rect tall = navigation->view()->frame();
+    tall.size.height = 1024;
+    navigation->view()->setFrame(tall);
+    const struct {
+        const char* what;
+        std::function<void()> op;
+        ui::Rgba colour;
+    } cases[] = {
+        { "over the second screen", [] {}, { 0, 0, 255, 255 } },
+        { "after a pop", [&] { navigation->popViewControllerAnimated(false); }, { 255, 0, 0, 255 } },
+    };
+    for (const auto& c : cases) {
+        c.op();
+        auto picture = navigation->pictureOfScreenBeneath();
+        ASSERT_TRUE(picture) << c.what;
+        EXPECT_EQ(picture->size(), ui::Size(320, 568)) << c.what;
+        EXPECT_EQ(picture->scale(), 2.0) << c.what;
+        EXPECT_EQ(picture->pixelAt(320, 600), c.colour) << c.what;
+    }
+    navigation->popViewControllerAnimated(false);
+    EXPECT_EQ(navigation->pictureOfScreenBeneath(), nullptr) << "nothing beneath the root";
 }
 
 TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)
@@ -224,6 +241,11 @@ TEST_F(DragBack, HalfwayTheBackdropShowsTheScreenBeneathShrunkAndDarkened)
     push(kBlue);
     drag(160, 300, false);
     ASSERT_EQ(navigation->backgroundView->superview(), navigation->view()->superview());
+    // The picture was drawn as the drag began, of the screen beneath.
+    auto shown = std::dynamic_pointer_cast<ui::Snapshot>(navigation->lastScreenShotView()->image());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isOf(home->view().get()));
+    EXPECT_GT(navigation->lastPictureSeconds(), 0);
     auto picture = ui::Renderer::snapshot(*window);
     // Mask alpha 0.2 over the red home screen, scaled by 0.975 around its centre: a 4-pt black
     // margin at the left.
@@ -234,6 +256,8 @@ TEST_F(DragBack, HalfwayTheBackdropShowsTheScreenBeneathShrunkAndDarkened)
     EXPECT_EQ(beneath.b, 0);
     EXPECT_EQ(picture->pixelAt(240, 300), (ui::Rgba { 0, 0, 255, 255 }));
     touch.panEnd();
+    process.advance(1);
+    EXPECT_EQ(navigation->lastScreenShotView(), nullptr) << "the picture goes with the drag-back";
 }
 
 TEST_F(DragBack, NothingDragsWithOnlyTheRootOrWithDragBackSwitchedOff)

@@ -20,14 +20,6 @@ double milliseconds(const std::string& line)
     return std::regex_search(line, match, std::regex(": ([0-9.]+) ms")) ? std::stod(match[1].str()) : -1;
 }
 
-// The milliseconds of the drag-back picture the article's line names as a part, or -1.
-double pictureMilliseconds(const std::string& line)
-{
-    const std::regex part("drag-back picture of the screen beneath ([0-9.]+) ms");
-    std::smatch match;
-    return std::regex_search(line, match, part) ? std::stod(match[1].str()) : -1;
-}
-
 }
 
 using Figures = DemoWalk;
@@ -40,10 +32,11 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     Walk walk({});
     ASSERT_TRUE(walk.run("start"));
     auto lines = figures::report(walk.app());
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "opening the stored article and laying it out: skipped, no article is stored");
-    EXPECT_GT(milliseconds(lines[1]), 0) << lines[1];
-    EXPECT_NE(lines[1].find("one scroll step of the home list: "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1], "starting a drag-back from it: skipped, no article opened over the drag-back stack");
+    EXPECT_GT(milliseconds(lines[2]), 0) << lines[2];
+    EXPECT_NE(lines[2].find("one scroll step of the home list: "), std::string::npos) << lines[2];
 
     auto navigation = walk.app()->homeNavigationController();
     ASSERT_TRUE(navigation);
@@ -55,15 +48,16 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
 
     lines = figures::report(walk.app());
     EXPECT_GT(milliseconds(lines[0]), 0) << lines[0];
-    EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5; of it the drag-back picture of the screen beneath "), std::string::npos) << lines[0];
-    // The picture is timed within the same openings: a part never larger than the whole.
-    EXPECT_GE(pictureMilliseconds(lines[0]), 0) << lines[0];
-    EXPECT_LE(pictureMilliseconds(lines[0]), milliseconds(lines[0])) << lines[0];
+    EXPECT_NE(lines[0].find("(news 1001, the stored copy, median of 5; floor, reading and parsing the stored copy: "), std::string::npos)
+        << lines[0];
+    // The push draws no picture; the drag-back start draws it, timed on its own line.
+    EXPECT_GT(milliseconds(lines[1]), 0) << lines[1];
+    EXPECT_NE(lines[1].find("starting a drag-back from it: "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("drawing the screen beneath"), std::string::npos) << lines[1];
     for (int run = 0; run < 3; ++run) {
         auto opening = figures::openStoredArticle(*navigation, { "news", "1001" });
-        ASSERT_TRUE(opening && opening->pictureMilliseconds);
-        EXPECT_GT(*opening->pictureMilliseconds, 0);
-        EXPECT_LE(*opening->pictureMilliseconds, opening->milliseconds);
+        ASSERT_TRUE(opening && opening->dragStartMilliseconds);
+        EXPECT_GT(*opening->dragStartMilliseconds, 0);
     }
     EXPECT_EQ(navigation->topViewController(), article) << "the measured screens are gone again";
     EXPECT_FALSE(figures::openStoredArticle(*navigation, { "news", "1002" }));

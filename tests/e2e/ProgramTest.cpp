@@ -82,6 +82,7 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
         // Every walk ends with the figures, those that need the home skipped with the reason.
         { { "--home", home, "--server", address, "--walk", "launch" }, 0,
             "opening the stored article and laying it out: skipped, the app shows no home screen\n"
+            "starting a drag-back from it: skipped, no article opened over the drag-back stack\n"
             "one scroll step of the home list: skipped, the home shows no list\npeak memory: ",
             "" },
         { { "--home", "" }, 2, "", "--home needs a value" },

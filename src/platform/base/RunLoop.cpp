@@ -3,6 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <future>
@@ -118,9 +119,41 @@ struct RunLoopQueues {
     std::map<Key, Timed> timed;
     std::unordered_map<uint64_t, Key> timedKeys; // a timed call's id to its current place
     uint64_t nextSequence { 0 };
+    // The loop reads its clock once per batch of due work, not per task: with the real clock a
+    // post, and a call after no delay, take the loop's last reading (never later than the
+    // clock, so the work is due at the next batch) instead of reading it again. A manual clock,
+    // which costs nothing to read, is read as before, so that tests see exact times. A posted
+    // task is due as soon as it is posted; its deadline only orders it among the timed work.
+    bool manualClock { false };
+    std::atomic<double> lastReading { 0.0 };
     size_t waiters { 0 }; // threads waiting on `wake`: a post wakes nobody when there are none
     bool quit { false };
 };
+
+namespace {
+
+// The clock read for a batch, kept as the loop's last reading.
+double readClock(const Clock& clock, RunLoopQueues& queues)
+{
+    const double now = clock.now();
+    queues.lastReading.store(now, std::memory_order_relaxed);
+    return now;
+}
+
+// What a post or a call after no delay takes for "now" (under the lock or not).
+double postTime(const Clock& clock, const RunLoopQueues& queues)
+{
+    return queues.manualClock ? clock.now() : queues.lastReading.load(std::memory_order_relaxed);
+}
+
+// The sequence number of the next work scheduled: work below it was scheduled before.
+uint64_t nextSequence(RunLoopQueues& queues)
+{
+    std::lock_guard lock(queues.mutex);
+    return queues.nextSequence;
+}
+
+}
 
 struct RunLoop::Due {
     double deadline { 0.0 };
@@ -197,6 +230,8 @@ RunLoop::RunLoop(std::shared_ptr<Clock> clock)
     , m_queues(std::make_shared<RunLoopQueues>())
 {
     assert(m_clock);
+    m_queues->manualClock = dynamic_cast<ManualClock*>(m_clock.get()) != nullptr;
+    m_queues->lastReading.store(m_clock->now(), std::memory_order_relaxed);
 }
 
 RunLoop::~RunLoop()
@@ -237,7 +272,7 @@ TaskHandle RunLoop::post(Task fn)
     {
         std::lock_guard lock(queues.mutex);
         sequence = queues.nextSequence++;
-        queues.posted.push(m_clock->now(), sequence, std::move(fn));
+        queues.posted.push(postTime(*m_clock, queues), sequence, std::move(fn));
         wake = queues.waiters != 0;
     }
     if (wake)
@@ -253,7 +288,7 @@ TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)
     bool wake;
     {
         std::lock_guard lock(queues.mutex);
-        double deadline = m_clock->now() + (delay > 0 ? delay : 0.0);
+        double deadline = delay > 0 ? m_clock->now() + delay : postTime(*m_clock, queues);
         id = queues.nextSequence++;
         RunLoopQueues::Key key { deadline, id };
         queues.timed.emplace(key, RunLoopQueues::Timed { id, repeatInterval, std::move(shared) });
@@ -285,8 +320,8 @@ bool RunLoop::takeDue(double limit, uint64_t sequenceBound, bool honourQuit, Due
     std::lock_guard lock(queues.mutex);
     if (honourQuit && queues.quit)
         return false;
-    bool postedDue = !queues.posted.empty() && queues.posted.front().deadline <= limit
-        && queues.posted.front().sequence < sequenceBound;
+    // A posted task is due once posted; its deadline only orders it among the timed work.
+    bool postedDue = !queues.posted.empty() && queues.posted.front().sequence < sequenceBound;
     auto first = queues.timed.begin();
     bool timedDue = first != queues.timed.end() && first->first.first <= limit && first->first.second < sequenceBound;
     if (postedDue && timedDue) {
@@ -360,11 +395,20 @@ size_t RunLoop::runUntilIdle()
 {
     size_t count = 0;
     Due due;
-    while (takeDue(m_clock->now(), kNoBound, false, due)) {
-        fire(due);
-        ++count;
+    auto& queues = *m_queues;
+    // Batch by batch: the clock is read once for the work scheduled before each batch began.
+    for (;;) {
+        const uint64_t bound = nextSequence(queues);
+        const double now = readClock(*m_clock, queues);
+        size_t ran = 0;
+        while (takeDue(now, bound, false, due)) {
+            fire(due);
+            ++ran;
+        }
+        if (ran == 0)
+            return count;
+        count += ran;
     }
-    return count;
 }
 
 void RunLoop::advance(double seconds)
@@ -417,7 +461,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
             std::lock_guard lock(queues.mutex);
             bound = queues.nextSequence;
         }
-        while (steady_clock::now() < giveUp && takeDue(m_clock->now(), bound, false, due))
+        const double turnTime = readClock(*m_clock, queues);
+        while (steady_clock::now() < giveUp && takeDue(turnTime, bound, false, due))
             fire(due);
         if (done())
             return true;
@@ -449,8 +494,16 @@ void RunLoop::run()
     }
     Due due;
     for (;;) {
-        while (takeDue(m_clock->now(), kNoBound, true, due))
+        // One batch: the work due when it began and scheduled before it, under one clock reading.
+        const uint64_t bound = nextSequence(queues);
+        const double now = readClock(*m_clock, queues);
+        bool ran = false;
+        while (takeDue(now, bound, true, due)) {
             fire(due);
+            ran = true;
+        }
+        if (ran)
+            continue; // what the batch scheduled may be due already
         std::unique_lock lock(queues.mutex);
         if (queues.quit)
             return;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ui {
 
@@ -48,6 +49,55 @@ cairo_surface_t* ImageSurface::create(int pixelWidth, int pixelHeight)
         return nullptr;
     }
     return surface;
+}
+
+std::shared_ptr<Image> ImageSurface::draw(Size size, double scale, const std::function<void(cairo_t*)>& paint)
+{
+    auto image = std::make_shared<Image>(size, scale);
+    const int width = image->m_pixelWidth;
+    const int height = image->m_pixelHeight;
+    // ARGB32 rows need no padding, so the picture's rows are the surface's.
+    if (width <= 0 || height <= 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4)
+        return image;
+    unsigned char* data = image->m_pixels.data();
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return image;
+    }
+    cairo_t* cr = cairo_create(surface);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+
+    // Premultiplied native-endian words to straight RGBA bytes, each pixel read before written.
+    const size_t count = size_t(width) * size_t(height);
+    auto* words = reinterpret_cast<uint32_t*>(data);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t word = words[i];
+        const uint32_t a = word >> 24;
+        uint8_t* to = data + i * 4;
+        if (a == 255) {
+            to[0] = uint8_t(word >> 16);
+            to[1] = uint8_t(word >> 8);
+            to[2] = uint8_t(word);
+            to[3] = 255;
+        } else if (a == 0) {
+            words[i] = 0;
+        } else {
+            uint8_t rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t value = (word >> (16 - 8 * c)) & 0xFF;
+                rgb[c] = uint8_t(std::min<uint32_t>(255, (value * 255 + a / 2) / a));
+            }
+            to[0] = rgb[0];
+            to[1] = rgb[1];
+            to[2] = rgb[2];
+            to[3] = uint8_t(a);
+        }
+    }
+    return image;
 }
 
 std::shared_ptr<Image> ImageSurface::toImage(cairo_surface_t* surface, Size size, double scale)

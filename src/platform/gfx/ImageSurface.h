@@ -2,9 +2,11 @@
 
 #include "platform/gfx/Image.h"
 
+#include <functional>
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace ui {
 
@@ -24,6 +26,11 @@ public:
     static cairo_surface_t* create(int pixelWidth, int pixelHeight);
     // The surface's pixels as a picture of `size` points at `scale` (the surface must be ARGB32).
     static std::shared_ptr<Image> toImage(cairo_surface_t* surface, Size size, double scale);
+    // A picture of `size` points at `scale`, drawn by `paint` on a transparent Cairo context
+    // whose surface is the picture's own pixel buffer: no second buffer is made, and the
+    // pixels are turned from Cairo's format into the picture's in place. A size beyond the
+    // limits answers a picture without pixels, and `paint` is not called.
+    static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(cairo_t*)>& paint);
 
 private:
     cairo_surface_t* m_surface { nullptr };

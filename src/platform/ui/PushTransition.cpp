@@ -24,21 +24,25 @@ void PushTransition::push(NavigationController& navigation, std::shared_ptr<View
 
 std::shared_ptr<View> PushTransition::slide(View& container, std::shared_ptr<Image> outgoing, std::shared_ptr<Image> incoming)
 {
+    // The pictures cover what the screen shows of the container, which may be taller.
     Rect bounds = container.bounds();
+    Rect shown = Snapshot::areaOf(container);
+    if (shown.isEmpty())
+        shown = bounds;
     double width = Screen::main().bounds().width();
     auto overlay = std::make_shared<View>(bounds);
     overlay->setClipsToBounds(true);
-    auto from = std::make_shared<ImageView>(bounds);
+    auto from = std::make_shared<ImageView>(shown);
     from->setImage(std::move(outgoing));
-    auto to = std::make_shared<ImageView>(bounds.offset(width, 0));
+    auto to = std::make_shared<ImageView>(shown.offset(width, 0));
     to->setImage(std::move(incoming));
     overlay->addSubview(from);
     overlay->addSubview(to);
     container.addSubview(overlay);
     View::animate(duration, 0, AnimationCurveEaseInOut,
         [&] {
-            from->setFrame(bounds.offset(-width, 0));
-            to->setFrame(bounds);
+            from->setFrame(shown.offset(-width, 0));
+            to->setFrame(shown);
         },
         [overlay](bool) { overlay->removeFromSuperview(); });
     return overlay;

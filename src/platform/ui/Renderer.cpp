@@ -75,29 +75,47 @@ void Renderer::render(View& view, Painter& painter)
 
 std::shared_ptr<Image> Renderer::snapshot(View& view, double scale)
 {
+    view.layoutIfNeeded();
+    return snapshot(view, view.bounds(), scale);
+}
+
+std::shared_ptr<Image> Renderer::snapshot(View& view, Rect area, double scale)
+{
     if (!(scale > 0))
         scale = 1;
     view.layoutIfNeeded();
-    const Rect bounds = view.bounds();
-    auto blank = std::make_shared<Image>(bounds.size, scale);
-    cairo_surface_t* surface = ImageSurface::create(blank->pixelWidth(), blank->pixelHeight());
-    if (!surface)
-        return blank;
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    if (dynamic_cast<Window*>(&view)) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    cairo_translate(cr, -bounds.minX(), -bounds.minY());
-    {
+    const bool window = dynamic_cast<Window*>(&view) != nullptr;
+    return ImageSurface::draw(area.size, scale, [&](cairo_t* cr) {
+        cairo_scale(cr, scale, scale);
+        if (window) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        cairo_translate(cr, -area.minX(), -area.minY());
         Painter painter(cr);
         drawWindowOrTree(view, painter);
-    }
-    cairo_destroy(cr);
-    auto image = ImageSurface::toImage(surface, bounds.size, scale);
-    cairo_surface_destroy(surface);
-    return image ? image : blank;
+    });
+}
+
+std::shared_ptr<Image> Renderer::draw(Size size, double scale, const std::function<void(Painter&)>& paint)
+{
+    if (!(scale > 0))
+        scale = 1;
+    return ImageSurface::draw(size, scale, [&](cairo_t* cr) {
+        cairo_scale(cr, scale, scale);
+        Painter painter(cr);
+        paint(painter);
+    });
+}
+
+Rect Renderer::visibleBounds(const View& view)
+{
+    const Rect bounds = view.bounds();
+    auto window = view.window();
+    if (!window || window.get() == &view)
+        return bounds;
+    const Rect shown = view.convertRectFrom(window->bounds(), window.get());
+    return bounds.intersection(shown);
 }
 
 bool renderToPNG(View& view, const std::filesystem::path& path, double scale)

@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -22,6 +23,15 @@ public:
     // What the view shows within its bounds, as a picture of its bounds size at `scale`; a
     // window is drawn over black, as on the screen, other views over transparency.
     static std::shared_ptr<Image> snapshot(View& view, double scale = 1.0);
+    // The same for the part `area` of the view's bounds (in its own coordinates): a picture of
+    // the area's size, drawn straight into the picture's own pixels.
+    static std::shared_ptr<Image> snapshot(View& view, Rect area, double scale);
+    // A transparent picture of `size` points at `scale`, drawn by `paint` in points (origin at its
+    // top left) straight into the picture's own pixels.
+    static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(Painter&)>& paint);
+    // The part of the view's bounds that its window shows (the whole of its bounds when it is in
+    // no window): what the screen shows of a view taller than the screen.
+    static Rect visibleBounds(const View& view);
 };
 
 // Writes the snapshot of a view or window as a PNG file (written whole or not at all). False

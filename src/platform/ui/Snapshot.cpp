@@ -15,10 +15,17 @@ Snapshot::Snapshot(Image&& picture, const View& view)
 {
 }
 
+Rect Snapshot::areaOf(const View& view)
+{
+    return Renderer::visibleBounds(view);
+}
+
 std::shared_ptr<Snapshot> Snapshot::ofView(const View& view)
 {
     // The renderer lays out what is pending first, as the screen would before showing it.
-    auto picture = Renderer::snapshot(const_cast<View&>(view), Screen::main().scale());
+    auto& drawn = const_cast<View&>(view);
+    drawn.layoutIfNeeded();
+    auto picture = Renderer::snapshot(drawn, areaOf(view), Screen::main().scale());
     return std::make_shared<Snapshot>(std::move(*picture), view);
 }
 

@@ -8,12 +8,15 @@ namespace ui {
 
 class View;
 
-// A picture of a view as it looks at the moment it is taken: the size of its bounds, at the
+// A picture of a view as it looks at the moment it is taken: the part of its bounds that its
+// window shows (a container taller than the screen is pictured at the screen's height), at the
 // screen's scale, opaque when the view is, drawn by the Renderer. It also records which view it
 // shows, so that whoever looks at it can tell the screens apart.
 class Snapshot : public Image {
 public:
     static std::shared_ptr<Snapshot> ofView(const View& view);
+    // The part of the view's bounds the picture shows (Renderer::visibleBounds).
+    static Rect areaOf(const View& view);
 
     // The view the picture was taken of, while it lives.
     std::shared_ptr<const View> sourceView() const { return m_source.lock(); }

@@ -297,6 +297,56 @@ TEST(RunLoop, PostedAndTimedWorkRunTogetherInDeadlineThenSchedulingOrder)
     EXPECT_EQ(order, (std::vector<std::string> { "timed first", "posted", "timed after", "overdue", "posted late" }));
 }
 
+namespace {
+
+// The real clock's time, counting how often it is read.
+class CountingClock final : public base::Clock {
+public:
+    double now() const override
+    {
+        ++reads;
+        return m_real.now();
+    }
+    double wallTime() const override { return m_real.wallTime(); }
+    mutable std::atomic<int> reads { 0 };
+
+private:
+    base::RealClock m_real;
+};
+
+}
+
+TEST(RunLoop, OnARealClockTheLoopReadsTheClockOncePerBatchNotPerTask)
+{
+    auto clock = std::make_shared<CountingClock>();
+    base::RunLoop loop(clock);
+    std::vector<int> order;
+    const auto before = clock->reads.load();
+    for (int i = 0; i < 1000; ++i)
+        loop.post([&order, &loop, i] {
+            order.push_back(i);
+            if (i == 999)
+                loop.post([&order] { order.push_back(1000); }); // a later batch of the same drain
+        });
+    loop.after(0, [&order] { order.push_back(-1); });
+    EXPECT_EQ(loop.runUntilIdle(), 1002u);
+    ASSERT_EQ(order.size(), 1002u);
+    EXPECT_EQ(order[999], 999);
+    EXPECT_EQ(order[1000], -1) << "a call after no delay runs among the posted work, in scheduling order";
+    EXPECT_EQ(order[1001], 1000);
+    EXPECT_LE(clock->reads.load() - before, 4) << "one reading per batch, and one to find nothing more";
+
+    // Work posted from another thread still wakes a running loop and runs.
+    bool ran = false;
+    std::thread poster([&loop, &ran] { loop.post([&loop, &ran] {
+        ran = true;
+        loop.quit();
+    }); });
+    loop.run();
+    poster.join();
+    EXPECT_TRUE(ran);
+}
+
 TEST(RunLoop, PostedHandlesCancelTheRightTaskThroughABurstThatWrapsTheQueue)
 {
     TestProcess process;

@@ -250,6 +250,23 @@ TEST_F(NavigationFixture, PushTransitionSlidesPicturesOfBothScreensOneWidthLeft)
     EXPECT_EQ(root->subviews().size(), views);
 }
 
+TEST_F(NavigationFixture, PushTransitionPicturesCoverWhatTheScreenShowsOfATallerContainer)
+{
+    // A container may give its views more height than the screen has (1,024 pt).
+    const auto& root = navigation->view();
+    root->setFrame({ 0, 0, 320, 1024 });
+    PushTransition::push(*navigation, make("B"));
+    auto overlay = root->subviews().back();
+    ASSERT_EQ(overlay->subviews().size(), 2u);
+    for (const auto& view : overlay->subviews()) {
+        auto picture = std::dynamic_pointer_cast<ImageView>(view);
+        ASSERT_TRUE(picture && picture->image());
+        EXPECT_EQ(picture->image()->size(), Size(320, 568));
+        EXPECT_EQ(picture->frame().size, Size(320, 568));
+    }
+    process.advance(PushTransition::duration);
+}
+
 TEST_F(NavigationFixture, AScreenThatHidesTheBottomBarMovesTheTabBarOutOfSight)
 {
     auto home = make("H");
