@@ -822,7 +822,8 @@ Result areaPicker(WalkReader& r, Step& step)
     const size_t mark = r.traffic().ended();
     r.tapRow(*picker->leftTable, { 0, int(city) });
     std::optional<WalkTraffic::Ended> counties;
-    r.waitFor([&] { return bool(counties = r.traffic().endedSince(mark, kAreaRequest)); });
+    // The counties come from the store at once, or with the county request's answer.
+    r.waitFor([&] { return !model.counties().empty() || bool(counties = r.traffic().endedSince(mark, kAreaRequest)); });
     if (counties && counties->failed())
         failure += (failure.empty() ? "" : "; ") + ("the county request failed: " + counties->describe());
     if (model.counties().empty()) {
