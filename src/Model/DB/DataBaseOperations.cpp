@@ -225,30 +225,12 @@ SqlDatabase::Opening DataBaseOperations::openDatabaseFile(const fs::path& file, 
 
 std::optional<fs::path> DataBaseOperations::moveAside(const fs::path& file)
 {
-    const auto wallTime = static_cast<std::time_t>(base::ProcessContext::current().clock().wallTime());
-    std::tm utc {};
-    gmtime_r(&wallTime, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-
+    // A journal left beside the fresh file would be played back into it: it goes along.
     std::error_code error;
-    auto taken = [&](const fs::path& path) { return fs::exists(fs::symlink_status(path, error)); };
-    fs::path aside = fs::path(file) += std::string(".corrupt-") + stamp;
-    for (int n = 2; taken(aside); ++n)
-        aside = fs::path(file) += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
-    fs::rename(file, aside, error);
+    const fs::path aside = base::AtomicFile::moveAside(file, error, { "-journal", "-wal", "-shm" });
     if (error) {
         SqlDatabase::log("cannot move " + file.string() + " aside: " + error.message());
         return std::nullopt;
-    }
-    // A journal left beside the fresh file would be played back into it.
-    for (const char* companion : { "-journal", "-wal", "-shm" }) {
-        const fs::path from = fs::path(file) += companion;
-        if (!taken(from))
-            continue;
-        fs::rename(from, fs::path(aside) += companion, error);
-        if (error)
-            fs::remove(from, error);
     }
     SqlDatabase::log("moved the unreadable " + file.filename().string() + " aside to " + aside.filename().string());
     return aside;

@@ -3,6 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <system_error>
@@ -105,6 +106,33 @@ void AtomicFile::removeLeftovers(const fs::path& path)
 void AtomicFile::removeLeftoversIn(const fs::path& folder)
 {
     removeTemporaries(folder, std::string());
+}
+
+fs::path AtomicFile::moveAside(const fs::path& path, std::error_code& error, std::initializer_list<std::string_view> companions)
+{
+    const auto wallTime = static_cast<std::time_t>(ProcessContext::current().clock().wallTime());
+    std::tm utc {};
+    gmtime_r(&wallTime, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+
+    std::error_code ignored;
+    auto taken = [&](const fs::path& candidate) { return fs::exists(fs::symlink_status(candidate, ignored)); };
+    fs::path aside = fs::path(path) += std::string(".corrupt-") + stamp;
+    for (int n = 2; taken(aside); ++n)
+        aside = fs::path(path) += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+    fs::rename(path, aside, error);
+    if (error)
+        return {};
+    for (std::string_view companion : companions) {
+        const fs::path from = fs::path(path) += companion;
+        if (!taken(from))
+            continue;
+        fs::rename(from, fs::path(aside) += companion, ignored);
+        if (ignored)
+            fs::remove(from, ignored);
+    }
+    return aside;
 }
 
 }

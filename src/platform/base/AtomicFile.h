@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace base {
 
@@ -20,6 +22,13 @@ public:
     static void removeLeftovers(const std::filesystem::path& path);
     // The same for every file of `folder` (a cache folder whose files are all written this way).
     static void removeLeftoversIn(const std::filesystem::path& folder);
+
+    // Keeps a damaged file for a look later: renames `path` to "<path>.corrupt-<yyyyMMdd-HHmmss>"
+    // (UTC on the process's wall clock; "-2", "-3"... when taken), and each companion file
+    // "<path><suffix>" beside it along. The new name, or empty with `error` set when the rename
+    // failed.
+    static std::filesystem::path moveAside(const std::filesystem::path& path, std::error_code& error,
+        std::initializer_list<std::string_view> companions = {});
 };
 
 }

@@ -23,22 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Renames a damaged file to "<file>.corrupt-<yyyyMMdd-HHmmss>" ("-2", "-3"... when taken) and
-// says so on stderr (the database keeps its damaged file aside the same way).
+// Keeps a damaged file aside (as the database keeps its own) and says so on stderr.
 void moveAside(const fs::path& file)
 {
-    const auto wallTime = static_cast<std::time_t>(ProcessContext::current().clock().wallTime());
-    std::tm utc {};
-    gmtime_r(&wallTime, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-
     std::error_code error;
-    auto taken = [&](const fs::path& path) { return fs::exists(fs::symlink_status(path, error)); };
-    fs::path aside = fs::path(file) += std::string(".corrupt-") + stamp;
-    for (int n = 2; taken(aside); ++n)
-        aside = fs::path(file) += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
-    fs::rename(file, aside, error);
+    const fs::path aside = AtomicFile::moveAside(file, error);
     if (error) {
         std::fprintf(stderr, "ferroval: settings: %s is unreadable and cannot be moved aside (%s); starting empty\n",
             file.string().c_str(), error.message().c_str());
