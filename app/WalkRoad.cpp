@@ -820,10 +820,15 @@ Result areaPicker(WalkReader& r, Step& step)
     auto& model = *picker->model;
     const size_t city = model.showLeftIndex == 0 ? 1 : 0;
     const size_t mark = r.traffic().ended();
+    const size_t asked = r.traffic().started();
     r.tapRow(*picker->leftTable, { 0, int(city) });
     std::optional<WalkTraffic::Ended> counties;
-    // The counties come from the store at once, or with the county request's answer.
-    r.waitFor([&] { return !model.counties().empty() || bool(counties = r.traffic().endedSince(mark, kAreaRequest)); });
+    // The counties come from the store at once, or with the county request's answer; a county
+    // request the tap sent is waited for, so that its failure is told.
+    r.waitFor([&] {
+        counties = r.traffic().endedSince(mark, kAreaRequest);
+        return counties || (!model.counties().empty() && !r.traffic().startedSince(asked, kAreaRequest));
+    });
     if (counties && counties->failed())
         failure += (failure.empty() ? "" : "; ") + ("the county request failed: " + counties->describe());
     if (model.counties().empty()) {

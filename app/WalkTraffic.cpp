@@ -58,6 +58,15 @@ std::optional<WalkTraffic::Ended> WalkTraffic::endedSince(size_t mark, const std
     return std::nullopt;
 }
 
+bool WalkTraffic::startedSince(size_t mark, const std::vector<std::string_view>& parts) const
+{
+    for (size_t i = mark; i < m_started->size(); ++i) {
+        if (holds((*m_started)[i], parts))
+            return true;
+    }
+    return false;
+}
+
 std::optional<WalkTraffic::Ended> WalkTraffic::lastEnded(const std::vector<std::string_view>& parts) const
 {
     for (size_t i = m_ended->size(); i-- > 0;) {
@@ -70,6 +79,7 @@ std::optional<WalkTraffic::Ended> WalkTraffic::lastEnded(const std::vector<std::
 net::TransferId WalkTraffic::start(net::HttpRequest request, Completion completion)
 {
     Ended noted { request.url, request.body };
+    m_started->push_back(noted);
     // Completions run on the main loop, as the walk's steps do.
     return m_inner->start(std::move(request), [ended = m_ended, noted = std::move(noted), completion = std::move(completion)](
                                                    const net::HttpResult& result) mutable {

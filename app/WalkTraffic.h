@@ -34,6 +34,10 @@ public:
     size_t ended() const;
     // The first exchange that ended after `mark` whose address or form holds every one of `parts`.
     std::optional<Ended> endedSince(size_t mark, const std::vector<std::string_view>& parts) const;
+    // How many exchanges have started so far, and whether one holding every one of `parts` started
+    // after such a mark: a step waits for an answer only when the app asked.
+    size_t started() const { return m_started->size(); }
+    bool startedSince(size_t mark, const std::vector<std::string_view>& parts) const;
     // The last exchange so far that holds every one of `parts`, for a request sent on its own
     // schedule (a comment page loads a second after its article).
     std::optional<Ended> lastEnded(const std::vector<std::string_view>& parts) const;
@@ -50,4 +54,5 @@ private:
     std::shared_ptr<net::HttpTransport> m_inner;
     // Held by the completions too: an exchange that ends after the walk still has a place to go.
     std::shared_ptr<std::vector<Ended>> m_ended = std::make_shared<std::vector<Ended>>();
+    std::shared_ptr<std::vector<Ended>> m_started = std::make_shared<std::vector<Ended>>();
 };
