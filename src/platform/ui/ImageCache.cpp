@@ -43,19 +43,25 @@ std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key)
 {
     if (auto image = imageFromMemory(key))
         return image;
+    return decodeFromDisk(key, key, [](std::string_view bytes) { return Image::decode(bytes); });
+}
+
+std::shared_ptr<Image> ImageCache::decodeFromDisk(std::string_view key, std::string_view memoryKey,
+    const std::function<std::shared_ptr<Image>(std::string_view)>& decode)
+{
     fs::path path = diskPath(key);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return nullptr;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    auto image = Image::decode(bytes);
+    auto image = decode(bytes);
     if (!image) {
         std::error_code error;
         fs::remove(path, error);
         return nullptr;
     }
-    keepInMemory(key, image);
+    keepInMemory(memoryKey, image);
     return image;
 }
 
@@ -74,20 +80,7 @@ std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key, P
 {
     if (auto image = imageFromMemory(key, box))
         return image;
-    fs::path path = diskPath(key);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    auto image = decodeImageForView(bytes, box, fit);
-    if (!image) {
-        std::error_code error;
-        fs::remove(path, error);
-        return nullptr;
-    }
-    keepInMemory(sizedKey(key, box), image);
-    return image;
+    return decodeFromDisk(key, sizedKey(key, box), [&](std::string_view bytes) { return decodeImageForView(bytes, box, fit); });
 }
 
 bool ImageCache::store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data)

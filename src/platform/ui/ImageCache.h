@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -68,6 +69,10 @@ private:
         std::list<std::string>::iterator use;
     };
     void keepInMemory(std::string_view key, std::shared_ptr<Image> image);
+    // The address's bytes on disk decoded by `decode` and kept in memory under `memoryKey`; a file
+    // that does not decode is removed.
+    std::shared_ptr<Image> decodeFromDisk(std::string_view key, std::string_view memoryKey,
+        const std::function<std::shared_ptr<Image>(std::string_view)>& decode);
     void forget(std::string_view key);
     static std::string sizedKey(std::string_view key, PixelSize box);
     void trimMemory();
