@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/Text.h"
+#include "platform/base/Value.h"
 
 namespace base {
 
@@ -15,7 +17,11 @@ void KeyedArchiver::set(std::string_view key, nlohmann::json value)
 
 void KeyedArchiver::encode(std::string_view key, std::string_view value)
 {
-    set(key, value);
+    // A text that is not valid UTF-8 is kept as its bytes, in the settings' form for such texts.
+    if (!Text::isValidUtf8(value))
+        set(key, Value(value).toJson());
+    else
+        set(key, value);
 }
 
 void KeyedArchiver::encodeInteger(std::string_view key, int64_t value)

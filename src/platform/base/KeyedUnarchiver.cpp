@@ -2,6 +2,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/Value.h"
 
 namespace base {
 
@@ -24,6 +25,11 @@ const nlohmann::json& KeyedUnarchiver::member(std::string_view key) const
 std::string KeyedUnarchiver::decodeString(std::string_view key) const
 {
     auto& value = member(key);
+    if (value.is_object()) {
+        // A text that was not valid UTF-8, kept as its bytes.
+        auto text = Value::fromJson(value);
+        return text.asString() ? *text.asString() : std::string();
+    }
     return value.is_string() ? value.get<std::string>() : std::string();
 }
 

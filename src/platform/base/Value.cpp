@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 
 namespace base {
 
@@ -16,9 +18,17 @@ namespace {
 
 constexpr std::string_view dateTag = "$date";
 constexpr std::string_view dataTag = "$data";
+// A text that is not valid UTF-8 cannot be a JSON string without its bad bytes being replaced:
+// it is kept as its bytes instead, so it reads back exactly as it was.
+constexpr std::string_view bytesTextTag = "$text";
+std::span<const uint8_t> bytesOf(const std::string& text)
+{
+    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+}
+
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string encodeBase64(const Value::Data& bytes)
+std::string encodeBase64(std::span<const uint8_t> bytes)
 {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
@@ -102,6 +112,8 @@ nlohmann::json Value::toJson() const
             return nullptr;
         return *asDouble();
     case Kind::String:
+        if (!Text::isValidUtf8(*asString()))
+            return nlohmann::json::object({ { bytesTextTag, encodeBase64(bytesOf(*asString())) } });
         return *asString();
     case Kind::Date:
         return nlohmann::json::object({ { dateTag, asDate()->secondsSince1970 } });
@@ -158,6 +170,14 @@ void Value::appendJson(std::string& out) const
         Json::appendNumber(out, *asDouble());
         return;
     case Kind::String:
+        if (!Text::isValidUtf8(*asString())) {
+            out += '{';
+            Json::appendString(out, bytesTextTag);
+            out += ':';
+            Json::appendString(out, encodeBase64(bytesOf(*asString())));
+            out += '}';
+            return;
+        }
         Json::appendString(out, *asString());
         return;
     case Kind::Date:
@@ -234,6 +254,10 @@ Value Value::fromJson(const nlohmann::json& json)
             if (it.key() == dataTag && it->is_string()) {
                 if (auto bytes = decodeBase64(it->get_ref<const std::string&>()))
                     return std::move(*bytes);
+            }
+            if (it.key() == bytesTextTag && it->is_string()) {
+                if (auto bytes = decodeBase64(it->get_ref<const std::string&>()))
+                    return std::string(bytes->begin(), bytes->end());
             }
         }
         Dictionary dictionary;

@@ -117,7 +117,7 @@ TEST(KeyedArchive, RoundTripsARecordWithEveryFieldKind)
     sample.ratio = 0.5625;
     sample.flag = true;
     sample.date = Date { 1450000000.987654321 };
-    sample.child = makeChild("nested", 3);
+    sample.child = makeChild("nested \xe6\x96 \xff", 3);
     sample.children = { makeChild("a", 1), makeChild("b", 2) };
 
     auto again = KeyedArchive::unarchive<Sample>(KeyedArchive::archive(sample));
@@ -130,7 +130,7 @@ TEST(KeyedArchive, RoundTripsARecordWithEveryFieldKind)
     EXPECT_EQ(again->date, sample.date);
     EXPECT_EQ(again->noDate, std::nullopt);
     ASSERT_TRUE(again->child);
-    EXPECT_EQ(again->child->name, "nested");
+    EXPECT_EQ(again->child->name, "nested \xe6\x96 \xff") << "a text that is not UTF-8 keeps its bytes";
     EXPECT_EQ(again->child->rank, 3);
     EXPECT_EQ(again->noChild, nullptr);
     ASSERT_EQ(again->children.size(), 2u);

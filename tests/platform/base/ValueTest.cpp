@@ -32,12 +32,15 @@ Value everyKind()
         { "double", 0.1 },
         { "whole double", 2.0 },
         { "string", "文字 {\"$date\": 1}" },
+        // Bytes that are not UTF-8 come back as they were, not replaced.
+        { "not UTF-8", "cut \xe6\x96 lone \xff" },
         { "date", base::Date { 1450000000.123456789 } },
         { "data", allBytes },
         { "array", Value::Array { 1, "two", base::Date { -1.5 }, Value::Array {} } },
         // Keys that look like the storage tags stay plain keys.
         { "look-alikes", Value::Dictionary { { "$date", 12.0 } } },
         { "look-alike data", Value::Dictionary { { "$data", "AAAA" } } },
+        { "look-alike text", Value::Dictionary { { "$text", "AAAA" } } },
         { "dollars", Value::Dictionary { { "$$x", 1 }, { "$", 2 }, { "a$", 3 } } },
         { "empty", Value::Dictionary {} },
     };
