@@ -7,6 +7,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/ListPageStore.h"
 #include "Model/Util/SystemUtils.h"
+#include "platform/base/Paths.h"
 #include "platform/base/UserDefaults.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingDelegate.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -678,6 +680,33 @@ TEST_F(HttpNewsListTest, KeepsOneStoredCopyPerListReplacedByItsNextFirstPage)
     asQuestions->isAsk = true;
     EXPECT_FALSE(asQuestions->readLocalList());
     EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(HttpNewsListTest, AHundredThousandRowFirstPageIsShownButLeavesTheStoredCopyAndSettingsAsTheyWere)
+{
+    request->needSavedDataInLocal = true;
+    receive(listReply("last_page.json"));
+    const auto before = cache();
+    ASSERT_TRUE(before);
+
+    std::string body = R"({"variable":{"list":[)";
+    for (int i = 0; i < 100000; ++i)
+        body += (i ? "," : "") + std::string(R"({"funcstr":"n)") + std::to_string(i) + R"(","title":"t"})";
+    body += "]}}";
+    receive(body);
+    EXPECT_EQ(request->newsListArray.size(), 100000u);
+
+    // The page is over what one stored page may hold: the next start reads the copy before, and
+    // the settings file holds no list at all.
+    process.relaunch(1450086400.0);
+    EXPECT_EQ(cache(), before);
+    auto replay = makeList("topcid3_");
+    ASSERT_TRUE(replay->readLocalList());
+    EXPECT_EQ(replay->newsListArray.size(), 4u);
+    EXPECT_TRUE(base::UserDefaults::standard().object("NewsTableCache").isNull());
+    std::error_code error;
+    auto settingsBytes = std::filesystem::file_size(base::Paths::library() / "Preferences" / "defaults.json", error);
+    EXPECT_LT(error ? 0 : settingsBytes, 64u * 1024);
 }
 
 TEST_F(HttpNewsListTest, ReplayingTheStoredPageClearsALevelLeftByAGate)
