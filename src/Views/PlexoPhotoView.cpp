@@ -44,16 +44,36 @@ PlexoPhotoView::PlexoPhotoView(ui::Rect frame)
 
 void PlexoPhotoView::setImage(std::shared_ptr<ui::Image> image)
 {
+    m_url.clear();
+    m_pagePicture = nullptr;
     m_imageView->setImage(std::move(image));
 }
 
 void PlexoPhotoView::setImageWithURL(const std::string& url)
 {
+    m_url = url;
+    m_pagePicture = nullptr;
     std::weak_ptr<PlexoPhotoView> weakPage = std::static_pointer_cast<PlexoPhotoView>(shared_from_this());
-    ui::WebImage::loadForView(m_imageView, url, [weakPage](std::shared_ptr<ui::Image> image) {
+    ui::WebImage::loadForView(m_imageView, url, 1.0, [weakPage, url](std::shared_ptr<ui::Image> image) {
         auto page = weakPage.lock();
-        if (page && image)
-            page->setImage(std::move(image));
+        if (!page || !image || page->m_url != url)
+            return;
+        page->m_pagePicture = image;
+        page->m_imageView->setImage(std::move(image));
+        if (page->isZoomed())
+            page->loadPictureForZoom();
+    });
+}
+
+void PlexoPhotoView::loadPictureForZoom()
+{
+    if (m_url.empty() || !m_pagePicture)
+        return;
+    std::weak_ptr<PlexoPhotoView> weakPage = std::static_pointer_cast<PlexoPhotoView>(shared_from_this());
+    ui::WebImage::loadForView(m_imageView, m_url, zoomScale(), [weakPage, url = m_url](std::shared_ptr<ui::Image> image) {
+        auto page = weakPage.lock();
+        if (page && image && page->m_url == url && page->isZoomed())
+            page->m_imageView->setImage(std::move(image));
     });
 }
 
@@ -76,10 +96,15 @@ void PlexoPhotoView::toggleChromeDisplay()
 
 void PlexoPhotoView::zoomToLocation(ui::Point point)
 {
-    if (isZoomed())
+    if (isZoomed()) {
         zoomToRect(bounds(), true);
-    else
+        ui::WebImage::cancelImageLoad(*m_imageView);
+        if (m_pagePicture)
+            m_imageView->setImage(m_pagePicture);
+    } else {
         zoomToRect(zoomRectForScale_withCenter(maximumZoomScale(), point), true);
+        loadPictureForZoom();
+    }
 }
 
 ui::Rect PlexoPhotoView::zoomRectForScale_withCenter(double scale, ui::Point center) const

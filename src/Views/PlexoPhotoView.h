@@ -38,8 +38,9 @@ public:
 
     // A picture in memory.
     void setImage(std::shared_ptr<ui::Image> image);
-    // A picture by address, through the image cache and downloader; a failed download leaves the
-    // page empty.
+    // A picture by address, through the image cache and downloader, decoded for the page's size; a
+    // failed download leaves the page empty. Zoomed in, the page decodes it again at the zoomed
+    // size (no larger than the picture) and zoomed out it shows the page-sized one again.
     void setImageWithURL(const std::string& url);
     // Zooms out when zoomed.
     void turnOffZoom();
@@ -62,6 +63,11 @@ public:
 
 private:
     void tap(ui::GestureRecognizer& recognizer);
+    void loadPictureForZoom();
+
+    std::string m_url;
+    // The picture decoded for the page, shown again when the page zooms out.
+    std::shared_ptr<ui::Image> m_pagePicture;
 
     std::shared_ptr<ui::ImageView> m_imageView;
     std::shared_ptr<ui::TapGestureRecognizer> m_tapOnce;

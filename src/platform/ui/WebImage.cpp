@@ -139,6 +139,17 @@ WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, c
     return loadForView(view, url, std::nullopt, std::move(completion));
 }
 
+WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, double magnification,
+    Completion completion)
+{
+    auto fitting = view ? fittingFor(*view) : std::nullopt;
+    if (fitting && magnification > 1) {
+        fitting->box.width = int(std::ceil(fitting->box.width * magnification));
+        fitting->box.height = int(std::ceil(fitting->box.height * magnification));
+    }
+    return loadForView(view, url, fitting, std::move(completion));
+}
+
 WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,
     std::optional<ImageDownloader::Fitting> fitting, Completion completion)
 {
