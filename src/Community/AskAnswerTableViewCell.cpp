@@ -1,11 +1,13 @@
 #include "Community/AskAnswerTableViewCell.h"
 
+#include "Community/QuestionRowLayout.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
+#include "Model/Util/ImageExtend.h"
 #include "News/Lists/NewsCellParts.h"
-#include "News/Lists/NewsRowLayout.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebImage.h"
 
@@ -13,12 +15,50 @@ using NewsCellParts::grey;
 
 namespace {
 
-std::shared_ptr<ui::Button> moreButton()
+const ui::Color kAskRed = ui::Color::fromRGB255(233, 91, 79);
+const ui::Color kAnswerBlue = ui::Color::fromRGB255(9, 66, 137);
+const ui::Color kLine = ui::Color::fromRGB255(239, 239, 240);
+
+std::shared_ptr<ui::View> line(ui::Rect frame)
+{
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(kLine);
+    return view;
+}
+
+// The "问" or "答" square.
+std::shared_ptr<ui::Label> badge(const char* text, ui::Color colour)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect { 0, 0, 35, 35 });
+    label->setBackgroundColor(colour);
+    label->setTextColor(ui::Color::whiteColor());
+    label->setFont(ui::Font::systemFont(17));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText(text);
+    return label;
+}
+
+// The name, clock and time of a header 35 pt high, laid into `parent`.
+void header(ui::View& parent, const std::shared_ptr<ui::Label>& name, const std::shared_ptr<ui::Label>& time, double width)
+{
+    name->setFrame({ 45, 0, 125, 35 });
+    parent.addSubview(name);
+    auto clock = NewsCellParts::picture("icon_time");
+    clock->setFrame({ width - 135, 13, 10, 10 });
+    parent.addSubview(clock);
+    time->setFrame({ width - 120, 0, 100, 35 });
+    parent.addSubview(time);
+    parent.addSubview(line({ 0, 35, width - 20, 0.5 }));
+}
+
+std::shared_ptr<ui::Button> moreButton(double highlightHeight)
 {
     auto button = std::make_shared<ui::Button>();
-    button->setTitle("展开全文");
-    button->setTitleColor(ui::Color::fromRGB255(9, 66, 136));
-    button->setFont(ui::Font::systemFont(14));
+    button->setTitle("查看全部");
+    button->setFont(ui::Font::systemFont(15));
+    button->setTitleColor(ui::Color::fromRGB255(43, 84, 112));
+    button->setBackgroundImage(ImageExtend::imageWithColor_size(ui::Color::blackColor().withAlpha(0.15), { 65, highlightHeight }),
+        ui::ControlStateHighlighted);
     return button;
 }
 
@@ -27,27 +67,49 @@ std::shared_ptr<ui::Button> moreButton()
 AskAnswerTableViewCell::AskAnswerTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
-    setFrame({ 0, 0, ui::Screen::main().bounds().width(), 200 });
-    setBackgroundColor(ui::Color::clearColor());
-    contentView()->setBackgroundColor(ui::Color::whiteColor());
-    askUserNameLabel = NewsCellParts::label(ui::Font::boldSystemFont(14), ui::Color::fromRGB255(9, 66, 136));
-    askTimeLabel = NewsCellParts::label(ui::Font::systemFont(12), grey(169));
-    askTimeLabel->setTextAlignment(ui::TextAlignment::Right);
-    askTitleLabel = NewsCellParts::label(ui::Font::systemFont(17), grey(48), 0);
-    contentLabel = NewsCellParts::label(ui::Font::systemFont(15), grey(102), 0);
-    answerNameLabel = NewsCellParts::label(ui::Font::boldSystemFont(14), ui::Color::fromRGB255(230, 80, 70));
-    answerTimeLabel = NewsCellParts::label(ui::Font::systemFont(12), grey(169));
-    answerTimeLabel->setTextAlignment(ui::TextAlignment::Right);
-    answerContentLabel = NewsCellParts::label(ui::Font::systemFont(15), grey(102), 0);
-    contentMoreButton = moreButton();
-    answerMoreButton = moreButton();
+    const double width = ui::Screen::main().bounds().width();
+    setFrame({ 0, 0, width, 200 });
+    bgView = std::make_shared<ui::View>();
+    bgView->setBackgroundColor(ui::Color::whiteColor());
+    bgView->layer().setBorderWidth(0.5);
+    bgView->layer().setBorderColor(grey(220));
+    contentView()->addSubview(bgView);
+
+    bgView->addSubview(badge("问", kAskRed));
+    askUserNameLabel = NewsCellParts::label(ui::Font::boldSystemFont(15), kAskRed);
+    askTimeLabel = NewsCellParts::label(ui::Font::systemFont(11), grey(180));
+    header(*bgView, askUserNameLabel, askTimeLabel, width);
+    askTitleLabel = NewsCellParts::label(ui::Font::systemFont(17), grey(50), 0);
+    askContentLabel = NewsCellParts::label(ui::Font::systemFont(15), grey(147), 0);
+    contentMoreButton = moreButton(25);
+    for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { askTitleLabel, askContentLabel, contentMoreButton })
+        bgView->addSubview(view);
+    pic1ImageView = std::make_shared<ui::ImageView>();
+    pic2ImageView = std::make_shared<ui::ImageView>();
+    pic3ImageView = std::make_shared<ui::ImageView>();
     pic1Button = std::make_shared<ui::Button>();
     pic2Button = std::make_shared<ui::Button>();
     pic3Button = std::make_shared<ui::Button>();
-    for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { askUserNameLabel, askTimeLabel, askTitleLabel,
-             contentLabel, contentMoreButton, pic1Button, pic2Button, pic3Button, answerNameLabel, answerTimeLabel,
-             answerContentLabel, answerMoreButton })
-        contentView()->addSubview(view);
+    for (auto& picture : { pic1ImageView, pic2ImageView, pic3ImageView }) {
+        picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+    }
+    for (int i = 0; i < 3; ++i) {
+        bgView->addSubview(i == 0 ? pic1ImageView : i == 1 ? pic2ImageView : pic3ImageView);
+        bgView->addSubview(i == 0 ? pic1Button : i == 1 ? pic2Button : pic3Button);
+    }
+
+    answerView = std::make_shared<ui::View>();
+    answerView->addSubview(line({ 0, 0, width - 20, 0.5 }));
+    answerView->addSubview(badge("答", kAnswerBlue));
+    answerNameLabel = NewsCellParts::label(ui::Font::boldSystemFont(15), kAnswerBlue);
+    answerTimeLabel = NewsCellParts::label(ui::Font::systemFont(11), grey(180));
+    header(*answerView, answerNameLabel, answerTimeLabel, width);
+    answerContentLabel = NewsCellParts::label(ui::Font::systemFont(15), grey(147), 0);
+    answerMoreButton = moreButton(30);
+    answerView->addSubview(answerContentLabel);
+    answerView->addSubview(answerMoreButton);
+    bgView->addSubview(answerView);
 }
 
 void AskAnswerTableViewCell::resetViewShowAction()
@@ -55,57 +117,36 @@ void AskAnswerTableViewCell::resetViewShowAction()
     if (!showEntity)
         return;
     const auto& item = *showEntity;
-    double width = ui::Screen::main().bounds().width();
-    double textWidth = width - 40;
-    auto& measurer = ui::TextMeasurer::current();
-    askUserNameLabel->setFrame({ 20, 10, 150, 20 });
-    askTimeLabel->setFrame({ width - 160, 10, 140, 20 });
-    double hq = measurer.heightOfText(askTitleLabel->text(), ui::Font::systemFont(17), textWidth);
-    askTitleLabel->setFrame({ 20, 40, textWidth, hq });
-    double y = hq + 55;
+    const auto row = QuestionRowLayout::questionRow(item, ui::Screen::main().bounds().width());
+    askTitleLabel->setFrame(row.title);
+    askContentLabel->setText(row.contentText);
+    askContentLabel->setFrame(row.content);
+    contentMoreButton->setHidden(!row.contentMore);
+    if (row.contentMore)
+        contentMoreButton->setFrame(*row.contentMore);
 
-    auto folded = NewsRowLayout::foldedText(item.content, item.isContentOpen);
-    contentLabel->setText(folded ? *folded : item.content);
-    double hc = measurer.heightOfText(contentLabel->text(), ui::Font::systemFont(15), textWidth);
-    contentLabel->setFrame({ 20, y, textWidth, hc });
-    y += hc + 15;
-    contentMoreButton->setHidden(!folded);
-    if (folded) {
-        contentMoreButton->setFrame({ 20, y - 8, 70, 25 });
-        y += 25;
-    }
-    const std::shared_ptr<ui::Button> pictures[] = { pic1Button, pic2Button, pic3Button };
-    bool showsPictures = !folded && !item.imgs.empty();
-    for (size_t i = 0; i < 3; ++i) {
-        bool shown = showsPictures && i < item.imgs.size();
-        pictures[i]->setHidden(!shown);
+    const std::shared_ptr<ui::ImageView> views[] = { pic1ImageView, pic2ImageView, pic3ImageView };
+    const std::shared_ptr<ui::Button> buttons[] = { pic1Button, pic2Button, pic3Button };
+    for (size_t i = 0; i < QuestionRow::kMaxPictures; ++i) {
+        const bool shown = i < row.pictureCount;
+        views[i]->setHidden(!shown);
+        buttons[i]->setHidden(!shown);
         if (!shown)
             continue;
-        pictures[i]->setFrame({ 20 + 80 * static_cast<double>(i), y, 75, 75 });
-        std::weak_ptr<ui::Button> weak = pictures[i];
-        ui::WebImage::load(item.imgs[i], [weak](std::shared_ptr<ui::Image> image) {
-            if (auto button = weak.lock(); button && image)
-                button->setImage(image);
-        });
-        pictures[i]->setImage(ui::Image::named("news_default"));
+        views[i]->setFrame(row.pictures[i]);
+        buttons[i]->setFrame(row.pictures[i]);
+        ui::WebImage::setImageWithURL(views[i], item.imgs[i], ui::Image::named("news_mulpic"));
     }
-    if (showsPictures)
-        y += 83;
 
-    bool answered = !item.answer.empty();
-    for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { answerNameLabel, answerTimeLabel, answerContentLabel })
-        view->setHidden(!answered);
-    if (answered) {
-        answerNameLabel->setFrame({ 20, y + 10, 150, 20 });
-        answerTimeLabel->setFrame({ width - 160, y + 10, 140, 20 });
-        y += 45;
-        auto foldedAnswer = NewsRowLayout::foldedText(item.answer, item.isAnswerOpen);
-        double ha = measurer.heightOfText(foldedAnswer ? *foldedAnswer : item.answer, ui::Font::systemFont(15), textWidth);
-        answerContentLabel->setFrame({ 20, y, textWidth, ha });
-        y += ha + 15;
-        if (foldedAnswer)
-            answerMoreButton->setFrame({ 20, y - 8, 70, 25 });
-    } else {
-        answerMoreButton->setHidden(true);
+    answerMoreButton->setHidden(true);
+    answerView->setHidden(!row.answered);
+    if (row.answered) {
+        answerContentLabel->setText(row.answerText);
+        answerContentLabel->setFrame(row.answerContent);
+        answerMoreButton->setHidden(!row.answerMore);
+        if (row.answerMore)
+            answerMoreButton->setFrame(*row.answerMore);
+        answerView->setFrame(row.answer);
     }
+    bgView->setFrame(row.card);
 }

@@ -430,5 +430,5 @@ void HomeTableViewController::alert(const std::string& text)
     if (!hud)
         hud = std::make_shared<ui::Notice>();
     hud->setText(text);
-    hud->showOn(view(), kNoticeDelay);
+    hud->showOn(view(), noticeDelay);
 }

@@ -64,6 +64,8 @@ public:
     static constexpr double kPercentHeight = 2.5;
     static constexpr double kWaitViewWidth = 320;
     static constexpr double kWaitViewHeight = 94;
+    // The thin line under the search bar.
+    static constexpr int kSearchLineTag = 170000;
 
     // --- Inputs, set before the view loads ---
     std::shared_ptr<NewsCatogoryEntity> topForumunit; // the channel listed
@@ -128,7 +130,7 @@ public:
 
     // Question channels: HomeTableViewControllerQuestions.cpp.
     // The bar along the bottom with "我来提问" and "我的提问"; the table leaves room for it.
-    void installQuestionBar();
+    virtual void installQuestionBar();
     virtual void askButtonClicked();
     virtual void questionButtonClicked();
     // The buttons of row r carry 190000 + r (question text), 200000 + r (answer) and
@@ -144,8 +146,9 @@ public:
     std::shared_ptr<ui::View> questionBar;
     // The ad row appended to a full page when ads are on; otherwise the page as it came.
     static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
-    // A short text over the list, hidden after kNoticeDelay.
+    // A short text over the list, hidden after noticeDelay.
     void alert(const std::string& text);
+    double noticeDelay = kNoticeDelay;
 
     // --- The table: sections, rows, heights and cells of NewsListTableSource, whose table is
     // refreshed from the list's fields each time the table view counts its sections (on every
@@ -213,6 +216,8 @@ protected:
     void viewWillAppear(bool animated) override;
     // Disappearing keeps the list's observers: the base's handling does not run.
     void viewWillDisappear(bool) override { }
+    // The tip "没有相关数据，抱歉" over an empty list.
+    virtual void showEmptyTip();
 
 private:
     std::shared_ptr<HomeTableViewController> self();
@@ -221,7 +226,6 @@ private:
     void ensureRequest();
     void endWaits();
     void emptyRows();
-    void showEmptyTip();
     void refreshRowSource();
     std::shared_ptr<NewsListTableSource> m_rowSource;
 };

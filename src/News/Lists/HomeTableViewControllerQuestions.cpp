@@ -66,8 +66,8 @@ std::shared_ptr<ui::View> pictureView(ui::TableView& table, int row, int index)
     auto cell = std::dynamic_pointer_cast<AskAnswerTableViewCell>(table.cellForRowAtIndexPath({ 1, row }));
     if (!cell || index < 0 || index > 2)
         return nullptr;
-    const std::shared_ptr<ui::Button> buttons[] = { cell->pic1Button, cell->pic2Button, cell->pic3Button };
-    return buttons[index];
+    const std::shared_ptr<ui::ImageView> pictures[] = { cell->pic1ImageView, cell->pic2ImageView, cell->pic3ImageView };
+    return pictures[index];
 }
 
 std::shared_ptr<ui::Window> keyWindow() { return ui::Application::shared().keyWindow(); }

@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kSearchPlace = "news";
 constexpr unsigned kAllDrawerGestures = 30;
-constexpr int kSearchLineTag = 170000;
 
 void setDrawerGestures(unsigned mask)
 {

@@ -1,5 +1,6 @@
 #include "News/Lists/NewsListTable.h"
 
+#include "Community/QuestionRowLayout.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsUnit.h"
@@ -168,7 +169,7 @@ double NewsListTable::rowHeight(int section, int row) const
     if (style == 2) {
         auto question = questionAt(section, row);
         bool last = row == static_cast<int>(listArray.size()) - 1;
-        return question ? NewsRowLayout::questionRowHeight(*question, width, !hasMore && last) : 0;
+        return question ? QuestionRowLayout::questionRow(*question, width).height(!hasMore && last) : 0;
     }
     auto item = newsAt(section, row);
     if (!item)

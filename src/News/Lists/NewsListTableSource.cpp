@@ -1,6 +1,7 @@
 #include "News/Lists/NewsListTableSource.h"
 
 #include "Community/AskAnswerTableViewCell.h"
+#include "Community/QuestionRowLayout.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsUnit.h"
@@ -295,9 +296,9 @@ std::shared_ptr<ui::TableViewCell> NewsListTableSource::questionCell(ui::TableVi
     cell->askTitleLabel->setText(item->question);
     cell->answerNameLabel->setText(item->answer_username);
     cell->answerTimeLabel->setText(DataTime::withoutSeconds(item->answer_time));
-    auto foldedAnswer = NewsRowLayout::foldedText(item->answer, item->isAnswerOpen);
-    cell->answerMoreButton->setHidden(!foldedAnswer);
-    cell->answerContentLabel->setText(foldedAnswer ? *foldedAnswer : item->answer);
+    auto cutAnswer = QuestionRowLayout::cutText(item->answer, item->isAnswerOpen);
+    cell->answerMoreButton->setHidden(!cutAnswer);
+    cell->answerContentLabel->setText(cutAnswer ? *cutAnswer : item->answer);
     cell->resetViewShowAction();
     wire(cell->contentMoreButton, this, kContentMoreTagBase + row, contentMoreButtonClicked);
     wire(cell->answerMoreButton, this, kAnswerMoreTagBase + row, answerMoreButtonClicked);

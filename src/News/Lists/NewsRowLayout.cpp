@@ -1,6 +1,5 @@
 #include "News/Lists/NewsRowLayout.h"
 
-#include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
@@ -20,15 +19,6 @@ double textHeight(std::string_view text, const ui::Font& font, double width)
     return SystemUtils::heightForString_withFont_withWidth(text, font, width);
 }
 
-// A question text as its row measures it: folded or whole, in system 15 within W - 40, plus 15,
-// and 25 more for the "more" button under a folded one.
-double questionTextHeight(std::string_view text, bool opened, double width)
-{
-    auto font = ui::Font::systemFont(15);
-    if (auto folded = foldedText(text, opened))
-        return textHeight(*folded, font, width - 40) + 15 + 25;
-    return textHeight(text, font, width - 40) + 15;
-}
 
 }
 
@@ -209,25 +199,5 @@ ui::AttributedString headlineAbstract(const std::string& text)
     return ui::AttributedString(text, attributes);
 }
 
-std::optional<std::string> foldedText(std::string_view text, bool opened)
-{
-    if (opened || base::Text::length(text) <= 100)
-        return std::nullopt;
-    return base::Text::substringTo(text, 100) + "...";
-}
-
-double questionRowHeight(const AskInfoDetailEntity& item, double width, bool lastWithoutMore)
-{
-    double height = textHeight(item.question, ui::Font::systemFont(17), width - 40) + 10 + 45;
-    height += questionTextHeight(item.content, item.isContentOpen, width);
-    if (!foldedText(item.content, item.isContentOpen) && !item.imgs.empty())
-        height += 83;
-    if (!item.answer.empty())
-        height += 45 + questionTextHeight(item.answer, item.isAnswerOpen, width);
-    height += 12;
-    if (lastWithoutMore)
-        height += 10;
-    return height;
-}
 
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class NewsUnit;
-class AskInfoDetailEntity;
 
 // The rows of a news list as plain values: one function per row kind takes the item, the width
 // of the main screen and the current text measurer, and gives every frame, text and the height.
@@ -94,12 +93,5 @@ HeadlineRow headlineRow(const NewsUnit& item, double width);
 // The headline's abstract as it is drawn and measured: system 13, grey 122, lines 3 pt apart.
 ui::AttributedString headlineAbstract(const std::string& text);
 
-// A long question text or answer shortened to its first 100 characters and "...", or none when
-// it is 100 characters or shorter or opened.
-std::optional<std::string> foldedText(std::string_view text, bool opened);
-
-// The height of a question row; `lastWithoutMore` adds the 10 pt under the last row of a list
-// that has no more pages.
-double questionRowHeight(const AskInfoDetailEntity& item, double width, bool lastWithoutMore);
 
 }

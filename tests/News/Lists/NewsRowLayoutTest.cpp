@@ -1,6 +1,5 @@
 #include "News/Lists/NewsRowLayout.h"
 
-#include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "News/Lists/PinnedTextMeasurer.h"
 #include "platform/base/Text.h"
@@ -233,32 +232,6 @@ TEST_F(NewsRowLayoutTest, HeadlineStacksTitleAbstractAndCounters)
     auto bare = NewsRowLayout::headlineRow(item, 320);
     EXPECT_FALSE(bare.hasAbstract);
     EXPECT_EQ(bare.height, 23 + 13 + 30);
-}
-
-TEST_F(NewsRowLayoutTest, LongQuestionTextsMeasureFoldedUntilOpened)
-{
-    auto content = repeated("问", 150);
-    auto folded = repeated("问", 100) + "...";
-    heights.pin("问题", 21);
-    heights.pin(content, 180);
-    heights.pin(folded, 120);
-    AskInfoDetailEntity question;
-    question.question = "问题";
-    question.content = content;
-    question.imgs = { "http://p/1.jpg" };
-    const double head = 21 + 10 + 45;
-
-    EXPECT_EQ(NewsRowLayout::foldedText(content, false), folded);
-    EXPECT_EQ(NewsRowLayout::foldedText(repeated("问", 100), false), std::nullopt);
-    EXPECT_EQ(NewsRowLayout::questionRowHeight(question, 320, false), head + 120 + 15 + 25 + 12);
-    question.isContentOpen = true;
-    EXPECT_EQ(NewsRowLayout::questionRowHeight(question, 320, false), head + 180 + 15 + 83 + 12);
-    EXPECT_EQ(NewsRowLayout::questionRowHeight(question, 320, true), head + 180 + 15 + 83 + 12 + 10);
-
-    question.answer = content;
-    EXPECT_EQ(NewsRowLayout::questionRowHeight(question, 320, false), head + 180 + 15 + 83 + 45 + 120 + 15 + 25 + 12);
-    question.isAnswerOpen = true;
-    EXPECT_EQ(NewsRowLayout::questionRowHeight(question, 320, false), head + 180 + 15 + 83 + 45 + 180 + 15 + 12);
 }
 
 }
