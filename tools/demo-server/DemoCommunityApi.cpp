@@ -50,9 +50,17 @@ DemoReply questions(DemoApiContext& api, const DemoRequest& r, bool mine)
                 { "answer_time", "" }, { "answer_username", "" } });
         }
         for (const auto& [cid, channel] : api.content().file("questions").items()) {
+            bool askedHere = false;
             for (const auto& q : Json::array(channel, "questions") ? channel["questions"] : json::array()) {
-                if (Json::int32(q, "userid") == account->uid)
+                if (Json::int32(q, "userid") == account->uid) {
                     asked.push_back(item(q));
+                    askedHere = true;
+                }
+            }
+            // The first page leads with the news of the channels the reader asked in.
+            if (askedHere && page == 1 && Json::array(channel, "news")) {
+                for (const auto& entry : channel["news"])
+                    top.push_back(api.newsRow(entry));
             }
         }
     } else if (auto* channel = api.content().entry("questions", r.field("cid"))) {
