@@ -191,21 +191,6 @@ Result tapWebRow(WalkReader& r, Step& step) { return tapListRow(r, step, "web");
 Result tapChannelRow(WalkReader& r, Step& step) { return tapListRow(r, step, "list"); }
 Result tapFocusPicture(WalkReader& r, Step& step) { return tapListRow(r, step, "focus"); }
 
-std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category)
-{
-    auto navigation = r.homeNavigation();
-    if (!navigation || !backTo(r, nullptr))
-        return nullptr;
-    // Pushed as the walk's own: no screen of the app opens a menu channel or a question channel
-    // on a screen of its own yet.
-    auto screen = std::make_shared<ItemlistViewController>();
-    screen->showOneView = true;
-    screen->categoryEntity = category;
-    navigation->pushViewController(screen, true);
-    r.settleAfterPush();
-    return screen;
-}
-
 // The drawer frame open on `side` (none: closed), standing still.
 bool drawerSettled(ui::DrawerController& drawer, ui::DrawerSide side)
 {
@@ -401,6 +386,21 @@ const WalkPart& openingPart()
         },
     };
     return part;
+}
+
+std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category)
+{
+    auto navigation = r.homeNavigation();
+    if (!navigation || !backTo(r, nullptr))
+        return nullptr;
+    // Pushed as the walk's own: no screen of the app opens a menu channel or a question channel
+    // on a screen of its own yet.
+    auto screen = std::make_shared<ItemlistViewController>();
+    screen->showOneView = true;
+    screen->categoryEntity = category;
+    navigation->pushViewController(screen, true);
+    r.settleAfterPush();
+    return screen;
 }
 
 }

@@ -24,6 +24,7 @@ class ViewController;
 class ChooseLocationViewController;
 class HomeTableViewController;
 class HomeViewController;
+class ItemlistViewController;
 class NewsCatogoryEntity;
 class NewsCommentUnit;
 class NewsCommentViewController;
@@ -126,5 +127,10 @@ Result articleFont23(WalkReader& r, Step& step);
 std::shared_ptr<WalkedList> pushChannelList(WalkReader& r, std::shared_ptr<NewsCatogoryEntity> channel);
 // Waits for the list's first reply; true when it came from the server.
 bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
+// Back on the home screen, pushes the channel's list on a screen of its own (WalkOpening.cpp);
+// null without a home stack.
+std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category);
+
+const WalkPart& questionsPart(); // WalkQuestions.cpp
 
 }
