@@ -315,7 +315,7 @@ TEST_F(DemoServerTest, TheTimelineChannelGroupsByDayAndTheQuestionChannelPagesIt
     ASSERT_TRUE(first);
     EXPECT_FALSE((*first)->answer.empty());
     EXPECT_EQ((*first)->imgs.size(), 2u);
-    EXPECT_EQ(questions->page, 2); // the number of pages
+    EXPECT_EQ(questions->page, 3); // the number of pages of its 46 questions
     EXPECT_EQ(questions->roolArray.size(), 1u);
     EXPECT_EQ(DataBaseOperations::shareInst().getAskCatsInfoAction("4").size(), 4u);
 }
