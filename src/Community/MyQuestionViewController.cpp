@@ -4,8 +4,6 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginHttp.h"
-#include "Model/Request/RequestParams.h"
-#include "Model/Util/SystemUtils.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitView.h"
 #include "platform/base/RunLoop.h"
@@ -106,12 +104,7 @@ void MyQuestionViewController::getDataFromNetwork()
     getdataFromNetwork = true;
     latestFreshDate = base::RunLoop::main().now();
     httpnewslist->url = pageAddress(page);
-    auto params = SystemUtils::deviceInfo();
-    for (auto& [key, value] : RequestParams::moreInfo())
-        params[key] = value;
-    params["key"] = query;
-    httpnewslist->needSavedDataInLocal = page == 1;
-    httpnewslist->startAFAsynHttpFormData(params);
+    postPageRequest();
 }
 
 void MyQuestionViewController::showPercentViewAction()

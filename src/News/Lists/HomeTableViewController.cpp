@@ -207,6 +207,11 @@ void HomeTableViewController::getDataFromNetwork()
         reloadData();
         return;
     }
+    postPageRequest();
+}
+
+void HomeTableViewController::postPageRequest()
+{
     auto params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;

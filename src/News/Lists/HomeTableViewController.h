@@ -218,6 +218,9 @@ protected:
     void viewWillDisappear(bool) override { }
     // The tip "没有相关数据，抱歉" over an empty list.
     virtual void showEmptyTip();
+    // Posts the request, set up for `page` at its address, with the common fields and "key" =
+    // query; page 1's reply is stored.
+    void postPageRequest();
 
 private:
     std::shared_ptr<HomeTableViewController> self();
