@@ -11,6 +11,12 @@ namespace ui {
 
 namespace {
 
+uint64_t& cancellingSequence()
+{
+    static uint64_t sequence = 0;
+    return sequence;
+}
+
 using State = GestureRecognizerState;
 
 // Recognisers that have followed touches since their last reset, in the order they started.
@@ -215,6 +221,8 @@ void GestureRecognizer::transition(State state)
     m_state = state;
     if (recognizing) {
         m_recognized = true;
+        if (m_cancelsTouchesInView)
+            cancellingSequence() = m_sequence;
         failOthersExcludedByThis();
     }
     if (state != State::Failed)
@@ -322,6 +330,11 @@ void GestureRecognizer::settleAll()
         if (isFinished(r->m_state) && r->m_touches.empty())
             r->resetRecognizer();
     }
+}
+
+uint64_t GestureRecognizer::lastCancellingSequence()
+{
+    return cancellingSequence();
 }
 
 void GestureRecognizer::detachFromView()

@@ -144,6 +144,9 @@ private:
     void joinSequence(uint64_t sequence);
     void deliver(TouchPhase phase, const std::vector<std::shared_ptr<Touch>>& touches);
     bool hasRecognizedInSequence(uint64_t sequence) const { return m_recognized && m_sequence == sequence; }
+    // The last touch sequence in which a recogniser that cancels touches recognised, kept also when
+    // its action took it off its view (which forgets the sequence).
+    static uint64_t lastCancellingSequence();
 
     void requestRecognition(State target);
     void recognizeNow(State target);

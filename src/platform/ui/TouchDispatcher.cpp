@@ -230,9 +230,10 @@ void TouchDispatcher::cancelReceiverIfRecognized()
 {
     if (m_receiverCancelled)
         return;
-    bool cancel = std::any_of(m_recognizers.begin(), m_recognizers.end(), [&](const auto& r) {
-        return r->hasRecognizedInSequence(m_sequence) && r->cancelsTouchesInView();
-    });
+    bool cancel = GestureRecognizer::lastCancellingSequence() == m_sequence
+        || std::any_of(m_recognizers.begin(), m_recognizers.end(), [&](const auto& r) {
+               return r->hasRecognizedInSequence(m_sequence) && r->cancelsTouchesInView();
+           });
     if (!cancel)
         return;
     if (m_receiverSearched)

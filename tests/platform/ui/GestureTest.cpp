@@ -164,6 +164,20 @@ TEST_F(GestureFixture, ATapRecogniserTakesTouchesFromAButtonUnlessItsDelegateRef
     touch.tap(onButton);
     EXPECT_EQ(taps, 3);
     EXPECT_EQ(ups, 2);
+
+    // A recogniser that takes itself off its view in its action still took the touches.
+    auto once = std::make_shared<TapGestureRecognizer>();
+    once->addTarget(this, [&](GestureRecognizer& fired) {
+        ++taps;
+        area->removeGestureRecognizer(fired.shared_from_this());
+    });
+    area->removeGestureRecognizer(tap);
+    area->addGestureRecognizer(once);
+    process.advance(1);
+    touch.tap(onButton);
+    EXPECT_EQ(taps, 4);
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(cancels, 2);
 }
 
 TEST_F(GestureFixture, TouchesReachButtonsThroughHitTestingWithTheirTapCount)
