@@ -1,5 +1,6 @@
 #include "News/Lists/ItemRouting.h"
 
+#include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
@@ -92,6 +93,34 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
     auto screen = std::make_shared<NewsDetailViewController>();
     screen->inputs = { .strId = message.strId, .funcString = "news" };
     return { screen, Push::Transition, false, std::nullopt };
+}
+
+Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
+{
+    if (!favourite)
+        return {};
+    const auto& kept = *favourite;
+    if (kept.type == "NEWS" || kept.type == "NEWSMINI" || kept.type == "PAPER") {
+        auto screen = std::make_shared<NewsDetailViewController>();
+        screen->inputs = { .strId = kept.strId, .funcString = "news", .collecturl = kept.collectUrl, .collectUnit = favourite };
+        if (kept.type == "PAPER") {
+            screen->inputs.showPaper = true;
+            screen->inputs.paperTime = kept.paperDate;
+            screen->inputs.paperbanci = kept.paperBanci;
+        }
+        return { screen, Push::Transition, false, std::nullopt };
+    }
+    if (kept.type == "WEBPAGE") {
+        auto page = std::make_shared<CustomWebViewController>();
+        page->showUrl = kept.strId;
+        page->shareTitle = kept.title;
+        page->shareIconUrl = kept.picurl;
+        page->ndate = kept.time;
+        page->func = kept.func;
+        page->urlType = 0;
+        return { page, Push::Transition, false, ClickLog { kept.title, kept.func, kept.strId } };
+    }
+    return {};
 }
 
 void open(const Target& target, ui::NavigationController& navigation)

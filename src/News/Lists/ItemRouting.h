@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class MyCollectUnit;
 class MyMessageUnit;
 class NewsUnit;
 class ReloadNewsInfoDelegate;
@@ -54,6 +55,11 @@ Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener);
 // By the message's kind: "web" the web page (shown under `webTitle`) with its click log, "zt" the
 // special topic (whose owner is `topicOwner`), anything else the article of its id.
 Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner);
+
+// By the favourite's kind: "NEWS" and "NEWSMINI" the article asked at the favourite's own address,
+// "PAPER" the same as a printed-paper article, "WEBPAGE" the web page with its click log; any other
+// kind nothing.
+Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite);
 
 // Pushes the target's screen, with the tab bar hidden, then fits a nested list and sends the
 // click log. Nothing for a target without a screen.
