@@ -3,6 +3,7 @@
 #include "Account/PersonalSettingsViewController.h"
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
+#include "Community/MyMessageViewController.h"
 #include "News/Lists/BupViewController.h"
 #include "News/Lists/HomeViewController.h"
 #include "Shell/ADViewController.h"
@@ -34,4 +35,5 @@ void MainStoryboard::registerScenes()
     registry.registerScene(std::string(name), "rightdrawervc", [] { return std::make_shared<RightDrawerViewController>(); });
     registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<HomeViewController>()); });
     registry.registerScene(std::string(name), BupViewController::kSceneId, [] { return std::make_shared<BupViewController>(); });
+    registry.registerScene(std::string(name), MyMessageViewController::kSceneId, [] { return std::make_shared<MyMessageViewController>(); });
 }

@@ -28,6 +28,8 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
     message->strId = Json::textOr(item, "id");
     message->content = Json::textOr(item, "title");
     message->mtype = Json::textOr(item, "m");
+    // A web message's address; without one it opens nothing.
+    message->url = Json::textOr(item, "url");
     message->time = SystemUtils::dateByString(Json::textOr(item, "ntime"));
     // A number beyond the range is no number: clamped, it would pin "KMID" at the top for good.
     const int64_t mid = Json::int64(item, "mid");

@@ -72,9 +72,12 @@ Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener)
     return {};
 }
 
-Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner)
+Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner,
+    bool fromInbox)
 {
     if (message.mtype == "web") {
+        if (message.url.empty())
+            return {};
         auto page = std::make_shared<CustomWebViewController>();
         page->showUrl = message.url;
         page->shareTitle = webTitle;
@@ -82,7 +85,7 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
         page->ndate = message.time;
         page->func = message.func;
         page->urlType = 0;
-        return { page, Push::Transition, false, ClickLog { message.title, message.mtype, message.url } };
+        return { page, Push::Transition, false, ClickLog { fromInbox ? message.content : message.title, message.mtype, message.url } };
     }
     if (message.mtype == "zt") {
         auto target = topic(message.strId, nullptr);
@@ -92,6 +95,14 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
     }
     auto screen = std::make_shared<NewsDetailViewController>();
     screen->inputs = { .strId = message.strId, .funcString = "news" };
+    if (fromInbox) {
+        screen->inputs.newsunit = std::make_shared<NewsUnit>();
+        screen->inputs.newsunit->ndate = message.time;
+        if (message.mtype == "msg")
+            screen->inputs.openedFromSystemMsg = true;
+        else if (message.func == "notice")
+            screen->inputs.openedFromMyMsg = true;
+    }
     return { screen, Push::Transition, false, std::nullopt };
 }
 

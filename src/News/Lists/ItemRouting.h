@@ -53,8 +53,14 @@ struct Opener {
 Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener);
 
 // By the message's kind: "web" the web page (shown under `webTitle`) with its click log, "zt" the
-// special topic (whose owner is `topicOwner`), anything else the article of its id.
-Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner);
+// special topic (whose owner is `topicOwner`), anything else the article of its id. A web message
+// without an address opens nothing.
+//
+// From the inbox (`fromInbox`) the article gets an item dated as the message, and opens as a
+// system message for "msg" or as an inbox message for a "notice"; the click log of a web page
+// carries the message's text.
+Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std::weak_ptr<ui::ViewController> topicOwner,
+    bool fromInbox = false);
 
 // By the favourite's kind: "NEWS" and "NEWSMINI" the article asked at the favourite's own address,
 // "PAPER" the same as a printed-paper article, "WEBPAGE" the web page with its click log; any other

@@ -95,6 +95,16 @@ TEST_F(HttpMessageTest, PutsNewMessagesInFrontOfTheInboxInReplyOrderAndRaisesThe
     EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), 57);
 }
 
+TEST_F(HttpMessageTest, AWebMessageKeepsItsAddress)
+{
+    request->handleResult(R"({"variable":{"list":[
+        {"id":"","title":"读者节","m":"web","url":"http://127.0.0.1:8080/web/a.html","mid":3},
+        {"id":"5","title":"没有地址","m":"web","mid":2}]}})");
+    ASSERT_EQ(request->messageArray.size(), 2u);
+    EXPECT_EQ(request->messageArray[0]->url, "http://127.0.0.1:8080/web/a.html");
+    EXPECT_EQ(request->messageArray[1]->url, "");
+}
+
 TEST_F(HttpMessageTest, AMessageNumberBeyondTheRangeIsNoNumberAndLeavesTheNumberSeen)
 {
     const std::pair<const char*, int32_t> cases[] = {
