@@ -1,5 +1,6 @@
 #include "Account/AddInfoViewController.h"
 
+#include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
 #include "Account/ProfileFormBox.h"
 #include "Account/StoredLogin.h"
@@ -156,7 +157,7 @@ void AddInfoViewController::commitAction()
     const std::string department = form ? form->departField->text() : std::string();
     const std::string job = form ? form->positionField->text() : std::string();
     if (auto notice = AccountRules::profileNotice(name, city, department, job)) {
-        StoredLogin::showNotice(*notice);
+        AccountNotice::show(*notice);
         return;
     }
     showActivityView(true);
@@ -182,7 +183,7 @@ void AddInfoViewController::received(const std::string& body)
     if (!reply)
         return;
     if (Json::textOr(*reply, "status") != "success") {
-        StoredLogin::showNotice(Json::textOr(*reply, "msg"));
+        AccountNotice::show(Json::textOr(*reply, "msg"));
         return;
     }
     // Without a stored user there is nobody to update; the caller still reloads.
@@ -204,7 +205,7 @@ void AddInfoViewController::received(const std::string& body)
 void AddInfoViewController::failed()
 {
     showActivityView(false);
-    StoredLogin::showNotice("连接失败，请检查网络");
+    AccountNotice::show("连接失败，请检查网络");
 }
 
 bool AddInfoViewController::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list)

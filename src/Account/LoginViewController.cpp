@@ -1,5 +1,6 @@
 #include "Account/LoginViewController.h"
 
+#include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
 #include "Account/ModifyPersonInfoViewController.h"
 #include "Account/RegistrationViewController.h"
@@ -151,7 +152,7 @@ void LoginViewController::loginAccountMethods()
     const std::string name = loginNameTextFiled ? loginNameTextFiled->text() : std::string();
     const std::string typed = passWordTextFiled ? passWordTextFiled->text() : std::string();
     if (auto notice = AccountRules::loginNotice(name, typed)) {
-        StoredLogin::showNotice(*notice);
+        AccountNotice::show(*notice);
         return;
     }
     view()->endEditing(true);
@@ -231,7 +232,7 @@ void LoginViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& requ
 {
     showActivityView(false);
     if (!isLoginInBackground && request == httplogin)
-        StoredLogin::showNotice(request->errorMsg);
+        AccountNotice::show(request->errorMsg);
     setLoginButtonBusy(false, "点击登录");
 }
 

@@ -1,8 +1,8 @@
 #include "Account/RegistrationViewController.h"
 
+#include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
 #include "Account/ProfileFormBox.h"
-#include "Account/StoredLogin.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpRegistration.h"
 #include "Model/Request/HttpSubmitRegistration.h"
@@ -185,7 +185,7 @@ void RegistrationViewController::getCodeAction()
 {
     const std::string phone = typed(phoneNumTextFiled);
     if (auto notice = AccountRules::codeRequestNotice(phone)) {
-        StoredLogin::showNotice(*notice);
+        AccountNotice::show(*notice);
         return;
     }
     if (!httpRegistration) {
@@ -210,7 +210,7 @@ void RegistrationViewController::showMessage()
         return;
     if (registrationUnit->status == "success")
         beginTimer();
-    StoredLogin::showNotice(registrationUnit->msg);
+    AccountNotice::show(registrationUnit->msg);
 }
 
 void RegistrationViewController::beginTimer()
@@ -234,7 +234,7 @@ void RegistrationViewController::registerAction()
     const std::string code = typed(vertificationTextFiled);
     const std::string password = typed(passwordTextfiled);
     if (auto notice = AccountRules::registrationNotice(phone, code, password)) {
-        StoredLogin::showNotice(*notice);
+        AccountNotice::show(*notice);
         return;
     }
     showActivityView(true);
@@ -269,7 +269,7 @@ void RegistrationViewController::getdataDidFinished(const std::shared_ptr<HttpBa
     if (!submitregistrationUnit)
         return;
     if (submitregistrationUnit->status != "success") {
-        StoredLogin::showNotice(submitregistrationUnit->msg);
+        AccountNotice::show(submitregistrationUnit->msg);
         return;
     }
     loginViewController = std::make_shared<LoginViewController>();
@@ -280,10 +280,10 @@ void RegistrationViewController::getdataDidFinished(const std::shared_ptr<HttpBa
 void RegistrationViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
 {
     if (request == httpRegistration) {
-        StoredLogin::showNotice("获取验证码失败");
+        AccountNotice::show("获取验证码失败");
     } else if (request == httpsubmitregistration) {
         showActivityView(false);
-        StoredLogin::showNotice("注册失败");
+        AccountNotice::show("注册失败");
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include "Model/Request/LoginHttp.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Notice.h"
-#include "platform/ui/Window.h"
 
 bool StoredLogin::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list)
 {
@@ -12,10 +9,4 @@ bool StoredLogin::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>
         return false;
     (void)base::UserDefaults::standard().synchronize();
     return true;
-}
-
-void StoredLogin::showNotice(const std::string& text)
-{
-    if (auto window = ui::Application::shared().topWindow())
-        ui::Notice::showText(window, text, ui::Notice::defaultDelay);
 }

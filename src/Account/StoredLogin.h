@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class LoginUnit;
@@ -12,6 +11,4 @@ class LoginUnit;
 class StoredLogin {
 public:
     [[nodiscard]] static bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
-    // A text notice on the top-most window, letting touches through.
-    static void showNotice(const std::string& text);
 };
