@@ -54,6 +54,7 @@ const WalkPart& toolsPart(); // WalkArticleTools.cpp
 const WalkPart& openingPart(); // WalkOpening.cpp
 const WalkPart& commentsPart(); // WalkComments.cpp
 const WalkPart& votesPart(); // WalkArticleVotes.cpp
+const WalkPart& accountPart(); // WalkAccount.cpp
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.
@@ -104,8 +105,9 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper);
 // and null when none does (WalkComments.cpp).
 std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentViewController& page,
     const std::function<bool(const NewsCommentUnit&)>& match);
-// The login screen on top of the home stack: the demo reader logs in, the screen closes and
-// tells its opener. False, with why, when the login failed (WalkRoad.cpp).
+// The login screen on top of the home stack: the reader types the demo reader's number and
+// password and taps the login button; the screen closes and tells its opener. False, with why,
+// when the login failed (WalkRoad.cpp).
 bool logInOnLoginScreen(WalkReader& r, std::string& failure);
 // After a tap that shows a reader who was not logged in the login screen: the login there, and
 // its close let end. True at once for a reader logged in before; false, with why in the step,

@@ -18,11 +18,9 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
-#include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsComment.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Request/HttpNewsList.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/CommentPanelHost.h"
@@ -58,6 +56,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
@@ -293,35 +292,32 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     }
     r.settleAfterPush();
     auto screen = topAs<LoginViewController>(navigation);
-    // The login screen is a stand-in without fields or buttons (the account screens are not built
-    // yet): what it will do once the reader has typed the demo reader's phone and password and
-    // tapped its button is done here on its behalf. Its login request; the user it answers stored
-    // as the app stores a login, which is what makes the reader logged in; its opener told; the
-    // screen closed.
-    struct Answer {
-        bool answered = false;
+    // The reader types the demo reader's number and password and taps the login button; the
+    // screen stores the user, tells its opener and closes, or keeps the form with "点击登录".
+    const auto typeInto = [&r](ui::TextField& field, const char* text) {
+        r.tap(field);
+        return field.isEditing() && r.type(text);
     };
-    auto answer = std::make_shared<Answer>();
-    auto login = std::make_shared<LoginHttp>();
-    login->url = ApiConfig::apiUrl("user.php?m=login");
-    login->setReplyHandlers<Answer>(answer, [](Answer& a, HttpBase&) { a.answered = true; }, [](Answer& a, HttpBase&) { a.answered = true; });
-    auto fields = WalkReader::requestFields();
-    fields["username"] = kReaderPhone;
-    fields["password"] = kReaderPassword;
-    login->startAFAsynHttpFormData(fields);
-    if (!r.waitFor([answer] { return answer->answered; }) || !login->data || !r.app()->resetLoginMeassge({ login->data })) {
-        failure = login->errorMsg.empty() ? "the login failed" : "the login failed: " + login->errorMsg;
+    if (!screen->loginNameTextFiled || !typeInto(*screen->loginNameTextFiled, kReaderPhone)
+        || !typeInto(*screen->passWordTextFiled, kReaderPassword)) {
+        failure = "the login form took no text";
+        navigation->popViewControllerAnimated(false);
+        return false;
+    }
+    r.tap(*screen->loginBtn);
+    const bool ended = r.waitFor([&] { return navigation->topViewController() != screen || screen->loginBtn->currentTitle() == "点击登录"; });
+    if (!ended || navigation->topViewController() == screen) {
+        const auto window = ui::Application::shared().topWindow();
+        const auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+        failure = notice ? "the login failed: " + notice->text() : "the login failed";
         navigation->popViewControllerAnimated(false);
         return false;
     }
     if (!LoginedController::shareInstance().hasLogined()) {
-        failure = "the stored login did not log the reader in";
-        navigation->popViewControllerAnimated(false);
+        failure = "the login did not log the reader in";
         return false;
     }
-    if (auto opener = screen->delegate.lock())
-        opener->succesChangeAccount();
-    navigation->popViewControllerAnimated(false);
+    r.settleAfterPush();
     return true;
 }
 

@@ -29,6 +29,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, &commentsPart() } },
             { { launch, enter, &votesPart() } },
             { { launch, enter, &questionsPart() } },
+            { { launch, enter, start, &accountPart() } },
         };
     }();
     return table;

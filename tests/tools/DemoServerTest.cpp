@@ -530,6 +530,22 @@ TEST_F(DemoServerTest, AGateAnswersUntilTheReaderLogsInOrCompletesTheProfile)
     EXPECT_EQ(server->refusedCount(), 0);
 }
 
+TEST_F(DemoServerTest, TheArticleForCompleteProfilesAsksEveryoneElseToCompleteIt)
+{
+    startServer();
+    EXPECT_EQ(post<HttpNewsDetail>("news.php?m=detail&id=1901")->errorLevel, "no_rights");
+    EXPECT_TRUE(post<HttpNewsDetail>("news.php?m=detail&id=1001")->errorLevel.empty());
+    logIn("13900000001", "demo1234"); // a reader without a real name
+    EXPECT_EQ(post<HttpNewsDetail>("news.php?m=detail&id=1901")->errorLevel, "no_rights");
+    auto saved = sendJson(ApiConfig::apiUrl("user.php"),
+        { { "m", "profile" }, { "act", "editinfos" }, { "realname", "王小泉" }, { "newcity", "济南市" }, { "newcounty", "" },
+            { "department", "社区部" }, { "job", "编辑" } });
+    EXPECT_EQ(saved.value("status", ""), "success");
+    auto open = post<HttpNewsDetail>("news.php?m=detail&id=1901");
+    EXPECT_TRUE(open->errorLevel.empty());
+    ASSERT_TRUE(open->newsdetailunit);
+}
+
 TEST_F(DemoServerTest, FaultSwitchesBreakTheBodyOrAnswer500)
 {
     DemoServer::Options options;

@@ -211,6 +211,13 @@ DemoReply DemoApiContext::article(const DemoRequest& r, bool paper) const
     const json* article = m_content.article(id);
     if (!article)
         return answer({ { "Message", { { "messageval", "news_not_found" }, { "messagestr", "这篇文章不存在或已经删除" } } } }, r);
+    // An article whose content says "level" "no_rights" is only for readers with a real name in
+    // their profile; the others are sent to complete it.
+    if (Json::textOr(*article, "level") == "no_rights") {
+        const auto* reader = user(r);
+        if (!reader || reader->realname.empty())
+            return answer({ { "level", "no_rights" }, { "error", "请先完善个人资料" } }, r);
+    }
 
     const std::string thread = paper ? "paper/" + r.field("date") + "_" + r.field("banci") + "_" + id : "news/" + id;
     const std::string reader = who(r);

@@ -2,6 +2,7 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/ProfileReturn.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
@@ -114,11 +115,17 @@ void HomeTableViewController::viewWillAppear(bool animated)
     }
     if (par.lock())
         return;
-    if (AppState::shared().takeInfoCommit()) {
+    // Back from profile completion: completed, the list loads again and its mark goes (a later
+    // return must not close it); backed out, the screen closes.
+    switch (ProfileReturn::appearing(AppState::shared(), goCommitInfo)) {
+    case ProfileReturn::Action::Reload:
         startLoadDataWithRollingWait();
-    } else if (goCommitInfo) {
-        goCommitInfo = false;
+        break;
+    case ProfileReturn::Action::Close:
         hasNoRightsAction();
+        break;
+    case ProfileReturn::Action::Show:
+        break;
     }
 }
 

@@ -1,0 +1,32 @@
+// The program's account walk in-process against the demo server: the login screen from the left
+// drawer, an empty form and a refused login, a new number registered and logged in, and the
+// article for complete profiles read after the profile was completed.
+
+#include "DemoWalk.h"
+
+
+#include <algorithm>
+#include <filesystem>
+
+using AccountWalk = DemoWalk;
+
+TEST_F(AccountWalk, RegistersANewReaderAndCompletesTheProfileForTheGatedArticle)
+{
+    auto run = walk("account");
+    const auto& shown = run.shown;
+    EXPECT_TRUE(run.passed) << testing::PrintToString(shown);
+    const auto find = [&](std::string_view name) {
+        return std::find_if(run.steps.begin(), run.steps.end(), [&](const Walk::Step& step) { return step.name == name; });
+    };
+    for (const char* name : { "login screen", "empty fields", "refused login", "registration code", "registered", "gated article",
+             "profile area", "profile completed" }) {
+        auto step = find(name);
+        ASSERT_NE(step, run.steps.end()) << name;
+        EXPECT_EQ(step->result, Walk::Step::Result::Passed) << step->name << ": " << step->shown;
+        EXPECT_TRUE(std::filesystem::exists(step->picture)) << name;
+    }
+    EXPECT_EQ(find("empty fields")->shown, "notice 注册手机号不能为空; nothing sent");
+    EXPECT_EQ(find("refused login")->shown, "notice 用户名或密码错误; button 点击登录");
+    EXPECT_NE(find("registration code")->shown.find("the code button reads 1"), std::string::npos) << find("registration code")->shown;
+    EXPECT_NE(find("profile completed")->shown.find("会员专稿"), std::string::npos) << find("profile completed")->shown;
+}
