@@ -134,5 +134,7 @@ bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
 std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category);
 
 const WalkPart& questionsPart(); // WalkQuestions.cpp
+const WalkPart& favouritesPart(); // WalkKept.cpp
+const WalkPart& inboxPart(); // WalkKept.cpp
 
 }

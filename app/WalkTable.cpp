@@ -30,6 +30,8 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, &votesPart() } },
             { { launch, enter, &questionsPart() } },
             { { launch, enter, start, &accountPart() } },
+            { { launch, enter, start, &favouritesPart() } },
+            { { launch, enter, start, &inboxPart() } },
         };
     }();
     return table;

@@ -258,9 +258,6 @@ void NewsDetailViewController::pushProfileCompletion()
         navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
 }
 
-// The login screen is the account screens' work: until it exists a "need_login" reply leaves the
-// pages hidden with the reload recorded as the action to resume.
-
 void NewsDetailViewController::reportCounts(const std::string& id, const std::string& likes, const std::string& comments)
 {
     if (auto opener = inputs.delegate.lock())
