@@ -1,7 +1,8 @@
 // The walk's steps through the printed paper, by touch: the home's right title-bar button opens
 // the paper for the demo reader (who logs in first when asked), a long press highlights an area of
 // the first page, a tap opens its article and its back arrow returns, a finger scrolls to the third
-// edition, and a pull down past the top loads the issue again.
+// edition and to the fourth, where an area that is not a rectangle is held, and a pull down past the
+// top loads the issue again.
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
@@ -131,19 +132,28 @@ struct HeldArea {
     ui::Point at;
 };
 
-Result holdArea(WalkReader& r, Step& step)
+// Holds a finger on area `index` of page `page`, which must be built, for the step's picture.
+Result holdAreaOf(WalkReader& r, Step& step, size_t page, size_t index)
 {
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    auto area = findView<PaperItemView>(paper->scrollPages.empty() ? nullptr : paper->scrollPages[0], [](PaperItemView&) { return true; });
+    const int tag = int(page * 2000 + index);
+    auto area = page < paper->scrollPages.size()
+        ? findView<PaperItemView>(paper->scrollPages[page], [tag](PaperItemView& view) { return view.tag() == tag; })
+        : nullptr;
     if (!area) {
-        step.shown = "no area on the first page";
+        step.shown = base::Text::format("no area %zu on edition %zu", index + 1, page + 1);
         return Result::Failed;
     }
-    const ui::Point at = area->convertPointTo(area->bounds().center(), nullptr);
+    // The middle of the polygon's first three corners: inside a convex outline, not merely its box.
+    const auto& corners = area->polygon();
+    const ui::Point inside = corners.size() >= 3
+        ? ui::Point { (corners[0].x + corners[1].x + corners[2].x) / 3, (corners[0].y + corners[1].y + corners[2].y) / 3 }
+        : area->bounds().center();
+    const ui::Point at = area->convertPointTo(inside, nullptr);
     if (!r.reaches(*area, at)) {
-        step.shown = "a finger does not reach the first area";
+        step.shown = "a finger does not reach the area";
         return Result::Failed;
     }
     auto held = std::make_shared<HeldArea>(r.app()->window);
@@ -157,10 +167,34 @@ Result holdArea(WalkReader& r, Step& step)
     walked->at = at;
     const bool dark = !area->areaColor().isClear();
     step.facts.flags["highlighted"] = dark;
-    step.shown = dark ? base::Text::format("the area %.0f × %.0f at (%.0f, %.0f) darkens while held", area->frame().width(),
-                            area->frame().height(), area->frame().minX(), area->frame().minY())
+    step.facts.counts["corners"] = int64_t(corners.size());
+    step.shown = dark ? base::Text::format("the area of %zu corners in %.0f × %.0f at (%.0f, %.0f) darkens while held", corners.size(),
+                            area->frame().width(), area->frame().height(), area->frame().minX(), area->frame().minY())
                       : "the held area did not darken";
     return dark ? Result::Passed : Result::Failed;
+}
+
+Result holdArea(WalkReader& r, Step& step)
+{
+    return holdAreaOf(r, step, 0, 0);
+}
+
+// The fourth edition, whose two lower stories meet along a slanted line: the right one held.
+Result fourthEditionHeld(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    const double pitch = paper->contentScrollView->frame().height();
+    if (!r.scrollTo(*paper->contentScrollView, { 0, 3 * pitch }) || !r.waitFor([&] { return paper->showRow == 3; })
+        || !waitForPage(r, *paper, 3)) {
+        step.shown = base::Text::format("the scroll stopped at edition %s", paper->bannerNumLabel->text().c_str());
+        return Result::Failed;
+    }
+    const Result held = holdAreaOf(r, step, 3, 2);
+    if (held == Result::Passed)
+        step.shown = "edition " + paper->bannerNumLabel->text() + ": " + step.shown;
+    return held;
 }
 
 Result areaArticle(WalkReader& r, Step& step)
@@ -252,7 +286,8 @@ Result pullReload(WalkReader& r, Step& step)
     const size_t endedMark = r.traffic().ended();
     const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr);
     r.slide({ area.midX(), area.minY() + 40 }, { area.midX(), area.minY() + 240 }, 16);
-    if (!r.traffic().startedSince(mark, kIndexRequest)) {
+    // The header holds the content down for a moment before it asks.
+    if (!r.waitFor([&] { return r.traffic().startedSince(mark, kIndexRequest); })) {
         step.shown = "the pull asked for no issue";
         return Result::Failed;
     }
@@ -273,13 +308,14 @@ const WalkPart& paperPart()
 {
     static const WalkPart part {
         .name = "paper",
-        .description = "the printed paper opened from the home's right button by the demo reader, an area held and tapped into its article and back, a scroll to the third edition, a pull-down reload",
+        .description = "the printed paper opened from the home's right button by the demo reader, an area held and tapped into its article and back, a scroll to the third edition, a slanted area of the fourth held, a pull-down reload",
         .steps = {
             { "paper", openPaper },
             { "paper area held", holdArea },
             { "paper article", areaArticle },
             { "paper back", backToPaper },
             { "paper third edition", thirdEdition },
+            { "paper fourth edition held", fourthEditionHeld },
             { "paper reload", pullReload },
         },
     };

@@ -100,9 +100,11 @@ void PaperHomeViewController::showBottomViewAction()
     auto editionIcon = std::make_shared<ui::ImageView>(ui::Rect { 35, 17, 16, 16 });
     editionIcon->setImage(ui::Image::named("paper_banner"));
     bar->addSubview(editionIcon);
-    bar->addSubview(label({ 58, 17, 80, 16 }, "版面     版", dark, false));
+    // "版面 01 版": the number sits in the caption's gap, whatever width the font gives a space.
+    bar->addSubview(label({ 58, 17, 30, 16 }, "版面", dark, false));
     bannerNumLabel = label({ 85, 17, 25, 16 }, banner, ui::Color::fromRGB255(212, 44, 44), true);
     bar->addSubview(bannerNumLabel);
+    bar->addSubview(label({ 110, 17, 28, 16 }, "版", dark, false));
     auto separator = std::make_shared<ui::View>(ui::Rect { half, 10, 1, 30 });
     separator->setBackgroundColor(ui::Color::fromRGB255(235, 235, 235));
     bar->addSubview(separator);

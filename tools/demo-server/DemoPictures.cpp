@@ -364,6 +364,15 @@ void drawPage(cairo_t* cr, double w, double h, const json& page, const json& art
             x1 = std::max(x1, cx * w);
             y1 = std::max(y1, cy * h);
         }
+        // The story's own column: between the innermost corners on either side of the middle,
+        // so that a slanted edge does not cut its title.
+        double left = x0, right = x1;
+        for (const auto& [cx, cy] : corners) {
+            if (cx * w < (x0 + x1) / 2)
+                left = std::max(left, cx * w);
+            else
+                right = std::min(right, cx * w);
+        }
         auto outline = [&] {
             cairo_new_path(cr);
             for (const auto& [cx, cy] : corners)
@@ -387,13 +396,13 @@ void drawPage(cairo_t* cr, double w, double h, const json& page, const json& art
         ui::TextOptions options;
         options.numberOfLines = 3;
         painter.drawText(title, ui::Font::boldSystemFont(std::min(h * 0.028, (y1 - y0) * 0.2)), ui::Color::fromWhite(0.1),
-            ui::Rect(x0 + 8, y0 + 8, x1 - x0 - 16, (y1 - y0) * 0.3), options);
+            ui::Rect(left + 8, y0 + 8, right - left - 16, (y1 - y0) * 0.3), options);
         // A photo beside the first lines of the story, when its article has a picture.
         const double photoTop = y0 + (y1 - y0) * 0.35;
-        const double photoRight = hasPicture ? x0 + (x1 - x0) * 0.45 : x0;
+        const double photoRight = hasPicture ? left + (right - left) * 0.45 : left;
         if (hasPicture) {
             rgb(cr, 0.62, 0.66, 0.7);
-            cairo_rectangle(cr, x0 + 8, photoTop, photoRight - x0 - 8, y1 - 10 - photoTop);
+            cairo_rectangle(cr, left + 8, photoTop, photoRight - left - 8, y1 - 10 - photoTop);
             cairo_fill(cr);
         }
         rgb(cr, 0.7, 0.7, 0.68);
