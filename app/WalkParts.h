@@ -55,6 +55,7 @@ const WalkPart& openingPart(); // WalkOpening.cpp
 const WalkPart& commentsPart(); // WalkComments.cpp
 const WalkPart& votesPart(); // WalkArticleVotes.cpp
 const WalkPart& accountPart(); // WalkAccount.cpp
+const WalkPart& paperPart(); // WalkPaper.cpp
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.

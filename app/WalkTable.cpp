@@ -32,6 +32,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, start, &accountPart() } },
             { { launch, enter, start, &favouritesPart() } },
             { { launch, enter, start, &inboxPart() } },
+            { { launch, enter, start, &paperPart() } },
         };
     }();
     return table;

@@ -1,19 +1,445 @@
 #include "Paper/PaperHomeViewController.h"
 
+#include "Account/AddInfoViewController.h"
+#include "Model/Entity/PaperAreaEntity.h"
+#include "Model/Entity/PaperlistEntity.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "Paper/PaperItemView.h"
+#include "Paper/PaperPageLayout.h"
+#include "Shell/AppState.h"
+#include "Views/ExpectionHandleView.h"
+#include "Views/PercentActivityView.h"
+#include "Views/RivoRefreshTableHeaderView.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "platform/base/Date.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebImage.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+const ui::Color kHighlight = ui::Color::blackColor().withAlpha(0.4);
+
+ui::Rect screenBounds() { return ui::Screen::main().bounds(); }
+
+}
 
 void PaperHomeViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::whiteColor());
-    showCommonNaiviTitleAction();
+    const ui::Rect screen = screenBounds();
+    auto self = std::static_pointer_cast<PaperHomeViewController>(shared_from_this());
+    m_loader = PaperIssueLoader::create(screen.height(), *this);
+    view()->setBackgroundColor(ui::Color::fromRGB255(248, 248, 248));
+
+    showTitleNaviAction(1);
+    // The list form of the issue is not built yet: its button stays hidden.
+    rightButton->setHidden(true);
+    titleLabel = std::make_shared<ui::Label>(ui::Rect { 0, 0, screen.width(), 44 });
+    titleLabel->setBackgroundColor(ui::Color::clearColor());
+    titleLabel->setFont(ui::Font::boldSystemFont(17));
+    titleLabel->setTextColor(ui::Color::fromRGB255(81, 81, 81));
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel->setUserInteractionEnabled(false);
     titleLabel->setText(kTitle);
+    topTitleView->addSubview(titleLabel);
+
+    paperHeight = PaperIssueReader::paperHeight(screen.height());
+    contentScrollView = std::make_shared<ui::ScrollView>(ui::Rect { 0, topTitleView->frame().maxY(), screen.width(), pitch() });
+    contentScrollView->setPagingEnabled(true);
+    contentScrollView->setBackgroundColor(ui::Color::clearColor());
+    contentScrollView->setShowsHorizontalScrollIndicator(false);
+    contentScrollView->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self));
+    view()->addSubview(contentScrollView);
+    const double height = contentScrollView->frame().height();
+    refreshHeaderView = std::make_shared<RivoRefreshTableHeaderView>(ui::Rect { 0, -height, screen.width(), height });
+    refreshHeaderView->setBackgroundColor(view()->backgroundColor());
+    refreshHeaderView->setDelegate(std::static_pointer_cast<RivoRefreshTableHeaderDelegate>(self));
+    contentScrollView->addSubview(refreshHeaderView);
+    refreshHeaderView->refreshLastUpdatedDate();
+
+    showBottomViewAction();
+    m_loader->startLoadDataWithRollingWait();
 }
 
-void PaperHomeViewController::backButtonClicked()
+void PaperHomeViewController::showBottomViewAction()
+{
+    // The edition and the date of the issue shown; their pickers are not built yet.
+    const ui::Rect screen = screenBounds();
+    const double half = screen.width() / 2;
+    auto bar = std::make_shared<ui::View>(ui::Rect { 0, screen.height() - 50, screen.width(), 50 });
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    bar->layer().setBorderWidth(0.5);
+    bar->layer().setBorderColor(ui::Color::fromRGB255(220, 220, 220));
+    auto label = [](ui::Rect frame, std::string text, ui::Color colour, bool centred) {
+        auto made = std::make_shared<ui::Label>(frame);
+        made->setBackgroundColor(ui::Color::clearColor());
+        made->setFont(ui::Font::systemFont(14));
+        made->setTextColor(colour);
+        if (centred)
+            made->setTextAlignment(ui::TextAlignment::Center);
+        made->setText(std::move(text));
+        return made;
+    };
+    const ui::Color dark = ui::Color::fromRGB255(49, 49, 49);
+    auto editionIcon = std::make_shared<ui::ImageView>(ui::Rect { 35, 17, 16, 16 });
+    editionIcon->setImage(ui::Image::named("paper_banner"));
+    bar->addSubview(editionIcon);
+    // "版面 01 版": the number sits in the caption's gap, whatever width the font gives a space.
+    bar->addSubview(label({ 58, 17, 30, 16 }, "版面", dark, false));
+    bannerNumLabel = label({ 85, 17, 25, 16 }, banner, ui::Color::fromRGB255(212, 44, 44), true);
+    bar->addSubview(bannerNumLabel);
+    bar->addSubview(label({ 110, 17, 28, 16 }, "版", dark, false));
+    auto separator = std::make_shared<ui::View>(ui::Rect { half, 10, 1, 30 });
+    separator->setBackgroundColor(ui::Color::fromRGB255(235, 235, 235));
+    bar->addSubview(separator);
+    auto dateIcon = std::make_shared<ui::ImageView>(ui::Rect { half + 35, 17, 16, 16 });
+    dateIcon->setImage(ui::Image::named("paper_period"));
+    bar->addSubview(dateIcon);
+    periodLabel = label({ half + 58, 17, 80, 16 }, "期次", dark, true);
+    bar->addSubview(periodLabel);
+    view()->addSubview(bar);
+}
+
+double PaperHomeViewController::pitch() const
+{
+    return paperHeight + 10;
+}
+
+void PaperHomeViewController::viewWillAppear(bool animated)
+{
+    ParentController::viewWillAppear(animated);
+    if (statusView) {
+        statusView->setHidden(false);
+        view()->bringSubviewToFront(statusView.get());
+    }
+    if (!m_loader)
+        return;
+    if (m_loader->appearing(AppState::shared()) == PaperIssueLoader::Appearance::Close) {
+        if (auto navigation = navigationController())
+            navigation->popViewControllerAnimated(false);
+    }
+}
+
+void PaperHomeViewController::navLeftAction()
 {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+// --- Drawing ---
+
+void PaperHomeViewController::removePageViews()
+{
+    for (auto& page : scrollPages) {
+        if (page)
+            page->removeFromSuperview();
+    }
+    scrollPages.clear();
+}
+
+void PaperHomeViewController::clearView()
+{
+    removePageViews();
+    m_loader->clear();
+}
+
+void PaperHomeViewController::showContentAction()
+{
+    removePageViews();
+    showRow = 0;
+    const auto& pages = paperArray();
+    const double width = screenBounds().width();
+    if (!pages.empty()) {
+        if (noContentView)
+            noContentView->removeFromSuperview();
+        showBanner(0);
+        scrollPages.assign(pages.size(), nullptr);
+        contentScrollView->setContentSize({ width, pitch() * double(pages.size()) });
+        contentScrollView->setContentOffset({ 0, 0 });
+        for (int page : PaperPageLayout::pagesAtDrawing(int(pages.size())))
+            loadScrollViewWithPage(page);
+        return;
+    }
+    contentScrollView->setContentSize({ width, 0 });
+    contentScrollView->setContentOffset({ 0, 0 });
+    if (!m_loader->errorMessage().empty()) {
+        showNotice(m_loader->errorMessage());
+        return;
+    }
+    if (!noContentView) {
+        const ui::Rect screen = screenBounds();
+        noContentView = ExpectionHandleView::instanseFromNib();
+        noContentView->setFrame({ 0, 64, screen.width(), screen.height() - 64 - 50 });
+        noContentView->setBackgroundColor(ui::Color::clearColor());
+        noContentView->errLabel()->setText(kNoContent);
+        noContentView->setUserInteractionEnabled(false);
+    }
+    if (!noContentView->superview())
+        view()->addSubview(noContentView);
+}
+
+void PaperHomeViewController::loadScrollViewWithPage(int page)
+{
+    if (page < 0 || page >= int(scrollPages.size()) || scrollPages[size_t(page)])
+        return;
+    const auto& entity = paperArray()[size_t(page)];
+    const ui::Rect screen = screenBounds();
+    auto container = std::make_shared<ui::View>(PaperPageLayout::pageFrame(page, screen.width(), screen.height()));
+    auto picture = std::make_shared<ui::ImageView>(container->bounds());
+    picture->setContentMode(ui::ContentMode::ScaleToFill);
+    container->addSubview(picture);
+    auto spinner = std::make_shared<ui::ActivityIndicator>(ui::Rect { 0, 0, 30, 30 }, ui::ActivityIndicatorStyle::Gray);
+    spinner->setCenter(container->bounds().center());
+    container->addSubview(spinner);
+    spinner->startAnimating();
+    std::weak_ptr<ui::ActivityIndicator> weakSpinner = spinner;
+    ui::WebImage::setImageWithURL(picture, entity->cover, {}, [weakSpinner](std::shared_ptr<ui::Image>) {
+        if (auto turning = weakSpinner.lock()) {
+            turning->stopAnimating();
+            turning->removeFromSuperview();
+        }
+    });
+
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    for (size_t index = 0; index < entity->areas.size(); ++index) {
+        const auto points = PaperItemView::pointsFromOutline(entity->areas[index]->points);
+        if (points.empty())
+            continue;
+        auto area = std::make_shared<PaperItemView>(points);
+        area->setTag(PaperPageLayout::tag(page, int(index)));
+        auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+        press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
+            if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+                paper->buttonLongPressed(recognizer);
+        });
+        area->addGestureRecognizer(press);
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        tap->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
+            if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+                paper->tapAction(recognizer);
+        });
+        area->addGestureRecognizer(tap);
+        container->addSubview(area);
+    }
+    contentScrollView->addSubview(container);
+    scrollPages[size_t(page)] = container;
+}
+
+void PaperHomeViewController::showBanner(int row)
+{
+    showRow = row;
+    const auto& pages = paperArray();
+    if (row < 0 || row >= int(pages.size()))
+        return;
+    banner = pages[size_t(row)]->banci;
+    if (bannerNumLabel)
+        bannerNumLabel->setText(banner);
+}
+
+void PaperHomeViewController::reSetBannerRowAction(int index)
+{
+    const int pages = int(paperArray().size());
+    if (index < 0 || index >= pages)
+        return;
+    showBanner(index);
+    for (int page : PaperPageLayout::pagesAround(index, pages))
+        loadScrollViewWithPage(page);
+    contentScrollView->setContentOffset({ 0, pitch() * index }, false);
+}
+
+// --- Areas ---
+
+void PaperHomeViewController::buttonLongPressed(ui::GestureRecognizer& recognizer)
+{
+    auto* area = dynamic_cast<PaperItemView*>(recognizer.view());
+    if (!area)
+        return;
+    switch (recognizer.state()) {
+    case ui::GestureRecognizerState::Began:
+        area->setAreaColor(kHighlight);
+        break;
+    case ui::GestureRecognizerState::Ended:
+    case ui::GestureRecognizerState::Cancelled:
+        // A press the system took away must not leave its highlight behind.
+        area->setAreaColor(ui::Color::clearColor());
+        break;
+    default:
+        break;
+    }
+}
+
+void PaperHomeViewController::tapAction(ui::GestureRecognizer& recognizer)
+{
+    auto* tapped = dynamic_cast<PaperItemView*>(recognizer.view());
+    if (paperClicked || !tapped)
+        return;
+    const auto [page, index] = PaperPageLayout::areaOfTag(tapped->tag());
+    const auto& pages = paperArray();
+    if (page < 0 || page >= int(pages.size()) || index < 0 || index >= int(pages[size_t(page)]->areas.size()))
+        return;
+    paperClicked = true;
+    selectView = std::static_pointer_cast<PaperItemView>(tapped->shared_from_this());
+    selectView->setAreaColor(kHighlight);
+    auto area = pages[size_t(page)]->areas[size_t(index)];
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_openTimer.start(base::RunLoop::main(), kOpenDelay, false, [weak, area] {
+        if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+            paper->resumeAction(area);
+    });
+}
+
+void PaperHomeViewController::resumeAction(const std::shared_ptr<PaperAreaEntity>& area)
+{
+    if (selectView)
+        selectView->setAreaColor(ui::Color::clearColor());
+    showEntityInfoAction(*area);
+    paperClicked = false;
+}
+
+void PaperHomeViewController::showEntityInfoAction(const PaperAreaEntity& area)
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->inputs = PaperPageLayout::articleInputs(area);
+    article->setHidesBottomBarWhenPushed(true);
+    ui::PushTransition::push(*navigation, article);
+}
+
+// --- The page view ---
+
+void PaperHomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
+{
+    if (refreshHeaderView)
+        refreshHeaderView->rivoRefreshScrollViewDidScroll(scrollView);
+}
+
+void PaperHomeViewController::scrollViewDidEndDragging_willDecelerate(ui::ScrollView& scrollView, bool)
+{
+    if (refreshHeaderView)
+        refreshHeaderView->rivoRefreshScrollViewDidEndDragging(scrollView);
+    const int pages = int(paperArray().size());
+    if (pages == 0)
+        return;
+    const int page = PaperPageLayout::pageAt(scrollView.contentOffset().y, pitch(), pages);
+    for (int built : PaperPageLayout::pagesAround(page, pages))
+        loadScrollViewWithPage(built);
+}
+
+void PaperHomeViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)
+{
+    const int pages = int(paperArray().size());
+    if (pages == 0)
+        return;
+    showBanner(PaperPageLayout::pageAt(scrollView.contentOffset().y, pitch(), pages));
+}
+
+void PaperHomeViewController::rivoRefreshTableHeaderDidTriggerRefresh(int)
+{
+    m_loader->getData();
+}
+
+std::optional<base::Date> PaperHomeViewController::rivoRefreshTableHeaderDataSourceLastUpdated(ui::View&)
+{
+    return base::Date::now();
+}
+
+void PaperHomeViewController::doneLoadingTableViewData()
+{
+    m_loader->setReloading(false);
+    if (refreshHeaderView && contentScrollView)
+        refreshHeaderView->rivoRefreshScrollViewDataSourceDidFinishedLoading(*contentScrollView);
+}
+
+// --- What the loader asks ---
+
+void PaperHomeViewController::showProgressStrip(bool shown)
+{
+    if (shown)
+        PercentActivityView::show(percentActiveView, { 0, topTitleView->frame().maxY(), screenBounds().width(), 2.5 }, view());
+    else
+        PercentActivityView::finish(percentActiveView);
+}
+
+void PaperHomeViewController::showLoadingView(bool shown)
+{
+    if (!shown) {
+        if (waitview && waitview->isRolling()) {
+            waitview->stopRoll();
+            waitview->removeFromSuperview();
+        }
+        return;
+    }
+    if (!waitview) {
+        waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
+        waitview->setBackgroundColor(ui::Color::clearColor());
+        waitview->setUserInteractionEnabled(false);
+    }
+    if (!waitview->superview())
+        view()->addSubview(waitview);
+    if (!waitview->isRolling())
+        waitview->startRoll();
+}
+
+void PaperHomeViewController::showRetryView(bool shown)
+{
+    if (!shown) {
+        if (waitviewrequestfail)
+            waitviewrequestfail->removeFromSuperview();
+        return;
+    }
+    if (!waitviewrequestfail) {
+        waitviewrequestfail = std::make_shared<WaitSingleError>(ui::Rect { 0, 50, screenBounds().width(), pitch() - 50 });
+        waitviewrequestfail->setBackgroundColor(ui::Color::clearColor());
+        waitviewrequestfail->errLabel()->setText(PaperIssueLoader::kConnectionFailed);
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        waitviewrequestfail->btn()->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+            if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+                paper->failButtonClicked();
+        });
+    }
+    contentScrollView->addSubview(waitviewrequestfail);
+}
+
+void PaperHomeViewController::failButtonClicked()
+{
+    showLoadingView(true);
+    m_loader->getData();
+}
+
+void PaperHomeViewController::showNotice(const std::string& text)
+{
+    const auto& windows = ui::Application::shared().windows();
+    std::shared_ptr<ui::View> host = windows.empty() ? view() : std::static_pointer_cast<ui::View>(windows.back());
+    if (auto notice = ui::Notice::showText(host, text, 2.0))
+        notice->setUserInteractionEnabled(false);
+}
+
+void PaperHomeViewController::showDate(const std::string& day)
+{
+    if (periodLabel)
+        periodLabel->setText(day);
+}
+
+void PaperHomeViewController::pushProfileCompletion()
+{
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
 }

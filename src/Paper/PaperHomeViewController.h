@@ -1,14 +1,115 @@
 #pragma once
 
+#include "Paper/PaperIssueLoader.h"
 #include "Shell/ParentController.h"
+#include "Views/RivoRefreshTableHeaderDelegate.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/ScrollViewDelegate.h"
 
-// The printed edition's home screen, reached from the home's right title-bar button by a reader
-// who is logged in. Until the printed edition is built it shows only its title bar.
-class PaperHomeViewController : public ParentController {
+#include <memory>
+#include <string>
+#include <vector>
+
+class ExpectionHandleView;
+class PaperAreaEntity;
+class PaperItemView;
+class PercentActivityView;
+class RivoRefreshTableHeaderView;
+class WaitSingleError;
+
+namespace ui {
+class GestureRecognizer;
+class Label;
+class ScrollView;
+}
+
+// The printed paper: one issue as a vertical stack of page pictures, one page per edition, moved
+// page by page, each page carrying its article areas as invisible polygons. A tap on an area
+// highlights it and opens its article; a long press highlights it while held; a pull down past the
+// top asks the server again. It opens on the latest issue; its loading is PaperIssueLoader's.
+//
+// Reached from the home's right title-bar button by a reader who is logged in.
+class PaperHomeViewController : public ParentController,
+                                public PaperIssueLoader::Screen,
+                                public ui::ScrollViewDelegate,
+                                public RivoRefreshTableHeaderDelegate {
 public:
-    static constexpr const char* kTitle = "数字报";
+    // The newspaper's name.
+    static constexpr const char* kTitle = "岱川日报";
+    static constexpr const char* kNoContent = "暂无内容";
+    // The article opens this long after the tap that highlighted its area.
+    static constexpr double kOpenDelay = 0.2;
+
+    const std::shared_ptr<PaperIssueLoader>& loader() const { return m_loader; }
+    const std::vector<std::shared_ptr<PaperlistEntity>>& paperArray() const { return m_loader->pages(); }
+
+    // --- Fields ---
+    double paperHeight = 0;
+    std::string banner = "01";
+    int showRow = 0;
+    std::shared_ptr<ui::ScrollView> contentScrollView;
+    std::shared_ptr<RivoRefreshTableHeaderView> refreshHeaderView;
+    std::shared_ptr<ui::Label> bannerNumLabel;
+    std::shared_ptr<ui::Label> periodLabel;
+    // One slot per page: null until the page's container is built.
+    std::vector<std::shared_ptr<ui::View>> scrollPages;
+    std::shared_ptr<WaitSingleError> waitviewrequestfail;
+    std::shared_ptr<PercentActivityView> percentActiveView;
+    std::shared_ptr<ExpectionHandleView> noContentView;
+    bool paperClicked = false;
+    std::shared_ptr<PaperItemView> selectView;
+
+    // --- Operations ---
+    // Draws the issue held in paperArray: the first two pages, or the failure or no-content view.
+    void showContentAction();
+    // Builds page n when its slot is still empty.
+    void loadScrollViewWithPage(int page);
+    // Jumps to the edition at `index`, building it and its neighbours.
+    void reSetBannerRowAction(int index);
+    // Removes the drawn pages and forgets the issue.
+    void clearView();
+    void doneLoadingTableViewData();
+    void failButtonClicked();
+    // The highlight of an area while it is pressed.
+    void buttonLongPressed(ui::GestureRecognizer& recognizer);
+    // Highlights the tapped area and opens its article kOpenDelay later, once per tap.
+    void tapAction(ui::GestureRecognizer& recognizer);
+    void resumeAction(const std::shared_ptr<PaperAreaEntity>& area);
+    // Opens the area's article on the navigation stack.
+    void showEntityInfoAction(const PaperAreaEntity& area);
+
+    void navLeftAction() override;
+    void viewWillAppear(bool animated) override;
+
+    // --- The page view and its header ---
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging_willDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    void rivoRefreshTableHeaderDidTriggerRefresh(int source) override;
+    bool rivoRefreshTableHeaderDataSourceIsLoading(ui::View&) override { return m_loader && m_loader->reloading(); }
+    std::optional<base::Date> rivoRefreshTableHeaderDataSourceLastUpdated(ui::View&) override;
+
+    // --- What the loader asks ---
+    void showIssue() override { showContentAction(); }
+    void showProgressStrip(bool shown) override;
+    void showLoadingView(bool shown) override;
+    void showRetryView(bool shown) override;
+    void showNotice(const std::string& text) override;
+    void showDate(const std::string& day) override;
+    void loadEnded() override { doneLoadingTableViewData(); }
+    void pushProfileCompletion() override;
+    void clearPages() override { clearView(); }
 
 protected:
     void viewDidLoad() override;
-    void backButtonClicked() override;
+
+private:
+    void showBottomViewAction();
+    // Removes the page containers from the page view; its header stays.
+    void removePageViews();
+    double pitch() const;
+    void showBanner(int row);
+
+    std::shared_ptr<PaperIssueLoader> m_loader;
+    base::Timer m_openTimer;
 };

@@ -5,6 +5,9 @@
 #include "platform/base/Text.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using base::Json;
 using base::Text;
@@ -13,6 +16,32 @@ using nlohmann::json;
 namespace demo {
 
 namespace {
+
+// An area's outline in pixels of a width × height page, "x,y" corners joined by ";": from its "box"
+// [x0, y0, x1, y1] or its "polygon" of [x, y] corners, in fractions of the page. Empty without one.
+std::string outline(const json& area, double width, double height)
+{
+    std::vector<std::pair<double, double>> corners;
+    if (auto* box = Json::array(area, "box"); box && box->size() == 4) {
+        const double x0 = Json::doubleOf((*box)[0]), y0 = Json::doubleOf((*box)[1]);
+        const double x1 = Json::doubleOf((*box)[2]), y1 = Json::doubleOf((*box)[3]);
+        corners = { { x0, y0 }, { x1, y0 }, { x1, y1 }, { x0, y1 } };
+    } else if (auto* polygon = Json::array(area, "polygon")) {
+        for (const auto& corner : *polygon) {
+            if (corner.is_array() && corner.size() == 2)
+                corners.push_back({ Json::doubleOf(corner[0]), Json::doubleOf(corner[1]) });
+        }
+    }
+    if (corners.size() < 3)
+        return {};
+    std::string points;
+    for (const auto& [x, y] : corners) {
+        if (!points.empty())
+            points += ";";
+        points += std::to_string(std::lround(x * width)) + "," + std::to_string(std::lround(y * height));
+    }
+    return points;
+}
 
 DemoReply paperIndex(DemoApiContext& api, const DemoRequest& r)
 {
@@ -41,14 +70,12 @@ DemoReply paperIndex(DemoApiContext& api, const DemoRequest& r)
                 { "areas", json::array() },
             };
             for (const auto& area : Json::array(entry, "areas") ? entry["areas"] : json::array()) {
-                auto* box = Json::array(area, "box");
                 auto* article = api.content().article(Json::textOr(area, "article"));
-                if (!box || box->size() != 4 || !article)
+                const std::string points = outline(area, width, height);
+                if (!article || points.empty())
                     continue;
-                auto x = [&](size_t i) { return std::to_string(std::lround(Json::doubleOf((*box)[i]) * width)); };
-                auto y = [&](size_t i) { return std::to_string(std::lround(Json::doubleOf((*box)[i]) * height)); };
                 page["areas"].push_back({
-                    { "points", x(0) + "," + y(1) + ";" + x(2) + "," + y(1) + ";" + x(2) + "," + y(3) + ";" + x(0) + "," + y(3) },
+                    { "points", points },
                     { "funcstr", Json::textOr(*article, "id") },
                     { "title", Json::textOr(*article, "title") },
                     { "thumb", Json::textOr(*article, "thumb") },

@@ -24,6 +24,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using base::Json;
@@ -315,8 +317,9 @@ void drawStrip(cairo_t* cr, const std::string& name, double w, double h, const s
     centredText(cr, text, ui::Rect(h * 0.2, 0, w - h * 0.4, h), size, ui::Color::whiteColor());
 }
 
-// A printed page: masthead, a grey column grid, and a framed box per article area with its title,
-// at the fractions of paper.json, so that the tappable areas fall on their articles.
+// A printed page: masthead, a grey column grid, and a framed outline per article area (a box or a
+// polygon) with its title, at the fractions of paper.json, so that the tappable areas fall on their
+// articles.
 void drawPage(cairo_t* cr, double w, double h, const json& page, const json& articles)
 {
     rgb(cr, 0.98, 0.97, 0.94);
@@ -340,39 +343,78 @@ void drawPage(cairo_t* cr, double w, double h, const json& page, const json& art
         }
     }
     for (const auto& area : Json::array(page, "areas") ? page["areas"] : json::array()) {
-        auto* box = Json::array(area, "box");
-        if (!box || box->size() != 4)
+        // The outline's corners: a "box" [x0, y0, x1, y1] or a "polygon" of [x, y] corners.
+        std::vector<std::pair<double, double>> corners;
+        if (auto* box = Json::array(area, "box"); box && box->size() == 4) {
+            const double bx0 = Json::doubleOf((*box)[0]), by0 = Json::doubleOf((*box)[1]);
+            const double bx1 = Json::doubleOf((*box)[2]), by1 = Json::doubleOf((*box)[3]);
+            corners = { { bx0, by0 }, { bx1, by0 }, { bx1, by1 }, { bx0, by1 } };
+        } else if (auto* polygon = Json::array(area, "polygon")) {
+            for (const auto& corner : *polygon) {
+                if (corner.is_array() && corner.size() == 2)
+                    corners.push_back({ Json::doubleOf(corner[0]), Json::doubleOf(corner[1]) });
+            }
+        }
+        if (corners.size() < 3)
             continue;
-        double x0 = Json::doubleOf((*box)[0]) * w, y0 = Json::doubleOf((*box)[1]) * h;
-        double x1 = Json::doubleOf((*box)[2]) * w, y1 = Json::doubleOf((*box)[3]) * h;
+        double x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (const auto& [cx, cy] : corners) {
+            x0 = std::min(x0, cx * w);
+            y0 = std::min(y0, cy * h);
+            x1 = std::max(x1, cx * w);
+            y1 = std::max(y1, cy * h);
+        }
+        // The story's own column: between the innermost corners on either side of the middle,
+        // so that a slanted edge does not cut its title.
+        double left = x0, right = x1;
+        for (const auto& [cx, cy] : corners) {
+            if (cx * w < (x0 + x1) / 2)
+                left = std::max(left, cx * w);
+            else
+                right = std::min(right, cx * w);
+        }
+        auto outline = [&] {
+            cairo_new_path(cr);
+            for (const auto& [cx, cy] : corners)
+                cairo_line_to(cr, cx * w, cy * h);
+            cairo_close_path(cr);
+        };
+        cairo_save(cr);
+        outline();
+        cairo_clip(cr);
         rgb(cr, 0.98, 0.97, 0.94);
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        cairo_fill(cr);
-        rgb(cr, 0.3, 0.3, 0.3);
-        cairo_set_line_width(cr, 1.5);
-        cairo_rectangle(cr, x0 + 1, y0 + 1, x1 - x0 - 2, y1 - y0 - 2);
-        cairo_stroke(cr);
+        cairo_paint(cr);
         std::string title;
+        bool hasPicture = false;
         for (const auto& article : articles) {
-            if (Json::textOr(article, "id") == Json::textOr(area, "article"))
+            if (Json::textOr(article, "id") == Json::textOr(area, "article")) {
                 title = Json::textOr(article, "title");
+                hasPicture = !Json::textOr(article, "thumb").empty();
+            }
         }
         ui::Painter painter(cr);
         ui::TextOptions options;
         options.numberOfLines = 3;
         painter.drawText(title, ui::Font::boldSystemFont(std::min(h * 0.028, (y1 - y0) * 0.2)), ui::Color::fromWhite(0.1),
-            ui::Rect(x0 + 8, y0 + 8, x1 - x0 - 16, (y1 - y0) * 0.3), options);
-        // A photo beside the first lines of the story.
+            ui::Rect(left + 8, y0 + 8, right - left - 16, (y1 - y0) * 0.3), options);
+        // A photo beside the first lines of the story, when its article has a picture.
         const double photoTop = y0 + (y1 - y0) * 0.35;
-        const double photoRight = x0 + (x1 - x0) * 0.45;
-        rgb(cr, 0.62, 0.66, 0.7);
-        cairo_rectangle(cr, x0 + 8, photoTop, photoRight - x0 - 8, y1 - 10 - photoTop);
-        cairo_fill(cr);
+        const double photoRight = hasPicture ? left + (right - left) * 0.45 : left;
+        if (hasPicture) {
+            rgb(cr, 0.62, 0.66, 0.7);
+            cairo_rectangle(cr, left + 8, photoTop, photoRight - left - 8, y1 - 10 - photoTop);
+            cairo_fill(cr);
+        }
         rgb(cr, 0.7, 0.7, 0.68);
         for (double y = photoTop; y < y1 - 10; y += 9) {
             cairo_rectangle(cr, photoRight + 8, y, x1 - photoRight - 16, 3);
             cairo_fill(cr);
         }
+        cairo_restore(cr);
+        rgb(cr, 0.3, 0.3, 0.3);
+        cairo_set_line_width(cr, 3);
+        outline();
+        cairo_stroke(cr);
     }
 }
 

@@ -199,6 +199,34 @@ void Painter::drawLine(Point from, Point to, Color color, double width)
     cairo_stroke(m_cr);
 }
 
+void Painter::fillPolygon(const std::vector<Point>& points, Color color)
+{
+    if (points.size() < 3 || color.isClear())
+        return;
+    polygonPath(points);
+    setColor(color);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(m_cr);
+}
+
+void Painter::strokePolygon(const std::vector<Point>& points, Color color, double width)
+{
+    if (points.size() < 2 || color.isClear() || !(width > 0))
+        return;
+    polygonPath(points);
+    setColor(color);
+    cairo_set_line_width(m_cr, width);
+    cairo_stroke(m_cr);
+}
+
+void Painter::polygonPath(const std::vector<Point>& points)
+{
+    cairo_new_path(m_cr);
+    for (const auto& point : points)
+        cairo_line_to(m_cr, point.x, point.y);
+    cairo_close_path(m_cr);
+}
+
 void Painter::drawImage(const Image& image, Rect rect, double alpha)
 {
     if (rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0 || !(alpha > 0))

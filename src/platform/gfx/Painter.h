@@ -8,6 +8,7 @@
 #include "platform/gfx/TextAlignment.h"
 
 #include <string_view>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -53,6 +54,10 @@ public:
     void strokeRect(Rect rect, Color color, double width, double cornerRadius = 0);
     void fillEllipse(Rect rect, Color color);
     void drawLine(Point from, Point to, Color color, double width);
+    // A closed polygon through the points in order, filled under the non-zero winding rule, and
+    // its outline of `width` centred on the edges.
+    void fillPolygon(const std::vector<Point>& points, Color color);
+    void strokePolygon(const std::vector<Point>& points, Color color, double width);
 
     // The picture stretched over the rectangle, or between its caps when it is resizable.
     void drawImage(const Image& image, Rect rect, double alpha = 1);
@@ -82,6 +87,7 @@ private:
     };
 
     void roundedRectPath(Rect rect, double radius);
+    void polygonPath(const std::vector<Point>& points);
     void setColor(Color color);
 
     cairo_t* m_cr;

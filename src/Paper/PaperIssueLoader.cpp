@@ -1,0 +1,148 @@
+#include "Paper/PaperIssueLoader.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/PaperlistEntity.h"
+#include "Shell/AppState.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
+
+std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
+{
+    return std::shared_ptr<PaperIssueLoader>(new PaperIssueLoader(screenHeight, screen));
+}
+
+PaperIssueLoader::PaperIssueLoader(double screenHeight, Screen& screen)
+    : m_screenHeight(screenHeight)
+    , m_screen(screen)
+{
+}
+
+void PaperIssueLoader::startLoadDataWithRollingWait()
+{
+    if (getDataFromLocal())
+        m_screen.showProgressStrip(true);
+    else if (!m_pages.empty())
+        m_screen.showLoadingView(true); // getData shows it when nothing shows
+    getData();
+}
+
+bool PaperIssueLoader::getDataFromLocal()
+{
+    // The latest issue has no day yet, so it has no stored copy.
+    if (m_showTime.empty())
+        return false;
+    auto& database = DataBaseOperations::shareInst();
+    auto pages = database.getPaperListInfoAction(m_showTime);
+    if (pages.empty())
+        return false;
+    for (auto& page : pages)
+        page->areas = database.getPaperAreaInfoAction_banci(page->pdate, page->banci);
+    m_pages = std::move(pages);
+    m_screen.showIssue();
+    return true;
+}
+
+void PaperIssueLoader::getData()
+{
+    m_screen.showRetryView(false);
+    if (m_pages.empty())
+        m_screen.showLoadingView(true);
+    getDataFromNetwork();
+}
+
+void PaperIssueLoader::getDataFromNetwork()
+{
+    m_reloading = true;
+    const uint64_t number = ++m_requestNumber;
+    auto request = std::make_shared<MTRequest>();
+    request->setReplyHandlers(
+        shared_from_this(),
+        [number](PaperIssueLoader& loader, const std::string& body) { loader.finishLoad_withData(number, body); },
+        [number](PaperIssueLoader& loader, int) { loader.errorLoad_withError(number); });
+    request->method = "POST";
+    request->URL = PaperIssueReader::address();
+    for (const auto& [key, value] : PaperIssueReader::requestFields(m_screenHeight, m_showTime))
+        request->setParam_forKey(value, key);
+    m_paperRequest = request;
+    request->sendAsynchRequest();
+}
+
+void PaperIssueLoader::finishLoad_withData(uint64_t number, const std::string& body)
+{
+    // Read and stored on the background queue, for the day the request was sent for; the result
+    // comes back to the main loop. The store happens whether or not the screen is still there.
+    const std::string asked = m_showTime;
+    std::weak_ptr<PaperIssueLoader> weak = weak_from_this();
+    base::ProcessContext::current().service<base::BackgroundQueue>().post<PaperIssueReader::Result>(
+        [body, asked] {
+            auto result = PaperIssueReader::read(body, asked);
+            (void)PaperIssueReader::store(result);
+            return result;
+        },
+        [weak, number](PaperIssueReader::Result result) {
+            if (auto loader = weak.lock())
+                loader->install(number, std::move(result));
+        });
+}
+
+void PaperIssueLoader::install(uint64_t number, PaperIssueReader::Result result)
+{
+    // A newer request went out while this reply was being read: its day is not the screen's.
+    if (number != m_requestNumber)
+        return;
+    m_pages = std::move(result.pages);
+    m_errorMessage = std::move(result.errorMessage);
+    m_errorStirng = std::move(result.errorStirng);
+    if (result.newDate)
+        m_showTime = *result.newDate;
+    m_screen.showProgressStrip(false);
+    m_screen.showLoadingView(false);
+    m_screen.showDate(m_showTime);
+    endLoading();
+    if (!result.noRights) {
+        m_screen.showIssue();
+        return;
+    }
+    m_goCommitInfo = true;
+    std::weak_ptr<PaperIssueLoader> weak = weak_from_this();
+    m_profileTimer.start(base::RunLoop::main(), kProfileDelay, false, [weak] {
+        if (auto loader = weak.lock())
+            loader->m_screen.pushProfileCompletion();
+    });
+}
+
+void PaperIssueLoader::errorLoad_withError(uint64_t number)
+{
+    if (number != m_requestNumber)
+        return;
+    endLoading();
+    m_screen.showProgressStrip(false);
+    m_screen.showLoadingView(false);
+    if (!m_pages.empty())
+        m_screen.showNotice(kConnectionFailed);
+    else
+        m_screen.showRetryView(true);
+}
+
+void PaperIssueLoader::endLoading()
+{
+    m_reloading = false;
+    m_screen.loadEnded();
+}
+
+PaperIssueLoader::Appearance PaperIssueLoader::appearing(AppState& state)
+{
+    if (state.takeInfoCommit()) {
+        m_goCommitInfo = false;
+        m_screen.clearPages();
+        m_pages.clear();
+        m_reloading = false;
+        startLoadDataWithRollingWait();
+        return Appearance::Reload;
+    }
+    if (m_goCommitInfo) {
+        m_goCommitInfo = false;
+        return Appearance::Close;
+    }
+    return Appearance::Show;
+}

@@ -1,0 +1,183 @@
+#include "Paper/PaperHomeViewController.h"
+
+#include "Model/Entity/PaperlistEntity.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "Paper/PaperItemView.h"
+#include "Paper/PaperPageLayout.h"
+#include "Views/ExpectionHandleView.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+#include "support/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// An issue of `pages` editions; each holds `areas` square areas of 40 × 40 points down its left side.
+std::string pagedIssue(int pages, int areas)
+{
+    auto list = nlohmann::json::array();
+    for (int p = 0; p < pages; ++p) {
+        auto items = nlohmann::json::array();
+        for (int a = 0; a < areas; ++a) {
+            const int top = 20 + a * 100;
+            items.push_back({ { "points", "20," + std::to_string(top) + ";100," + std::to_string(top) + ";100," + std::to_string(top + 80) + ";20,"
+                                   + std::to_string(top + 80) },
+                { "funcstr", std::to_string(100 * p + a) }, { "title", "文章" + std::to_string(100 * p + a) } });
+        }
+        char banci[8];
+        std::snprintf(banci, sizeof banci, "%02d", p + 1);
+        list.push_back({ { "banci", banci }, { "bname", "版" }, { "cover", "" }, { "areas", items } });
+    }
+    return nlohmann::json { { "Message", { { "messagestr", "success" } } },
+        { "variable", { { "pdate", "2016-03-05" }, { "paper_max_date", "2016-03-05" }, { "paper_min_date", "2016-03-01" }, { "list", list } } } }
+        .dump();
+}
+
+class PaperScreen : public ::testing::Test {
+protected:
+    std::shared_ptr<PaperHomeViewController> open()
+    {
+        (void)process.transport();
+        auto home = std::make_shared<ui::ViewController>();
+        navigation = std::make_shared<ui::NavigationController>(home);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        auto paper = std::make_shared<PaperHomeViewController>();
+        navigation->pushViewController(paper, false);
+        process.runUntilIdle();
+        return paper;
+    }
+    void answer(const std::string& body)
+    {
+        ASSERT_TRUE(process.transport().respondLatest(200, body));
+        settle();
+    }
+    void settle()
+    {
+        process.runUntilIdle();
+        process.context().service<base::BackgroundQueue>().waitUntilIdle();
+        process.runUntilIdle();
+    }
+    size_t paperRequests()
+    {
+        size_t count = 0;
+        for (const auto& request : process.transport().requests())
+            count += request.url.find("paper.php?m=index") != std::string::npos;
+        return count;
+    }
+    static std::vector<bool> built(const PaperHomeViewController& paper)
+    {
+        std::vector<bool> slots;
+        for (const auto& page : paper.scrollPages)
+            slots.push_back(bool(page));
+        return slots;
+    }
+    // The middle of a view in the window's coordinates.
+    static ui::Point middle(const ui::View& view) { return view.convertPointTo(view.bounds().center(), nullptr); }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+}
+
+TEST_F(PaperScreen, AnIssueBuildsItsFirstTwoPagesThenThoseAroundThePageAtRest)
+{
+    auto paper = open();
+    EXPECT_EQ(paper->titleLabel->text(), "岱川日报");
+    EXPECT_EQ(paper->contentScrollView->frame(), (ui::Rect { 0, paper->topTitleView->frame().maxY(), 320, 454 }));
+    answer(pagedIssue(1, 1));
+    EXPECT_EQ(built(*paper), (std::vector<bool> { true }));
+    EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
+
+    paper->loader()->getData();
+    answer(pagedIssue(5, 1));
+    EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, false, false, false }));
+    EXPECT_EQ(paper->contentScrollView->contentSize(), (ui::Size { 320, 454 * 5 }));
+
+    paper->contentScrollView->setContentOffset({ 0, 1362 });
+    paper->scrollViewDidEndDragging_willDecelerate(*paper->contentScrollView, true);
+    EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, true, true, true }));
+    paper->scrollViewDidEndDecelerating(*paper->contentScrollView);
+    EXPECT_EQ(paper->showRow, 3);
+    EXPECT_EQ(paper->bannerNumLabel->text(), "04");
+}
+
+TEST_F(PaperScreen, ATapOpensTheAreasArticleOnceAndALongPressHighlightsWhileHeld)
+{
+    auto paper = open();
+    answer(pagedIssue(4, 6));
+    paper->reSetBannerRowAction(3);
+    EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454 * 3);
+    auto area = std::dynamic_pointer_cast<PaperItemView>(paper->contentScrollView->viewWithTag(6005));
+    ASSERT_TRUE(area);
+
+    testsupport::TouchDriver touch(window);
+    touch.panBegin(middle(*area));
+    process.advance(0.6);
+    EXPECT_EQ(area->areaColor(), ui::Color::blackColor().withAlpha(0.4)) << "held";
+    touch.panEnd();
+    EXPECT_TRUE(area->areaColor().isClear()) << "let go";
+    EXPECT_EQ(navigation->topViewController(), paper);
+
+    touch.tap(middle(*area));
+    process.advance(0.1);
+    touch.tap(middle(*area));
+    EXPECT_EQ(area->areaColor(), ui::Color::blackColor().withAlpha(0.4));
+    process.advance(0.1);
+    process.runUntilIdle();
+    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "one article for two taps";
+    EXPECT_EQ(article->inputs.strId, "305");
+    EXPECT_EQ(article->inputs.funcString, "paper");
+    EXPECT_EQ(article->inputs.paperTime, "2016-03-05");
+    EXPECT_EQ(article->inputs.paperbanci, "04");
+    EXPECT_TRUE(article->inputs.showPaper);
+    EXPECT_TRUE(area->areaColor().isClear());
+    EXPECT_FALSE(paper->paperClicked);
+}
+
+TEST_F(PaperScreen, AnEmptyIssueShowsItsFailureTextOrElseTheNoContentView)
+{
+    auto paper = open();
+    answer(R"({"Message":{"messagestr":"fail","messageval":"这一天没有出版的报纸"}})");
+    auto notice = ui::Notice::noticeOn(*window);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "这一天没有出版的报纸");
+    EXPECT_FALSE(paper->noContentView && paper->noContentView->superview());
+
+    process.advance(2.5);
+    paper->loader()->getData();
+    answer(R"({"Message":{"messagestr":"success"},"variable":{"list":[]}})");
+    ASSERT_TRUE(paper->noContentView);
+    EXPECT_TRUE(paper->noContentView->superview());
+    EXPECT_EQ(paper->noContentView->errLabel()->text(), "暂无内容");
+    EXPECT_FALSE(ui::Notice::noticeOn(*window));
+}
+
+TEST_F(PaperScreen, APullWhileTheIssueLoadsIsIgnored)
+{
+    auto paper = open();
+    ASSERT_EQ(paperRequests(), 1u);
+    testsupport::TouchDriver touch(window);
+    touch.dragScrollView(*paper->contentScrollView, { 0, 150 });
+    process.advance(1);
+    EXPECT_EQ(paperRequests(), 1u);
+    answer(pagedIssue(2, 1));
+    process.advance(1);
+    touch.dragScrollView(*paper->contentScrollView, { 0, 150 });
+    process.advance(1);
+    EXPECT_EQ(paperRequests(), 2u) << "a pull at rest asks again";
+    EXPECT_EQ(process.transport().last().field("date"), "20160305");
+}

@@ -1,0 +1,204 @@
+#include "Paper/PaperIssueLoader.h"
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/PaperlistEntity.h"
+#include "Shell/AppState.h"
+#include "platform/base/BackgroundQueue.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace {
+
+// The screen as the loader sees it: every call as one line, in order.
+struct RecordingPaperScreen : PaperIssueLoader::Screen {
+    std::vector<std::string> heard;
+    const PaperIssueLoader* loader = nullptr;
+
+    void showIssue() override
+    {
+        std::string line = "issue";
+        for (const auto& page : loader->pages())
+            line += " " + page->banci + "/" + page->bname;
+        heard.push_back(line);
+    }
+    void showProgressStrip(bool shown) override { heard.push_back(shown ? "strip" : "strip off"); }
+    void showLoadingView(bool shown) override { heard.push_back(shown ? "loading" : "loading off"); }
+    void showRetryView(bool shown) override
+    {
+        if (shown)
+            heard.push_back("retry");
+    }
+    void showNotice(const std::string& text) override { heard.push_back("notice " + text); }
+    void showDate(const std::string& day) override { heard.push_back("date " + day); }
+    void loadEnded() override { heard.push_back("ended"); }
+    void pushProfileCompletion() override { heard.push_back("profile"); }
+    void clearPages() override { heard.push_back("clear"); }
+
+    std::vector<std::string> take() { return std::exchange(heard, {}); }
+};
+
+std::string paperReply(const std::string& bname, bool latest = false)
+{
+    nlohmann::json variable = { { "pdate", "20160305" },
+        { "list", { { { "banci", "01" }, { "bname", bname }, { "areas", { { { "points", "0,0;10,0;10,10" }, { "funcstr", "5" } } } } } } } };
+    if (latest) {
+        variable["paper_min_date"] = "2016-02-28";
+        variable["paper_max_date"] = "2016-03-05";
+    }
+    return nlohmann::json { { "Message", { { "messagestr", "success" } } }, { "variable", variable } }.dump();
+}
+
+struct PaperIssueLoaderTest : ::testing::Test {
+    testsupport::TestProcess process;
+    testsupport::FakeTransport& transport = process.transport();
+    RecordingPaperScreen screen;
+    std::shared_ptr<PaperIssueLoader> loader = PaperIssueLoader::create(568, screen);
+
+    PaperIssueLoaderTest() { screen.loader = loader.get(); }
+
+    // The transport's answer, its reading on the background queue and the result on the main loop.
+    void settle()
+    {
+        process.runUntilIdle();
+        process.context().service<base::BackgroundQueue>().waitUntilIdle();
+        process.runUntilIdle();
+    }
+    void answer(const std::string& body)
+    {
+        ASSERT_TRUE(transport.respondLatest(200, body));
+        settle();
+    }
+    // The day stored as a reply of the server would store it.
+    void storeDay(const std::string& day, const std::string& bname)
+    {
+        auto stored = PaperIssueLoader::create(568, screen);
+        stored->setShowTime(day);
+        stored->getData();
+        answer(paperReply(bname));
+        screen.take();
+    }
+};
+
+}
+
+TEST_F(PaperIssueLoaderTest, TheFirstOpeningAsksForTheLatestIssueAndTakesItsDate)
+{
+    loader->startLoadDataWithRollingWait();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading" }));
+    EXPECT_EQ(transport.last().field("date"), "");
+    EXPECT_EQ(transport.last().field("w"), "622");
+    EXPECT_TRUE(loader->reloading());
+    answer(paperReply("要闻", true));
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "strip off", "loading off", "date 2016-03-05", "ended", "issue 01/要闻" }));
+    EXPECT_EQ(loader->showTime(), "2016-03-05");
+    EXPECT_FALSE(loader->reloading());
+}
+
+TEST_F(PaperIssueLoaderTest, AStoredDayIsDrawnAtOnceUnderTheStripThenReplaced)
+{
+    storeDay("2016-03-05", "旧");
+    loader->setShowTime("2016-03-05");
+    loader->startLoadDataWithRollingWait();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "issue 01/旧", "strip" }));
+    ASSERT_EQ(loader->pages().size(), 1u);
+    EXPECT_EQ(loader->pages()[0]->areas.size(), 1u) << "the stored areas come with their page";
+    EXPECT_EQ(transport.last().field("date"), "20160305");
+    answer(paperReply("新"));
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "strip off", "loading off", "date 2016-03-05", "ended", "issue 01/新" }));
+}
+
+TEST_F(PaperIssueLoaderTest, TheReadingOfAnOlderRequestIsDroppedAfterADateChange)
+{
+    loader->setShowTime("2016-03-04");
+    loader->getData();
+    // The reply arrives and is handed to the queue, held behind a job that waits; before its
+    // reading comes back, the reader picks another day.
+    auto& queue = process.context().service<base::BackgroundQueue>();
+    std::promise<void> release;
+    queue.post([held = release.get_future().share()] { held.wait(); });
+    ASSERT_TRUE(transport.respondLatest(200, paperReply("四日")));
+    process.runUntilIdle();
+    loader->setShowTime("2016-03-05");
+    loader->getData();
+    release.set_value();
+    queue.waitUntilIdle();
+    process.runUntilIdle();
+    screen.take();
+    EXPECT_TRUE(loader->pages().empty()) << "the older day's pages do not show under the newer day";
+    EXPECT_TRUE(loader->reloading());
+    ASSERT_TRUE(transport.failLatest(-1001));
+    settle();
+    EXPECT_TRUE(loader->pages().empty());
+    EXPECT_EQ(loader->showTime(), "2016-03-05");
+    EXPECT_EQ(DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-04").size(), 1u) << "the older day is still stored";
+}
+
+TEST_F(PaperIssueLoaderTest, ATransportFailureShowsANoticeOverAStoredCopyAndTheRetryViewOverNothing)
+{
+    storeDay("2016-03-05", "旧");
+    loader->setShowTime("2016-03-05");
+    loader->startLoadDataWithRollingWait();
+    screen.take();
+    ASSERT_TRUE(transport.failLatest(-1009));
+    settle();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "ended", "strip off", "loading off", "notice 连接失败，请检查网络" }));
+    EXPECT_EQ(loader->pages().size(), 1u);
+
+    auto empty = PaperIssueLoader::create(568, screen);
+    empty->getData();
+    screen.take();
+    ASSERT_TRUE(transport.failLatest(-1009));
+    settle();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "ended", "strip off", "loading off", "retry" }));
+    empty->getData();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading" })) << "the retry asks again";
+}
+
+TEST_F(PaperIssueLoaderTest, NoRightsOpensTheProfileLaterAndTheReturnClosesOrReloads)
+{
+    loader->setShowTime("2016-03-05");
+    loader->getData();
+    answer(R"({"level":"no_rights","error":"请完善资料"})");
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading", "strip off", "loading off", "date 2016-03-05", "ended" })) << "not redrawn";
+    EXPECT_TRUE(loader->goCommitInfo());
+    EXPECT_EQ(loader->errorStirng(), "请完善资料");
+    process.advance(0.4);
+    EXPECT_TRUE(screen.take().empty());
+    process.advance(0.1);
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "profile" }));
+
+    auto& state = AppState::shared();
+    EXPECT_EQ(loader->appearing(state), PaperIssueLoader::Appearance::Close) << "backed out of the profile";
+    EXPECT_EQ(loader->appearing(state), PaperIssueLoader::Appearance::Show);
+
+    state.setInfoCommit(true);
+    const size_t sent = transport.requests().size();
+    EXPECT_EQ(loader->appearing(state), PaperIssueLoader::Appearance::Reload);
+    EXPECT_FALSE(state.infoCommit());
+    EXPECT_EQ(transport.requests().size(), sent + 1);
+    EXPECT_EQ(transport.last().field("date"), "20160305");
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "clear", "loading" }));
+}
+
+TEST_F(PaperIssueLoaderTest, AFailedOrUnreadableReplyShowsNoPagesWithItsText)
+{
+    struct Case {
+        const char* body;
+        const char* error;
+    };
+    for (const Case& c : { Case { R"({"Message":{"messagestr":"fail","messageval":"这一天没有出版的报纸"}})", "这一天没有出版的报纸" },
+             Case { "<html>", "" } }) {
+        loader->setShowTime("2016-03-01");
+        loader->getData();
+        answer(c.body);
+        EXPECT_TRUE(loader->pages().empty()) << c.body;
+        EXPECT_EQ(loader->errorMessage(), c.error) << c.body;
+        EXPECT_EQ(screen.take().back(), "issue") << c.body;
+    }
+}
