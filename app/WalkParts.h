@@ -53,6 +53,7 @@ const WalkPart& toolsPart(); // WalkArticleTools.cpp
 const WalkPart& openingPart(); // WalkOpening.cpp
 const WalkPart& commentsPart(); // WalkComments.cpp
 const WalkPart& votesPart(); // WalkArticleVotes.cpp
+const WalkPart& topicPart(); // WalkTopic.cpp
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.

@@ -28,6 +28,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, &openingPart() } },
             { { launch, enter, &commentsPart() } },
             { { launch, enter, &votesPart() } },
+            { { launch, enter, start, &topicPart() } },
         };
     }();
     return table;
