@@ -21,6 +21,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace walkpart {
 
 namespace {
