@@ -20,6 +20,7 @@
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/ParentController.h"
 #include "Special/SpecialViewController.h"
+#include "Views/WaitSingleError.h"
 #include "platform/base/Text.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Label.h"
@@ -174,7 +175,9 @@ Result tapListRow(WalkReader& r, Step& step, const char* func)
         return Result::Failed;
     }
     // Let an opened list or article draw its first answer.
-    if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top); opened && !std::dynamic_pointer_cast<SpecialViewController>(top))
+    if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(top))
+        r.waitFor([topic] { return !topic->stitle().empty() || topic->waitesr; });
+    else if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top))
         r.waitFor([opened] { return opened->getDataFinishedDidExcuted; });
     else
         r.waitSeconds(1.0);

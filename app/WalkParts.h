@@ -56,6 +56,7 @@ const WalkPart& commentsPart(); // WalkComments.cpp
 const WalkPart& votesPart(); // WalkArticleVotes.cpp
 const WalkPart& accountPart(); // WalkAccount.cpp
 const WalkPart& paperPart(); // WalkPaper.cpp
+const WalkPart& topicPart(); // WalkTopic.cpp
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.

@@ -33,6 +33,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, start, &favouritesPart() } },
             { { launch, enter, start, &inboxPart() } },
             { { launch, enter, start, &paperPart() } },
+            { { launch, enter, start, &topicPart() } },
         };
     }();
     return table;

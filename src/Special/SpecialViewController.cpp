@@ -1,22 +1,614 @@
 #include "Special/SpecialViewController.h"
 
+#include "Account/AddInfoViewController.h"
+#include "Model/Entity/BlockUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/SpecialType.h"
+#include "Model/Entity/Subject_textEntity.h"
+#include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "News/Detail/NewsCommentCell.h"
+#include "News/Lists/HomeCell.h"
+#include "News/Lists/NavsView.h"
+#include "Shell/AppState.h"
+#include "Shell/MainStoryboard.h"
+#include "Special/ColorBlockCell.h"
+#include "Special/SpecialTopCell.h"
+#include "Special/SubjectTimelineTableViewCell.h"
+#include "Special/TopicLayout.h"
+#include "Views/WaitSingleError.h"
+#include "Views/WaitView.h"
+#include "Views/WebViewLabel.h"
+#include "platform/base/Text.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/WebImage.h"
+
+namespace {
+
+const ui::Color kAccent = ui::Color::fromRGB255(212, 44, 44);
+
+ui::Color grey(double n) { return ui::Color::fromRGB255(n, n, n); }
+
+std::shared_ptr<NewsUnit> rowAt(const SpecialType& block, int index)
+{
+    if (index < 0 || size_t(index) >= block.array.size())
+        return nullptr;
+    auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&block.array[size_t(index)]);
+    return row ? *row : nullptr;
+}
+
+bool isVoteRow(const NewsUnit& item)
+{
+    auto* vote = dynamic_cast<const VoteInfoUnit*>(&item);
+    return vote && (vote->tpl == "vote" || vote->tpl == "pk");
+}
+
+void clearContent(ui::TableViewCell& cell)
+{
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>(cell.contentView()->subviews()))
+        view->removeFromSuperview();
+}
+
+}
+
+const std::string& SpecialViewController::stitle() const
+{
+    static const std::string none;
+    return m_loader ? m_loader->stitle() : none;
+}
+
+const std::string& SpecialViewController::abstract() const
+{
+    static const std::string none;
+    return m_loader ? m_loader->abstract() : none;
+}
+
+const std::string& SpecialViewController::topicBanner() const
+{
+    static const std::string none;
+    return m_loader ? m_loader->bannerAddress() : none;
+}
+
+const std::string& SpecialViewController::thumbImgUrl() const
+{
+    static const std::string none;
+    return m_loader ? m_loader->thumbImgUrl() : none;
+}
+
+const std::vector<std::shared_ptr<SpecialType>>& SpecialViewController::sectionArray() const
+{
+    static const std::vector<std::shared_ptr<SpecialType>> none;
+    return m_loader ? m_loader->sectionArray() : none;
+}
+
+int SpecialViewController::gotoLoginType() const { return m_loader ? m_loader->gotoLoginType() : -1; }
 
 void SpecialViewController::viewDidLoad()
 {
+    ColorBlockCell::registerLayouts();
+    // The list base's set-up, which starts the first load.
     HomeTableViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    selectNewsId.clear();
     showCommonNaiviTitleAction();
-    if (titleLabel)
-        titleLabel->setText(newsunit ? newsunit->title : std::string());
-    const double top = naviTitleView ? naviTitleView->frame().maxY() : 64;
+    titleLabel->setText({});
+    bannerImageHeight = TopicLayout::kBannerWaitingHeight;
+    const double top = naviTitleView->frame().maxY();
     const auto screen = ui::Screen::main().bounds();
     tableView->setFrame({ 0, top, screen.width(), screen.height() - top });
+    tableView->setContentOffset({ 0, 0 });
+    par = weak_from_this();
+}
+
+void SpecialViewController::viewWillAppear(bool animated)
+{
+    // The list base returns early: this page is its own `par`.
+    HomeTableViewController::viewWillAppear(animated);
+    if (statusView)
+        statusView->setHidden(false);
+    if (LoginedController::shareInstance().hasLogined()) {
+        loginunit = LoginHttp::getActiveUser();
+        isLogin = true;
+    }
+    if (!m_loader)
+        return;
+    switch (m_loader->appearing(AppState::shared())) {
+    case TopicLoader::Appearance::Reload:
+        startLoadDataWithRollingWait();
+        break;
+    case TopicLoader::Appearance::Close:
+        if (auto navigation = navigationController())
+            navigation->popViewControllerAnimated(false);
+        break;
+    case TopicLoader::Appearance::Show:
+        break;
+    }
+}
+
+void SpecialViewController::startLoadDataWithRollingWait()
+{
+    getData();
+}
+
+void SpecialViewController::getData()
+{
+    if (!m_loader)
+        m_loader = TopicLoader::create(topicId(), *this);
+    m_loader->load();
+}
+
+void SpecialViewController::showLoadViewAction()
+{
+    if (!waitview) {
+        const double height = ui::Screen::main().bounds().height();
+        waitview = std::make_shared<WaitView>(ui::Rect { 0, (height - 64 - kWaitViewHeight) / 2, kWaitViewWidth, kWaitViewHeight });
+        waitview->setBackgroundColor(ui::Color::clearColor());
+        waitview->setUserInteractionEnabled(false);
+    }
+    if (!waitview->superview())
+        view()->addSubview(waitview);
+    if (!waitview->isRolling())
+        waitview->startRoll();
+}
+
+void SpecialViewController::showWaiting(bool shown)
+{
+    if (shown) {
+        showLoadViewAction();
+        return;
+    }
+    if (waitview && waitview->isRolling()) {
+        waitview->stopRoll();
+        waitview->removeFromSuperview();
+        waitview = nullptr;
+    }
+}
+
+void SpecialViewController::showError(const std::string& text)
+{
+    if (!waitesr) {
+        // Over the list, below the title bar, so that the back button stays within reach.
+        const auto screen = ui::Screen::main().bounds();
+        waitesr = std::make_shared<WaitSingleError>(ui::Rect { 0, tableView->frame().minY(), screen.width(), screen.height() - 64 });
+        waitesr->setBackgroundColor(ui::Color::clearColor());
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        waitesr->btn()->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+            if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+                page->getData();
+        });
+        view()->addSubview(waitesr);
+    }
+    waitesr->errLabel()->setText(text);
+}
+
+void SpecialViewController::hideError()
+{
+    if (!waitesr)
+        return;
+    waitesr->removeFromSuperview();
+    waitesr = nullptr;
+}
+
+void SpecialViewController::pushLogin()
+{
+    auto navigation = navigationController();
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
+    if (!navigation || !found)
+        return;
+    if (auto login = std::dynamic_pointer_cast<LoginViewController>(found.object))
+        login->delegate = std::static_pointer_cast<SpecialViewController>(shared_from_this());
+    navigation->pushViewController(found.object, true);
+}
+
+void SpecialViewController::pushProfileCompletion()
+{
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+}
+
+void SpecialViewController::succesChangeAccount()
+{
+    loginunit = LoginHttp::getActiveUser();
+    isLogin = true;
+    if (m_loader)
+        m_loader->loginSucceeded();
+}
+
+void SpecialViewController::showTitle(const std::string& title)
+{
+    if (titleLabel)
+        titleLabel->setText(title);
+}
+
+void SpecialViewController::rebuildTypeBar()
+{
+    const auto& names = m_loader->typeBarNames();
+    const auto bar = TopicLayout::typeBar(names.size(), m_loader->showtype(), view()->bounds().width());
+    typesView = std::make_shared<ui::View>(bar.frame);
+    typesView->setBackgroundColor(bar.buttons.empty() ? ui::Color::clearColor() : ui::Color::whiteColor());
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    for (size_t i = 0; i < bar.buttons.size(); ++i) {
+        auto button = std::make_shared<ui::Button>(bar.buttons[i]);
+        button->setTitle(names[i]);
+        button->setFont(ui::Font::systemFont(13));
+        button->setTitleColor(kAccent);
+        button->layer().setBorderWidth(0.5);
+        button->layer().setBorderColor(kAccent);
+        button->setClipsToBounds(true);
+        const int tag = TopicLayout::kTypeTagBase + int(i);
+        button->setTag(tag);
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag] {
+            if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+                page->doType(tag);
+        });
+        typesView->addSubview(button);
+    }
+}
+
+void SpecialViewController::doType(int tag)
+{
+    const int section = TopicLayout::sectionForTypeTag(tag);
+    if (section < 1 || section >= tableView->numberOfSections() || tableView->numberOfRowsInSection(section) < 1)
+        return;
+    tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, true);
+}
+
+void SpecialViewController::showEmptyTip(bool shown)
+{
+    if (shown) {
+        const auto screen = ui::Screen::main().bounds();
+        itemsNoDataTip({ 0, 0, screen.width(), screen.height() - 64 });
+    } else {
+        hideItemsNoDataTip();
+    }
 }
 
 void SpecialViewController::backButtonClicked()
 {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+bool SpecialViewController::webView_shouldStartLoadWithRequest_navigationType(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType type)
+{
+    return type != ui::WebViewNavigationType::LinkClicked;
+}
+
+// --- The table ---
+
+std::shared_ptr<SpecialType> SpecialViewController::block(int section) const
+{
+    const auto& blocks = sectionArray();
+    if (section < 1 || size_t(section) > blocks.size())
+        return nullptr;
+    return blocks[size_t(section) - 1];
+}
+
+int SpecialViewController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return TopicLayout::numberOfSections(stitle(), sectionArray().size());
+}
+
+int SpecialViewController::tableView_numberOfRowsInSection(ui::TableView&, int section)
+{
+    if (section == 0)
+        return 2;
+    auto shown = block(section);
+    return shown ? TopicLayout::rowsInBlock(*shown) : 0;
+}
+
+double SpecialViewController::bannerHeight() const
+{
+    return TopicLayout::bannerRow(abstract(), m_bannerPicture, ui::Screen::main().bounds().width()).height;
+}
+
+double SpecialViewController::tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 0)
+        return indexPath.row == 0 ? bannerHeight() : (typesView ? typesView->frame().height() : 0);
+    auto shown = block(indexPath.section);
+    if (!shown)
+        return 0;
+    const bool last = size_t(indexPath.section) == sectionArray().size();
+    return TopicLayout::blockRowHeight(*shown, indexPath.row, last, isLogin, ui::Screen::main().bounds().width());
+}
+
+double SpecialViewController::tableView_heightForHeaderInSection(ui::TableView&, int section)
+{
+    return section == 0 ? 0 : TopicLayout::headerHeight(sectionArray().size());
+}
+
+std::shared_ptr<ui::View> SpecialViewController::tableView_viewForHeaderInSection(ui::TableView& table, int section)
+{
+    auto shown = block(section);
+    if (!shown || tableView_heightForHeaderInSection(table, section) <= 0)
+        return nullptr;
+    auto header = std::make_shared<ui::View>(ui::Rect { 0, 0, ui::Screen::main().bounds().width(), 30 });
+    header->setBackgroundColor(grey(233));
+    auto bar = std::make_shared<ui::View>(ui::Rect { 13, 8, 3, 14 });
+    bar->setBackgroundColor(kAccent);
+    header->addSubview(bar);
+    auto name = std::make_shared<ui::Label>(ui::Rect { 23, 0, 300, 30 });
+    name->setFont(ui::Font::systemFont(15));
+    name->setTextColor(ui::Color::fromRGB255(109, 110, 111));
+    name->setBackgroundColor(ui::Color::clearColor());
+    name->setText(shown->name);
+    header->addSubview(name);
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::contentCell(ui::TableView& table, const std::string& identifier, ui::Color background)
+{
+    auto cell = table.dequeueReusableCell(identifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setBackgroundColor(background);
+        cell->contentView()->setBackgroundColor(background);
+    }
+    clearContent(*cell);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    const double width = ui::Screen::main().bounds().width();
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        if (auto reused = table.dequeueReusableCell(SpecialTopCell::kReuseIdentifier))
+            return reused;
+        // Filled once: later redraws keep the picture and abstract it shows.
+        auto banner = std::make_shared<SpecialTopCell>();
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        banner->onPicture = [weak](ui::Size size) {
+            auto page = std::static_pointer_cast<SpecialViewController>(weak.lock());
+            // A banner cell made again finds its picture in the cache: nothing changes then.
+            if (!page || page->m_bannerPicture == size)
+                return;
+            page->m_bannerPicture = size;
+            page->bannerImageHeight = TopicLayout::bannerRow({}, size, 0).pictureHeight;
+            page->reloadData();
+        };
+        banner->load(topicBanner(), abstract());
+        return banner;
+    }
+    if (indexPath.section == 0) {
+        auto cell = contentCell(table, "CellSt", ui::Color::clearColor());
+        if (typesView)
+            cell->contentView()->addSubview(typesView);
+        return cell;
+    }
+    auto shown = block(indexPath.section);
+    if (!shown)
+        return contentCell(table, "CellEmpty", ui::Color::clearColor());
+    const SpecialType& current = *shown;
+    switch (current.style) {
+    case TopicLayout::ColourTags:
+        return colourBlockCell(table, current, indexPath.section);
+    case TopicLayout::RichText: {
+        auto cell = contentCell(table, "CellId_text", ui::Color::whiteColor());
+        auto text = std::dynamic_pointer_cast<Subject_textEntity>(rowAt(current, indexPath.row));
+        if (text) {
+            auto paragraph = std::make_shared<WebViewLabel>(ui::Rect { 0, 0, width, base::Text::doubleValue(text->height) });
+            paragraph->setDelegate(std::static_pointer_cast<SpecialViewController>(shared_from_this()));
+            paragraph->setFusingfont(17);
+            paragraph->setCanUserAct(true);
+            paragraph->setBackgroundColor(ui::Color::whiteColor());
+            paragraph->showParagraph(text->html);
+            cell->contentView()->addSubview(paragraph);
+        }
+        return cell;
+    }
+    case TopicLayout::Navigation: {
+        auto cell = contentCell(table, "CellId_text", ui::Color::whiteColor());
+        std::vector<std::shared_ptr<BlockUnit>> navs;
+        for (size_t i = 0; i < current.array.size(); ++i) {
+            if (auto nav = std::dynamic_pointer_cast<BlockUnit>(rowAt(current, int(i))))
+                navs.push_back(nav);
+        }
+        if (!navs.empty()) {
+            auto row = NavsView::initWithNavs(navs);
+            row->delegate = std::static_pointer_cast<SpecialViewController>(shared_from_this());
+            row->navs = navs;
+            row->reloadData();
+            cell->contentView()->addSubview(row);
+        }
+        return cell;
+    }
+    case TopicLayout::PictureGrid:
+    case TopicLayout::VideoGrid:
+        return gridCell(table, current, indexPath.section);
+    case TopicLayout::Timeline: {
+        auto item = rowAt(current, indexPath.row);
+        auto cell = std::dynamic_pointer_cast<SubjectTimelineTableViewCell>(table.dequeueReusableCell(SubjectTimelineTableViewCell::kReuseIdentifier));
+        if (!cell)
+            cell = std::make_shared<SubjectTimelineTableViewCell>();
+        if (item) {
+            const int last = int(current.array.size()) - 1;
+            cell->apply(*item, TopicLayout::timelineRow(*item, indexPath.row == 0, indexPath.row == last, width));
+        }
+        return cell;
+    }
+    case TopicLayout::Votes: {
+        auto item = rowAt(current, indexPath.row);
+        if (item && !isVoteRow(*item))
+            return newsCell(table, *item);
+        // The vote cells come with the votes; the row stands empty at its height.
+        return contentCell(table, "CellVote", ui::Color::whiteColor());
+    }
+    case TopicLayout::Enrolment:
+        // The form comes with the enrolment; the row stands empty at its height.
+        return contentCell(table, "CellEnroll", ui::Color::whiteColor());
+    case TopicLayout::Comments:
+        return commentCell(table, current, indexPath.row, indexPath.section);
+    default: {
+        auto item = rowAt(current, indexPath.row);
+        return item ? newsCell(table, *item) : contentCell(table, "CellEmpty", ui::Color::clearColor());
+    }
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::newsCell(ui::TableView& table, const NewsUnit& item)
+{
+    auto cell = std::dynamic_pointer_cast<HomeCell>(table.dequeueReusableCell("CellOne"));
+    if (!cell) {
+        cell = std::make_shared<HomeCell>("CellOne");
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    const auto row = TopicLayout::newsRow(item);
+    cell->apply(row.row, item.thumbImgaeUrl, row.dateText, false, {}, hasRead(base::Text::intValue(item.funcstr)));
+    cell->dateImg->setHidden(!row.showsDateMarks);
+    cell->cmtImgView->setHidden(!row.showsDateMarks);
+    cell->cmtLabel->setHidden(!row.showsDateMarks);
+    cell->goodImgView->setHidden(true);
+    cell->goodLabel->setHidden(true);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::colourBlockCell(ui::TableView& table, const SpecialType& current, int section)
+{
+    const size_t items = current.array.size();
+    if (!TopicLayout::hasColourBlockLayout(items))
+        return contentCell(table, "CellEmpty", ui::Color::clearColor());
+    auto cell = std::dynamic_pointer_cast<ColorBlockCell>(table.dequeueReusableCell(ColorBlockCell::reuseIdentifierFor(items)));
+    if (!cell)
+        cell = ColorBlockCell::load(items);
+    if (!cell)
+        return contentCell(table, "CellEmpty", ui::Color::clearColor());
+    cell->setArray(current.array);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    std::weak_ptr<SpecialType> shown = block(section);
+    cell->tapblock = [weak, shown](int index) {
+        auto page = std::static_pointer_cast<SpecialViewController>(weak.lock());
+        if (auto tapped = shown.lock(); page && tapped)
+            page->openItem(*tapped, index);
+    };
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::gridCell(ui::TableView& table, const SpecialType& current, int section)
+{
+    auto cell = contentCell(table, "CellID5", ui::Color::clearColor());
+    const double width = view()->bounds().width();
+    const auto layout = TopicLayout::grid(current.array.size(), width);
+    auto grid = std::make_shared<ui::View>(ui::Rect { 0, 0, width, layout.height });
+    grid->setBackgroundColor(ui::Color::clearColor());
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    std::weak_ptr<SpecialType> shown = block(section);
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        auto item = rowAt(current, int(i));
+        auto tile = std::make_shared<ui::View>(layout.tiles[i]);
+        tile->setBackgroundColor(ui::Color::whiteColor());
+        tile->layer().setBorderWidth(0.5);
+        tile->layer().setBorderColor(ui::Color::fromRGB255(109, 110, 111));
+        tile->layer().setCornerRadius(2);
+        tile->setClipsToBounds(true);
+        auto picture = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, 145, 108.75 });
+        picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
+        ui::WebImage::setImageWithURL(picture, item ? item->thumbImgaeUrl : std::string(), ui::Image::named("news_default"));
+        tile->addSubview(picture);
+        auto title = std::make_shared<ui::Label>(ui::Rect { 5, 108.75, 135, 35 });
+        title->setFont(ui::Font::systemFont(12));
+        title->setTextColor(ui::Color::blackColor());
+        title->setNumberOfLines(2);
+        title->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        title->setText(item ? item->title : std::string());
+        tile->addSubview(title);
+        auto button = std::make_shared<ui::Button>(ui::Rect { 0, 0, 145, 108.75 });
+        button->setTag(TopicLayout::gridTag(current.style, section, int(i)));
+        if (current.style == TopicLayout::VideoGrid)
+            button->setImage(ui::Image::named("播放"));
+        // The tile opens the item it was made for, whatever its index (tags repeat past 500).
+        const int index = int(i);
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, shown, index] {
+            auto page = std::static_pointer_cast<SpecialViewController>(weak.lock());
+            if (auto tapped = shown.lock(); page && tapped)
+                page->openItem(*tapped, index);
+        });
+        tile->addSubview(button);
+        grid->addSubview(tile);
+    }
+    cell->contentView()->addSubview(grid);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::commentCell(ui::TableView& table, const SpecialType& current, int row, int section)
+{
+    const double width = ui::Screen::main().bounds().width();
+    if (size_t(row) >= current.array.size()) {
+        auto cell = table.dequeueReusableCell("CellComment_More");
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "CellComment_More");
+            cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
+            auto selected = std::make_shared<ui::View>(ui::Rect { 0, 0, width, 60 });
+            selected->setBackgroundColor(grey(240));
+            cell->setSelectedBackgroundView(selected);
+            auto more = std::make_shared<ui::Button>(ui::Rect { 0, 0, width, TopicLayout::kCommentMoreButtonHeight });
+            more->setTitle("查看更多");
+            more->setFont(ui::Font::systemFont(17));
+            more->setTitleColor(grey(69));
+            cell->contentView()->addSubview(more);
+        }
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<NewsCommentCell>(table.dequeueReusableCell("CellComment"));
+    if (!cell) {
+        cell = std::make_shared<NewsCommentCell>("CellComment");
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
+    }
+    auto* comment = std::get_if<std::shared_ptr<NewsCommentUnit>>(&current.array[size_t(row)]);
+    cell->newsCommentUnit = comment ? *comment : nullptr;
+    cell->isLogin = isLogin;
+    if (cell->newsCommentUnit)
+        cell->reloadShowContentAction();
+    cell->zanButton->setTag(row + section * 1000 + 110000);
+    if (cell->newsCommentUnit && !cell->newsCommentUnit->pre_comment_uid.empty())
+        cell->preCommentButton->setTag(row + section * 1000 + 120000);
+    return cell;
+}
+
+void SpecialViewController::openItem(const SpecialType& shown, int index)
+{
+    if (auto item = rowAt(shown, index))
+        stretchWork(item);
+}
+
+void SpecialViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto shown = block(indexPath.section);
+    if (!shown)
+        return;
+    auto item = rowAt(*shown, indexPath.row);
+    if (!item)
+        return;
+    switch (shown->style) {
+    case TopicLayout::Timeline:
+        stretchWork(item);
+        return;
+    case TopicLayout::Votes:
+        if (!isVoteRow(*item))
+            stretchWork(item);
+        return;
+    case TopicLayout::ColourTags:
+    case TopicLayout::RichText:
+    case TopicLayout::Navigation:
+    case TopicLayout::PictureGrid:
+    case TopicLayout::VideoGrid:
+    case TopicLayout::Enrolment:
+    case TopicLayout::Comments:
+        return;
+    default:
+        stretchWork(item);
+        return;
+    }
 }

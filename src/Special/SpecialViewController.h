@@ -1,38 +1,115 @@
 #pragma once
 
+#include "Account/LoginViewController.h"
 #include "Model/Entity/NewsUnit.h"
-#include "Model/Request/ApiConfig.h"
 #include "News/Lists/HomeTableViewController.h"
-#include "platform/base/Text.h"
+#include "Special/TopicLoader.h"
+#include "platform/gfx/Size.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-// The special-topic page, a list screen of its own kind: made plain, given `newsunit` (whose
-// funcstr is the topic's id) and optionally `par`, then pushed.
+class LoginUnit;
+class SpecialType;
+class WaitSingleError;
+
+// The special-topic page: one list showing a topic as its banner with the abstract, a bar of
+// buttons that jump to its blocks, and a section per block whose rows the block's style decides
+// (news rows, coloured tags, rich text, navigation pictures, picture and video grids, a timeline,
+// votes, an enrolment form, comments). Made plain, given `newsunit` (whose funcstr is the topic's
+// id), then pushed; it is its own `par`.
 //
-// Stand-in until the special-topic screens are built: a titled page under the common title bar
-// that takes over the news list's loading and table (it lists nothing and carries no search
-// header) and keeps the address its topic loads.
-class SpecialViewController : public HomeTableViewController {
+// Its loading, gates and appearances are TopicLoader's; its sections and rows TopicLayout's.
+// Vote and enrolment rows stand at their heights, empty.
+class SpecialViewController : public HomeTableViewController,
+                              public TopicLoader::Screen,
+                              public LoginViewControllerDelegate,
+                              public ui::WebViewDelegate {
 public:
     SpecialViewController() { showSubject = true; }
 
     std::shared_ptr<NewsUnit> newsunit;
 
     // The topic's page address; the id is a text and travels percent-encoded.
-    std::string topicAddress(int pageNumber) const
-    {
-        const std::string id = newsunit ? newsunit->funcstr : std::string();
-        return ApiConfig::apiUrl(base::Text::format("news.php?m=zview&cid=%s&page=%d", base::Text::percentEncode(id).c_str(), pageNumber));
-    }
+    std::string topicAddress(int pageNumber) const { return TopicLoader::address(topicId(), pageNumber); }
 
-    void startLoadDataWithRollingWait() override { }
-    void getData() override { }
+    // --- What the page shows, from the last topic reply ---
+    const std::string& stitle() const;
+    const std::string& abstract() const;
+    // The banner picture's address (the list base's `banner` is another list's head).
+    const std::string& topicBanner() const;
+    const std::string& thumbImgUrl() const;
+    const std::vector<std::shared_ptr<SpecialType>>& sectionArray() const;
+    int gotoLoginType() const;
+    const std::shared_ptr<TopicLoader>& loader() const { return m_loader; }
+
+    double bannerImageHeight = 80; // the banner picture's height in its row; 80 until it arrives
+    std::shared_ptr<WaitSingleError> waitesr; // the failure view, only after a failed load
+    std::shared_ptr<ui::View> typesView; // the type bar of the last reply
+    std::shared_ptr<LoginUnit> loginunit;
+    bool isLogin = false; // a reader is logged in; set on appearing and after a login
+    bool hasSign = false; // an enrolment was sent from this page
+
+    // --- Loading ---
+    void startLoadDataWithRollingWait() override;
+    void getData() override;
+    // The topic has one page.
     void getMoreData() override { }
-    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return 0; }
+    void showLoadViewAction() override;
     void backButtonClicked() override;
+
+    // --- Rows' actions ---
+    // The type bar's button: the block's first row comes to the top.
+    void doType(int tag);
+
+    // --- The table ---
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
+    int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double tableView_heightForHeaderInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView& tableView, int section) override;
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The pull-down header is not told of scrolling; its release still reloads.
+    void scrollViewDidScroll(ui::ScrollView&) override { }
+    double bannerHeight() const;
+    // The banner picture arrived (the abstract shows under it).
+    bool bannerShown() const { return m_bannerPicture.has_value(); }
+
+    // --- Delegates ---
+    void succesChangeAccount() override;
+    // The rich text keeps its page: a tapped link loads nothing in the row.
+    bool webView_shouldStartLoadWithRequest_navigationType(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType type) override;
+
+    // --- TopicLoader::Screen ---
+    void showWaiting(bool shown) override;
+    void showError(const std::string& text) override;
+    void hideError() override;
+    void endPullDown() override { doneLoadingTableViewData(); }
+    void pushLogin() override;
+    void pushProfileCompletion() override;
+    void showTitle(const std::string& title) override;
+    void rebuildTypeBar() override;
+    void showEmptyTip(bool shown) override;
+    void reloadTable() override { reloadData(); }
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    std::string topicId() const { return newsunit ? newsunit->funcstr : std::string(); }
+    std::shared_ptr<SpecialType> block(int section) const;
+    std::shared_ptr<ui::TableViewCell> newsCell(ui::TableView& table, const NewsUnit& item);
+    std::shared_ptr<ui::TableViewCell> contentCell(ui::TableView& table, const std::string& identifier, ui::Color background);
+    std::shared_ptr<ui::TableViewCell> colourBlockCell(ui::TableView& table, const SpecialType& block, int section);
+    std::shared_ptr<ui::TableViewCell> gridCell(ui::TableView& table, const SpecialType& block, int section);
+    std::shared_ptr<ui::TableViewCell> commentCell(ui::TableView& table, const SpecialType& block, int row, int section);
+    void openItem(const SpecialType& block, int index);
+
+    std::shared_ptr<TopicLoader> m_loader;
+    std::optional<ui::Size> m_bannerPicture;
 };

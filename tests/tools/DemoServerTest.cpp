@@ -627,8 +627,25 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     auto vote = std::dynamic_pointer_cast<VoteInfoUnit>(*pk);
     ASSERT_TRUE(vote);
     EXPECT_EQ(vote->tpl, "pk");
-    EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 4u);
+    // The block lists the hot comment and the four newest of six.
+    EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 5u);
     EXPECT_EQ(topic->url, server->baseUrl() + "/web/topic/3001.html");
+    // The topics of the page's other cases: one block without a type bar, no blocks, colour tags
+    // of each count beside a grid of three.
+    struct TopicCase {
+        const char* id;
+        int32_t showtype;
+        std::vector<size_t> items;
+    };
+    for (const auto& wanted : { TopicCase { "3002", 0, { 2 } }, TopicCase { "3003", 1, {} }, TopicCase { "3004", 1, { 1, 2, 3, 5, 3 } } }) {
+        auto other = post<HttpSpecialTopic>(std::string("news.php?m=zview&cid=") + wanted.id + "&page=1");
+        ASSERT_TRUE(lastFinished()) << wanted.id;
+        std::vector<size_t> items;
+        for (const auto& block : other->specialtypeArray)
+            items.push_back(block->array.size());
+        EXPECT_EQ(items, wanted.items) << wanted.id;
+        EXPECT_EQ(other->showtype, wanted.showtype) << wanted.id;
+    }
 
     auto inbox = post<HttpMessage>("news.php?m=push", { { "type", "notice" } });
     ASSERT_TRUE(lastFinished());

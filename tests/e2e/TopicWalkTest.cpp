@@ -1,0 +1,45 @@
+// The program's topic walk in-process against the demo server: the demo topic opened from the
+// home list, each of its blocks brought up by the type bar, the other demo topics and an unknown
+// topic's failure, each with its picture.
+
+#include "DemoWalk.h"
+
+#include <filesystem>
+
+using TopicWalk = DemoWalk;
+
+TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
+{
+    auto run = walk("topic");
+    EXPECT_TRUE(run.passed) << testing::PrintToString(run.shown);
+    auto step = [&](const std::string& name) {
+        for (const auto& found : run.steps)
+            if (found.name == name)
+                return found;
+        Walk::Step missing;
+        missing.name = name;
+        missing.shown = "(no step)";
+        return missing;
+    };
+    auto opened = step("topic row");
+    EXPECT_EQ(opened.facts.counts["blocks"], 10) << opened.shown;
+    EXPECT_EQ(opened.facts.numbers["type bar"], 3 * 30 + 4 * 10) << opened.shown;
+    EXPECT_TRUE(opened.facts.flags["banner"]) << opened.shown;
+    // Each block of the demo topic is of its own style, 1 to 10.
+    for (int block = 1; block <= 10; ++block) {
+        auto shown = step("topic block " + std::to_string(block));
+        EXPECT_EQ(shown.facts.counts["style"], block) << shown.shown;
+    }
+    // One block: no header and no type bar, whatever "showtype" says.
+    auto one = step("one-block topic");
+    EXPECT_EQ(one.facts.counts["blocks"], 1) << one.shown;
+    EXPECT_EQ(one.facts.numbers["type bar"], 0) << one.shown;
+    EXPECT_EQ(one.facts.numbers["header"], 0) << one.shown;
+    EXPECT_EQ(step("colour tags").facts.counts["blocks"], 5) << step("colour tags").shown;
+    EXPECT_EQ(step("picture grid of three").facts.counts["style"], 5) << step("picture grid of three").shown;
+    EXPECT_TRUE(step("topic without blocks").facts.flags["tip"]) << step("topic without blocks").shown;
+    EXPECT_EQ(step("unknown topic").facts.texts["error"], "数据请求失败") << step("unknown topic").shown;
+    EXPECT_EQ(step("unknown topic retried").facts.texts["error"], "数据请求失败") << step("unknown topic retried").shown;
+    for (const auto& shown : run.steps)
+        EXPECT_TRUE(!shown.picture.empty() && std::filesystem::exists(shown.picture)) << shown.name;
+}
