@@ -61,6 +61,10 @@ std::shared_ptr<ui::Button> favouriteItem(const LevelActionSheet& sheet)
 
 Result keepWebPage(WalkReader& r, Step& step)
 {
+    // The article's first opening shows the font-size guide over it: the reader taps it away.
+    if (openArticle(r, step, "1001", false) != Result::Passed)
+        return Result::Failed;
+    r.tapAwayPinGuide();
     if (webPage(r, step) != Result::Passed || webActionSheet(r, step) != Result::Passed)
         return Result::Failed;
     auto page = topAs<CustomWebViewController>(r.homeNavigation());
