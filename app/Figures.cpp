@@ -13,7 +13,11 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -115,6 +119,48 @@ double peakMemoryMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+Resident residentNow()
+{
+    // /proc/self/smaps: a mapping's line (its first word has no colon, its path is the last
+    // word), then its "Name: value kB" lines.
+    Resident resident;
+    std::ifstream smaps("/proc/self/smaps");
+    enum class Kind { Files, Fonts, Other } kind = Kind::Other;
+    for (std::string line; std::getline(smaps, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        if (word.find(':') == std::string::npos) {
+            const auto slash = line.find('/');
+            const std::string path = slash == std::string::npos ? std::string() : line.substr(slash);
+            const bool font = path.ends_with(".ttc") || path.ends_with(".otf") || path.ends_with(".ttf");
+            kind = path.empty() ? Kind::Other : font ? Kind::Fonts : Kind::Files;
+            continue;
+        }
+        const double megabytes = std::strtod(line.c_str() + word.size(), nullptr) / 1024.0;
+        // A file's copied-on-write pages (relocations) count with the heap.
+        if (word == "Rss:")
+            (kind == Kind::Fonts ? resident.fonts : kind == Kind::Files ? resident.libraries : resident.anonymous) += megabytes;
+        else if (word == "Anonymous:" && kind != Kind::Other) {
+            (kind == Kind::Fonts ? resident.fonts : resident.libraries) -= megabytes;
+            resident.anonymous += megabytes;
+        }
+    }
+    resident.cachedPictures = double(ui::ImageCache::shared().memoryCost()) / (1024.0 * 1024.0);
+    return resident;
+}
+
+std::string peakMemoryLine(double peakMegabytes, const ProcessStart& start, const Resident& end)
+{
+    std::string line = base::Text::format("peak memory: %.1f MB", peakMegabytes);
+    std::string notes;
+    if (start.residentMegabytes >= 0)
+        notes = base::Text::format("floor, resident at main's entry with the libraries loaded: %.1f MB", start.residentMegabytes);
+    if (end.libraries + end.fonts + end.anonymous > 0)
+        notes += base::Text::format("%sresident at the end: the program's and libraries' files %.1f MB, font files %.1f MB, heap and other "
+                                    "%.1f MB, of which the image cache's pictures %.1f MB",
+            notes.empty() ? "" : "; ", end.libraries, end.fonts, end.anonymous, end.cachedPictures);
+    return notes.empty() ? line : line + " (" + notes + ")";
+}
+
 ProcessStart processStart()
 {
     ProcessStart start;
@@ -210,19 +256,31 @@ OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const 
     const std::string what = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
     OpeningFigures figures { { median(times), what + base::Text::format("; floor, reading and parsing the stored copy: %.3f ms", median(floors)) },
         std::nullopt };
-    if (dragStarts.size() == times.size())
-        figures.dragStart = Figure { median(dragStarts), what + ", drawing the screen beneath" };
+    if (dragStarts.size() == times.size()) {
+        // The floor of a picture of the screen: its pixels made and dropped, nothing drawn.
+        std::vector<double> blanks;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = Clock::now();
+            (void)ui::Renderer::draw(ui::Screen::main().bounds().size, ui::Screen::main().scale(), [](ui::Painter&) { });
+            blanks.push_back(secondsSince(start) * 1000);
+        }
+        figures.dragStart = Figure { median(dragStarts),
+            what + base::Text::format(", drawing the screen beneath; floor, an empty picture of the screen: %.3f ms", median(blanks)) };
+    }
     return figures;
 }
 
-std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride)
+std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride, std::vector<uint64_t>* decodes)
 {
     std::vector<double> steps;
     for (double y = 0; y <= end; y += stride) {
+        const uint64_t decoded = ui::imageDecodesOnThisThread();
         const auto start = Clock::now();
         table.setContentOffset({ 0, y });
         loop.runUntilIdle();
         steps.push_back(secondsSince(start));
+        if (decodes)
+            decodes->push_back(ui::imageDecodesOnThisThread() - decoded);
     }
     table.setContentOffset({ 0, 0 });
     loop.runUntilIdle();
@@ -240,15 +298,31 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
     if (end < kStride)
         return { std::nullopt, "the list's rows fit on the screen" };
     const ui::Point offset = table->contentOffset();
-    const auto steps = scrollPass(*table, loop, end, kStride);
+    std::vector<uint64_t> decodes;
+    const auto steps = scrollPass(*table, loop, end, kStride, &decodes);
+    // The floor: as many steps that leave the table where it is.
+    double still = 0;
+    for (size_t step = 0; step < steps.size(); ++step) {
+        const auto start = Clock::now();
+        table->setContentOffset({ 0, 0 });
+        loop.runUntilIdle();
+        still = std::max(still, secondsSince(start));
+    }
     table->setContentOffset(offset);
     loop.runUntilIdle();
     double total = 0;
     for (double step : steps)
         total += step;
-    const double worst = *std::max_element(steps.begin(), steps.end());
+    const auto worst = std::max_element(steps.begin(), steps.end());
+    const size_t at = size_t(worst - steps.begin());
+    uint64_t decoded = 0;
+    for (uint64_t count : decodes)
+        decoded += count;
     return { total / double(steps.size()) * 1000,
-        base::Text::format("mean of %zu steps of %.0f pt, the worst %.3f ms", steps.size(), kStride, worst * 1000) };
+        base::Text::format("mean of %zu steps of %.0f pt, the worst %.3f ms at %.0f pt with %llu pictures decoded in it, %llu in all; "
+                           "floor, the worst of as many steps that move nothing: %.3f ms",
+            steps.size(), kStride, *worst * 1000, double(at) * kStride, (unsigned long long)decodes[at], (unsigned long long)decoded,
+            still * 1000) };
 }
 
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app)

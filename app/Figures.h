@@ -8,6 +8,7 @@
 //     for (const auto& line : figures::report(walk.app()))
 //         std::printf("%s\n", line.c_str());
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,18 @@ struct StoredArticle {
 // The largest resident size of the process so far, in MB (getrusage).
 double peakMemoryMegabytes();
 
+// What the process holds in memory now, in MB (/proc/self/smaps): pages of the program's and the
+// libraries' files, pages of font files, and the rest (heap, stacks, other anonymous memory).
+// All zero when /proc cannot tell.
+struct Resident {
+    double libraries = 0;
+    double fonts = 0;
+    double anonymous = 0;
+    // Of the heap: the decoded pictures the image cache keeps.
+    double cachedPictures = 0;
+};
+Resident residentNow();
+
 // The floors of the start-up figures, read at main's entry: the seconds from the process's start
 // to now (the dynamic loader and the libraries' own start; the kernel counts a process's start in
 // hundredths of a second) and the resident size then, in MB (the libraries mapped, nothing of the
@@ -54,6 +67,12 @@ struct ProcessStart {
     double residentMegabytes = -1;
 };
 ProcessStart processStart();
+
+// "peak memory: 55.1 MB (floor, resident at main's entry with the libraries loaded: 16.0 MB;
+// resident at the end: the program's and libraries' files 27.0 MB, font files 2.1 MB, heap and
+// other 20.3 MB, of which the image cache's pictures 3.2 MB)": the walk's peak beside its floor,
+// and what the process holds at the end.
+std::string peakMemoryLine(double peakMegabytes, const ProcessStart& start, const Resident& end);
 
 // One opening: the milliseconds from the screen's making to its layout done and, on the app's
 // drag-back stack, those of a drag-back then started from it, which draws the picture of the
@@ -69,7 +88,8 @@ struct Opening {
 std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
 // The median of `runs` openings (the first may find caches cold), and on the app's drag-back
-// stack the median of the same runs' drag-back starts (none elsewhere).
+// stack the median of the same runs' drag-back starts (none elsewhere), beside its floor: an
+// empty picture of the screen's size made and dropped.
 struct OpeningFigures {
     Figure opening;
     std::optional<Figure> dragStart;
@@ -79,10 +99,14 @@ OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const 
 // One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run
 // through the main loop as a finger's move would be, then back to the top. The seconds of each
 // step down.
-std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride);
+// With `decodes`, the pictures decoded on this thread in each step.
+std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride,
+    std::vector<uint64_t>* decodes = nullptr);
 
 // The mean step of one pass down the list's table in 4-pt steps, as far as its rows reach (at
-// most 8,000 pt); the table is put back where it was. None when the list has no rows to scroll.
+// most 8,000 pt), with the worst step and beside it the floor: the worst of as many steps that
+// move nothing (a turn of the main loop); the table is put back where it was. None when the list
+// has no rows to scroll.
 Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop);
 
 // The list of the home's selected channel page, or null before the home shows one.

@@ -238,21 +238,23 @@ int main(int argc, char** argv)
             notes += base::Text::format("%sthe launch ad's %.1f s not counted", notes.empty() ? "" : "; ", walk.launchAdSeconds());
         if (walk.guideSeconds() > 0)
             notes += base::Text::format("%sthe guide's %.1f s of reading not counted", notes.empty() ? "" : "; ", walk.guideSeconds());
+        // Before main: the loader and the libraries, which the figure leaves out.
+        if (processStart.secondsSinceStart >= 0)
+            notes += base::Text::format("%sfloor, process start to main with the libraries loaded: %.3f s (the kernel's clock counts hundredths)",
+                notes.empty() ? "" : "; ", processStart.secondsSinceStart);
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
             notes.empty() ? "" : (" (" + notes + ")").c_str());
-    }
-    // Before main: the loader and the libraries, which the figure above leaves out.
-    if (processStart.secondsSinceStart >= 0)
+    } else if (processStart.secondsSinceStart >= 0) {
         std::printf("process start to main: %.3f s (floor of a start: the libraries loaded; the kernel's clock counts hundredths)\n",
             processStart.secondsSinceStart);
-    // The walk's own peak, before the figures below open an article again.
+    }
+    // The walk's own peak, before the figures below open an article again, and what it holds at
+    // its end.
     const double peakMemory = figures::peakMemoryMegabytes();
+    const figures::Resident resident = figures::residentNow();
     for (const auto& line : figures::report(walk.app()))
         std::printf("%s\n", line.c_str());
-    if (processStart.residentMegabytes >= 0)
-        std::printf("peak memory: %.1f MB (floor, resident at main's entry: %.1f MB)\n", peakMemory, processStart.residentMegabytes);
-    else
-        std::printf("peak memory: %.1f MB\n", peakMemory);
+    std::printf("%s\n", figures::peakMemoryLine(peakMemory, processStart, resident).c_str());
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

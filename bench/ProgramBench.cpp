@@ -11,7 +11,7 @@
 //   BM_StartToHelp           `ferroval --help`, from fork to exit: the cost of starting at all.
 //   BM_PeakMemoryOfMainWalk  the peak memory the program prints after the default walk on a new
 //                            home (goal: at most 45 MB), as the "MB" counter, beside the bare
-//                            process's as "floor MB".
+//                            process's as "floor MB" and their ratio as "x floor".
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -267,7 +267,10 @@ static void BM_PeakMemoryOfMainWalk(benchmark::State& state)
         if (outcome.exitCode != 0)
             state.SetLabel("the walk failed");
     }
-    state.counters["floor MB"] = bareProcess(3).peakMegabytes;
+    const double floor = bareProcess(3).peakMegabytes;
+    state.counters["floor MB"] = floor;
+    if (floor > 0 && state.counters.count("MB"))
+        state.counters["x floor"] = state.counters["MB"] / floor;
 }
 BENCHMARK(BM_PeakMemoryOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

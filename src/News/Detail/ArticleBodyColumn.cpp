@@ -6,10 +6,12 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WebImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -117,7 +119,10 @@ std::shared_ptr<ui::ImageView> ArticleBodyColumn::makePicture(const std::string&
     made->setClipsToBounds(true);
     m_view->addSubview(made);
     std::weak_ptr<ArticleBodyColumn> weak = weak_from_this();
-    if (auto cached = ui::ImageCache::shared().imageFromMemoryOrDisk(address)) {
+    // A stored picture is decoded at most as wide as the column shows it (its size in points
+    // stays the whole picture's, which the column's height is taken from).
+    const ui::PixelSize column { int(std::ceil(ArticleBody::kColumnWidth * ui::Screen::main().scale())), ui::Image::MaxPixelSide };
+    if (auto cached = ui::ImageCache::shared().imageFromMemoryOrDisk(address, column, ui::PixelFit::Fit)) {
         made->setImage(cached);
         made->setFrame({ ArticleBody::kPictureX, 0, ArticleBody::kColumnWidth, ArticleBody::pictureHeight(cached->size()) });
     } else {

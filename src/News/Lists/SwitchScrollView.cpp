@@ -164,18 +164,52 @@ void SwitchScrollView::reloadDataAction()
 void SwitchScrollView::getDisplayImagesWithCurpage(int page)
 {
     addImageList.clear();
-    for (int index : { validPageValue(page - 1), page, validPageValue(page + 1) })
-        addImageList.push_back(pageAtIndex(index));
+    m_waitingPictures.clear();
+    const int indexes[] = { validPageValue(page - 1), page, validPageValue(page + 1) };
+    for (int slot = 0; slot < 3; ++slot)
+        addImageList.push_back(makePage(indexes[slot], slot == 1 || m_neighboursLoad));
+    // The pages beside the middle one wait for their pictures until the carousel has shown for
+    // a moment.
+    if (!m_waitingPictures.empty() && scrolls(showType, int(showArray.size())) && !m_neighbourTimer.isActive()) {
+        std::weak_ptr<SwitchScrollView> weak = self();
+        m_neighbourTimer.start(base::RunLoop::main(), kNeighbourDelay, false, [weak] {
+            if (auto carousel = weak.lock())
+                carousel->loadNeighbourPictures();
+        });
+    }
+}
+
+void SwitchScrollView::loadNeighbourPictures()
+{
+    m_neighboursLoad = true;
+    m_neighbourTimer.stop();
+    auto waiting = std::move(m_waitingPictures);
+    m_waitingPictures.clear();
+    for (const auto& picture : waiting) {
+        if (auto view = picture.view.lock())
+            ui::WebImage::setImageWithURL(view, picture.url, ui::Image::named("default_ad.png"));
+    }
 }
 
 std::shared_ptr<ui::View> SwitchScrollView::pageAtIndex(int index)
+{
+    return makePage(index, true);
+}
+
+std::shared_ptr<ui::View> SwitchScrollView::makePage(int index, bool loadPicture)
 {
     const auto size = imageScrollView->frame().size;
     auto page = std::make_shared<ui::View>(ui::Rect { 0, 0, size.width, size.height });
     page->setBackgroundColor(ui::Color::clearColor());
     if (showType <= 1 && index >= 0 && index < int(showArray.size())) {
         auto picture = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, size.width, size.height });
-        ui::WebImage::setImageWithURL(picture, showArray[size_t(index)]->thumbImgaeUrl, ui::Image::named("default_ad.png"));
+        const std::string& url = showArray[size_t(index)]->thumbImgaeUrl;
+        if (loadPicture) {
+            ui::WebImage::setImageWithURL(picture, url, ui::Image::named("default_ad.png"));
+        } else {
+            picture->setImage(ui::Image::named("default_ad.png"));
+            m_waitingPictures.push_back({ picture, url });
+        }
         page->addSubview(picture);
         auto button = std::make_shared<ui::Button>(ui::Rect { 0, 0, size.width, size.height });
         button->setBackgroundColor(ui::Color::clearColor());
@@ -195,6 +229,7 @@ void SwitchScrollView::showNextAdAction()
 {
     if (showArray.empty())
         return;
+    loadNeighbourPictures();
     const double width = imageScrollView->frame().width();
     showCounter(currentPage);
     imageScrollView->setContentOffset({ 2 * width, 0 }, true);
@@ -231,6 +266,7 @@ void SwitchScrollView::scrollViewDidScroll(ui::ScrollView& scrollView)
 void SwitchScrollView::scrollViewWillBeginDragging(ui::ScrollView&)
 {
     viewRemoveAction();
+    loadNeighbourPictures();
 }
 
 void SwitchScrollView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView)

@@ -27,7 +27,9 @@ public:
 // A paged carousel of focus pictures that wraps around endlessly: three pages side by side
 // (previous, current, next) with the current one in the middle, a dot bar, a "current/total"
 // counter and the item's title, advancing by itself every 3 s. A tap on a picture reports its
-// item to the delegate.
+// item to the delegate. Only the middle page's picture loads when the carousel first shows: the
+// pages beside it get theirs kNeighbourDelay later, or at once when a drag or a step moves it, so
+// that the list's first screen decodes no picture it does not show.
 //
 // showType 0: focus pictures with the bottom shade, counter and caption; 1: the same without
 // shade, counter and caption; 2: score pages of two items, no automatic step, no wrap by scrolling.
@@ -35,6 +37,8 @@ class SwitchScrollView : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr double kStepInterval = 3.0;
     static constexpr int kButtonTagBase = 7000;
+    // Well before the first step, long after the list's first screen is drawn.
+    static constexpr double kNeighbourDelay = 1.0;
 
     // --- Decisions, kept apart from the views ---
     // The pages to go round: the items, or for score pages the items halved, rounded up.
@@ -72,6 +76,9 @@ public:
     void advertisementTouched(const ui::Button& button);
     // Stops the timer; sent when dragging begins and when the view goes away.
     void viewRemoveAction();
+    // Loads the pictures of the pages beside the middle one that have not loaded yet; from then
+    // on every page loads its picture when it is made.
+    void loadNeighbourPictures();
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
@@ -81,5 +88,14 @@ private:
     void startTimer();
     void showCounter(int page);
     std::shared_ptr<SwitchScrollView> self();
+    // A page for the item; without `loadPicture` its picture waits in m_waitingPictures.
+    std::shared_ptr<ui::View> makePage(int index, bool loadPicture);
+    struct WaitingPicture {
+        std::weak_ptr<ui::ImageView> view;
+        std::string url;
+    };
     bool m_built = false;
+    bool m_neighboursLoad = false;
+    std::vector<WaitingPicture> m_waitingPictures;
+    base::Timer m_neighbourTimer;
 };

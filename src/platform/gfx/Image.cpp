@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace ui {
 
@@ -274,24 +275,26 @@ std::shared_ptr<Image> Image::filled(Color color, Size size, double scale)
 
 std::shared_ptr<Image> Image::resized(Size size, double scale) const
 {
-    auto result = std::make_shared<Image>(size, scale);
-    if (result->m_pixels.empty() || m_pixels.empty())
-        return result;
-    ImageSurface source(*this);
-    cairo_surface_t* target = ImageSurface::create(result->m_pixelWidth, result->m_pixelHeight);
-    if (!source.get() || !target)
-        return result;
-    cairo_t* cr = cairo_create(target);
-    cairo_scale(cr, double(result->m_pixelWidth) / m_pixelWidth, double(result->m_pixelHeight) / m_pixelHeight);
-    cairo_set_source_surface(cr, source.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    auto drawn = ImageSurface::toImage(target, result->m_size, result->m_scale);
-    cairo_surface_destroy(target);
-    return drawn ? drawn : result;
+    // Drawn straight into the new picture's pixels: besides the two pictures, only the Cairo
+    // copy of this one is made.
+    std::optional<ImageSurface> source;
+    const int width = m_pixelWidth;
+    const int height = m_pixelHeight;
+    return ImageSurface::draw(size, scale, [&](cairo_t* cr) {
+        if (m_pixels.empty())
+            return;
+        source.emplace(*this);
+        if (!source->get())
+            return;
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_scale(cr, double(cairo_image_surface_get_width(target)) / width, double(cairo_image_surface_get_height(target)) / height);
+        cairo_set_source_surface(cr, source->get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        source.reset();
+    });
 }
 
 std::shared_ptr<Image> Image::cropped(Rect pixelRect) const

@@ -1,5 +1,8 @@
 #include "platform/gfx/ImageDecoding.h"
 
+#include "platform/gfx/ImageSurface.h"
+
+#include <cairo.h>
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -67,6 +70,11 @@ bool withinLimits(PixelSize size)
         && int64_t(size.width) * size.height <= Image::MaxPixelCount;
 }
 
+// The JPEG decoded for `target` pixels: by the decoder alone when one of its scales gives that
+// size, else at the smallest of its scales that covers it and then scaled by Cairo as
+// Image::resized scales. The decoder writes Cairo's own words (a JPEG is opaque, so they need no
+// premultiplying) and Cairo draws into the picture's own pixels: one buffer of the decoded size
+// and the picture, nothing else.
 std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, double scale)
 {
     JpegHandle jpeg;
@@ -76,14 +84,39 @@ std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, do
     if (!full || !withinLimits(*full))
         return nullptr;
     const PixelSize decoded = jpegScaledSize(*full, target);
+    const bool exact = decoded == target;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr int kCairoWords = TJPF_BGRA;
+#else
+    constexpr int kCairoWords = TJPF_ARGB;
+#endif
     std::vector<uint8_t> pixels(size_t(decoded.width) * size_t(decoded.height) * 4);
     // Any complaint of the decoder, a truncated file included, counts as a broken file.
     if (tjDecompress2(jpeg.handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels.data(),
-            decoded.width, decoded.width * 4, decoded.height, TJPF_RGBA, 0)
+            decoded.width, decoded.width * 4, decoded.height, exact ? TJPF_RGBA : kCairoWords, 0)
         != 0)
         return nullptr;
     countImageDecode();
-    return std::make_shared<Image>(decoded.width, decoded.height, std::move(pixels), scale);
+    if (exact)
+        return std::make_shared<Image>(decoded.width, decoded.height, std::move(pixels), scale);
+    cairo_surface_t* source = nullptr;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, decoded.width) == decoded.width * 4)
+        source = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, decoded.width, decoded.height, decoded.width * 4);
+    if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        if (source)
+            cairo_surface_destroy(source);
+        return nullptr;
+    }
+    auto image = ImageSurface::draw({ target.width / scale, target.height / scale }, scale, [&](cairo_t* cr) {
+        cairo_scale(cr, double(target.width) / decoded.width, double(target.height) / decoded.height);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    });
+    cairo_surface_destroy(source);
+    return image;
 }
 
 std::string readFile(const std::filesystem::path& path)

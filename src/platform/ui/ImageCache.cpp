@@ -4,8 +4,11 @@
 
 #include "platform/base/Md5.h"
 #include "platform/base/Paths.h"
-#include "platform/base/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -14,6 +17,41 @@
 namespace ui {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A downloaded file into the disk store, whole or not at all as AtomicFile writes (a temporary
+// ".<name>.XXXXXX" beside it, renamed over it) but not flushed to the disk: the store is a cache,
+// and a file that a power cut leaves empty or torn no longer decodes, is removed when read and
+// comes again from the network. A flush costs up to hundreds of milliseconds on a busy disk,
+// taken on the main loop in the middle of a list's scrolling.
+bool writeCacheFile(const fs::path& path, std::string_view bytes)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error)
+        return false;
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t written = 0; ok && written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0)
+            written += size_t(n);
+        else if (!(n < 0 && errno == EINTR))
+            ok = false;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = base::ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+}
 
 ImageCache& ImageCache::shared()
 {
@@ -88,7 +126,7 @@ bool ImageCache::store(std::string_view key, PixelSize box, std::shared_ptr<Imag
     if (!image)
         return false;
     keepInMemory(sizedKey(key, box), std::move(image));
-    return data.empty() || base::AtomicFile::write(diskPath(key), data);
+    return data.empty() || writeCacheFile(diskPath(key), data);
 }
 
 bool ImageCache::diskImageExists(std::string_view key) const
@@ -107,7 +145,7 @@ bool ImageCache::store(std::string_view key, std::shared_ptr<Image> image, std::
         data = png;
     }
     keepInMemory(key, std::move(image));
-    return !data.empty() && base::AtomicFile::write(diskPath(key), data);
+    return !data.empty() && writeCacheFile(diskPath(key), data);
 }
 
 void ImageCache::removeImage(std::string_view key)

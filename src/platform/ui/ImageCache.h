@@ -24,8 +24,9 @@ namespace ui {
 // folder, written whole or not at all; they outlive the process. Main thread only.
 class ImageCache {
 public:
-    // Pictures are decoded at the size they are shown, so a screenful of them takes a few MB.
-    static constexpr uint64_t DefaultMemoryLimit = 16ull * 1024 * 1024;
+    // Pictures are decoded at the size they are shown, so a screenful of them takes a few MB:
+    // this keeps about two screens' worth, the one shown and the one beneath it.
+    static constexpr uint64_t DefaultMemoryLimit = 8ull * 1024 * 1024;
 
     static ImageCache& shared();
 

@@ -82,7 +82,9 @@ struct NewsDetailBodyTest : ::testing::Test {
 
 TEST_F(NewsDetailBodyTest, TheColumnHoldsBlocksAndPicturesAndGrowsWhenAPictureArrives)
 {
-    ui::ImageCache::shared().store("http://img.test/a.jpg", ui::Image::filled(ui::Color::blueColor(), { 600, 400 }));
+    // Stored larger than the column shows it: decoded at the column's width in pixels.
+    ui::ImageCache::shared().store("http://img.test/a.jpg", ui::Image::filled(ui::Color::blueColor(), { 1200, 800 }));
+    ui::ImageCache::shared().clearMemory();
     answer("第一段[QOIMG]   [QOIMG]\n\n[QOIMG]尾段[QOIMG]", { "http://img.test/a.jpg", "http://img.test/b.jpg", "http://img.test/c.jpg" });
 
     auto first = body(5000);
@@ -100,6 +102,9 @@ TEST_F(NewsDetailBodyTest, TheColumnHoldsBlocksAndPicturesAndGrowsWhenAPictureAr
     EXPECT_EQ(first->frame(), (ui::Rect { 10, 10, 300, firstHeight }));
     EXPECT_EQ(piece(0, 0)->frame().height(), firstHeight);
     EXPECT_EQ(cached->frame(), (ui::Rect { 10, 20 + firstHeight, 300, 200 })) << "sized from the cache at once";
+    auto stored = std::dynamic_pointer_cast<ui::ImageView>(cached);
+    ASSERT_TRUE(stored && stored->image());
+    EXPECT_EQ(stored->image()->pixelWidth(), 600);
     EXPECT_EQ(loading->frame(), (ui::Rect { 10, 230 + firstHeight, 300, 255 })) << "right after the picture before";
     EXPECT_EQ(failing->frame().minY(), 230 + firstHeight + 265 + 10) << "the line breaks leave their gap";
     const double lastTop = failing->frame().maxY() + 10;

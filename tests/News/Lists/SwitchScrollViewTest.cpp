@@ -2,7 +2,11 @@
 
 #include "Model/Entity/NewsUnit.h"
 #include "Views/CustomPageControl.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "support/TestProcess.h"
@@ -19,7 +23,7 @@ public:
 
 class Carousel : public ::testing::Test {
 protected:
-    std::shared_ptr<SwitchScrollView> make(int items, int showType = 0)
+    std::shared_ptr<SwitchScrollView> make(int items, int showType = 0, const std::vector<std::string>& pictures = {})
     {
         auto carousel = std::make_shared<SwitchScrollView>(ui::Rect { 0, 0, 320, 160 });
         carousel->delegate = recorder;
@@ -28,10 +32,23 @@ protected:
             auto item = std::make_shared<NewsUnit>();
             item->funcstr = std::to_string(i);
             item->title = "焦点" + std::to_string(i);
+            if (size_t(i) < pictures.size())
+                item->thumbImgaeUrl = pictures[size_t(i)];
             carousel->showArray.push_back(item);
         }
         carousel->refreshDataAction();
         return carousel;
+    }
+
+    // The picture shown on each of the three pages, left to right.
+    static std::vector<std::shared_ptr<ui::Image>> shownPictures(SwitchScrollView& carousel)
+    {
+        std::vector<std::shared_ptr<ui::Image>> shown;
+        for (const auto& page : carousel.addImageList)
+            for (const auto& view : page->subviews())
+                if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view))
+                    shown.push_back(picture->image());
+        return shown;
     }
 
     // The item whose button sits on the middle page.
@@ -110,4 +127,46 @@ TEST_F(Carousel, ATapReportsTheItemOfTheVisiblePage)
         if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
             button->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(recorder->opened, std::vector<std::string> { "1" });
+}
+
+// The list's first screen shows only the middle page: the pictures beside it are neither read
+// nor decoded until the carousel has shown for a moment, or at once when a drag moves it.
+TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
+{
+    const std::vector<std::string> pictures { "http://127.0.0.1/focus/0.jpg", "http://127.0.0.1/focus/1.jpg", "http://127.0.0.1/focus/2.jpg" };
+    auto& cache = ui::ImageCache::shared();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const auto picture = ui::Image::filled(ui::Color::fromRGB255(uint8_t(80 * i), 0, 0), { 64, 32 });
+        ASSERT_TRUE(cache.store(pictures[i], picture, picture->jpegData(0.9)));
+    }
+    const auto placeholder = ui::Image::named("default_ad.png");
+    for (const bool dragged : { false, true }) {
+        SCOPED_TRACE(dragged ? "dragged" : "left alone");
+        cache.clearMemory();
+        auto carousel = make(3, 0, pictures);
+        // Counted from here: the carousel's own artwork is decoded as it is made, its pictures
+        // are read in the loop's next turn.
+        const uint64_t before = ui::imageDecodesOnThisThread();
+        process.runUntilIdle();
+        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 1u);
+        auto shown = shownPictures(*carousel);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[0], placeholder);
+        EXPECT_NE(shown[1], placeholder);
+        EXPECT_EQ(shown[2], placeholder);
+
+        if (dragged)
+            carousel->scrollViewWillBeginDragging(*carousel->imageScrollView);
+        else
+            process.advance(SwitchScrollView::kNeighbourDelay);
+        process.runUntilIdle();
+        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 3u);
+        for (const auto& picture : shownPictures(*carousel))
+            EXPECT_NE(picture, placeholder);
+        // Moved on, every page shows its picture from memory at once.
+        carousel->imageScrollView->setContentOffset({ 640, 0 });
+        for (const auto& picture : shownPictures(*carousel))
+            EXPECT_NE(picture, placeholder);
+        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 3u);
+    }
 }

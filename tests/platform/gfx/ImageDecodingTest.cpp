@@ -1,5 +1,7 @@
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/ImageSurface.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,4 +74,34 @@ TEST(ImageDecoding, APictureForAViewKeepsItsSizeInPointsAndAThumbnailIsTheMiddle
     EXPECT_EQ(square->pixelWidth(), 150);
     EXPECT_EQ(square->pixelHeight(), 150);
     EXPECT_EQ(square->size(), (Size { 75, 75 }));
+}
+
+// A JPEG scaled past the decoder's own scales goes from the decoder's words straight into Cairo:
+// the pixels are those of the decoder's picture resized, channel for channel.
+TEST(ImageDecoding, AJpegScaledBeyondTheDecoderIsItsDecodedPictureResized)
+{
+    // Colours that change across the picture, so that a swapped channel or a shifted row shows.
+    const auto picture = ImageSurface::draw({ 800, 600 }, 1, [](cairo_t* cr) {
+        for (int i = 0; i < 8; ++i) {
+            cairo_set_source_rgb(cr, 0.1 * i, 0.8 - 0.1 * i, 0.3 + 0.08 * i);
+            cairo_rectangle(cr, i * 100.0, 0, 100, 600);
+            cairo_fill(cr);
+        }
+    });
+    const std::string jpeg = picture->jpegData(0.95);
+    const auto decoderHalf = decodeImageForBox(jpeg, { 400, 300 }, PixelFit::Stretch);
+    ASSERT_TRUE(decoderHalf);
+    ASSERT_EQ(decoderHalf->pixelWidth(), 400) << "the decoder's own 1/2";
+    const auto expected = decoderHalf->resized({ 330, 250 });
+    const uint64_t before = imageDecodesOnThisThread();
+    const auto scaled = decodeImageForBox(jpeg, { 330, 250 }, PixelFit::Stretch);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(imageDecodesOnThisThread(), before + 1);
+    ASSERT_EQ(scaled->pixelWidth(), 330);
+    ASSERT_EQ(scaled->pixelHeight(), 250);
+    EXPECT_EQ(scaled->pixels(), expected->pixels());
+    const auto left = scaled->pixelAt(10, 125);
+    EXPECT_LT(left.r, 30);
+    EXPECT_GT(left.g, 180);
+    EXPECT_EQ(left.a, 255);
 }
