@@ -2,7 +2,6 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/Text.h"
-#include "platform/gfx/FontPages.h"
 
 #include <pango/pangofc-fontmap.h>
 
@@ -140,7 +139,6 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
-    FontPages::releaseNowAndThen();
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -157,7 +155,6 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
 
 std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* context, const AttributedString& text, double width)
 {
-    FontPages::releaseNowAndThen();
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.

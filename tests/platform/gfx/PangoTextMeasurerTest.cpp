@@ -1,5 +1,4 @@
 #include "platform/gfx/DeterministicTextMeasurer.h"
-#include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PangoText.h"
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,23 +53,6 @@ std::string drawing(const std::function<void(Painter&)>& draw)
     std::string png = ImageSurface::toImage(surface, { 160, 60 }, 1)->pngData();
     cairo_surface_destroy(surface);
     return png;
-}
-
-// The kilobytes of font files the process holds in memory (/proc/self/smaps: a mapping's line,
-// whose first word has no colon, then its "Name: value" lines).
-long residentFontKilobytes()
-{
-    std::ifstream smaps("/proc/self/smaps");
-    long total = 0;
-    bool font = false;
-    for (std::string line; std::getline(smaps, line);) {
-        const std::string word = line.substr(0, line.find(' '));
-        if (word.find(':') == std::string::npos)
-            font = line.find(".ttc") != std::string::npos || line.find(".otf") != std::string::npos;
-        else if (font && word == "Rss:")
-            total += std::stol(line.substr(4));
-    }
-    return total;
 }
 
 struct PangoFixture : ::testing::Test {
@@ -361,22 +342,4 @@ TEST_F(PangoFixture, CharactersLieWhereTheirPointsFindThem)
     const Rect end = measurer.rectOfCharacterAtIndex(text, width, text.length());
     EXPECT_NEAR(end.minY(), lines.back().top, 0.01);
     EXPECT_NEAR(end.minX(), measurer.rectOfCharacterAtIndex(text, width, text.length() - 1).maxX(), 0.01);
-}
-
-// The font files' pages the text work brought in go back, and the text measures the same after:
-// its glyphs are read again from the files.
-TEST_F(PangoFixture, ReleasedFontPagesAreReadAgainForTheSameMeasures)
-{
-    const std::string text = repeat("泉水边的老街更有味道了周末带家人去走走看看书报亭", 12);
-    const Font bold = Font::boldSystemFont(15);
-    const Size regular = measurer.sizeOfText(text, body, 270);
-    const Size heavy = measurer.sizeOfText(text, bold, 270);
-    EXPECT_GT(residentFontKilobytes(), 0);
-    EXPECT_GE(FontPages::release(), 2) << "the sans face, mapped by FreeType and by HarfBuzz";
-    EXPECT_EQ(residentFontKilobytes(), 0);
-    EXPECT_EQ(measurer.sizeOfText(text, body, 270), regular);
-    EXPECT_EQ(measurer.sizeOfText(text, bold, 270), heavy);
-    const auto drawn = drawing([&](Painter& painter) { painter.drawText(text, body, Color::blackColor(), { 0, 0, 160, 60 }); });
-    FontPages::release();
-    EXPECT_EQ(drawing([&](Painter& painter) { painter.drawText(text, body, Color::blackColor(), { 0, 0, 160, 60 }); }), drawn);
 }
