@@ -6,6 +6,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 
 SwipeDeleteController::Swipe SwipeDeleteController::decide(const std::optional<ui::IndexPath>& open,
     const std::optional<ui::IndexPath>& underFinger)
@@ -36,11 +37,21 @@ std::shared_ptr<SwipeDeleteController> SwipeDeleteController::make(std::shared_p
     controller->m_table->addSubview(button);
     controller->m_deleteButton = std::move(button);
     controller->m_tap = std::make_shared<ui::TapGestureRecognizer>();
+    controller->m_tap->setDelegate(controller);
     controller->m_tap->addTarget(controller.get(), [weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock())
             self->endEdit();
     });
     return controller;
+}
+
+bool SwipeDeleteController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
+{
+    for (auto view = touch.view(); view; view = view->superview()) {
+        if (view == m_deleteButton)
+            return false;
+    }
+    return true;
 }
 
 void SwipeDeleteController::swiped(const ui::GestureRecognizer& pan)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/IndexPath.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ public:
 //
 // The rows' screen gives the row height and deletes the row's data and table row when asked
 // (`commitDelete`); the controller owns the button and the tap recogniser.
-class SwipeDeleteController : public std::enable_shared_from_this<SwipeDeleteController> {
+class SwipeDeleteController : public ui::GestureRecognizerDelegate, public std::enable_shared_from_this<SwipeDeleteController> {
 public:
     static constexpr double kButtonWidth = 65;
     static constexpr double kSlideSeconds = 0.2;
@@ -55,6 +56,9 @@ public:
     void setEditing(bool open, const ui::IndexPath& row);
     // The button's action: its row is deleted and the editing ends.
     void deleteItem();
+
+    // The tap that closes the open row leaves the delete button its own taps.
+    bool gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) override;
 
     // Sets the container's edit mode and observes its pans, for the time the screen is on top;
     // leaving sets the edit mode again (it is never switched off) and stops observing.

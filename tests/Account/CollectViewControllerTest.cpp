@@ -106,7 +106,8 @@ TEST_F(FavouritesTest, TheDeleteButtonRemovesItsRowAndAnotherRowOpensAtOnce)
 {
     open({ favourite("一"), favourite("二二"), favourite("网页", "WEBPAGE") });
     swipeLeft(1);
-    screen->swipe->deleteButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    // The finger on the button deletes; the tap that closes an open row leaves the button alone.
+    touches.tap({ 287, 64 + 58 + 29 });
     process.advance(0.3);
     ASSERT_EQ(screen->collectArray.size(), 2u);
     EXPECT_EQ(MyCollectUnit::getAllCollect().size(), 2u) << "the deletion is stored";
