@@ -30,6 +30,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace walkpart {
 
 namespace {
@@ -275,8 +277,13 @@ Result openMessage(WalkReader& r, Step& step, const std::string& kind, const cha
     }
     r.settleAfterPush();
     r.waitSeconds(0.5);
-    step.shown = base::Text::format("\"%s\" opened the %s, read %s", message->content.c_str(), what, message->isRead ? "yes" : "no");
-    return message->isRead ? Result::Passed : Result::Failed;
+    // Read in the store (the inbox reads its rows again whenever it shows).
+    const auto stored = MyMessageUnit::getAllMessage();
+    const bool read = std::any_of(stored.begin(), stored.end(), [&](const auto& kept) {
+        return kept->strId == message->strId && kept->content == message->content && kept->isRead;
+    });
+    step.shown = base::Text::format("\"%s\" opened the %s, read %s", message->content.c_str(), what, read ? "yes" : "no");
+    return read ? Result::Passed : Result::Failed;
 }
 
 Result openTopicMessage(WalkReader& r, Step& step) { return openMessage<SpecialViewController>(r, step, "zt", "topic"); }

@@ -166,6 +166,14 @@ std::shared_ptr<ui::TableViewCell> MyMessageViewController::tableView_cellForRow
     cell->titleView->setBackgroundColor(ui::Color::clearColor());
     cell->titleView->setText(message.content);
     cell->titleView->setFrame({ title.minX(), 5, title.width(), height });
+    // The date, with its clock, in the band between the text and the line; no tag or counts.
+    for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { cell->tagImgView, cell->tagLabel, cell->cmtImgView,
+             cell->cmtLabel, cell->goodImgView, cell->goodLabel })
+        view->setHidden(true);
+    cell->dateImg->setHidden(false);
+    cell->dateLabel->setHidden(false);
+    cell->dateImg->setFrame({ title.minX(), height + 14, 10, 10 });
+    cell->dateLabel->setFrame({ title.minX() + 13, height + 9, 120, 20 });
     cell->dateLabel->setText(message.time ? SystemUtils::chineseStyleStringByTime(*message.time) : std::string());
     cell->sethasReaded(message.isRead);
     auto line = cell->line->frame();
