@@ -35,11 +35,15 @@ constexpr int kBadArguments = 2;
 
 void printUsage(std::FILE* out)
 {
-    // One line per walk of the table: its name and what it walks through.
+    // One line per walk of the table: its name and what it walks through, in columns.
+    size_t longest = 0;
+    for (const auto& route : walkpart::walks())
+        longest = std::max(longest, route.own().name.size());
     std::string walks;
     for (const auto& route : walkpart::walks()) {
         const WalkPart& walk = route.own();
-        walks += base::Text::format("      %-9s%.*s\n", std::string(walk.name).c_str(), int(walk.description.size()), walk.description.data());
+        walks += base::Text::format("      %-*s %.*s\n", int(longest), std::string(walk.name).c_str(), int(walk.description.size()),
+            walk.description.data());
     }
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
