@@ -39,6 +39,17 @@ namespace {
 using walkviews::findView;
 using walkviews::topAs;
 
+// Back on the screen under the top one, when it is a `Screen`, by a reader's way back; null when
+// it is not there or the top screen stayed.
+template<typename Screen>
+std::shared_ptr<Screen> backToScreenBeneath(WalkReader& r)
+{
+    auto navigation = r.homeNavigation();
+    const auto& stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>> {};
+    auto beneath = stack.size() > 1 ? std::dynamic_pointer_cast<Screen>(stack[stack.size() - 2]) : nullptr;
+    return beneath && backTo(r, beneath) ? beneath : nullptr;
+}
+
 // A finger slides leftward across the row, as a reader uncovers its delete button.
 void slideRowLeft(WalkReader& r, ui::TableView& table, const ui::IndexPath& row)
 {
@@ -84,11 +95,8 @@ Result keepWebPage(WalkReader& r, Step& step)
 
 Result keepArticle(WalkReader& r, Step& step)
 {
-    auto navigation = r.homeNavigation();
-    auto article = navigation && navigation->viewControllers().size() > 1
-        ? std::dynamic_pointer_cast<NewsDetailViewController>(navigation->viewControllers()[navigation->viewControllers().size() - 2])
-        : nullptr;
-    if (!article || !backTo(r, article)) {
+    auto article = backToScreenBeneath<NewsDetailViewController>(r);
+    if (!article) {
         step.shown = "not back on the article";
         return Result::Failed;
     }
@@ -163,10 +171,8 @@ Result openFavourite(WalkReader& r, Step& step)
 
 Result backToFavourites(WalkReader& r, Step& step)
 {
-    auto navigation = r.homeNavigation();
-    const auto& stack = navigation->viewControllers();
-    auto list = stack.size() > 1 ? std::dynamic_pointer_cast<CollectViewController>(stack[stack.size() - 2]) : nullptr;
-    if (!list || !backTo(r, list)) {
+    auto list = backToScreenBeneath<CollectViewController>(r);
+    if (!list) {
         step.shown = "not back on the favourites";
         return Result::Failed;
     }
@@ -290,10 +296,8 @@ Result openTopicMessage(WalkReader& r, Step& step) { return openMessage<SpecialV
 
 Result openArticleMessage(WalkReader& r, Step& step)
 {
-    auto navigation = r.homeNavigation();
-    const auto& stack = navigation->viewControllers();
-    auto inbox = stack.size() > 1 ? std::dynamic_pointer_cast<MyMessageViewController>(stack[stack.size() - 2]) : nullptr;
-    if (!inbox || !backTo(r, inbox)) {
+    auto inbox = backToScreenBeneath<MyMessageViewController>(r);
+    if (!inbox) {
         step.shown = "not back on the inbox";
         return Result::Failed;
     }
@@ -302,10 +306,8 @@ Result openArticleMessage(WalkReader& r, Step& step)
 
 Result deleteMessage(WalkReader& r, Step& step)
 {
-    auto navigation = r.homeNavigation();
-    const auto& stack = navigation->viewControllers();
-    auto inbox = stack.size() > 1 ? std::dynamic_pointer_cast<MyMessageViewController>(stack[stack.size() - 2]) : nullptr;
-    if (!inbox || !backTo(r, inbox)) {
+    auto inbox = backToScreenBeneath<MyMessageViewController>(r);
+    if (!inbox) {
         step.shown = "not back on the inbox";
         return Result::Failed;
     }
