@@ -255,16 +255,8 @@ void AddInfoViewController::showActivityView(bool show)
         return;
     view()->endEditing(true);
     setEditing(false);
-    if (show) {
-        if (!activeView) {
-            const auto screen = ui::Screen::main().bounds();
-            activeView = CommonActivityView::initWithFrame_message({ 0, kTop, screen.width(), screen.height() - kTop }, "请稍候...");
-            activeView->showForView(view());
-        }
-    } else if (activeView) {
-        activeView->dismiss();
-        activeView.reset();
-    }
+    const auto screen = ui::Screen::main().bounds();
+    ParentController::showActivityView(show, { 0, kTop, screen.width(), screen.height() - kTop });
 }
 
 // The back arrow leaves the caller as well: the stack goes back to the screen below it.

@@ -248,16 +248,8 @@ void LoginViewController::showActivityView(bool show)
 {
     if (!isViewLoaded())
         return;
-    if (show) {
-        if (!activeView) {
-            const auto screen = ui::Screen::main().bounds();
-            activeView = CommonActivityView::initWithFrame_message({ 0, kTop, screen.width(), screen.height() - kTop }, "请稍候...");
-            activeView->showForView(view());
-        }
-    } else if (activeView) {
-        activeView->dismiss();
-        activeView.reset();
-    }
+    const auto screen = ui::Screen::main().bounds();
+    ParentController::showActivityView(show, { 0, kTop, screen.width(), screen.height() - kTop });
 }
 
 void LoginViewController::registeAccountMethods()

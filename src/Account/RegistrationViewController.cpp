@@ -348,16 +348,8 @@ void RegistrationViewController::showActivityView(bool show)
     if (!isViewLoaded())
         return;
     useShortFooter();
-    if (show) {
-        if (!activeView) {
-            const auto screen = ui::Screen::main().bounds();
-            activeView = CommonActivityView::initWithFrame_message({ 0, kTop, screen.width(), screen.height() - kTop }, "请稍候...");
-            activeView->showForView(view());
-        }
-    } else if (activeView) {
-        activeView->dismiss();
-        activeView.reset();
-    }
+    const auto screen = ui::Screen::main().bounds();
+    ParentController::showActivityView(show, { 0, kTop, screen.width(), screen.height() - kTop });
 }
 
 void RegistrationViewController::backButtonClicked()

@@ -244,9 +244,14 @@ void ParentController::deallNavPanGestureAction(bool enabled)
 
 void ParentController::showActivityView(bool show)
 {
+    showActivityView(show, ui::Screen::main().bounds());
+}
+
+void ParentController::showActivityView(bool show, ui::Rect frame)
+{
     if (show) {
         if (!activeView) {
-            activeView = CommonActivityView::initWithFrame_message(ui::Screen::main().bounds(), "请稍候...");
+            activeView = CommonActivityView::initWithFrame_message(frame, "请稍候...");
             activeView->showForView(view());
         }
     } else if (activeView) {

@@ -95,6 +95,8 @@ public:
     void deallNavPanGestureAction(bool enabled);
     // Shows `activeView` ("请稍候...", over the screen) or dismisses it.
     void showActivityView(bool show);
+    // The same, the busy overlay in `frame` when it is made.
+    void showActivityView(bool show, ui::Rect frame);
 
     // --- Fields ---
     bool isTwoContentScroll = false; // the article screen's two pages
