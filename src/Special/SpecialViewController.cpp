@@ -17,20 +17,25 @@
 #include "Special/SpecialTopCell.h"
 #include "Special/SubjectTimelineTableViewCell.h"
 #include "Special/TopicLayout.h"
+#include "Special/VoteCommonCell.h"
+#include "Special/VotePKCell.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "Views/WebViewLabel.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebImage.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -95,6 +100,9 @@ int SpecialViewController::gotoLoginType() const { return m_loader ? m_loader->g
 void SpecialViewController::viewDidLoad()
 {
     ColorBlockCell::registerLayouts();
+    VoteCommonCell::registerLayout();
+    VotePKCell::registerLayout();
+    m_voter = TopicVoter::create(*this);
     // The list base's set-up, which starts the first load.
     HomeTableViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
@@ -441,7 +449,11 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAt
         auto item = rowAt(current, indexPath.row);
         if (item && !isVoteRow(*item))
             return newsCell(table, *item);
-        // The vote cells come with the votes; the row stands empty at its height.
+        auto vote = std::dynamic_pointer_cast<VoteInfoUnit>(item);
+        if (vote && vote->tpl == "pk")
+            return style8pkCell_section_row(table, vote, indexPath.section, indexPath.row);
+        if (vote)
+            return style8CommonCell_section_row(table, vote, indexPath.section, indexPath.row);
         return contentCell(table, "CellVote", ui::Color::whiteColor());
     }
     case TopicLayout::Enrolment:
@@ -454,6 +466,53 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAt
         return item ? newsCell(table, *item) : contentCell(table, "CellEmpty", ui::Color::clearColor());
     }
     }
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::style8CommonCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row)
+{
+    auto cell = std::dynamic_pointer_cast<VoteCommonCell>(table.dequeueReusableCell(VoteCommonCell::kReuseIdentifier));
+    if (!cell)
+        cell = VoteCommonCell::load();
+    cell->belongSection = section;
+    cell->belongRow = row;
+    std::weak_ptr<TopicVoter> voter = m_voter;
+    const std::string voteid = vote->voteid;
+    cell->vote = [voter, voteid](const std::vector<std::string>& opids, int atSection, int atRow) {
+        if (auto shared = voter.lock())
+            shared->vote_opids(voteid, opids, atSection, atRow);
+    };
+    cell->voteInfo = vote;
+    cell->layoutVoteOptions();
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SpecialViewController::style8pkCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row)
+{
+    auto cell = std::dynamic_pointer_cast<VotePKCell>(table.dequeueReusableCell(VotePKCell::kReuseIdentifier));
+    if (!cell)
+        cell = VotePKCell::load();
+    cell->belongSection = section;
+    cell->belongRow = row;
+    cell->show(*vote);
+    // A side without its option sends nothing.
+    std::weak_ptr<TopicVoter> voter = m_voter;
+    std::weak_ptr<VoteInfoUnit> weakVote = vote;
+    cell->vote = [voter, weakVote](bool left, int atSection, int atRow) {
+        auto shared = voter.lock();
+        auto shown = weakVote.lock();
+        const size_t side = left ? 0 : 1;
+        if (!shared || !shown || side >= shown->optionItemsArray.size() || !shown->optionItemsArray[side])
+            return;
+        shared->vote_opids(shown->voteid, { shown->optionItemsArray[side]->opid }, atSection, atRow);
+    };
+    return cell;
+}
+
+void SpecialViewController::showVoteNotice(const std::string& text)
+{
+    const auto& windows = ui::Application::shared().windows();
+    if (!windows.empty())
+        ui::Notice::showText(windows.back(), text, ui::Notice::defaultDelay);
 }
 
 std::shared_ptr<ui::TableViewCell> SpecialViewController::newsCell(ui::TableView& table, const NewsUnit& item)

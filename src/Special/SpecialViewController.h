@@ -4,6 +4,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Special/TopicLoader.h"
+#include "Special/TopicVoter.h"
 #include "platform/gfx/Size.h"
 #include "platform/ui/WebViewDelegate.h"
 
@@ -14,6 +15,7 @@
 
 class LoginUnit;
 class SpecialType;
+class VoteInfoUnit;
 class WaitSingleError;
 
 // The special-topic page: one list showing a topic as its banner with the abstract, a bar of
@@ -23,9 +25,10 @@ class WaitSingleError;
 // id), then pushed; it is its own `par`.
 //
 // Its loading, gates and appearances are TopicLoader's; its sections and rows TopicLayout's.
-// Vote and enrolment rows stand at their heights, empty.
+// Its votes are cast through TopicVoter; enrolment rows stand at their heights, empty.
 class SpecialViewController : public HomeTableViewController,
                               public TopicLoader::Screen,
+                              public TopicVoter::Screen,
                               public LoginViewControllerDelegate,
                               public ui::WebViewDelegate {
 public:
@@ -45,6 +48,7 @@ public:
     const std::vector<std::shared_ptr<SpecialType>>& sectionArray() const;
     int gotoLoginType() const;
     const std::shared_ptr<TopicLoader>& loader() const { return m_loader; }
+    const std::shared_ptr<TopicVoter>& voter() const { return m_voter; }
 
     double bannerImageHeight = 80; // the banner picture's height in its row; 80 until it arrives
     std::shared_ptr<WaitSingleError> waitesr; // the failure view, only after a failed load
@@ -96,6 +100,11 @@ public:
     void showEmptyTip(bool shown) override;
     void reloadTable() override { reloadData(); }
 
+    // --- TopicVoter::Screen ---
+    const std::vector<std::shared_ptr<SpecialType>>& voteBlocks() const override { return sectionArray(); }
+    void showVoteNotice(const std::string& text) override;
+    void reloadVotes() override { reloadData(); }
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -109,7 +118,10 @@ private:
     std::shared_ptr<ui::TableViewCell> gridCell(ui::TableView& table, const SpecialType& block, int section);
     std::shared_ptr<ui::TableViewCell> commentCell(ui::TableView& table, const SpecialType& block, int row, int section);
     void openItem(const SpecialType& block, int index);
+    std::shared_ptr<ui::TableViewCell> style8CommonCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
+    std::shared_ptr<ui::TableViewCell> style8pkCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
 
     std::shared_ptr<TopicLoader> m_loader;
+    std::shared_ptr<TopicVoter> m_voter;
     std::optional<ui::Size> m_bannerPicture;
 };

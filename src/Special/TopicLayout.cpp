@@ -11,6 +11,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Lists/NavsView.h"
+#include "Special/TopicVoteLayout.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
@@ -194,14 +195,7 @@ double voteRowHeight(const NewsUnit& item)
         return 160;
     if (vote->tpl != "vote")
         return 87;
-    const double t = textHeight(vote->title, ui::Font::systemFont(17), 213);
-    // A vote without options is drawn as one with a single option.
-    const double more = double(std::max<size_t>(vote->optionItemsArray.size(), 1) - 1);
-    if (vote->isOpen == 1 && !vote->hasVoted)
-        return t + 100 + more * 41 + 56;
-    if (vote->isOpen == 1 || vote->isOpen == 0)
-        return t + 100 + more * 45;
-    return 87;
+    return TopicVoteLayout::commonRowHeight(*vote);
 }
 
 double enrolmentRowHeight(const SpecialType& block, bool hasSign)

@@ -9,6 +9,7 @@ VoteOptionTableViewCell::VoteOptionTableViewCell(ui::TableViewCellStyle style, s
     bgView = std::make_shared<ui::View>(ui::Rect {});
     bgView->setBackgroundColor(ui::Color::whiteColor());
     bgView->layer().setCornerRadius(5);
+    bgView->setClipsToBounds(true);
     bgView->layer().setBorderWidth(1);
     bgView->layer().setBorderColor(ui::Color::fromRGB255(226, 226, 226));
     itemLabel = std::make_shared<ui::Label>(ui::Rect {});

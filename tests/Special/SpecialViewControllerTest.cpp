@@ -2,6 +2,7 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
+#include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NewsDetailViewController.h"
@@ -9,6 +10,8 @@
 #include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Special/ColorBlockCell.h"
+#include "Special/VoteCommonCell.h"
+#include "Special/VotePKCell.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
@@ -291,4 +294,36 @@ TEST_F(SpecialPage, ATopicWithoutBlocksShowsTheTipOverNoStaleRows)
     page->tableView->layoutIfNeeded();
     for (const auto& cell : page->tableView->visibleCells())
         EXPECT_FALSE(std::dynamic_pointer_cast<HomeCell>(cell));
+}
+
+TEST_F(SpecialPage, CastsATopicVoteByTouchAndShowsItsResults)
+{
+    nlohmann::json options = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        options.push_back({ { "opid", std::to_string(i + 1) }, { "name", "选项" + std::to_string(i) }, { "num", i } });
+    nlohmann::json votes = { { "name", "投票" }, { "style", 8 },
+        { "data", { { { "title", "多选" }, { "voteid", "v7" }, { "type", "1" }, { "tpl", "vote" }, { "sum", 3 }, { "open", 1 }, { "item", options } },
+                      { { "title", "PK" }, { "voteid", "v8" }, { "type", "0" }, { "tpl", "pk" }, { "sum", 0 }, { "open", 1 },
+                          { "item", { options[0], options[1] } } },
+                      { { "title", "其他" }, { "voteid", "v9" }, { "tpl", "survey" }, { "func", "news" }, { "funcstr", "1" } } } } };
+    auto page = open();
+    answer(topicWith({ votes }));
+    auto& table = *page->tableView;
+    table.scrollToRowAtIndexPath({ 1, 0 }, ui::TableViewScrollPosition::Top, false);
+    process.runUntilIdle();
+    auto cell = std::dynamic_pointer_cast<VoteCommonCell>(table.cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VotePKCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 1 })));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HomeCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 2 })));
+
+    tapView(*cell->optionButton(2));
+    tapView(*cell->commitButton());
+    EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/news.php?m=vote&act=save");
+    EXPECT_EQ(fake().last().field("opid"), "3");
+    answer(R"({"status":"success","msgcode":"vote_success","msg":"投票成功"})");
+    cell = std::dynamic_pointer_cast<VoteCommonCell>(table.cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->commitButton());
+    EXPECT_EQ(cell->voteSumLabel->text(), "4票");
+    EXPECT_TRUE(DataBaseOperations::shareInst().isInfoHasBeenVote("v7"));
 }

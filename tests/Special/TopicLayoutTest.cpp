@@ -226,13 +226,28 @@ TEST_F(TopicLayoutTest, SizesVoteRowsByTemplateAndState)
             item->optionItemsArray.push_back(std::make_shared<VoteOptionUnit>());
         return item;
     };
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("vote", 1, true, 3)), 20 + 100 + 2 * 45);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("vote", 1, false, 3)), 20 + 100 + 2 * 41 + 56);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("vote", 0, false, 3)), 20 + 100 + 2 * 45);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("vote", 2, false, 3)), 87);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("vote", 0, false, 0)), 120);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("pk", 1, false, 2)), 160);
-    EXPECT_EQ(TopicLayout::voteRowHeight(*vote("other", 1, false, 2)), 87);
+    struct Case {
+        std::string tpl;
+        int32_t isOpen;
+        bool voted;
+        size_t options;
+        double height;
+    };
+    const Case cases[] = {
+        { "vote", 1, false, 3, 20 + 156 + 2 * 41 }, // open, not cast: the options and commit
+        { "vote", 1, false, 1, 20 + 156 },
+        { "vote", 2, false, 3, 20 + 156 + 2 * 41 }, // any non-zero "open" is open
+        { "vote", 1, true, 3, 20 + 100 + 2 * 45 }, // cast: the results
+        { "vote", 0, false, 3, 20 + 100 + 2 * 45 }, // closed: the results
+        { "vote", 1, false, 0, 120 }, // no options: title, date and count only
+        { "vote", 0, false, 0, 120 },
+        { "pk", 1, false, 2, 160 },
+        { "pk", 0, true, 2, 160 },
+        { "other", 1, false, 2, 87 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopicLayout::voteRowHeight(*vote(c.tpl, c.isOpen, c.voted, c.options)), c.height)
+            << c.tpl << " open " << c.isOpen << " voted " << c.voted << " options " << c.options;
 }
 
 TEST_F(TopicLayoutTest, AddsEachEnrolmentFieldToTheFormsHeight)

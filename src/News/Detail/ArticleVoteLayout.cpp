@@ -22,9 +22,6 @@ constexpr double kPkTitleHeight = 90;
 constexpr double kPkRowHeight = 85;
 constexpr double kOptionRowHeight = 60;
 
-// The widest two-sided bar and the width of a side without votes.
-constexpr double kPkBarWidth = 180;
-constexpr double kPkEmptyWidth = 1.8;
 
 }
 
@@ -107,12 +104,13 @@ ui::Color resultColour(int64_t index)
     return ui::Color::fromRGB255(rgb[0], rgb[1], rgb[2]);
 }
 
-PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum)
+PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum, double barWidth)
 {
-    auto side = [sum](int32_t num) {
+    // A side without votes keeps a sliver: 1% of the whole bar.
+    auto side = [sum, barWidth](int32_t num) {
         const bool counted = num != 0 && sum != 0;
         const double share = counted ? static_cast<double>(num) / sum : 0;
-        return std::pair { counted ? share * kPkBarWidth : kPkEmptyWidth, counted ? VoteResultTableViewCell::percentText(share) : std::string("1%") };
+        return std::pair { counted ? share * barWidth : barWidth / 100, counted ? VoteResultTableViewCell::percentText(share) : std::string("1%") };
     };
     auto [leftWidth, leftText] = side(leftNum);
     auto [rightWidth, rightText] = side(rightNum);

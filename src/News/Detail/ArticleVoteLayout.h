@@ -49,8 +49,8 @@ float resultRatio(int32_t num, int32_t sum);
 // The colour of result row `index`: ten, in turn.
 ui::Color resultColour(int64_t index);
 
-// One side of a two-sided poll: its bar (5 high, at most 180 wide; 1.8 without votes) and the
-// label under it.
+// One side of a two-sided poll: its bar (5 high, at most `barWidth` wide; a hundredth of it when
+// the side or the sum is 0) and the label under it. The topic's rows use the same rule at 182.
 struct PkSide {
     ui::Rect bar;
     ui::Rect label;
@@ -60,7 +60,7 @@ struct PkBars {
     PkSide left; // grows right from x 65
     PkSide right; // ends at x 255
 };
-PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum);
+PkBars pkBars(int32_t leftNum, int32_t rightNum, int32_t sum, double barWidth = 180);
 
 // --- The rows as values: what each row's cell shows and how high it is ---
 
