@@ -627,6 +627,14 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     auto vote = std::dynamic_pointer_cast<VoteInfoUnit>(*pk);
     ASSERT_TRUE(vote);
     EXPECT_EQ(vote->tpl, "pk");
+    // The votes: multiple choice, PK, single choice and a closed one.
+    std::vector<std::string> voteids;
+    for (const auto& item : topic->specialtypeArray[7]->array) {
+        auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&item);
+        if (auto shown = row ? std::dynamic_pointer_cast<VoteInfoUnit>(*row) : nullptr)
+            voteids.push_back(shown->voteid + ":" + shown->tpl + ":" + shown->type + ":" + std::to_string(shown->isOpen));
+    }
+    EXPECT_EQ(voteids, (std::vector<std::string> { "v2:vote:1:1", "v3:pk:0:1", "v1:vote:0:1", "v4:vote:0:0" }));
     // The block lists the hot comment and the four newest of six.
     EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 5u);
     EXPECT_EQ(topic->url, server->baseUrl() + "/web/topic/3001.html");
