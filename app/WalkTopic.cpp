@@ -2,7 +2,8 @@
 // topic row, its banner with the abstract and the type bar, each block brought up by its type-bar
 // button, a topic of one block without the bar, the coloured tags of every count and a picture
 // grid of three, a topic without blocks under its tip, and an unknown topic's failure view with
-// its retry.
+// its retry. In the vote block, by touch: options chosen and committed in the multiple-choice vote,
+// a side of the PK vote supported, the single-choice and the closed vote shown.
 
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
@@ -10,9 +11,13 @@
 
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Entity/SpecialType.h"
+#include "Model/Entity/VoteInfoUnit.h"
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/TopScrollView.h"
 #include "Special/SpecialViewController.h"
+#include "Special/TopicVoter.h"
+#include "Special/VoteCommonCell.h"
+#include "Special/VotePKCell.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/Text.h"
@@ -236,17 +241,166 @@ Result retryUnknownTopic(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+// The vote block of the rich topic: section 8.
+constexpr int kVoteSection = 8;
+
+std::shared_ptr<VoteInfoUnit> voteAt(const SpecialViewController& page, int row)
+{
+    const auto& blocks = page.sectionArray();
+    if (blocks.size() < size_t(kVoteSection) || size_t(row) >= blocks[kVoteSection - 1]->array.size())
+        return nullptr;
+    auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&blocks[kVoteSection - 1]->array[size_t(row)]);
+    return item ? std::dynamic_pointer_cast<VoteInfoUnit>(*item) : nullptr;
+}
+
+// Brings row `row` of the vote block to the top of the page (as far as it scrolls) and answers
+// its cell.
+template<typename Cell>
+std::shared_ptr<Cell> voteCell(WalkReader& r, SpecialViewController& page, int row)
+{
+    auto& table = *page.tableView;
+    const double header = page.tableView_heightForHeaderInSection(table, kVoteSection);
+    const double wanted = std::min(table.rectForRowAtIndexPath({ kVoteSection, row }).minY() - header - table.contentInset().top, table.maximumContentOffset().y);
+    if (!r.scrollTo(table, { 0, wanted }))
+        return nullptr;
+    r.waitSeconds(0.3);
+    return std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath({ kVoteSection, row }));
+}
+
+std::shared_ptr<SpecialViewController> richTopic(WalkReader& r, Step& step)
+{
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    if (!page || !backTo(r, page) || page->sectionArray().size() < size_t(kVoteSection)) {
+        step.shown = "no topic with a vote block";
+        return nullptr;
+    }
+    return page;
+}
+
+void describeCommon(Step& step, const VoteCommonCell& cell, const VoteInfoUnit& vote)
+{
+    int buttons = 0;
+    for (size_t i = 0; i < vote.optionItemsArray.size(); ++i)
+        buttons += cell.optionButton(int(i)) ? 1 : 0;
+    step.facts.counts["buttons"] = buttons;
+    step.facts.counts["sum"] = vote.sum;
+    step.facts.flags["commit"] = cell.commitButton() != nullptr;
+    step.facts.flags["voted"] = vote.hasVoted;
+    step.shown = base::Text::format("\"%s\": %s, %s, %d option buttons%s", vote.title.c_str(), cell.voteSumLabel->text().c_str(),
+        cell.typeLabel->text().c_str(), buttons, cell.commitButton() ? " and the commit" : ", the results");
+}
+
+// The multiple-choice vote's options, unchosen.
+Result voteOptions(WalkReader& r, Step& step)
+{
+    auto page = richTopic(r, step);
+    if (!page)
+        return Result::Failed;
+    auto vote = voteAt(*page, 0);
+    auto cell = voteCell<VoteCommonCell>(r, *page, 0);
+    if (!vote || !cell) {
+        step.shown = "the vote block's first row is no vote";
+        return Result::Failed;
+    }
+    describeCommon(step, *cell, *vote);
+    return Result::Passed;
+}
+
+// Options 1 and 3 tapped, then the commit; the server counts the vote and the row shows its results.
+Result voteCommitted(WalkReader& r, Step& step)
+{
+    auto page = richTopic(r, step);
+    if (!page)
+        return Result::Failed;
+    auto vote = voteAt(*page, 0);
+    auto cell = voteCell<VoteCommonCell>(r, *page, 0);
+    if (!vote || !cell || !cell->optionButton(0) || !cell->optionButton(2) || !cell->commitButton()) {
+        step.shown = "the vote shows no options to choose";
+        return Result::Failed;
+    }
+    r.tap(*cell->optionButton(0));
+    r.tap(*cell->optionButton(2));
+    const auto chosen = cell->votedOptionsArray;
+    r.tap(*cell->commitButton());
+    if (!r.waitFor([&] { return vote->hasVoted || !page->voter()->isInRequest(); }) || !vote->hasVoted) {
+        step.shown = "the vote was not counted";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.3);
+    cell = voteCell<VoteCommonCell>(r, *page, 0);
+    if (!cell)
+        return Result::Failed;
+    describeCommon(step, *cell, *vote);
+    step.facts.counts["chosen"] = int64_t(chosen.size());
+    return Result::Passed;
+}
+
+// The PK vote's left side supported, once the page is free again.
+Result pkSupported(WalkReader& r, Step& step)
+{
+    auto page = richTopic(r, step);
+    if (!page)
+        return Result::Failed;
+    r.waitFor([&] { return !page->voter()->isInRequest(); });
+    auto vote = voteAt(*page, 1);
+    auto cell = voteCell<VotePKCell>(r, *page, 1);
+    if (!vote || !cell || !cell->leftSupportButton->isEnabled()) {
+        step.shown = "the vote block's second row is no open PK vote";
+        return Result::Failed;
+    }
+    const int before = vote->sum;
+    r.tap(*cell->leftSupportButton);
+    if (!r.waitFor([&] { return vote->sum > before || !page->voter()->isInRequest(); }) || vote->sum == before) {
+        step.shown = "the support was not counted";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.3);
+    cell = voteCell<VotePKCell>(r, *page, 1);
+    if (!cell)
+        return Result::Failed;
+    step.facts.counts["sum"] = vote->sum;
+    step.facts.flags["voted"] = vote->hasVoted;
+    step.facts.texts["left"] = cell->leftPercentLabel->text();
+    step.facts.texts["right"] = cell->rightPercentLabel->text();
+    step.facts.numbers["left bar"] = cell->leftProgressView->frame().width();
+    step.shown = base::Text::format("\"%s\": %s %s against %s %s, %d votes", vote->title.c_str(), cell->leftName->text().c_str(),
+        cell->leftPercentLabel->text().c_str(), cell->rightName->text().c_str(), cell->rightPercentLabel->text().c_str(), vote->sum);
+    return Result::Passed;
+}
+
+// The single-choice vote (row 2) and the closed one (row 3).
+Result voteRow(WalkReader& r, Step& step, int row)
+{
+    auto page = richTopic(r, step);
+    if (!page)
+        return Result::Failed;
+    auto vote = voteAt(*page, row);
+    auto cell = voteCell<VoteCommonCell>(r, *page, row);
+    if (!vote || !cell) {
+        step.shown = base::Text::format("row %d of the vote block is no vote", row);
+        return Result::Failed;
+    }
+    describeCommon(step, *cell, *vote);
+    step.facts.counts["open"] = vote->isOpen;
+    return Result::Passed;
+}
+
 }
 
 const WalkPart& topicPart()
 {
     static const WalkPart part = [] {
         WalkPart topic { .name = "topic",
-            .description = "the special-topic page: its banner, type bar and every kind of block, a one-block topic, coloured tags, "
+            .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
                            "a topic without blocks and an unknown topic's failure" };
         topic.steps.push_back({ "topic row", topicRow });
         for (size_t index = 0; index < kRichBlocks; ++index)
             topic.steps.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
+        topic.steps.push_back({ "vote options", voteOptions });
+        topic.steps.push_back({ "vote committed", voteCommitted });
+        topic.steps.push_back({ "PK side supported", pkSupported });
+        topic.steps.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
+        topic.steps.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
         topic.steps.push_back({ "one-block topic", oneBlockTopic });
         topic.steps.push_back({ "colour tags", colourTopic });
         // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.

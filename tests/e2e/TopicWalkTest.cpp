@@ -1,5 +1,5 @@
 // The program's topic walk in-process against the demo server: the demo topic opened from the
-// home list, each of its blocks brought up by the type bar, the other demo topics and an unknown
+// home list, each of its blocks brought up by the type bar, its votes cast, the other demo topics and an unknown
 // topic's failure, each with its picture.
 
 #include "DemoWalk.h"
@@ -30,6 +30,24 @@ TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
         auto shown = step("topic block " + std::to_string(block));
         EXPECT_EQ(shown.facts.counts["style"], block) << shown.shown;
     }
+    // The votes: options, then the results once the server counted the vote; the PK vote's
+    // support counted; the single-choice vote open, the closed one with its results.
+    auto options = step("vote options");
+    EXPECT_EQ(options.facts.counts["buttons"], 4) << options.shown;
+    EXPECT_TRUE(options.facts.flags["commit"]) << options.shown;
+    auto committed = step("vote committed");
+    EXPECT_TRUE(committed.facts.flags["voted"]) << committed.shown;
+    EXPECT_EQ(committed.facts.counts["chosen"], 2) << committed.shown;
+    EXPECT_EQ(committed.facts.counts["sum"], options.facts.counts["sum"] + 1) << committed.shown;
+    EXPECT_EQ(committed.facts.counts["buttons"], 0) << committed.shown;
+    auto pk = step("PK side supported");
+    EXPECT_TRUE(pk.facts.flags["voted"]) << pk.shown;
+    EXPECT_GT(pk.facts.numbers["left bar"], 91) << pk.shown;
+    auto single = step("single-choice vote");
+    EXPECT_GT(single.facts.counts["buttons"], 0) << single.shown;
+    auto closed = step("closed vote");
+    EXPECT_EQ(closed.facts.counts["open"], 0) << closed.shown;
+    EXPECT_EQ(closed.facts.counts["buttons"], 0) << closed.shown;
     // One block: no header and no type bar, whatever "showtype" says.
     auto one = step("one-block topic");
     EXPECT_EQ(one.facts.counts["blocks"], 1) << one.shown;
