@@ -15,7 +15,7 @@
 
 namespace {
 
-std::shared_ptr<VoteInfoUnit> poll(std::string tpl, std::string type, int32_t isOpen, bool voted, std::vector<int32_t> nums)
+std::shared_ptr<VoteInfoUnit> cellPoll(std::string tpl, std::string type, int32_t isOpen, bool voted, std::vector<int32_t> nums)
 {
     auto made = std::make_shared<VoteInfoUnit>();
     made->voteid = "v";
@@ -81,7 +81,7 @@ TEST_F(VoteCellsTest, ChoosesOptionsBySingleOrMultipleChoice)
     };
     for (const auto& c : cases) {
         commits.clear();
-        show(poll("vote", c.type, 1, false, { 0, 0, 0 }));
+        show(cellPoll("vote", c.type, 1, false, { 0, 0, 0 }));
         for (int index : c.taps)
             tap(index);
         commit();
@@ -97,7 +97,7 @@ TEST_F(VoteCellsTest, ChoosesOptionsBySingleOrMultipleChoice)
 
 TEST_F(VoteCellsTest, ALayoutAgainClearsTheChoices)
 {
-    show(poll("vote", "1", 1, false, { 0, 0 }));
+    show(cellPoll("vote", "1", 1, false, { 0, 0 }));
     tap(0);
     tap(1);
     cell->layoutVoteOptions();
@@ -114,7 +114,7 @@ TEST_F(VoteCellsTest, ShowsButtonsOnlyWhileOpenAndNotCast)
         bool buttons;
     };
     for (const auto& c : { Case { 1, false, true }, Case { 2, false, true }, Case { 1, true, false }, Case { 0, false, false } }) {
-        show(poll("vote", "0", c.isOpen, c.voted, { 1, 3 }));
+        show(cellPoll("vote", "0", c.isOpen, c.voted, { 1, 3 }));
         EXPECT_EQ(cell->optionButton(0) != nullptr, c.buttons) << c.isOpen << c.voted;
         EXPECT_EQ(cell->commitButton() != nullptr, c.buttons) << c.isOpen << c.voted;
         EXPECT_EQ(cell->optionView->subviews().size(), c.buttons ? 3u : 2u);
@@ -128,7 +128,7 @@ TEST_F(VoteCellsTest, PkRowSupportsASideAndDrawsItsBars)
     auto pk = std::make_shared<VotePKCell>();
     std::vector<bool> supports;
     pk->vote = [&supports](bool left, int, int) { supports.push_back(left); };
-    pk->show(*poll("pk", "0", 1, false, { 3, 1 }));
+    pk->show(*cellPoll("pk", "0", 1, false, { 3, 1 }));
     EXPECT_EQ(pk->leftName->text(), "选项0");
     EXPECT_DOUBLE_EQ(pk->leftProgressView->frame().width(), 136.5);
     EXPECT_DOUBLE_EQ(pk->rightProgressView->frame().minX(), 259 - 45.5);
@@ -139,10 +139,10 @@ TEST_F(VoteCellsTest, PkRowSupportsASideAndDrawsItsBars)
     EXPECT_EQ(supports, (std::vector<bool> { true, false }));
 
     // Cast: the voted images, the buttons still working; closed: both disabled.
-    pk->show(*poll("pk", "0", 1, true, { 3, 1 }));
+    pk->show(*cellPoll("pk", "0", 1, true, { 3, 1 }));
     EXPECT_TRUE(pk->leftSupportButton->isEnabled());
     EXPECT_EQ(pk->leftSupportButton->image(), ui::Image::named("vote2_leftgood"));
-    pk->show(*poll("pk", "0", 0, false, { 0, 0 }));
+    pk->show(*cellPoll("pk", "0", 0, false, { 0, 0 }));
     EXPECT_FALSE(pk->rightSupportButton->isEnabled());
     EXPECT_DOUBLE_EQ(pk->rightProgressView->frame().width(), 1.82);
 }
