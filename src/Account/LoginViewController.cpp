@@ -168,7 +168,9 @@ void LoginViewController::loginUser_passWord_thirdpart(const std::string& name, 
     setLoginButtonBusy(true, "登录中");
     if (!httplogin) {
         httplogin = std::make_shared<LoginHttp>();
-        httplogin->delegate = std::dynamic_pointer_cast<HttpGetDataDelegate>(shared_from_this());
+        httplogin->setReplyHandlers(std::static_pointer_cast<LoginViewController>(shared_from_this()),
+            [](LoginViewController& screen, HttpBase&) { screen.getdataDidFinished(); },
+            [](LoginViewController& screen, HttpBase& request) { screen.getdataDidFailed(request.errorMsg); });
     }
     httplogin->url = ApiConfig::apiUrl("user.php?m=login");
     auto fields = SystemUtils::deviceInfo();
@@ -197,10 +199,10 @@ bool LoginViewController::resetLoginMeassge(const std::vector<std::shared_ptr<Lo
     return StoredLogin::resetLoginMeassge(list);
 }
 
-void LoginViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& request)
+void LoginViewController::getdataDidFinished()
 {
     showActivityView(false);
-    if (request != httplogin || !httplogin->data)
+    if (!httplogin || !httplogin->data)
         return;
     loginunit = httplogin->data;
     loginunit->password = password;
@@ -228,11 +230,11 @@ void LoginViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& re
         navigation->popViewControllerAnimated(true);
 }
 
-void LoginViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
+void LoginViewController::getdataDidFailed(const std::string& errorMsg)
 {
     showActivityView(false);
-    if (!isLoginInBackground && request == httplogin)
-        AccountNotice::show(request->errorMsg);
+    if (!isLoginInBackground)
+        AccountNotice::show(errorMsg);
     setLoginButtonBusy(false, "点击登录");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Model/Request/HttpGetDataDelegate.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/RequestSlot.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TextField.h"
@@ -37,8 +38,7 @@ public:
 // overlay and the pop do nothing, while storing, notices and the delegate call happen.
 class LoginViewController : public ParentController,
                             public ui::GestureRecognizerDelegate,
-                            public ui::TextFieldDelegate,
-                            public HttpGetDataDelegate {
+                            public ui::TextFieldDelegate {
 public:
     static constexpr const char* kSceneId = "loginnav";
     // Posted after a login, with the number 1 as object.
@@ -63,8 +63,9 @@ public:
     // A tap beside the fields closes the keyboard.
     void handleSingleTap();
 
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override;
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override;
+    // The login's reply: a user, or a failure with its text.
+    void getdataDidFinished();
+    void getdataDidFailed(const std::string& errorMsg);
     bool textFieldShouldReturn(ui::TextField& field) override;
     bool gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
@@ -79,7 +80,7 @@ public:
     bool isLoginInBackground = false; // a failure shows no notice
     int32_t thirdpart = kPhoneAccount;
     std::weak_ptr<LoginViewControllerDelegate> delegate;
-    std::shared_ptr<LoginHttp> httplogin;
+    RequestSlot<LoginHttp> httplogin;
     std::shared_ptr<LoginUnit> loginunit;
     std::string password;
     std::vector<std::shared_ptr<LoginUnit>> loginArray;

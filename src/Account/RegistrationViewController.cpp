@@ -190,7 +190,8 @@ void RegistrationViewController::getCodeAction()
     }
     if (!httpRegistration) {
         httpRegistration = std::make_shared<HttpRegistration>();
-        httpRegistration->delegate = std::static_pointer_cast<HttpGetDataDelegate>(self());
+        httpRegistration->setReplyHandlers(self(), [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFinished(); },
+            [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFailed(); });
     }
     httpRegistration->url = ApiConfig::apiUrl("user.php?m=gencode");
     auto fields = commonFields();
@@ -240,7 +241,9 @@ void RegistrationViewController::registerAction()
     showActivityView(true);
     if (!httpsubmitregistration) {
         httpsubmitregistration = std::make_shared<HttpSubmitRegistration>();
-        httpsubmitregistration->delegate = std::static_pointer_cast<HttpGetDataDelegate>(self());
+        httpsubmitregistration->setReplyHandlers(self(),
+            [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFinished(); },
+            [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFailed(); });
     }
     httpsubmitregistration->url = ApiConfig::apiUrl("user.php?m=regmobile&act=chkcode");
     auto fields = commonFields();
@@ -255,15 +258,19 @@ void RegistrationViewController::registerAction()
     httpsubmitregistration->startAFAsynHttpFormData(fields);
 }
 
-void RegistrationViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& request)
+void RegistrationViewController::codeDidFinished()
 {
-    if (request == httpRegistration) {
-        registrationUnit = httpRegistration->registrationUnit;
-        showMessage();
-        return;
-    }
-    if (request != httpsubmitregistration)
-        return;
+    registrationUnit = httpRegistration->registrationUnit;
+    showMessage();
+}
+
+void RegistrationViewController::codeDidFailed()
+{
+    AccountNotice::show("获取验证码失败");
+}
+
+void RegistrationViewController::registrationDidFinished()
+{
     showActivityView(false);
     submitregistrationUnit = httpsubmitregistration->registrationUnit;
     if (!submitregistrationUnit)
@@ -277,14 +284,10 @@ void RegistrationViewController::getdataDidFinished(const std::shared_ptr<HttpBa
     loginViewController->loginUser_passWord_thirdpart(typed(phoneNumTextFiled), typed(passwordTextfiled), LoginViewController::kPhoneAccount);
 }
 
-void RegistrationViewController::getdataDidFailed(const std::shared_ptr<HttpBase>& request)
+void RegistrationViewController::registrationDidFailed()
 {
-    if (request == httpRegistration) {
-        AccountNotice::show("获取验证码失败");
-    } else if (request == httpsubmitregistration) {
-        showActivityView(false);
-        AccountNotice::show("注册失败");
-    }
+    showActivityView(false);
+    AccountNotice::show("注册失败");
 }
 
 // The new reader is stored and logged in: the registration's welcome, then back to the root.

@@ -2,7 +2,9 @@
 
 #include "Account/CodeCountdown.h"
 #include "Account/LoginViewController.h"
-#include "Model/Request/HttpGetDataDelegate.h"
+#include "Model/Request/HttpRegistration.h"
+#include "Model/Request/HttpSubmitRegistration.h"
+#include "Model/Request/RequestSlot.h"
 #include "Shell/ChoosePersonAreaDelegate.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -35,7 +37,6 @@ class View;
 // goes back to the root of the stack.
 class RegistrationViewController : public ParentController,
                                    public ui::GestureRecognizerDelegate,
-                                   public HttpGetDataDelegate,
                                    public LoginViewControllerDelegate,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -62,8 +63,11 @@ public:
     void backButtonClicked() override;
     void handleSingleTap();
 
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override;
-    void getdataDidFailed(const std::shared_ptr<HttpBase>& request) override;
+    // The code request's reply, and the registration's.
+    void codeDidFinished();
+    void codeDidFailed();
+    void registrationDidFinished();
+    void registrationDidFailed();
     void textFieldDidBeginEditing(ui::TextField& field) override;
     bool gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
     int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
@@ -75,8 +79,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     std::shared_ptr<ui::TableView> contentTableView;
-    std::shared_ptr<HttpRegistration> httpRegistration;
-    std::shared_ptr<HttpSubmitRegistration> httpsubmitregistration;
+    RequestSlot<HttpRegistration> httpRegistration;
+    RequestSlot<HttpSubmitRegistration> httpsubmitregistration;
     std::shared_ptr<Registration> registrationUnit;
     std::shared_ptr<NewAccountUnit> submitregistrationUnit;
     std::shared_ptr<ui::TextField> phoneNumTextFiled;

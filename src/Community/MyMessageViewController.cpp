@@ -43,12 +43,6 @@ double textHeight(const std::string& text, double width)
 
 }
 
-MyMessageViewController::~MyMessageViewController()
-{
-    if (httpmsg)
-        httpmsg->stopAsynHttp();
-}
-
 double MyMessageViewController::rowHeight(const MyMessageUnit& message)
 {
     return textHeight(message.content, kTextWidth) + 10 + 36;
@@ -126,7 +120,8 @@ void MyMessageViewController::getdata()
 {
     if (!httpmsg) {
         httpmsg = std::make_shared<HttpMessage>();
-        httpmsg->delegate = std::static_pointer_cast<HttpGetDataDelegate>(std::static_pointer_cast<MyMessageViewController>(shared_from_this()));
+        httpmsg->setReplyHandlers(std::static_pointer_cast<MyMessageViewController>(shared_from_this()),
+            [](MyMessageViewController& inbox, HttpBase&) { inbox.getdataDidFinished(); });
     }
     auto params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
@@ -141,10 +136,8 @@ void MyMessageViewController::getdata()
     httpmsg->startAFAsynHttpFormData(params);
 }
 
-void MyMessageViewController::getdataDidFinished(const std::shared_ptr<HttpBase>& request)
+void MyMessageViewController::getdataDidFinished()
 {
-    if (request != httpmsg)
-        return;
     showRows();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Model/Request/HttpGetDataDelegate.h"
+#include "Model/Request/HttpMessage.h"
+#include "Model/Request/RequestSlot.h"
 #include "Shell/ParentController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -9,7 +10,6 @@
 #include <vector>
 
 class ExpectionHandleView;
-class HttpMessage;
 class MyMessageUnit;
 class SwipeDeleteController;
 
@@ -21,19 +21,16 @@ class SwipeDeleteController;
 class MyMessageViewController : public ParentController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
-                                public ui::AlertViewDelegate,
-                                public HttpGetDataDelegate {
+                                public ui::AlertViewDelegate {
 public:
     static constexpr const char* kSceneId = "mymessagevc";
     static constexpr const char* kClearTitle = "是否清空所有消息";
     static constexpr double kRestingButtonHeight = 87;
 
-    ~MyMessageViewController() override;
-
     // The height of a message's row: its text in bold 17 at width 294, + 10, + 36.
     static double rowHeight(const MyMessageUnit& message);
 
-    std::shared_ptr<HttpMessage> httpmsg;
+    RequestSlot<HttpMessage> httpmsg; // dropped with the screen
     std::vector<std::shared_ptr<MyMessageUnit>> messageArray;
     std::shared_ptr<ExpectionHandleView> exview; // "暂无推送消息"
     std::shared_ptr<ui::TableView> tableview;
@@ -41,8 +38,8 @@ public:
 
     // Asks the server for new messages.
     void getdata();
-    void getdataDidFinished(const std::shared_ptr<HttpBase>& request) override;
-    void getdataDidFailed(const std::shared_ptr<HttpBase>&) override { }
+    // The fetch's reply: the rows read again. A failure changes nothing.
+    void getdataDidFinished();
     void navRightAction() override;
     void rightbuttonClicked() override { navRightAction(); }
     void backButtonClicked() override;

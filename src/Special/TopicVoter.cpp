@@ -34,8 +34,6 @@ TopicVoter::TopicVoter(Screen& screen)
 TopicVoter::~TopicVoter()
 {
     m_refresh.cancel();
-    if (m_httpvote)
-        m_httpvote->stopAsynHttp();
 }
 
 std::string TopicVoter::address()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Model/Request/HttpVote.h"
+#include "Model/Request/RequestSlot.h"
+
 #include "platform/base/RunLoop.h"
 
 #include <memory>
@@ -7,7 +10,6 @@
 #include <vector>
 
 class HttpBase;
-class HttpVote;
 class SpecialType;
 class VoteInfoUnit;
 
@@ -60,7 +62,7 @@ private:
     std::shared_ptr<VoteInfoUnit> sentVote() const;
 
     Screen& m_screen;
-    std::shared_ptr<HttpVote> m_httpvote;
+    RequestSlot<HttpVote> m_httpvote;
     std::string m_voteid;
     std::vector<std::string> m_voteArray;
     int m_voteSection { 0 };
