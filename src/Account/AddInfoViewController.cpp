@@ -2,6 +2,7 @@
 
 #include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
+#include "Account/BackgroundTap.h"
 #include "Account/ProfileFormBox.h"
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
@@ -53,13 +54,7 @@ void AddInfoViewController::viewDidLoad()
     contentTableView->setDelegate(self());
     view()->addSubview(contentTableView);
 
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget(this, [weak = std::weak_ptr(self())](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock())
-            screen->handleSingleTap();
-    });
-    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
-    view()->addGestureRecognizer(tap);
+    BackgroundTap::install(self());
 }
 
 void AddInfoViewController::viewWillAppear(bool animated)
@@ -245,8 +240,7 @@ void AddInfoViewController::handleSingleTap()
 
 bool AddInfoViewController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
 {
-    auto touched = touch.view();
-    return !std::dynamic_pointer_cast<ui::Button>(touched) && !std::dynamic_pointer_cast<ui::TextField>(touched);
+    return BackgroundTap::takesTouch(touch);
 }
 
 void AddInfoViewController::showActivityView(bool show)

@@ -2,6 +2,7 @@
 
 #include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
+#include "Account/BackgroundTap.h"
 #include "Account/ModifyPersonInfoViewController.h"
 #include "Account/RegistrationViewController.h"
 #include "Account/StoredLogin.h"
@@ -122,13 +123,7 @@ void LoginViewController::viewDidLoad()
     for (const auto& part : std::vector<std::shared_ptr<ui::View>> { backview, loginBtn, registerBtn, tipsLabel, passButton, zhuLabel, infoLabel })
         view()->addSubview(part);
 
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget(this, [weak = std::weak_ptr(self)](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock())
-            screen->handleSingleTap();
-    });
-    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self));
-    view()->addGestureRecognizer(tap);
+    BackgroundTap::install(self);
 }
 
 void LoginViewController::viewWillAppear(bool animated)
@@ -293,6 +288,5 @@ bool LoginViewController::textFieldShouldReturn(ui::TextField& input)
 // closing the keyboard.
 bool LoginViewController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
 {
-    auto touched = touch.view();
-    return !std::dynamic_pointer_cast<ui::Button>(touched) && !std::dynamic_pointer_cast<ui::TextField>(touched);
+    return BackgroundTap::takesTouch(touch);
 }

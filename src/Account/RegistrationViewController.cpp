@@ -2,6 +2,7 @@
 
 #include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
+#include "Account/BackgroundTap.h"
 #include "Account/ProfileFormBox.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpRegistration.h"
@@ -67,13 +68,7 @@ void RegistrationViewController::viewDidLoad()
     contentTableView->setTableFooterView(footerView);
     view()->addSubview(contentTableView);
 
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget(this, [weak = std::weak_ptr(self())](ui::GestureRecognizer&) {
-        if (auto screen = weak.lock())
-            screen->handleSingleTap();
-    });
-    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
-    view()->addGestureRecognizer(tap);
+    BackgroundTap::install(self());
 }
 
 void RegistrationViewController::viewWillAppear(bool animated)
@@ -342,8 +337,7 @@ void RegistrationViewController::handleSingleTap()
 
 bool RegistrationViewController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
 {
-    auto touched = touch.view();
-    return !std::dynamic_pointer_cast<ui::Button>(touched) && !std::dynamic_pointer_cast<ui::TextField>(touched);
+    return BackgroundTap::takesTouch(touch);
 }
 
 void RegistrationViewController::showActivityView(bool show)
