@@ -326,6 +326,8 @@ double SpecialViewController::tableView_heightForRowAtIndexPath(ui::TableView&, 
     auto shown = block(indexPath.section);
     if (!shown)
         return 0;
+    if (shown->style == TopicLayout::Enrolment)
+        return enrollRowHeight(*shown);
     const bool last = size_t(indexPath.section) == sectionArray().size();
     return TopicLayout::blockRowHeight(*shown, indexPath.row, last, isLogin, ui::Screen::main().bounds().width());
 }
@@ -457,8 +459,7 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAt
         return contentCell(table, "CellVote", ui::Color::whiteColor());
     }
     case TopicLayout::Enrolment:
-        // The form comes with the enrolment; the row stands empty at its height.
-        return contentCell(table, "CellEnroll", ui::Color::whiteColor());
+        return styleEnrollCell(table, shown);
     case TopicLayout::Comments:
         return commentCell(table, current, indexPath.row, indexPath.section);
     default: {

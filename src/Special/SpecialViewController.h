@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class EnrollFormView;
 class LoginUnit;
 class SpecialType;
 class VoteInfoUnit;
@@ -25,7 +26,7 @@ class WaitSingleError;
 // id), then pushed; it is its own `par`.
 //
 // Its loading, gates and appearances are TopicLoader's; its sections and rows TopicLayout's.
-// Its votes are cast through TopicVoter; enrolment rows stand at their heights, empty.
+// Its votes are cast through TopicVoter; its enrolment form is EnrollFormView.
 class SpecialViewController : public HomeTableViewController,
                               public TopicLoader::Screen,
                               public TopicVoter::Screen,
@@ -55,7 +56,10 @@ public:
     std::shared_ptr<ui::View> typesView; // the type bar of the last reply
     std::shared_ptr<LoginUnit> loginunit;
     bool isLogin = false; // a reader is logged in; set on appearing and after a login
-    bool hasSign = false; // an enrolment was sent from this page
+    // The enrolment form of the topic's first style-9 block, once its row was shown.
+    const std::shared_ptr<EnrollFormView>& enrollForm() const { return m_enrollForm; }
+    // An enrolment was sent from this page.
+    bool hasSign() const;
 
     // --- Loading ---
     void startLoadDataWithRollingWait() override;
@@ -121,7 +125,12 @@ private:
     std::shared_ptr<ui::TableViewCell> style8CommonCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
     std::shared_ptr<ui::TableViewCell> style8pkCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
 
+    // The enrolment row (SpecialViewControllerEnroll.cpp).
+    std::shared_ptr<ui::TableViewCell> styleEnrollCell(ui::TableView& table, const std::shared_ptr<SpecialType>& block);
+    double enrollRowHeight(const SpecialType& block) const;
+
     std::shared_ptr<TopicLoader> m_loader;
     std::shared_ptr<TopicVoter> m_voter;
     std::optional<ui::Size> m_bannerPicture;
+    std::shared_ptr<EnrollFormView> m_enrollForm;
 };
