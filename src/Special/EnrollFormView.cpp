@@ -386,6 +386,8 @@ void EnrollFormView::tileTapped(size_t fieldIndex, size_t index)
 {
     if (fieldIndex >= m_controls.size() || index >= m_controls[fieldIndex].tiles.size())
         return;
+    // The sheet, the picker, the gallery and the player come up without the keyboard.
+    endEditing(true);
     const auto& controls = m_controls[fieldIndex];
     const auto& tile = controls.tiles[index];
     const bool video = EnrollLayout::kindOf(*controls.field) == Kind::Video;

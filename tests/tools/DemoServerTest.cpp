@@ -789,3 +789,18 @@ TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
     EXPECT_EQ(statusOf("/kavu/news.php?m=list&cid=1&page=1", 10), 504);
     EXPECT_TRUE(server->isRunning());
 }
+
+TEST_F(DemoServerTest, RecordsEachEnrolmentWithItsTopicAndItsFieldsAlone)
+{
+    startServer();
+    auto check = sendJson(ApiConfig::rootUrl("active.php?m=join&act=check"), { { "id", "3001" }, { "func", "zt" } });
+    EXPECT_EQ(check.value("status", ""), "success");
+    EXPECT_FALSE(check.value("uploadapi", "").empty());
+    auto sent = sendJson(ApiConfig::rootUrl("active.php?m=join&id=3001&func=zt"), { { "uname", "王" }, { "uppic", "1,2" } });
+    EXPECT_EQ(sent.value("status", ""), "success");
+    auto enrolments = server->enrolments();
+    ASSERT_EQ(enrolments.size(), 1u);
+    EXPECT_EQ(enrolments[0].topic, "3001");
+    std::map<std::string, std::string> fields(enrolments[0].fields.begin(), enrolments[0].fields.end());
+    EXPECT_EQ(fields, (std::map<std::string, std::string> { { "uname", "王" }, { "uppic", "1,2" } }));
+}

@@ -485,4 +485,12 @@ std::vector<DemoStore::ShareReward> DemoServer::shareRewards() const
     return m_state->store.shareRewards();
 }
 
+std::vector<DemoStore::Enrolment> DemoServer::enrolments() const
+{
+    if (!m_state)
+        return {};
+    std::lock_guard lock(m_state->apiMutex);
+    return m_state->store.enrolments();
+}
+
 }
