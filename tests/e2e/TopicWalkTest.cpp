@@ -5,6 +5,8 @@
 #include "DemoWalk.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 using TopicWalk = DemoWalk;
 
@@ -60,4 +62,29 @@ TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
     EXPECT_EQ(step("unknown topic retried").facts.texts["error"], "数据请求失败") << step("unknown topic retried").shown;
     for (const auto& shown : run.steps)
         EXPECT_TRUE(!shown.picture.empty() && std::filesystem::exists(shown.picture)) << shown.name;
+
+    // The enrolment: filled by touch, sent with the ids of its uploads, which the server keeps.
+    auto form = step("enrolment form");
+    EXPECT_EQ(form.facts.counts["fields"], 7) << form.shown;
+    auto filled = step("enrolment filled");
+    EXPECT_EQ(filled.facts.texts["ufocus"], "街巷改造,公园绿地") << filled.shown;
+    EXPECT_EQ(step("enrolment picture").facts.counts["pictures"], 1) << step("enrolment picture").shown;
+    EXPECT_TRUE(step("enrolment video").facts.flags["play mark"]) << step("enrolment video").shown;
+    EXPECT_EQ(step("enrolment gallery").facts.counts["photos"], 1) << step("enrolment gallery").shown;
+    auto full = step("enrolment video full screen");
+    EXPECT_GT(full.facts.numbers["height"], full.facts.numbers["width"]) << full.shown;
+    auto sent = step("enrolment sent");
+    EXPECT_TRUE(sent.facts.flags["add another"]) << sent.shown;
+    const auto enrolments = server->enrolments();
+    ASSERT_EQ(enrolments.size(), 1u);
+    EXPECT_EQ(enrolments[0].topic, "3001");
+    std::map<std::string, std::string> fields(enrolments[0].fields.begin(), enrolments[0].fields.end());
+    EXPECT_EQ(fields["uppic"], sent.facts.texts["picture ids"]);
+    EXPECT_EQ(fields["upvideo"], sent.facts.texts["video id"]);
+    EXPECT_FALSE(fields["uppic"].empty());
+    EXPECT_EQ(fields["uname"], "王小明");
+    EXPECT_EQ(fields["utel"], "13700001234");
+    EXPECT_EQ(fields["uage"], "30至50岁");
+    EXPECT_EQ(fields["ufocus"], "街巷改造,公园绿地");
+    EXPECT_EQ(fields["ureason"], "家住老城区，想看看街巷改造。");
 }
