@@ -3,9 +3,9 @@
 #include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/SpecialType.h"
 #include "Model/Util/ImageExtend.h"
-#include "Shell/MLNavigationController.h"
 #include "Shell/ParentController.h"
 #include "Views/CommonActivityView.h"
+#include "Views/GalleryZoom.h"
 #include "Views/ImageDeleteView.h"
 #include "Views/MPMediaPlayerView.h"
 #include "platform/base/Text.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -32,15 +31,8 @@ const ui::Color kBlue = ui::Color::fromRGB255(57, 173, 230);
 ui::Color grey(double n) { return ui::Color::fromRGB255(n, n, n); }
 
 constexpr double kMoveSeconds = 0.3;
-constexpr double kZoomSeconds = 0.5;
 constexpr double kFullScreenSeconds = 0.3;
 const char* const kEmptyTileImage = "photo_pick_addmore.png";
-
-void setDragBack(const std::shared_ptr<ui::NavigationController>& navigation, bool enabled)
-{
-    if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation))
-        dragBack->canDragBack = enabled;
-}
 
 void fillTile(ImageDeleteView& tile, const std::shared_ptr<ui::Image>& picture, bool video)
 {
@@ -510,38 +502,21 @@ void EnrollFormView::videoPicked(const std::filesystem::path& file)
 
 void EnrollFormView::showPicture(const std::shared_ptr<ImageDeleteView>& tile, size_t index)
 {
-    auto window = ui::Application::shared().keyWindow();
     auto shown = page();
-    if (!window || !shown)
+    if (!shown)
         return;
-    const auto& picture = tile->imageView();
-    m_galleryFrom = picture;
-    auto cover = std::make_shared<ui::View>(window->bounds());
-    cover->setBackgroundColor(ui::Color::blackColor());
-    cover->setAlpha(0);
-    auto copy = std::make_shared<ui::ImageView>(picture->convertRectTo(picture->bounds(), window.get()));
-    copy->setImage(picture->image());
-    copy->setContentMode(picture->contentMode());
-    cover->addSubview(copy);
-    window->addSubview(cover);
+    m_galleryFrom = tile->imageView();
     std::weak_ptr<EnrollFormView> weak = self();
     std::weak_ptr<ParentController> opener = shown;
-    ui::View::animate(kZoomSeconds, [&] {
-        copy->setFrame(window->bounds());
-        copy->setContentMode(ui::ContentMode::ScaleAspectFit);
-        cover->setAlpha(1);
-    }, [weak, opener, cover, index](bool) {
-        cover->removeFromSuperview();
+    GalleryZoom::zoomIn(tile->imageView(), true, [weak, opener, index] {
         auto form = weak.lock();
         auto from = opener.lock();
-        auto navigation = from ? from->navigationController() : nullptr;
-        if (!form || !navigation)
+        if (!form || !from)
             return;
         auto gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(form, index);
         gallery->delegate = form;
         gallery->showLocalImage = true;
-        navigation->pushViewController(gallery, false);
-        setDragBack(navigation, false);
+        GalleryZoom::push(from->navigationController(), gallery);
     });
 }
 
@@ -559,27 +534,8 @@ std::shared_ptr<ui::Image> EnrollFormView::imageAtIndex(int64_t index)
 void EnrollFormView::photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollViewController& gallery, int32_t,
     const std::shared_ptr<ui::ImageView>& fakeImgView)
 {
-    auto navigation = gallery.navigationController();
-    setDragBack(navigation, true);
-    if (navigation)
-        navigation->popViewControllerAnimated(false);
-    if (!fakeImgView)
-        return;
     // The picture shrinks back onto the tile it was opened from.
-    ui::Rect target;
-    auto window = ui::Application::shared().keyWindow();
-    if (auto from = m_galleryFrom.lock(); from && window)
-        target = from->convertRectTo(from->bounds(), window.get());
-    std::weak_ptr<ui::View> backdrop = fakeImgView->superview();
-    ui::View::animate(kZoomSeconds, [&] {
-        fakeImgView->setFrame(target);
-        if (auto back = backdrop.lock())
-            back->setAlpha(0);
-    }, [fakeImgView, backdrop](bool) {
-        fakeImgView->removeFromSuperview();
-        if (auto back = backdrop.lock())
-            back->removeFromSuperview();
-    });
+    GalleryZoom::close(gallery, fakeImgView, m_galleryFrom.lock());
 }
 
 // --- The video ---
