@@ -126,13 +126,17 @@ void EnrollSubmitter::uploadNextPicture()
     if (jpeg.empty())
         return end(kUnreadableText);
     m_stage = Stage::UploadingPicture;
-    auto& request = send(&EnrollSubmitter::pictureReply, &EnrollSubmitter::pictureFailed);
+    upload(send(&EnrollSubmitter::pictureReply, &EnrollSubmitter::pictureFailed), std::move(jpeg), EnrollValues::kPicturesKey, 0);
+}
+
+void EnrollSubmitter::upload(MTRequest& request, std::string bytes, const char* part, int32_t mediaType)
+{
     request.method = "POST";
     request.URL = m_uploadURL;
     request.uploadImage = true;
-    request.imageData = std::move(jpeg);
-    request.uploadName = EnrollValues::kPicturesKey;
-    request.mediaType = 0;
+    request.imageData = std::move(bytes);
+    request.uploadName = part;
+    request.mediaType = mediaType;
     request.sendAsynchRequest();
 }
 
@@ -177,14 +181,7 @@ void EnrollSubmitter::uploadVideo()
     if (!bytes)
         return end(kUnreadableText);
     m_stage = Stage::UploadingVideo;
-    auto& request = send(&EnrollSubmitter::videoReply, &EnrollSubmitter::requestFailed);
-    request.method = "POST";
-    request.URL = m_uploadURL;
-    request.uploadImage = true;
-    request.imageData = std::move(*bytes);
-    request.uploadName = EnrollValues::kVideoKey;
-    request.mediaType = 1;
-    request.sendAsynchRequest();
+    upload(send(&EnrollSubmitter::videoReply, &EnrollSubmitter::requestFailed), std::move(*bytes), EnrollValues::kVideoKey, 1);
 }
 
 void EnrollSubmitter::videoReply(const std::string& body)

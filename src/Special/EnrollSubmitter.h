@@ -3,6 +3,7 @@
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestSlot.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -74,6 +75,8 @@ private:
     MTRequest& send(void (EnrollSubmitter::*finished)(const std::string&), void (EnrollSubmitter::*failed)(int));
     void checkReply(const std::string& body);
     void checkFailed(int error);
+    // A single-file upload to the check's address: media type 0 a picture, 1 a video.
+    void upload(MTRequest& request, std::string bytes, const char* part, int32_t mediaType);
     void uploadNextPicture();
     void pictureReply(const std::string& body);
     void pictureFailed(int error);
