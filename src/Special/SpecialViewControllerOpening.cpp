@@ -149,7 +149,9 @@ void SpecialViewController::openUrlScheme(const std::string& url)
 
 std::string SpecialViewController::shareImgUrl() const
 {
-    return TopicShare::picture({ .thumb = thumbImgUrl() }, ApiConfig::server());
+    TopicShare::Inputs in;
+    in.thumb = thumbImgUrl();
+    return TopicShare::picture(in, ApiConfig::server());
 }
 
 void SpecialViewController::rightbuttonClicked()

@@ -66,9 +66,9 @@ Destination destination(const std::string& url)
         return {};
     const std::string host = request.host();
     if (host == "register")
-        return { Kind::Register };
+        return { Kind::Register, {}, {} };
     if (host == "login")
-        return { Kind::Login };
+        return { Kind::Login, {}, {} };
     if (host != "watchNews")
         return {};
     const auto query = watchNewsQuery(url);
@@ -77,9 +77,9 @@ Destination destination(const std::string& url)
     const std::string kind = valueOr(*query, "m");
     const std::string id = valueOr(*query, "id");
     if (kind == "zt")
-        return { Kind::Topic, id };
+        return { Kind::Topic, id, {} };
     if (kind == "news")
-        return { Kind::Article, id };
+        return { Kind::Article, id, {} };
     if (kind == "list") {
         auto title = query->find("title");
         return { Kind::List, id, title == query->end() ? std::string(" ") : AppDelegate::URLDecodedString(title->second) };
