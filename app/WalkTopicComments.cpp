@@ -277,6 +277,8 @@ Result topicRowRead(WalkReader& r, Step& step)
     }
     r.settleAfterPush();
     r.waitSeconds(1.0);
+    // The article's first opening shows the pinch guide over it.
+    r.tapAwayPinGuide();
     const bool fromTopic = article->inputs.fromSubject && article->inputs.subid == kRichTopic;
     if (!backTo(r, page) || !rowToTop(r, *page, { kNewsSection, 0 })) {
         step.shown = "not back on the topic";
