@@ -9,9 +9,6 @@
 #include "Model/Request/HttpSubmitComment.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/CommentPanelHost.h"
-#include "platform/gfx/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
 std::shared_ptr<SpecialViewController> SpecialViewController::self()
@@ -90,20 +87,7 @@ void SpecialViewController::likeFailed()
 
 void SpecialViewController::showZanFlourish()
 {
-    auto plus = std::make_shared<ui::Label>(ui::Rect { ui::Screen::main().bounds().width() - 45, m_showZanY, 30, 20 });
-    plus->setBackgroundColor(ui::Color::clearColor());
-    plus->setFont(ui::Font::boldSystemFont(17));
-    plus->setTextAlignment(ui::TextAlignment::Center);
-    plus->setTextColor(ui::Color::fromRGB255(56, 173, 230));
-    plus->setText("+1");
-    plus->setUserInteractionEnabled(false);
-    tableView->addSubview(plus);
-    ui::View::animate(1.0, [plus] {
-        ui::Rect frame = plus->frame();
-        frame.origin.y -= 40;
-        plus->setFrame(frame);
-        plus->setAlpha(0);
-    }, [plus](bool) { plus->removeFromSuperview(); });
+    CommentPanelHost::riseLikeMark(tableView, m_showZanY, ui::Color::fromRGB255(56, 173, 230));
 }
 
 // --- Replies ---

@@ -3,6 +3,8 @@
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/SpecialType.h"
 
+#include "Special/TopicBlocks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,14 +15,6 @@ std::shared_ptr<NewsCommentUnit> comment(const std::string& id, const std::strin
     made->sortid = id;
     made->support = support;
     return made;
-}
-
-std::shared_ptr<SpecialType> blockOf(int32_t style, std::vector<SpecialType::Item> items)
-{
-    auto block = std::make_shared<SpecialType>();
-    block->style = style;
-    block->array = std::move(items);
-    return block;
 }
 
 }
@@ -39,7 +33,7 @@ TEST(TopicComments, FindsCommentsOnlyInCommentBlocks)
 {
     auto news = std::make_shared<NewsUnit>();
     news->funcstr = "z1";
-    const TopicComments::Blocks blocks { blockOf(1, { news }), blockOf(10, { comment("z1"), comment("z2") }) };
+    const TopicComments::Blocks blocks { topictest::block(1, { news }), topictest::block(10, { comment("z1"), comment("z2") }) };
     EXPECT_EQ(TopicComments::commentAt(blocks, { 2, 1 })->sortid, "z2");
     EXPECT_FALSE(TopicComments::commentAt(blocks, { 1, 0 }));
     EXPECT_FALSE(TopicComments::commentAt(blocks, { 2, 2 }));

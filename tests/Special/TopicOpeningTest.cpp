@@ -4,6 +4,8 @@
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/VoteInfoUnit.h"
 
+#include "Special/TopicBlocks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,14 +18,6 @@ std::shared_ptr<NewsUnit> item(const std::string& func, const std::string& funcs
     made->good = "1";
     made->cmtnum = "2";
     return made;
-}
-
-std::shared_ptr<SpecialType> rowsOf(int32_t style, std::vector<SpecialType::Item> items)
-{
-    auto block = std::make_shared<SpecialType>();
-    block->style = style;
-    block->array = std::move(items);
-    return block;
 }
 
 }
@@ -42,14 +36,14 @@ TEST(TopicOpening, ARowTapOpensMarksRepliesOrIsIgnoredByItsBlock)
     auto openedComment = std::make_shared<NewsCommentUnit>(*longComment);
     openedComment->isOpen = true;
     const TopicOpening::Blocks blocks {
-        rowsOf(1, { item("news", "1003"), item("web", "http://x/a.html"), item("ad", "77"), item("notice", "1011") }),
-        rowsOf(2, { item("news", "1") }),
-        rowsOf(4, { item("news", "1") }),
-        rowsOf(5, { item("news", "1") }),
-        rowsOf(6, { item("news", "1") }),
-        rowsOf(8, { vote, item("news", "9") }),
-        rowsOf(10, { shortComment, longComment, openedComment }),
-        rowsOf(7, { item("news", "12") }),
+        topictest::block(1, { item("news", "1003"), item("web", "http://x/a.html"), item("ad", "77"), item("notice", "1011") }),
+        topictest::block(2, { item("news", "1") }),
+        topictest::block(4, { item("news", "1") }),
+        topictest::block(5, { item("news", "1") }),
+        topictest::block(6, { item("news", "1") }),
+        topictest::block(8, { vote, item("news", "9") }),
+        topictest::block(10, { shortComment, longComment, openedComment }),
+        topictest::block(7, { item("news", "12") }),
     };
     struct Case {
         int section, row;
@@ -90,7 +84,7 @@ TEST(TopicOpening, ARowTapOpensMarksRepliesOrIsIgnoredByItsBlock)
 
 TEST(TopicOpening, CountsReportedBackChangeOnlyTheRowOpenedLastWhenTheyDiffer)
 {
-    const TopicOpening::Blocks blocks { rowsOf(1, { item("news", "5"), item("news", "6") }), rowsOf(1, { item("news", "6") }) };
+    const TopicOpening::Blocks blocks { topictest::block(1, { item("news", "5"), item("news", "6") }), topictest::block(1, { item("news", "6") }) };
     auto second = std::get<std::shared_ptr<NewsUnit>>(blocks[0]->array[1]);
     struct Case {
         int selectSection;
