@@ -140,11 +140,27 @@ Result topicCommentLiked(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.slot<TopicCommentsWalk>()->likedId = comment->sortid;
+    // The "+1" of that like rose behind the closing login screen: the next comment, liked now,
+    // shows its own.
+    const int next = commentRow(*page, [](const NewsCommentUnit& c) { return c.is_support == 0; });
+    auto nextLike = next < 0 ? nullptr
+                             : r.buttonInRow(*page->tableView, { kCommentsSection, next }, TopicComments::tag(TopicComments::kLikeTag, kCommentsSection, next));
+    bool plusOne = false;
+    if (nextLike) {
+        auto second = comments(*page)[size_t(next)];
+        r.tap(*nextLike);
+        r.waitFor([second] { return second->is_support == 1; });
+        for (const auto& view : page->tableView->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view))
+                plusOne = plusOne || label->text() == "+1";
+        }
+    }
     step.facts.flags["logged in before"] = wasLoggedIn;
+    step.facts.flags["plus one"] = plusOne;
     step.facts.texts["likes"] = before + " -> " + comment->support;
-    step.shown = base::Text::format("%s%s's comment liked: %s -> %s", wasLoggedIn ? "" : "logged in, ", comment->username.c_str(),
-        before.c_str(), comment->support.c_str());
-    return Result::Passed;
+    step.shown = base::Text::format("%s%s's comment liked: %s -> %s%s", wasLoggedIn ? "" : "logged in, ", comment->username.c_str(),
+        before.c_str(), comment->support.c_str(), plusOne ? "; the next one liked with its +1" : "");
+    return plusOne ? Result::Passed : Result::Failed;
 }
 
 // The quoted comment's box answered: the panel names its author, and the reader types the reply.

@@ -61,6 +61,7 @@ TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
     // share's reward recorded.
     auto liked = step("topic comment liked");
     EXPECT_FALSE(liked.facts.flags["logged in before"]) << liked.shown;
+    EXPECT_TRUE(liked.facts.flags["plus one"]) << liked.shown;
     EXPECT_EQ(step("topic reply typed").facts.texts["placeholder"], "回复：老街坊") << step("topic reply typed").shown;
     auto reply = step("topic reply shown");
     EXPECT_TRUE(reply.facts.flags["like kept"]) << reply.shown;
