@@ -3,7 +3,8 @@
 // button, a topic of one block without the bar, the coloured tags of every count and a picture
 // grid of three, a topic without blocks under its tip, and an unknown topic's failure view with
 // its retry. In the vote block, by touch: options chosen and committed in the multiple-choice vote,
-// a side of the PK vote supported, the single-choice and the closed vote shown.
+// a side of the PK vote supported, the single-choice and the closed vote shown. Then the comments,
+// rows, links and share of the demo topic (WalkTopicComments.cpp).
 
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
@@ -387,12 +388,15 @@ Result voteRow(WalkReader& r, Step& step, int row)
 
 }
 
+Result reopenRichTopic(WalkReader& r, Step& step) { return topicRow(r, step); }
+
 const WalkPart& topicPart()
 {
     static const WalkPart part = [] {
         WalkPart topic { .name = "topic",
             .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
-                           "a topic without blocks and an unknown topic's failure" };
+                           "a topic without blocks and an unknown topic's failure; a comment liked after the login, a reply to a quoted comment, "
+                           "the comment page, a row drawn read, the rich text's link and the share with its reward" };
         topic.steps.push_back({ "topic row", topicRow });
         for (size_t index = 0; index < kRichBlocks; ++index)
             topic.steps.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
@@ -401,6 +405,7 @@ const WalkPart& topicPart()
         topic.steps.push_back({ "PK side supported", pkSupported });
         topic.steps.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
         topic.steps.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
+        addTopicCommentSteps(topic.steps);
         topic.steps.push_back({ "one-block topic", oneBlockTopic });
         topic.steps.push_back({ "colour tags", colourTopic });
         // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.
