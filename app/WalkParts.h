@@ -57,6 +57,10 @@ const WalkPart& votesPart(); // WalkArticleVotes.cpp
 const WalkPart& accountPart(); // WalkAccount.cpp
 const WalkPart& paperPart(); // WalkPaper.cpp
 const WalkPart& topicPart(); // WalkTopic.cpp
+// The demo topic's comments, rows, link and share, after its votes (WalkTopicComments.cpp); the
+// demo topic opened again from the home list's topic row (WalkTopic.cpp).
+void addTopicCommentSteps(std::vector<WalkPart::Step>& steps);
+Result reopenRichTopic(WalkReader& r, Step& step);
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.

@@ -3,10 +3,11 @@
 // button, a topic of one block without the bar, the coloured tags of every count and a picture
 // grid of three, a topic without blocks under its tip, and an unknown topic's failure view with
 // its retry. In the vote block, by touch: options chosen and committed in the multiple-choice vote,
-// a side of the PK vote supported, the single-choice and the closed vote shown. Last, the demo
-// topic's enrolment form: filled by touch (texts, a radio choice, two checkboxes, the text box), a
-// photo of the album and the demo video picked, the photo in the gallery, the video full screen,
-// and "提交", which leaves the signed form with "添加一条新报名信息".
+// a side of the PK vote supported, the single-choice and the closed vote shown. Then the comments,
+// rows, links and share of the demo topic (WalkTopicComments.cpp). Last, the demo topic's
+// enrolment form: filled by touch (texts, a radio choice, two checkboxes, the text box), a photo
+// of the album and the demo video picked, the photo in the gallery, the video full screen, and
+// "提交", which leaves the signed form with "添加一条新报名信息".
 
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
@@ -722,12 +723,15 @@ Result enrolmentSent(WalkReader& r, Step& step)
 
 }
 
+Result reopenRichTopic(WalkReader& r, Step& step) { return topicRow(r, step); }
+
 const WalkPart& topicPart()
 {
     static const WalkPart part = [] {
         WalkPart topic { .name = "topic",
             .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
-                           "a topic without blocks and an unknown topic's failure, and the enrolment form filled and sent" };
+                           "a topic without blocks and an unknown topic's failure; a comment liked after the login, a reply to a quoted comment, "
+                           "the comment page, a row drawn read, the rich text's link and the share with its reward; the enrolment form filled and sent" };
         topic.steps.push_back({ "topic row", topicRow });
         for (size_t index = 0; index < kRichBlocks; ++index)
             topic.steps.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
@@ -736,6 +740,7 @@ const WalkPart& topicPart()
         topic.steps.push_back({ "PK side supported", pkSupported });
         topic.steps.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
         topic.steps.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
+        addTopicCommentSteps(topic.steps);
         topic.steps.push_back({ "one-block topic", oneBlockTopic });
         topic.steps.push_back({ "colour tags", colourTopic });
         // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.

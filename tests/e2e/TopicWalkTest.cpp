@@ -1,5 +1,6 @@
 // The program's topic walk in-process against the demo server: the demo topic opened from the
-// home list, each of its blocks brought up by the type bar, its votes cast, the other demo topics and an unknown
+// home list, each of its blocks brought up by the type bar, its votes cast, its comments liked and
+// answered, its rows and link opened, its share rewarded, the other demo topics and an unknown
 // topic's failure, each with its picture.
 
 #include "DemoWalk.h"
@@ -57,6 +58,22 @@ TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
     EXPECT_EQ(one.facts.numbers["header"], 0) << one.shown;
     EXPECT_EQ(step("colour tags").facts.counts["blocks"], 5) << step("colour tags").shown;
     EXPECT_EQ(step("picture grid of three").facts.counts["style"], 5) << step("picture grid of three").shown;
+    // The comments: a like after the login and a reply to a quoted comment, both held by the
+    // server (the reopened topic shows them); the comment page; a row read; the text's link; the
+    // share's reward recorded.
+    auto liked = step("topic comment liked");
+    EXPECT_FALSE(liked.facts.flags["logged in before"]) << liked.shown;
+    EXPECT_TRUE(liked.facts.flags["plus one"]) << liked.shown;
+    EXPECT_EQ(step("topic reply typed").facts.texts["placeholder"], "回复：老街坊") << step("topic reply typed").shown;
+    auto reply = step("topic reply shown");
+    EXPECT_TRUE(reply.facts.flags["like kept"]) << reply.shown;
+    EXPECT_EQ(step("topic more comments").facts.texts["func"], "zt") << step("topic more comments").shown;
+    EXPECT_TRUE(step("topic row read").facts.flags["read"]) << step("topic row read").shown;
+    EXPECT_EQ(step("topic text link").facts.texts["article"], "1003") << step("topic text link").shown;
+    const auto rewards = server->shareRewards();
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].shareType, "weixitimeline");
+    EXPECT_EQ(rewards[0].func, "zt");
     EXPECT_TRUE(step("topic without blocks").facts.flags["tip"]) << step("topic without blocks").shown;
     EXPECT_EQ(step("unknown topic").facts.texts["error"], "数据请求失败") << step("unknown topic").shown;
     EXPECT_EQ(step("unknown topic retried").facts.texts["error"], "数据请求失败") << step("unknown topic retried").shown;

@@ -16,6 +16,7 @@
 #include "Model/Entity/PaperContentImageEntity.h"
 #include "Model/Entity/Relation.h"
 #include "Model/Entity/SpecialType.h"
+#include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -52,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -638,6 +640,19 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     // The block lists the hot comment and the four newest of six.
     EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 5u);
     EXPECT_EQ(topic->url, server->baseUrl() + "/web/topic/3001.html");
+    // The news block opens every kind of item, and the rich text links out of the app and into it.
+    std::set<std::string> funcs;
+    for (const auto& item : topic->specialtypeArray[0]->array) {
+        if (auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&item); row && *row)
+            funcs.insert((*row)->func);
+    }
+    EXPECT_EQ(funcs, (std::set<std::string> { "ad", "list", "news", "notice", "web" }));
+    auto* text = std::get_if<std::shared_ptr<NewsUnit>>(&topic->specialtypeArray[2]->array.at(0));
+    ASSERT_TRUE(text);
+    auto paragraph = std::dynamic_pointer_cast<Subject_textEntity>(*text);
+    ASSERT_TRUE(paragraph);
+    EXPECT_NE(paragraph->html.find("href=\"https://"), std::string::npos);
+    EXPECT_NE(paragraph->html.find("href=\"nuvaloqt://watchNews?m=news&id=1003\""), std::string::npos);
     // The topics of the page's other cases: one block without a type bar, no blocks, colour tags
     // of each count beside a grid of three.
     struct TopicCase {
