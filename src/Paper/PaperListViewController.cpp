@@ -87,8 +87,11 @@ void PaperListViewController::appear()
 
 void PaperListViewController::scrollToBanner()
 {
-    if (showBannerRow >= 0 && showBannerRow < int(showArray.size()))
-        tableView->scrollToRowAtIndexPath({ showBannerRow, 0 }, ui::TableViewScrollPosition::Top, false);
+    if (showBannerRow < 0 || showBannerRow >= int(showArray.size()))
+        return;
+    m_placing = true;
+    tableView->scrollToRowAtIndexPath({ showBannerRow, 0 }, ui::TableViewScrollPosition::Top, false);
+    m_placing = false;
 }
 
 void PaperListViewController::reloadWithArray(std::vector<std::shared_ptr<PaperlistEntity>> pages)
@@ -100,7 +103,11 @@ void PaperListViewController::reloadWithArray(std::vector<std::shared_ptr<Paperl
     showArray = std::move(pages);
     if (!showArray.empty())
         showBanner();
+    // The new rows move the table by themselves: its current edition is the one given.
+    m_placing = true;
     tableView->reloadData();
+    m_placing = false;
+    scrollToBanner();
     if (periodLabel)
         periodLabel->setText(showTime);
 }
@@ -144,7 +151,7 @@ void PaperListViewController::getData()
 
 void PaperListViewController::makeCurrentSectionAction(long section)
 {
-    if (section == showBannerRow || section < 0 || section >= long(showArray.size()))
+    if (m_placing || section == showBannerRow || section < 0 || section >= long(showArray.size()))
         return;
     showBannerRow = int(section);
     showBanner();

@@ -24,8 +24,8 @@ class PaperListViewController : public TablePullFreshParentVC, public PaperTwoAr
 public:
     static std::shared_ptr<PaperListViewController> initWithArray(std::vector<std::shared_ptr<PaperlistEntity>> pages);
 
-    // Takes the pages (none empties the list), shows the current edition and the date and
-    // reloads the table; stops the loading view.
+    // Takes the pages (none empties the list), shows the current edition and the date, reloads
+    // the table and puts the current edition at its top; stops the loading view.
     void reloadWithArray(std::vector<std::shared_ptr<PaperlistEntity>> pages);
     // Its appearance steps, run each time the page view lays it over: the current edition at the
     // top and the status strip shown.
@@ -70,4 +70,7 @@ private:
     void scrollToBanner();
     std::vector<std::string> bancis() const;
     std::shared_ptr<ui::TableViewCell> headerCell(ui::TableView& tableView, int section);
+
+    // The list is being put at its current edition: the scroll reports no edition of its own.
+    bool m_placing = false;
 };
