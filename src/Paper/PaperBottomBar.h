@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Rect.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,12 @@ class View;
 struct PaperBottomBar {
     enum class Style { PageView, List };
 
-    static PaperBottomBar make(double screenWidth, double screenHeight, Style style, const std::string& edition, const std::string& date);
+    // A bar at the bottom of a view `viewHeight` high; its halves call `onEdition` and `onDate`.
+    static PaperBottomBar make(double screenWidth, double viewHeight, Style style, const std::string& edition, const std::string& date,
+        std::function<void()> onEdition, std::function<void()> onDate);
 
     std::shared_ptr<ui::View> bar;
-    std::shared_ptr<ui::Label> caption; // "版面     版"
+    std::shared_ptr<ui::Label> caption; // "版面", before the edition number
     std::shared_ptr<ui::Label> bannerNumLabel;
     std::shared_ptr<ui::Label> periodLabel;
     std::shared_ptr<ui::Button> editionButton;

@@ -12,6 +12,7 @@
 #include "Paper/PaperPageLayout.h"
 #include "Paper/PaperPickerPanel.h"
 #include "Paper/PaperPickerRules.h"
+#include "Paper/PaperWaitView.h"
 #include "Shell/AppState.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
@@ -87,23 +88,19 @@ void PaperHomeViewController::viewDidLoad()
 void PaperHomeViewController::showBottomViewAction()
 {
     const ui::Rect screen = screenBounds();
-    auto made = PaperBottomBar::make(screen.width(), screen.height(), PaperBottomBar::Style::PageView, banner, "期次");
-    bannerNumLabel = made.bannerNumLabel;
-    periodLabel = made.periodLabel;
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    made.editionButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
-            paper->bannerButtonClicked();
-    });
-    made.dateButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
-            paper->periodButtonClicked();
-    });
-    view()->addSubview(made.bar);
-    pickers = PaperPickerPanel::create([weak] {
-        if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
-            paper->pickerCommitButtonClicked();
-    });
+    auto act = [weak](void (PaperHomeViewController::*action)()) {
+        return [weak, action] {
+            if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+                (paper.get()->*action)();
+        };
+    };
+    bottomBar = PaperBottomBar::make(screen.width(), screen.height(), PaperBottomBar::Style::PageView, banner, "期次",
+        act(&PaperHomeViewController::bannerButtonClicked), act(&PaperHomeViewController::periodButtonClicked));
+    bannerNumLabel = bottomBar.bannerNumLabel;
+    periodLabel = bottomBar.periodLabel;
+    view()->addSubview(bottomBar.bar);
+    pickers = PaperPickerPanel::create(act(&PaperHomeViewController::pickerCommitButtonClicked));
 }
 
 double PaperHomeViewController::pitch() const
@@ -383,22 +380,10 @@ void PaperHomeViewController::showProgressStrip(bool shown)
 
 void PaperHomeViewController::showLoadingView(bool shown)
 {
-    if (!shown) {
-        if (waitview && waitview->isRolling()) {
-            waitview->stopRoll();
-            waitview->removeFromSuperview();
-        }
-        return;
-    }
-    if (!waitview) {
-        waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
-        waitview->setBackgroundColor(ui::Color::clearColor());
-        waitview->setUserInteractionEnabled(false);
-    }
-    if (!waitview->superview())
-        view()->addSubview(waitview);
-    if (!waitview->isRolling())
-        waitview->startRoll();
+    if (shown)
+        paperwait::show(*this);
+    else
+        paperwait::hide(*this);
 }
 
 void PaperHomeViewController::showRetryView(bool shown)

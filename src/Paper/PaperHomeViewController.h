@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Paper/PaperBottomBar.h"
 #include "Paper/PaperIssueLoader.h"
 #include "Paper/PaperListDelegate.h"
 #include "Shell/ParentController.h"
@@ -60,6 +61,8 @@ public:
     std::shared_ptr<RivoRefreshTableHeaderView> refreshHeaderView;
     std::shared_ptr<ui::Label> bannerNumLabel;
     std::shared_ptr<ui::Label> periodLabel;
+    // The bottom bar, which holds the two labels above and the buttons of the pickers.
+    PaperBottomBar bottomBar;
     // One slot per page: null until the page's container is built.
     std::vector<std::shared_ptr<ui::View>> scrollPages;
     std::shared_ptr<WaitSingleError> waitviewrequestfail;

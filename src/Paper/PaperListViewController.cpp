@@ -11,6 +11,7 @@
 #include "Paper/PaperListLayout.h"
 #include "Paper/PaperPickerPanel.h"
 #include "Paper/PaperPickerRules.h"
+#include "Paper/PaperWaitView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 #include "Views/WaitView.h"
 #include "platform/base/UserDefaults.h"
@@ -48,32 +49,26 @@ void PaperListViewController::viewDidLoad()
     tableView->setBackgroundColor(ui::Color::clearColor());
     if (refreshHeaderView)
         refreshHeaderView->setBackgroundColor(paperlist::rowBackground());
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    pickers = PaperPickerPanel::create([weak] {
-        if (auto list = std::static_pointer_cast<PaperListViewController>(weak.lock()))
-            list->pickerCommitButtonClicked();
-    });
     showBottomViewAction();
     needSection = true;
 }
 
 void PaperListViewController::showBottomViewAction()
 {
-    const ui::Rect screen = ui::Screen::main().bounds();
     const std::string edition = showBannerRow >= 0 && showBannerRow < int(showArray.size()) ? showArray[size_t(showBannerRow)]->banci : std::string();
-    auto made = PaperBottomBar::make(screen.width(), view()->bounds().height(), PaperBottomBar::Style::List, edition, showTime);
-    bannerNumLabel = made.bannerNumLabel;
-    periodLabel = made.periodLabel;
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    made.editionButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto list = std::static_pointer_cast<PaperListViewController>(weak.lock()))
-            list->bannerButtonClicked();
-    });
-    made.dateButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
-        if (auto list = std::static_pointer_cast<PaperListViewController>(weak.lock()))
-            list->periodButtonClicked();
-    });
-    view()->addSubview(made.bar);
+    auto act = [weak](void (PaperListViewController::*action)()) {
+        return [weak, action] {
+            if (auto list = std::static_pointer_cast<PaperListViewController>(weak.lock()))
+                (list.get()->*action)();
+        };
+    };
+    bottomBar = PaperBottomBar::make(ui::Screen::main().bounds().width(), ui::Screen::main().bounds().height(), PaperBottomBar::Style::List, edition, showTime,
+        act(&PaperListViewController::bannerButtonClicked), act(&PaperListViewController::periodButtonClicked));
+    bannerNumLabel = bottomBar.bannerNumLabel;
+    periodLabel = bottomBar.periodLabel;
+    view()->addSubview(bottomBar.bar);
+    pickers = PaperPickerPanel::create(act(&PaperListViewController::pickerCommitButtonClicked));
 }
 
 void PaperListViewController::appear()
@@ -96,10 +91,7 @@ void PaperListViewController::scrollToBanner()
 
 void PaperListViewController::reloadWithArray(std::vector<std::shared_ptr<PaperlistEntity>> pages)
 {
-    if (waitview && waitview->isRolling()) {
-        waitview->stopRoll();
-        waitview->removeFromSuperview();
-    }
+    paperwait::hide(*this);
     showArray = std::move(pages);
     if (!showArray.empty())
         showBanner();
@@ -114,10 +106,7 @@ void PaperListViewController::reloadWithArray(std::vector<std::shared_ptr<Paperl
 
 void PaperListViewController::loadFailed()
 {
-    if (waitview && waitview->isRolling()) {
-        waitview->stopRoll();
-        waitview->removeFromSuperview();
-    }
+    paperwait::hide(*this);
     if (auto notice = ui::Notice::showText(view(), PaperIssueLoader::kConnectionFailed, 2.0))
         notice->setUserInteractionEnabled(false);
 }
@@ -132,15 +121,7 @@ void PaperListViewController::showBanner()
 
 void PaperListViewController::showLoadViewAction()
 {
-    if (!waitview) {
-        waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
-        waitview->setBackgroundColor(ui::Color::clearColor());
-        waitview->setUserInteractionEnabled(false);
-    }
-    if (!waitview->superview())
-        view()->addSubview(waitview);
-    if (!waitview->isRolling())
-        waitview->startRoll();
+    paperwait::show(*this);
 }
 
 void PaperListViewController::getData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Paper/PaperBottomBar.h"
 #include "Paper/PaperTwoAreaDelegate.h"
 #include "Shell/TablePullFreshParentVC.h"
 
@@ -59,6 +60,8 @@ public:
     int showBannerRow = 0;
     std::shared_ptr<ui::Label> bannerNumLabel;
     std::shared_ptr<ui::Label> periodLabel;
+    // The bottom bar, which holds the two labels above and the buttons of the pickers.
+    PaperBottomBar bottomBar;
     std::shared_ptr<PaperPickerPanel> pickers;
 
 protected:

@@ -3,6 +3,26 @@
 #include "Paper/CommonPickerView.h"
 #include "Paper/PaperPickerRules.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the pickers rest: the host's bottom edge, or the screen's when the host reaches below it.
+ui::Size visibleSize(const ui::View& host)
+{
+    const ui::Rect bounds = host.bounds();
+    return { bounds.width(), std::min(bounds.height(), ui::Screen::main().bounds().height()) };
+}
+
+ui::Rect frameIn(const ui::View& host, double height, bool open)
+{
+    const ui::Size size = visibleSize(host);
+    return PaperPickerRules::pickerFrame(size.width, size.height, height, open);
+}
+
+}
 
 std::shared_ptr<PaperPickerPanel> PaperPickerPanel::create(std::function<void()> onCommit)
 {
@@ -32,7 +52,7 @@ void PaperPickerPanel::openEdition(ui::View& host, const std::string& day, std::
     auto& picker = bannerDic[day];
     const bool made = !picker;
     if (made)
-        picker = std::make_shared<CommonPickerView>(PaperPickerRules::pickerFrame(host.bounds().width(), host.bounds().height(), PaperPickerRules::kEditionHeight, false));
+        picker = std::make_shared<CommonPickerView>(frameIn(host, PaperPickerRules::kEditionHeight, false));
     picker->showArray = std::move(bancis);
     picker->showRow = row;
     picker->showContentAction();
@@ -44,7 +64,7 @@ void PaperPickerPanel::openEdition(ui::View& host, const std::string& day, std::
 void PaperPickerPanel::openDate(ui::View& host, const std::string& day, const std::string& storedMin, base::Date maximum)
 {
     if (!datePicker) {
-        datePicker = std::make_shared<CommonPickerView>(PaperPickerRules::pickerFrame(host.bounds().width(), host.bounds().height(), PaperPickerRules::kDateHeight, false));
+        datePicker = std::make_shared<CommonPickerView>(frameIn(host, PaperPickerRules::kDateHeight, false));
         datePicker->minTime = storedMin.empty() ? PaperPickerRules::kEarliestDay : storedMin;
         datePicker->showDatePickerAction(maximum);
         wire(*datePicker);
@@ -58,7 +78,7 @@ void PaperPickerPanel::present(ui::View& host, const std::shared_ptr<CommonPicke
 {
     m_host = host.weak_from_this();
     if (!backgroundView) {
-        backgroundView = std::make_shared<ui::View>(host.bounds());
+        backgroundView = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, visibleSize(host) });
         backgroundView->setBackgroundColor(ui::Color::blackColor());
         backgroundView->setAlpha(0);
         auto tap = std::make_shared<ui::Button>(backgroundView->bounds());
@@ -70,11 +90,11 @@ void PaperPickerPanel::present(ui::View& host, const std::shared_ptr<CommonPicke
         backgroundView->addSubview(tap);
     }
     const double height = picker->frame().height();
-    picker->setFrame(PaperPickerRules::pickerFrame(host.bounds().width(), host.bounds().height(), height, false));
+    picker->setFrame(frameIn(host, height, false));
     host.addSubview(backgroundView);
     host.addSubview(picker);
     ui::View::animate(PaperPickerRules::kSlide, [&] {
-        picker->setFrame(PaperPickerRules::pickerFrame(host.bounds().width(), host.bounds().height(), height, true));
+        picker->setFrame(frameIn(host, height, true));
         backgroundView->setAlpha(PaperPickerRules::kDimming);
     });
 }
@@ -96,14 +116,14 @@ void PaperPickerPanel::close()
         PaperPickerRules::kSlide,
         [&] {
             for (const auto& picker : shown)
-                picker->setFrame(PaperPickerRules::pickerFrame(host->bounds().width(), host->bounds().height(), picker->frame().height(), false));
+                picker->setFrame(frameIn(*host, picker->frame().height(), false));
             if (dimming)
                 dimming->setAlpha(0);
         },
         [shown, dimming](bool) {
             // A picker opened again while this one slid out stays.
             for (const auto& picker : shown) {
-                if (auto on = picker->superview(); on && picker->frame().minY() >= on->bounds().height())
+                if (auto on = picker->superview(); on && picker->frame().minY() >= visibleSize(*on).height)
                     picker->removeFromSuperview();
             }
             if (dimming && dimming->alpha() == 0)

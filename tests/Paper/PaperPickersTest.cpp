@@ -5,6 +5,7 @@
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperListViewController.h"
 #include "Paper/PaperPickerPanel.h"
+#include "Paper/PaperScreenFixture.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "platform/base/BackgroundQueue.h"
@@ -56,40 +57,15 @@ std::string pickedIssue(int pages, int areas, const std::string& day, bool lates
 
 // The printed paper on a 320 × 568 window in Shanghai time; its bottom bar's halves and the
 // pickers are driven by touch.
-class PaperPickersScreen : public ::testing::Test {
+class PaperPickersScreen : public PaperScreenFixture {
 protected:
     std::shared_ptr<PaperHomeViewController> open()
     {
-        (void)process.transport();
-        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        paper = std::make_shared<PaperHomeViewController>();
-        navigation->pushViewController(paper, false);
-        process.runUntilIdle();
+        paper = PaperScreenFixture::open();
         return paper;
     }
-    void reply(const std::string& body)
-    {
-        ASSERT_TRUE(process.transport().respondLatest(200, body));
-        settle();
-    }
-    void settle()
-    {
-        process.runUntilIdle();
-        process.context().service<base::BackgroundQueue>().waitUntilIdle();
-        process.runUntilIdle();
-    }
-    size_t indexRequests()
-    {
-        size_t count = 0;
-        for (const auto& request : process.transport().requests())
-            count += request.url.find("paper.php?m=index") != std::string::npos;
-        return count;
-    }
-    static ui::Point centre(const ui::View& view) { return view.convertPointTo(view.bounds().center(), nullptr); }
-    void tapEdition() { touch.tap({ 80, 543 }); }
-    void tapDate() { touch.tap({ 240, 543 }); }
+    void tapEdition() { touch.tap(middle(*paper->bottomBar.editionButton)); }
+    void tapDate() { touch.tap(middle(*paper->bottomBar.dateButton)); }
     // Taps the edition wheel of the open picker until row `row` is selected.
     void pickEdition(CommonPickerView& picker, int row)
     {
@@ -108,11 +84,8 @@ protected:
     bool onScreen(const std::shared_ptr<ui::View>& view) const { return view && view->superview(); }
 
     testsupport::ScopedTimeZone zone { "Asia/Shanghai" };
-    testsupport::TestProcess process { testsupport::kMorning };
     std::shared_ptr<testsupport::AnimationRecorder> animations = testsupport::AnimationRecorder::installOnCurrentProcess();
-    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
     testsupport::TouchDriver touch { window };
-    std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<PaperHomeViewController> paper;
 };
 
@@ -121,9 +94,7 @@ protected:
 TEST_F(PaperPickersScreen, TheBottomBarWaitsForAnIssueBeforeItsPickersOpen)
 {
     open();
-    auto caption = std::dynamic_pointer_cast<ui::Label>(paper->bannerNumLabel->superview()->subviews()[1]);
-    ASSERT_TRUE(caption);
-    EXPECT_EQ(caption->text(), "版面     版");
+    EXPECT_EQ(paper->bottomBar.caption->text(), "版面");
     EXPECT_EQ(paper->bannerNumLabel->text(), "01");
     EXPECT_EQ(paper->periodLabel->text(), "期次");
     tapEdition();
@@ -131,7 +102,7 @@ TEST_F(PaperPickersScreen, TheBottomBarWaitsForAnIssueBeforeItsPickersOpen)
     EXPECT_TRUE(paper->pickers->bannerDic.empty()) << "no pages: no edition picker";
     EXPECT_FALSE(paper->pickers->datePicker) << "no date yet: no date picker";
 
-    reply(pickedIssue(3, 1, "2016-03-05", true));
+    answer(pickedIssue(3, 1, "2016-03-05", true));
     EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
     tapEdition();
     EXPECT_TRUE(paper->pickers->editionPicker("2016-03-05"));
@@ -140,7 +111,7 @@ TEST_F(PaperPickersScreen, TheBottomBarWaitsForAnIssueBeforeItsPickersOpen)
 TEST_F(PaperPickersScreen, AnEditionPickerSlidesUpOverTheDimmingAndATapOnTheDimmingClosesIt)
 {
     open();
-    reply(pickedIssue(5, 1, "2016-03-05", true));
+    answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
     auto picker = paper->pickers->editionPicker("2016-03-05");
     ASSERT_TRUE(picker);
@@ -163,11 +134,11 @@ TEST_F(PaperPickersScreen, AnEditionPickerSlidesUpOverTheDimmingAndATapOnTheDimm
 TEST_F(PaperPickersScreen, ConfirmingAnEditionJumpsToIt)
 {
     open();
-    reply(pickedIssue(5, 1, "2016-03-05", true));
+    answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
     auto picker = paper->pickers->editionPicker("2016-03-05");
     pickEdition(*picker, 2);
-    touch.tap(centre(*picker->commitButton));
+    touch.tap(middle(*picker->commitButton));
     EXPECT_EQ(paper->showRow, 2);
     EXPECT_EQ(paper->bannerNumLabel->text(), "03");
     EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454 * 2);
@@ -178,21 +149,21 @@ TEST_F(PaperPickersScreen, ConfirmingAnEditionJumpsToIt)
 TEST_F(PaperPickersScreen, AnEditionPickerOffersTheEditionsOfTheLatestLoadOfItsDay)
 {
     open();
-    reply(pickedIssue(5, 1, "2016-03-05", true));
+    answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
     auto picker = paper->pickers->editionPicker("2016-03-05");
     pickEdition(*picker, 4);
-    touch.tap(centre(*picker->closeButton));
+    touch.tap(middle(*picker->closeButton));
     process.advance(0.4);
 
     paper->loader()->getData();
-    reply(pickedIssue(2, 1, "2016-03-05", false));
+    answer(pickedIssue(2, 1, "2016-03-05", false));
     tapEdition();
     EXPECT_EQ(paper->pickers->editionPicker("2016-03-05"), picker) << "kept per day";
     EXPECT_EQ(picker->pickerView->titles(), (std::vector<std::string> { "第01版", "第02版" }));
     EXPECT_EQ(picker->showRow, 0) << "at the page view's edition";
     picker->showRow = 4; // a row left from before must not reach past the pages
-    touch.tap(centre(*picker->commitButton));
+    touch.tap(middle(*picker->commitButton));
     EXPECT_EQ(paper->showRow, 1);
     EXPECT_EQ(paper->bannerNumLabel->text(), "02");
 }
@@ -200,34 +171,34 @@ TEST_F(PaperPickersScreen, AnEditionPickerOffersTheEditionsOfTheLatestLoadOfItsD
 TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsItsStoredCopyFirst)
 {
     open();
-    reply(pickedIssue(3, 1, "2016-03-05", true));
+    answer(pickedIssue(3, 1, "2016-03-05", true));
     tapDate();
     auto picker = paper->pickers->datePicker;
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->frame(), (ui::Rect { 0, 318, 320, 250 }));
     EXPECT_EQ(picker->datePicker->minimumDate(), testsupport::localDate(2016, 2, 28, 8));
     EXPECT_EQ(picker->datePicker->maximumDate(), testsupport::localDate(2016, 3, 5, 8));
-    touch.tap(centre(*picker->commitButton));
-    EXPECT_EQ(indexRequests(), 1u) << "the same day only closes";
+    touch.tap(middle(*picker->commitButton));
+    EXPECT_EQ(paperRequests(), 1u) << "the same day only closes";
     EXPECT_EQ(paper->paperArray().size(), 3u);
 
     process.advance(0.4);
     tapDate();
     pickDayBefore(*picker);
-    touch.tap(centre(*picker->commitButton));
-    EXPECT_EQ(indexRequests(), 2u);
+    touch.tap(middle(*picker->commitButton));
+    EXPECT_EQ(paperRequests(), 2u);
     EXPECT_EQ(process.transport().last().field("date"), "20160304");
     EXPECT_TRUE(paper->paperArray().empty()) << "the page view is emptied for a day never loaded";
     EXPECT_EQ(paper->periodLabel->text(), "2016-03-04");
-    reply(pickedIssue(2, 1, "2016-03-04", false));
+    answer(pickedIssue(2, 1, "2016-03-04", false));
     EXPECT_EQ(paper->paperArray().size(), 2u);
 
     process.advance(0.4);
     tapDate();
     auto& wheel = *picker->datePicker;
     touch.tap(wheel.convertPointTo({ 290, wheel.bounds().midY() + ui::DatePicker::rowHeight }, nullptr));
-    touch.tap(centre(*picker->commitButton));
-    EXPECT_EQ(indexRequests(), 3u);
+    touch.tap(middle(*picker->commitButton));
+    EXPECT_EQ(paperRequests(), 3u);
     EXPECT_EQ(paper->paperArray().size(), 3u) << "the day loaded before shows its stored copy at once";
     EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
 }
@@ -235,9 +206,9 @@ TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsIts
 TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
 {
     open();
-    reply(pickedIssue(4, 5, "2016-03-05", true));
+    answer(pickedIssue(4, 5, "2016-03-05", true));
     paper->reSetBannerRowAction(2);
-    touch.tap(centre(*paper->rightButton));
+    touch.tap(middle(*paper->rightButton));
     auto list = paper->paperListVC;
     ASSERT_TRUE(list);
     EXPECT_EQ(list->view()->superview(), paper->view()) << "laid over the page view, not pushed";
@@ -251,19 +222,19 @@ TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
     ASSERT_TRUE(turn);
     EXPECT_EQ((std::tuple { turn->type, turn->subtype, turn->duration }), (std::tuple { std::string("flip"), std::string("fromLeft"), 1.0 }));
 
-    touch.tap(centre(*list->rightButton));
+    touch.tap(middle(*list->rightButton));
     EXPECT_FALSE(list->view()->superview());
     EXPECT_EQ(paper->currentType, 0);
     EXPECT_EQ(animations->lastLayerAnimation(paper->view().get(), "animation")->subtype, "fromRight");
 
     paper->reSetBannerRowAction(1);
-    touch.tap(centre(*paper->rightButton));
+    touch.tap(middle(*paper->rightButton));
     EXPECT_EQ(paper->paperListVC, list) << "kept for the next turn";
     EXPECT_EQ(list->tableView->contentOffset().y, list->tableView->rectForRowAtIndexPath({ 1, 0 }).minY()) << "the appearance steps run again";
 
     paper->backAction(7);
     EXPECT_EQ(list->view()->superview(), paper->view()) << "another value does nothing";
-    touch.tap(centre(*list->leftbutton));
+    touch.tap(middle(*list->leftbutton));
     process.advance(1);
     EXPECT_NE(navigation->topViewController(), paper) << "the back button leaves the printed paper";
 }
@@ -271,30 +242,30 @@ TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
 TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageView)
 {
     open();
-    reply(pickedIssue(4, 5, "2016-03-05", true));
-    touch.tap(centre(*paper->rightButton));
+    answer(pickedIssue(4, 5, "2016-03-05", true));
+    touch.tap(middle(*paper->rightButton));
     auto list = paper->paperListVC;
     auto& table = *list->tableView;
     auto header = table.cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(header);
-    touch.tap(centre(*header));
+    touch.tap(middle(*header));
     process.advance(0.5);
     EXPECT_EQ(navigation->topViewController(), paper) << "a header opens nothing";
 
     list->reloading = true;
-    touch.tap(centre(*table.cellForRowAtIndexPath({ 0, 1 })));
+    touch.tap(middle(*table.cellForRowAtIndexPath({ 0, 1 })));
     process.advance(0.5);
     EXPECT_EQ(navigation->topViewController(), paper) << "the first article waits for the list's load";
     auto two = std::dynamic_pointer_cast<PaperTwoAreaTableViewCell>(table.cellForRowAtIndexPath({ 0, 2 }));
     ASSERT_TRUE(two);
-    touch.tap(centre(*two->twoButton));
+    touch.tap(middle(*two->twoButton));
     process.advance(0.5);
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(article) << "the buttons open their areas while the list loads";
     EXPECT_EQ(article->inputs.strId, "2");
     navigation->popViewControllerAnimated(false);
     list->reloading = false;
-    touch.tap(centre(*table.cellForRowAtIndexPath({ 0, 1 })));
+    touch.tap(middle(*table.cellForRowAtIndexPath({ 0, 1 })));
     process.advance(0.5);
     article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(article);
@@ -310,7 +281,7 @@ TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageVie
     EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454.0 * middle);
 
     paper->loader()->getData();
-    reply(pickedIssue(3, 2, "2016-03-05", false));
+    answer(pickedIssue(3, 2, "2016-03-05", false));
     EXPECT_EQ(list->showBannerRow, 0) << "a reload refills the list at the first edition";
     EXPECT_EQ(table.numberOfSections(), 3);
     EXPECT_EQ(list->bannerNumLabel->text(), "01");
@@ -319,14 +290,14 @@ TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageVie
 TEST_F(PaperPickersScreen, AFailedDayChangeFromTheListStopsItsLoadingViewAndSaysSo)
 {
     open();
-    reply(pickedIssue(3, 1, "2016-03-05", true));
-    touch.tap(centre(*paper->rightButton));
+    answer(pickedIssue(3, 1, "2016-03-05", true));
+    touch.tap(middle(*paper->rightButton));
     auto list = paper->paperListVC;
-    touch.tap({ 240, 543 });
+    touch.tap(middle(*list->bottomBar.dateButton));
     auto picker = list->pickers->datePicker;
     ASSERT_TRUE(picker);
     pickDayBefore(*picker);
-    touch.tap(centre(*picker->commitButton));
+    touch.tap(middle(*picker->commitButton));
     EXPECT_EQ(list->showTime, "2016-03-04");
     EXPECT_EQ(list->tableView->numberOfSections(), 0);
     ASSERT_TRUE(list->waitview);

@@ -191,7 +191,8 @@ void DatePicker::drawRect(Rect)
     options.numberOfLines = 1;
     options.centreVertically = true;
     const auto c = day();
-    const int reach = int(std::ceil((b.height() / 2) / rowHeight));
+    // Only whole rows: none is cut by the edges.
+    const int reach = int(std::floor((b.height() / 2 - rowHeight / 2) / rowHeight));
     for (int column = 0; column < 3; ++column) {
         const Rect rect = columnRect(column);
         for (int k = -reach; k <= reach; ++k) {

@@ -101,7 +101,8 @@ void PickerView::drawRect(Rect)
     options.centreVertically = true;
     for (int row = 0; row < numberOfRows(); ++row) {
         const Rect rect = rectForRow(row);
-        if (!rect.intersects(b))
+        // Only whole rows: none is cut by the edges.
+        if (!b.containsRect(rect))
             continue;
         const bool selected = row == m_selectedRow;
         painter->drawText(m_titles[size_t(row)], Font::systemFont(selected ? 21 : 18),
