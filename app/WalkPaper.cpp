@@ -559,6 +559,7 @@ Result listBack(WalkReader& r, Step& step)
         step.shown = "the list was gone after the article";
         return Result::Failed;
     }
+    step.facts.texts["edition"] = paper->paperListVC->bannerNumLabel->text();
     step.shown = "back on the list at edition " + paper->paperListVC->bannerNumLabel->text();
     return Result::Passed;
 }

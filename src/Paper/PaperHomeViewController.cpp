@@ -49,6 +49,18 @@ ui::Rect screenBounds() { return ui::Screen::main().bounds(); }
 
 }
 
+std::shared_ptr<ui::Label> PaperHomeViewController::makeTitleLabel(double width)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect { 0, 0, width, 44 });
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setFont(ui::Font::boldSystemFont(17));
+    label->setTextColor(ui::Color::fromRGB255(81, 81, 81));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setUserInteractionEnabled(false);
+    label->setText(kTitle);
+    return label;
+}
+
 void PaperHomeViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
@@ -58,13 +70,7 @@ void PaperHomeViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::fromRGB255(248, 248, 248));
 
     showTitleNaviAction(1);
-    titleLabel = std::make_shared<ui::Label>(ui::Rect { 0, 0, screen.width(), 44 });
-    titleLabel->setBackgroundColor(ui::Color::clearColor());
-    titleLabel->setFont(ui::Font::boldSystemFont(17));
-    titleLabel->setTextColor(ui::Color::fromRGB255(81, 81, 81));
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel->setUserInteractionEnabled(false);
-    titleLabel->setText(kTitle);
+    titleLabel = makeTitleLabel(screen.width());
     topTitleView->addSubview(titleLabel);
 
     paperHeight = PaperIssueReader::paperHeight(screen.height());

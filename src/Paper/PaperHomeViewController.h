@@ -50,6 +50,10 @@ public:
     static constexpr double kFlip = 1.0;
     static constexpr double kBackdrop = 1.2;
 
+    // The newspaper's name across a title bar of the screen's width, over its buttons, which stay
+    // usable; the list form shows it too.
+    static std::shared_ptr<ui::Label> makeTitleLabel(double width);
+
     const std::shared_ptr<PaperIssueLoader>& loader() const { return m_loader; }
     const std::vector<std::shared_ptr<PaperlistEntity>>& paperArray() const { return m_loader->pages(); }
 

@@ -34,13 +34,7 @@ void PaperListViewController::viewDidLoad()
     view()->setBackgroundColor(paperlist::rowBackground());
     TablePullFreshParentVC::viewDidLoad();
     showTitleNaviAction(1);
-    titleLabel = std::make_shared<ui::Label>(ui::Rect { 0, 0, screen.width(), 44 });
-    titleLabel->setBackgroundColor(ui::Color::clearColor());
-    titleLabel->setFont(ui::Font::boldSystemFont(17));
-    titleLabel->setTextColor(ui::Color::fromRGB255(81, 81, 81));
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel->setUserInteractionEnabled(false);
-    titleLabel->setText(PaperHomeViewController::kTitle);
+    titleLabel = PaperHomeViewController::makeTitleLabel(screen.width());
     topTitleView->addSubview(titleLabel);
     if (statusView)
         view()->bringSubviewToFront(statusView.get());
