@@ -682,9 +682,9 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     const auto& area = paper["variable"]["list"][0]["areas"][0];
     EXPECT_EQ(area.value("points", ""), "31,151;591,151;591,400;31,400");
     EXPECT_EQ(area.value("funcstr", ""), "1001");
-    // A slanted outline, an article without a picture, an edition without areas.
+    // A slanted outline, an edition led by an article without a picture, an edition without areas.
     EXPECT_EQ(paper["variable"]["list"][3]["areas"][2].value("points", ""), "398,417;591,417;591,844;261,844");
-    EXPECT_EQ(paper["variable"]["list"][2]["areas"][2].value("thumb", "?"), "");
+    EXPECT_EQ(paper["variable"]["list"][2]["areas"][0].value("thumb", "?"), "");
     EXPECT_TRUE(paper["variable"]["list"][4]["areas"].empty());
     EXPECT_EQ(paper["variable"].value("paper_max_date", ""), paper["variable"].value("pdate", ""));
     auto missing = sendJson(ApiConfig::apiUrl("paper.php") + "?m=index", { { "date", "19990101" } });
