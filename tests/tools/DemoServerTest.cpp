@@ -789,3 +789,14 @@ TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
     EXPECT_EQ(statusOf("/kavu/news.php?m=list&cid=1&page=1", 10), 504);
     EXPECT_TRUE(server->isRunning());
 }
+
+TEST_F(DemoServerTest, ServesTheQuestionRulesPageOnTheApiServersAddress)
+{
+    startServer();
+    httplib::Client client(server->baseUrl());
+    auto page = client.Get("/qo/2023.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("提问规则"), std::string::npos);
+    EXPECT_EQ(client.Get("/qo/2024.html")->status, 404);
+}
