@@ -148,6 +148,18 @@ std::string stripText(const PostTieViewController& composer)
         composer.attachBadgeView && composer.attachBadgeView->badge() ? composer.attachBadgeView->badgeValue().value_or("").c_str() : "hidden");
 }
 
+// Taps the button that closes the composer and waits until it has gone.
+bool tapClosingComposer(WalkReader& r, const ui::Button& button, Step& step)
+{
+    r.tap(button);
+    if (!r.waitFor([&r] { return !presentedAs<PostTieViewController>(r); })) {
+        step.shown = "the composer stayed open";
+        return false;
+    }
+    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    return true;
+}
+
 Result openComposer(WalkReader& r, Step& step)
 {
     auto list = pushQuestionChannel(r, step);
@@ -271,13 +283,10 @@ Result questionSent(WalkReader& r, Step& step)
     auto composer = composerOnTop(r, step);
     if (!composer)
         return Result::Failed;
-    r.tap(*composer->postButton);
+    auto send = composer->postButton;
     composer.reset();
-    if (!r.waitFor([&r] { return !presentedAs<PostTieViewController>(r); })) {
-        step.shown = "the composer stayed open";
+    if (!tapClosingComposer(r, *send, step))
         return Result::Failed;
-    }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
     auto notice = shownNotice();
     step.shown = "sent: " + (notice ? notice->text() : std::string("no notice"));
     return notice && !notice->text().empty() ? Result::Passed : Result::Failed;
@@ -328,12 +337,8 @@ Result draftSaved(WalkReader& r, Step& step)
         step.shown = "no \"保存草稿\"";
         return Result::Failed;
     }
-    r.tap(*save);
-    if (!r.waitFor([&r] { return !presentedAs<PostTieViewController>(r); })) {
-        step.shown = "the composer stayed open";
+    if (!tapClosingComposer(r, *save, step))
         return Result::Failed;
-    }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
     step.shown = "the draft is kept; back on the question channel";
     return Result::Passed;
 }
