@@ -285,11 +285,17 @@ Result questionSent(WalkReader& r, Step& step)
         return Result::Failed;
     auto send = composer->postButton;
     composer.reset();
+    const size_t mark = r.traffic().ended();
     if (!tapClosingComposer(r, *send, step))
         return Result::Failed;
+    // The photos reached the server before the question did.
+    const auto upload = r.traffic().endedSince(mark, { "upload.php?type=image" });
+    const auto question = r.traffic().endedSince(mark, { "ask.php", "m=question" });
     auto notice = shownNotice();
-    step.shown = "sent: " + (notice ? notice->text() : std::string("no notice"));
-    return notice && !notice->text().empty() ? Result::Passed : Result::Failed;
+    step.shown = base::Text::format("upload %s, question %s; notice \"%s\"", upload ? upload->describe().c_str() : "not sent",
+        question ? question->describe().c_str() : "not sent", notice ? notice->text().c_str() : "none");
+    return upload && !upload->failed() && question && !question->failed() && notice && !notice->text().empty() ? Result::Passed
+                                                                                                             : Result::Failed;
 }
 
 Result secondQuestionCancelled(WalkReader& r, Step& step)

@@ -8,6 +8,7 @@
 #include "Model/Entity/PostbarDraftEntity.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
+#include "News/Detail/CustomWebViewController.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"
@@ -420,6 +421,18 @@ TEST_F(ComposerTest, ACameraPhotoIsSavedToTheAlbumAndAttachedUnderItsLibraryName
     auto restored = open();
     ASSERT_EQ(restored->selectImageArray.size(), 1u);
     EXPECT_FALSE(restored->selectImageArray[0]->dateTime);
+}
+
+TEST_F(ComposerTest, TheRulesLinkPresentsThePostingRulesAsTheyAre)
+{
+    auto composer = open();
+    composer->ruleButton->sendActions(ui::ControlEvent::TouchUpInside);
+    auto web = std::dynamic_pointer_cast<CustomWebViewController>(composer->presentedViewController());
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->showUrl, "http://127.0.0.1:8080/qo/2023.html");
+    EXPECT_EQ(web->urlType, 3);
+    EXPECT_TRUE(web->isPresent);
+    EXPECT_EQ(web->func, "news");
 }
 
 TEST_F(ComposerTest, TheCameraRefusesAFourthPhoto)
