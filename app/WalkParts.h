@@ -25,6 +25,7 @@ class ChooseLocationViewController;
 class HomeTableViewController;
 class HomeViewController;
 class ItemlistViewController;
+class MultipleSelectImageController;
 class NewsCatogoryEntity;
 class NewsCommentUnit;
 class NewsCommentViewController;
@@ -140,6 +141,16 @@ bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
 std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category);
 
 const WalkPart& questionsPart(); // WalkQuestions.cpp
+// The question channel (cid 4) on a screen of its own, loaded with its question bar; null, with
+// why in the step, when it is not (WalkQuestions.cpp).
+std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step& step);
+const WalkPart& composerPart(); // WalkComposer.cpp
+// Saves the demo pictures into the photo library's folder as the reader's photos, one an hour
+// apart from the newest down; answers how many were saved (WalkMedia.cpp).
+int addLibraryPhotos();
+// Waits until the photo picker shows its grid with the thumbnails of its first screen; false,
+// with why in the step, when they do not come (WalkMedia.cpp).
+bool waitForPickerGrid(WalkReader& r, MultipleSelectImageController& picker, Step& step);
 const WalkPart& favouritesPart(); // WalkKept.cpp
 const WalkPart& inboxPart(); // WalkKept.cpp
 

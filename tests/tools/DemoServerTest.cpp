@@ -819,3 +819,14 @@ TEST_F(DemoServerTest, RecordsEachEnrolmentWithItsTopicAndItsFieldsAlone)
     std::map<std::string, std::string> fields(enrolments[0].fields.begin(), enrolments[0].fields.end());
     EXPECT_EQ(fields, (std::map<std::string, std::string> { { "uname", "王" }, { "uppic", "1,2" } }));
 }
+
+TEST_F(DemoServerTest, ServesTheQuestionRulesPageOnTheApiServersAddress)
+{
+    startServer();
+    httplib::Client client(server->baseUrl());
+    auto page = client.Get("/qo/2023.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("提问规则"), std::string::npos);
+    EXPECT_EQ(client.Get("/qo/2024.html")->status, 404);
+}

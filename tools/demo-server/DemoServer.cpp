@@ -421,6 +421,16 @@ bool DemoServer::start()
         res.set_content(*page, "text/html; charset=utf-8");
     });
 
+    // The question composer's posting rules.
+    http.Get("/qo/2023.html", [&s](const httplib::Request&, httplib::Response& res) {
+        auto page = s.content.webPage("ask-rules.html");
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
+    });
+
     auto quit = [&s](const httplib::Request&, httplib::Response& res) {
         res.set_content("bye\n", "text/plain");
         s.requestStop();
