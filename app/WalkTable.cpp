@@ -34,6 +34,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, start, &inboxPart() } },
             { { launch, enter, start, &paperPart() } },
             { { launch, enter, start, &topicPart() } },
+            { { launch, enter, start, &settingsPart() } },
         };
     }();
     return table;

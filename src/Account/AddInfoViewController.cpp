@@ -4,6 +4,7 @@
 #include "Account/AccountRules.h"
 #include "Account/BackgroundTap.h"
 #include "Account/ProfileFormBox.h"
+#include "Account/StackReturn.h"
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -256,18 +257,6 @@ void AddInfoViewController::showActivityView(bool show)
 // The back arrow leaves the caller as well: the stack goes back to the screen below it.
 void AddInfoViewController::backButtonClicked()
 {
-    auto navigation = navigationController();
-    if (!navigation)
-        return;
-    const auto& stack = navigation->viewControllers();
-    const size_t index = AccountRules::profileBackIndex(stack.size());
-    const auto target = stack[index];
-    if (auto drag = std::dynamic_pointer_cast<MLNavigationController>(navigation)) {
-        if (index == 0)
-            drag->popToRootViewControllerAnimatedAction(true);
-        else
-            drag->popToViewController_animated_index(target, true, static_cast<int>(index));
-    } else {
-        navigation->popToViewController(target, true);
-    }
+    if (auto navigation = navigationController())
+        StackReturn::popTo(*navigation, AccountRules::profileBackIndex(navigation->viewControllers().size()));
 }
