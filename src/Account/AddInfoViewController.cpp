@@ -13,7 +13,6 @@
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
-#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -24,7 +23,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
-using base::Json;
 
 namespace {
 
@@ -175,13 +173,8 @@ void AddInfoViewController::commitAction()
 void AddInfoViewController::received(const std::string& body)
 {
     showActivityView(false);
-    auto reply = Json::parseObject(body);
-    if (!reply)
+    if (!AccountNotice::succeeded(body))
         return;
-    if (Json::textOr(*reply, "status") != "success") {
-        AccountNotice::show(Json::textOr(*reply, "msg"));
-        return;
-    }
     // Without a stored user there is nobody to update; the caller still reloads.
     loginunit = LoginHttp::getActiveUser();
     if (loginunit) {

@@ -5,7 +5,6 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "Shell/AppDelegate.h"
-#include "platform/base/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TextField.h"
 
-using base::Json;
 
 namespace {
 
@@ -118,13 +116,8 @@ void InputCodeViewController::getCodeAction()
 void InputCodeViewController::codeReplied(const std::string& body)
 {
     showActivityView(false);
-    auto reply = Json::parseObject(body);
-    if (!reply)
+    if (!AccountNotice::succeeded(body))
         return;
-    if (Json::textOr(*reply, "status") != "success") {
-        AccountNotice::show(Json::textOr(*reply, "msg"));
-        return;
-    }
     errLabel->setHidden(true);
     // A second reply while the button counts leaves the count as it is.
     (void)countdown.start([weak = std::weak_ptr(self())](const CodeCountdown::Face& face) {
@@ -179,13 +172,8 @@ void InputCodeViewController::checkReplied(const std::string& body, const std::s
 {
     showActivityView(false);
     isRequestLoading = false;
-    auto reply = Json::parseObject(body);
-    if (!reply)
+    if (!AccountNotice::succeeded(body))
         return;
-    if (Json::textOr(*reply, "status") != "success") {
-        AccountNotice::show(Json::textOr(*reply, "msg"));
-        return;
-    }
     auto next = ui::ScreenRegistry::shared().loadViewControllerAs<NewPasswordViewController>(NewPasswordViewController::kLayoutName).object;
     auto navigation = navigationController();
     if (!next || !navigation)
