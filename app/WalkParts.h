@@ -17,6 +17,7 @@
 
 namespace ui {
 class Button;
+class TextField;
 class View;
 class ViewController;
 }
@@ -116,6 +117,11 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 // password and taps the login button; the screen closes and tells its opener. False, with why,
 // when the login failed (WalkRoad.cpp).
 bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// The account walks' keyboard and notices (WalkAccount.cpp): a tap on the field, then its text
+// replaced by `text` on the keyboard (false when the tap did not start editing or the field did not
+// take the text); the text of the front-most notice on the top window, or "".
+bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text);
+std::string noticeText();
 // After a tap that shows a reader who was not logged in the login screen: the login there, and
 // its close let end. True at once for a reader logged in before; false, with why in the step,
 // when the login failed (`purpose` says what it was for).
@@ -153,5 +159,6 @@ int addLibraryPhotos();
 bool waitForPickerGrid(WalkReader& r, MultipleSelectImageController& picker, Step& step);
 const WalkPart& favouritesPart(); // WalkKept.cpp
 const WalkPart& inboxPart(); // WalkKept.cpp
+const WalkPart& settingsPart(); // WalkSettings.cpp
 
 }

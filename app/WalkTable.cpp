@@ -35,6 +35,7 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, start, &paperPart() } },
             { { launch, enter, start, &topicPart() } },
             { { launch, enter, &composerPart() } },
+            { { launch, enter, start, &settingsPart() } },
         };
     }();
     return table;

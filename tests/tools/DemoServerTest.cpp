@@ -597,6 +597,36 @@ TEST_F(DemoServerTest, RegistersWithTheCodeAndLogsTheNewAccountIn)
     EXPECT_EQ(login->data->realname, "赵晴");
 }
 
+// The login reply says who subscribes to the paper and who is a VIP; a recovered password gives
+// the account a new auth, so the old one no longer edits the profile.
+TEST_F(DemoServerTest, TellsSubscribersAndVipsAtLoginAndANewPasswordEndsTheOldAuth)
+{
+    startServer();
+    struct Case {
+        const char* phone;
+        bool subscriber;
+        int32_t vip;
+    };
+    for (const Case& c : { Case { "13900000001", false, 0 }, Case { "13900000003", true, 1 } }) {
+        auto login = post<LoginHttp>("user.php?m=login", { { "username", c.phone }, { "password", "demo1234" } });
+        ASSERT_TRUE(login->data) << c.phone;
+        EXPECT_EQ(login->data->is_subcriber, c.subscriber) << c.phone;
+        EXPECT_EQ(login->data->vip, c.vip) << c.phone;
+    }
+
+    logIn("13900000003", "demo1234");
+    const auto before = LoginHttp::getActiveUser();
+    auto code = sendJson(ApiConfig::apiUrl("user.php"), { { "m", "getpass" }, { "act", "gencode" }, { "telnum", "13900000003" } });
+    EXPECT_EQ(code.value("status", ""), "success");
+    auto changed = sendJson(ApiConfig::apiUrl("user.php"), { { "m", "getpass" }, { "act", "editpass" }, { "telnum", "13900000003" },
+                                                              { "code", demo::DemoApi::kSmsCode }, { "password", "walk5678" } });
+    EXPECT_EQ(changed.value("status", ""), "success");
+    auto stale = sendJson(ApiConfig::apiUrl("user.php?m=profile&act=editnickname"), { { "nickname", "新昵称" } });
+    EXPECT_EQ(stale.value("status", ""), "error");
+    logIn("13900000003", "walk5678");
+    EXPECT_NE(LoginHttp::getActiveUser()->auth, before->auth);
+}
+
 TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
 {
     startServer();

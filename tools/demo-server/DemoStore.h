@@ -33,6 +33,8 @@ public:
         std::string job;
         std::string avatar;
         int32_t gender { -1 };
+        int32_t vip { 0 }; // 1 a VIP reader
+        bool subscriber { false }; // a paper subscriber, whose profile shows the work rows
     };
 
     struct Comment {
