@@ -158,48 +158,19 @@ void PersonCenterViewController::personSettingsAction()
 
 void PersonCenterViewController::settingsButtonClicked()
 {
-    const auto screen = ui::Screen::main().bounds();
     const double height = newStatusBar() ? 366 : 346;
-    if (settingsView) {
-        settingsView->reloadDataAction();
-    } else {
-        settingsView = SystemSettingsView::initWithFrame({ 0, -height, screen.width(), height });
-        settingsView->delegate = std::static_pointer_cast<SystemSettingsDelegate>(self());
-        blackBackView = std::make_shared<ui::View>(screen);
-        blackBackView->setBackgroundColor(ui::Color::blackColor());
-        blackBackView->setAlpha(0);
-        blackBackView->setUserInteractionEnabled(true);
-        auto cover = std::make_shared<ui::Button>(ui::Rect(0, 0, screen.width(), screen.height()));
-        cover->addTarget(this, ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self())] {
+    SystemSettingsView::present(settingsView, blackBackView, height, kPanelDuration,
+        std::static_pointer_cast<SystemSettingsDelegate>(self()),
+        [weak = std::weak_ptr(self())] {
             if (auto centre = weak.lock())
                 centre->transparentblackBkViewDidTap();
-        });
-        blackBackView->addSubview(cover);
-    }
-    if (auto window = ui::Application::shared().keyWindow()) {
-        window->addSubview(blackBackView);
-        window->addSubview(settingsView);
-    }
-    ui::View::animate(kPanelDuration, [panel = settingsView, back = blackBackView] {
-        auto frame = panel->frame();
-        frame.origin.y = 0;
-        panel->setFrame(frame);
-        back->setAlpha(0.4);
-    }, [](bool) { setStatusBarLight(false); });
+        },
+        [] { setStatusBarLight(false); });
 }
 
 void PersonCenterViewController::transparentblackBkViewDidTap()
 {
     if (!settingsView || !settingsView->superview())
         return;
-    ui::View::animate(kPanelDuration, [panel = settingsView, back = blackBackView] {
-        auto frame = panel->frame();
-        frame.origin.y = -frame.height();
-        panel->setFrame(frame);
-        back->setAlpha(0);
-    }, [panel = settingsView, back = blackBackView](bool) {
-        panel->removeFromSuperview();
-        back->removeFromSuperview();
-        setStatusBarLight(true);
-    });
+    SystemSettingsView::dismiss(settingsView, blackBackView, kPanelDuration, [] { setStatusBarLight(true); });
 }
