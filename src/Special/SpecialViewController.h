@@ -85,8 +85,8 @@ public:
     // --- Rows' actions ---
     // The type bar's button: the block's first row comes to the top.
     void doType(int tag);
-    // Opens an item by its func (ItemRouting); an article knows it came from this topic.
-    void stretchWork(const std::shared_ptr<NewsUnit>& item) override;
+    // An item opened from the topic: an article knows it came from this topic.
+    void prepareOpening(ItemRouting::Target& target) override;
     // Counts of the article opened last from a row: that row shows them.
     void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
     // The "查看更多" row under a comments block: the topic's comment page.

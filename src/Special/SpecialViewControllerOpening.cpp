@@ -25,25 +25,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 
-void SpecialViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
+void SpecialViewController::prepareOpening(ItemRouting::Target& target)
 {
-    if (!item)
-        return;
-    selectNewsId = item->funcstr;
-    if (!par.lock())
-        par = weak_from_this();
-    ItemRouting::Opener opener;
-    opener.delegate = std::dynamic_pointer_cast<ReloadNewsInfoDelegate>(shared_from_this());
-    opener.newsStyle = newsstyle;
-    auto target = ItemRouting::forItem(item, opener);
     // An article knows the topic it was opened from.
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(target.screen)) {
         article->inputs.fromSubject = true;
         article->inputs.subid = topicId();
     }
-    auto owner = par.lock();
-    if (auto navigation = owner ? owner->navigationController() : nullptr)
-        ItemRouting::open(target, *navigation);
 }
 
 void SpecialViewController::reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum)
