@@ -274,13 +274,13 @@ std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double
 {
     std::vector<double> steps;
     for (double y = 0; y <= end; y += stride) {
-        const uint64_t decoded = ui::imageDecodesOnThisThread();
+        const uint64_t decoded = ui::imageDecodes();
         const auto start = Clock::now();
         table.setContentOffset({ 0, y });
         loop.runUntilIdle();
         steps.push_back(secondsSince(start));
         if (decodes)
-            decodes->push_back(ui::imageDecodesOnThisThread() - decoded);
+            decodes->push_back(ui::imageDecodes() - decoded);
     }
     table.setContentOffset({ 0, 0 });
     loop.runUntilIdle();

@@ -127,6 +127,7 @@ struct RunLoopQueues {
     bool manualClock { false };
     std::atomic<double> lastReading { 0.0 };
     size_t waiters { 0 }; // threads waiting on `wake`: a post wakes nobody when there are none
+    size_t expectedPosts { 0 }; // ExpectedPost promises still held
     bool quit { false };
 };
 
@@ -391,6 +392,51 @@ void RunLoop::invokeAndWait(const Task& fn)
     future.wait();
 }
 
+ExpectedPost::ExpectedPost(std::shared_ptr<RunLoopQueues> queues)
+    : m_queues(std::move(queues))
+{
+    std::lock_guard lock(m_queues->mutex);
+    ++m_queues->expectedPosts;
+}
+
+ExpectedPost& ExpectedPost::operator=(ExpectedPost&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_queues = std::move(other.m_queues);
+    }
+    return *this;
+}
+
+void ExpectedPost::release()
+{
+    if (!m_queues)
+        return;
+    {
+        std::lock_guard lock(m_queues->mutex);
+        --m_queues->expectedPosts;
+    }
+    m_queues->wake.notify_all();
+    m_queues.reset();
+}
+
+ExpectedPost RunLoop::expectPost()
+{
+    return ExpectedPost(m_queues);
+}
+
+bool RunLoop::waitForExpectedPost()
+{
+    auto& queues = *m_queues;
+    std::unique_lock lock(queues.mutex);
+    if (queues.expectedPosts == 0)
+        return false;
+    ++queues.waiters;
+    queues.wake.wait(lock, [&] { return queues.expectedPosts == 0 || queues.posted.size() > queues.cancelledPosted; });
+    --queues.waiters;
+    return true;
+}
+
 size_t RunLoop::runUntilIdle()
 {
     size_t count = 0;
@@ -405,9 +451,9 @@ size_t RunLoop::runUntilIdle()
             fire(due);
             ++ran;
         }
-        if (ran == 0)
-            return count;
         count += ran;
+        if (ran == 0 && !waitForExpectedPost())
+            return count;
     }
 }
 
@@ -419,7 +465,16 @@ void RunLoop::advance(double seconds)
         return;
     double target = manual->now() + (seconds > 0 ? seconds : 0.0);
     Due due;
-    while (takeDue(target, kNoBound, false, due)) {
+    for (;;) {
+        // The work due now, and the posts expected from other threads, before the clock moves on.
+        if (takeDue(manual->now(), kNoBound, false, due)) {
+            fire(due);
+            continue;
+        }
+        if (waitForExpectedPost())
+            continue;
+        if (!takeDue(target, kNoBound, false, due))
+            break;
         if (due.deadline > manual->now())
             manual->advanceTo(due.deadline);
         fire(due);

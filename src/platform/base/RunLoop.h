@@ -26,6 +26,11 @@
 // that is always due again (a task that posts itself, a timer slower than its interval) cannot
 // hold them. `runUntilIdle` is the exception: it drains what is posted while it runs.
 //
+// Work elsewhere. A thread that will post its answer to the loop (a picture decoded on a worker)
+// holds an `ExpectedPost` while it works: `runUntilIdle` and `advance` wait for the answer instead
+// of ending before it, so that what a test runs "until idle" includes it. `run` and `runUntil`
+// wait for posts anyway.
+//
 // Cost. Posted tasks wait in a ring of slots of their own, apart from the timed ones: a post
 // takes the lock once and moves its closure into a free slot, allocating nothing more (the ring
 // only grows, doubling, when a burst fills it).
@@ -89,6 +94,24 @@ private:
     TaskHandle m_handle;
 };
 
+// A promise that a post to the loop is coming from another thread. Dropping it (after the post,
+// or without one when the work was dropped) ends the promise.
+class ExpectedPost {
+public:
+    ExpectedPost() = default;
+    explicit ExpectedPost(std::shared_ptr<RunLoopQueues> queues);
+    ExpectedPost(ExpectedPost&& other) noexcept = default;
+    ExpectedPost& operator=(ExpectedPost&& other) noexcept;
+    ExpectedPost(const ExpectedPost&) = delete;
+    ExpectedPost& operator=(const ExpectedPost&) = delete;
+    ~ExpectedPost() { release(); }
+
+    void release();
+
+private:
+    std::shared_ptr<RunLoopQueues> m_queues;
+};
+
 class RunLoop {
 public:
     using Task = std::function<void()>;
@@ -118,8 +141,11 @@ public:
     // the loop's thread. The loop must be running (or be run) for a call from another thread to return.
     void invokeAndWait(const Task& fn);
 
-    // Runs every task that is due now, including tasks they post for now, without waiting and
-    // without moving the clock. Returns the number of tasks run.
+    // Promises a post from another thread (see ExpectedPost). Safe from any thread.
+    ExpectedPost expectPost();
+
+    // Runs every task that is due now, including tasks they post for now, and the posts that are
+    // expected, waiting for those only; it does not move the clock. Returns the number of tasks run.
     size_t runUntilIdle();
 
     // Manual clock only: moves time forward by `seconds`, firing due work in deadline order.
@@ -152,6 +178,8 @@ private:
     // `sequenceBound`, or returns false (also when `honourQuit` and quit was called).
     bool takeDue(double limit, uint64_t sequenceBound, bool honourQuit, Due& due);
     static void fire(Due& due);
+    // Waits until a post comes or no post is expected any more; false when none was expected.
+    bool waitForExpectedPost();
 
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;

@@ -7,6 +7,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@ namespace ui {
 namespace {
 
 thread_local uint64_t t_decodes = 0;
+std::atomic<uint64_t> g_decodes { 0 };
 
 constexpr std::string_view JpegMagic { "\xFF\xD8\xFF", 3 };
 constexpr std::string_view PngMagic { "\x89PNG\r\n\x1A\n", 8 };
@@ -134,9 +136,15 @@ uint64_t imageDecodesOnThisThread()
     return t_decodes;
 }
 
+uint64_t imageDecodes()
+{
+    return g_decodes.load(std::memory_order_relaxed);
+}
+
 void countImageDecode()
 {
     ++t_decodes;
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<PixelSize> imagePixelSize(std::string_view bytes)

@@ -48,6 +48,8 @@ std::shared_ptr<Image> squareThumbnailFromFile(const std::filesystem::path& path
 // Pictures decoded on the calling thread so far, whole or scaled (Image::decode and the
 // functions above): tests see with it that a thread decoded nothing.
 uint64_t imageDecodesOnThisThread();
+// Pictures decoded in the process so far, on any thread.
+uint64_t imageDecodes();
 // Counted by every decoder.
 void countImageDecode();
 

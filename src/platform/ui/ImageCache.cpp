@@ -2,6 +2,9 @@
 
 #include "platform/base/ProcessContext.h"
 
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/RunLoop.h"
+
 #include "platform/base/Md5.h"
 #include "platform/base/Paths.h"
 
@@ -101,6 +104,47 @@ std::shared_ptr<Image> ImageCache::decodeFromDisk(std::string_view key, std::str
     }
     keepInMemory(memoryKey, image);
     return image;
+}
+
+namespace {
+
+// The thread that reads and decodes stored pictures, so that a screenful of them coming from the
+// disk store does not hold the main loop.
+struct PictureWorker {
+    base::BackgroundQueue queue;
+};
+
+}
+
+void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pair<PixelSize, PixelFit>> box,
+    std::function<void(std::shared_ptr<Image>)> done)
+{
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    const fs::path path = diskPath(key);
+    std::string memoryKey = box ? sizedKey(key, box->first) : std::string(key);
+    base::ProcessContext::current().service<PictureWorker>().queue.post(
+        [loop, expected, path, box, memoryKey = std::move(memoryKey), done = std::move(done)]() mutable {
+            std::ifstream in(path, std::ios::binary);
+            std::string bytes;
+            if (in)
+                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            const bool found = bool(in);
+            in.close();
+            std::shared_ptr<Image> image;
+            if (found)
+                image = box ? decodeImageForView(bytes, box->first, box->second) : Image::decode(bytes);
+            loop->post([found, image, path, memoryKey = std::move(memoryKey), done = std::move(done)] {
+                auto& cache = ImageCache::shared();
+                if (image) {
+                    cache.keepInMemory(memoryKey, image);
+                } else if (found) {
+                    std::error_code error;
+                    fs::remove(path, error);
+                }
+                done(image);
+            });
+        });
 }
 
 std::string ImageCache::sizedKey(std::string_view key, PixelSize box)

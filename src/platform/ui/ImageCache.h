@@ -8,8 +8,10 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 namespace ui {
@@ -39,6 +41,12 @@ public:
     // memory). Null when neither has it.
     std::shared_ptr<Image> imageFromMemory(std::string_view key, PixelSize box);
     std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key, PixelSize box, PixelFit fit);
+    // The disk file read and decoded on the pictures' worker thread, whole or for `box` (given
+    // with its `fit`), kept in memory; `done` runs on the main loop with the picture, or null when
+    // there is no file or it no longer decodes (then it is removed). The main loop goes on
+    // meanwhile; its runUntilIdle waits for the answer.
+    void imageFromDiskLater(std::string_view key, std::optional<std::pair<PixelSize, PixelFit>> box,
+        std::function<void(std::shared_ptr<Image>)> done);
     // Keeps a picture decoded for `box` in memory and the file's bytes on disk (when `data` is
     // not empty). False when the disk store could not be written.
     bool store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data);

@@ -61,13 +61,16 @@ WebImage::LoadId WebImage::load(const std::string& url, std::optional<ImageDownl
         load.posted = base::RunLoop::main().post([id, completion, image] { complete(id, completion, image); });
         return id;
     }
-    // The disk store is read in the loop's next turn, not inside this call.
-    load.posted = base::RunLoop::main().post([id, url, fitting, completion] {
+    // The disk store is read and decoded on the pictures' worker; without a file there the
+    // picture is downloaded.
+    std::optional<std::pair<PixelSize, PixelFit>> box;
+    if (fitting)
+        box.emplace(fitting->box, fitting->fit);
+    cache.imageFromDiskLater(url, box, [id, url, fitting, completion](std::shared_ptr<Image> image) {
         auto it = loads().running.find(id);
         if (it == loads().running.end())
             return;
-        auto& cache = ImageCache::shared();
-        if (auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url)) {
+        if (image) {
             complete(id, completion, image);
             return;
         }

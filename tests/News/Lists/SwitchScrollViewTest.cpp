@@ -146,9 +146,9 @@ TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
         auto carousel = make(3, 0, pictures);
         // Counted from here: the carousel's own artwork is decoded as it is made, its pictures
         // are read in the loop's next turn.
-        const uint64_t before = ui::imageDecodesOnThisThread();
+        const uint64_t before = ui::imageDecodes();
         process.runUntilIdle();
-        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 1u);
+        EXPECT_EQ(ui::imageDecodes() - before, 1u);
         auto shown = shownPictures(*carousel);
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[0], placeholder);
@@ -160,13 +160,13 @@ TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
         else
             process.advance(SwitchScrollView::kNeighbourDelay);
         process.runUntilIdle();
-        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 3u);
+        EXPECT_EQ(ui::imageDecodes() - before, 3u);
         for (const auto& picture : shownPictures(*carousel))
             EXPECT_NE(picture, placeholder);
         // Moved on, every page shows its picture from memory at once.
         carousel->imageScrollView->setContentOffset({ 640, 0 });
         for (const auto& picture : shownPictures(*carousel))
             EXPECT_NE(picture, placeholder);
-        EXPECT_EQ(ui::imageDecodesOnThisThread() - before, 3u);
+        EXPECT_EQ(ui::imageDecodes() - before, 3u);
     }
 }

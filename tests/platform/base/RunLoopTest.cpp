@@ -401,3 +401,37 @@ TEST(RunLoop, ReleasingAClosureMayCancelOtherWork)
         timed.cancel(); // harmless once the loop is gone
     }
 }
+
+TEST(RunLoop, RunUntilIdleAndAdvanceWaitForExpectedPostsFromOtherThreads)
+{
+    TestProcess process;
+    auto& loop = process.loop();
+    for (const bool advancing : { false, true }) {
+        SCOPED_TRACE(advancing ? "advance" : "runUntilIdle");
+        std::vector<std::string> order;
+        const double start = loop.now();
+        loop.after(0.5, [&] { order.push_back("timer"); });
+        // The answer comes late from a worker; the loop waits for it instead of ending idle, and
+        // with a manual clock it arrives before the clock moves on.
+        std::thread worker([&loop, &order, expected = std::make_shared<base::ExpectedPost>(loop.expectPost())] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            loop.post([&order, &loop] { order.push_back("answer at " + std::to_string(loop.now())); });
+        });
+        // A promise dropped without a post only ends the wait.
+        std::thread dropped([expected = std::make_shared<base::ExpectedPost>(loop.expectPost())] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        if (advancing)
+            loop.advance(1.0);
+        else
+            loop.runUntilIdle();
+        worker.join();
+        dropped.join();
+        if (advancing)
+            EXPECT_EQ(order, (std::vector<std::string> { "answer at " + std::to_string(start), "timer" }));
+        else
+            EXPECT_EQ(order, (std::vector<std::string> { "answer at " + std::to_string(start) }));
+        loop.advance(1.0);
+        EXPECT_EQ(loop.runUntilIdle(), 0u) << "nothing more is expected";
+    }
+}

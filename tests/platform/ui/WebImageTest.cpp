@@ -1,5 +1,6 @@
 #include "platform/ui/WebImage.h"
 
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <optional>
 
 using namespace ui;
@@ -56,13 +58,39 @@ TEST_F(WebImageTest, SecondRequestIsServedWithoutTheNetworkFromMemoryThenFromDis
     process.runUntilIdle();
     EXPECT_EQ(second, first);
 
+    // From the disk store the picture is read and decoded off the main loop.
     ImageCache::shared().clearMemory();
     std::optional<std::shared_ptr<Image>> third;
+    const uint64_t decodedHere = imageDecodesOnThisThread();
+    const uint64_t decoded = imageDecodes();
     WebImage::load(address, record(third));
     process.runUntilIdle();
     ASSERT_TRUE(third && *third);
     EXPECT_EQ((*third)->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
     EXPECT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(imageDecodesOnThisThread(), decodedHere);
+    EXPECT_EQ(imageDecodes(), decoded + 1);
+    EXPECT_EQ(ImageCache::shared().imageFromMemory(address), *third) << "kept in memory once read";
+
+    // A load cancelled while its file is decoded gets nothing.
+    ImageCache::shared().clearMemory();
+    std::optional<std::shared_ptr<Image>> cancelled;
+    WebImage::cancel(WebImage::load(address, record(cancelled)));
+    process.runUntilIdle();
+    EXPECT_FALSE(cancelled);
+
+    // A stored file that no longer decodes is removed and the picture comes from the network.
+    ImageCache::shared().clearMemory();
+    std::ofstream(ImageCache::shared().diskPath(address), std::ios::binary | std::ios::trunc) << "not a picture";
+    std::optional<std::shared_ptr<Image>> torn;
+    WebImage::load(address, record(torn));
+    process.runUntilIdle();
+    EXPECT_FALSE(ImageCache::shared().diskImageExists(address));
+    ASSERT_EQ(fake.requests().size(), 2u);
+    fake.respond(200, pngOf(Color::blueColor(), 6));
+    process.runUntilIdle();
+    ASSERT_TRUE(torn && *torn);
+    EXPECT_EQ((*torn)->pixelAt(0, 0), (Rgba { 0, 0, 255, 255 }));
 
     // Cleared, the cache goes back to the network.
     ImageCache::shared().clearMemory();
@@ -70,7 +98,7 @@ TEST_F(WebImageTest, SecondRequestIsServedWithoutTheNetworkFromMemoryThenFromDis
     EXPECT_EQ(ImageCache::shared().diskSize(), 0u);
     WebImage::load(address, {});
     process.runUntilIdle();
-    EXPECT_EQ(fake.requests().size(), 2u);
+    EXPECT_EQ(fake.requests().size(), 3u);
 }
 
 TEST_F(WebImageTest, FailuresGiveNoPictureAndStoreNothing)
