@@ -99,13 +99,18 @@ extern "C" const char* __lsan_default_suppressions()
 PangoFontMap* PangoText::fontMap()
 {
     static PangoFontMap* map = [] {
-        PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         FcConfig* config = FcConfigCreate();
         std::string path = fontsConfPath();
         bool loaded = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)
             && FcConfigBuildFonts(config);
         FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
-        if (fonts && fonts->nfont > 0 && PANGO_IS_FC_FONT_MAP(fontMap))
+        const bool usable = fonts && fonts->nfont > 0;
+        // Made the process's own configuration before the font map starts fontconfig on its
+        // thread, which then finds one instead of reading every system configuration file.
+        if (usable)
+            FcConfigSetCurrent(config); // takes its own reference
+        PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        if (usable && PANGO_IS_FC_FONT_MAP(fontMap))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config); // takes its own reference
         FcConfigDestroy(config);
         return fontMap;
