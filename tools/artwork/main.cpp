@@ -7,9 +7,11 @@
 #include "artwork/ArtworkTable.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -81,6 +83,43 @@ bool showsOnDark(cairo_surface_t* surface)
         }
     }
     return clear > 0 && weight > 0 && light / weight > 0.82;
+}
+
+// Writes the picture as PNG with straight alpha, as cairo would, but unfiltered and quickly
+// compressed: the program decodes these files at every start, about twice as fast as with the
+// usual filters, and their size does not matter.
+bool writePicture(cairo_surface_t* surface, const fs::path& file)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0)
+        return false;
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = row[x];
+            const uint32_t alpha = pixel >> 24;
+            auto straight = [alpha](uint32_t channel) { return alpha == 0 ? 0u : (channel * 255 + alpha / 2) / alpha; };
+            uint8_t* out = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            out[0] = uint8_t(straight((pixel >> 16) & 0xff));
+            out[1] = uint8_t(straight((pixel >> 8) & 0xff));
+            out[2] = uint8_t(straight(pixel & 0xff));
+            out[3] = uint8_t(alpha);
+        }
+    }
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = PNG_FORMAT_RGBA;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    const bool written = png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }
 
 void writeContactSheet(const std::vector<Entry>& entries, const std::vector<Surface>& pictures, const fs::path& file)
@@ -176,7 +215,7 @@ int main(int argc, char** argv)
     for (const auto& entry : entries) {
         pictures.push_back(drawEntry(entry));
         const fs::path file = out / fileName(entry.name);
-        if (cairo_surface_write_to_png(pictures.back().surface, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+        if (!writePicture(pictures.back().surface, file)) {
             std::fprintf(stderr, "artwork: cannot write %s\n", file.c_str());
             return 1;
         }
