@@ -237,6 +237,11 @@ std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step
     return list;
 }
 
+Result roadMyQuestions(WalkReader& r, Step& step)
+{
+    return openMyQuestions(r, step);
+}
+
 const WalkPart& questionsPart()
 {
     static const WalkPart part {
