@@ -950,6 +950,27 @@ Result nightModeOff(WalkReader& r, Step& step)
 
 }
 
+namespace {
+
+// Whether the server is out of reach: the walk's last exchange got no answer at all.
+bool serverOutOfReach(const WalkReader& r)
+{
+    const auto last = r.traffic().lastEnded({});
+    return last && last->error != 0;
+}
+
+// A step that failed with the server out of reach went on: the next step starts from wherever
+// the app stands.
+WalkPart::Act goesOnOutOfReach(WalkPart::Act act)
+{
+    return [act = std::move(act)](WalkReader& r, Step& step) {
+        const Result result = act(r, step);
+        return result == Result::Failed && serverOutOfReach(r) ? Result::WentOn : result;
+    };
+}
+
+}
+
 const WalkPart& mainPart()
 {
     static const WalkPart part = [] {
@@ -984,6 +1005,7 @@ const WalkPart& mainPart()
             },
             .afterLaunch = addLaunchScreenSteps,
         };
+        const size_t rest = road.steps.size();
         addRoadTopicSteps(road.steps);
         addRoadPaperSteps(road.steps);
         addRoadComposerSteps(road.steps);
@@ -991,6 +1013,10 @@ const WalkPart& mainPart()
         addRoadFavouritesSteps(road.steps);
         addRoadInboxSteps(road.steps);
         addRoadSettingsSteps(road.steps);
+        // With the server out of reach these steps show what the app shows offline (its stored
+        // copies, its failure views, the login screen that cannot log in), and the road goes on.
+        for (size_t i = rest; i < road.steps.size(); ++i)
+            road.steps[i].act = goesOnOutOfReach(std::move(road.steps[i].act));
         return road;
     }();
     return part;

@@ -102,8 +102,12 @@ std::shared_ptr<T> openFromDrawer(WalkReader& r, const char* what, std::string& 
     }
     r.waitSeconds(kSlide);
     r.tap(*left->loginLabel);
-    std::shared_ptr<T> screen;
-    if (!r.waitFor([&] { return (screen = topAs<T>(r.homeNavigation())) && drawer->openSide() == ui::DrawerSide::None; })) {
+    // Done when the drawer closed over the screen the button opened (for a reader who is not
+    // logged in, the login screen in place of the settings).
+    std::shared_ptr<ui::ViewController> opened;
+    r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None && (opened = r.homeNavigation()->topViewController()) != home; });
+    auto screen = std::dynamic_pointer_cast<T>(opened);
+    if (!screen) {
         failure = std::string("the drawer's account button opened no ") + what;
         return nullptr;
     }
@@ -132,8 +136,10 @@ std::string describeUser(const std::shared_ptr<LoginUnit>& user)
 {
     if (!user)
         return "nobody";
-    return base::Text::format("%s, %s, %s %s", user->nickname.c_str(), user->gender == 1 ? "男" : user->gender == 2 ? "女" : "?",
-        user->city_name.c_str(), user->county_name.c_str());
+    // A reader without an area is named without one.
+    const std::string area = user->city_name + (user->county_name.empty() ? "" : " " + user->county_name);
+    return base::Text::format("%s, %s", user->nickname.c_str(), user->gender == 1 ? "男" : user->gender == 2 ? "女" : "?")
+        + (area.empty() ? "" : ", " + area);
 }
 
 Result subscriberLogin(WalkReader& r, Step& step)
