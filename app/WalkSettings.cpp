@@ -606,6 +606,8 @@ void addRoadSettingsSteps(std::vector<WalkPart::Step>& steps)
     });
     // "退出登录" at the foot of the settings closes them onto the home.
     steps.push_back({ "logout", [](WalkReader& r, Step& step) {
+                         // The nickname's notice goes first, so that the picture shows the home.
+                         r.waitFor([] { return noticeText().empty(); });
                          auto settings = settingsOnTop(r, step);
                          if (!settings || !logOutOn(r, *settings, homeOf(r.homeNavigation()), step))
                              return Result::Failed;

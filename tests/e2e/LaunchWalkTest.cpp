@@ -447,7 +447,7 @@ TEST_F(LaunchWalk, AFailedStartUpCheckIsReportedAndTheChannelsAreStillSynchronis
 TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsStored)
 {
     startServer();
-    ASSERT_TRUE(walk("start")) << testing::PrintToString(shown());
+    ASSERT_TRUE(walk("main")) << testing::PrintToString(shown());
     const auto stored = Walk::storedChannels();
     restart();
 
@@ -459,7 +459,7 @@ TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsSt
         return -1;
     });
 
-    EXPECT_FALSE(walk("start"));
+    EXPECT_FALSE(walk("main"));
     ASSERT_GE(steps.size(), 4u) << testing::PrintToString(shown());
     EXPECT_EQ(shown().at(3), "channels: the channel reply was not stored; " + std::to_string(stored.size()) + " kept");
     EXPECT_EQ(steps.at(3).result, Result::WentOn);
