@@ -365,6 +365,20 @@ Result draftRestored(WalkReader& r, Step& step)
 
 }
 
+void addRoadComposerSteps(std::vector<WalkPart::Step>& steps)
+{
+    // The question channel on a screen of its own (the home's page of it shows no question bar),
+    // then its "我来提问".
+    steps.insert(steps.end(), {
+        { "composer opened", openComposer },
+        { "category list", categoryList },
+        { "category chosen", categoryChosen },
+        { "album picker", albumPicker },
+        { "photos attached", photosAttached },
+        { "question sent", questionSent },
+    });
+}
+
 const WalkPart& composerPart()
 {
     static const WalkPart part {

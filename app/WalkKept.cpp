@@ -346,6 +346,22 @@ Result leaveInbox(WalkReader& r, Step& step)
 
 }
 
+void addRoadFavouritesSteps(std::vector<WalkPart::Step>& steps)
+{
+    steps.insert(steps.end(), {
+        { "favourites row", openSettingsFavourites },
+        { "favourite opened", openFavourite },
+    });
+}
+
+void addRoadInboxSteps(std::vector<WalkPart::Step>& steps)
+{
+    steps.insert(steps.end(), {
+        { "inbox", openInbox },
+        { "topic message", openTopicMessage },
+    });
+}
+
 const WalkPart& favouritesPart()
 {
     static const WalkPart part {

@@ -600,6 +600,23 @@ Result paperClosed(WalkReader& r, Step& step)
 
 }
 
+void addRoadPaperSteps(std::vector<WalkPart::Step>& steps)
+{
+    steps.insert(steps.end(), {
+        { "paper", openPaper },
+        { "paper area held", holdArea },
+        { "paper article", areaArticle },
+        { "paper back", backToPaper },
+        { "paper edition picker", editionPicker },
+        { "paper later edition", laterEdition },
+        { "paper date picker", datePicker },
+        { "paper earlier day", earlierDay },
+        { "paper list", listView },
+        { "paper flip back", flipBack },
+        { "paper closed", paperClosed },
+    });
+}
+
 const WalkPart& paperPart()
 {
     static const WalkPart part {

@@ -161,4 +161,30 @@ const WalkPart& favouritesPart(); // WalkKept.cpp
 const WalkPart& inboxPart(); // WalkKept.cpp
 const WalkPart& settingsPart(); // WalkSettings.cpp
 
+// The reader's road through the rest of the app after the home (WalkRoad.cpp) takes the steps of
+// the other walks, each area adding its own, named as in its walk.
+// The channel `name` shown on the home by a tap on its tab (none when it shows already; then
+// `shownAlready` says so), its list once it shows rows or its failure; null, with why in the step,
+// when the home has no such channel (WalkRoad.cpp).
+std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, const std::string& name, bool* shownAlready = nullptr);
+// The demo topic from the first channel's row: a vote, a comment liked, the enrolment form filled
+// and sent with a picture and a video (WalkTopic.cpp; the like in WalkTopicComments.cpp).
+void addRoadTopicSteps(std::vector<WalkPart::Step>& steps);
+Result likeTopicComment(WalkReader& r, Step& step);
+// The printed paper from the home's right button: an area into its article and back, a later
+// edition, an earlier day, the list view, the flip back and the way out (WalkPaper.cpp).
+void addRoadPaperSteps(std::vector<WalkPart::Step>& steps);
+// A question with photos asked in the question channel (WalkComposer.cpp); that channel's
+// "我的提问" (WalkQuestions.cpp).
+void addRoadComposerSteps(std::vector<WalkPart::Step>& steps);
+Result roadMyQuestions(WalkReader& r, Step& step);
+// The favourites from the personal settings and one opened; the inbox and its topic message
+// (WalkKept.cpp).
+void addRoadFavouritesSteps(std::vector<WalkPart::Step>& steps);
+void addRoadInboxSteps(std::vector<WalkPart::Step>& steps);
+// The personal settings' favourites row, for a reader of any kind (WalkSettings.cpp).
+Result openSettingsFavourites(WalkReader& r, Step& step);
+// The personal settings, the nickname changed, the logout (WalkSettings.cpp).
+void addRoadSettingsSteps(std::vector<WalkPart::Step>& steps);
+
 }

@@ -85,19 +85,25 @@ Result openMyQuestions(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const bool wasLoggedIn = LoginedController::shareInstance().hasLogined();
+    size_t mark = r.traffic().ended();
     r.tap(*mineButton);
     if (!logInWhenAsked(r, step, wasLoggedIn, "to see my questions"))
         return Result::Failed;
     if (!wasLoggedIn) {
         // The login closed on the channel: the reader taps "我的提问" again.
+        mark = r.traffic().ended();
         r.tap(*mineButton);
     }
     if (!r.waitFor([&r] { return bool(myQuestions(r)); })) {
         step.shown = "\"我的提问\" opened no list";
         return Result::Failed;
     }
-    r.settleAfterPush();
+    // The list the reader saw before, stored, shows before the server answers.
     auto mine = myQuestions(r);
+    const auto answered = [&] { return r.traffic().endedSince(mark, { "ask.php", "m=mine" }).has_value(); };
+    r.waitFor([&] { return !mine->listArray.empty() || answered(); });
+    step.facts.flags["stored first"] = !mine->listArray.empty() && !answered();
+    r.settleAfterPush();
     if (!r.waitFor([mine] { return mine->getDataFinishedDidExcuted && mine->getdataFromNetwork; }) || mine->listArray.empty()) {
         step.shown = "no questions came";
         return Result::Failed;
@@ -105,6 +111,8 @@ Result openMyQuestions(WalkReader& r, Step& step)
     auto [pictured, withPictures] = findQuestion(*mine, [](const AskInfoDetailEntity& q) { return !q.imgs.empty(); });
     auto [cut, withCut] = findQuestion(*mine, [](const AskInfoDetailEntity& q) { return bool(QuestionRowLayout::cutText(q.content, q.isContentOpen)); });
     step.facts.counts["questions"] = int64_t(questionCount(*mine));
+    if (auto [row, first] = findQuestion(*mine, [](const AskInfoDetailEntity&) { return true; }); first)
+        step.facts.texts["first question"] = first->question;
     step.facts.counts["news"] = int64_t(mine->rollArray.size());
     step.shown = base::Text::format("%zu questions under %zu news items; first with pictures row %d, first cut row %d",
         questionCount(*mine), mine->rollArray.size(), pictured, cut);
@@ -211,6 +219,8 @@ Result secondQuestionPage(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.3);
     step.facts.counts["questions"] = int64_t(questionCount(*mine));
+    if (auto [row, first] = findQuestion(*mine, [](const AskInfoDetailEntity&) { return true; }); first)
+        step.facts.texts["first question"] = first->question;
     step.shown = base::Text::format("%zu questions after page %d, load-more row %s", questionCount(*mine), mine->page,
         mine->refreshFooterView ? "still there" : "gone");
     return mine->page == 2 ? Result::Passed : Result::Failed;
@@ -235,6 +245,11 @@ std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step
         return nullptr;
     }
     return list;
+}
+
+Result roadMyQuestions(WalkReader& r, Step& step)
+{
+    return openMyQuestions(r, step);
 }
 
 const WalkPart& questionsPart()

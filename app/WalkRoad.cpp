@@ -1,9 +1,13 @@
 // The reader's main road after the home's first list: a swipe to the local channel, its first
-// news row opened, the article's pictures in the gallery, a favourite (after a login), a comment
-// posted on its comment page, back by drag; the local channel's area head, another city chosen in
-// the picker and the lists reloaded for it; the left drawer with its settings panel and about
-// page, its news search and a result, a web page from that article's link; the right drawer with
-// night mode switched on and off; back home.
+// news row opened, the article's pictures in the gallery, a favourite (the login screen asks
+// first, and the reader logs in on it), a comment posted on its comment page, back by drag; the
+// local channel's area head, another city chosen in the picker and the lists reloaded for it; the
+// left drawer with its settings panel and about page, its news search and a result, a web page
+// from that article's link; the right drawer with night mode switched on and off; back home. Then the rest of the app as one reader's day, by the
+// steps of the other walks: the demo topic from a list row, a vote, a comment liked and the
+// enrolment sent with a picture; the printed paper from the home's right button; a question asked
+// with photos in the question channel and the reader's own questions; a favourite opened from the
+// personal settings; the inbox and a message; the nickname changed and the logout.
 //
 // With the server out of reach each step shows what the app shows from its stored copies, or its
 // error view, and the road goes on.
@@ -13,6 +17,7 @@
 
 #include "Account/LoginViewController.h"
 #include "Model/Entity/AreaInfoEntity.h"
+#include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -21,6 +26,7 @@
 #include "Model/Request/HttpNewsComment.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Request/HttpNewsList.h"
+#include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleLoader.h"
 #include "News/Detail/CommentPanelHost.h"
@@ -178,6 +184,39 @@ std::string areaShown()
     return state.county.empty() ? state.city : state.county;
 }
 
+}
+
+std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, const std::string& name, bool* shownAlready)
+{
+    auto home = homeOf(r.homeNavigation());
+    if (!home) {
+        step.shown = "no home";
+        return nullptr;
+    }
+    size_t index = home->subscribeArray().size();
+    for (size_t i = 0; i < home->subscribeArray().size(); ++i) {
+        if (home->subscribeArray()[i]->typeName == name)
+            index = i;
+    }
+    auto tab = index < home->subscribeArray().size() ? home->topscrview->tab(int(index)) : nullptr;
+    if (!tab) {
+        step.shown = "no tab for " + name;
+        return nullptr;
+    }
+    // A tab tells the home only when another channel shows: the caller hears when it showed already.
+    const bool shown = home->topscrview->selectedIndex == int(index);
+    if (shownAlready)
+        *shownAlready = shown;
+    if (!shown) {
+        r.tap(*tab);
+        r.waitSeconds(0.4);
+    }
+    auto list = home->page(index);
+    if (!list || home->topscrview->selectedIndex != int(index) || !waitForPage(r, *home, index)) {
+        step.shown = "no list of " + name;
+        return nullptr;
+    }
+    return list;
 }
 
 namespace {
@@ -346,6 +385,19 @@ bool isStoredFavourite(NewsDetailViewController& screen)
     return false;
 }
 
+// Checks that the article is the first stored favourite and says so after `before`.
+Result keptFirst(Step& step, NewsDetailViewController& screen, const std::string& before)
+{
+    const auto stored = MyCollectUnit::getAllCollect();
+    if (stored.empty() || stored[0]->collectUrl != screen.inputs.collecturl || !screen.iscollect) {
+        step.shown = before + "the article is not the first favourite";
+        return Result::Failed;
+    }
+    step.facts.counts["favourites"] = int64_t(stored.size());
+    step.shown = base::Text::format("%sfirst of %zu favourites", before.c_str(), stored.size());
+    return Result::Passed;
+}
+
 Result roadFavourite(WalkReader& r, Step& step)
 {
     auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
@@ -381,24 +433,39 @@ Result roadFavourite(WalkReader& r, Step& step)
         // The notice of taking it off goes first.
         r.waitSeconds(0.3);
     }
-    // A reader who is not logged in is asked to log in first; the favourite follows.
-    std::string login;
+    // A reader who is not logged in is asked to log in first (the next step); the favourite
+    // follows the login.
     r.tap(*bar->collectButton);
     if (!LoginedController::shareInstance().hasLogined()) {
-        std::string failure;
-        if (!logInOnLoginScreen(r, failure)) {
-            step.shown = failure;
-            return Result::WentOn;
+        if (!r.waitFor([navigation] { return bool(topAs<LoginViewController>(navigation)); })) {
+            step.shown = already + "the tap asked for no login";
+            return Result::Failed;
         }
-        login = "logged in, ";
+        r.settleAfterPush();
+        step.shown = already + "the login screen asks first";
+        return Result::Passed;
     }
-    const auto stored = MyCollectUnit::getAllCollect();
-    if (stored.empty() || stored[0]->collectUrl != screen->inputs.collecturl || !screen->iscollect) {
-        step.shown = already + login + "the article is not the first favourite";
-        return Result::Failed;
+    return keptFirst(step, *screen, already);
+}
+
+Result roadLogin(WalkReader& r, Step& step)
+{
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    if (!screen || !screen->ndUnit()) {
+        step.shown = "no article";
+        return Result::WentOn;
     }
-    step.shown = base::Text::format("%s%sfirst of %zu favourites", already.c_str(), login.c_str(), stored.size());
-    return Result::Passed;
+    // The reader logged in on an earlier day finds the favourite kept at once.
+    if (!topAs<LoginViewController>(r.homeNavigation()))
+        return keptFirst(step, *screen, "logged in already; ");
+    std::string failure;
+    if (!logInOnLoginScreen(r, failure)) {
+        step.shown = failure;
+        return Result::WentOn;
+    }
+    auto user = LoginHttp::getActiveUser();
+    step.facts.texts["nickname"] = user ? user->nickname : std::string();
+    return keptFirst(step, *screen, "logged in as " + step.facts.texts["nickname"] + "; ");
 }
 
 Result roadCommentPage(WalkReader& r, Step& step)
@@ -536,39 +603,12 @@ Result backByDrag(WalkReader& r, Step& step)
 
 Result localChannel(WalkReader& r, Step& step)
 {
-    auto home = homeOf(r.homeNavigation());
-    if (!home) {
-        step.shown = "no home";
+    // The reader taps the local channel's tab; up to the top of the list by finger, where its
+    // area head is.
+    bool shownAlready = false;
+    auto list = showChannel(r, step, "本地", &shownAlready);
+    if (!list)
         return Result::Failed;
-    }
-    // The reader taps the local channel's tab.
-    size_t local = home->subscribeArray().size();
-    for (size_t i = 0; i < home->subscribeArray().size(); ++i) {
-        if (home->subscribeArray()[i]->typeName == "本地")
-            local = i;
-    }
-    if (local == home->subscribeArray().size()) {
-        step.shown = "no local channel";
-        return Result::Failed;
-    }
-    // A tab tells the home only when another channel shows: the step says when the local one
-    // showed already (the second channel's step swiped to it).
-    auto tab = home->topscrview->tab(int(local));
-    if (!tab) {
-        step.shown = "no tab for the local channel";
-        return Result::Failed;
-    }
-    const bool shownAlready = home->topscrview->selectedIndex == int(local);
-    if (!shownAlready) {
-        r.tap(*tab);
-        r.waitSeconds(0.4);
-    }
-    auto list = home->page(local);
-    if (!list || home->topscrview->selectedIndex != int(local) || !waitForPage(r, *home, local)) {
-        step.shown = "no local list";
-        return Result::Failed;
-    }
-    // Up to the top of the list by finger, where its area head is.
     auto& table = *list->tableView;
     r.scrollTo(table, { 0, 0 });
     if (!r.slot<RoadWalk>())
@@ -910,36 +950,75 @@ Result nightModeOff(WalkReader& r, Step& step)
 
 }
 
+namespace {
+
+// Whether the server is out of reach: the walk's last exchange got no answer at all.
+bool serverOutOfReach(const WalkReader& r)
+{
+    const auto last = r.traffic().lastEnded({});
+    return last && last->error != 0;
+}
+
+// A step that failed with the server out of reach went on: the next step starts from wherever
+// the app stands.
+WalkPart::Act goesOnOutOfReach(WalkPart::Act act)
+{
+    return [act = std::move(act)](WalkReader& r, Step& step) {
+        const Result result = act(r, step);
+        return result == Result::Failed && serverOutOfReach(r) ? Result::WentOn : result;
+    };
+}
+
+}
+
 const WalkPart& mainPart()
 {
-    static const WalkPart part {
-        .name = "main",
-        .description = "the reader's road: a swipe to the second channel, its first row opened, the article's pictures, a favourite after a login, "
-                       "a comment posted, back by drag, another city chosen, the drawers' screens, a search and a web page, night mode",
-        .steps = {
-            { "second channel", nextChannel },
-            { "list article", listArticle },
-            { "article pictures", articlePictures },
-            { "favourite", roadFavourite },
-            { "comment page", roadCommentPage },
-            { "comment posted", roadCommentPosted },
-            { "back by drag", backByDrag },
-            { "local channel", localChannel },
-            { "area picker", areaPicker },
-            { "city changed", cityChanged },
-            { "left drawer", leftDrawerMenu },
-            { "font slider", fontSlider },
-            { "about page", aboutPage },
-            { "news search", drawerSearch },
-            { "search result", searchResult },
-            { "linked web page", linkedWebPage },
-            { "right drawer", rightDrawerMenu },
-            { "night mode on", nightModeOn },
-            { "night mode off", nightModeOff },
-            { "back home", backHome },
-        },
-        .afterLaunch = addLaunchScreenSteps,
-    };
+    static const WalkPart part = [] {
+        WalkPart road {
+            .name = "main",
+            .description = "the reader's road: a swipe to the second channel, its first row opened, the article's pictures, a favourite after a login, "
+                           "a comment posted, back by drag, another city chosen, the drawers' screens, a search and a web page, night mode; "
+                           "then a topic voted in, a comment liked and an enrolment sent, the printed paper, a question asked and the reader's own, "
+                           "a favourite from the settings, the inbox, the nickname changed and the logout",
+            .steps = {
+                { "second channel", nextChannel },
+                { "list article", listArticle },
+                { "article pictures", articlePictures },
+                { "favourite", roadFavourite },
+                { "login", roadLogin },
+                { "comment page", roadCommentPage },
+                { "comment posted", roadCommentPosted },
+                { "back by drag", backByDrag },
+                { "local channel", localChannel },
+                { "area picker", areaPicker },
+                { "city changed", cityChanged },
+                { "left drawer", leftDrawerMenu },
+                { "font slider", fontSlider },
+                { "about page", aboutPage },
+                { "news search", drawerSearch },
+                { "search result", searchResult },
+                { "linked web page", linkedWebPage },
+                { "right drawer", rightDrawerMenu },
+                { "night mode on", nightModeOn },
+                { "night mode off", nightModeOff },
+                { "back home", backHome },
+            },
+            .afterLaunch = addLaunchScreenSteps,
+        };
+        const size_t rest = road.steps.size();
+        addRoadTopicSteps(road.steps);
+        addRoadPaperSteps(road.steps);
+        addRoadComposerSteps(road.steps);
+        road.steps.push_back({ "my questions", roadMyQuestions });
+        addRoadFavouritesSteps(road.steps);
+        addRoadInboxSteps(road.steps);
+        addRoadSettingsSteps(road.steps);
+        // With the server out of reach these steps show what the app shows offline (its stored
+        // copies, its failure views, the login screen that cannot log in), and the road goes on.
+        for (size_t i = rest; i < road.steps.size(); ++i)
+            road.steps[i].act = goesOnOutOfReach(std::move(road.steps[i].act));
+        return road;
+    }();
     return part;
 }
 

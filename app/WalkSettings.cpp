@@ -102,8 +102,12 @@ std::shared_ptr<T> openFromDrawer(WalkReader& r, const char* what, std::string& 
     }
     r.waitSeconds(kSlide);
     r.tap(*left->loginLabel);
-    std::shared_ptr<T> screen;
-    if (!r.waitFor([&] { return (screen = topAs<T>(r.homeNavigation())) && drawer->openSide() == ui::DrawerSide::None; })) {
+    // Done when the drawer closed over the screen the button opened (for a reader who is not
+    // logged in, the login screen in place of the settings).
+    std::shared_ptr<ui::ViewController> opened;
+    r.waitFor([&] { return drawer->openSide() == ui::DrawerSide::None && (opened = r.homeNavigation()->topViewController()) != home; });
+    auto screen = std::dynamic_pointer_cast<T>(opened);
+    if (!screen) {
         failure = std::string("the drawer's account button opened no ") + what;
         return nullptr;
     }
@@ -132,8 +136,10 @@ std::string describeUser(const std::shared_ptr<LoginUnit>& user)
 {
     if (!user)
         return "nobody";
-    return base::Text::format("%s, %s, %s %s", user->nickname.c_str(), user->gender == 1 ? "男" : user->gender == 2 ? "女" : "?",
-        user->city_name.c_str(), user->county_name.c_str());
+    // A reader without an area is named without one.
+    const std::string area = user->city_name + (user->county_name.empty() ? "" : " " + user->county_name);
+    return base::Text::format("%s, %s", user->nickname.c_str(), user->gender == 1 ? "男" : user->gender == 2 ? "女" : "?")
+        + (area.empty() ? "" : ", " + area);
 }
 
 Result subscriberLogin(WalkReader& r, Step& step)
@@ -156,20 +162,29 @@ Result subscriberLogin(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
-Result openSettings(WalkReader& r, Step& step)
+// The personal settings from the left drawer's account button; a paper subscriber's show the
+// subscriber rows.
+Result openSettingsOf(WalkReader& r, Step& step, bool subscriber)
 {
     auto settings = openFromDrawer<PersonalSettingsViewController>(r, "settings", step.shown);
     if (!settings)
         return Result::Failed;
     walkState(r).settings = settings;
+    step.shown = base::Text::format("%s: %s", settings->titleLabel->text().c_str(), describeUser(settings->edits.loginunit).c_str());
+    if (!subscriber)
+        return Result::Passed;
     const auto area = settings->edits.row(2, 1);
     if (area.height == 0) {
         step.shown = "the subscriber rows take no space";
         return Result::Failed;
     }
-    step.shown = base::Text::format("%s: %s; %s %s", settings->titleLabel->text().c_str(), describeUser(settings->edits.loginunit).c_str(),
-        area.left.c_str(), area.right.value_or("").c_str());
+    step.shown += base::Text::format("; %s %s", area.left.c_str(), area.right.value_or("").c_str());
     return Result::Passed;
+}
+
+Result openSettings(WalkReader& r, Step& step)
+{
+    return openSettingsOf(r, step, true);
 }
 
 std::shared_ptr<PersonalSettingsViewController> settingsOnTop(WalkReader& r, Step& step)
@@ -307,9 +322,9 @@ Result editsSent(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
-Result favourites(WalkReader& r, Step& step)
+Result favouritesOf(WalkReader& r, Step& step, bool subscriber)
 {
-    if (Result opened = openSettings(r, step); opened != Result::Passed)
+    if (Result opened = openSettingsOf(r, step, subscriber); opened != Result::Passed)
         return opened;
     auto settings = walkState(r).settings;
     r.tapRow(*settings->contentTableView, { 0, 0 });
@@ -320,6 +335,11 @@ Result favourites(WalkReader& r, Step& step)
     }
     step.shown = base::Text::format("%s: %zu favourites", list->titleLabel->text().c_str(), list->collectArray.size());
     return Result::Passed;
+}
+
+Result favourites(WalkReader& r, Step& step)
+{
+    return favouritesOf(r, step, true);
 }
 
 Result codeScreen(WalkReader& r, Step& step)
@@ -447,6 +467,29 @@ Result centrePanel(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+// "退出登录" at the foot of the settings, scrolled to by finger: the reader is logged out and
+// the settings close onto `beneath`.
+bool logOutOn(WalkReader& r, PersonalSettingsViewController& settings, const std::shared_ptr<ui::ViewController>& beneath, Step& step)
+{
+    auto& table = *settings.contentTableView;
+    r.scrollTo(table, { 0, table.contentSize().height - table.bounds().height() });
+    if (!settings.logoutButton || !r.reaches(*settings.logoutButton)) {
+        step.shown = "the logout button is out of reach";
+        return false;
+    }
+    r.tap(*settings.logoutButton);
+    if (!r.waitFor([&] { return r.homeNavigation()->topViewController() == beneath; })) {
+        step.shown = "the logout did not close the settings";
+        return false;
+    }
+    r.settleAfterPush();
+    if (LoginedController::shareInstance().hasLogined() || LoginHttp::getActiveUser()) {
+        step.shown = "the reader is still logged in";
+        return false;
+    }
+    return true;
+}
+
 Result logout(WalkReader& r, Step& step)
 {
     auto centre = walkState(r).centre;
@@ -467,22 +510,8 @@ Result logout(WalkReader& r, Step& step)
         step.shown = "the person centre's button opened no settings";
         return Result::Failed;
     }
-    auto& table = *settings->contentTableView;
-    r.scrollTo(table, { 0, table.contentSize().height - table.bounds().height() });
-    if (!settings->logoutButton || !r.reaches(*settings->logoutButton)) {
-        step.shown = "the logout button is out of reach";
+    if (!logOutOn(r, *settings, centre, step))
         return Result::Failed;
-    }
-    r.tap(*settings->logoutButton);
-    if (!r.waitFor([&] { return r.homeNavigation()->topViewController() == centre; })) {
-        step.shown = "the logout did not go back to the person centre";
-        return Result::Failed;
-    }
-    r.settleAfterPush();
-    if (LoginedController::shareInstance().hasLogined() || LoginHttp::getActiveUser()) {
-        step.shown = "the reader is still logged in";
-        return Result::Failed;
-    }
     step.shown = "logged out; the person centre names \"" + centre->nameLabel->text() + "\"";
     return Result::Passed;
 }
@@ -556,6 +585,35 @@ Result loggedInAgain(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+}
+
+Result openSettingsFavourites(WalkReader& r, Step& step)
+{
+    // Back on the home first, each screen dragged back (the reader's questions have no back button).
+    if (!backTo(r, nullptr)) {
+        step.shown = "not back on the home";
+        return Result::Failed;
+    }
+    return favouritesOf(r, step, false);
+}
+
+void addRoadSettingsSteps(std::vector<WalkPart::Step>& steps)
+{
+    steps.insert(steps.end(), {
+        { "personal settings", [](WalkReader& r, Step& step) { return openSettingsOf(r, step, false); } },
+        { "nickname editor", nicknameEditor },
+        { "nickname changed", nicknameChanged },
+    });
+    // "退出登录" at the foot of the settings closes them onto the home.
+    steps.push_back({ "logout", [](WalkReader& r, Step& step) {
+                         // The nickname's notice goes first, so that the picture shows the home.
+                         r.waitFor([] { return noticeText().empty(); });
+                         auto settings = settingsOnTop(r, step);
+                         if (!settings || !logOutOn(r, *settings, homeOf(r.homeNavigation()), step))
+                             return Result::Failed;
+                         step.shown = "logged out, back on the home";
+                         return Result::Passed;
+                     } });
 }
 
 const WalkPart& settingsPart()

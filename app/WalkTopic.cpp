@@ -459,12 +459,11 @@ std::string noticeText(WalkReader& r)
     return notice ? notice->text() : std::string();
 }
 
-// The rich topic opened again, its form brought up by the type bar.
-Result enrolmentForm(WalkReader& r, Step& step)
+// The enrolment form of the topic page, brought up by the type bar.
+Result showEnrolmentForm(WalkReader& r, Step& step, const std::shared_ptr<SpecialViewController>& page)
 {
-    auto page = pushTopic(r, kRichTopic);
-    if (!page || !waitForTopic(r, page) || page->sectionArray().size() <= kEnrolBlock) {
-        step.shown = "the rich topic did not load again";
+    if (!page || page->sectionArray().size() <= kEnrolBlock) {
+        step.shown = "no topic page with an enrolment block";
         return Result::Failed;
     }
     if (showBlock(r, step, kEnrolBlock) != Result::Passed)
@@ -486,6 +485,17 @@ Result enrolmentForm(WalkReader& r, Step& step)
     step.facts.numbers["height"] = form->frame().height();
     step.shown = base::Text::format("%zu fields, %d choices, %d tiles, %.1f pt high", form->controls().size(), choices, tiles, form->frame().height());
     return Result::Passed;
+}
+
+// The rich topic opened again, its form brought up by the type bar.
+Result enrolmentForm(WalkReader& r, Step& step)
+{
+    auto page = pushTopic(r, kRichTopic);
+    if (!page || !waitForTopic(r, page)) {
+        step.shown = "the rich topic did not load again";
+        return Result::Failed;
+    }
+    return showEnrolmentForm(r, step, page);
 }
 
 // The texts typed, a radio choice and two checkboxes ticked, the text box written.
@@ -724,6 +734,38 @@ Result enrolmentSent(WalkReader& r, Step& step)
 }
 
 Result reopenRichTopic(WalkReader& r, Step& step) { return topicRow(r, step); }
+
+void addRoadTopicSteps(std::vector<WalkPart::Step>& steps)
+{
+    // The demo topic's row is on the first channel's list.
+    steps.push_back({ "topic row", [](WalkReader& r, Step& step) {
+                         std::string failure;
+                         if (!backToHome(r, failure)) {
+                             step.shown = failure;
+                             return Result::Failed;
+                         }
+                         return showChannel(r, step, "要闻") ? topicRow(r, step) : Result::Failed;
+                     } });
+    // A reader who voted on an earlier day finds the results in place of the options.
+    steps.push_back({ "vote committed", [](WalkReader& r, Step& step) {
+                         auto page = richTopic(r, step);
+                         auto vote = page ? voteAt(*page, 0) : nullptr;
+                         if (!vote || !vote->hasVoted)
+                             return voteCommitted(r, step);
+                         const Result shown = voteRow(r, step, 0);
+                         step.shown = "voted before: " + step.shown;
+                         return shown;
+                     } });
+    steps.push_back({ "topic comment liked", likeTopicComment });
+    steps.push_back({ "enrolment form", [](WalkReader& r, Step& step) {
+                         return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr);
+                     } });
+    steps.push_back({ "enrolment filled", enrolmentFilled });
+    steps.push_back({ "enrolment picture", enrolmentPicture });
+    // The form asks for a video too.
+    steps.push_back({ "enrolment video", enrolmentVideo });
+    steps.push_back({ "enrolment sent", enrolmentSent });
+}
 
 const WalkPart& topicPart()
 {

@@ -387,6 +387,8 @@ Result topicShared(WalkReader& r, Step& step)
 
 }
 
+Result likeTopicComment(WalkReader& r, Step& step) { return topicCommentLiked(r, step); }
+
 void addTopicCommentSteps(std::vector<WalkPart::Step>& steps)
 {
     steps.push_back({ "topic comment liked", topicCommentLiked });

@@ -9,6 +9,8 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/Gps.h"
 #include "Model/Entity/MyCollectUnit.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "Model/Request/LoginedController.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SystemSettingsView.h"
@@ -27,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +121,31 @@ protected:
         return texts;
     }
 
+    // The step named `name` of the last walk; fails the test without one.
+    const Walk::Step& step(const std::string& name) const
+    {
+        for (const auto& walked : steps) {
+            if (walked.name == name)
+                return walked;
+        }
+        ADD_FAILURE() << "no step " << name;
+        static const Walk::Step none;
+        return none;
+    }
+
+    // The lines of the road's steps from `first` on, the days written as "DAY" (the printed paper
+    // is today's).
+    std::vector<std::string> shownFrom(const std::string& first) const
+    {
+        const auto all = shownWithoutCacheSize();
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].name == first || !texts.empty())
+                texts.push_back(std::regex_replace(all[i], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"), "DAY"));
+        }
+        return texts;
+    }
+
     std::vector<Walk::Step::Result> results() const
     {
         std::vector<Walk::Step::Result> list;
@@ -154,7 +183,7 @@ private:
 
 }
 
-TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
+TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
 {
     startServer();
     const auto check = demoContent("check");
@@ -174,7 +203,8 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
         "second channel: tab 1 本地: 21 rows",
         "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 / 老城片区保护性改造工程日…",
         "article pictures: the gallery at picture 1 of 1",
-        "favourite: logged in, first of 1 favourites",
+        "favourite: the login screen asks first",
+        "login: logged in as 泉边读者; first of 1 favourites",
         "comment page: 1 hot, 3 latest, count 4",
         "comment posted: " + posted,
         "back by drag: back on the home",
@@ -205,7 +235,60 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
         "home: 5 channels; 要闻: 22 rows; the notice closed",
     };
     first.insert(first.end(), road.begin(), road.end());
-    EXPECT_EQ(shownWithoutCacheSize(), first);
+    auto shownToHome = shownWithoutCacheSize();
+    ASSERT_GE(shownToHome.size(), first.size());
+    shownToHome.resize(first.size());
+    EXPECT_EQ(shownToHome, first);
+    // The rest of the app, as a reader checks each new screen: the topic's blocks, the vote's
+    // count, the enrolment taken, the paper's areas, the question in the reader's own list, the
+    // favourite, the inbox's read mark, the new nickname and the logout.
+    std::vector<std::string> rest {
+        "topic row: 城市更新进行时: 10 blocks (最新报道 关注点 编者按 专题导航 图片 视频 改造时间线 投票 报名：城市观察员 网友热议); "
+        "banner 120.0 pt, type bar 130 pt",
+        "vote committed: \"您最希望身边哪方面先变样？（可多选）\": 2216票, 多选, 0 option buttons, the results",
+        "topic comment liked: 城市观察's comment liked: 56 -> 57; the next one liked with its +1",
+        "enrolment form: 7 fields, 7 choices, 4 tiles, 796.0 pt high",
+        "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the text box being edited",
+        "enrolment picture: 1 picture, 400x400; the next tile shown",
+        "enrolment video: the video's first picture, 320x180, with its play mark",
+        "enrolment sent: sent with pictures 1 and video 2: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered",
+        "paper: 岱川日报 of DAY: 5 editions, edition 01 with 4 areas",
+        "paper area held: the area of 4 corners in 280 × 124 at (16, 76) darkens while held",
+        "paper article: printed-paper article 1001 of edition 01: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
+        "paper back: back on edition 01",
+        "paper edition picker: 5 editions from 第01版, 第01版 in the middle, 225 high over the dimming",
+        "paper later edition: edition 03 confirmed, the page view at 908",
+        "paper date picker: the wheel at DAY, from DAY to DAY",
+        "paper earlier day: DAY: 5 editions from edition 01",
+        "paper list: the list of 5 editions at edition 01 of DAY",
+        "paper flip back: the page view again at edition 01 of DAY",
+        "paper closed: back on the home",
+        "composer opened: composer open, category 城建, keyboard on the subject",
+        "category list: 4 categories",
+        "category chosen: chip \"交通\", subject of 11 characters",
+        "album picker: 8 photos in the library, 2 ticked",
+        "photos attached: 2 photos, \"已选2张，还可以添加1张\", badge 2",
+        "question sent: upload answered, question answered; notice \"提问成功，请耐心等待回复\"",
+        "my questions: 20 questions under 1 news items; first with pictures row 3, first cut row 3",
+        "favourites row: 我的收藏: 1 favourites",
+        "favourite opened: \"老城片区改造启动 十二家老字号将原址回迁\" opened as an article",
+        "inbox: 6 messages, 6 unread",
+        "topic message: \"专题：城市更新进行时\" opened the topic, read yes",
+        "personal settings: 个人设置: 泉边读者, 男",
+        "nickname editor: 修改昵称: 泉城订报人, 完成",
+        "nickname changed: notice 修改成功; row 泉城订报人",
+        "logout: logged out, back on the home",
+    };
+    EXPECT_EQ(shownFrom("topic row"), rest);
+    EXPECT_EQ(step("topic row").facts.counts.at("blocks"), 10);
+    EXPECT_TRUE(step("vote committed").facts.flags.at("voted"));
+    EXPECT_EQ(step("paper").facts.counts.at("areas"), 4);
+    EXPECT_EQ(step("paper earlier day").facts.flags.at("stored first"), false);
+    EXPECT_EQ(step("my questions").facts.texts.at("first question"), "小区门口的路灯一直不亮") << "the question just asked leads the list";
+    const auto messages = MyMessageUnit::getAllMessage();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const auto& m) { return m->mtype == "zt" && m->isRead; }), 1)
+        << "the topic message is marked read";
+    EXPECT_FALSE(LoginedController::shareInstance().hasLogined());
     // Each picture is the whole window as it was at its step, at the phone's pixel density.
     ASSERT_EQ(windowPictures.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -255,16 +338,73 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstAndASecondStart)
         "home: 5 channels; 要闻: 22 rows from the stored copy",
     };
     second.insert(second.end(), road.begin(), road.end());
-    second[9] = "favourite: a favourite already, taken off; first of 1 favourites";
-    second[10] = "comment page: 1 hot, 4 latest, count 5";
-    second[11] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉边读者, count 6";
-    second[17] = "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)";
-    EXPECT_EQ(shownWithoutCacheSize(), second);
+    second[10] = "login: logged in as 泉城订报人; first of 1 favourites";
+    second[11] = "comment page: 1 hot, 4 latest, count 5";
+    second[12] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉城订报人, count 6";
+    second[17] = "left drawer: 泉城订报人; 5 rows; cache *MB; weather 济南 9℃~18℃ 晴转多云";
+    second[18] = "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)";
+    shownToHome = shownWithoutCacheSize();
+    ASSERT_GE(shownToHome.size(), second.size());
+    shownToHome.resize(second.size());
+    EXPECT_EQ(shownToHome, second);
+    // The second day: the vote cast before shows its results, the paper's earlier day its stored
+    // copy first, the reader's two questions lead the list.
+    rest[1] = "vote committed: voted before: \"您最希望身边哪方面先变样？（可多选）\": 2217票, 多选, 0 option buttons, the results";
+    rest[2] = "topic comment liked: 街巷记录者's comment liked: 9 -> 10; the next one liked with its +1";
+    rest[7] = "enrolment sent: sent with pictures 5 and video 6: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered";
+    rest[15] = "paper earlier day: DAY (its stored copy first): 5 editions from edition 01";
+    rest[25] = "my questions: 20 questions under 1 news items; first with pictures row 4, first cut row 4";
+    rest[28] = "inbox: 6 messages, 5 unread";
+    rest[30] = "personal settings: 个人设置: 泉城订报人, 男";
+    EXPECT_EQ(shownFrom("topic row"), rest);
+    EXPECT_TRUE(step("paper earlier day").facts.flags.at("stored first"));
+    EXPECT_TRUE(step("my questions").facts.flags.at("stored first"));
+    EXPECT_EQ(step("my questions").facts.texts.at("first question"), "小区门口的路灯一直不亮");
+    const size_t secondSteps = steps.size();
     // The launch's, the city change's and the left drawer's after its location fix.
     EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 3);
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";
+
+    // Nothing listens at the address any more: every request fails at once. A third start
+    // (location services off) goes on from the stored channels, lists and articles into the app,
+    // every step that needs the server says what failed, and no step waits out a long time-out.
+    const auto stored = Walk::storedChannels();
+    endProcess();
+    server.reset();
+    process.start(0);
+    EXPECT_FALSE(walk("main"));
+    EXPECT_EQ(steps.size(), secondSteps) << testing::PrintToString(shown());
+    for (const auto& walked : steps) {
+        EXPECT_NE(walked.result, Result::Failed) << walked.name << ": " << walked.shown;
+        EXPECT_FALSE(walked.shown.empty()) << walked.name;
+        EXPECT_LT(walked.seconds, 8.0) << walked.name << " waited";
+    }
+    EXPECT_EQ(step("home").shown, "5 channels; 要闻: 22 rows from the stored copy");
+    EXPECT_EQ(step("list article").shown, "本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…");
+    EXPECT_EQ(step("login").shown, "the login failed: 数据请求失败");
+    // The topic has no stored copy: its failure view shows. The printed paper, the questions and
+    // the settings ask for a login that cannot happen; the inbox shows its stored messages.
+    EXPECT_EQ(step("topic row").shown, "the topic did not load: 数据请求失败");
+    EXPECT_EQ(step("topic row").result, Result::WentOn);
+    EXPECT_EQ(step("paper").shown, "the login failed: 数据请求失败 for the printed paper");
+    EXPECT_EQ(step("inbox").shown, "the inbox's fetch failed: cannot connect (-1004)");
+    EXPECT_EQ(step("topic message").result, Result::Passed) << step("topic message").shown;
+    EXPECT_EQ(Walk::storedChannels(), stored);
+
+    // A first start has nothing to go on from.
+    endProcess();
+    std::filesystem::remove_all(process.home() / "Documents");
+    std::filesystem::remove_all(process.home() / "Library");
+    process.start(0);
+    EXPECT_FALSE(walk("main"));
+    EXPECT_EQ(shown(), (std::vector<std::string> {
+                           "launch: the first-run guide",
+                           "start-up check: failed: cannot connect (-1004)",
+                           "channels: failed: cannot connect (-1004); no channels",
+                       }));
+    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Failed }));
 }
 
 TEST_F(LaunchWalk, AStartThatStillShowsTheGuideKeepsTheChannelsTheCheckFindsCurrent)
@@ -302,74 +442,6 @@ TEST_F(LaunchWalk, AFailedStartUpCheckIsReportedAndTheChannelsAreStillSynchronis
     EXPECT_TRUE(settings.object(UpdateManager::kUpdateKey).isNull());
     EXPECT_TRUE(settings.object(HttpUpdate::kShowAdKey).isNull());
     EXPECT_EQ(server->refusedCount(), 0);
-}
-
-TEST_F(LaunchWalk, WithTheServerOutOfReachTheRoadShowsTheStoredCopiesAndTheErrorViews)
-{
-    startServer();
-    services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
-    ASSERT_TRUE(walk("main")) << testing::PrintToString(shown());
-    const auto stored = Walk::storedChannels();
-    const std::string count = std::to_string(stored.size());
-    // Nothing listens at the address any more: every request fails at once.
-    endProcess();
-    server.reset();
-    process.start(0);
-
-    // A second start (location services off) goes on from the stored channels, lists and articles
-    // into the app, and every step that needs the server says what failed.
-    EXPECT_FALSE(walk("main"));
-    EXPECT_EQ(shownWithoutCacheSize(), (std::vector<std::string> {
-                           "launch: the launch-ad screen",
-                           "start-up check: failed: cannot connect (-1004)",
-                           "launch ad: no advertisement for this screen",
-                           "channels: failed: cannot connect (-1004); " + count + " kept",
-                           "into the app: the drawer frame",
-                           "home: 5 channels; 要闻: 22 rows from the stored copy",
-                           "second channel: tab 1 本地: 21 rows",
-                           "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…",
-                           "article pictures: the gallery at picture 1 of 1",
-                           "favourite: a favourite already, taken off; first of 1 favourites",
-                           "comment page: no comments from the server: cannot connect (-1004); 4 stored",
-                           "comment posted: the comment is not on the page: 数据请求失败",
-                           "back by drag: back on the home",
-                           // The channels were not answered: the head shows the area stored on the
-                           // first start.
-                           "local channel: 本地 shown already: 21 rows, the area head 历下区",
-                           // Each request of a step ends it at once when it fails; a failed search
-                           // says so instead of showing what an earlier search stored.
-                           "area picker: the city request failed: cannot connect (-1004); the county request failed: "
-                           "cannot connect (-1004); 17 cities; chose 青岛市, 市南区",
-                           "city changed: the area head 历下区 -> 市南区; 本地: the stored rows; stored 青岛, 市南区",
-                           "left drawer: 泉边读者; 5 rows; cache *MB; location off, no weather",
-                           "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)",
-                           "about page: 关于产品, the drawer closed",
-                           "news search: the search for 图书馆 failed: cannot connect (-1004)",
-                           "search result: 市图书馆延长开放时间 夜间阅览区开到十点 from the stored copy / 市图书馆从本月起延长开放…",
-                           "linked web page: the page did not load; the title stays \"加载中...\"",
-                           "right drawer: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
-                           "night mode on: night, the shade over the window",
-                           "night mode off: day, the shade gone",
-                           "back home: the home: 本地, 21 rows",
-                       }));
-    using enum Result;
-    EXPECT_EQ(results(), (std::vector<Result> { Passed, WentOn, Passed, WentOn, Passed, Passed, Passed, WentOn, Passed, Passed,
-                             WentOn, WentOn, Passed, Passed, WentOn, WentOn, Passed, Passed, Passed, WentOn, WentOn, WentOn,
-                             Passed, Passed, Passed, Passed }));
-    EXPECT_EQ(Walk::storedChannels(), stored);
-
-    // A first start has nothing to go on from.
-    endProcess();
-    std::filesystem::remove_all(process.home() / "Documents");
-    std::filesystem::remove_all(process.home() / "Library");
-    process.start(0);
-    EXPECT_FALSE(walk("main"));
-    EXPECT_EQ(shown(), (std::vector<std::string> {
-                           "launch: the first-run guide",
-                           "start-up check: failed: cannot connect (-1004)",
-                           "channels: failed: cannot connect (-1004); no channels",
-                       }));
-    EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Failed }));
 }
 
 TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsStored)

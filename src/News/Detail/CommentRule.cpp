@@ -48,7 +48,8 @@ double heightRule(const std::string& text, double width, bool wholeText, bool fl
 {
     const std::string shown = wholeText ? text : base::Text::substringTo(text, kFoldLength) + "...";
     const double m = measured(shown, width);
-    double height = whole((floor ? 60 : 80) + (m > 30 ? m : m - 8));
+    // A floor's one-line text counts 8 pt less; a comment's counts whole, as its row draws it.
+    double height = floor ? whole(60 + (m > 30 ? m : m - 8)) : whole(80 + m);
     if (!wholeText)
         height += kMoreLabelHeight;
     return height;
@@ -86,7 +87,9 @@ CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double scree
     row.text = shownText(comment.content, comment.isOpen);
     const double x = measured(row.text, kTextWidth);
     row.content = { 12, 62, kTextWidth, x + 1 };
-    const double y = (x < 30 ? x + 1 - 8 : x + 1) + 62;
+    // The text's foot: what follows (the quoted box, "查看全部", the separator) starts below all of
+    // its lines, a single one included.
+    const double y = x + 1 + 62;
 
     double separatorY = whole(y) + 16.5;
     row.hasBox = !comment.pre_comment_uid.empty() && !row.folded;

@@ -41,7 +41,7 @@ std::string shownText(const std::string& text, bool isOpen);
 ui::AttributedString styledText(const std::string& text, ui::Color color, bool justified);
 
 // The page's height rule of a comment (floor false, 80 + the text) or a floor (60 + the text),
-// the text measured at `width`; a text under 30 pt counts 8 pt less; a folded one adds 22 for
+// the text measured at `width`; a floor's text under 30 pt counts 8 pt less; a folded one adds 22 for
 // its "查看全部".
 double heightRule(const std::string& text, double width, bool whole, bool floor);
 

@@ -112,10 +112,12 @@ TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabe
         bool hasBox;
     };
     const Case cases[] = {
-        // Height rule: 80 + the text, 8 less under 30 pt.
-        { "短评", "", 92, false },
+        // Height rule: 80 + the text, one line or more.
+        { "短评", "", 100, false },
         { "两行的评论", "", 120, false },
-        // The box: int(Y + 14 + q) + 17 under 30 pt, int(Y + 20 + q) + 17 otherwise.
+        // The box: int(Y + 14 + q) + 17 under 30 pt, int(Y + 20 + q) + 17 otherwise, Y the
+        // text's foot.
+        { "短评", "短", 134, true },
         { "两行的评论", "短", 154, true },
         { "两行的评论", "长长的引用", 180, true },
         // A folded text shows no box and 22 pt for "查看全部".
@@ -132,9 +134,10 @@ TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabe
         EXPECT_EQ(row.height, c.height) << c.text << " / " << c.quoted;
         EXPECT_EQ(row.hasBox, c.hasBox);
         EXPECT_EQ(row.separator.maxY(), row.height);
-        // The box lies inside its own row, above the separator.
+        // The box lies inside its own row, above the separator, and below the whole text.
         if (row.hasBox) {
             EXPECT_LT(row.box.maxY(), row.separator.minY());
+            EXPECT_GE(row.box.minY(), row.content.maxY()) << c.text << " under the box";
         }
         if (c.quoted.empty() && !row.folded) {
             EXPECT_EQ(row.height, CommentRule::heightRule(c.text, 296, true, false));
