@@ -41,6 +41,23 @@ namespace walkpart {
 
 using namespace walkviews;
 
+std::string noticeText()
+{
+    auto window = ui::Application::shared().topWindow();
+    auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+    return notice && notice->isShowing() ? notice->text() : std::string();
+}
+
+bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text)
+{
+    r.tap(field);
+    if (!field.isEditing())
+        return false;
+    while (!field.text().empty())
+        field.deleteBackward();
+    return r.type(text) && field.text() == text;
+}
+
 namespace {
 
 // The demo server's text-message code and the article it keeps for complete profiles.
@@ -63,30 +80,10 @@ AccountWalk& state(WalkReader& r)
     return *kept;
 }
 
-// The text of the front-most notice on the top window, or "".
-std::string noticeText()
-{
-    auto window = ui::Application::shared().topWindow();
-    auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
-    return notice && notice->isShowing() ? notice->text() : std::string();
-}
-
 // Waits for a notice that says `text`.
 bool waitForNotice(WalkReader& r, const std::string& text)
 {
     return r.waitFor([&] { return noticeText() == text; });
-}
-
-// A tap on the field, then its text replaced by `text` on the keyboard; false when the tap did
-// not start editing or the field did not take the text.
-bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text)
-{
-    r.tap(field);
-    if (!field.isEditing())
-        return false;
-    while (!field.text().empty())
-        field.deleteBackward();
-    return r.type(text) && field.text() == text;
 }
 
 // A number no account has yet: the demo server keeps its accounts as long as it runs.

@@ -2,6 +2,7 @@
 // favourite added, the share sheet answered as a reader would, the video played in its row and
 // full screen, and a picture opened in the gallery and zoomed back onto its place.
 #include "app/WalkParts.h"
+#include "app/WalkShareClient.h"
 #include "app/WalkViews.h"
 
 #include "Model/Entity/MyCollectUnit.h"
@@ -38,26 +39,6 @@ namespace {
 constexpr const char* kVideoArticle = "1032";
 // WeChat friends, as the reader picks it in the sheet.
 constexpr int kPickedPlatform = services::ShareTypeWeixiSession;
-
-// A share client whose sheet waits for the walk to pick a platform, as the reader would.
-class WalkShareClient final : public services::ShareClient {
-public:
-    std::vector<Request> sheets;
-    std::vector<Completion> completions;
-
-    void pick(services::ShareResult result)
-    {
-        deliver(std::move(completions.front()), std::move(result));
-        completions.erase(completions.begin());
-    }
-
-protected:
-    void send(Request request, Completion completion) override
-    {
-        sheets.push_back(std::move(request));
-        completions.push_back(std::move(completion));
-    }
-};
 
 }
 

@@ -144,7 +144,64 @@ Result photoPicker(WalkReader& r, Step& step)
         return Result::Failed;
     }
 
-    // The library: the demo pictures saved into the photo folder.
+    const int saved = addLibraryPhotos();
+
+    // Presented as the walk's own: the screens that open the picker (a post with photos) do not
+    // exist yet.
+    auto picker = MultipleSelectImageController::initWithChooseArr({});
+    picker->totalCount = 3;
+    window->rootViewController()->presentViewController(picker, false);
+    if (!waitForPickerGrid(r, *picker, step)) {
+        step.shown += base::Text::format(" (%d photos saved)", saved);
+        return Result::Failed;
+    }
+    // The reader ticks the first and the third photo of the first row.
+    auto& table = *picker->contentTableView();
+    for (size_t slot : { size_t(0), size_t(2) }) {
+        auto row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
+        if (!row || !row->slots[slot].entity) {
+            step.shown = base::Text::format("no photo %zu in the first row", slot + 1);
+            return Result::Failed;
+        }
+        r.tap(*row->slots[slot].imageViewButton);
+        base::RunLoop::main().runUntilIdle();
+    }
+    step.facts.counts["photos"] = int64_t(picker->showArray().size());
+    step.facts.counts["rows"] = table.numberOfRowsInSection(0);
+    step.facts.counts["chosen"] = int64_t(picker->selectArray().size());
+    step.shown = base::Text::format("%zu photos in %d rows, %zu chosen", picker->showArray().size(),
+        table.numberOfRowsInSection(0), picker->selectArray().size());
+    return picker->selectArray().size() == 2 ? Result::Passed : Result::Failed;
+}
+
+bool waitForPickerGrid(WalkReader& r, MultipleSelectImageController& picker, Step& step)
+{
+    const bool filled = r.waitFor([&] { return picker.isViewLoaded() && picker.contentTableView()->numberOfRowsInSection(0) > 0; });
+    if (!filled) {
+        step.shown = "the grid stayed empty";
+        return false;
+    }
+    auto& table = *picker.contentTableView();
+    table.layoutIfNeeded();
+    // The thumbnails are made off the loop; the reader waits for the first screen of them.
+    const bool thumbnails = r.waitFor([&] {
+        for (const auto& cell : table.visibleCells()) {
+            auto row = std::dynamic_pointer_cast<ZelkAssetCell>(cell);
+            for (size_t slot = 0; row && slot < ZelkAssetCell::slotCount; ++slot) {
+                if (row->slots[slot].entity && !row->slots[slot].entity->thumImage)
+                    return false;
+            }
+        }
+        return true;
+    });
+    base::RunLoop::main().runUntilIdle();
+    if (!thumbnails)
+        step.shown = "the thumbnails did not arrive";
+    return thumbnails;
+}
+
+int addLibraryPhotos()
+{
     const fs::path folder = services::FolderPhotoLibrary::defaultFolder();
     std::error_code error;
     fs::create_directories(folder / kAlbum, error);
@@ -163,51 +220,7 @@ Result photoPicker(WalkReader& r, Step& step)
             fs::copy_file(file, folder / kAlbum / file.filename(), fs::copy_options::overwrite_existing, error);
         ++saved;
     }
-
-    // Presented as the walk's own: the screens that open the picker (a post with photos) do not
-    // exist yet.
-    auto picker = MultipleSelectImageController::initWithChooseArr({});
-    picker->totalCount = 3;
-    window->rootViewController()->presentViewController(picker, false);
-    const bool filled = r.waitFor([&] { return picker->isViewLoaded() && picker->contentTableView()->numberOfRowsInSection(0) > 0; });
-    if (!filled) {
-        step.shown = base::Text::format("the grid stayed empty (%d photos saved)", saved);
-        return Result::Failed;
-    }
-    // The reader ticks the first and the third photo of the first row.
-    auto& table = *picker->contentTableView();
-    table.layoutIfNeeded();
-    // The thumbnails are made off the loop; the reader waits for the first screen of them.
-    const bool thumbnails = r.waitFor([&] {
-        for (const auto& cell : table.visibleCells()) {
-            auto row = std::dynamic_pointer_cast<ZelkAssetCell>(cell);
-            for (size_t slot = 0; row && slot < ZelkAssetCell::slotCount; ++slot) {
-                if (row->slots[slot].entity && !row->slots[slot].entity->thumImage)
-                    return false;
-            }
-        }
-        return true;
-    });
-    base::RunLoop::main().runUntilIdle();
-    if (!thumbnails) {
-        step.shown = "the thumbnails did not arrive";
-        return Result::Failed;
-    }
-    for (size_t slot : { size_t(0), size_t(2) }) {
-        auto row = std::dynamic_pointer_cast<ZelkAssetCell>(table.cellForRowAtIndexPath({ 0, 0 }));
-        if (!row || !row->slots[slot].entity) {
-            step.shown = base::Text::format("no photo %zu in the first row", slot + 1);
-            return Result::Failed;
-        }
-        r.tap(*row->slots[slot].imageViewButton);
-        base::RunLoop::main().runUntilIdle();
-    }
-    step.facts.counts["photos"] = int64_t(picker->showArray().size());
-    step.facts.counts["rows"] = table.numberOfRowsInSection(0);
-    step.facts.counts["chosen"] = int64_t(picker->selectArray().size());
-    step.shown = base::Text::format("%zu photos in %d rows, %zu chosen", picker->showArray().size(),
-        table.numberOfRowsInSection(0), picker->selectArray().size());
-    return picker->selectArray().size() == 2 ? Result::Passed : Result::Failed;
+    return saved;
 }
 
 const WalkPart& mediaPart()

@@ -2,7 +2,10 @@
 // the paper for the demo reader (who logs in first when asked), a long press highlights an area of
 // the first page, a tap opens its article and its back arrow returns, a finger scrolls to the third
 // edition and to the fourth, where an area that is not a rectangle is held, and a pull down past the
-// top loads the issue again.
+// top loads the issue again. Then the bottom bar's pickers: a later edition and an earlier day are
+// confirmed; the right button turns the page over to the list form, a scroll there moves the edition,
+// an article opens from a two-area row and comes back, the list turns back over, and the back
+// button leaves the printed paper.
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
@@ -10,8 +13,16 @@
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeViewController.h"
+#include "Paper/CommonPickerView.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperItemView.h"
+#include "Paper/PaperListCells.h"
+#include "Paper/PaperListViewController.h"
+#include "Paper/PaperPickerPanel.h"
+#include "Paper/PaperPickerRules.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -304,11 +315,296 @@ Result pullReload(WalkReader& r, Step& step)
 
 }
 
+namespace {
+
+// The window point of the middle of a view.
+ui::Point middleOf(const ui::View& view)
+{
+    return view.convertPointTo(view.bounds().center(), nullptr);
+}
+
+// Taps one half of the page view's bottom bar: the edition (left) or the date (right); false
+// when a finger does not reach it.
+bool tapBottomBar(WalkReader& r, PaperHomeViewController& paper, bool date, Step& step)
+{
+    const auto& button = date ? paper.bottomBar.dateButton : paper.bottomBar.editionButton;
+    if (!r.reaches(*button)) {
+        step.shown = std::string("a finger does not reach the ") + (date ? "date" : "edition") + " button";
+        return false;
+    }
+    r.tap(*button);
+    return true;
+}
+
+// The picker lies open on the screen's view, slid up to the bottom edge of the window.
+bool pickerOpen(PaperHomeViewController& paper, const std::shared_ptr<CommonPickerView>& picker)
+{
+    auto window = paper.view()->window();
+    return picker && window && picker->superview() == paper.view()
+        && picker->convertRectTo(picker->bounds(), nullptr).maxY() == window->bounds().height();
+}
+
+Result editionPicker(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    if (!tapBottomBar(r, *paper, false, step))
+        return Result::Failed;
+    const std::string day = paper->loader()->showTime();
+    if (!r.waitFor([&] { return pickerOpen(*paper, paper->pickers->editionPicker(day)); })) {
+        step.shown = "the edition button opened no picker";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.4);
+    auto picker = paper->pickers->editionPicker(day);
+    const auto& titles = picker->pickerView->titles();
+    step.facts.counts["rows"] = int64_t(titles.size());
+    step.facts.texts["selected"] = titles.empty() ? "" : titles[size_t(picker->pickerView->selectedRow())];
+    step.shown = base::Text::format("%zu editions from %s, %s in the middle, %.0f high over the dimming", titles.size(),
+        titles.empty() ? "" : titles.front().c_str(), step.facts.texts["selected"].c_str(), picker->frame().height());
+    return titles.size() == paper->paperArray().size() ? Result::Passed : Result::Failed;
+}
+
+Result laterEdition(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    auto picker = paper->pickers->editionPicker(paper->loader()->showTime());
+    if (!pickerOpen(*paper, picker)) {
+        step.shown = "no edition picker open";
+        return Result::Failed;
+    }
+    // Two rows down the wheel, one tap at a time.
+    auto& wheel = *picker->pickerView;
+    const int wanted = std::min(wheel.selectedRow() + 2, wheel.numberOfRows() - 1);
+    while (wheel.selectedRow() < wanted) {
+        const int before = wheel.selectedRow();
+        r.tap(wheel.convertPointTo(wheel.rectForRow(before + 1).center(), nullptr));
+        if (wheel.selectedRow() == before) {
+            step.shown = "a tap on the wheel picked no row";
+            return Result::Failed;
+        }
+    }
+    r.tap(middleOf(*picker->commitButton));
+    if (!r.waitFor([&] { return paper->showRow == wanted && !picker->superview(); })) {
+        step.shown = base::Text::format("the confirmation left the page view at edition %s", paper->bannerNumLabel->text().c_str());
+        return Result::Failed;
+    }
+    step.facts.texts["edition"] = paper->bannerNumLabel->text();
+    step.shown = base::Text::format("edition %s confirmed, the page view at %.0f", paper->bannerNumLabel->text().c_str(),
+        paper->contentScrollView->contentOffset().y);
+    return Result::Passed;
+}
+
+Result datePicker(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    if (!tapBottomBar(r, *paper, true, step))
+        return Result::Failed;
+    if (!r.waitFor([&] { return pickerOpen(*paper, paper->pickers->datePicker); })) {
+        step.shown = "the date button opened no picker";
+        return Result::Failed;
+    }
+    r.waitSeconds(0.4);
+    auto picker = paper->pickers->datePicker;
+    const std::string shown = PaperPickerRules::dayOfMoment(picker->getSetDateAction());
+    step.facts.texts["day"] = shown;
+    step.shown = base::Text::format("the wheel at %s, from %s to %s", shown.c_str(),
+        PaperPickerRules::dayOfMoment(*picker->datePicker->minimumDate()).c_str(), PaperPickerRules::dayOfMoment(*picker->datePicker->maximumDate()).c_str());
+    return shown == paper->loader()->showTime() ? Result::Passed : Result::Failed;
+}
+
+Result earlierDay(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    auto picker = paper->pickers->datePicker;
+    if (!pickerOpen(*paper, picker)) {
+        step.shown = "no date picker open";
+        return Result::Failed;
+    }
+    const std::string before = paper->loader()->showTime();
+    // The day column, one row above its middle: the day before.
+    auto& wheel = *picker->datePicker;
+    r.tap(wheel.convertPointTo({ wheel.bounds().maxX() - 30, wheel.bounds().midY() - ui::DatePicker::rowHeight }, nullptr));
+    const std::string picked = PaperPickerRules::dayOfMoment(picker->getSetDateAction());
+    if (picked == before) {
+        step.shown = "the tap did not move the wheel";
+        return Result::Failed;
+    }
+    const size_t mark = r.traffic().ended();
+    r.tap(middleOf(*picker->commitButton));
+    // A day loaded before shows its stored copy at once, before the server answers.
+    const bool storedFirst = !paper->paperArray().empty();
+    if (!r.waitFor([&] { return bool(r.traffic().endedSince(mark, kIndexRequest)); }) || !waitForPage(r, *paper, 0)) {
+        step.shown = "the earlier day did not come";
+        return Result::Failed;
+    }
+    step.facts.texts["day"] = paper->periodLabel->text();
+    step.facts.flags["stored first"] = storedFirst;
+    step.facts.counts["editions"] = int64_t(paper->paperArray().size());
+    step.shown = base::Text::format("%s%s: %zu editions from edition %s", paper->periodLabel->text().c_str(), storedFirst ? " (its stored copy first)" : "",
+        paper->paperArray().size(), paper->bannerNumLabel->text().c_str());
+    return paper->periodLabel->text() == picked ? Result::Passed : Result::Failed;
+}
+
+std::shared_ptr<PaperListViewController> shownList(PaperHomeViewController& paper)
+{
+    auto list = paper.paperListVC;
+    return list && list->view()->superview() == paper.view() && paper.currentType == 1 ? list : nullptr;
+}
+
+// The list lying over the walked printed paper, or null with the step told why.
+std::shared_ptr<PaperListViewController> walkedList(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    auto list = paper ? shownList(*paper) : nullptr;
+    if (paper && !list)
+        step.shown = "no list over the printed paper";
+    return list;
+}
+
+Result listView(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    const int edition = paper->showRow;
+    r.tap(*paper->rightButton);
+    if (!r.waitFor([&] { return bool(shownList(*paper)); })) {
+        step.shown = "the right button turned over to no list";
+        return Result::Failed;
+    }
+    r.waitSeconds(PaperHomeViewController::kBackdrop);
+    auto list = shownList(*paper);
+    step.facts.counts["sections"] = int64_t(list->tableView->numberOfSections());
+    step.facts.texts["edition"] = list->bannerNumLabel->text();
+    step.shown = base::Text::format("the list of %d editions at edition %s of %s", list->tableView->numberOfSections(),
+        list->bannerNumLabel->text().c_str(), list->periodLabel->text().c_str());
+    return list->showBannerRow == edition ? Result::Passed : Result::Failed;
+}
+
+Result listScrolled(WalkReader& r, Step& step)
+{
+    auto list = walkedList(r, step);
+    if (!list)
+        return Result::Failed;
+    auto paper = r.slot<PaperWalk>()->paper;
+    auto& table = *list->tableView;
+    const int before = list->showBannerRow;
+    const int target = before + 2 < table.numberOfSections() ? before + 2 : 0;
+    if (!r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ target, 0 }).minY() - 40 })
+        || !r.waitFor([&] { return list->showBannerRow != before && paper->showRow == list->showBannerRow; })) {
+        step.shown = base::Text::format("the scroll left the list at edition %s and the page view at %d", list->bannerNumLabel->text().c_str(), paper->showRow);
+        return Result::Failed;
+    }
+    step.facts.texts["edition"] = list->bannerNumLabel->text();
+    step.shown = base::Text::format("the list at edition %s, the page view underneath at edition %s", list->bannerNumLabel->text().c_str(),
+        paper->bannerNumLabel->text().c_str());
+    return list->bannerNumLabel->text() == paper->bannerNumLabel->text() ? Result::Passed : Result::Failed;
+}
+
+Result listArticle(WalkReader& r, Step& step)
+{
+    auto list = walkedList(r, step);
+    if (!list)
+        return Result::Failed;
+    // The first two-area row of the issue: its right article.
+    auto& table = *list->tableView;
+    std::optional<ui::IndexPath> row;
+    for (int section = 0; section < table.numberOfSections() && !row; ++section) {
+        if (list->showArray[size_t(section)]->areas.size() >= 3)
+            row = ui::IndexPath { section, 2 };
+    }
+    if (!row || !r.scrollTo(table, { 0, table.rectForRowAtIndexPath(*row).minY() - 100 })) {
+        step.shown = "no two-area row to open";
+        return Result::Failed;
+    }
+    auto cell = std::dynamic_pointer_cast<PaperTwoAreaTableViewCell>(table.cellForRowAtIndexPath(*row));
+    if (!cell || !cell->rightEntity) {
+        step.shown = "the two-area row is not on screen";
+        return Result::Failed;
+    }
+    const auto area = cell->rightEntity;
+    auto navigation = r.homeNavigation();
+    r.tap(*cell->twoButton);
+    if (!r.waitFor([&] { return bool(topAs<NewsDetailViewController>(navigation)); })) {
+        step.shown = "the article button opened no article";
+        return Result::Failed;
+    }
+    auto article = topAs<NewsDetailViewController>(navigation);
+    if (article->inputs.strId != area->funcstr || article->inputs.paperbanci != area->banci) {
+        step.shown = "the article opened as " + article->inputs.strId + " of edition " + article->inputs.paperbanci;
+        return Result::Failed;
+    }
+    step.facts.texts["article"] = area->funcstr;
+    const Result shown = showArticle(r, step, article);
+    if (shown == Result::Passed)
+        step.shown = "list article " + area->funcstr + " of edition " + area->banci + ": " + step.shown;
+    return shown;
+}
+
+Result listBack(WalkReader& r, Step& step)
+{
+    const Result back = backToPaper(r, step);
+    if (back != Result::Passed)
+        return back;
+    auto paper = r.slot<PaperWalk>()->paper;
+    if (!shownList(*paper)) {
+        step.shown = "the list was gone after the article";
+        return Result::Failed;
+    }
+    step.facts.texts["edition"] = paper->paperListVC->bannerNumLabel->text();
+    step.shown = "back on the list at edition " + paper->paperListVC->bannerNumLabel->text();
+    return Result::Passed;
+}
+
+Result flipBack(WalkReader& r, Step& step)
+{
+    auto list = walkedList(r, step);
+    if (!list)
+        return Result::Failed;
+    auto paper = r.slot<PaperWalk>()->paper;
+    r.tap(*list->rightButton);
+    if (!r.waitFor([&] { return paper->currentType == 0 && !list->view()->superview(); })) {
+        step.shown = "the list's right button did not turn back";
+        return Result::Failed;
+    }
+    r.waitSeconds(PaperHomeViewController::kBackdrop);
+    step.facts.texts["edition"] = paper->bannerNumLabel->text();
+    step.shown = base::Text::format("the page view again at edition %s of %s", paper->bannerNumLabel->text().c_str(), paper->periodLabel->text().c_str());
+    return Result::Passed;
+}
+
+Result paperClosed(WalkReader& r, Step& step)
+{
+    auto paper = walkedPaper(r, step);
+    if (!paper)
+        return Result::Failed;
+    auto navigation = r.homeNavigation();
+    r.tap(*paper->leftbutton);
+    if (!r.waitFor([&] { return bool(homeOf(navigation)) && navigation->topViewController() == homeOf(navigation); })) {
+        step.shown = "the back button did not leave the printed paper";
+        return Result::Failed;
+    }
+    r.settleAfterPush();
+    r.slot<PaperWalk>().reset();
+    step.shown = "back on the home";
+    return Result::Passed;
+}
+
+}
+
 const WalkPart& paperPart()
 {
     static const WalkPart part {
         .name = "paper",
-        .description = "the printed paper opened from the home's right button by the demo reader, an area held and tapped into its article and back, a scroll to the third edition, a slanted area of the fourth held, a pull-down reload",
+        .description = "the printed paper opened from the home's right button by the demo reader, an area held and tapped into its article and back, a scroll to the third edition, a slanted area of the fourth held, a pull-down reload, a later edition and an earlier day picked, the list form with a scroll and an article, the flip back and the way out",
         .steps = {
             { "paper", openPaper },
             { "paper area held", holdArea },
@@ -317,6 +613,16 @@ const WalkPart& paperPart()
             { "paper third edition", thirdEdition },
             { "paper fourth edition held", fourthEditionHeld },
             { "paper reload", pullReload },
+            { "paper edition picker", editionPicker },
+            { "paper later edition", laterEdition },
+            { "paper date picker", datePicker },
+            { "paper earlier day", earlierDay },
+            { "paper list", listView },
+            { "paper list scrolled", listScrolled },
+            { "paper list article", listArticle },
+            { "paper list back", listBack },
+            { "paper flip back", flipBack },
+            { "paper closed", paperClosed },
         },
     };
     return part;

@@ -17,6 +17,7 @@
 
 namespace ui {
 class Button;
+class TextField;
 class View;
 class ViewController;
 }
@@ -25,6 +26,7 @@ class ChooseLocationViewController;
 class HomeTableViewController;
 class HomeViewController;
 class ItemlistViewController;
+class MultipleSelectImageController;
 class NewsCatogoryEntity;
 class NewsCommentUnit;
 class NewsCommentViewController;
@@ -57,6 +59,10 @@ const WalkPart& votesPart(); // WalkArticleVotes.cpp
 const WalkPart& accountPart(); // WalkAccount.cpp
 const WalkPart& paperPart(); // WalkPaper.cpp
 const WalkPart& topicPart(); // WalkTopic.cpp
+// The demo topic's comments, rows, link and share, after its votes (WalkTopicComments.cpp); the
+// demo topic opened again from the home list's topic row (WalkTopic.cpp).
+void addTopicCommentSteps(std::vector<WalkPart::Step>& steps);
+Result reopenRichTopic(WalkReader& r, Step& step);
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
 // app, or the launch ad after the start-up check, as the launch shows one or the other.
@@ -111,6 +117,11 @@ std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentVi
 // password and taps the login button; the screen closes and tells its opener. False, with why,
 // when the login failed (WalkRoad.cpp).
 bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// The account walks' keyboard and notices (WalkAccount.cpp): a tap on the field, then its text
+// replaced by `text` on the keyboard (false when the tap did not start editing or the field did not
+// take the text); the text of the front-most notice on the top window, or "".
+bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text);
+std::string noticeText();
 // After a tap that shows a reader who was not logged in the login screen: the login there, and
 // its close let end. True at once for a reader logged in before; false, with why in the step,
 // when the login failed (`purpose` says what it was for).
@@ -136,7 +147,18 @@ bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
 std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category);
 
 const WalkPart& questionsPart(); // WalkQuestions.cpp
+// The question channel (cid 4) on a screen of its own, loaded with its question bar; null, with
+// why in the step, when it is not (WalkQuestions.cpp).
+std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step& step);
+const WalkPart& composerPart(); // WalkComposer.cpp
+// Saves the demo pictures into the photo library's folder as the reader's photos, one an hour
+// apart from the newest down; answers how many were saved (WalkMedia.cpp).
+int addLibraryPhotos();
+// Waits until the photo picker shows its grid with the thumbnails of its first screen; false,
+// with why in the step, when they do not come (WalkMedia.cpp).
+bool waitForPickerGrid(WalkReader& r, MultipleSelectImageController& picker, Step& step);
 const WalkPart& favouritesPart(); // WalkKept.cpp
 const WalkPart& inboxPart(); // WalkKept.cpp
+const WalkPart& settingsPart(); // WalkSettings.cpp
 
 }

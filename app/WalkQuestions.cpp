@@ -72,20 +72,9 @@ std::shared_ptr<AskAnswerTableViewCell> questionCell(WalkReader& r, MyQuestionVi
 
 Result openMyQuestions(WalkReader& r, Step& step)
 {
-    auto channel = std::make_shared<NewsCatogoryEntity>();
-    channel->cid = "4";
-    channel->typeName = "问政";
-    channel->style = 2;
-    auto screen = pushSingleList(r, channel);
-    if (!screen) {
-        step.shown = "no home stack";
+    auto list = pushQuestionChannel(r, step);
+    if (!list)
         return Result::Failed;
-    }
-    auto list = screen->contentNewsView;
-    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted && list->questionBar; })) {
-        step.shown = "the question channel did not load";
-        return Result::Failed;
-    }
     std::shared_ptr<ui::Button> mineButton;
     for (const auto& view : list->questionBar->subviews()) {
         if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->title() == "我的提问")
@@ -227,6 +216,25 @@ Result secondQuestionPage(WalkReader& r, Step& step)
     return mine->page == 2 ? Result::Passed : Result::Failed;
 }
 
+}
+
+std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step& step)
+{
+    auto channel = std::make_shared<NewsCatogoryEntity>();
+    channel->cid = "4";
+    channel->typeName = "问政";
+    channel->style = 2;
+    auto screen = pushSingleList(r, channel);
+    if (!screen) {
+        step.shown = "no home stack";
+        return nullptr;
+    }
+    auto list = screen->contentNewsView;
+    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted && list->questionBar; })) {
+        step.shown = "the question channel did not load";
+        return nullptr;
+    }
+    return list;
 }
 
 const WalkPart& questionsPart()

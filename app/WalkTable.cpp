@@ -34,6 +34,8 @@ const std::vector<WalkRoute>& walks()
             { { launch, enter, start, &inboxPart() } },
             { { launch, enter, start, &paperPart() } },
             { { launch, enter, start, &topicPart() } },
+            { { launch, enter, &composerPart() } },
+            { { launch, enter, start, &settingsPart() } },
         };
     }();
     return table;

@@ -3,24 +3,43 @@
 // button, a topic of one block without the bar, the coloured tags of every count and a picture
 // grid of three, a topic without blocks under its tip, and an unknown topic's failure view with
 // its retry. In the vote block, by touch: options chosen and committed in the multiple-choice vote,
-// a side of the PK vote supported, the single-choice and the closed vote shown.
+// a side of the PK vote supported, the single-choice and the closed vote shown. Then the comments,
+// rows, links and share of the demo topic (WalkTopicComments.cpp). Last, the demo topic's
+// enrolment form: filled by touch (texts, a radio choice, two checkboxes, the text box), a photo
+// of the album and the demo video picked, the photo in the gallery, the video full screen, and
+// "提交", which leaves the signed form with "添加一条新报名信息".
 
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
 #include "app/WalkedList.h"
 
+#include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/TopScrollView.h"
+#include "Model/Request/ApiConfig.h"
+#include "Special/EnrollFormView.h"
 #include "Special/SpecialViewController.h"
 #include "Special/TopicVoter.h"
 #include "Special/VoteCommonCell.h"
 #include "Special/VotePKCell.h"
 #include "Views/ExpectionHandleView.h"
+#include "Views/ImageDeleteView.h"
+#include "Views/MPMediaPlayerView.h"
+#include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/WaitSingleError.h"
+#include "platform/base/Paths.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -28,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace walkpart {
 
@@ -385,14 +405,333 @@ Result voteRow(WalkReader& r, Step& step, int row)
     return Result::Passed;
 }
 
+// --- The enrolment form of the rich topic (its ninth block) ---
+
+constexpr size_t kEnrolBlock = 8;
+// The album's picture and the demo video the reader picks.
+constexpr const char* kEnrolPhoto = "pictures/n1004.jpg";
+constexpr const char* kEnrolVideo = "media/hill.mp4";
+
+std::shared_ptr<EnrollFormView> enrolForm(WalkReader& r, Step& step)
+{
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto form = page ? page->enrollForm() : nullptr;
+    if (!form || !backTo(r, page))
+        step.shown = "no enrolment form on the topic page";
+    return form;
 }
+
+// Scrolls the topic page until a finger reaches the form's control, clear of the keyboard.
+bool reachInForm(WalkReader& r, const ui::View& control)
+{
+    auto page = r.slot<TopicWalk>()->page;
+    auto& table = *page->tableView;
+    if (r.reaches(control))
+        return true;
+    const ui::Rect inList = control.convertRectTo(control.bounds(), &table);
+    if (!r.scrollTo(table, { 0, inList.minY() - 100 }))
+        return false;
+    r.waitSeconds(0.2);
+    return r.reaches(control);
+}
+
+bool tapInForm(WalkReader& r, const ui::View& control)
+{
+    if (!reachInForm(r, control))
+        return false;
+    r.tap(control);
+    return true;
+}
+
+// The field of the form with that icon.
+const EnrollFormView::FieldControls* formField(const EnrollFormView& form, const std::string& icon)
+{
+    for (const auto& controls : form.controls()) {
+        if (controls.field && controls.field->icon == icon)
+            return &controls;
+    }
+    return nullptr;
+}
+
+std::string noticeText(WalkReader& r)
+{
+    auto notice = r.app() && r.app()->window ? ui::Notice::noticeOn(*r.app()->window) : nullptr;
+    return notice ? notice->text() : std::string();
+}
+
+// The rich topic opened again, its form brought up by the type bar.
+Result enrolmentForm(WalkReader& r, Step& step)
+{
+    auto page = pushTopic(r, kRichTopic);
+    if (!page || !waitForTopic(r, page) || page->sectionArray().size() <= kEnrolBlock) {
+        step.shown = "the rich topic did not load again";
+        return Result::Failed;
+    }
+    if (showBlock(r, step, kEnrolBlock) != Result::Passed)
+        return Result::Failed;
+    auto form = page->enrollForm();
+    if (!form || !form->submitButton()) {
+        step.shown = "the enrolment block shows no form";
+        return Result::Failed;
+    }
+    int choices = 0;
+    int tiles = 0;
+    for (const auto& controls : form->controls()) {
+        choices += int(controls.choices.size());
+        tiles += int(controls.tiles.size());
+    }
+    step.facts.counts["fields"] = int64_t(form->controls().size());
+    step.facts.counts["choices"] = choices;
+    step.facts.counts["tiles"] = tiles;
+    step.facts.numbers["height"] = form->frame().height();
+    step.shown = base::Text::format("%zu fields, %d choices, %d tiles, %.1f pt high", form->controls().size(), choices, tiles, form->frame().height());
+    return Result::Passed;
+}
+
+// The texts typed, a radio choice and two checkboxes ticked, the text box written.
+Result enrolmentFilled(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    if (!form)
+        return Result::Failed;
+    const auto* name = formField(*form, "uname");
+    const auto* phone = formField(*form, "utel");
+    const auto* age = formField(*form, "uage");
+    const auto* focus = formField(*form, "ufocus");
+    const auto* reason = formField(*form, "ureason");
+    if (!name || !name->textField || !phone || !phone->textField || !age || age->choices.size() < 2 || !focus
+        || focus->choices.size() < 3 || !reason || !reason->textView) {
+        step.shown = "the form lacks a field of the demo topic";
+        return Result::Failed;
+    }
+    const auto typeInto = [&](const ui::View& editor, const std::string& text) { return tapInForm(r, editor) && r.type(text); };
+    if (!typeInto(*name->textField, "王小明") || !typeInto(*phone->textField, "13700001234")) {
+        step.shown = "the text fields took no text";
+        return Result::Failed;
+    }
+    if (!tapInForm(r, *age->choices[1]) || !tapInForm(r, *focus->choices[0]) || !tapInForm(r, *focus->choices[2])) {
+        step.shown = "a choice could not be reached";
+        return Result::Failed;
+    }
+    if (!typeInto(*reason->textView, "家住老城区，想看看街巷改造。")) {
+        step.shown = "the text box took no text";
+        return Result::Failed;
+    }
+    const auto values = form->values().formFields();
+    const auto value = [&](const char* icon) { return values.contains(icon) ? values.at(icon) : std::string("(none)"); };
+    step.facts.texts["uname"] = value("uname");
+    step.facts.texts["uage"] = value("uage");
+    step.facts.texts["ufocus"] = value("ufocus");
+    step.facts.flags["hint hidden"] = reason->hint && reason->hint->isHidden();
+    step.shown = base::Text::format("name %s, phone %s, age %s, focus %s; the text box being edited", value("uname").c_str(),
+        value("utel").c_str(), value("uage").c_str(), value("ufocus").c_str());
+    return values.size() == 4 ? Result::Passed : Result::Failed;
+}
+
+// A tile's sheet answered with the album, and the picker's answer once it is up.
+bool pickThroughSheet(WalkReader& r, const std::shared_ptr<EnrollFormView>& form, const ImageDeleteView& tile, const services::PickedMedia& media, std::string& shown)
+{
+    if (!tapInForm(r, *tile.actionButton())) {
+        shown = "the tile could not be reached";
+        return false;
+    }
+    std::shared_ptr<ui::ActionSheet> sheet;
+    if (!r.waitFor([&] { return bool(sheet = form->sourceSheet()) && sheet->isVisible(); })) {
+        shown = "the tile offered no sources";
+        return false;
+    }
+    std::shared_ptr<ui::Button> album;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+        if (sheet->buttonTitleAtIndex(i) == EnrollFormView::kLibraryTitle)
+            album = sheet->buttons()[size_t(i)];
+    }
+    if (!album) {
+        shown = "the sheet has no album";
+        return false;
+    }
+    r.waitSeconds(0.4);
+    r.tap(*album);
+    std::shared_ptr<services::ImagePickerController> picker;
+    if (!r.waitFor([&] { return bool(picker = form->picker()); })) {
+        shown = "no picker came up";
+        return false;
+    }
+    r.waitSeconds(0.5);
+    picker->finishPicking(media);
+    r.waitSeconds(0.5);
+    return true;
+}
+
+std::string fetched(const std::string& path)
+{
+    net::HttpRequest request;
+    request.url = ApiConfig::rootUrl(path);
+    const auto result = net::HttpTransport::shared().sendAndWait(request);
+    return result.ok() && result.status == 200 ? result.body : std::string();
+}
+
+// A photo of the album in the first picture tile.
+Result enrolmentPicture(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    const auto* photos = form ? formField(*form, "uppic") : nullptr;
+    if (!photos || photos->tiles.empty())
+        return Result::Failed;
+    auto photo = ui::Image::decode(fetched(kEnrolPhoto));
+    if (!photo) {
+        step.shown = std::string("the album has no ") + kEnrolPhoto;
+        return Result::Failed;
+    }
+    if (!pickThroughSheet(r, form, *photos->tiles[0], { services::PickedMedia::Image, photo, nullptr, {}, {} }, step.shown))
+        return Result::Failed;
+    if (!r.waitFor([&] { return photos->tiles[0]->showType() == 1; })) {
+        step.shown = "the tile did not take the photo";
+        return Result::Failed;
+    }
+    reachInForm(r, *photos->tiles[0]);
+    const auto& picked = form->values().pictures();
+    step.facts.counts["pictures"] = int64_t(picked.size());
+    step.facts.flags["next tile"] = photos->tiles.size() > 1 && !photos->tiles[1]->isHidden();
+    step.shown = base::Text::format("%zu picture, %dx%d; the next tile %s", picked.size(), picked.empty() ? 0 : picked[0]->pixelWidth(),
+        picked.empty() ? 0 : picked[0]->pixelHeight(), step.facts.flags["next tile"] ? "shown" : "hidden");
+    return picked.size() == 1 ? Result::Passed : Result::Failed;
+}
+
+// The demo video in the video tile, shown by its first picture.
+Result enrolmentVideo(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    const auto* video = form ? formField(*form, "upvideo") : nullptr;
+    if (!video || video->tiles.empty())
+        return Result::Failed;
+    const std::string bytes = fetched(kEnrolVideo);
+    const auto file = base::Paths::temporary() / "enrolment-clip.mp4";
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream(file, std::ios::binary) << bytes;
+    if (bytes.empty()) {
+        step.shown = std::string("no ") + kEnrolVideo;
+        return Result::Failed;
+    }
+    if (!pickThroughSheet(r, form, *video->tiles[0], { services::PickedMedia::Movie, nullptr, nullptr, file, {} }, step.shown))
+        return Result::Failed;
+    const auto& tile = video->tiles[0];
+    if (!r.waitFor([&] { return tile->showType() == 1 && tile->imageView()->image(); })) {
+        step.shown = "the tile shows no picture of the video";
+        return Result::Failed;
+    }
+    reachInForm(r, *tile);
+    const auto frame = tile->imageView()->image();
+    step.facts.flags["play mark"] = !tile->iconImageView()->isHidden();
+    step.shown = base::Text::format("the video's first picture, %dx%d, with its play mark", frame->pixelWidth(), frame->pixelHeight());
+    return Result::Passed;
+}
+
+// The picked photo opened in the gallery, then closed.
+Result enrolmentGallery(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    const auto* photos = form ? formField(*form, "uppic") : nullptr;
+    if (!photos || photos->tiles.empty() || !tapInForm(r, *photos->tiles[0]->actionButton()))
+        return Result::Failed;
+    auto navigation = r.homeNavigation();
+    std::shared_ptr<PlexoPhotoScrollViewController> gallery;
+    if (!r.waitFor([&] { return bool(gallery = topAs<PlexoPhotoScrollViewController>(navigation)); })) {
+        step.shown = "the photo opened no gallery";
+        return Result::Failed;
+    }
+    r.settleAfterPush();
+    step.facts.counts["photos"] = gallery->photoCount();
+    step.facts.texts["counter"] = gallery->numberLabel() ? gallery->numberLabel()->text() : std::string();
+    step.shown = base::Text::format("the gallery on photo %lld of %lld", (long long)gallery->currentIndex() + 1, (long long)gallery->photoCount());
+    return gallery->photoCount() == 1 ? Result::Passed : Result::Failed;
+}
+
+// The gallery closed by a tap on the photo; the video tile played full screen.
+Result enrolmentFullScreen(WalkReader& r, Step& step)
+{
+    auto navigation = r.homeNavigation();
+    if (auto gallery = topAs<PlexoPhotoScrollViewController>(navigation)) {
+        gallery->goback();
+        r.waitSeconds(0.8);
+    }
+    auto form = enrolForm(r, step);
+    const auto* video = form ? formField(*form, "upvideo") : nullptr;
+    if (!video || video->tiles.empty() || !tapInForm(r, *video->tiles[0]->actionButton())) {
+        step.shown = "the video tile could not be tapped";
+        return Result::Failed;
+    }
+    std::shared_ptr<MPMediaPlayerView> player;
+    if (!r.waitFor([&] { return bool(player = form->player()) && player->isFullPlay; })) {
+        step.shown = "the video did not go full screen";
+        return Result::Failed;
+    }
+    r.waitFor([&] { return player->mPlayer && player->mPlayer->currentTime() >= 1.0; });
+    r.waitSeconds(0.3);
+    step.facts.numbers["width"] = player->frame().width();
+    step.facts.numbers["height"] = player->frame().height();
+    step.facts.numbers["seconds"] = player->mPlayer ? player->mPlayer->currentTime() : 0;
+    step.shown = base::Text::format("playing full screen, %.0f x %.0f pt, at %.1f s", player->frame().width(), player->frame().height(),
+        step.facts.numbers["seconds"]);
+    return Result::Passed;
+}
+
+// Full screen left, which ends the video; "提交" sends the form, and the server's words show
+// over the signed form.
+Result enrolmentSent(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    if (!form)
+        return Result::Failed;
+    if (auto player = form->player()) {
+        r.tap(*player->modelButton);
+        if (!r.waitFor([&] { return !form->player(); })) {
+            step.shown = "the video stayed after full screen";
+            return Result::Failed;
+        }
+    }
+    if (!form->submitButton() || !tapInForm(r, *form->submitButton())) {
+        step.shown = "\"提交\" could not be reached";
+        return Result::Failed;
+    }
+    if (!r.waitFor([&] { return form->hasSign() || (form->submitter()->stage() == EnrollSubmitter::Stage::Idle && !noticeText(r).empty()); })
+        || !form->hasSign()) {
+        step.shown = "the enrolment was not taken: " + noticeText(r);
+        return Result::Failed;
+    }
+    const std::string notice = noticeText(r);
+    auto page = r.slot<TopicWalk>()->page;
+    auto& table = *page->tableView;
+    // The signed form, now only its intro and the button, at the top of the page.
+    const int section = int(kEnrolBlock) + 1;
+    const double header = page->tableView_heightForHeaderInSection(table, section);
+    r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() - header - table.contentInset().top });
+    r.waitSeconds(0.3);
+    const auto& ids = form->submitter()->pictureIds();
+    std::string joined;
+    for (const auto& id : ids)
+        joined += (joined.empty() ? "" : ",") + id;
+    step.facts.texts["picture ids"] = joined;
+    step.facts.texts["video id"] = form->submitter()->videoId().value_or("");
+    step.facts.texts["notice"] = notice;
+    step.facts.flags["add another"] = form->addAnotherButton() != nullptr;
+    step.facts.numbers["row"] = page->tableView_heightForRowAtIndexPath(table, { int(kEnrolBlock) + 1, 0 });
+    step.shown = base::Text::format("sent with pictures %s and video %s: \"%s\"; \"%s\" offered", joined.c_str(),
+        step.facts.texts["video id"].c_str(), notice.c_str(), EnrollFormView::kAddAnotherTitle);
+    return form->addAnotherButton() ? Result::Passed : Result::Failed;
+}
+
+}
+
+Result reopenRichTopic(WalkReader& r, Step& step) { return topicRow(r, step); }
 
 const WalkPart& topicPart()
 {
     static const WalkPart part = [] {
         WalkPart topic { .name = "topic",
             .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
-                           "a topic without blocks and an unknown topic's failure" };
+                           "a topic without blocks and an unknown topic's failure; a comment liked after the login, a reply to a quoted comment, "
+                           "the comment page, a row drawn read, the rich text's link and the share with its reward; the enrolment form filled and sent" };
         topic.steps.push_back({ "topic row", topicRow });
         for (size_t index = 0; index < kRichBlocks; ++index)
             topic.steps.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
@@ -401,6 +740,7 @@ const WalkPart& topicPart()
         topic.steps.push_back({ "PK side supported", pkSupported });
         topic.steps.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
         topic.steps.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
+        addTopicCommentSteps(topic.steps);
         topic.steps.push_back({ "one-block topic", oneBlockTopic });
         topic.steps.push_back({ "colour tags", colourTopic });
         // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.
@@ -410,6 +750,13 @@ const WalkPart& topicPart()
         topic.steps.push_back({ "topic without blocks", emptyTopic });
         topic.steps.push_back({ "unknown topic", unknownTopic });
         topic.steps.push_back({ "unknown topic retried", retryUnknownTopic });
+        topic.steps.push_back({ "enrolment form", enrolmentForm });
+        topic.steps.push_back({ "enrolment filled", enrolmentFilled });
+        topic.steps.push_back({ "enrolment picture", enrolmentPicture });
+        topic.steps.push_back({ "enrolment video", enrolmentVideo });
+        topic.steps.push_back({ "enrolment gallery", enrolmentGallery });
+        topic.steps.push_back({ "enrolment video full screen", enrolmentFullScreen });
+        topic.steps.push_back({ "enrolment sent", enrolmentSent });
         return topic;
     }();
     return part;

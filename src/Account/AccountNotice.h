@@ -7,4 +7,7 @@
 class AccountNotice {
 public:
     static void show(const std::string& text);
+    // A reply of the portal: true for a JSON object whose "status" is "success"; an object with
+    // another status shows its "msg"; anything else is ignored.
+    static bool succeeded(const std::string& body);
 };

@@ -34,6 +34,16 @@ std::optional<std::string> AccountRules::registrationNotice(const std::string& p
     return std::nullopt;
 }
 
+std::optional<std::string> AccountRules::newPasswordNotice(const std::string& password)
+{
+    if (password.empty())
+        return "新密码不能为空";
+    const size_t length = base::Text::length(password);
+    if (length < 6 || length > 16)
+        return "新密码应为6~16位";
+    return std::nullopt;
+}
+
 std::optional<std::string> AccountRules::profileNotice(const std::string& name, const std::string& city,
     const std::string& department, const std::string& job)
 {

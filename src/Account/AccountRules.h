@@ -19,6 +19,8 @@ public:
     // checked here); the profile fields may stay empty.
     static std::optional<std::string> registrationNotice(const std::string& phone, const std::string& code,
         const std::string& password);
+    // A new password of the recovery: there, and 6 to 16 characters long.
+    static std::optional<std::string> newPasswordNotice(const std::string& password);
     // The profile form: name, area (the city), department and position, in this order; the
     // county may be empty.
     static std::optional<std::string> profileNotice(const std::string& name, const std::string& city,

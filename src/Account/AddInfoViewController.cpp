@@ -4,6 +4,7 @@
 #include "Account/AccountRules.h"
 #include "Account/BackgroundTap.h"
 #include "Account/ProfileFormBox.h"
+#include "Account/StackReturn.h"
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -12,7 +13,6 @@
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
-#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -23,7 +23,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
-using base::Json;
 
 namespace {
 
@@ -174,13 +173,8 @@ void AddInfoViewController::commitAction()
 void AddInfoViewController::received(const std::string& body)
 {
     showActivityView(false);
-    auto reply = Json::parseObject(body);
-    if (!reply)
+    if (!AccountNotice::succeeded(body))
         return;
-    if (Json::textOr(*reply, "status") != "success") {
-        AccountNotice::show(Json::textOr(*reply, "msg"));
-        return;
-    }
     // Without a stored user there is nobody to update; the caller still reloads.
     loginunit = LoginHttp::getActiveUser();
     if (loginunit) {
@@ -256,18 +250,6 @@ void AddInfoViewController::showActivityView(bool show)
 // The back arrow leaves the caller as well: the stack goes back to the screen below it.
 void AddInfoViewController::backButtonClicked()
 {
-    auto navigation = navigationController();
-    if (!navigation)
-        return;
-    const auto& stack = navigation->viewControllers();
-    const size_t index = AccountRules::profileBackIndex(stack.size());
-    const auto target = stack[index];
-    if (auto drag = std::dynamic_pointer_cast<MLNavigationController>(navigation)) {
-        if (index == 0)
-            drag->popToRootViewControllerAnimatedAction(true);
-        else
-            drag->popToViewController_animated_index(target, true, static_cast<int>(index));
-    } else {
-        navigation->popToViewController(target, true);
-    }
+    if (auto navigation = navigationController())
+        StackReturn::popTo(*navigation, AccountRules::profileBackIndex(navigation->viewControllers().size()));
 }

@@ -3,22 +3,32 @@
 #include "Account/AddInfoViewController.h"
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
+#include "Model/Request/HttpUpdate.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "Paper/CommonPickerView.h"
+#include "Paper/PaperBottomBar.h"
 #include "Paper/PaperItemView.h"
+#include "Paper/PaperListViewController.h"
 #include "Paper/PaperPageLayout.h"
+#include "Paper/PaperPickerPanel.h"
+#include "Paper/PaperPickerRules.h"
+#include "Paper/PaperWaitView.h"
 #include "Shell/AppState.h"
+#include "Shell/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/PercentActivityView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "platform/base/Date.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FlipTransition.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -39,6 +49,18 @@ ui::Rect screenBounds() { return ui::Screen::main().bounds(); }
 
 }
 
+std::shared_ptr<ui::Label> PaperHomeViewController::makeTitleLabel(double width)
+{
+    auto label = std::make_shared<ui::Label>(ui::Rect { 0, 0, width, 44 });
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setFont(ui::Font::boldSystemFont(17));
+    label->setTextColor(ui::Color::fromRGB255(81, 81, 81));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setUserInteractionEnabled(false);
+    label->setText(kTitle);
+    return label;
+}
+
 void PaperHomeViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
@@ -48,15 +70,7 @@ void PaperHomeViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::fromRGB255(248, 248, 248));
 
     showTitleNaviAction(1);
-    // The list form of the issue is not built yet: its button stays hidden.
-    rightButton->setHidden(true);
-    titleLabel = std::make_shared<ui::Label>(ui::Rect { 0, 0, screen.width(), 44 });
-    titleLabel->setBackgroundColor(ui::Color::clearColor());
-    titleLabel->setFont(ui::Font::boldSystemFont(17));
-    titleLabel->setTextColor(ui::Color::fromRGB255(81, 81, 81));
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel->setUserInteractionEnabled(false);
-    titleLabel->setText(kTitle);
+    titleLabel = makeTitleLabel(screen.width());
     topTitleView->addSubview(titleLabel);
 
     paperHeight = PaperIssueReader::paperHeight(screen.height());
@@ -79,41 +93,20 @@ void PaperHomeViewController::viewDidLoad()
 
 void PaperHomeViewController::showBottomViewAction()
 {
-    // The edition and the date of the issue shown; their pickers are not built yet.
     const ui::Rect screen = screenBounds();
-    const double half = screen.width() / 2;
-    auto bar = std::make_shared<ui::View>(ui::Rect { 0, screen.height() - 50, screen.width(), 50 });
-    bar->setBackgroundColor(ui::Color::whiteColor());
-    bar->layer().setBorderWidth(0.5);
-    bar->layer().setBorderColor(ui::Color::fromRGB255(220, 220, 220));
-    auto label = [](ui::Rect frame, std::string text, ui::Color colour, bool centred) {
-        auto made = std::make_shared<ui::Label>(frame);
-        made->setBackgroundColor(ui::Color::clearColor());
-        made->setFont(ui::Font::systemFont(14));
-        made->setTextColor(colour);
-        if (centred)
-            made->setTextAlignment(ui::TextAlignment::Center);
-        made->setText(std::move(text));
-        return made;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto act = [weak](void (PaperHomeViewController::*action)()) {
+        return [weak, action] {
+            if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
+                (paper.get()->*action)();
+        };
     };
-    const ui::Color dark = ui::Color::fromRGB255(49, 49, 49);
-    auto editionIcon = std::make_shared<ui::ImageView>(ui::Rect { 35, 17, 16, 16 });
-    editionIcon->setImage(ui::Image::named("paper_banner"));
-    bar->addSubview(editionIcon);
-    // "版面 01 版": the number sits in the caption's gap, whatever width the font gives a space.
-    bar->addSubview(label({ 58, 17, 30, 16 }, "版面", dark, false));
-    bannerNumLabel = label({ 85, 17, 25, 16 }, banner, ui::Color::fromRGB255(212, 44, 44), true);
-    bar->addSubview(bannerNumLabel);
-    bar->addSubview(label({ 110, 17, 28, 16 }, "版", dark, false));
-    auto separator = std::make_shared<ui::View>(ui::Rect { half, 10, 1, 30 });
-    separator->setBackgroundColor(ui::Color::fromRGB255(235, 235, 235));
-    bar->addSubview(separator);
-    auto dateIcon = std::make_shared<ui::ImageView>(ui::Rect { half + 35, 17, 16, 16 });
-    dateIcon->setImage(ui::Image::named("paper_period"));
-    bar->addSubview(dateIcon);
-    periodLabel = label({ half + 58, 17, 80, 16 }, "期次", dark, true);
-    bar->addSubview(periodLabel);
-    view()->addSubview(bar);
+    bottomBar = PaperBottomBar::make(screen.width(), screen.height(), PaperBottomBar::Style::PageView, banner, "期次",
+        act(&PaperHomeViewController::bannerButtonClicked), act(&PaperHomeViewController::periodButtonClicked));
+    bannerNumLabel = bottomBar.bannerNumLabel;
+    periodLabel = bottomBar.periodLabel;
+    view()->addSubview(bottomBar.bar);
+    pickers = PaperPickerPanel::create(act(&PaperHomeViewController::pickerCommitButtonClicked));
 }
 
 double PaperHomeViewController::pitch() const
@@ -174,7 +167,16 @@ void PaperHomeViewController::showContentAction()
         contentScrollView->setContentOffset({ 0, 0 });
         for (int page : PaperPageLayout::pagesAtDrawing(int(pages.size())))
             loadScrollViewWithPage(page);
+        if (currentType == 1 && paperListVC) {
+            paperListVC->showBannerRow = showRow;
+            paperListVC->showTime = m_loader->showTime();
+            paperListVC->reloadWithArray(pages);
+        }
         return;
+    }
+    if (currentType == 1 && paperListVC) {
+        paperListVC->showTime = m_loader->showTime();
+        paperListVC->reloadWithArray({});
     }
     contentScrollView->setContentSize({ width, 0 });
     contentScrollView->setContentOffset({ 0, 0 });
@@ -364,6 +366,10 @@ std::optional<base::Date> PaperHomeViewController::rivoRefreshTableHeaderDataSou
 void PaperHomeViewController::doneLoadingTableViewData()
 {
     m_loader->setReloading(false);
+    if (currentType != 0 && paperListVC) {
+        paperListVC->doneLoadingTableViewData();
+        return;
+    }
     if (refreshHeaderView && contentScrollView)
         refreshHeaderView->rivoRefreshScrollViewDataSourceDidFinishedLoading(*contentScrollView);
 }
@@ -380,22 +386,10 @@ void PaperHomeViewController::showProgressStrip(bool shown)
 
 void PaperHomeViewController::showLoadingView(bool shown)
 {
-    if (!shown) {
-        if (waitview && waitview->isRolling()) {
-            waitview->stopRoll();
-            waitview->removeFromSuperview();
-        }
-        return;
-    }
-    if (!waitview) {
-        waitview = std::make_shared<WaitView>(ui::Rect { 0, (view()->frame().height() - 94) / 2, 320, 94 });
-        waitview->setBackgroundColor(ui::Color::clearColor());
-        waitview->setUserInteractionEnabled(false);
-    }
-    if (!waitview->superview())
-        view()->addSubview(waitview);
-    if (!waitview->isRolling())
-        waitview->startRoll();
+    if (shown)
+        paperwait::show(*this);
+    else
+        paperwait::hide(*this);
 }
 
 void PaperHomeViewController::showRetryView(bool shown)
@@ -405,6 +399,9 @@ void PaperHomeViewController::showRetryView(bool shown)
             waitviewrequestfail->removeFromSuperview();
         return;
     }
+    // The list form lying over the page view stops its loading view and tells the reader.
+    if (currentType == 1 && paperListVC)
+        paperListVC->loadFailed();
     if (!waitviewrequestfail) {
         waitviewrequestfail = std::make_shared<WaitSingleError>(ui::Rect { 0, 50, screenBounds().width(), pitch() - 50 });
         waitviewrequestfail->setBackgroundColor(ui::Color::clearColor());
@@ -442,4 +439,122 @@ void PaperHomeViewController::pushProfileCompletion()
 {
     if (auto navigation = navigationController())
         navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+}
+
+// --- The pickers ---
+
+void PaperHomeViewController::bannerButtonClicked()
+{
+    const auto& pages = paperArray();
+    if (pages.empty())
+        return;
+    pickerType = 0;
+    std::vector<std::string> bancis;
+    for (const auto& page : pages)
+        bancis.push_back(page->banci);
+    pickers->openEdition(*view(), m_loader->showTime(), std::move(bancis), showRow);
+}
+
+void PaperHomeViewController::periodButtonClicked()
+{
+    if (m_loader->showTime().empty())
+        return;
+    pickerType = 1;
+    auto& defaults = base::UserDefaults::standard();
+    pickers->openDate(*view(), m_loader->showTime(), defaults.string(HttpUpdate::kPaperMinDateKey),
+        PaperPickerRules::maximumMoment(defaults.string(HttpUpdate::kPaperMaxDateKey), base::Date::now()));
+}
+
+void PaperHomeViewController::pickerCloseButtonClicked()
+{
+    pickers->close();
+}
+
+void PaperHomeViewController::pickerCommitButtonClicked()
+{
+    pickers->close();
+    if (pickerType == 1) {
+        if (auto day = PaperPickerRules::dayToLoad(PaperPickerRules::dayOfMoment(pickers->datePicker->getSetDateAction()), m_loader->showTime()))
+            loadDay(*day);
+        return;
+    }
+    auto picker = pickers->editionPicker(m_loader->showTime());
+    if (picker && !paperArray().empty())
+        reSetBannerRowAction(PaperPickerRules::editionRow(picker->showRow, int(paperArray().size())));
+}
+
+void PaperHomeViewController::loadDay(const std::string& day)
+{
+    clearView();
+    m_loader->setShowTime(day);
+    m_loader->setReloading(false);
+    m_loader->startLoadDataWithRollingWait();
+    showRow = 0;
+    showDate(day);
+}
+
+// --- The list form ---
+
+void PaperHomeViewController::showBackdrop()
+{
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(navigationController());
+    if (!navigation)
+        return;
+    navigation->setBlackGroundViewAction(true);
+    std::weak_ptr<MLNavigationController> weak = navigation;
+    m_backdropTimer.start(base::RunLoop::main(), kBackdrop, false, [weak] {
+        if (auto backdrop = weak.lock())
+            backdrop->setBlackGroundViewAction(false);
+    });
+}
+
+void PaperHomeViewController::navRightAction()
+{
+    const auto& pages = paperArray();
+    if (pages.empty())
+        return;
+    if (paperListVC) {
+        paperListVC->showBannerRow = showRow;
+        paperListVC->showTime = m_loader->showTime();
+        paperListVC->reloadWithArray(pages);
+    } else {
+        paperListVC = PaperListViewController::initWithArray(pages);
+        paperListVC->delegate = std::static_pointer_cast<PaperListDelegate>(std::static_pointer_cast<PaperHomeViewController>(shared_from_this()));
+        paperListVC->showBannerRow = showRow;
+        paperListVC->showTime = m_loader->showTime();
+        addChildViewController(paperListVC);
+    }
+    showBackdrop();
+    auto list = paperListVC;
+    ui::FlipTransition::flip(*view(), ui::FlipTransition::Side::FromLeft, kFlip, [&] {
+        list->view()->setFrame(view()->bounds());
+        view()->addSubview(list->view());
+    });
+    list->appear();
+    currentType = 1;
+}
+
+void PaperHomeViewController::backAction(int kind)
+{
+    if (kind == 1) {
+        navLeftAction();
+        return;
+    }
+    if (kind != 0 || !paperListVC)
+        return;
+    showBackdrop();
+    auto list = paperListVC;
+    ui::FlipTransition::flip(*view(), ui::FlipTransition::Side::FromRight, kFlip, [&] { list->view()->removeFromSuperview(); });
+    currentType = 0;
+}
+
+void PaperHomeViewController::getDataAction_refresh(const std::string& day, bool refresh)
+{
+    if (!refresh) {
+        loadDay(day);
+        return;
+    }
+    m_loader->setShowTime(day);
+    showDate(day);
+    m_loader->getData();
 }

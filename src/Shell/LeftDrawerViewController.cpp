@@ -261,32 +261,9 @@ void LeftDrawerViewController::settingsButtonClicked()
 
 void LeftDrawerViewController::showSettings(double height)
 {
-    const auto screen = ui::Screen::main().bounds();
-    if (settingsView) {
-        settingsView->reloadDataAction();
-    } else {
-        settingsView = SystemSettingsView::initWithFrame(ui::Rect(0, -height, screen.width(), height));
-        settingsView->delegate = self();
-        blackBackView = std::make_shared<ui::View>(screen);
-        blackBackView->setBackgroundColor(ui::Color::blackColor());
-        blackBackView->setAlpha(0);
-        blackBackView->setUserInteractionEnabled(true);
-        auto tap = std::make_shared<ui::Button>(ui::Rect(0, 0, screen.width(), screen.height()));
-        tap->addTarget(this, ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self())] {
-            if (auto drawer = weak.lock())
-                drawer->transparentblackBkViewDidTap();
-        });
-        blackBackView->addSubview(tap);
-    }
-    if (auto window = ui::Application::shared().keyWindow()) {
-        window->addSubview(blackBackView);
-        window->addSubview(settingsView);
-    }
-    ui::View::animate(kHideDuration, [panel = settingsView, back = blackBackView] {
-        auto frame = panel->frame();
-        frame.origin.y = 0;
-        panel->setFrame(frame);
-        back->setAlpha(0.4);
+    SystemSettingsView::present(settingsView, blackBackView, height, kHideDuration, self(), [weak = std::weak_ptr(self())] {
+        if (auto drawer = weak.lock())
+            drawer->transparentblackBkViewDidTap();
     });
 }
 
@@ -294,15 +271,7 @@ void LeftDrawerViewController::transparentblackBkViewDidTap()
 {
     if (!settingsView)
         return;
-    ui::View::animate(kHideDuration, [panel = settingsView, back = blackBackView] {
-        auto frame = panel->frame();
-        frame.origin.y = -frame.height();
-        panel->setFrame(frame);
-        back->setAlpha(0);
-    }, [panel = settingsView, back = blackBackView](bool) {
-        panel->removeFromSuperview();
-        back->removeFromSuperview();
-    });
+    SystemSettingsView::dismiss(settingsView, blackBackView, kHideDuration);
 }
 
 // --- Push and caches ---

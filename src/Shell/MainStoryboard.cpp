@@ -2,6 +2,8 @@
 
 #include "Account/PersonalSettingsViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/NewPasswordViewController.h"
+#include "Account/PersonCenterViewController.h"
 #include "Account/RegistrationViewController.h"
 #include "Community/MyMessageViewController.h"
 #include "News/Lists/BupViewController.h"
@@ -28,7 +30,7 @@ void MainStoryboard::registerScenes()
     auto& registry = ui::ScreenRegistry::shared();
     registry.registerScene(std::string(name), "advc", [] { return std::make_shared<ADViewController>(); });
     registry.registerScene(std::string(name), "guidevc", [] { return std::make_shared<GuideViewController>(); });
-    registry.registerControllerLayout("PersonalSettingsViewController", [] { return std::make_shared<PersonalSettingsViewController>(); });
+    registry.registerControllerLayout(PersonalSettingsViewController::kLayoutName, [] { return std::make_shared<PersonalSettingsViewController>(); });
     registry.registerScene(std::string(name), LoginViewController::kSceneId, [] { return std::make_shared<LoginViewController>(); });
     registry.registerControllerLayout(RegistrationViewController::kLayoutName, [] { return std::make_shared<RegistrationViewController>(); });
     registry.registerScene(std::string(name), "leftdrawervc", [] { return std::make_shared<LeftDrawerViewController>(); });
@@ -36,4 +38,6 @@ void MainStoryboard::registerScenes()
     registry.registerScene(std::string(name), "sdtvc", [] { return centreWithHome(std::make_shared<HomeViewController>()); });
     registry.registerScene(std::string(name), BupViewController::kSceneId, [] { return std::make_shared<BupViewController>(); });
     registry.registerScene(std::string(name), MyMessageViewController::kSceneId, [] { return std::make_shared<MyMessageViewController>(); });
+    registry.registerControllerLayout(NewPasswordViewController::kLayoutName, [] { return std::make_shared<NewPasswordViewController>(); });
+    registry.registerScene(std::string(name), PersonCenterViewController::kSceneId, [] { return std::make_shared<PersonCenterViewController>(); });
 }

@@ -5,12 +5,14 @@
 #include "Shell/ShellSettings.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -89,6 +91,55 @@ void SystemSettingsView::build()
     });
     addSubview(closeButton);
     contentTableView->reloadData();
+}
+
+void SystemSettingsView::present(std::shared_ptr<SystemSettingsView>& panel, std::shared_ptr<ui::View>& backdrop,
+    double height, double duration, const std::shared_ptr<SystemSettingsDelegate>& delegate,
+    std::function<void()> backdropTapped, std::function<void()> shown)
+{
+    const auto screen = ui::Screen::main().bounds();
+    if (panel) {
+        panel->reloadDataAction();
+    } else {
+        panel = initWithFrame(ui::Rect(0, -height, screen.width(), height));
+        panel->delegate = delegate;
+        backdrop = std::make_shared<ui::View>(screen);
+        backdrop->setBackgroundColor(ui::Color::blackColor());
+        backdrop->setAlpha(0);
+        backdrop->setUserInteractionEnabled(true);
+        auto cover = std::make_shared<ui::Button>(ui::Rect(0, 0, screen.width(), screen.height()));
+        cover->addTarget(backdrop.get(), ui::ControlEvent::TouchUpInside, std::move(backdropTapped));
+        backdrop->addSubview(cover);
+    }
+    if (auto window = ui::Application::shared().keyWindow()) {
+        window->addSubview(backdrop);
+        window->addSubview(panel);
+    }
+    ui::View::animate(duration, [panel, back = backdrop] {
+        auto frame = panel->frame();
+        frame.origin.y = 0;
+        panel->setFrame(frame);
+        back->setAlpha(0.4);
+    }, [shown = std::move(shown)](bool) {
+        if (shown)
+            shown();
+    });
+}
+
+void SystemSettingsView::dismiss(const std::shared_ptr<SystemSettingsView>& panel, const std::shared_ptr<ui::View>& backdrop,
+    double duration, std::function<void()> hidden)
+{
+    ui::View::animate(duration, [panel, backdrop] {
+        auto frame = panel->frame();
+        frame.origin.y = -frame.height();
+        panel->setFrame(frame);
+        backdrop->setAlpha(0);
+    }, [panel, backdrop, hidden = std::move(hidden)](bool) {
+        panel->removeFromSuperview();
+        backdrop->removeFromSuperview();
+        if (hidden)
+            hidden();
+    });
 }
 
 void SystemSettingsView::reloadDataAction()

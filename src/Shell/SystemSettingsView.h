@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -33,6 +34,16 @@ public:
     // Builds the panel; the host sets the delegate afterwards.
     static std::shared_ptr<SystemSettingsView> initWithFrame(ui::Rect frame);
     explicit SystemSettingsView(ui::Rect frame);
+
+    // Slides the host's panel down from above the window over a black backdrop that fades to 0.4;
+    // both are made on the first opening and kept in the host's fields for the next ones (the panel
+    // then reloads). A tap on the backdrop calls backdropTapped; shown runs once the panel is down.
+    static void present(std::shared_ptr<SystemSettingsView>& panel, std::shared_ptr<ui::View>& backdrop, double height,
+        double duration, const std::shared_ptr<SystemSettingsDelegate>& delegate, std::function<void()> backdropTapped,
+        std::function<void()> shown = {});
+    // Slides the panel back up, fades the backdrop and takes both off the window; hidden runs then.
+    static void dismiss(const std::shared_ptr<SystemSettingsView>& panel, const std::shared_ptr<ui::View>& backdrop,
+        double duration, std::function<void()> hidden = {});
 
     // Rebuilds the row, so that the slider shows the stored "SettingsFont".
     void reloadDataAction();

@@ -8,8 +8,11 @@
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
+#include "Model/Util/ReadHandler.h"
+#include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Lists/HomeCell.h"
+#include "News/Lists/ItemRouting.h"
 #include "News/Lists/NavsView.h"
 #include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
@@ -17,6 +20,7 @@
 #include "Special/SpecialTopCell.h"
 #include "Special/SubjectTimelineTableViewCell.h"
 #include "Special/TopicLayout.h"
+#include "Special/TopicOpening.h"
 #include "Special/VoteCommonCell.h"
 #include "Special/VotePKCell.h"
 #include "Views/WaitSingleError.h"
@@ -49,12 +53,6 @@ std::shared_ptr<NewsUnit> rowAt(const SpecialType& block, int index)
         return nullptr;
     auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&block.array[size_t(index)]);
     return row ? *row : nullptr;
-}
-
-bool isVoteRow(const NewsUnit& item)
-{
-    auto* vote = dynamic_cast<const VoteInfoUnit*>(&item);
-    return vote && (vote->tpl == "vote" || vote->tpl == "pk");
 }
 
 void clearContent(ui::TableViewCell& cell)
@@ -95,6 +93,8 @@ const std::vector<std::shared_ptr<SpecialType>>& SpecialViewController::sectionA
     return m_loader ? m_loader->sectionArray() : none;
 }
 
+SpecialViewController::~SpecialViewController() = default;
+
 int SpecialViewController::gotoLoginType() const { return m_loader ? m_loader->gotoLoginType() : -1; }
 
 void SpecialViewController::viewDidLoad()
@@ -109,6 +109,9 @@ void SpecialViewController::viewDidLoad()
     selectNewsId.clear();
     showCommonNaiviTitleAction();
     titleLabel->setText({});
+    // The right button shares the topic.
+    rightItemButton->setImage(ui::Image::named("detail_share"));
+    rightItemButton->setHidden(false);
     bannerImageHeight = TopicLayout::kBannerWaitingHeight;
     const double top = naviTitleView->frame().maxY();
     const auto screen = ui::Screen::main().bounds();
@@ -140,6 +143,13 @@ void SpecialViewController::viewWillAppear(bool animated)
     case TopicLoader::Appearance::Show:
         break;
     }
+}
+
+void SpecialViewController::viewWillDisappear(bool animated)
+{
+    HomeTableViewController::viewWillDisappear(animated);
+    if (m_panel && m_panel->isOpen())
+        m_panel->close(0);
 }
 
 void SpecialViewController::startLoadDataWithRollingWait()
@@ -227,8 +237,22 @@ void SpecialViewController::succesChangeAccount()
 {
     loginunit = LoginHttp::getActiveUser();
     isLogin = true;
+    switch (m_loader ? m_loader->loginSucceeded() : TopicLoader::kNothingAfterLogin) {
+    case TopicLoader::kLikeAfterLogin:
+        makeZanAction();
+        break;
+    case TopicLoader::kReplyAfterLogin:
+        makePreCommentAction();
+        break;
+    default:
+        break;
+    }
+}
+
+void SpecialViewController::faildChangeAccount()
+{
     if (m_loader)
-        m_loader->loginSucceeded();
+        m_loader->loginFailed();
 }
 
 void SpecialViewController::showTitle(const std::string& title)
@@ -286,11 +310,6 @@ void SpecialViewController::backButtonClicked()
         navigation->popViewControllerAnimated(true);
 }
 
-bool SpecialViewController::webView_shouldStartLoadWithRequest_navigationType(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType type)
-{
-    return type != ui::WebViewNavigationType::LinkClicked;
-}
-
 // --- The table ---
 
 std::shared_ptr<SpecialType> SpecialViewController::block(int section) const
@@ -326,6 +345,8 @@ double SpecialViewController::tableView_heightForRowAtIndexPath(ui::TableView&, 
     auto shown = block(indexPath.section);
     if (!shown)
         return 0;
+    if (shown->style == TopicLayout::Enrolment)
+        return enrollRowHeight(*shown);
     const bool last = size_t(indexPath.section) == sectionArray().size();
     return TopicLayout::blockRowHeight(*shown, indexPath.row, last, isLogin, ui::Screen::main().bounds().width());
 }
@@ -447,7 +468,7 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAt
     }
     case TopicLayout::Votes: {
         auto item = rowAt(current, indexPath.row);
-        if (item && !isVoteRow(*item))
+        if (item && !TopicOpening::isVoteRow(*item))
             return newsCell(table, *item);
         auto vote = std::dynamic_pointer_cast<VoteInfoUnit>(item);
         if (vote && vote->tpl == "pk")
@@ -457,8 +478,7 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::tableView_cellForRowAt
         return contentCell(table, "CellVote", ui::Color::whiteColor());
     }
     case TopicLayout::Enrolment:
-        // The form comes with the enrolment; the row stands empty at its height.
-        return contentCell(table, "CellEnroll", ui::Color::whiteColor());
+        return styleEnrollCell(table, shown);
     case TopicLayout::Comments:
         return commentCell(table, current, indexPath.row, indexPath.section);
     default: {
@@ -523,7 +543,9 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::newsCell(ui::TableView
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
     const auto row = TopicLayout::newsRow(item);
-    cell->apply(row.row, item.thumbImgaeUrl, row.dateText, false, {}, hasRead(base::Text::intValue(item.funcstr)));
+    // Only an item that names an article can be read: a web address names none.
+    const auto readId = ItemRouting::readId(item.funcstr);
+    cell->apply(row.row, item.thumbImgaeUrl, row.dateText, false, {}, readId && hasRead(*readId));
     cell->dateImg->setHidden(!row.showsDateMarks);
     cell->cmtImgView->setHidden(!row.showsDateMarks);
     cell->cmtLabel->setHidden(!row.showsDateMarks);
@@ -615,6 +637,11 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::commentCell(ui::TableV
             more->setTitle("查看更多");
             more->setFont(ui::Font::systemFont(17));
             more->setTitleColor(grey(69));
+            std::weak_ptr<ui::ViewController> weak = weak_from_this();
+            more->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+                if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+                    page->commentMoreButttonClicked();
+            });
             cell->contentView()->addSubview(more);
         }
         return cell;
@@ -630,9 +657,23 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::commentCell(ui::TableV
     cell->isLogin = isLogin;
     if (cell->newsCommentUnit)
         cell->reloadShowContentAction();
-    cell->zanButton->setTag(row + section * 1000 + 110000);
-    if (cell->newsCommentUnit && !cell->newsCommentUnit->pre_comment_uid.empty())
-        cell->preCommentButton->setTag(row + section * 1000 + 120000);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const int likeTag = TopicComments::tag(TopicComments::kLikeTag, section, row);
+    cell->zanButton->setTag(likeTag);
+    cell->zanButton->removeTarget(this);
+    cell->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, likeTag] {
+        if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+            page->zanButtonClicked(likeTag);
+    });
+    cell->preCommentButton->removeTarget(this);
+    if (cell->newsCommentUnit && !cell->newsCommentUnit->pre_comment_uid.empty()) {
+        const int quoteTag = TopicComments::tag(TopicComments::kQuoteTag, section, row);
+        cell->preCommentButton->setTag(quoteTag);
+        cell->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, quoteTag] {
+            if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+                page->precommentClicked(quoteTag);
+        });
+    }
     return cell;
 }
 
@@ -642,32 +683,30 @@ void SpecialViewController::openItem(const SpecialType& shown, int index)
         stretchWork(item);
 }
 
-void SpecialViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+void SpecialViewController::tableView_didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto shown = block(indexPath.section);
-    if (!shown)
+    selectSection = -1;
+    table.deselectRowAtIndexPath(indexPath, true);
+    const auto tap = TopicOpening::tap(sectionArray(), indexPath.section, indexPath.row);
+    switch (tap.action) {
+    case TopicOpening::Tap::Action::Ignore:
         return;
-    auto item = rowAt(*shown, indexPath.row);
-    if (!item)
+    case TopicOpening::Tap::Action::OpenWhole:
+        tap.comment->isOpen = true;
+        reloadData();
         return;
-    switch (shown->style) {
-    case TopicLayout::Timeline:
-        stretchWork(item);
+    case TopicOpening::Tap::Action::Reply:
+        m_deall = { indexPath.section, indexPath.row };
+        replyTo(tap.comment);
         return;
-    case TopicLayout::Votes:
-        if (!isVoteRow(*item))
-            stretchWork(item);
-        return;
-    case TopicLayout::ColourTags:
-    case TopicLayout::RichText:
-    case TopicLayout::Navigation:
-    case TopicLayout::PictureGrid:
-    case TopicLayout::VideoGrid:
-    case TopicLayout::Enrolment:
-    case TopicLayout::Comments:
-        return;
-    default:
-        stretchWork(item);
+    case TopicOpening::Tap::Action::Open:
+        // The row shows read before the item opens.
+        if (tap.readId) {
+            ReadHandler::getInstance().addReadNews(*tap.readId);
+            table.reloadRowsAtIndexPaths({ indexPath }, ui::TableViewRowAnimation::Automatic);
+        }
+        selectSection = indexPath.section;
+        stretchWork(tap.item);
         return;
     }
 }

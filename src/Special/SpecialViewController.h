@@ -2,7 +2,10 @@
 
 #include "Account/LoginViewController.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Request/RequestSlot.h"
+#include "News/Detail/WriteCommentView.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "Special/TopicComments.h"
 #include "Special/TopicLoader.h"
 #include "Special/TopicVoter.h"
 #include "platform/gfx/Size.h"
@@ -13,7 +16,13 @@
 #include <string>
 #include <vector>
 
+class CommentPanelHost;
+class EnrollFormView;
+class HttpBase;
+class HttpSubmitComment;
 class LoginUnit;
+class MTRequest;
+class NewsCommentUnit;
 class SpecialType;
 class VoteInfoUnit;
 class WaitSingleError;
@@ -25,14 +34,19 @@ class WaitSingleError;
 // id), then pushed; it is its own `par`.
 //
 // Its loading, gates and appearances are TopicLoader's; its sections and rows TopicLayout's.
-// Its votes are cast through TopicVoter; enrolment rows stand at their heights, empty.
+// Its votes are cast through TopicVoter; its enrolment form is EnrollFormView. Its
+// comments are liked and answered here (tags and like replies are TopicComments'), its rows and
+// links open what they name (TopicOpening, TopicLinks), and the title bar's right button shares
+// the topic (TopicShare).
 class SpecialViewController : public HomeTableViewController,
                               public TopicLoader::Screen,
                               public TopicVoter::Screen,
                               public LoginViewControllerDelegate,
+                              public WriteCommentViewDelegate,
                               public ui::WebViewDelegate {
 public:
     SpecialViewController() { showSubject = true; }
+    ~SpecialViewController() override;
 
     std::shared_ptr<NewsUnit> newsunit;
 
@@ -55,7 +69,10 @@ public:
     std::shared_ptr<ui::View> typesView; // the type bar of the last reply
     std::shared_ptr<LoginUnit> loginunit;
     bool isLogin = false; // a reader is logged in; set on appearing and after a login
-    bool hasSign = false; // an enrolment was sent from this page
+    // The enrolment form of the topic's first style-9 block, once its row was shown.
+    const std::shared_ptr<EnrollFormView>& enrollForm() const { return m_enrollForm; }
+    // An enrolment was sent from this page.
+    bool hasSign() const;
 
     // --- Loading ---
     void startLoadDataWithRollingWait() override;
@@ -68,6 +85,37 @@ public:
     // --- Rows' actions ---
     // The type bar's button: the block's first row comes to the top.
     void doType(int tag);
+    // An item opened from the topic: an article knows it came from this topic.
+    void prepareOpening(ItemRouting::Target& target) override;
+    // Counts of the article opened last from a row: that row shows them.
+    void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
+    // The "查看更多" row under a comments block: the topic's comment page.
+    void commentMoreButttonClicked();
+    // An address of the app's scheme from the rich text.
+    void openUrlScheme(const std::string& url);
+
+    // --- Comments: likes and replies, each behind the login when nobody is logged in ---
+    void zanButtonClicked(int tag);
+    void makeZanAction();
+    void precommentClicked(int tag);
+    // Replies to `target` (null: a comment of the topic's own).
+    void replyTo(const std::shared_ptr<NewsCommentUnit>& target);
+    void makePreCommentAction();
+    void sendComment(const std::string& text);
+    void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
+    void close(WriteCommentView& panel) override;
+    const std::vector<std::string>& zanArray() const { return m_likes.ids(); }
+    const std::shared_ptr<NewsCommentUnit>& preUnit() const { return m_preUnit; }
+    const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
+    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest.shared(); }
+
+    // --- Sharing: the title bar's right button ---
+    void rightbuttonClicked() override;
+    std::string shareImgUrl() const;
+    void shareFeedbackAction(const std::string& shareType);
+    const std::shared_ptr<MTRequest>& shareFeedbackRequest() const { return m_shareFeedback.shared(); }
+
+    int selectSection = -1; // the section of the row opened last; -1 for none
 
     // --- The table ---
     int numberOfSectionsInTableView(ui::TableView& tableView) override;
@@ -85,7 +133,9 @@ public:
 
     // --- Delegates ---
     void succesChangeAccount() override;
-    // The rich text keeps its page: a tapped link loads nothing in the row.
+    void faildChangeAccount() override;
+    // A link of the rich text: the app's scheme opens what it names, "http" and "https" the in-app
+    // web page; any other scheme loads in the text's web view.
     bool webView_shouldStartLoadWithRequest_navigationType(ui::WebView&, const ui::WebRequest&, ui::WebViewNavigationType type) override;
 
     // --- TopicLoader::Screen ---
@@ -108,6 +158,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The panel closes, and with it the page's watch on the keyboard.
+    void viewWillDisappear(bool animated) override;
 
 private:
     std::string topicId() const { return newsunit ? newsunit->funcstr : std::string(); }
@@ -121,7 +173,28 @@ private:
     std::shared_ptr<ui::TableViewCell> style8CommonCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
     std::shared_ptr<ui::TableViewCell> style8pkCell_section_row(ui::TableView& table, const std::shared_ptr<VoteInfoUnit>& vote, int section, int row);
 
+    // The enrolment row (SpecialViewControllerEnroll.cpp).
+    std::shared_ptr<ui::TableViewCell> styleEnrollCell(ui::TableView& table, const std::shared_ptr<SpecialType>& block);
+    double enrollRowHeight(const SpecialType& block) const;
+    std::shared_ptr<SpecialViewController> self();
+    void login(int action);
+    void likeFinished(const std::string& body);
+    void likeFailed();
+    void showZanFlourish();
+    void postFinished(HttpBase& request, bool succeeded);
+
     std::shared_ptr<TopicLoader> m_loader;
+    TopicComments::PendingLikes m_likes;
+    TopicComments::Place m_deall; // the comment being liked or replied to
+    std::string m_deallIdString; // the id of the comment being liked
+    double m_showZanY = 0;
+    RequestSlot<MTRequest> m_zanRequest;
+    std::shared_ptr<NewsCommentUnit> m_preUnit;
+    std::shared_ptr<CommentPanelHost> m_panel;
+    // Kept outside a request slot, so that leaving the page never takes back a reply on its way.
+    std::shared_ptr<HttpSubmitComment> m_submit;
+    RequestSlot<MTRequest> m_shareFeedback;
     std::shared_ptr<TopicVoter> m_voter;
     std::optional<ui::Size> m_bannerPicture;
+    std::shared_ptr<EnrollFormView> m_enrollForm;
 };

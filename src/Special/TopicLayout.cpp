@@ -1,7 +1,6 @@
 #include "Special/TopicLayout.h"
 
 #include "Model/Entity/BlockUnit.h"
-#include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Entity/SpecialType.h"
@@ -11,6 +10,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Lists/NavsView.h"
+#include "Special/EnrollLayout.h"
 #include "Special/TopicVoteLayout.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Text.h"
@@ -200,26 +200,8 @@ double voteRowHeight(const NewsUnit& item)
 
 double enrolmentRowHeight(const SpecialType& block, bool hasSign)
 {
-    const double intro = textHeight(block.intro, ui::Font::systemFont(15), 294) + 30;
-    if (hasSign)
-        return intro + 70;
-    double height = intro + 76;
-    for (const auto& item : block.array) {
-        auto field = itemAs<EnrollEntity>(item);
-        if (!field)
-            continue;
-        if (field->type == "text") {
-            height += 50;
-        } else if (field->type == "textarea") {
-            height += 144;
-        } else if (field->type == "radio" || field->type == "checkbox") {
-            const size_t choices = base::Text::split(field->value, "/").size();
-            height += double((choices + 2) / 3) * 48 + 12;
-        } else if (field->type == "pic" || field->type == "video") {
-            height += 112;
-        }
-    }
-    return height;
+    // The height does not depend on the screen's width.
+    return EnrollLayout::form(block, hasSign, 320).height;
 }
 
 double commentMoreRowHeight(bool lastBlock) { return lastBlock ? 60 : 44; }

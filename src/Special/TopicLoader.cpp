@@ -7,6 +7,8 @@
 #include "Shell/AppState.h"
 #include "platform/base/Text.h"
 
+#include <utility>
+
 std::shared_ptr<TopicLoader> TopicLoader::create(std::string topicId, Screen& screen)
 {
     return std::shared_ptr<TopicLoader>(new TopicLoader(std::move(topicId), screen));
@@ -106,10 +108,13 @@ TopicLoader::Appearance TopicLoader::appearing(AppState& state)
     return Appearance::Show;
 }
 
-void TopicLoader::loginSucceeded()
+int TopicLoader::loginSucceeded()
 {
-    if (m_gotoLoginType != kReloadAfterLogin)
-        return;
-    m_gotoLoginType = -1;
-    load();
+    const int action = std::exchange(m_gotoLoginType, kNothingAfterLogin);
+    if (action == kReloadAfterLogin) {
+        if (m_request)
+            m_request->errorLevel.clear();
+        load();
+    }
+    return action;
 }

@@ -49,8 +49,12 @@ public:
         Close, // the reader backed out of the profile screen: popped without animation
     };
 
-    // The action to resume after a login: reload after a "need_login" reply.
+    // The actions to resume after a login (the page's `gotoLoginType`): like the comment chosen,
+    // open the panel for the reply target chosen, reload after a "need_login" reply; none.
+    static constexpr int kLikeAfterLogin = 1;
+    static constexpr int kReplyAfterLogin = 2;
     static constexpr int kReloadAfterLogin = 3;
+    static constexpr int kNothingAfterLogin = -1;
 
     static std::shared_ptr<TopicLoader> create(std::string topicId, Screen& screen);
 
@@ -63,8 +67,13 @@ public:
 
     // An appearance of the page: takes `infoCommit` when it reloads for it.
     Appearance appearing(AppState& state);
-    // A login succeeded: a topic held back by "need_login" loads again.
-    void loginSucceeded();
+    // The page opens the login screen to resume `action` after it.
+    void awaitLogin(int action) { m_gotoLoginType = action; }
+    // A login succeeded: answers the action to resume (none afterwards); a topic held back by
+    // "need_login" loads again.
+    int loginSucceeded();
+    // The login screen reported a failure: nothing is resumed.
+    void loginFailed() { m_gotoLoginType = kNothingAfterLogin; }
 
     const std::string& topicId() const { return m_topicId; }
     const std::string& stitle() const { return m_stitle; }
@@ -91,6 +100,6 @@ private:
     std::vector<std::shared_ptr<SpecialType>> m_sectionArray;
     std::vector<std::string> m_typeBarNames;
     int32_t m_showtype = 0;
-    int m_gotoLoginType = -1;
+    int m_gotoLoginType = kNothingAfterLogin;
     bool m_goCommitInfo = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
+#include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ struct AccountFixture : ::testing::Test {
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
     std::shared_ptr<ParentController> home = std::make_shared<ParentController>();
     std::shared_ptr<MLNavigationController> navigation = std::make_shared<MLNavigationController>(home);
+    testsupport::TouchDriver touches { window };
 
     AccountFixture()
     {
@@ -60,6 +62,13 @@ struct AccountFixture : ::testing::Test {
     void push(const std::shared_ptr<ui::ViewController>& screen)
     {
         navigation->pushViewController(screen, false);
+        process.runUntilIdle();
+    }
+    // A finger's tap in the middle of the view, as the window shows it.
+    void tap(const ui::View& view)
+    {
+        const ui::Rect shown = view.convertRectTo(view.bounds(), nullptr);
+        touches.tap({ shown.midX(), shown.midY() });
         process.runUntilIdle();
     }
     // Runs what falls due in the next `seconds` (slides and fades end).

@@ -4,6 +4,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "Paper/PaperItemView.h"
 #include "Paper/PaperPageLayout.h"
+#include "Paper/PaperScreenFixture.h"
 #include "Views/ExpectionHandleView.h"
 #include "platform/base/BackgroundQueue.h"
 #include "platform/ui/Label.h"
@@ -42,38 +43,8 @@ std::string pagedIssue(int pages, int areas)
         .dump();
 }
 
-class PaperScreen : public ::testing::Test {
+class PaperScreen : public PaperScreenFixture {
 protected:
-    std::shared_ptr<PaperHomeViewController> open()
-    {
-        (void)process.transport();
-        auto home = std::make_shared<ui::ViewController>();
-        navigation = std::make_shared<ui::NavigationController>(home);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        auto paper = std::make_shared<PaperHomeViewController>();
-        navigation->pushViewController(paper, false);
-        process.runUntilIdle();
-        return paper;
-    }
-    void answer(const std::string& body)
-    {
-        ASSERT_TRUE(process.transport().respondLatest(200, body));
-        settle();
-    }
-    void settle()
-    {
-        process.runUntilIdle();
-        process.context().service<base::BackgroundQueue>().waitUntilIdle();
-        process.runUntilIdle();
-    }
-    size_t paperRequests()
-    {
-        size_t count = 0;
-        for (const auto& request : process.transport().requests())
-            count += request.url.find("paper.php?m=index") != std::string::npos;
-        return count;
-    }
     static std::vector<bool> built(const PaperHomeViewController& paper)
     {
         std::vector<bool> slots;
@@ -81,12 +52,6 @@ protected:
             slots.push_back(bool(page));
         return slots;
     }
-    // The middle of a view in the window's coordinates.
-    static ui::Point middle(const ui::View& view) { return view.convertPointTo(view.bounds().center(), nullptr); }
-
-    testsupport::TestProcess process;
-    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }

@@ -17,6 +17,7 @@
 #include "platform/services/AccelerationClient.h"
 #include "platform/ui/Screen.h"
 #include "support/FakeTransport.h"
+#include "support/TestData.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,10 @@ using base::Json;
 
 namespace {
 
-std::string fixture(const std::string& path)
+std::string fixture(std::string_view path)
 {
-    std::ifstream in(std::string(FERROVAL_TEST_DATA) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << path;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    auto slash = path.find('/');
+    return testsupport::fixtureText(path.substr(0, slash), path.substr(slash + 1));
 }
 
 // A row of the channel table, as far as the tests compare it.

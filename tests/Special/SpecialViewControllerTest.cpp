@@ -2,8 +2,32 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/RegistrationViewController.h"
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Entity/SpecialType.h"
+#include "Model/Request/LoginHttp.h"
+#include "Model/Request/LoginedController.h"
+#include "Model/Request/MTRequest.h"
+#include "Model/Util/DataTime.h"
+#include "Model/Util/ReadHandler.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/NewsCommentViewController.h"
+#include "News/Detail/PostFailures.h"
+#include "News/Detail/WriteCommentView.h"
+#include "News/Lists/NewsCellParts.h"
+#include "Views/WebViewLabel.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/services/ShareResult.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/TextView.h"
+#include "support/RecordingShareClient.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeCell.h"
@@ -63,6 +87,41 @@ std::string topicWith(nlohmann::json blocks, int showtype = 1, const std::string
         .dump();
 }
 
+// The comments block of the page's comment cases: a short one, one quoting another, a long one.
+nlohmann::json commentsBlock()
+{
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "字";
+    nlohmann::json data = nlohmann::json::array();
+    data.push_back({ { "id", "z1" }, { "username", "城市观察" }, { "content", "加装电梯最实在" }, { "support", "5" } });
+    data.push_back({ { "id", "z2" }, { "username", "老城住户" }, { "content", "同意" }, { "support", "0" },
+        { "pre_comment", { { "id", "z9" }, { "username", "老街坊" }, { "content", "多听听意见" } } } });
+    data.push_back({ { "id", "z3" }, { "username", "街巷记录者" }, { "content", longText } });
+    return { { "name", "热议" }, { "style", 10 }, { "data", data } };
+}
+
+// A news block of every kind of item: an article, a web page, an ad, a notice and a list.
+nlohmann::json itemsBlock()
+{
+    nlohmann::json data = nlohmann::json::array();
+    data.push_back({ { "title", "报道" }, { "func", "news" }, { "funcstr", "2001" }, { "good", "1" }, { "cmtnum", "2" } });
+    data.push_back({ { "title", "网页" }, { "func", "web" }, { "funcstr", "http://web.example/a.html" } });
+    data.push_back({ { "title", "广告" }, { "func", "ad" }, { "funcstr", "2003" } });
+    data.push_back({ { "title", "通知" }, { "func", "notice" }, { "funcstr", "2004" } });
+    data.push_back({ { "title", "频道" }, { "func", "list" }, { "funcstr", "6" } });
+    return { { "name", "报道" }, { "style", 1 }, { "data", data } };
+}
+
+void logIn()
+{
+    auto user = std::make_shared<LoginUnit>();
+    user->uid = 42;
+    user->username = "小明";
+    ASSERT_TRUE(LoginHttp::resetActiveUser({ user }));
+    LoginedController::shareInstance().setLoginedState(true);
+}
+
 std::string gateOf(const std::string& level) { return nlohmann::json { { "level", level }, { "error", "error" } }.dump(); }
 
 class SpecialPage : public ::testing::Test {
@@ -106,6 +165,41 @@ protected:
     }
 
     testsupport::FakeTransport& fake() { return process.transport(); }
+
+    // The topic with the items block (section 1) and the comments block (section 2).
+    std::shared_ptr<SpecialViewController> openWithComments(bool loggedIn)
+    {
+        if (loggedIn)
+            logIn();
+        auto page = open();
+        answer(topicWith({ itemsBlock(), commentsBlock() }));
+        return page;
+    }
+    std::shared_ptr<NewsCommentCell> commentRow(SpecialViewController& page, int row)
+    {
+        return std::dynamic_pointer_cast<NewsCommentCell>(page.tableView_cellForRowAtIndexPath(*page.tableView, { 2, row }));
+    }
+    std::shared_ptr<NewsCommentUnit> commentOf(SpecialViewController& page, int row)
+    {
+        return std::get<std::shared_ptr<NewsCommentUnit>>(page.sectionArray()[1]->array[size_t(row)]);
+    }
+    void tapRow(SpecialViewController& page, int section, int row)
+    {
+        page.tableView_didSelectRowAtIndexPath(*page.tableView, { section, row });
+        process.runUntilIdle();
+    }
+    size_t sentTo(const std::string& part) const
+    {
+        size_t count = 0;
+        for (const auto& sent : const_cast<SpecialPage*>(this)->fake().requests())
+            count += sent.url.find(part) != std::string::npos;
+        return count;
+    }
+    std::string noticeText() const
+    {
+        auto shown = ui::Notice::noticeOn(*window);
+        return shown ? shown->text() : std::string();
+    }
 
     testsupport::TestProcess process;
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
@@ -326,4 +420,396 @@ TEST_F(SpecialPage, CastsATopicVoteByTouchAndShowsItsResults)
     EXPECT_FALSE(cell->commitButton());
     EXPECT_EQ(cell->voteSumLabel->text(), "4票");
     EXPECT_TRUE(DataBaseOperations::shareInst().isInfoHasBeenVote("v7"));
+}
+
+TEST_F(SpecialPage, ALoggedOutLikeLogsInFirstThenGoesAtOnceAndRisesAsPlusOne)
+{
+    auto page = openWithComments(false);
+    commentRow(*page, 0)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->delegate.lock(), page);
+    EXPECT_EQ(page->gotoLoginType(), 1);
+    EXPECT_EQ(sentTo("m=comment_remark"), 0u);
+
+    logIn();
+    page->succesChangeAccount();
+    EXPECT_EQ(page->gotoLoginType(), -1);
+    ASSERT_EQ(sentTo("m=comment_remark"), 1u);
+    EXPECT_EQ(fake().last().field("comment_data_id"), "z1");
+    back();
+    // A second tap while the like is on its way sends nothing.
+    commentRow(*page, 0)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(sentTo("m=comment_remark"), 1u);
+
+    answer(R"({"status":"success","msg":"点赞成功"})");
+    EXPECT_EQ(commentOf(*page, 0)->is_support, 1);
+    EXPECT_EQ(commentOf(*page, 0)->support, "6");
+    EXPECT_TRUE(page->zanArray().empty());
+    bool plusOne = false;
+    for (const auto& view : page->tableView->subviews())
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view))
+            plusOne = plusOne || label->text() == "+1";
+    EXPECT_TRUE(plusOne);
+    // Liked and logged in: nothing more.
+    commentRow(*page, 0)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(sentTo("m=comment_remark"), 1u);
+}
+
+TEST_F(SpecialPage, ALikeAlreadyCountedOrLostLeavesTheCommentFreeAsItShould)
+{
+    auto page = openWithComments(true);
+    auto like = [&](int row) {
+        commentRow(*page, row)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+        process.runUntilIdle();
+    };
+    // "had_remark": liked, no "+1", the count kept.
+    like(0);
+    answer(R"({"status":"had_remark","msg":"您已经赞过了"})");
+    EXPECT_EQ(commentOf(*page, 0)->is_support, 1);
+    EXPECT_EQ(commentOf(*page, 0)->support, "5");
+    for (const auto& view : page->tableView->subviews()) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+            EXPECT_NE(label->text(), "+1");
+        }
+    }
+
+    // A like lost in transfer frees its comment: the next tap sends again.
+    like(1);
+    ASSERT_TRUE(fake().failLatest(-1001));
+    process.runUntilIdle();
+    EXPECT_TRUE(page->zanArray().empty());
+    like(1);
+    EXPECT_EQ(sentTo("m=comment_remark"), 3u);
+    // A like replaced by a like of another comment frees it too.
+    like(2);
+    EXPECT_EQ(page->zanArray(), std::vector<std::string> { "z3" });
+    like(1);
+    EXPECT_EQ(sentTo("m=comment_remark"), 5u);
+    // Another status shows its "msg".
+    answer(R"({"status":"error","msg":"操作太频繁"})");
+    EXPECT_EQ(noticeText(), "操作太频繁");
+    EXPECT_EQ(commentOf(*page, 1)->is_support, 0);
+}
+
+TEST_F(SpecialPage, ALikeReplyAfterAReloadFindsItsCommentByItsId)
+{
+    auto page = openWithComments(true);
+    commentRow(*page, 2)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    const size_t like = fake().requests().size() - 1;
+    page->getData();
+    nlohmann::json reordered = commentsBlock();
+    std::swap(reordered["data"][0], reordered["data"][2]);
+    answer(topicWith({ itemsBlock(), reordered }));
+    ASSERT_TRUE(fake().respondTo(like, 200, R"({"status":"success"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(commentOf(*page, 0)->sortid, "z3");
+    EXPECT_EQ(commentOf(*page, 0)->is_support, 1);
+    EXPECT_EQ(commentOf(*page, 2)->is_support, 0);
+}
+
+TEST_F(SpecialPage, AReplyToAQuotedCommentNamesItAndPostsItsId)
+{
+    auto page = openWithComments(true);
+    auto row = commentRow(*page, 1);
+    EXPECT_EQ(row->preCommentButton->tag(), 122001);
+    row->preCommentButton->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    auto host = page->panelHost();
+    ASSERT_TRUE(host && host->isOpen());
+    auto panel = host->panel();
+    EXPECT_EQ(panel->tipsLabel()->text(), "回复：老街坊");
+    panel->commentTextView()->setText("说得对");
+    panel->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    const auto& sent = fake().last();
+    EXPECT_EQ(sent.url, "http://127.0.0.1:8080/kavu/news.php?m=comment&act=add");
+    const std::pair<const char*, const char*> fields[] = { { "newsid", "3001" }, { "func", "zt" }, { "content", "说得对" },
+        { "pre_comment", "z9" }, { "username", "小明" }, { "userid", "42" } };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(sent.field(name), value) << name;
+    answer(R"({"status":"success","msg":"评论成功"})");
+    EXPECT_EQ(noticeText(), "评论成功");
+    EXPECT_EQ(panel->commentTextView()->text(), "");
+}
+
+TEST_F(SpecialPage, TheDraftStaysForItsTargetAndAFailedPostTellsWhy)
+{
+    auto page = openWithComments(true);
+    // A row tap on a short comment replies to it.
+    tapRow(*page, 2, 0);
+    auto panel = page->panelHost()->panel();
+    EXPECT_EQ(panel->tipsLabel()->text(), "回复：城市观察");
+    panel->commentTextView()->setText("草稿");
+    page->close(*panel);
+    process.advance(1.0);
+    tapRow(*page, 2, 0);
+    EXPECT_EQ(panel->commentTextView()->text(), "草稿");
+    page->close(*panel);
+    process.advance(1.0);
+    tapRow(*page, 2, 1);
+    EXPECT_EQ(panel->commentTextView()->text(), "");
+
+    // A refused or lost post tells its reason after the panel closed; the text stays.
+    testsupport::expectPostFailuresTellTheirOwnReason(process, *window, [&] {
+        panel->commentTextView()->setText("再说一遍");
+        page->writeComment_comment(*panel, "再说一遍");
+    });
+    EXPECT_EQ(panel->commentTextView()->text(), "再说一遍");
+}
+
+TEST_F(SpecialPage, APostOfAReaderNotLoggedInCarriesNoUser)
+{
+    auto page = openWithComments(false);
+    page->sendComment("路过");
+    EXPECT_EQ(fake().last().field("username"), "");
+    EXPECT_EQ(fake().last().field("userid"), "");
+    EXPECT_EQ(fake().last().field("pre_comment"), "");
+    EXPECT_EQ(fake().last().field("newsid"), "3001");
+}
+
+TEST_F(SpecialPage, ALoginResumesWhatAskedForItOnce)
+{
+    auto page = openWithComments(false);
+    EXPECT_EQ(page->gotoLoginType(), -1);
+    // 2: the panel for the quoted comment chosen before the login.
+    commentRow(*page, 1)->preCommentButton->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    EXPECT_EQ(page->gotoLoginType(), 2);
+    EXPECT_FALSE(page->panelHost());
+    logIn();
+    page->succesChangeAccount();
+    back();
+    ASSERT_TRUE(page->panelHost() && page->panelHost()->isOpen());
+    EXPECT_EQ(page->panelHost()->panel()->tipsLabel()->text(), "回复：老街坊");
+    EXPECT_EQ(page->gotoLoginType(), -1);
+    // A second report resumes nothing.
+    const size_t sent = fake().requests().size();
+    page->succesChangeAccount();
+    EXPECT_EQ(fake().requests().size(), sent);
+    // A failure report forgets what waited.
+    page->isLogin = false;
+    page->close(*page->panelHost()->panel());
+    commentRow(*page, 0)->zanButton->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    EXPECT_EQ(page->gotoLoginType(), 1);
+    page->faildChangeAccount();
+    EXPECT_EQ(page->gotoLoginType(), -1);
+}
+
+TEST_F(SpecialPage, ThePanelFollowsTheKeyboardOnlyWhileItIsOpenOnThePage)
+{
+    auto page = openWithComments(true);
+    tapRow(*page, 2, 0);
+    process.advance(1.0);
+    auto host = page->panelHost();
+    ASSERT_TRUE(host->isOpen());
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.advance(1.0);
+    EXPECT_FALSE(host->isOpen());
+    const double y = host->panel()->frame().minY();
+    EXPECT_EQ(y, host->positions().hidden());
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillShowNotification);
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    process.advance(1.0);
+    EXPECT_EQ(host->panel()->frame().minY(), y);
+}
+
+TEST_F(SpecialPage, RowTapsOpenMarkOrIgnoreByWhatTheRowHolds)
+{
+    auto page = openWithComments(true);
+    auto& table = *page->tableView;
+    // An "ad" opens nothing and is not marked.
+    tapRow(*page, 1, 2);
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_FALSE(ReadHandler::getInstance().hasRead(2003));
+
+    // A long comment opens whole, and a second tap replies to it.
+    EXPECT_FALSE(commentOf(*page, 2)->isOpen);
+    tapRow(*page, 2, 2);
+    EXPECT_TRUE(commentOf(*page, 2)->isOpen);
+    EXPECT_FALSE(page->panelHost());
+    tapRow(*page, 2, 2);
+    ASSERT_TRUE(page->panelHost());
+    EXPECT_EQ(page->panelHost()->panel()->tipsLabel()->text(), "回复：街巷记录者");
+    page->close(*page->panelHost()->panel());
+    process.advance(1.0);
+
+    // A web item opens unmarked, so that no row draws read for it.
+    tapRow(*page, 1, 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CustomWebViewController>(navigation->topViewController()));
+    back();
+    EXPECT_FALSE(ReadHandler::getInstance().hasRead(0));
+    auto web = std::dynamic_pointer_cast<HomeCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 1 }));
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->titleView->textColor(), NewsCellParts::titleColor(false));
+
+    // A news row shows read before its article opens, and the article knows its topic.
+    page->tableView_didSelectRowAtIndexPath(table, { 1, 0 });
+    EXPECT_TRUE(ReadHandler::getInstance().hasRead(2001));
+    process.runUntilIdle();
+    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->inputs.strId, "2001");
+    EXPECT_TRUE(article->inputs.fromSubject);
+    EXPECT_EQ(article->inputs.subid, "3001");
+    EXPECT_FALSE(article->inputs.openedFromSystemMsg);
+    EXPECT_EQ(page->selectSection, 1);
+    back();
+    auto read = std::dynamic_pointer_cast<HomeCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 0 }));
+    EXPECT_EQ(read->titleView->textColor(), NewsCellParts::titleColor(true));
+
+    // A notice opens as a system message.
+    tapRow(*page, 1, 3);
+    article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_TRUE(article->inputs.openedFromSystemMsg);
+    EXPECT_EQ(article->inputs.subid, "3001");
+    back();
+    tapRow(*page, 1, 4);
+    auto list = std::dynamic_pointer_cast<HomeTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->topForumunit->cid, "6");
+}
+
+TEST_F(SpecialPage, RowTapsOnTilesOpenNothing)
+{
+    auto page = open();
+    answer(topicWith({ blockOf(2, 3, "关注"), blockOf(4, 2, "导航"), blockOf(5, 3, "图片"), blockOf(6, 1, "视频") }));
+    for (int section = 1; section <= 4; ++section) {
+        tapRow(*page, section, 0);
+        EXPECT_EQ(navigation->topViewController(), page) << section;
+    }
+}
+
+TEST_F(SpecialPage, CountsFromTheArticleOpenedLastShowOnItsRow)
+{
+    auto page = openWithComments(true);
+    tapRow(*page, 1, 0);
+    back();
+    auto item = std::get<std::shared_ptr<NewsUnit>>(page->sectionArray()[0]->array[0]);
+    page->reloadNewaInfoAction_goodNum_cmtNum("2004", "8", "9");
+    EXPECT_EQ(item->cmtnum, "2");
+    page->reloadNewaInfoAction_goodNum_cmtNum("2001", "8", "9");
+    EXPECT_EQ(item->good, "8");
+    EXPECT_EQ(item->cmtnum, "9");
+}
+
+TEST_F(SpecialPage, MoreOpensTheTopicsCommentPage)
+{
+    auto page = open();
+    nlohmann::json reply = nlohmann::json::parse(topicWith({ commentsBlock() }));
+    reply["variable"]["update"] = "1449972000";
+    answer(reply.dump());
+    auto more = page->tableView_cellForRowAtIndexPath(*page->tableView, { 1, 3 });
+    std::shared_ptr<ui::Button> button;
+    for (const auto& view : more->contentView()->subviews())
+        if (auto found = std::dynamic_pointer_cast<ui::Button>(view))
+            button = found;
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleLabel()->text(), "查看更多");
+    button->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    auto comments = std::dynamic_pointer_cast<NewsCommentViewController>(navigation->topViewController());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->newsid, "3001");
+    EXPECT_EQ(comments->func, "zt");
+    EXPECT_EQ(comments->collectColorIndex, 100);
+    EXPECT_EQ(comments->ndUnit()->title, "城市更新");
+    EXPECT_EQ(comments->ndUnit()->time, DataTime::getStringFromDate(base::Date { 1449972000 }));
+    EXPECT_EQ(comments->ndUnit()->src, "");
+    EXPECT_NE(fake().last().url.find("newsid=3001&func=zt"), std::string::npos);
+}
+
+TEST_F(SpecialPage, LinksOfTheRichTextOpenByTheirSchemeAndHost)
+{
+    auto page = open();
+    nlohmann::json text = { { "name", "编者按" }, { "style", 3 }, { "data", { { { "html", "<p>文字</p>" }, { "height", "100" } } } } };
+    answer(topicWith({ text }));
+    auto cell = page->tableView_cellForRowAtIndexPath(*page->tableView, { 1, 0 });
+    std::shared_ptr<WebViewLabel> paragraph;
+    for (const auto& view : cell->contentView()->subviews())
+        if (auto found = std::dynamic_pointer_cast<WebViewLabel>(view))
+            paragraph = found;
+    ASSERT_TRUE(paragraph);
+    process.runUntilIdle();
+    const std::string drawn = paragraph->request().url;
+
+    // Each link from the page as it is, back to the page after it.
+    auto follow = [&](const std::string& href) {
+        paragraph->openLink(href);
+        process.advance(1.0);
+        auto top = navigation->topViewController();
+        if (top != page)
+            back();
+        return top;
+    };
+    auto web = std::dynamic_pointer_cast<CustomWebViewController>(follow("https://a.example/b.html"));
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->showUrl, "https://a.example/b.html");
+    EXPECT_EQ(web->urlType, 2);
+    EXPECT_EQ(web->func, "");
+    auto list = std::dynamic_pointer_cast<HomeTableViewController>(follow("nuvaloqt://watchNews?m=list&id=12"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->topForumunit->cid, "12");
+    EXPECT_EQ(list->topForumunit->typeName, " ");
+    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(follow("nuvaloqt://watchNews?m=news&id=5"));
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->inputs.strId, "5");
+    EXPECT_EQ(article->inputs.funcString, "news");
+    EXPECT_EQ(follow("nuvaloqt://watchNews"), page);
+    EXPECT_EQ(follow("nuvaloqt://home"), page);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RegistrationViewController>(follow("nuvaloqt://register")));
+    auto login = std::dynamic_pointer_cast<LoginViewController>(follow("nuvaloqt://login"));
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->delegate.lock());
+    // Nothing of these loaded in the text.
+    EXPECT_EQ(paragraph->request().url, drawn);
+}
+
+TEST_F(SpecialPage, TheRightButtonSharesTheTopicAndASuccessAsksTheReward)
+{
+    auto share = std::make_shared<testsupport::RecordingShareClient>();
+    process.context().install<services::ShareClient>(share);
+    auto page = open();
+    answer(topicWith({ blockOf(1, 1, "报道") }));
+    ASSERT_FALSE(page->rightItemButton->isHidden());
+    tapView(*page->rightItemButton);
+    ASSERT_EQ(share->pending().size(), 1u);
+    const auto& sheet = share->pending()[0];
+    EXPECT_EQ(sheet.kind, services::ShareClient::Request::Kind::ShareSheet);
+    EXPECT_EQ(sheet.sheetPlatforms.size(), 7u);
+    EXPECT_EQ(sheet.content.title, "城市更新");
+    EXPECT_EQ(sheet.content.text.rfind("新闻专题:摘要 ", 0), 0u);
+    // No thumbnail in the reply: the server's picture.
+    EXPECT_EQ(sheet.content.imageUrl, "http://127.0.0.1:8080/kavu/images/share.png");
+
+    // A cancelled share sends and shows nothing.
+    const size_t sent = fake().requests().size();
+    auto result = [](int platform, services::ShareState state) {
+        services::ShareResult made;
+        made.platform = platform;
+        made.state = state;
+        return made;
+    };
+    share->answer(result(services::ShareTypeWeixiTimeline, services::ShareState::Cancel));
+    process.runUntilIdle();
+    EXPECT_EQ(fake().requests().size(), sent);
+    EXPECT_EQ(noticeText(), "");
+
+    const std::pair<int, const char*> shares[] = { { services::ShareTypeWeixiTimeline, "weixitimeline" }, { 99, "" } };
+    for (const auto& [platform, name] : shares) {
+        tapView(*page->rightItemButton);
+        share->answer(result(platform, services::ShareState::Success));
+        process.runUntilIdle();
+        EXPECT_EQ(noticeText(), "分享成功");
+        const auto& reward = fake().last();
+        EXPECT_EQ(reward.url, "http://127.0.0.1:8080/kavu/user.php");
+        EXPECT_EQ(reward.field("m"), "integral");
+        EXPECT_EQ(reward.field("act"), "share");
+        EXPECT_EQ(reward.field("share_type"), name);
+        EXPECT_EQ(reward.field("func"), "zt");
+        process.advance(3.0);
+    }
 }

@@ -1,6 +1,8 @@
 // The program's account walk in-process against the demo server: the login screen from the left
 // drawer, an empty form and a refused login, a new number registered and logged in, and the
-// article for complete profiles read after the profile was completed.
+// article for complete profiles read after the profile was completed. The settings walk edits a
+// subscriber's profile, changes the password by code, opens the person centre, logs out and resets
+// a forgotten password from the login screen.
 
 #include "DemoWalk.h"
 
@@ -29,4 +31,16 @@ TEST_F(AccountWalk, RegistersANewReaderAndCompletesTheProfileForTheGatedArticle)
     EXPECT_EQ(find("refused login")->shown, "notice 用户名或密码错误; button 点击登录");
     EXPECT_NE(find("registration code")->shown.find("the code button reads 1"), std::string::npos) << find("registration code")->shown;
     EXPECT_NE(find("profile completed")->shown.find("会员专稿"), std::string::npos) << find("profile completed")->shown;
+}
+
+TEST_F(AccountWalk, EditsTheSubscribersSettingsChangesAndResetsThePasswordAndLogsOut)
+{
+    auto run = walk("settings");
+    const auto& steps = run.steps;
+    const auto& shown = run.shown;
+    EXPECT_TRUE(run.passed) << testing::PrintToString(shown);
+    ASSERT_EQ(steps.size(), 27u) << testing::PrintToString(shown);
+    EXPECT_EQ(server->refusedCount(), 0);
+    for (const auto& step : steps)
+        EXPECT_TRUE(std::filesystem::exists(step.picture)) << step.name;
 }

@@ -16,6 +16,7 @@
 #include "Model/Entity/PaperContentImageEntity.h"
 #include "Model/Entity/Relation.h"
 #include "Model/Entity/SpecialType.h"
+#include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -52,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -595,6 +597,36 @@ TEST_F(DemoServerTest, RegistersWithTheCodeAndLogsTheNewAccountIn)
     EXPECT_EQ(login->data->realname, "赵晴");
 }
 
+// The login reply says who subscribes to the paper and who is a VIP; a recovered password gives
+// the account a new auth, so the old one no longer edits the profile.
+TEST_F(DemoServerTest, TellsSubscribersAndVipsAtLoginAndANewPasswordEndsTheOldAuth)
+{
+    startServer();
+    struct Case {
+        const char* phone;
+        bool subscriber;
+        int32_t vip;
+    };
+    for (const Case& c : { Case { "13900000001", false, 0 }, Case { "13900000003", true, 1 } }) {
+        auto login = post<LoginHttp>("user.php?m=login", { { "username", c.phone }, { "password", "demo1234" } });
+        ASSERT_TRUE(login->data) << c.phone;
+        EXPECT_EQ(login->data->is_subcriber, c.subscriber) << c.phone;
+        EXPECT_EQ(login->data->vip, c.vip) << c.phone;
+    }
+
+    logIn("13900000003", "demo1234");
+    const auto before = LoginHttp::getActiveUser();
+    auto code = sendJson(ApiConfig::apiUrl("user.php"), { { "m", "getpass" }, { "act", "gencode" }, { "telnum", "13900000003" } });
+    EXPECT_EQ(code.value("status", ""), "success");
+    auto changed = sendJson(ApiConfig::apiUrl("user.php"), { { "m", "getpass" }, { "act", "editpass" }, { "telnum", "13900000003" },
+                                                              { "code", demo::DemoApi::kSmsCode }, { "password", "walk5678" } });
+    EXPECT_EQ(changed.value("status", ""), "success");
+    auto stale = sendJson(ApiConfig::apiUrl("user.php?m=profile&act=editnickname"), { { "nickname", "新昵称" } });
+    EXPECT_EQ(stale.value("status", ""), "error");
+    logIn("13900000003", "walk5678");
+    EXPECT_NE(LoginHttp::getActiveUser()->auth, before->auth);
+}
+
 TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
 {
     startServer();
@@ -638,6 +670,19 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     // The block lists the hot comment and the four newest of six.
     EXPECT_EQ(topic->specialtypeArray[9]->array.size(), 5u);
     EXPECT_EQ(topic->url, server->baseUrl() + "/web/topic/3001.html");
+    // The news block opens every kind of item, and the rich text links out of the app and into it.
+    std::set<std::string> funcs;
+    for (const auto& item : topic->specialtypeArray[0]->array) {
+        if (auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&item); row && *row)
+            funcs.insert((*row)->func);
+    }
+    EXPECT_EQ(funcs, (std::set<std::string> { "ad", "list", "news", "notice", "web" }));
+    auto* text = std::get_if<std::shared_ptr<NewsUnit>>(&topic->specialtypeArray[2]->array.at(0));
+    ASSERT_TRUE(text);
+    auto paragraph = std::dynamic_pointer_cast<Subject_textEntity>(*text);
+    ASSERT_TRUE(paragraph);
+    EXPECT_NE(paragraph->html.find("href=\"https://"), std::string::npos);
+    EXPECT_NE(paragraph->html.find("href=\"nuvaloqt://watchNews?m=news&id=1003\""), std::string::npos);
     // The topics of the page's other cases: one block without a type bar, no blocks, colour tags
     // of each count beside a grid of three.
     struct TopicCase {
@@ -667,9 +712,9 @@ TEST_F(DemoServerTest, ServesTheStartUpCheckChannelsTopicInboxAndPrintedPaper)
     const auto& area = paper["variable"]["list"][0]["areas"][0];
     EXPECT_EQ(area.value("points", ""), "31,151;591,151;591,400;31,400");
     EXPECT_EQ(area.value("funcstr", ""), "1001");
-    // A slanted outline, an article without a picture, an edition without areas.
+    // A slanted outline, an edition led by an article without a picture, an edition without areas.
     EXPECT_EQ(paper["variable"]["list"][3]["areas"][2].value("points", ""), "398,417;591,417;591,844;261,844");
-    EXPECT_EQ(paper["variable"]["list"][2]["areas"][2].value("thumb", "?"), "");
+    EXPECT_EQ(paper["variable"]["list"][2]["areas"][0].value("thumb", "?"), "");
     EXPECT_TRUE(paper["variable"]["list"][4]["areas"].empty());
     EXPECT_EQ(paper["variable"].value("paper_max_date", ""), paper["variable"].value("pdate", ""));
     auto missing = sendJson(ApiConfig::apiUrl("paper.php") + "?m=index", { { "date", "19990101" } });
@@ -788,4 +833,30 @@ TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
     startServer(std::move(options));
     EXPECT_EQ(statusOf("/kavu/news.php?m=list&cid=1&page=1", 10), 504);
     EXPECT_TRUE(server->isRunning());
+}
+
+TEST_F(DemoServerTest, RecordsEachEnrolmentWithItsTopicAndItsFieldsAlone)
+{
+    startServer();
+    auto check = sendJson(ApiConfig::rootUrl("active.php?m=join&act=check"), { { "id", "3001" }, { "func", "zt" } });
+    EXPECT_EQ(check.value("status", ""), "success");
+    EXPECT_FALSE(check.value("uploadapi", "").empty());
+    auto sent = sendJson(ApiConfig::rootUrl("active.php?m=join&id=3001&func=zt"), { { "uname", "王" }, { "uppic", "1,2" } });
+    EXPECT_EQ(sent.value("status", ""), "success");
+    auto enrolments = server->enrolments();
+    ASSERT_EQ(enrolments.size(), 1u);
+    EXPECT_EQ(enrolments[0].topic, "3001");
+    std::map<std::string, std::string> fields(enrolments[0].fields.begin(), enrolments[0].fields.end());
+    EXPECT_EQ(fields, (std::map<std::string, std::string> { { "uname", "王" }, { "uppic", "1,2" } }));
+}
+
+TEST_F(DemoServerTest, ServesTheQuestionRulesPageOnTheApiServersAddress)
+{
+    startServer();
+    httplib::Client client(server->baseUrl());
+    auto page = client.Get("/qo/2023.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("提问规则"), std::string::npos);
+    EXPECT_EQ(client.Get("/qo/2024.html")->status, 404);
 }

@@ -34,7 +34,7 @@ json loginVariable(const DemoStore::Account& a)
         { "qqbind", 0 },
         { "wxbind", 0 },
         { "emailbind", 0 },
-        { "vip", 0 },
+        { "vip", a.vip },
         { "avatar", a.avatar },
         { "gender", a.gender < 0 ? json("") : json(a.gender) },
         { "city", a.cityName },
@@ -46,7 +46,7 @@ json loginVariable(const DemoStore::Account& a)
         { "county_name", a.countyName },
         { "department", a.department },
         { "job", a.job },
-        { "is_subcriber", 0 },
+        { "is_subcriber", a.subscriber ? 1 : 0 },
         { "readaccess", 1 },
         { "newpm", 0 },
     };

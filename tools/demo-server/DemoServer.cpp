@@ -421,6 +421,16 @@ bool DemoServer::start()
         res.set_content(*page, "text/html; charset=utf-8");
     });
 
+    // The question composer's posting rules.
+    http.Get("/qo/2023.html", [&s](const httplib::Request&, httplib::Response& res) {
+        auto page = s.content.webPage("ask-rules.html");
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
+    });
+
     auto quit = [&s](const httplib::Request&, httplib::Response& res) {
         res.set_content("bye\n", "text/plain");
         s.requestStop();
@@ -483,6 +493,14 @@ std::vector<DemoStore::ShareReward> DemoServer::shareRewards() const
         return {};
     std::lock_guard lock(m_state->apiMutex);
     return m_state->store.shareRewards();
+}
+
+std::vector<DemoStore::Enrolment> DemoServer::enrolments() const
+{
+    if (!m_state)
+        return {};
+    std::lock_guard lock(m_state->apiMutex);
+    return m_state->store.enrolments();
 }
 
 }

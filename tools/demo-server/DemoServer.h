@@ -89,6 +89,8 @@ public:
     std::string baseUrl() const;
     // The share rewards asked for since the start, oldest first.
     std::vector<DemoStore::ShareReward> shareRewards() const;
+    // The enrolments sent to "active.php?m=join" since the start, oldest first.
+    std::vector<DemoStore::Enrolment> enrolments() const;
     // API requests refused for a wrong session or token since the start.
     int refusedCount() const { return m_refused; }
     const std::string& errorText() const { return m_errorText; }

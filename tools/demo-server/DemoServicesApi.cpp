@@ -59,7 +59,7 @@ DemoReply enrolment(DemoApiContext& api, const DemoRequest& r)
         if (std::find(common.begin(), common.end(), key) == common.end())
             form.emplace_back(key, value);
     }
-    api.store().addEnrolment(std::move(form));
+    api.store().addEnrolment({ r.field("id"), std::move(form) });
     return api.answer(api.action("success", "enroll_succeed", "报名成功，感谢参与！"), r);
 }
 

@@ -39,6 +39,8 @@ void DemoStore::seed(const nlohmann::json& users, const nlohmann::json& comments
             account.job = Json::textOr(item, "job");
             account.avatar = Json::textOr(item, "avatar");
             account.gender = Json::has(item, "gender") ? Json::int32(item, "gender") : -1;
+            account.vip = Json::int32(item, "vip");
+            account.subscriber = Json::int32(item, "is_subcriber") == 1;
             m_nextUid = std::max(m_nextUid, account.uid + 1);
             m_accounts.push_back(std::move(account));
         }

@@ -33,6 +33,8 @@ public:
         std::string job;
         std::string avatar;
         int32_t gender { -1 };
+        int32_t vip { 0 }; // 1 a VIP reader
+        bool subscriber { false }; // a paper subscriber, whose profile shows the work rows
     };
 
     struct Comment {
@@ -107,8 +109,15 @@ public:
     bool hasVoted(const std::string& voteid, const std::string& who) const;
     void addVote(const std::string& voteid, const std::string& who, const std::vector<std::string>& opids);
 
-    void addEnrolment(std::vector<std::pair<std::string, std::string>> fields) { m_enrolments.push_back(std::move(fields)); }
-    size_t enrolmentCount() const { return m_enrolments.size(); }
+    // Enrolments of an activity: the topic's id and the form's fields as they came, without the
+    // common parameters.
+    struct Enrolment {
+        std::string topic;
+        std::vector<std::pair<std::string, std::string>> fields;
+        bool operator==(const Enrolment&) const = default;
+    };
+    void addEnrolment(Enrolment enrolment) { m_enrolments.push_back(std::move(enrolment)); }
+    const std::vector<Enrolment>& enrolments() const { return m_enrolments; }
 
     const Question& addQuestion(Question question);
     std::vector<const Question*> questionsOf(int32_t userid) const;
@@ -135,7 +144,7 @@ private:
     std::map<std::string, std::map<std::string, std::string>> m_remarks;
     std::map<std::string, std::map<std::string, int32_t>> m_votes;
     std::set<std::pair<std::string, std::string>> m_voters;
-    std::vector<std::vector<std::pair<std::string, std::string>>> m_enrolments;
+    std::vector<Enrolment> m_enrolments;
     std::vector<Question> m_questions;
     int32_t m_nextQuestion { 5001 };
     int32_t m_uploads { 0 };

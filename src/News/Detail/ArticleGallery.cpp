@@ -2,28 +2,18 @@
 
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/PaperContentImageEntity.h"
-#include "Shell/MLNavigationController.h"
+#include "Views/GalleryZoom.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/base/RunLoop.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace {
-
-constexpr double kZoomSeconds = 0.5;
-
-void setDragBack(const std::shared_ptr<ui::NavigationController>& navigation, bool enabled)
-{
-    if (auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation))
-        dragBack->canDragBack = enabled;
-}
 
 // A text field of a picture-group entry; "" when it is missing or not a text.
 std::string entryText(const nlohmann::json& entry, const char* key)
@@ -48,24 +38,7 @@ ArticleGallery::ArticleGallery(Screen& screen, std::weak_ptr<ui::ViewController>
 
 void ArticleGallery::zoomIn(const std::shared_ptr<ui::ImageView>& picture, bool keepContentMode, int64_t start)
 {
-    auto window = ui::Application::shared().keyWindow();
-    if (!picture || !window)
-        return;
-    auto cover = std::make_shared<ui::View>(window->bounds());
-    cover->setBackgroundColor(ui::Color::blackColor());
-    cover->setAlpha(0);
-    auto copy = std::make_shared<ui::ImageView>(picture->convertRectTo(picture->bounds(), window.get()));
-    copy->setImage(picture->image());
-    if (keepContentMode)
-        copy->setContentMode(picture->contentMode());
-    cover->addSubview(copy);
-    window->addSubview(cover);
-    ui::View::animate(kZoomSeconds, [&] {
-        copy->setFrame(window->bounds());
-        copy->setContentMode(ui::ContentMode::ScaleAspectFit);
-        cover->setAlpha(1);
-    }, [weak = weak_from_this(), cover, start](bool) {
-        cover->removeFromSuperview();
+    GalleryZoom::zoomIn(picture, keepContentMode, [weak = weak_from_this(), start] {
         auto self = weak.lock();
         auto opener = self ? self->m_opener.lock() : nullptr;
         auto navigation = opener ? opener->navigationController() : nullptr;
@@ -73,8 +46,7 @@ void ArticleGallery::zoomIn(const std::shared_ptr<ui::ImageView>& picture, bool 
             return;
         auto gallery = PlexoPhotoScrollViewController::initWithDataSource_andStartWithPhotoAtIndex(self, static_cast<uint64_t>(start));
         gallery->delegate = self;
-        navigation->pushViewController(gallery, false);
-        setDragBack(navigation, false);
+        GalleryZoom::push(navigation, gallery);
     });
 }
 
@@ -83,27 +55,8 @@ void ArticleGallery::photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScrollView
 {
     if (m_groupMode)
         return;
-    auto navigation = gallery.navigationController();
-    setDragBack(navigation, true);
-    if (navigation)
-        navigation->popViewControllerAnimated(false);
-    if (!fakeImgView)
-        return;
     // A printed-paper article has no body picture: the picture shrinks to the window's corner.
-    ui::Rect target;
-    auto window = ui::Application::shared().keyWindow();
-    if (auto place = m_screen.bodyPicture(index); place && window)
-        target = place->convertRectTo(place->bounds(), window.get());
-    std::weak_ptr<ui::View> backdrop = fakeImgView->superview();
-    ui::View::animate(kZoomSeconds, [&] {
-        fakeImgView->setFrame(target);
-        if (auto back = backdrop.lock())
-            back->setAlpha(0);
-    }, [fakeImgView, backdrop](bool) {
-        fakeImgView->removeFromSuperview();
-        if (auto back = backdrop.lock())
-            back->removeFromSuperview();
-    });
+    GalleryZoom::close(gallery, fakeImgView, m_screen.bodyPicture(index));
 }
 
 // --- Picture-group mode ---

@@ -9,7 +9,9 @@
 #include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Keyboard.h"
@@ -156,6 +158,24 @@ std::map<std::string, std::string> CommentPanelHost::postForm(const std::string&
 std::string CommentPanelHost::postFailureText(const HttpBase& request)
 {
     return request.errorMsg.empty() ? std::string("抱歉，无法与服务端连接") : request.errorMsg;
+}
+
+void CommentPanelHost::riseLikeMark(const std::shared_ptr<ui::View>& over, double y, ui::Color color)
+{
+    auto plus = std::make_shared<ui::Label>(ui::Rect { ui::Screen::main().bounds().width() - 45, y, 30, 20 });
+    plus->setBackgroundColor(ui::Color::clearColor());
+    plus->setFont(ui::Font::boldSystemFont(17));
+    plus->setTextAlignment(ui::TextAlignment::Center);
+    plus->setTextColor(color);
+    plus->setText("+1");
+    plus->setUserInteractionEnabled(false);
+    over->addSubview(plus);
+    ui::View::animate(1.0, [plus] {
+        ui::Rect frame = plus->frame();
+        frame.origin.y -= 40;
+        plus->setFrame(frame);
+        plus->setAlpha(0);
+    }, [plus](bool) { plus->removeFromSuperview(); });
 }
 
 void CommentPanelHost::notice(const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"
+#include "platform/gfx/Color.h"
 
 #include <map>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     }
     // A text notice on the app's last window, hidden after 2.0 s.
     static void notice(const std::string& text);
+    // The "+1" of a counted like: at `y` by the right edge of `over` (the list), it rises 40 pt
+    // and fades in 1.0 s, then goes.
+    static void riseLikeMark(const std::shared_ptr<ui::View>& over, double y, ui::Color color);
 
     const std::shared_ptr<WriteCommentView>& panel() const { return m_panel; }
     bool isOpen() const { return static_cast<bool>(m_backdrop); }

@@ -18,10 +18,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 
@@ -223,18 +221,5 @@ void NewsCommentViewController::likeFailed()
 
 void NewsCommentViewController::showZanFlourish()
 {
-    auto plus = std::make_shared<ui::Label>(ui::Rect { ui::Screen::main().bounds().width() - 45, showZanY, 30, 20 });
-    plus->setBackgroundColor(ui::Color::clearColor());
-    plus->setFont(ui::Font::boldSystemFont(17));
-    plus->setTextAlignment(ui::TextAlignment::Center);
-    plus->setTextColor(ui::Color::fromRGB255(212, 44, 44));
-    plus->setText("+1");
-    plus->setUserInteractionEnabled(false);
-    tableView->addSubview(plus);
-    ui::View::animate(1.0, [plus] {
-        ui::Rect frame = plus->frame();
-        frame.origin.y -= 40;
-        plus->setFrame(frame);
-        plus->setAlpha(0);
-    }, [plus](bool) { plus->removeFromSuperview(); });
+    CommentPanelHost::riseLikeMark(tableView, showZanY, ui::Color::fromRGB255(212, 44, 44));
 }

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace ItemRouting {
+struct Target;
+}
+
 class BlockUnit;
 class MyMessageUnit;
 class NewsCatogoryEntity;
@@ -170,6 +174,9 @@ public:
     // its own owner, and pushes what ItemRouting opens for the item on the owner's stack
     // (HomeTableViewControllerOpening.cpp).
     virtual void stretchWork(const std::shared_ptr<NewsUnit>& item);
+    // Told what an item opens, before it is pushed: a list that passes something of its own to the
+    // opened screen does it here.
+    virtual void prepareOpening(ItemRouting::Target&) { }
     void navsDidClicked(const std::shared_ptr<BlockUnit>& block) override;
     // The area head's buttons: the city and county picker in home mode, pushed on the owner's
     // stack; a list pushed on its own becomes its own owner first.

@@ -36,6 +36,7 @@ void HomeTableViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
     opener.delegate = std::dynamic_pointer_cast<ReloadNewsInfoDelegate>(shared_from_this());
     opener.newsStyle = newsstyle;
     auto target = ItemRouting::forItem(item, opener);
+    prepareOpening(target);
     if (auto navigation = navigationOf(par))
         ItemRouting::open(target, *navigation);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,15 +90,37 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
     return std::make_shared<Image>(int(png.width), int(png.height), std::move(pixels), scale);
 }
 
-// Named pictures of at least this many bytes of pixels (full-screen launch and guide pages) are
-// kept only while something shows them; smaller ones (icons, buttons) for the whole process.
-constexpr size_t kKeptNamedBytes = 1 << 20;
+// Icons and buttons (at most this many bytes of pixels) are kept for the whole process. Larger
+// named pictures (placeholders, backgrounds, launch and guide pages) are kept while something
+// shows them, and the most recently asked ones below full-screen size also within a small budget,
+// so that a placeholder a list puts up again is not decoded again.
+constexpr size_t kIconBytes = 64 << 10;
+constexpr size_t kFullScreenBytes = 1 << 20;
+constexpr size_t kRecentBudgetBytes = 2 << 20;
 
 struct NamedImages {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Image>, std::less<>> images;
     std::map<std::string, std::weak_ptr<Image>, std::less<>> large;
+    std::deque<std::pair<std::string, std::shared_ptr<Image>>> recent; // most recently asked first
     std::vector<std::string> missing;
+
+    // Puts a larger picture first among the recent ones, dropping the oldest beyond the budget.
+    void keepRecent(std::string_view name, std::shared_ptr<Image> image)
+    {
+        std::erase_if(recent, [name](const auto& entry) { return entry.first == name; });
+        if (image->pixels().size() >= kFullScreenBytes)
+            return;
+        recent.emplace_front(std::string(name), std::move(image));
+        size_t bytes = 0;
+        auto kept = recent.begin();
+        for (; kept != recent.end(); ++kept) {
+            bytes += kept->second->pixels().size();
+            if (bytes > kRecentBudgetBytes)
+                break;
+        }
+        recent.erase(kept, recent.end());
+    }
 };
 
 NamedImages& namedImages()
@@ -201,8 +224,10 @@ std::shared_ptr<Image> Image::named(std::string_view name)
     if (auto it = named.images.find(name); it != named.images.end())
         return it->second;
     if (auto it = named.large.find(name); it != named.large.end()) {
-        if (auto image = it->second.lock())
+        if (auto image = it->second.lock()) {
+            named.keepRecent(name, image);
             return image;
+        }
     }
     auto image = loadNamed(name);
     if (!image) {
@@ -210,10 +235,12 @@ std::shared_ptr<Image> Image::named(std::string_view name)
         image = filled(Color::fromRGB255(c.r, c.g, c.b, c.a / 255.0), PlaceholderSize);
         named.missing.emplace_back(name);
     }
-    if (image->pixels().size() >= kKeptNamedBytes)
+    if (image->pixels().size() > kIconBytes) {
         named.large.insert_or_assign(std::string(name), image);
-    else
+        named.keepRecent(name, image);
+    } else {
         named.images.emplace(std::string(name), image);
+    }
     return image;
 }
 

@@ -43,9 +43,9 @@ bool looksLikePicture(const fs::path& path)
 
 class FileAsset final : public PhotoAsset, public std::enable_shared_from_this<FileAsset> {
 public:
-    FileAsset(fs::path path, std::string identity, Type type, std::optional<base::Date> date, std::weak_ptr<base::BackgroundQueue> worker)
+    FileAsset(fs::path path, std::string url, Type type, std::optional<base::Date> date, std::weak_ptr<base::BackgroundQueue> worker)
         : m_path(std::move(path))
-        , m_identity(std::move(identity))
+        , m_url(std::move(url))
         , m_type(type)
         , m_date(date)
         , m_worker(std::move(worker))
@@ -55,11 +55,7 @@ public:
     Type type() const override { return m_type; }
     std::shared_ptr<ui::Image> thumbnail() const override { return m_thumbnail; }
     std::optional<base::Date> date() const override { return m_date; }
-    std::string url() const override
-    {
-        const std::string type = upper(m_path.extension().string().substr(m_path.has_extension() ? 1 : 0));
-        return "assets-library://asset/asset." + type + "?id=" + m_identity + "&ext=" + type;
-    }
+    std::string url() const override { return m_url; }
     std::shared_ptr<ui::Image> fullScreenImage() const override
     {
         const ui::Size screen = ui::Screen::main().bounds().size;
@@ -90,7 +86,7 @@ public:
 
 private:
     fs::path m_path;
-    std::string m_identity; // the path within the library, without the file type
+    std::string m_url; // the library address
     Type m_type;
     std::optional<base::Date> m_date;
     std::weak_ptr<base::BackgroundQueue> m_worker;
@@ -122,6 +118,15 @@ FolderPhotoLibrary::FolderPhotoLibrary(fs::path folder)
 
 FolderPhotoLibrary::~FolderPhotoLibrary() = default;
 
+std::string FolderPhotoLibrary::assetUrl(const fs::path& folder, const fs::path& file)
+{
+    // The identity is the path within the library without the file type.
+    fs::path identity = file.lexically_relative(folder);
+    identity.replace_extension();
+    const std::string type = upper(file.extension().string().substr(file.has_extension() ? 1 : 0));
+    return "assets-library://asset/asset." + type + "?id=" + identity.generic_string() + "&ext=" + type;
+}
+
 std::vector<PhotoGroup> FolderPhotoLibrary::readGroups(std::string& error) const
 {
     error.clear();
@@ -145,9 +150,7 @@ std::vector<PhotoGroup> FolderPhotoLibrary::readGroups(std::string& error) const
                                                      : PhotoAsset::Type::Unknown;
             if (type == PhotoAsset::Type::Unknown)
                 continue;
-            fs::path identity = file.lexically_relative(m_folder);
-            identity.replace_extension();
-            group.assets.push_back(std::make_shared<FileAsset>(file, identity.generic_string(), type, fileDate(file), m_worker));
+            group.assets.push_back(std::make_shared<FileAsset>(file, assetUrl(m_folder, file), type, fileDate(file), m_worker));
         }
         return group;
     };

@@ -27,6 +27,9 @@ public:
     static std::filesystem::path defaultFolder();
 
     explicit FolderPhotoLibrary(std::filesystem::path folder = defaultFolder());
+    // The library address of a file of the library in `folder`:
+    // "assets-library://asset/asset.JPG?id=Album/IMG_0001&ext=JPG".
+    static std::string assetUrl(const std::filesystem::path& folder, const std::filesystem::path& file);
     // Drops the thumbnails not made yet and waits for the one being made.
     ~FolderPhotoLibrary() override;
 

@@ -1,5 +1,7 @@
 #include "platform/services/PhotoAlbum.h"
 
+#include "platform/services/FolderPhotoLibrary.h"
+
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
@@ -44,6 +46,14 @@ void answerLater(PhotoAlbum::Completion completion, int error)
 
 }
 
+void PhotoAlbum::saveImage(std::shared_ptr<ui::Image> image, Completion completion)
+{
+    saveImage(std::move(image), SaveCompletion([completion = std::move(completion)](int error, const std::string&) {
+        if (completion)
+            completion(error);
+    }));
+}
+
 PhotoAlbum& PhotoAlbum::shared()
 {
     return base::ProcessContext::current().service<PhotoAlbum>([] { return std::make_shared<FolderPhotoAlbum>(); });
@@ -51,7 +61,7 @@ PhotoAlbum& PhotoAlbum::shared()
 
 fs::path FolderPhotoAlbum::defaultFolder()
 {
-    return base::Paths::home() / "Album";
+    return FolderPhotoLibrary::defaultFolder();
 }
 
 FolderPhotoAlbum::FolderPhotoAlbum(fs::path folder)
@@ -72,23 +82,30 @@ std::vector<fs::path> FolderPhotoAlbum::items() const
     return found;
 }
 
-int FolderPhotoAlbum::addItem(std::string_view bytes, std::string_view extension)
+int FolderPhotoAlbum::addItem(std::string_view bytes, std::string_view extension, fs::path* written)
 {
     const auto existing = items();
     const int next = existing.empty() ? 1 : itemNumber(existing.back()) + 1;
     const fs::path path = m_folder / base::Text::format("%.*s%04d.%.*s", int(kPrefix.size()), kPrefix.data(), next,
                                          int(extension.size()), extension.data());
-    return base::AtomicFile::write(path, bytes) ? 0 : WriteFailed;
+    if (!base::AtomicFile::write(path, bytes))
+        return WriteFailed;
+    if (written)
+        *written = path;
+    return 0;
 }
 
-void FolderPhotoAlbum::saveImage(std::shared_ptr<ui::Image> image, Completion completion)
+void FolderPhotoAlbum::saveImage(std::shared_ptr<ui::Image> image, SaveCompletion completion)
 {
     int error = NoItem;
+    fs::path written;
     if (image) {
         const std::string jpeg = image->jpegData(jpegQuality);
-        error = jpeg.empty() ? WriteFailed : addItem(jpeg, "JPG");
+        error = jpeg.empty() ? WriteFailed : addItem(jpeg, "JPG", &written);
     }
-    answerLater(std::move(completion), error);
+    std::string address = error == 0 ? FolderPhotoLibrary::assetUrl(m_folder, written) : std::string();
+    if (completion)
+        base::RunLoop::main().post([completion = std::move(completion), error, address = std::move(address)] { completion(error, address); });
 }
 
 void FolderPhotoAlbum::saveVideoAtPath(const fs::path& path, Completion completion)

@@ -291,6 +291,22 @@ TEST_F(NamedImage, AFullScreenPictureIsKeptOnlyWhileInUseAndASmallOneForTheProce
     EXPECT_EQ(Image::named("icon"), icon.lock());
 }
 
+TEST_F(NamedImage, PlaceholdersAreKeptWhileRecentWithinASmallBudget)
+{
+    // 600 x 300 pixels: 720,000 bytes each, so two fit the budget and a third pushes the oldest out.
+    for (const char* name : { "window_a", "window_b", "window_c" })
+        writeFile(images() / (std::string(name) + ".png"), patterned(600, 300)->pngData());
+
+    std::weak_ptr<Image> a = Image::named("window_a");
+    EXPECT_FALSE(a.expired()) << "a placeholder put up again is not decoded again";
+    std::weak_ptr<Image> b = Image::named("window_b");
+    EXPECT_EQ(Image::named("window_a"), a.lock()) << "asked again: the most recent one";
+    std::weak_ptr<Image> c = Image::named("window_c");
+    EXPECT_FALSE(a.expired());
+    EXPECT_TRUE(b.expired()) << "the least recently asked one leaves beyond the budget";
+    EXPECT_FALSE(c.expired());
+}
+
 TEST_F(NamedImage, NameWithoutAReadableFileGivesThePlainPlaceholderAndIsKeptAsMissing)
 {
     writeFile(images() / "broken.png", "not a picture");

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -311,13 +312,16 @@ TEST_F(CurlTransport, FollowsASameOriginRequestOnlyToItsOwnSchemeHostAndPort)
 
 TEST_F(CurlTransport, EndsABodyOverTheRequestsLimitAnnouncedOrNot)
 {
-    const std::string body(3000, 'x');
-    server().Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    // The server's threads share the body: they may still be writing a transfer the client ended
+    // when the test's own locals are gone.
+    const auto shared = std::make_shared<const std::string>(3000, 'x');
+    const std::string& body = *shared;
+    server().Get("/sized", [shared](const httplib::Request&, httplib::Response& res) { res.set_content(*shared, "text/plain"); });
     // Chunked: no length is announced, the limit is met while the body arrives.
-    server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
-            if (offset < body.size())
-                sink.write(body.data() + offset, std::min<size_t>(500, body.size() - offset));
+    server().Get("/chunked", [shared](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [shared](size_t offset, httplib::DataSink& sink) {
+            if (offset < shared->size())
+                sink.write(shared->data() + offset, std::min<size_t>(500, shared->size() - offset));
             else
                 sink.done();
             return true;

@@ -1,5 +1,6 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/gfx/Image.h"
+#include "platform/services/FolderPhotoLibrary.h"
 #include "platform/services/PhotoAlbum.h"
 #include "support/TestProcess.h"
 
@@ -61,11 +62,32 @@ TEST_F(PhotoAlbumTest, SavesEachPictureAsTheNextNumberedJpegAndAnswersLater)
     EXPECT_TRUE(answered);
     EXPECT_EQ(save(picture(50)), 0);
 
-    EXPECT_EQ(FolderPhotoAlbum().folder(), process.home() / "Album");
+    EXPECT_EQ(FolderPhotoAlbum().folder(), process.home() / "Media" / "DCIM");
     EXPECT_EQ(names(), (std::vector<std::string> { "IMG_0001.JPG", "IMG_0002.JPG" }));
     auto decoded = ui::Image::fromFile(FolderPhotoAlbum().items().back());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixelWidth(), 50);
+}
+
+TEST_F(PhotoAlbumTest, ASavedPictureAnswersTheAddressUnderWhichTheLibraryListsIt)
+{
+    std::optional<std::pair<int, std::string>> answer;
+    PhotoAlbum::shared().saveImage(picture(), [&](int error, const std::string& address) { answer.emplace(error, address); });
+    process.runUntilIdle();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->first, 0);
+    EXPECT_EQ(answer->second, "assets-library://asset/asset.JPG?id=IMG_0001&ext=JPG");
+
+    std::string error;
+    const auto groups = services::FolderPhotoLibrary().readGroups(error);
+    ASSERT_FALSE(groups.empty()) << error;
+    ASSERT_EQ(groups[0].assets.size(), 1u) << "the album's picture is in the library's camera roll";
+    EXPECT_EQ(groups[0].assets[0]->url(), answer->second);
+
+    std::optional<std::pair<int, std::string>> failed;
+    PhotoAlbum::shared().saveImage(nullptr, [&](int error, const std::string& address) { failed.emplace(error, address); });
+    process.runUntilIdle();
+    EXPECT_EQ(failed, (std::pair<int, std::string> { PhotoAlbum::NoItem, "" }));
 }
 
 TEST_F(PhotoAlbumTest, NumbersOnFromTheHighestFileOfTheFolderInTheNextProcess)

@@ -1,0 +1,234 @@
+#include "Special/EnrollSubmitter.h"
+
+#include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpBase.h"
+#include "Special/EnrollValues.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
+
+#include <fstream>
+#include <iterator>
+
+using base::Json;
+
+namespace {
+
+// The words of a transfer that failed, as the form requests word them.
+std::string failureText(int error)
+{
+    return error == net::UrlError::NotConnectedToInternet ? HttpBase::kNoConnectionText : HttpBase::kRequestFailedText;
+}
+
+// The reply's "msg", or the plain failure when the server gave none.
+std::string failureNotice(const nlohmann::json& reply)
+{
+    const std::string msg = Json::textOr(reply, "msg");
+    return msg.empty() ? EnrollSubmitter::kUnreadableText : msg;
+}
+
+bool succeeded(const nlohmann::json& reply)
+{
+    return Json::textOr(reply, "status") == "success";
+}
+
+std::optional<std::string> fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
+}
+
+std::shared_ptr<EnrollSubmitter> EnrollSubmitter::create(Screen& screen)
+{
+    return std::shared_ptr<EnrollSubmitter>(new EnrollSubmitter(screen));
+}
+
+EnrollSubmitter::EnrollSubmitter(Screen& screen)
+    : m_screen(screen)
+{
+}
+
+std::string EnrollSubmitter::checkAddress()
+{
+    return ApiConfig::rootUrl("active.php?m=join");
+}
+
+std::string EnrollSubmitter::formAddress(const std::string& topicId)
+{
+    return ApiConfig::rootUrl(base::Text::format("active.php?m=join&id=%s&func=zt", base::Text::percentEncode(topicId).c_str()));
+}
+
+bool EnrollSubmitter::submit(Enrolment enrolment)
+{
+    if (m_stage != Stage::Idle)
+        return false;
+    m_enrolment = std::move(enrolment);
+    m_pictureIds.clear();
+    m_videoId.reset();
+    m_pictureIndex = 0;
+    m_screen.showBusy(true);
+    if (m_enrolment.pictures.empty() && !m_enrolment.video) {
+        sendForm();
+        return true;
+    }
+    m_stage = Stage::Checking;
+    auto& request = send(&EnrollSubmitter::checkReply, &EnrollSubmitter::checkFailed);
+    request.method = "GET";
+    request.URL = checkAddress();
+    request.setParam_forKey(m_enrolment.topicId, "id");
+    request.setParam_forKey("zt", "func");
+    request.setParam_forKey("check", "act");
+    request.sendAsynchRequest();
+    return true;
+}
+
+MTRequest& EnrollSubmitter::send(void (EnrollSubmitter::*finished)(const std::string&), void (EnrollSubmitter::*failed)(int))
+{
+    m_request = std::make_shared<MTRequest>();
+    m_request->setReplyHandlers<EnrollSubmitter>(shared_from_this(),
+        [finished](EnrollSubmitter& self, const std::string& body) { (self.*finished)(body); },
+        [failed](EnrollSubmitter& self, int error) { (self.*failed)(error); });
+    return *m_request;
+}
+
+void EnrollSubmitter::checkReply(const std::string& body)
+{
+    auto reply = Json::parseObject(body);
+    if (!reply)
+        return end(kUnreadableText);
+    if (!succeeded(*reply))
+        return end(failureNotice(*reply));
+    m_uploadURL = Json::textOr(*reply, "uploadapi");
+    if (m_uploadURL.empty())
+        return end(kUnreadableText);
+    if (!m_enrolment.pictures.empty())
+        uploadNextPicture();
+    else
+        uploadVideo();
+}
+
+void EnrollSubmitter::checkFailed(int)
+{
+    end(kCheckFailedText);
+}
+
+void EnrollSubmitter::uploadNextPicture()
+{
+    const auto& picture = m_enrolment.pictures[m_pictureIndex];
+    std::string jpeg = picture ? picture->jpegData(kJpegQuality) : std::string();
+    if (jpeg.empty())
+        return end(kUnreadableText);
+    m_stage = Stage::UploadingPicture;
+    upload(send(&EnrollSubmitter::pictureReply, &EnrollSubmitter::pictureFailed), std::move(jpeg), EnrollValues::kPicturesKey, 0);
+}
+
+void EnrollSubmitter::upload(MTRequest& request, std::string bytes, const char* part, int32_t mediaType)
+{
+    request.method = "POST";
+    request.URL = m_uploadURL;
+    request.uploadImage = true;
+    request.imageData = std::move(bytes);
+    request.uploadName = part;
+    request.mediaType = mediaType;
+    request.sendAsynchRequest();
+}
+
+EnrollSubmitter::Upload EnrollSubmitter::uploadReply(const std::string& body)
+{
+    auto reply = Json::parseObject(body);
+    if (!reply)
+        return { std::nullopt, kUnreadableText };
+    if (!succeeded(*reply))
+        return { std::nullopt, failureNotice(*reply) };
+    return { std::to_string(Json::int32(*reply, "aid")), {} };
+}
+
+void EnrollSubmitter::pictureReply(const std::string& body)
+{
+    const auto upload = uploadReply(body);
+    if (!upload.id)
+        return end(upload.notice);
+    m_pictureIds.push_back(*upload.id);
+    if (++m_pictureIndex < m_enrolment.pictures.size())
+        uploadNextPicture();
+    else
+        afterPictures();
+}
+
+void EnrollSubmitter::pictureFailed(int)
+{
+    end(kPictureFailedText);
+}
+
+void EnrollSubmitter::afterPictures()
+{
+    if (m_enrolment.video)
+        uploadVideo();
+    else
+        sendForm();
+}
+
+void EnrollSubmitter::uploadVideo()
+{
+    auto bytes = fileBytes(*m_enrolment.video);
+    if (!bytes)
+        return end(kUnreadableText);
+    m_stage = Stage::UploadingVideo;
+    upload(send(&EnrollSubmitter::videoReply, &EnrollSubmitter::requestFailed), std::move(*bytes), EnrollValues::kVideoKey, 1);
+}
+
+void EnrollSubmitter::videoReply(const std::string& body)
+{
+    const auto upload = uploadReply(body);
+    if (!upload.id)
+        return end(upload.notice);
+    m_videoId = upload.id;
+    sendForm();
+}
+
+void EnrollSubmitter::sendForm()
+{
+    m_stage = Stage::SendingForm;
+    auto& request = send(&EnrollSubmitter::formReply, &EnrollSubmitter::requestFailed);
+    request.method = "POST";
+    request.URL = formAddress(m_enrolment.topicId);
+    auto fields = m_enrolment.fields;
+    if (!m_pictureIds.empty())
+        fields[EnrollValues::kPicturesKey] = EnrollValues::joined(m_pictureIds);
+    if (m_videoId)
+        fields[EnrollValues::kVideoKey] = *m_videoId;
+    request.paramsFromDictionary(fields);
+    request.sendAsynchRequest();
+}
+
+void EnrollSubmitter::formReply(const std::string& body)
+{
+    auto reply = Json::parseObject(body);
+    if (!reply)
+        return end(kUnreadableText);
+    const bool success = succeeded(*reply);
+    end(success ? Json::textOr(*reply, "msg") : failureNotice(*reply));
+    if (success)
+        m_screen.submitted();
+}
+
+void EnrollSubmitter::requestFailed(int error)
+{
+    end(failureText(error));
+}
+
+void EnrollSubmitter::end(const std::string& notice)
+{
+    m_stage = Stage::Idle;
+    m_request.reset();
+    m_screen.showBusy(false);
+    if (!notice.empty())
+        m_screen.showNotice(notice);
+}

@@ -1,0 +1,215 @@
+#include "platform/ui/DatePicker.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/Touch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+constexpr double kTapSlop = 10;
+// The columns' share of the width: year, month, day.
+constexpr double kColumnShare[] = { 0.4, 0.3, 0.3 };
+
+int daysInMonth(int year, int month)
+{
+    using namespace std::chrono;
+    return int(unsigned((year_month_day_last { std::chrono::year { year } / std::chrono::month { unsigned(month) } / last }).day()));
+}
+
+// The calendar fields of a moment in a zone.
+base::DateComponents componentsIn(base::Date date, std::optional<int> offset)
+{
+    if (!offset)
+        return base::DateFormat::components(date);
+    using namespace std::chrono;
+    const auto seconds = static_cast<int64_t>(std::floor(date.secondsSince1970)) + *offset;
+    const sys_seconds moment { std::chrono::seconds { seconds } };
+    const auto dayStart = floor<days>(moment);
+    const year_month_day ymd { dayStart };
+    const hh_mm_ss time { moment - dayStart };
+    base::DateComponents c;
+    c.year = int(ymd.year());
+    c.month = int(unsigned(ymd.month()));
+    c.day = int(unsigned(ymd.day()));
+    c.hour = int(time.hours().count());
+    c.minute = int(time.minutes().count());
+    c.second = int(time.seconds().count());
+    c.weekday = int(weekday { dayStart }.c_encoding()) + 1;
+    return c;
+}
+
+// The moment of calendar fields in a zone.
+std::optional<base::Date> dateIn(const base::DateComponents& c, std::optional<int> offset)
+{
+    if (!offset)
+        return base::DateFormat::fromComponents(c.year, c.month, c.day, c.hour, c.minute, c.second);
+    using namespace std::chrono;
+    const year_month_day ymd { std::chrono::year { c.year }, std::chrono::month { unsigned(c.month) }, std::chrono::day { unsigned(c.day) } };
+    if (!ymd.ok())
+        return std::nullopt;
+    const auto seconds = sys_days { ymd }.time_since_epoch() / std::chrono::seconds { 1 } + c.hour * 3600 + c.minute * 60 + c.second;
+    return base::Date { double(seconds - *offset) };
+}
+
+}
+
+DatePicker::DatePicker(Rect frame)
+    : View(frame)
+{
+    setBackgroundColor(Color::whiteColor());
+    setClipsToBounds(true);
+}
+
+void DatePicker::setTimeZoneOffset(std::optional<int> secondsFromGMT)
+{
+    m_timeZoneOffset = secondsFromGMT;
+    setNeedsDisplay();
+}
+
+void DatePicker::setMinimumDate(std::optional<base::Date> date)
+{
+    m_minimumDate = date;
+    m_date = clamped(m_date);
+    setNeedsDisplay();
+}
+
+void DatePicker::setMaximumDate(std::optional<base::Date> date)
+{
+    m_maximumDate = date;
+    m_date = clamped(m_date);
+    setNeedsDisplay();
+}
+
+void DatePicker::setDate(base::Date date)
+{
+    m_date = clamped(date);
+    setNeedsDisplay();
+}
+
+base::Date DatePicker::clamped(base::Date date) const
+{
+    if (m_maximumDate && date > *m_maximumDate)
+        date = *m_maximumDate;
+    if (m_minimumDate && date < *m_minimumDate)
+        date = *m_minimumDate;
+    return date;
+}
+
+base::DateComponents DatePicker::day() const
+{
+    return componentsIn(m_date, m_timeZoneOffset);
+}
+
+Rect DatePicker::columnRect(int column) const
+{
+    const Rect b = bounds();
+    double x = b.minX();
+    for (int c = 0; c < column; ++c)
+        x += b.width() * kColumnShare[c];
+    return { x, b.minY(), b.width() * kColumnShare[column], b.height() };
+}
+
+int DatePicker::columnAt(Point point) const
+{
+    for (int column = 0; column < 2; ++column) {
+        if (point.x < columnRect(column).maxX())
+            return column;
+    }
+    return 2;
+}
+
+void DatePicker::moveColumn(int column, int rows)
+{
+    if (rows == 0)
+        return;
+    auto c = day();
+    if (column == 2) {
+        // Whole calendar days, across months and years.
+        using namespace std::chrono;
+        const year_month_day moved { sys_days { std::chrono::year { c.year } / std::chrono::month { unsigned(c.month) } / std::chrono::day { unsigned(c.day) } } + days { rows } };
+        c.year = int(moved.year());
+        c.month = int(unsigned(moved.month()));
+        c.day = int(unsigned(moved.day()));
+    } else {
+        int months = c.year * 12 + (c.month - 1) + (column == 0 ? rows * 12 : rows);
+        c.year = months / 12;
+        c.month = months % 12 + 1;
+        c.day = std::min(c.day, daysInMonth(c.year, c.month));
+    }
+    auto moved = dateIn(c, m_timeZoneOffset);
+    if (!moved)
+        return;
+    const base::Date next = clamped(*moved);
+    if (next == m_date)
+        return;
+    m_date = next;
+    setNeedsDisplay();
+    if (onChange)
+        onChange(m_date);
+}
+
+bool DatePicker::touchesBegan(const std::vector<const Touch*>& touches)
+{
+    if (touches.empty())
+        return false;
+    m_touchStart = touches.front()->locationInView(this);
+    return true;
+}
+
+void DatePicker::touchesEnded(const std::vector<const Touch*>& touches)
+{
+    if (touches.empty())
+        return;
+    const Point end = touches.front()->locationInView(this);
+    const double moved = end.y - m_touchStart.y;
+    const int column = columnAt(m_touchStart);
+    if (std::abs(moved) < kTapSlop && std::abs(end.x - m_touchStart.x) < kTapSlop)
+        moveColumn(column, int(std::floor((end.y - (bounds().midY() - rowHeight / 2)) / rowHeight)));
+    else // a drag down brings earlier values to the middle
+        moveColumn(column, -int(std::lround(moved / rowHeight)));
+}
+
+void DatePicker::drawRect(Rect)
+{
+    auto* painter = Painter::current();
+    if (!painter)
+        return;
+    const Rect b = bounds();
+    const double bandTop = b.midY() - rowHeight / 2;
+    const Color line = Color::fromRGB255(200, 199, 204);
+    painter->drawLine({ b.minX(), bandTop }, { b.maxX(), bandTop }, line, 0.5);
+    painter->drawLine({ b.minX(), bandTop + rowHeight }, { b.maxX(), bandTop + rowHeight }, line, 0.5);
+    TextOptions options;
+    options.alignment = TextAlignment::Center;
+    options.numberOfLines = 1;
+    options.centreVertically = true;
+    const auto c = day();
+    // Only whole rows: none is cut by the edges.
+    const int reach = int(std::floor((b.height() / 2 - rowHeight / 2) / rowHeight));
+    for (int column = 0; column < 3; ++column) {
+        const Rect rect = columnRect(column);
+        for (int k = -reach; k <= reach; ++k) {
+            std::string text;
+            if (column == 0) {
+                text = std::to_string(c.year + k) + "年";
+            } else if (column == 1) {
+                text = std::to_string((c.month - 1 + k % 12 + 12) % 12 + 1) + "月";
+            } else {
+                const int days = daysInMonth(c.year, c.month);
+                text = std::to_string((c.day - 1 + k % days + days) % days + 1) + "日";
+            }
+            const bool middle = k == 0;
+            painter->drawText(text, Font::systemFont(middle ? 21 : 18), middle ? Color::blackColor() : Color::fromRGB255(160, 160, 160),
+                { rect.minX(), bandTop + k * rowHeight, rect.width(), rowHeight }, options);
+        }
+    }
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/base/Date.h"
+#include "platform/base/DateFormat.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <optional>
+
+namespace ui {
+
+// A date wheel, date only: three columns, year, month and day, showing the picker's moment as a
+// calendar day of its time zone. The moment stays within the minimum and the maximum; a change of
+// a column keeps its time of day. A tap on a value above or below the middle band, or a drag of a
+// column by whole rows, moves that column and reports the new moment through `onChange`; setting
+// the date in code reports nothing.
+class DatePicker : public View {
+public:
+    static constexpr double rowHeight = 36;
+
+    explicit DatePicker(Rect frame = {});
+
+    // Seconds east of GMT; none is the device's time zone, read afresh at each use.
+    std::optional<int> timeZoneOffset() const { return m_timeZoneOffset; }
+    void setTimeZoneOffset(std::optional<int> secondsFromGMT);
+
+    std::optional<base::Date> minimumDate() const { return m_minimumDate; }
+    // The date is brought within the new bound.
+    void setMinimumDate(std::optional<base::Date> date);
+    std::optional<base::Date> maximumDate() const { return m_maximumDate; }
+    void setMaximumDate(std::optional<base::Date> date);
+
+    base::Date date() const { return m_date; }
+    // Kept within the bounds; not reported.
+    void setDate(base::Date date);
+    // The calendar day the wheel shows: the date in the picker's time zone.
+    base::DateComponents day() const;
+
+    std::function<void(base::Date)> onChange;
+
+    // The column a point of the wheel lies in: 0 year, 1 month, 2 day.
+    int columnAt(Point point) const;
+    // Moves a column by `rows` (a year, a month or a day each), within the bounds, and reports it.
+    void moveColumn(int column, int rows);
+
+    bool touchesBegan(const std::vector<const Touch*>& touches) override;
+    void touchesEnded(const std::vector<const Touch*>& touches) override;
+    void drawRect(Rect rect) override;
+
+private:
+    Rect columnRect(int column) const;
+    base::Date clamped(base::Date date) const;
+
+    std::optional<int> m_timeZoneOffset;
+    std::optional<base::Date> m_minimumDate;
+    std::optional<base::Date> m_maximumDate;
+    base::Date m_date;
+    Point m_touchStart;
+};
+
+}

@@ -1,0 +1,214 @@
+#include "Special/EnrollFormView.h"
+
+#include "Model/Entity/EnrollEntity.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Shell/MainStoryboard.h"
+#include "Special/SpecialViewController.h"
+#include "Views/ImageDeleteView.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "support/FakeTransport.h"
+#include "support/TestProcess.h"
+#include "support/TouchDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A topic whose one block is a form of a name, four picture tiles and a checkbox.
+std::string enrolmentTopic()
+{
+    nlohmann::json fields = nlohmann::json::array({
+        { { "t", "text" }, { "n", "姓名" }, { "i", "uname" }, { "v", "" } },
+        { { "t", "pic" }, { "n", "照片" }, { "i", "uppic" }, { "v", "4" } },
+        { { "t", "checkbox" }, { "n", "方向" }, { "i", "ufocus" }, { "v", "甲/乙" } },
+    });
+    nlohmann::json block { { "name", "报名" }, { "style", 9 }, { "intro", "欢迎报名" }, { "data", fields } };
+    return nlohmann::json { { "Message", { { "messageval", "succeed" } } },
+        { "variable", { { "title", "城市更新" }, { "abstract", "摘要" }, { "showtype", 1 }, { "blocks", nlohmann::json::array({ block }) } } } }
+        .dump();
+}
+
+class EnrollPage : public ::testing::Test {
+protected:
+    EnrollPage()
+    {
+        process.transport();
+        MainStoryboard::registerScenes();
+        window->makeKeyAndVisible();
+        navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        process.runUntilIdle();
+        page = std::make_shared<SpecialViewController>();
+        page->newsunit = std::make_shared<NewsUnit>();
+        page->newsunit->funcstr = "3001";
+        navigation->pushViewController(page, false);
+        process.runUntilIdle();
+        answerTopic();
+    }
+
+    void answerTopic()
+    {
+        ASSERT_TRUE(process.transport().respondLatest(200, enrolmentTopic()));
+        process.runUntilIdle();
+        showForm();
+    }
+    void showForm()
+    {
+        // The form's row at the top of the list.
+        auto& table = *page->tableView;
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, table.rectForRowAtIndexPath({ 1, 0 }).minY() - table.contentInset().top });
+        table.layoutIfNeeded();
+        window->layoutIfNeeded();
+    }
+    void tapOn(const ui::View& view)
+    {
+        window->layoutIfNeeded();
+        const auto frame = view.convertRectTo(view.bounds(), nullptr);
+        touch.tap({ frame.midX(), frame.midY() });
+        process.runUntilIdle();
+    }
+    const EnrollFormView::FieldControls& field(size_t index) { return page->enrollForm()->controls().at(index); }
+    // A picture picked from the library through the first empty tile.
+    void pickPicture(const std::shared_ptr<ui::Image>& picture)
+    {
+        for (const auto& tile : field(1).tiles) {
+            if (!tile->isHidden() && tile->showType() == 0) {
+                tapOn(*tile->actionButton());
+                break;
+            }
+        }
+        const auto& sheets = ui::Application::shared().visibleActionSheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        auto sheet = sheets.front();
+        // No camera here: the library and "取消".
+        ASSERT_EQ(sheet->numberOfButtons(), 2);
+        ASSERT_EQ(sheet->buttonTitleAtIndex(0), EnrollFormView::kLibraryTitle);
+        sheet->clickButtonAtIndex(0);
+        process.runUntilIdle();
+        auto picker = page->enrollForm()->picker();
+        ASSERT_TRUE(picker);
+        picker->finishPicking({ services::PickedMedia::Image, picture, nullptr, {}, {} });
+        process.advance(1);
+    }
+    std::string notice() const
+    {
+        auto shown = ui::Notice::noticeOn(*window);
+        return shown ? shown->text() : "";
+    }
+
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<SpecialViewController> page;
+    testsupport::TouchDriver touch { window };
+};
+
+}
+
+TEST_F(EnrollPage, ChecksATextStillBeingEditedWithWhatItHolds)
+{
+    ASSERT_TRUE(page->enrollForm());
+    auto name = field(0).textField;
+    tapOn(*name);
+    ASSERT_TRUE(name->isEditing());
+    name->insertText("王");
+    // The list moves the button above the keyboard; the name is still being edited.
+    auto& table = *page->tableView;
+    table.setContentOffset({ 0, table.contentOffset().y + 120 });
+    ASSERT_TRUE(name->isEditing());
+    tapOn(*page->enrollForm()->submitButton());
+    EXPECT_FALSE(name->isEditing());
+    // The name counts: the pictures are the first thing missing.
+    EXPECT_EQ(notice(), "请添加要上传的照片");
+    EXPECT_EQ(page->enrollForm()->values().formFields().at("uname"), "王");
+}
+
+TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
+{
+    ASSERT_TRUE(page->enrollForm());
+    std::vector<std::shared_ptr<ui::Image>> picked;
+    for (double grey : { 0.1, 0.5, 0.9 }) {
+        auto photo = ui::Image::filled(ui::Color(grey, grey, grey, 1), { 400, 300 });
+        pickPicture(photo);
+        picked.push_back(page->enrollForm()->values().pictures().back());
+    }
+    // The largest top-left square, at full resolution.
+    EXPECT_EQ(picked[0]->pixelWidth(), 300);
+    EXPECT_EQ(picked[0]->pixelHeight(), 300);
+    const auto& tiles = field(1).tiles;
+    // Three pictures in four tiles: the fourth is the empty one.
+    EXPECT_EQ(tiles[3]->showType(), 0);
+    EXPECT_FALSE(tiles[3]->isHidden());
+
+    tapOn(*tiles[1]->deleteButton());
+    EXPECT_EQ(page->enrollForm()->values().pictures(), (std::vector { picked[0], picked[2] }));
+    EXPECT_EQ(tiles[0]->imageView()->image(), picked[0]);
+    EXPECT_EQ(tiles[1]->imageView()->image(), picked[2]);
+    EXPECT_EQ(tiles[2]->showType(), 0);
+    EXPECT_FALSE(tiles[2]->isHidden());
+    EXPECT_TRUE(tiles[2]->deleteButton()->isHidden());
+    EXPECT_TRUE(tiles[3]->isHidden());
+}
+
+TEST_F(EnrollPage, EmptiesTheFormWhenTheTopicIsLoadedAgain)
+{
+    ASSERT_TRUE(page->enrollForm());
+    pickPicture(ui::Image::filled(ui::Color(0, 0, 0, 1), { 50, 50 }));
+    tapOn(*field(2).choices[0]);
+    ASSERT_TRUE(field(2).choices[0]->isSelected());
+    page->getData();
+    answerTopic();
+    const auto& values = page->enrollForm()->values();
+    EXPECT_TRUE(values.pictures().empty());
+    EXPECT_TRUE(values.formFields().empty());
+    EXPECT_FALSE(field(2).choices[0]->isSelected());
+    EXPECT_EQ(field(1).tiles[0]->showType(), 0);
+    EXPECT_TRUE(field(1).tiles[1]->isHidden());
+}
+
+TEST_F(EnrollPage, OffersAFurtherEnrolmentAfterASuccess)
+{
+    ASSERT_TRUE(page->enrollForm());
+    auto& table = *page->tableView;
+    const double open = page->tableView_heightForRowAtIndexPath(table, { 1, 0 });
+    tapOn(*field(0).textField);
+    field(0).textField->insertText("王");
+    field(0).textField->resignFirstResponder();
+    tapOn(*field(2).choices[1]);
+    pickPicture(ui::Image::filled(ui::Color(0, 0, 0, 1), { 50, 50 }));
+    tapOn(*page->enrollForm()->submitButton());
+    auto& fake = process.transport();
+    ASSERT_TRUE(fake.respondLatest(200, R"({"status":"success","uploadapi":"http://127.0.0.1:8080/kavu/upload.php?type=enroll"})"));
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondLatest(200, R"({"status":"success","aid":5})"));
+    process.runUntilIdle();
+    EXPECT_EQ(fake.last().field("uppic"), "5");
+    EXPECT_EQ(fake.last().field("ufocus"), "乙");
+    ASSERT_TRUE(fake.respondLatest(200, R"({"status":"success","msg":"报名成功"})"));
+    process.runUntilIdle();
+    EXPECT_EQ(notice(), "报名成功");
+    EXPECT_TRUE(page->hasSign());
+    const double signedHeight = page->tableView_heightForRowAtIndexPath(table, { 1, 0 });
+    EXPECT_LT(signedHeight, open);
+    ASSERT_TRUE(page->enrollForm()->addAnotherButton());
+    EXPECT_TRUE(page->enrollForm()->controls().empty());
+
+    // The busy overlay fades out.
+    process.advance(1);
+    showForm();
+    tapOn(*page->enrollForm()->addAnotherButton());
+    EXPECT_FALSE(page->hasSign());
+    EXPECT_EQ(page->tableView_heightForRowAtIndexPath(table, { 1, 0 }), open);
+    EXPECT_TRUE(page->enrollForm()->values().formFields().empty());
+    EXPECT_TRUE(page->enrollForm()->values().pictures().empty());
+}

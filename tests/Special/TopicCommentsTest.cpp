@@ -1,0 +1,90 @@
+#include "Special/TopicComments.h"
+
+#include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Entity/SpecialType.h"
+
+#include "Special/TopicBlocks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<NewsCommentUnit> comment(const std::string& id, const std::string& support = "3")
+{
+    auto made = std::make_shared<NewsCommentUnit>();
+    made->sortid = id;
+    made->support = support;
+    return made;
+}
+
+}
+
+TEST(TopicComments, TagsCarryTheirSectionAndRowAndComeBack)
+{
+    EXPECT_EQ(TopicComments::tag(TopicComments::kLikeTag, 3, 4), 113004);
+    EXPECT_EQ(TopicComments::tag(TopicComments::kQuoteTag, 10, 0), 130000);
+    for (const auto& place : { TopicComments::Place { 1, 0 }, TopicComments::Place { 3, 4 }, TopicComments::Place { 10, 999 } }) {
+        EXPECT_EQ(TopicComments::placeOf(TopicComments::kLikeTag, TopicComments::tag(TopicComments::kLikeTag, place.section, place.row)), place);
+        EXPECT_EQ(TopicComments::placeOf(TopicComments::kQuoteTag, TopicComments::tag(TopicComments::kQuoteTag, place.section, place.row)), place);
+    }
+}
+
+TEST(TopicComments, FindsCommentsOnlyInCommentBlocks)
+{
+    auto news = std::make_shared<NewsUnit>();
+    news->funcstr = "z1";
+    const TopicComments::Blocks blocks { topictest::block(1, { news }), topictest::block(10, { comment("z1"), comment("z2") }) };
+    EXPECT_EQ(TopicComments::commentAt(blocks, { 2, 1 })->sortid, "z2");
+    EXPECT_FALSE(TopicComments::commentAt(blocks, { 1, 0 }));
+    EXPECT_FALSE(TopicComments::commentAt(blocks, { 2, 2 }));
+    EXPECT_FALSE(TopicComments::commentAt(blocks, { 0, 0 }));
+    EXPECT_FALSE(TopicComments::commentAt(blocks, { 3, 0 }));
+    EXPECT_EQ(TopicComments::commentWithId(blocks, "z1"), std::get<std::shared_ptr<NewsCommentUnit>>(blocks[1]->array[0]));
+    EXPECT_FALSE(TopicComments::commentWithId(blocks, "z9"));
+}
+
+TEST(TopicComments, ALikeReplyLeavesTheCommentAsItSays)
+{
+    using R = TopicComments::LikeReply;
+    struct Case {
+        const char* body;
+        R reply;
+        const char* msg;
+        int32_t isSupport;
+        const char* support;
+    };
+    const Case cases[] = {
+        { R"({"status":"success"})", R::Counted, "", 1, "4" },
+        // Already liked on the server: the count the row shows stays.
+        { R"({"status":"had_remark","msg":"您已经赞过了"})", R::AlreadyLiked, "", 1, "3" },
+        { R"({"status":"error","msg":"操作太快"})", R::Refused, "操作太快", 0, "3" },
+        { R"([1,2])", R::Unreadable, "", 0, "3" },
+        { "not json", R::Unreadable, "", 0, "3" },
+    };
+    for (const auto& c : cases) {
+        const auto outcome = TopicComments::readLikeReply(c.body);
+        EXPECT_EQ(outcome.reply, c.reply) << c.body;
+        EXPECT_EQ(outcome.msg, c.msg) << c.body;
+        auto liked = comment("z1");
+        TopicComments::applyLike(outcome.reply, *liked);
+        EXPECT_EQ(liked->is_support, c.isSupport) << c.body;
+        EXPECT_EQ(liked->support, c.support) << c.body;
+    }
+}
+
+TEST(TopicComments, ALikeOnItsWayHoldsItsCommentUntilItEndsOrIsReplaced)
+{
+    TopicComments::PendingLikes likes;
+    EXPECT_TRUE(likes.begin("z1"));
+    // A second tap while the first is on its way sends nothing.
+    EXPECT_FALSE(likes.begin("z1"));
+    EXPECT_EQ(likes.ids(), std::vector<std::string> { "z1" });
+    // A like of another comment replaces the request: the first comment is free again.
+    EXPECT_TRUE(likes.begin("z2"));
+    EXPECT_EQ(likes.ids(), std::vector<std::string> { "z2" });
+    EXPECT_TRUE(likes.begin("z1"));
+    // A reply or a failure frees the comment it named.
+    likes.end();
+    EXPECT_TRUE(likes.ids().empty());
+    EXPECT_TRUE(likes.begin("z1"));
+}
