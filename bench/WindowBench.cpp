@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/window/ScreenWindow.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "app/Figures.h"
 
@@ -104,6 +105,18 @@ public:
         return table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr).center();
     }
     bool onHome() const { return navigation->viewControllers().size() == 1; }
+    // The first article of a new home shows a gesture guide over the window; a click takes it away.
+    void clickAwayGuide()
+    {
+        auto window = m_walk->app()->window;
+        auto guide = window->viewWithTag(ArticleFont::kGuideTag);
+        if (!guide)
+            return;
+        input.moveTo(window->bounds().center());
+        input.button(1, true);
+        input.button(1, false);
+        loop().runUntil([&] { return !guide->superview(); }, 5);
+    }
 
     std::shared_ptr<ui::ScreenWindow> screen;
     testsupport::XInput input;
@@ -163,6 +176,7 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
             app.input.button(1, false);
             app.loop().runUntil([&] { return !app.onHome(); }, 5);
             app.settle(0.6);
+            app.clickAwayGuide();
             x = 3;
             app.input.moveTo({ x, y });
             app.input.button(1, true);
@@ -190,17 +204,17 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
 BENCHMARK(BM_DragBackStepToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The window at rest on the home for two seconds: the process's CPU time in that time, and the
-// frames shown ("frames", goal 0).
+// frames drawn ("frames", goal 0).
 static void BM_IdleCpu(benchmark::State& state)
 {
     WindowedApp app;
     uint64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = app.screen->framesShown();
+        const uint64_t before = app.screen->framesDrawn();
         const double cpu = processCpuSeconds();
         app.settle(2.0);
         state.SetIterationTime(processCpuSeconds() - cpu);
-        frames += app.screen->framesShown() - before;
+        frames += app.screen->framesDrawn() - before;
     }
     state.counters["frames"] = double(frames);
 }

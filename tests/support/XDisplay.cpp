@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,10 +29,17 @@ const char* xLibraryLeakSuppressions()
 
 VirtualDisplay::~VirtualDisplay()
 {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
+    if (m_pid <= 0)
+        return;
+    // Asked to end; killed when it has not within two seconds, so that a test never waits on it.
+    ::kill(m_pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            return;
+        ::usleep(10000);
     }
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
 }
 
 bool VirtualDisplay::start(std::string& error)
@@ -43,6 +51,8 @@ bool VirtualDisplay::start(std::string& error)
     }
     m_pid = ::fork();
     if (m_pid == 0) {
+        // Xvfb ends with the test, also when the test crashes or is killed by its time limit.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",

@@ -15,6 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
+#include "platform/window/ViewTreeFingerprint.h"
 
 #include <SDL.h>
 
@@ -45,6 +46,9 @@ bool startVideo(std::string* error)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // A compositor must not be told to stop compositing for this small window.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface is its own framebuffer: with an accelerated one SDL would make a GL
+    // renderer for it and recreate the window under another id once it is on the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();
@@ -172,7 +176,6 @@ void ScreenWindow::wait(double seconds)
     if (m_player->isAnimating(loop.now())) {
         const double nextFrame = std::max(0.0, m_lastFrameAt + kFrameInterval - loop.now());
         seconds = seconds < 0 ? nextFrame : std::min(seconds, nextFrame);
-        m_workSinceFrame = true;
     }
     SDL_Event event;
     int got;
@@ -182,8 +185,6 @@ void ScreenWindow::wait(double seconds)
         got = SDL_PollEvent(&event);
     else
         got = SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
-    // A timeout means work fell due; a wake-up, work was posted.
-    m_workSinceFrame = true;
     while (got) {
         handle(&event);
         got = SDL_PollEvent(&event);
@@ -352,16 +353,26 @@ void ScreenWindow::followFirstResponder()
         SDL_StopTextInput();
 }
 
+bool ScreenWindow::screenChanged()
+{
+    // Laid out first: a pending layout is a change still to come.
+    const auto& windows = Application::shared().windows();
+    for (const auto& window : windows)
+        window->layoutIfNeeded();
+    const auto take = ViewTreeFingerprint::take(windows);
+    const bool changed = take.marked || take.digest != m_digest;
+    m_digest = take.digest;
+    return changed;
+}
+
 std::shared_ptr<Image> ScreenWindow::drawFrame()
 {
     const Size size = m_options.size;
     const double now = base::RunLoop::main().now();
-    // Laid out at their own values first, then at their in-between values for the time of the
-    // drawing (which lays out nothing more).
-    for (const auto& window : Application::shared().windows())
-        window->layoutIfNeeded();
+    // At their in-between values for the time of the drawing (which lays out nothing more).
     auto frame = m_player->frameAt(now);
     m_lastFrameAt = now;
+    ++m_framesDrawn;
     return Renderer::draw(size, m_options.scale, [&](Painter& painter) {
         painter.fillRect({ 0, 0, size.width, size.height }, Color::blackColor());
         for (const auto& window : Application::shared().windows()) {
@@ -377,10 +388,18 @@ std::shared_ptr<Image> ScreenWindow::drawFrame()
 bool ScreenWindow::drawIfNeeded()
 {
     followFirstResponder();
-    if (!m_workSinceFrame && m_shown)
+    // Asked every time, so that the marks of what changed are taken and the digest kept current.
+    const bool changed = screenChanged();
+    const bool animating = m_player->isAnimating(base::RunLoop::main().now());
+    // One frame more after an animation's last: the views at their end values.
+    const bool needed = changed || animating || m_wasAnimating || !m_shown;
+    m_wasAnimating = animating;
+    if (!needed)
         return false;
-    m_workSinceFrame = false;
     auto picture = drawFrame();
+    // What views set while they drew (a tool bar styles its buttons in its drawRect) asks for no
+    // frame more: drawing again would set it again.
+    m_digest = ViewTreeFingerprint::take(Application::shared().windows()).digest;
     if (m_shown && m_shown->pixels() == picture->pixels())
         return false;
     m_shown = std::move(picture);

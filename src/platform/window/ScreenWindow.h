@@ -18,10 +18,11 @@ class TouchDispatcher;
 // It shows the renderer's picture of the application's visible windows, the same Cairo drawing
 // as the PNGs, at `scale` pixels per point. It is the main run loop's events: the loop waits for
 // window events and its own next deadline together, and a post from another thread (a network
-// completion) wakes it. Before each wait the window draws a frame when work ran since the last
-// one, and shows it only when its pixels differ from those shown; at rest nothing runs and
-// nothing is drawn. While an animation runs it draws one frame per 1/60 s with the views at their
-// in-between values (AnimationPlayer), which it installs as the process's animation observer.
+// completion) wakes it. Before each wait the window draws a frame when what the view tree shows
+// changed since the last one (ViewTreeFingerprint), and shows it only when its pixels differ from
+// those shown; at rest nothing is drawn. While an animation runs it draws one frame per 1/60 s
+// with the views at their in-between values (AnimationPlayer), which it installs as the
+// process's animation observer.
 //
 // Input: the left mouse button and the motion while it is down are one finger through a touch
 // dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel scrolls
@@ -50,14 +51,15 @@ public:
 
     // The person closed the window.
     bool isClosed() const { return m_closed; }
-    // Frames shown so far (a frame whose pixels equal the last one's is not shown).
+    // Frames drawn so far, and those of them shown (a frame whose pixels equal the last one's is not).
+    uint64_t framesDrawn() const { return m_framesDrawn; }
     uint64_t framesShown() const { return m_framesShown; }
     // The picture the window shows now; null before the first frame.
     const std::shared_ptr<Image>& shownPicture() const { return m_shown; }
     double scale() const { return m_options.scale; }
 
-    // Draws a frame now if work ran since the last one (or an animation runs), and shows it if
-    // it differs; true when it was shown.
+    // Draws a frame now if what the windows show changed since the last one (or an animation
+    // runs or just ended), and shows it if it differs; true when it was shown.
     bool drawIfNeeded();
 
 private:
@@ -69,6 +71,8 @@ private:
     explicit ScreenWindow(const Options& options);
     // Handles one event; false for the loop's own wake-up, which is no input.
     bool handle(const void* event);
+    // Lays the windows out and tells whether what they show changed since the last call.
+    bool screenChanged();
     std::shared_ptr<Image> drawFrame();
     void present(const Image& picture);
     void pressKey(int key);
@@ -82,9 +86,11 @@ private:
     std::unique_ptr<TouchDispatcher> m_touches;
     std::shared_ptr<AnimationPlayer> m_player;
     std::shared_ptr<Image> m_shown;
+    uint64_t m_framesDrawn { 0 };
     uint64_t m_framesShown { 0 };
+    uint64_t m_digest { 0 }; // of the view tree the last frame drew
     double m_lastFrameAt { -1 };
-    bool m_workSinceFrame { true };
+    bool m_wasAnimating { false }; // the last frame was drawn at in-between values
     bool m_fingerDown { false };
     bool m_textInput { false };
     bool m_closed { false };

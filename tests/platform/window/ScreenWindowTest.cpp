@@ -7,6 +7,7 @@
 
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Detail/NoteToolBar.h"
@@ -30,6 +31,7 @@
 
 #include <X11/keysym.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +134,19 @@ protected:
     {
         return std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     }
+    // Opens the first row's article by a click and, on the first article of a new home, clicks
+    // away the gesture guide that covers the window, as a reader does.
+    void openArticle()
+    {
+        click(firstRow());
+        ASSERT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
+        settle();
+        if (auto guide = walk->app()->window->viewWithTag(ArticleFont::kGuideTag)) {
+            click(walk->app()->window->bounds().center());
+            ASSERT_TRUE(waitFor([&] { return !guide->superview(); })) << "the click left the guide";
+            settle();
+        }
+    }
 
     static inline std::unique_ptr<VirtualDisplay> s_display;
     static inline std::string s_error;
@@ -152,12 +167,9 @@ TEST_F(ScreenWindowTest, AClickOnTheFirstRowOpensItsArticle)
     EXPECT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
 }
 
-// Not passing yet under Xvfb: the drag from the edge does not pop the article.
-TEST_F(ScreenWindowTest, DISABLED_ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
+TEST_F(ScreenWindowTest, ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
 {
-    click(firstRow());
-    ASSERT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
-    settle();
+    openArticle();
 
     // A drag from the left edge, frame by frame, goes back.
     x.moveTo({ 3, 300 });
@@ -172,9 +184,7 @@ TEST_F(ScreenWindowTest, DISABLED_ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheel
     settle();
 
     // Escape goes back one screen too.
-    click(firstRow());
-    ASSERT_TRUE(waitFor([&] { return bool(article()); }));
-    settle();
+    openArticle();
     x.key(XK_Escape);
     ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == home; })) << "Escape went not back";
     settle();
@@ -188,12 +198,9 @@ TEST_F(ScreenWindowTest, DISABLED_ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheel
     EXPECT_TRUE(waitFor([&] { return table.contentOffset().y > before; })) << "the wheel scrolled nothing";
 }
 
-// Not passing yet under Xvfb: the click on the bar's comment entry opens no panel.
-TEST_F(ScreenWindowTest, DISABLED_TextTypedIntoTheCommentPanelAppearsInIt)
+TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
 {
-    click(firstRow());
-    ASSERT_TRUE(waitFor([&] { return bool(article()); }));
-    settle();
+    openArticle();
     auto bar = article()->noteToolBar();
     ASSERT_TRUE(bar && bar->commentButton);
     click(bar->commentButton->convertRectTo(bar->commentButton->bounds(), nullptr).center());
@@ -209,14 +216,13 @@ TEST_F(ScreenWindowTest, DISABLED_TextTypedIntoTheCommentPanelAppearsInIt)
     EXPECT_TRUE(waitFor([&] { return text->text() == "hello"; })) << "typed: " << text->text();
 }
 
-// Not passing yet: it does not end under Xvfb.
-TEST_F(ScreenWindowTest, DISABLED_ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
+TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
 {
     settle(1.0);
-    // Nothing runs at rest: the window draws no frame for a second.
-    const uint64_t frames = screen->framesShown();
+    // Nothing changes at rest: the window draws no frame for a second.
+    const uint64_t frames = screen->framesDrawn();
     settle(1.0);
-    EXPECT_EQ(screen->framesShown(), frames);
+    EXPECT_EQ(screen->framesDrawn(), frames);
 
     // What the X server shows is the renderer's picture of the app's window now.
     auto window = walk->app()->window;
@@ -227,8 +233,7 @@ TEST_F(ScreenWindowTest, DISABLED_ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
     EXPECT_TRUE(x.pixels() == opaque(*picture)) << "the window's pixels differ from the renderer's picture";
 }
 
-// Not passing yet: the program does not end when its window is asked to close.
-TEST(ScreenWindowProgram, DISABLED_ClosingTheWindowEndsTheProgramWithZeroAndWritesTheSettings)
+TEST(ScreenWindowProgram, ClosingTheWindowEndsTheProgramWithZeroAndWritesTheSettings)
 {
     VirtualDisplay display;
     std::string error;
@@ -246,6 +251,7 @@ TEST(ScreenWindowProgram, DISABLED_ClosingTheWindowEndsTheProgramWithZeroAndWrit
 
     const pid_t program = ::fork();
     if (program == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::setenv("DISPLAY", display.name().c_str(), 1);
         ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
         ::execl(FERROVAL_PROGRAM, FERROVAL_PROGRAM, "--window", "--home", home.c_str(), "--server", server.baseUrl().c_str(),
