@@ -12,6 +12,7 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "platform/window/ScreenWindow.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Lists/HomeTableViewController.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -54,8 +56,8 @@ public:
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-window-bench-" + std::to_string(getpid())))
     {
         std::string error;
-        if (!m_display.start(error))
-            throw std::runtime_error(error);
+        const std::string& display = virtualDisplay();
+        input = std::make_unique<testsupport::XInput>(display);
         if (!m_server.start())
             throw std::runtime_error("the demo server: " + m_server.errorText());
         m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = m_server.baseUrl() });
@@ -64,9 +66,9 @@ public:
         if (!screen)
             throw std::runtime_error("no window: " + error);
         screen->attach();
-        if (!loop().runUntil([&] { return input.find("Ferroval") != 0; }, 10))
+        if (!loop().runUntil([&] { return input->find("Ferroval") != 0; }, 10))
             throw std::runtime_error("the window is not on the X server");
-        input.locate(input.find("Ferroval"), kScale);
+        input->locate(input->find("Ferroval"), kScale);
         m_walk = std::make_unique<Walk>(Walk::Options {});
         if (!m_walk->run("start"))
             throw std::runtime_error("the start walk failed");
@@ -85,6 +87,7 @@ public:
         m_walk.reset();
         screen->detach();
         screen.reset();
+        input.reset();
         ui::TextMeasurer::setCurrent(nullptr);
         m_process.reset();
         std::filesystem::remove_all(m_folder);
@@ -112,19 +115,32 @@ public:
         auto guide = window->viewWithTag(ArticleFont::kGuideTag);
         if (!guide)
             return;
-        input.moveTo(window->bounds().center());
-        input.button(1, true);
-        input.button(1, false);
+        input->moveTo(window->bounds().center());
+        input->button(1, true);
+        input->button(1, false);
         loop().runUntil([&] { return !guide->superview(); }, 5);
     }
 
     std::shared_ptr<ui::ScreenWindow> screen;
-    testsupport::XInput input;
+    std::unique_ptr<testsupport::XInput> input; // on the virtual display, once it runs
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<HomeTableViewController> list;
 
 private:
-    testsupport::VirtualDisplay m_display;
+    // One virtual display for the process: SDL, once set up, stays on the display it met first.
+    static const std::string& virtualDisplay()
+    {
+        static testsupport::VirtualDisplay display;
+        static const std::string name = [] {
+            std::string error;
+            if (!display.start(error))
+                throw std::runtime_error(error);
+            ::setenv("DISPLAY", display.name().c_str(), 1);
+            return display.name();
+        }();
+        return name;
+    }
+
     demo::DemoServer m_server { demo::DemoServer::Options {} };
     std::filesystem::path m_folder;
     std::optional<base::ProcessContext> m_process;
@@ -139,12 +155,12 @@ static void BM_ClickRowToFrame(benchmark::State& state)
 {
     WindowedApp app;
     for (auto _ : state) {
-        app.input.moveTo(app.firstRow());
-        app.input.button(1, true);
+        app.input->moveTo(app.firstRow());
+        app.input->button(1, true);
         app.settle(0.1);
         const uint64_t frames = app.screen->framesShown();
         const double start = realSeconds();
-        app.input.button(1, false);
+        app.input->button(1, false);
         const double seconds = app.untilFrame(frames, [&] { return !app.onHome(); }, start);
         if (app.onHome()) {
             state.SkipWithError("the click opened no article");
@@ -171,18 +187,18 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
             state.PauseTiming();
             app.navigation->popToRootViewControllerAnimated(false);
             app.settle(0.3);
-            app.input.moveTo(app.firstRow());
-            app.input.button(1, true);
-            app.input.button(1, false);
+            app.input->moveTo(app.firstRow());
+            app.input->button(1, true);
+            app.input->button(1, false);
             app.loop().runUntil([&] { return !app.onHome(); }, 5);
             app.settle(0.6);
             app.clickAwayGuide();
             x = 3;
-            app.input.moveTo({ x, y });
-            app.input.button(1, true);
+            app.input->moveTo({ x, y });
+            app.input->button(1, true);
             app.settle(1.0 / 60);
             x += 15;
-            app.input.moveTo({ x, y });
+            app.input->moveTo({ x, y });
             app.settle(0.1);
             dragging = true;
             state.ResumeTiming();
@@ -190,16 +206,16 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
         const uint64_t frames = app.screen->framesShown();
         const double start = realSeconds();
         x += 10;
-        app.input.moveTo({ x, y });
+        app.input->moveTo({ x, y });
         state.SetIterationTime(app.untilFrame(frames, [] { return true; }, start));
         if (x > 200) {
-            app.input.button(1, false);
+            app.input->button(1, false);
             app.settle(0.6);
             dragging = false;
         }
     }
     if (dragging)
-        app.input.button(1, false);
+        app.input->button(1, false);
 }
 BENCHMARK(BM_DragBackStepToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
