@@ -1,4 +1,5 @@
 #include "Model/Request/ApiConfig.h"
+#include "Shell/ApplicationMain.h"
 #include "app/Figures.h"
 #include "app/Walk.h"
 #include "platform/base/Clock.h"
@@ -12,6 +13,7 @@
 #include "platform/services/PushClient.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/window/ScreenWindow.h"
 
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -47,7 +50,7 @@ void printUsage(std::FILE* out)
     }
     std::fprintf(out,
         "usage: ferroval [--home DIR] [--server URL] [--screens DIR] [--walk NAME] [--push-payload JSON]\n"
-        "                [--location LAT,LON] [--open-url URL] [--push JSON]\n"
+        "                [--location LAT,LON] [--open-url URL] [--push JSON] [--window] [--scale N]\n"
         "  --home DIR           the app's home folder (documents, library, caches)\n"
         "  --server URL         the newspaper's API server, http://HOST[:PORT] (default %s)\n"
         "  --screens DIR        write a PNG of the window after each step into DIR\n"
@@ -56,9 +59,12 @@ void printUsage(std::FILE* out)
         "  --location LAT,LON   the phone's position in degrees (default: location services off)\n"
         "  --open-url URL       once in the app, open it with this address (nuvaloqt://...)\n"
         "  --push JSON          once in the app, this push notification arrives while it is in use\n"
+        "  --window             show the app in a desktop window and use it with mouse and keyboard\n"
+        "                       until the window is closed; with --walk the walk runs in it first\n"
+        "  --scale N            pixels per point of the window, from 1 to 4 (default 2)\n"
         "  --help               show this and exit\n"
-        "Exits with 0 when every step passed, 1 when a step failed or a file could not be written,\n"
-        "2 when the command line is wrong.\n",
+        "Exits with 0 when every step passed (and the window, if any, was closed), 1 when a step failed,\n"
+        "the window could not be opened or a file could not be written, 2 when the command line is wrong.\n",
         std::string(ApiConfig::defaultServer).c_str(), std::string(Walk::defaultName).c_str(), walks.c_str());
 }
 
@@ -132,6 +138,28 @@ std::string prepareScreens(const std::filesystem::path& folder)
     return {};
 }
 
+// The app from its launch in the window, as a reader uses it, until the window is closed; then it
+// hears the termination and writes its settings.
+int useInWindow(ui::ScreenWindow& screen, const AppDelegate::LaunchOptions& launchOptions)
+{
+    auto app = ApplicationMain::start(launchOptions);
+    if (!screen.isClosed())
+        base::RunLoop::main().run();
+    ApplicationMain::terminate();
+    // The termination writes the settings without a word on failure; writing them once more
+    // tells whether they reach the disk.
+    const bool saved = base::UserDefaults::standard().synchronize();
+    AppDelegate::setShared(nullptr);
+    app.reset();
+    screen.detach();
+    if (!saved) {
+        std::fprintf(stderr, "ferroval: cannot write the settings to %s\n", base::UserDefaults::standard().file().c_str());
+        return kFailedRun;
+    }
+    std::printf("window closed; settings written to %s\n", base::UserDefaults::standard().file().c_str());
+    return 0;
+}
+
 }
 
 // Launches the app on the real clock and the real network and walks it along a named road,
@@ -147,6 +175,9 @@ int main(int argc, char** argv)
     std::string payload;
     std::optional<services::LocationServices::Coordinate> location;
     std::string walkName(Walk::defaultName);
+    bool walkNamed = false;
+    bool window = false;
+    double scale = ui::ScreenWindow::Options().scale;
     Walk::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -154,7 +185,11 @@ int main(int argc, char** argv)
             printUsage(stdout);
             return 0;
         }
-        if (option != "--home" && option != "--server" && option != "--screens" && option != "--walk"
+        if (option == "--window") {
+            window = true;
+            continue;
+        }
+        if (option != "--home" && option != "--scale" && option != "--server" && option != "--screens" && option != "--walk"
             && option != "--push-payload" && option != "--location" && option != "--open-url" && option != "--push")
             return badArguments("unknown option " + option);
         if (i + 1 >= argc)
@@ -177,6 +212,12 @@ int main(int argc, char** argv)
                 return badArguments("--location needs a latitude and a longitude in degrees such as 36.65,117.12, not \"" + value + "\"");
         } else if (option == "--walk") {
             walkName = value;
+            walkNamed = true;
+        } else if (option == "--scale") {
+            char* end = nullptr;
+            scale = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !(scale >= 1 && scale <= 4))
+                return badArguments("--scale needs a number from 1 to 4, not \"" + value + "\"");
         } else if (option == "--open-url") {
             options.openUrl = value;
         } else if (option == "--push") {
@@ -215,9 +256,23 @@ int main(int argc, char** argv)
         options.launchOptions = base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value::fromJson(*json) } };
     }
 
-    std::printf("ferroval %s\nhome: %s\nserver: %s\nwalk: %s\n", FERROVAL_VERSION, base::Paths::home().c_str(),
-        ApiConfig::server().c_str(), walkName.c_str());
+    // The window, when asked for: the run loop waits on its events from now on.
+    std::shared_ptr<ui::ScreenWindow> screen;
+    if (window) {
+        std::string error;
+        screen = ui::ScreenWindow::open({ .scale = scale }, &error);
+        if (!screen) {
+            std::fprintf(stderr, "ferroval: cannot open a window: %s\n", error.c_str());
+            return kFailedRun;
+        }
+        screen->attach();
+    }
+    const bool walking = !window || walkNamed;
+    std::printf("ferroval %s\nhome: %s\nserver: %s\n%s %s\n", FERROVAL_VERSION, base::Paths::home().c_str(),
+        ApiConfig::server().c_str(), walking ? "walk:" : "window:", walking ? walkName.c_str() : "until it is closed");
     std::fflush(stdout);
+    if (!walking)
+        return useInWindow(*screen, options.launchOptions);
     options.startedAt = startedAt;
     options.report = [](const Walk::Step& step) {
         std::printf("%s\n", step.line().c_str());
@@ -226,6 +281,12 @@ int main(int argc, char** argv)
 
     Walk walk(std::move(options));
     const bool passed = walk.run(walkName);
+    // The reader goes on in the window from where the walk left the app, until it is closed.
+    if (screen && !screen->isClosed()) {
+        std::printf("window: the walk is over; the app is yours until the window is closed\n");
+        std::fflush(stdout);
+        base::RunLoop::main().run();
+    }
 
     const auto channels = Walk::storedChannels();
     std::string list;

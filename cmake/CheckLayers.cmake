@@ -17,6 +17,7 @@ set(layers
   "platform/gfx:platform/base platform/gfx"
   "platform/ui:platform/base platform/net platform/gfx platform/ui"
   "platform/services:platform/base platform/net platform/gfx platform/ui platform/services"
+  "platform/window:platform/base platform/net platform/gfx platform/ui platform/window"
   "Model/Util:${model_platform} Model/Util"
   "Model/Entity:${model_platform} Model/Util Model/Entity"
   "Model/DB:${model_platform} Model/Util Model/Entity Model/DB"

@@ -128,7 +128,19 @@ struct RunLoopQueues {
     std::atomic<double> lastReading { 0.0 };
     size_t waiters { 0 }; // threads waiting on `wake`: a post wakes nobody when there are none
     size_t expectedPosts { 0 }; // ExpectedPost promises still held
+    std::shared_ptr<RunLoopEvents> events;
+    bool waitingOnEvents { false }; // the loop waits through `events`: a post wakes them
     bool quit { false };
+
+    // Under the lock: whom a post or schedule must wake, called after the lock is let go.
+    std::shared_ptr<RunLoopEvents> eventsToWake() const { return waitingOnEvents ? events : nullptr; }
+    void wakeWaiting(bool waiter, const std::shared_ptr<RunLoopEvents>& sleeper)
+    {
+        if (waiter)
+            wake.notify_all();
+        if (sleeper)
+            sleeper->wake();
+    }
 };
 
 namespace {
@@ -270,14 +282,15 @@ TaskHandle RunLoop::post(Task fn)
     auto& queues = *m_queues;
     uint64_t sequence;
     bool wake;
+    std::shared_ptr<RunLoopEvents> events;
     {
         std::lock_guard lock(queues.mutex);
         sequence = queues.nextSequence++;
         queues.posted.push(postTime(*m_clock, queues), sequence, std::move(fn));
         wake = queues.waiters != 0;
+        events = queues.eventsToWake();
     }
-    if (wake)
-        queues.wake.notify_all();
+    queues.wakeWaiting(wake, events);
     return TaskHandle(m_queues, sequence, false);
 }
 
@@ -287,6 +300,7 @@ TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)
     auto& queues = *m_queues;
     uint64_t id;
     bool wake;
+    std::shared_ptr<RunLoopEvents> events;
     {
         std::lock_guard lock(queues.mutex);
         double deadline = delay > 0 ? m_clock->now() + delay : postTime(*m_clock, queues);
@@ -295,9 +309,9 @@ TaskHandle RunLoop::schedule(double delay, double repeatInterval, Task fn)
         queues.timed.emplace(key, RunLoopQueues::Timed { id, repeatInterval, std::move(shared) });
         queues.timedKeys.emplace(id, key);
         wake = queues.waiters != 0;
+        events = queues.eventsToWake();
     }
-    if (wake)
-        queues.wake.notify_all();
+    queues.wakeWaiting(wake, events);
     return TaskHandle(m_queues, id, true);
 }
 
@@ -526,6 +540,13 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
             return false;
         auto wakeAt = giveUp;
         std::unique_lock lock(queues.mutex);
+        if (!manual && queues.events) {
+            double wait = duration<double>(giveUp - now).count();
+            if (double next = queues.earliestDeadline(); next != kNever)
+                wait = std::min(wait, std::max(next - m_clock->now(), 0.0));
+            waitForEvents(lock, wait);
+            continue;
+        }
         if (!manual) {
             double next = queues.earliestDeadline();
             if (next != kNever) {
@@ -562,6 +583,11 @@ void RunLoop::run()
         std::unique_lock lock(queues.mutex);
         if (queues.quit)
             return;
+        if (queues.events) {
+            double next = queues.earliestDeadline();
+            waitForEvents(lock, next == kNever ? -1.0 : std::max(next - m_clock->now(), 0.0));
+            continue;
+        }
         auto ready = [&] { return queues.quit || queues.earliestDeadline() <= m_clock->now(); };
         double next = queues.earliestDeadline();
         ++queues.waiters;
@@ -578,11 +604,40 @@ void RunLoop::run()
 void RunLoop::quit()
 {
     auto& queues = *m_queues;
+    std::shared_ptr<RunLoopEvents> events;
     {
         std::lock_guard lock(queues.mutex);
         queues.quit = true;
+        events = queues.eventsToWake();
     }
-    queues.wake.notify_all();
+    queues.wakeWaiting(true, events);
+}
+
+void RunLoop::setEvents(std::shared_ptr<RunLoopEvents> events)
+{
+    auto& queues = *m_queues;
+    std::shared_ptr<RunLoopEvents> previous;
+    {
+        std::lock_guard lock(queues.mutex);
+        previous = std::exchange(queues.events, std::move(events));
+    }
+}
+
+bool RunLoop::waitForEvents(std::unique_lock<std::mutex>& lock, double seconds)
+{
+    auto& queues = *m_queues;
+    // Held across the wait, so that setEvents from inside it does not drop the events under way.
+    auto events = queues.events;
+    if (!events)
+        return false;
+    // Set under the lock that the caller read the deadlines with: work scheduled after that
+    // finds it set and wakes the events.
+    queues.waitingOnEvents = true;
+    lock.unlock();
+    events->wait(seconds);
+    lock.lock();
+    queues.waitingOnEvents = false;
+    return true;
 }
 
 }

@@ -51,6 +51,19 @@ namespace base {
 class RunLoop;
 struct RunLoopQueues;
 
+// What a loop waits on besides its own work: a window's events. While one is set, `run` and
+// `runUntil` (on the real clock) wait through it instead of sleeping, for no longer than their
+// next deadline, and a post or schedule from any thread wakes it.
+class RunLoopEvents {
+public:
+    virtual ~RunLoopEvents() = default;
+    // Waits at most `seconds` (negative: until woken) for events, handles those that came, and
+    // returns. Called on the loop's thread, outside the loop's lock.
+    virtual void wait(double seconds) = 0;
+    // Ends the wait under way at once, or the next one if none is under way. Safe from any thread.
+    virtual void wake() = 0;
+};
+
 // A handle to one scheduled call. Copies refer to the same call; dropping the handle does not
 // cancel anything. `cancel` may be called from any thread and at any time (also after firing).
 class TaskHandle {
@@ -165,6 +178,9 @@ public:
     // Moves ownership of the loop to the calling thread (the thread that runs it is its main thread).
     void adoptCurrentThread() { m_thread = std::this_thread::get_id(); }
 
+    // The events the loop waits on together with its work; null goes back to sleeping alone.
+    void setEvents(std::shared_ptr<RunLoopEvents> events);
+
     // Seconds until the earliest pending deadline, or a negative value when nothing is scheduled.
     // Cancelled work is neither pending nor counted.
     double secondsUntilNextDeadline() const;
@@ -180,6 +196,9 @@ private:
     static void fire(Due& due);
     // Waits until a post comes or no post is expected any more; false when none was expected.
     bool waitForExpectedPost();
+    // Waits through the events until `seconds` from now at most (negative: until woken), when
+    // events are set; false when there are none (the caller sleeps on its own).
+    bool waitForEvents(std::unique_lock<std::mutex>& lock, double seconds);
 
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;

@@ -89,10 +89,11 @@ bool isLineEnd(gunichar c)
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps the patterns it hands to Pango's font caches behind encoded offsets that the
-// leak checker cannot follow; they live as long as the font map, that is the whole process.
+// leak checker cannot follow; they live as long as the font map, that is the whole process. The
+// desktop window's SDL keeps a session-bus connection (libdbus) for the life of the process too.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <thread>
@@ -434,4 +436,114 @@ TEST(RunLoop, RunUntilIdleAndAdvanceWaitForExpectedPostsFromOtherThreads)
         loop.advance(1.0);
         EXPECT_EQ(loop.runUntilIdle(), 0u) << "nothing more is expected";
     }
+}
+
+namespace {
+
+// Events that a wake ends, as a window's do: they record each wait's limit, and an event "comes"
+// when a test says so, handled inside the wait.
+class RecordingEvents final : public base::RunLoopEvents {
+public:
+    void wait(double seconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_limits.push_back(seconds);
+        auto woken = [&] { return m_woken || !m_events.empty(); };
+        if (seconds < 0)
+            m_changed.wait(lock, woken);
+        else
+            m_changed.wait_for(lock, std::chrono::duration<double>(seconds), woken);
+        m_woken = false;
+        auto events = std::move(m_events);
+        m_events.clear();
+        lock.unlock();
+        for (auto& event : events)
+            event();
+    }
+    void wake() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_woken = true;
+        }
+        m_changed.notify_all();
+    }
+    void send(std::function<void()> event)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_events.push_back(std::move(event));
+        }
+        m_changed.notify_all();
+    }
+    std::vector<double> limits()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_limits;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<double> m_limits;
+    std::vector<std::function<void()>> m_events;
+    bool m_woken = false;
+};
+
+}
+
+TEST(RunLoop, WaitsThroughItsEventsUntilTheNextDeadlineAndIsWokenByPostsFromOtherThreads)
+{
+    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
+    auto events = std::make_shared<RecordingEvents>();
+    loop->setEvents(events);
+    std::vector<std::string> order;
+    std::thread other;
+    // The timed call bounds the first wait; then nothing is due, and only the other thread's
+    // post ends the wait without limit; an event handled inside a wait quits.
+    loop->after(0.05, [&] {
+        order.push_back("timed");
+        other = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            loop->post([&] {
+                order.push_back("posted");
+                events->send([&] {
+                    order.push_back("event");
+                    loop->quit();
+                });
+            });
+        });
+    });
+    loop->run();
+    other.join();
+    EXPECT_EQ(order, (std::vector<std::string> { "timed", "posted", "event" }));
+    const auto limits = events->limits();
+    ASSERT_GE(limits.size(), 3u);
+    EXPECT_GE(limits.front(), 0.0);
+    EXPECT_LE(limits.front(), 0.05) << "the first wait ends by the timed call's deadline";
+    EXPECT_LT(limits[1], 0.0) << "nothing due: the wait has no limit of its own";
+}
+
+TEST(RunLoop, RunUntilWaitsThroughItsEventsWithinItsLimit)
+{
+    auto loop = std::make_shared<base::RunLoop>(std::make_shared<base::RealClock>());
+    auto events = std::make_shared<RecordingEvents>();
+    loop->setEvents(events);
+    bool tapped = false;
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        events->send([&] { tapped = true; });
+    });
+    EXPECT_TRUE(loop->runUntil([&] { return tapped; }, 5.0));
+    other.join();
+    EXPECT_FALSE(loop->runUntil([] { return false; }, 0.05));
+    for (double limit : events->limits()) {
+        EXPECT_GE(limit, 0.0);
+        EXPECT_LE(limit, 5.0);
+    }
+    // Without events the loop sleeps on its own again.
+    loop->setEvents(nullptr);
+    const size_t waits = events->limits().size();
+    EXPECT_FALSE(loop->runUntil([] { return false; }, 0.02));
+    EXPECT_EQ(events->limits().size(), waits);
 }

@@ -1,0 +1,426 @@
+#include "platform/window/ScreenWindow.h"
+
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/AnimationObserver.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
+#include "platform/window/ViewTreeFingerprint.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+// One frame of an animation: the screen's refresh.
+constexpr double kFrameInterval = 1.0 / 60;
+// Points a wheel notch scrolls, about three rows of text.
+constexpr double kWheelStep = 40;
+// The one finger the mouse stands for.
+constexpr int kMouseFinger = 1;
+
+// SDL is set up once per process and left up: its video part can open windows again after one
+// is closed.
+bool startVideo(std::string* error)
+{
+    static bool started = false;
+    if (started)
+        return true;
+    // No mouse events made from touches or touches from the mouse: the dispatcher makes touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A compositor must not be told to stop compositing for this small window.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface is its own framebuffer: with an accelerated one SDL would make a GL
+    // renderer for it and recreate the window under another id once it is on the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+// The front-most controller a person looks at: through presented controllers and into the
+// containers' shown child.
+std::shared_ptr<ViewController> frontController(std::shared_ptr<ViewController> controller)
+{
+    while (controller) {
+        if (auto presented = controller->presentedViewController()) {
+            controller = presented;
+        } else if (auto drawer = std::dynamic_pointer_cast<DrawerController>(controller)) {
+            controller = drawer->centerViewController();
+        } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(controller)) {
+            if (!tabs->selectedViewController())
+                return controller;
+            controller = tabs->selectedViewController();
+        } else if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller)) {
+            auto top = navigation->topViewController();
+            // A navigation stack stays the answer unless its top holds a stack of its own.
+            if (!top || !frontController(top) || !std::dynamic_pointer_cast<NavigationController>(frontController(top)))
+                return navigation;
+            controller = top;
+        } else {
+            return controller;
+        }
+    }
+    return nullptr;
+}
+
+}
+
+struct ScreenWindow::Sdl {
+    SDL_Window* window { nullptr };
+    Uint32 wakeEvent { 0 };
+};
+
+struct ScreenWindow::Events final : base::RunLoopEvents {
+    ScreenWindow* window { nullptr }; // while attached
+    Uint32 wakeEvent { 0 };
+
+    void wait(double seconds) override
+    {
+        if (window)
+            window->wait(seconds);
+    }
+    void wake() override
+    {
+        SDL_Event event {};
+        event.type = wakeEvent;
+        SDL_PushEvent(&event);
+    }
+};
+
+std::shared_ptr<ScreenWindow> ScreenWindow::open(const Options& options, std::string* error)
+{
+    if (!startVideo(error))
+        return nullptr;
+    std::shared_ptr<ScreenWindow> screen(new ScreenWindow(options));
+    const int width = int(std::lround(options.size.width * options.scale));
+    const int height = int(std::lround(options.size.height * options.scale));
+    screen->m_sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_SHOWN);
+    if (!screen->m_sdl->window) {
+        if (error)
+            *error = SDL_GetError();
+        return nullptr;
+    }
+    screen->m_sdl->wakeEvent = SDL_RegisterEvents(1);
+    // Text comes only while a text input is first responder.
+    SDL_StopTextInput();
+    return screen;
+}
+
+ScreenWindow::ScreenWindow(const Options& options)
+    : m_options(options)
+    , m_sdl(std::make_unique<Sdl>())
+    , m_touches(std::make_unique<TouchDispatcher>())
+    , m_player(std::make_shared<AnimationPlayer>())
+{
+    if (!(m_options.scale > 0))
+        m_options.scale = 1;
+}
+
+ScreenWindow::~ScreenWindow()
+{
+    detach();
+    m_touches.reset();
+    if (m_sdl->window)
+        SDL_DestroyWindow(m_sdl->window);
+}
+
+void ScreenWindow::attach()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    m_events = std::make_shared<Events>();
+    m_events->window = this;
+    m_events->wakeEvent = m_sdl->wakeEvent;
+    base::RunLoop::main().setEvents(m_events);
+    AnimationObserver::install(m_player);
+}
+
+void ScreenWindow::detach()
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    m_events->window = nullptr;
+    base::RunLoop::main().setEvents(nullptr);
+    if (AnimationObserver::installed() == m_player)
+        AnimationObserver::install(nullptr);
+}
+
+void ScreenWindow::wait(double seconds)
+{
+    drawIfNeeded();
+    auto& loop = base::RunLoop::main();
+    if (m_player->isAnimating(loop.now())) {
+        const double nextFrame = std::max(0.0, m_lastFrameAt + kFrameInterval - loop.now());
+        seconds = seconds < 0 ? nextFrame : std::min(seconds, nextFrame);
+    }
+    SDL_Event event;
+    int got;
+    if (seconds < 0)
+        got = SDL_WaitEvent(&event);
+    else if (seconds == 0)
+        got = SDL_PollEvent(&event);
+    else
+        got = SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
+    while (got) {
+        handle(&event);
+        got = SDL_PollEvent(&event);
+    }
+}
+
+bool ScreenWindow::handle(const void* raw)
+{
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    if (event.type == m_sdl->wakeEvent)
+        return false;
+    const double scale = m_options.scale;
+    switch (event.type) {
+    case SDL_QUIT:
+        m_closed = true;
+        base::RunLoop::main().quit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            m_closed = true;
+            base::RunLoop::main().quit();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && m_shown) {
+            // The desktop lost the window's pixels: show the frame again.
+            present(*m_shown);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m_fingerDown) {
+            m_fingerDown = true;
+            m_touches->touchesBegan({ { kMouseFinger, { event.button.x / scale, event.button.y / scale } } });
+            followFirstResponder();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_fingerDown)
+            m_touches->touchesMoved({ { kMouseFinger, { event.motion.x / scale, event.motion.y / scale } } });
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown) {
+            m_fingerDown = false;
+            m_touches->touchesEnded({ { kMouseFinger, { event.button.x / scale, event.button.y / scale } } });
+            followFirstResponder();
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        scrollUnderPointer(-event.wheel.preciseX * flip * kWheelStep, -event.wheel.preciseY * flip * kWheelStep);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        auto responder = Application::shared().firstResponder();
+        if (auto field = std::dynamic_pointer_cast<TextField>(responder))
+            field->insertText(event.text.text);
+        else if (auto view = std::dynamic_pointer_cast<TextView>(responder))
+            view->insertText(event.text.text);
+        break;
+    }
+    case SDL_KEYDOWN:
+        pressKey(event.key.keysym.sym);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void ScreenWindow::pressKey(int key)
+{
+    auto responder = Application::shared().firstResponder();
+    auto field = std::dynamic_pointer_cast<TextField>(responder);
+    auto view = std::dynamic_pointer_cast<TextView>(responder);
+    switch (key) {
+    case SDLK_ESCAPE:
+        goBack();
+        break;
+    case SDLK_BACKSPACE:
+        if (field)
+            field->deleteBackward();
+        else if (view)
+            view->deleteBackward();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (field)
+            field->pressReturn();
+        else if (view)
+            view->insertText("\n");
+        break;
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        // The caret moves one unit of text; a selection collapses to its side.
+        if (view) {
+            const TextRange range = view->selectedRange();
+            const size_t units = base::Text::length(view->text());
+            size_t at = range.location;
+            if (key == SDLK_LEFT)
+                at = range.length > 0 ? range.location : (at > 0 ? at - 1 : 0);
+            else
+                at = range.length > 0 ? range.location + range.length : std::min(units, at + 1);
+            view->setSelectedRange({ at, 0 });
+        }
+        break;
+    default:
+        break;
+    }
+    followFirstResponder();
+}
+
+void ScreenWindow::goBack()
+{
+    auto window = Application::shared().keyWindow();
+    if (!window || !window->rootViewController())
+        return;
+    auto root = window->rootViewController();
+    if (auto drawer = std::dynamic_pointer_cast<DrawerController>(root); drawer && drawer->openSide() != DrawerSide::None) {
+        drawer->closeDrawerAnimated(true);
+        return;
+    }
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(frontController(root));
+        navigation && navigation->viewControllers().size() > 1)
+        navigation->popViewControllerAnimated(true);
+}
+
+void ScreenWindow::scrollUnderPointer(double dx, double dy)
+{
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Point at { x / m_options.scale, y / m_options.scale };
+    const auto& windows = Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Window& window = **it;
+        auto hit = window.hitTest(window.convertPointFrom(at, nullptr));
+        if (!hit)
+            continue;
+        // The nearest scroll view that can move that way, from the view under the pointer up.
+        for (auto view = hit; view; view = view->superview()) {
+            auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
+            if (!scroll || !scroll->isScrollEnabled())
+                continue;
+            const EdgeInsets inset = scroll->contentInset();
+            const Size size = scroll->contentSize();
+            const Rect bounds = scroll->bounds();
+            const Point offset = scroll->contentOffset();
+            const double maxX = std::max(-inset.left, size.width - bounds.width() + inset.right);
+            const double maxY = std::max(-inset.top, size.height - bounds.height() + inset.bottom);
+            const Point target { std::clamp(offset.x + dx, -inset.left, maxX), std::clamp(offset.y + dy, -inset.top, maxY) };
+            if (target == offset)
+                continue;
+            scroll->setContentOffset(target);
+            return;
+        }
+        return;
+    }
+}
+
+void ScreenWindow::followFirstResponder()
+{
+    auto responder = Application::shared().firstResponder();
+    const bool editing = std::dynamic_pointer_cast<TextField>(responder) || std::dynamic_pointer_cast<TextView>(responder);
+    if (editing == m_textInput)
+        return;
+    m_textInput = editing;
+    if (editing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+bool ScreenWindow::screenChanged()
+{
+    // Laid out first: a pending layout is a change still to come.
+    const auto& windows = Application::shared().windows();
+    for (const auto& window : windows)
+        window->layoutIfNeeded();
+    const auto take = ViewTreeFingerprint::take(windows);
+    const bool changed = take.marked || take.digest != m_digest;
+    m_digest = take.digest;
+    return changed;
+}
+
+std::shared_ptr<Image> ScreenWindow::drawFrame()
+{
+    const Size size = m_options.size;
+    const double now = base::RunLoop::main().now();
+    // At their in-between values for the time of the drawing (which lays out nothing more).
+    auto frame = m_player->frameAt(now);
+    m_lastFrameAt = now;
+    ++m_framesDrawn;
+    return Renderer::draw(size, m_options.scale, [&](Painter& painter) {
+        painter.fillRect({ 0, 0, size.width, size.height }, Color::blackColor());
+        for (const auto& window : Application::shared().windows()) {
+            const Rect frameOnScreen = window->frame();
+            painter.save();
+            painter.translate(frameOnScreen.minX(), frameOnScreen.minY());
+            Renderer::render(*window, painter);
+            painter.restore();
+        }
+    });
+}
+
+bool ScreenWindow::drawIfNeeded()
+{
+    followFirstResponder();
+    // Asked every time, so that the marks of what changed are taken and the digest kept current.
+    const bool changed = screenChanged();
+    const bool animating = m_player->isAnimating(base::RunLoop::main().now());
+    // One frame more after an animation's last: the views at their end values.
+    const bool needed = changed || animating || m_wasAnimating || !m_shown;
+    m_wasAnimating = animating;
+    if (!needed)
+        return false;
+    auto picture = drawFrame();
+    // What views set while they drew (a tool bar styles its buttons in its drawRect) asks for no
+    // frame more: drawing again would set it again.
+    m_digest = ViewTreeFingerprint::take(Application::shared().windows()).digest;
+    if (m_shown && m_shown->pixels() == picture->pixels())
+        return false;
+    m_shown = std::move(picture);
+    present(*m_shown);
+    ++m_framesShown;
+    return true;
+}
+
+void ScreenWindow::present(const Image& picture)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->window);
+    if (!surface)
+        return;
+    const int width = std::min(surface->w, picture.pixelWidth());
+    const int height = std::min(surface->h, picture.pixelHeight());
+    SDL_LockSurface(surface);
+    // The picture's pixels are RGBA bytes, not premultiplied; the window's are opaque.
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(), picture.pixelWidth() * 4,
+        surface->format->format, surface->pixels, surface->pitch);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(m_sdl->window);
+}
+
+}

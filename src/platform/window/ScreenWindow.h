@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Size.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class AnimationPlayer;
+class TouchDispatcher;
+
+// The phone's screen as a window on the desktop (SDL2), for a person to use the app with mouse
+// and keyboard.
+//
+// It shows the renderer's picture of the application's visible windows, the same Cairo drawing
+// as the PNGs, at `scale` pixels per point. It is the main run loop's events: the loop waits for
+// window events and its own next deadline together, and a post from another thread (a network
+// completion) wakes it. Before each wait the window draws a frame when what the view tree shows
+// changed since the last one (ViewTreeFingerprint), and shows it only when its pixels differ from
+// those shown; at rest nothing is drawn. While an animation runs it draws one frame per 1/60 s
+// with the views at their in-between values (AnimationPlayer), which it installs as the
+// process's animation observer.
+//
+// Input: the left mouse button and the motion while it is down are one finger through a touch
+// dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel scrolls
+// the scroll view under the pointer; text typed (SDL text input, so input methods work) goes to
+// the first responder, with Backspace, Left, Right and Return as the keyboard's keys; Escape
+// closes an open drawer or else goes back one screen in the front navigation stack. Closing the
+// window quits the main run loop.
+class ScreenWindow final {
+public:
+    struct Options {
+        Size size { 320, 568 }; // points
+        double scale { 2 };
+        std::string title { "Ferroval" };
+    };
+
+    // Opens the window on the display; null, with the reason in `error`, when there is none.
+    static std::shared_ptr<ScreenWindow> open(const Options& options, std::string* error = nullptr);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    // Becomes the main run loop's events and the process's animation observer; `detach` gives
+    // both back (the destructor does too).
+    void attach();
+    void detach();
+
+    // The person closed the window.
+    bool isClosed() const { return m_closed; }
+    // Frames drawn so far, and those of them shown (a frame whose pixels equal the last one's is not).
+    uint64_t framesDrawn() const { return m_framesDrawn; }
+    uint64_t framesShown() const { return m_framesShown; }
+    // The picture the window shows now; null before the first frame.
+    const std::shared_ptr<Image>& shownPicture() const { return m_shown; }
+    double scale() const { return m_options.scale; }
+
+    // Draws a frame now if what the windows show changed since the last one (or an animation
+    // runs or just ended), and shows it if it differs; true when it was shown.
+    bool drawIfNeeded();
+
+private:
+    struct Sdl;
+    // The loop's events: they wait through the window while it is attached, and a wake from
+    // another thread touches only SDL's queue, never the window, which may be gone by then.
+    struct Events;
+    void wait(double seconds);
+    explicit ScreenWindow(const Options& options);
+    // Handles one event; false for the loop's own wake-up, which is no input.
+    bool handle(const void* event);
+    // Lays the windows out and tells whether what they show changed since the last call.
+    bool screenChanged();
+    std::shared_ptr<Image> drawFrame();
+    void present(const Image& picture);
+    void pressKey(int key);
+    void scrollUnderPointer(double dx, double dy);
+    void goBack();
+    void followFirstResponder();
+
+    Options m_options;
+    std::unique_ptr<Sdl> m_sdl;
+    std::shared_ptr<Events> m_events;
+    std::unique_ptr<TouchDispatcher> m_touches;
+    std::shared_ptr<AnimationPlayer> m_player;
+    std::shared_ptr<Image> m_shown;
+    uint64_t m_framesDrawn { 0 };
+    uint64_t m_framesShown { 0 };
+    uint64_t m_digest { 0 }; // of the view tree the last frame drew
+    double m_lastFrameAt { -1 };
+    bool m_wasAnimating { false }; // the last frame was drawn at in-between values
+    bool m_fingerDown { false };
+    bool m_textInput { false };
+    bool m_closed { false };
+    bool m_attached { false };
+};
+
+}

@@ -1,0 +1,302 @@
+// The desktop window under a virtual X server (Xvfb) the tests start themselves, driven by real
+// input through the X server (XTest), so that the whole path from the OS event to the app runs:
+// the app walked to its home in the window, then clicked, dragged, wheeled and typed into, its
+// pixels read back from the X server, and the program closed through its window.
+
+#include "platform/window/ScreenWindow.h"
+
+#include "app/Walk.h"
+#include "demo-server/DemoServer.h"
+#include "News/Detail/ArticleFont.h"
+#include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/NoteToolBar.h"
+#include "News/Detail/WriteCommentView.h"
+#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/HomeViewController.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+#include "support/TestProcess.h"
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::VirtualDisplay;
+using testsupport::XInput;
+
+constexpr double kScale = 2;
+constexpr const char* kTitle = "Ferroval";
+
+// The picture's pixels made opaque over black, as the window shows them.
+std::vector<uint8_t> opaque(const ui::Image& picture)
+{
+    std::vector<uint8_t> bytes = picture.pixels();
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const unsigned alpha = bytes[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            bytes[i + c] = uint8_t((bytes[i + c] * alpha + 127) / 255);
+        bytes[i + 3] = 255;
+    }
+    return bytes;
+}
+
+class ScreenWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_display = std::make_unique<VirtualDisplay>();
+        if (!s_display->start(s_error))
+            s_display.reset();
+        else
+            ::setenv("DISPLAY", s_display->name().c_str(), 1);
+    }
+    static void TearDownTestSuite() { s_display.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_display) << s_error;
+        ASSERT_TRUE(server->start()) << server->errorText();
+        process.setServer(server->baseUrl());
+        std::string error;
+        screen = ui::ScreenWindow::open({ .scale = kScale }, &error);
+        ASSERT_TRUE(screen) << error;
+        screen->attach();
+        ASSERT_TRUE(x.isOpen());
+        ASSERT_TRUE(loop().runUntil([&] { return x.find(kTitle) != 0; }, 10));
+        x.locate(x.find(kTitle), kScale);
+        // The app launched and walked to its home, in the window.
+        walk = std::make_unique<Walk>(Walk::Options {});
+        ASSERT_TRUE(walk->run("start"));
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(walk->app()->tabController->viewControllers().front());
+        ASSERT_TRUE(navigation);
+        home = std::dynamic_pointer_cast<HomeViewController>(navigation->viewControllers().front());
+        ASSERT_TRUE(home && home->page(0));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (walk)
+            (void)walk->end();
+        walk.reset();
+        if (screen)
+            screen->detach();
+        screen.reset();
+        process.end();
+        server.reset();
+    }
+
+    base::RunLoop& loop() { return base::RunLoop::main(); }
+    // Lets the loop run for `seconds`, drawing as it goes.
+    void settle(double seconds = 0.6) { loop().runUntil([] { return false; }, seconds); }
+    bool waitFor(const std::function<bool()>& done) { return loop().runUntil(done, 10); }
+
+    void click(ui::Point at)
+    {
+        x.moveTo(at);
+        x.button(1, true);
+        loop().runUntil([] { return false; }, 0.05);
+        x.button(1, false);
+    }
+    // The middle of the home list's first row, in the window's points.
+    ui::Point firstRow()
+    {
+        auto& table = *home->page(0)->tableView;
+        const int section = table.numberOfRowsInSection(0) > 0 ? 0 : 1;
+        return table.convertRectTo(table.rectForRowAtIndexPath({ section, 0 }), nullptr).center();
+    }
+    std::shared_ptr<NewsDetailViewController> article()
+    {
+        return std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    }
+    // Opens the first row's article by a click and, on the first article of a new home, clicks
+    // away the gesture guide that covers the window, as a reader does.
+    void openArticle()
+    {
+        click(firstRow());
+        ASSERT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
+        settle();
+        if (auto guide = walk->app()->window->viewWithTag(ArticleFont::kGuideTag)) {
+            click(walk->app()->window->bounds().center());
+            ASSERT_TRUE(waitFor([&] { return !guide->superview(); })) << "the click left the guide";
+            settle();
+        }
+    }
+
+    static inline std::unique_ptr<VirtualDisplay> s_display;
+    static inline std::string s_error;
+    testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
+    std::unique_ptr<demo::DemoServer> server = std::make_unique<demo::DemoServer>(demo::DemoServer::Options {});
+    std::shared_ptr<ui::ScreenWindow> screen;
+    XInput x;
+    std::unique_ptr<Walk> walk;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<HomeViewController> home;
+};
+
+}
+
+TEST_F(ScreenWindowTest, AClickOnTheFirstRowOpensItsArticle)
+{
+    click(firstRow());
+    EXPECT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
+}
+
+TEST_F(ScreenWindowTest, ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
+{
+    openArticle();
+
+    // A drag from the left edge, frame by frame, goes back.
+    x.moveTo({ 3, 300 });
+    x.button(1, true);
+    for (int step = 1; step <= 12; ++step) {
+        loop().runUntil([] { return false; }, 1.0 / 60);
+        x.moveTo({ 3 + step * 22.0, 300 });
+    }
+    loop().runUntil([] { return false; }, 1.0 / 60);
+    x.button(1, false);
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == home; })) << "the drag went not back";
+    settle();
+
+    // Escape goes back one screen too.
+    openArticle();
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == home; })) << "Escape went not back";
+    settle();
+
+    // A wheel turn down over the list scrolls it.
+    auto& table = *home->page(0)->tableView;
+    const double before = table.contentOffset().y;
+    x.moveTo(table.convertRectTo(table.bounds(), nullptr).center());
+    x.button(5, true);
+    x.button(5, false);
+    EXPECT_TRUE(waitFor([&] { return table.contentOffset().y > before; })) << "the wheel scrolled nothing";
+}
+
+TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
+{
+    openArticle();
+    auto bar = article()->noteToolBar();
+    ASSERT_TRUE(bar && bar->commentButton);
+    click(bar->commentButton->convertRectTo(bar->commentButton->bounds(), nullptr).center());
+    ASSERT_TRUE(waitFor([&] { return article()->panelHost() && article()->panelHost()->panel(); }));
+    settle();
+    auto text = article()->panelHost()->panel()->commentTextView();
+    click(text->convertRectTo(text->bounds(), nullptr).center());
+    ASSERT_TRUE(waitFor([&] { return text->isFirstResponder(); }));
+    EXPECT_TRUE(ui::Keyboard::isVisible()) << "the keyboard panel shows while the text is edited";
+
+    for (unsigned long key : { XK_h, XK_e, XK_l, XK_l, XK_o, XK_o, XK_BackSpace })
+        x.key(key);
+    EXPECT_TRUE(waitFor([&] { return text->text() == "hello"; })) << "typed: " << text->text();
+}
+
+TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
+{
+    settle(1.0);
+    // Nothing changes at rest: the window draws no frame for a second.
+    const uint64_t frames = screen->framesDrawn();
+    settle(1.0);
+    EXPECT_EQ(screen->framesDrawn(), frames);
+
+    // What the X server shows is the renderer's picture of the app's window now.
+    auto window = walk->app()->window;
+    ASSERT_EQ(ui::Application::shared().windows().size(), 1u);
+    auto picture = ui::Renderer::snapshot(*window, kScale);
+    ASSERT_EQ(x.width(), picture->pixelWidth());
+    ASSERT_EQ(x.height(), picture->pixelHeight());
+    EXPECT_TRUE(x.pixels() == opaque(*picture)) << "the window's pixels differ from the renderer's picture";
+}
+
+TEST(ScreenWindowProgram, ClosingTheWindowEndsTheProgramWithZeroAndWritesTheSettings)
+{
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.start(error)) << error;
+    demo::DemoServer server(demo::DemoServer::Options {});
+    ASSERT_TRUE(server.start()) << server.errorText();
+    const auto home = std::filesystem::temp_directory_path() / ("ferroval-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    // The program is built with the sanitizers too: what the X and SDL libraries keep is no leak.
+    const auto suppressions = home / "lsan.supp";
+    {
+        std::ofstream(suppressions) << testsupport::xLibraryLeakSuppressions();
+    }
+
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
+        ::execl(FERROVAL_PROGRAM, FERROVAL_PROGRAM, "--window", "--home", home.c_str(), "--server", server.baseUrl().c_str(),
+            static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    XInput x(display.name());
+    ASSERT_TRUE(x.isOpen());
+    unsigned long window = 0;
+    for (int i = 0; i < 400 && !(window = x.find(kTitle)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(window, 0u) << "the program opened no window";
+    // The app runs a moment, then the person closes the window.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    x.close(window);
+
+    int status = -1;
+    for (int i = 0; i < 400; ++i) {
+        if (::waitpid(program, &status, WNOHANG) == program)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        FAIL() << "the program did not end when its window was closed";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(std::filesystem::exists(home / "Library" / "Preferences" / "defaults.json"));
+    std::filesystem::remove_all(home);
+}
+
+TEST(ScreenWindowProgram, RefusesAScaleOutsideOneToFourBeforeOpeningAnything)
+{
+    for (const char* scale : { "0", "4.5", "2x" }) {
+        const pid_t program = ::fork();
+        if (program == 0) {
+            // No display: a window it tried to open would fail with 1, not 2.
+            ::unsetenv("DISPLAY");
+            ::execl(FERROVAL_PROGRAM, FERROVAL_PROGRAM, "--window", "--scale", scale, "--home", "/nonexistent/ferroval",
+                static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = -1;
+        ::waitpid(program, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << scale << ": status " << status;
+    }
+}

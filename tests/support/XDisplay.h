@@ -1,0 +1,70 @@
+#pragma once
+
+// A virtual X server (Xvfb) that a test or a benchmark starts itself, and a connection of its own
+// to it that finds a window by its title, sends input through XTest and reads pixels back. Users
+// link X11 and XTest (PkgConfig::XTEST).
+
+#include "platform/gfx/Point.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// What the X and SDL libraries keep for the life of a process, which LeakSanitizer must not count
+// as the program's leaks: suppressions, one a line.
+const char* xLibraryLeakSuppressions();
+
+// Xvfb on a display number it picks itself (":N", given by name()).
+class VirtualDisplay {
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // False, with the reason, when Xvfb is missing or did not come up within 20 s.
+    bool start(std::string& error);
+    const std::string& name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+class XInput {
+public:
+    // A connection to the display named (":N"), or to DISPLAY's when empty.
+    explicit XInput(const std::string& display = {});
+    ~XInput();
+    XInput(const XInput&) = delete;
+    XInput& operator=(const XInput&) = delete;
+    bool isOpen() const { return m_display != nullptr; }
+
+    // The top-level window with the title, or 0.
+    unsigned long find(const char* title);
+    // Takes the window's place on the screen for the calls below, whose points are in the
+    // window's points at `scale` pixels each.
+    void locate(unsigned long window, double scale);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void moveTo(ui::Point at);
+    void button(unsigned number, bool down);
+    // A key by its keysym, pressed and released.
+    void key(unsigned long keysym);
+    // The window's pixels as RGBA bytes, opaque.
+    std::vector<uint8_t> pixels();
+    // Asks the window to close, as a window manager's close button does.
+    void close(unsigned long window);
+
+private:
+    void* m_display = nullptr;
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    double m_scale = 1;
+};
+
+}
