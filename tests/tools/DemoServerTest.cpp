@@ -860,3 +860,16 @@ TEST_F(DemoServerTest, ServesTheQuestionRulesPageOnTheApiServersAddress)
     EXPECT_NE(page->body.find("提问规则"), std::string::npos);
     EXPECT_EQ(client.Get("/qo/2024.html")->status, 404);
 }
+
+// The article's statement row opens this page on the server the app talks to.
+TEST_F(DemoServerTest, ServesTheRightsStatementPageAmongTheWebPages)
+{
+    startServer();
+    httplib::Client client(server->baseUrl());
+    auto page = client.Get("/web/statement.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("版权"), std::string::npos);
+    EXPECT_EQ(client.Get("/web/missing.html")->status, 404);
+}

@@ -4,12 +4,14 @@
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/Relation.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/ArticleAdCell.h"
 #include "News/Detail/ArticleBodyColumn.h"
 #include "News/Detail/ArticleCellParts.h"
+#include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/PaperDetailPicTableViewCell.h"
 #include "News/Detail/RelatedNewsCell.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PushTransition.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -368,13 +371,45 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::cell(const std::str
     return made;
 }
 
+// The row is one clear button over its whole width and height; the cell gets it when created.
 std::shared_ptr<ui::TableViewCell> NewsDetailViewController::statementCell()
 {
-    auto made = cell("CellStatement");
-    made->textLabel()->setText("本文版权归原作者所有，转载请注明出处。");
-    made->textLabel()->setFont(ui::Font::systemFont(12));
-    made->textLabel()->setTextColor(ui::Color::fromRGB255(140, 140, 140));
+    if (auto free = tableview->dequeueReusableCell("CellStatement"))
+        return free;
+    auto made = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "CellStatement");
+    ArticleCellParts::plain(*made);
+    auto button = std::make_shared<ui::Button>(ui::Rect { 0, 0, screenWidth(), ArticleLayout::kStatementRowHeight });
+    button->setTitle("本文版权归原作者所有，转载请注明出处。");
+    button->setFont(ui::Font::systemFont(12));
+    button->setTitleColor(ui::Color::fromRGB255(140, 140, 140));
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak] {
+        if (auto screen = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
+            screen->statementClicked();
+    });
+    made->contentView()->addSubview(button);
     return made;
+}
+
+void NewsDetailViewController::statementClicked()
+{
+    pushWebPage(ApiConfig::server() + kStatementPath, "", 3, "news");
+}
+
+void NewsDetailViewController::pushWebPage(std::string url, std::string title, int urlType, std::string func)
+{
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    auto page = std::make_shared<CustomWebViewController>();
+    page->showUrl = std::move(url);
+    page->shareTitle = std::move(title);
+    page->shareIconUrl = "";
+    page->ndate = base::Date::now();
+    page->func = std::move(func);
+    page->urlType = urlType;
+    page->setHidesBottomBarWhenPushed(true);
+    ui::PushTransition::push(*navigation, page);
 }
 
 std::shared_ptr<ui::TableViewCell> NewsDetailViewController::relationCell(const ui::IndexPath& path)

@@ -129,6 +129,10 @@ public:
 
     // Opens a related article or the advertisement by its func.
     void stretchWork(const std::shared_ptr<NewsUnit>& item);
+    // The statement row's button: the newspaper's rights statement page, pushed.
+    void statementClicked();
+    // The statement page's address on the server the app talks to.
+    static constexpr const char* kStatementPath = "/web/statement.html";
 
     // --- Scrolling and neighbour articles (NewsDetailViewControllerScroll.cpp) ---
     ui::Point startTouch; // where the current page drag began, in the key window
@@ -258,6 +262,8 @@ private:
     // A plain row of `identifier`; `content`, a block the screen keeps, goes into it once.
     std::shared_ptr<ui::TableViewCell> cell(const std::string& identifier, const std::shared_ptr<ui::View>& content = nullptr);
     std::shared_ptr<ui::TableViewCell> statementCell();
+    // The in-app web page for `url`, without a picture to share, dated now, bottom bar hidden, pushed.
+    void pushWebPage(std::string url, std::string title, int urlType, std::string func);
     std::shared_ptr<ui::TableViewCell> relationCell(const ui::IndexPath& path);
 
     void showGroupGallery(bool first) override;

@@ -4,7 +4,6 @@
 
 #include "News/Detail/ArticleBodyColumn.h"
 #include "News/Detail/ArticleFont.h"
-#include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/FontView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/UserDefaults.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PinchGestureRecognizer.h"
-#include "platform/ui/PushTransition.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -84,17 +82,7 @@ void NewsDetailViewController::refreshBaseView()
 
 void NewsDetailViewController::openLink(const ArticleMarkup::Link& link)
 {
-    auto navigation = navigationController();
-    if (!navigation)
-        return;
-    auto page = std::make_shared<CustomWebViewController>();
-    page->showUrl = link.t;
-    page->shareTitle = link.s;
-    page->shareIconUrl = "";
-    page->ndate = base::Date::now();
-    page->urlType = 2;
-    page->setHidesBottomBarWhenPushed(true);
-    ui::PushTransition::push(*navigation, page);
+    pushWebPage(link.t, link.s, 2, "");
 }
 
 // --- The font size ---

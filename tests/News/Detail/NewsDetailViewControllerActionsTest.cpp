@@ -4,13 +4,17 @@
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/LoginedController.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Detail/CommentRule.h"
+#include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NoteToolBar.h"
 #include "Shell/MainStoryboard.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
+#include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,8 @@ struct NewsDetailViewControllerActionsTest : ::testing::Test {
     NewsDetailViewControllerActionsTest()
     {
         MainStoryboard::registerScenes();
+        // The reader has seen the pinch guide, which would otherwise cover the window.
+        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "1");
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         screen->inputs.strId = "7";
@@ -203,4 +210,36 @@ TEST_F(NewsDetailViewControllerActionsTest, TheBarsLikeButtonSendsARemarkAndShow
     ASSERT_TRUE(transport.respondLatest(200, R"({"status":"success"})"));
     process.runUntilIdle();
     EXPECT_EQ(bar->goodButton->image(), ui::Image::named("detail_good_al"));
+}
+
+// The statement row is one button: a touch on it pushes the newspaper's statement page, loaded
+// as it is, with nothing of the article to share.
+TEST_F(NewsDetailViewControllerActionsTest, TouchingTheStatementOpensTheStatementPage)
+{
+    answer({});
+    const ui::IndexPath statement { 3, 0 };
+    EXPECT_EQ(heightAt(3, 0), 80);
+    screen->tableview->scrollToRowAtIndexPath(statement, ui::TableViewScrollPosition::Top, false);
+    window->layoutIfNeeded();
+    auto row = screen->tableview->cellForRowAtIndexPath(statement);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->contentView()->subviews().size(), 1u);
+    auto button = std::dynamic_pointer_cast<ui::Button>(row->contentView()->subviews()[0]);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().height(), 80);
+    EXPECT_EQ(button->currentTitle(), "本文版权归原作者所有，转载请注明出处。");
+
+    testsupport::TouchDriver touches { window };
+    touches.tap(button->convertPointTo({ 40, 40 }, window.get()));
+    process.runUntilIdle();
+    auto page = std::dynamic_pointer_cast<CustomWebViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    EXPECT_EQ(page->showUrl, ApiConfig::server() + "/web/statement.html");
+    EXPECT_EQ(page->shareTitle, "");
+    EXPECT_EQ(page->shareIconUrl, "");
+    EXPECT_EQ(page->func, "news");
+    EXPECT_EQ(page->urlType, 3);
+    EXPECT_TRUE(page->ndate);
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed());
 }
