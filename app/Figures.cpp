@@ -44,6 +44,14 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The processor time of the calling thread so far.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The stored copy is an article the article page shows: a picture group opens the gallery instead.
 bool storedAsArticlePage(const StoredArticle& article)
 {
@@ -275,10 +283,10 @@ std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double
     std::vector<double> steps;
     for (double y = 0; y <= end; y += stride) {
         const uint64_t decoded = ui::imageDecodes();
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         table.setContentOffset({ 0, y });
         loop.runUntilIdle();
-        steps.push_back(secondsSince(start));
+        steps.push_back(threadSeconds() - start);
         if (decodes)
             decodes->push_back(ui::imageDecodes() - decoded);
     }
@@ -303,10 +311,10 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
     // The floor: as many steps that leave the table where it is.
     double still = 0;
     for (size_t step = 0; step < steps.size(); ++step) {
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         table->setContentOffset({ 0, 0 });
         loop.runUntilIdle();
-        still = std::max(still, secondsSince(start));
+        still = std::max(still, threadSeconds() - start);
     }
     table->setContentOffset(offset);
     loop.runUntilIdle();
@@ -319,7 +327,7 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
     for (uint64_t count : decodes)
         decoded += count;
     return { total / double(steps.size()) * 1000,
-        base::Text::format("mean of %zu steps of %.0f pt, the worst %.3f ms at %.0f pt with %llu pictures decoded in it, %llu in all; "
+        base::Text::format("the main thread's work, mean of %zu steps of %.0f pt, the worst %.3f ms at %.0f pt with %llu pictures decoded in it, %llu in all; "
                            "floor, the worst of as many steps that move nothing: %.3f ms",
             steps.size(), kStride, *worst * 1000, double(at) * kStride, (unsigned long long)decodes[at], (unsigned long long)decoded,
             still * 1000) };

@@ -97,9 +97,10 @@ struct OpeningFigures {
 OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
 
 // One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run
-// through the main loop as a finger's move would be, then back to the top. The seconds of each
-// step down.
-// With `decodes`, the pictures decoded on this thread in each step.
+// through the main loop as a finger's move would be, then back to the top. The seconds of the
+// main thread's own work in each step down (the pictures a step asks for are decoded on a worker,
+// whose answers the step waits for without working).
+// With `decodes`, the pictures decoded in each step, on any thread.
 std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride,
     std::vector<uint64_t>* decodes = nullptr);
 
