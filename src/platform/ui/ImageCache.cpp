@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A stored file's bytes, or nothing when it cannot be read. Safe from any thread.
+std::optional<std::string> readStoredFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A downloaded file into the disk store, whole or not at all as AtomicFile writes (a temporary
 // ".<name>.XXXXXX" beside it, renamed over it) but not flushed to the disk: the store is a cache,
 // and a file that a power cut leaves empty or torn no longer decodes, is removed when read and
@@ -91,12 +100,10 @@ std::shared_ptr<Image> ImageCache::decodeFromDisk(std::string_view key, std::str
     const std::function<std::shared_ptr<Image>(std::string_view)>& decode)
 {
     fs::path path = diskPath(key);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto bytes = readStoredFile(path);
+    if (!bytes)
         return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    auto image = decode(bytes);
+    auto image = decode(*bytes);
     if (!image) {
         std::error_code error;
         fs::remove(path, error);
@@ -125,15 +132,11 @@ void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pai
     std::string memoryKey = box ? sizedKey(key, box->first) : std::string(key);
     base::ProcessContext::current().service<PictureWorker>().queue.post(
         [loop, expected, path, box, memoryKey = std::move(memoryKey), done = std::move(done)]() mutable {
-            std::ifstream in(path, std::ios::binary);
-            std::string bytes;
-            if (in)
-                bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            const bool found = bool(in);
-            in.close();
+            const auto bytes = readStoredFile(path);
+            const bool found = bytes.has_value();
             std::shared_ptr<Image> image;
             if (found)
-                image = box ? decodeImageForView(bytes, box->first, box->second) : Image::decode(bytes);
+                image = box ? decodeImageForView(*bytes, box->first, box->second) : Image::decode(*bytes);
             loop->post([found, image, path, memoryKey = std::move(memoryKey), done = std::move(done)] {
                 auto& cache = ImageCache::shared();
                 if (image) {
