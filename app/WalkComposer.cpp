@@ -160,6 +160,40 @@ bool tapClosingComposer(WalkReader& r, const ui::Button& button, Step& step)
     return true;
 }
 
+// A draft kept by an earlier day's reader opens in the composer: the reader throws it away
+// ("取消", then "不保存") and asks again, to start from an empty composer.
+std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step& step, std::shared_ptr<PostTieViewController> composer)
+{
+    if (!composer->drafEntity)
+        return composer;
+    auto cancel = composer->cancelButton;
+    composer.reset();
+    r.tap(*cancel);
+    if (!r.waitFor([] { return !ui::Application::shared().visibleActionSheets().empty(); })) {
+        step.shown = "a restored draft, and no choice after \"取消\"";
+        return nullptr;
+    }
+    r.waitSeconds(0.3);
+    auto sheet = ui::Application::shared().visibleActionSheets().front();
+    std::shared_ptr<ui::Button> discard;
+    for (const auto& button : sheet->buttons())
+        if (button->title() == "不保存")
+            discard = button;
+    if (!discard) {
+        step.shown = "a restored draft, and no \"不保存\"";
+        return nullptr;
+    }
+    sheet.reset();
+    if (!tapClosingComposer(r, *discard, step))
+        return nullptr;
+    composer = tapAsk(r, step);
+    if (composer && composer->drafEntity) {
+        step.shown = "the thrown-away draft came back";
+        return nullptr;
+    }
+    return composer;
+}
+
 Result openComposer(WalkReader& r, Step& step)
 {
     auto list = pushQuestionChannel(r, step);
@@ -169,7 +203,11 @@ Result openComposer(WalkReader& r, Step& step)
     auto composer = tapAsk(r, step);
     if (!composer)
         return Result::Failed;
-    step.shown = base::Text::format("composer open, category %s, keyboard %s",
+    const bool hadDraft = bool(composer->drafEntity);
+    composer = discardRestoredDraft(r, step, composer);
+    if (!composer)
+        return Result::Failed;
+    step.shown = base::Text::format("%scomposer open, category %s, keyboard %s", hadDraft ? "an earlier draft thrown away; " : "",
         composer->selectThread ? composer->selectThread->catname.c_str() : "none",
         composer->subjectTextView->isEditing() ? "on the subject" : "down");
     return composer->selectThread && composer->subjectTextView->isEditing() ? Result::Passed : Result::Failed;

@@ -5,9 +5,15 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace ui {
@@ -85,6 +91,54 @@ bool isLineEnd(gunichar c)
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
 
+// The files of the faces the font map offers, filled when it is made.
+std::set<std::string>& fontFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+void rememberFontFiles(FcFontSet* fonts)
+{
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+            fontFiles().insert(reinterpret_cast<const char*>(file));
+    }
+}
+
+// Releases the font files' pages when a second has passed since the last time.
+void releaseFontPagesNowAndThen()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last = Clock::now();
+    const auto now = Clock::now();
+    if (now - last < std::chrono::seconds(1))
+        return;
+    last = now;
+    PangoText::releaseFontPages();
+}
+
+}
+
+void PangoText::releaseFontPages()
+{
+    if (fontFiles().empty())
+        return;
+    // "start-end perms offset device inode path" per mapping. Only mappings nobody can write are
+    // released: the file is the only copy of their pages.
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos || !fontFiles().contains(line.substr(slash)))
+            continue;
+        unsigned long start = 0;
+        unsigned long end = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-')
+            continue;
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -108,8 +162,10 @@ PangoFontMap* PangoText::fontMap()
         const bool usable = fonts && fonts->nfont > 0;
         // Made the process's own configuration before the font map starts fontconfig on its
         // thread, which then finds one instead of reading every system configuration file.
-        if (usable)
+        if (usable) {
             FcConfigSetCurrent(config); // takes its own reference
+            rememberFontFiles(fonts);
+        }
         PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (usable && PANGO_IS_FC_FONT_MAP(fontMap))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config); // takes its own reference
@@ -145,6 +201,7 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
+    releaseFontPagesNowAndThen();
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -164,6 +221,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.
+    releaseFontPagesNowAndThen();
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());
