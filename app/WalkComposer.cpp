@@ -148,6 +148,18 @@ std::string stripText(const PostTieViewController& composer)
         composer.attachBadgeView && composer.attachBadgeView->badge() ? composer.attachBadgeView->badgeValue().value_or("").c_str() : "hidden");
 }
 
+// The button titled `title` on the choice sheet shown, if any.
+std::shared_ptr<ui::Button> sheetButton(const std::string& title)
+{
+    const auto& sheets = ui::Application::shared().visibleActionSheets();
+    if (sheets.empty())
+        return nullptr;
+    for (const auto& button : sheets.front()->buttons())
+        if (button->title() == title)
+            return button;
+    return nullptr;
+}
+
 // Taps the button that closes the composer and waits until it has gone.
 bool tapClosingComposer(WalkReader& r, const ui::Button& button, Step& step)
 {
@@ -174,16 +186,11 @@ std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step&
         return nullptr;
     }
     r.waitSeconds(0.3);
-    auto sheet = ui::Application::shared().visibleActionSheets().front();
-    std::shared_ptr<ui::Button> discard;
-    for (const auto& button : sheet->buttons())
-        if (button->title() == "不保存")
-            discard = button;
+    auto discard = sheetButton("不保存");
     if (!discard) {
         step.shown = "a restored draft, and no \"不保存\"";
         return nullptr;
     }
-    sheet.reset();
     if (!tapClosingComposer(r, *discard, step))
         return nullptr;
     composer = tapAsk(r, step);
@@ -367,18 +374,9 @@ Result secondQuestionCancelled(WalkReader& r, Step& step)
 
 Result draftSaved(WalkReader& r, Step& step)
 {
-    const auto& sheets = ui::Application::shared().visibleActionSheets();
-    if (sheets.empty()) {
-        step.shown = "no choice sheet";
-        return Result::Failed;
-    }
-    auto sheet = sheets.front();
-    std::shared_ptr<ui::Button> save;
-    for (const auto& button : sheet->buttons())
-        if (button->title() == "保存草稿")
-            save = button;
+    auto save = sheetButton("保存草稿");
     if (!save) {
-        step.shown = "no \"保存草稿\"";
+        step.shown = "no choice sheet with \"保存草稿\"";
         return Result::Failed;
     }
     if (!tapClosingComposer(r, *save, step))
