@@ -222,9 +222,9 @@ std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, 
 namespace {
 
 struct RoadWalk {
-    std::shared_ptr<NewsDetailViewController> article; // the article of the local channel
-    std::shared_ptr<HomeTableViewController> searchList; // the drawer's news search
-    std::shared_ptr<NewsDetailViewController> result; // the search result opened
+    std::weak_ptr<NewsDetailViewController> article; // the article of the local channel
+    std::weak_ptr<HomeTableViewController> searchList; // the drawer's news search
+    std::weak_ptr<NewsDetailViewController> result; // the search result opened
     std::string postedComment = "泉水边的老街更有味道了，周末带家人去走走。";
     std::string areaBefore; // the local channel's area before the city changed
     std::optional<double> localRequestedAt; // when the local list last asked the server
@@ -290,7 +290,7 @@ Result listArticle(WalkReader& r, Step& step)
 
 Result articlePictures(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     auto picture = screen ? screen->bodyPicture(0) : nullptr;
     if (!picture) {
         step.shown = "no body picture";
@@ -400,7 +400,7 @@ Result keptFirst(Step& step, NewsDetailViewController& screen, const std::string
 
 Result roadFavourite(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     auto navigation = r.homeNavigation();
     if (!screen || !navigation) {
         step.shown = "no article";
@@ -450,7 +450,7 @@ Result roadFavourite(WalkReader& r, Step& step)
 
 Result roadLogin(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     if (!screen || !screen->ndUnit()) {
         step.shown = "no article";
         return Result::WentOn;
@@ -470,7 +470,7 @@ Result roadLogin(WalkReader& r, Step& step)
 
 Result roadCommentPage(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     auto page = screen ? screen->commentPage : nullptr;
     if (!page) {
         step.shown = "no comment page";
@@ -499,7 +499,7 @@ Result roadCommentPage(WalkReader& r, Step& step)
 
 Result roadCommentPosted(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     auto page = screen ? screen->commentPage : nullptr;
     if (!page) {
         step.shown = "no comment page";
@@ -574,7 +574,7 @@ Result roadCommentPosted(WalkReader& r, Step& step)
 Result backByDrag(WalkReader& r, Step& step)
 {
     auto navigation = std::dynamic_pointer_cast<MLNavigationController>(r.homeNavigation());
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->article.lock() : nullptr;
     if (!navigation || !screen || navigation->topViewController() != screen) {
         step.shown = "no article on top";
         return Result::Failed;
@@ -726,7 +726,7 @@ Result drawerSearch(WalkReader& r, Step& step)
 
 Result searchResult(WalkReader& r, Step& step)
 {
-    auto list = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->searchList : nullptr;
+    auto list = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->searchList.lock() : nullptr;
     auto row = list ? firstNewsRow(*list) : std::nullopt;
     if (!row) {
         step.shown = "no result to open";
@@ -747,7 +747,7 @@ Result searchResult(WalkReader& r, Step& step)
 
 Result linkedWebPage(WalkReader& r, Step& step)
 {
-    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->result : nullptr;
+    auto screen = r.slot<RoadWalk>() ? r.slot<RoadWalk>()->result.lock() : nullptr;
     auto address = screen && screen->ndUnit() ? firstLink(screen->ndUnit()->text) : std::nullopt;
     if (!address) {
         step.shown = "no article with a link";

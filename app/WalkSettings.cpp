@@ -56,9 +56,9 @@ constexpr const char* kResetPassword = "walk9012";
 constexpr const char* kNickname = "泉城订报人";
 
 struct SettingsWalk {
-    std::shared_ptr<PersonalSettingsViewController> settings;
-    std::shared_ptr<PersonCenterViewController> centre;
-    std::shared_ptr<LoginViewController> login;
+    std::weak_ptr<PersonalSettingsViewController> settings;
+    std::weak_ptr<PersonCenterViewController> centre;
+    std::weak_ptr<LoginViewController> login;
     std::string area; // as the settings showed it after the picker
 };
 
@@ -189,7 +189,7 @@ Result openSettings(WalkReader& r, Step& step)
 
 std::shared_ptr<PersonalSettingsViewController> settingsOnTop(WalkReader& r, Step& step)
 {
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!settings || topAs<PersonalSettingsViewController>(r.homeNavigation()) != settings) {
         step.shown = "the settings are not on top";
         return nullptr;
@@ -220,7 +220,7 @@ Result nicknameEditor(WalkReader& r, Step& step)
 Result nicknameChanged(WalkReader& r, Step& step)
 {
     auto editor = topAs<ModifyPersonInfoViewController>(r.homeNavigation());
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!editor || !settings) {
         step.shown = "no nickname editor";
         return Result::Failed;
@@ -275,7 +275,7 @@ Result areaChosen(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
     auto picker = topAs<ChooseLocationViewController>(navigation);
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!picker || !settings) {
         step.shown = "no area picker";
         return Result::Failed;
@@ -326,7 +326,7 @@ Result favouritesOf(WalkReader& r, Step& step, bool subscriber)
 {
     if (Result opened = openSettingsOf(r, step, subscriber); opened != Result::Passed)
         return opened;
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     r.tapRow(*settings->contentTableView, { 0, 0 });
     auto list = waitForTop<CollectViewController>(r);
     if (!list) {
@@ -344,7 +344,7 @@ Result favourites(WalkReader& r, Step& step)
 
 Result codeScreen(WalkReader& r, Step& step)
 {
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!settings || !backTo(r, settings)) {
         step.shown = "not back on the settings";
         return Result::Failed;
@@ -410,7 +410,7 @@ bool setPassword(WalkReader& r, Step& step, const std::shared_ptr<ui::ViewContro
 
 Result passwordChanged(WalkReader& r, Step& step)
 {
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!settings || !setPassword(r, step, settings, kChangedPassword))
         return Result::Failed;
     step.shown = "back on the settings; " + noticeText();
@@ -419,7 +419,7 @@ Result passwordChanged(WalkReader& r, Step& step)
 
 Result personCentre(WalkReader& r, Step& step)
 {
-    auto settings = walkState(r).settings;
+    auto settings = walkState(r).settings.lock();
     if (!settings || topAs<PersonalSettingsViewController>(r.homeNavigation()) != settings) {
         step.shown = "not on the settings";
         return Result::Failed;
@@ -452,7 +452,7 @@ Result personCentre(WalkReader& r, Step& step)
 
 Result centrePanel(WalkReader& r, Step& step)
 {
-    auto centre = walkState(r).centre;
+    auto centre = walkState(r).centre.lock();
     if (!centre || topAs<PersonCenterViewController>(r.homeNavigation()) != centre) {
         step.shown = "no person centre";
         return Result::Failed;
@@ -492,7 +492,7 @@ bool logOutOn(WalkReader& r, PersonalSettingsViewController& settings, const std
 
 Result logout(WalkReader& r, Step& step)
 {
-    auto centre = walkState(r).centre;
+    auto centre = walkState(r).centre.lock();
     if (!centre || !centre->settingsView) {
         step.shown = "no panel";
         return Result::Failed;
@@ -553,7 +553,7 @@ Result passwordReset(WalkReader& r, Step& step)
 {
     if (Result shown = passwordScreen(r, step); shown != Result::Passed)
         return shown;
-    auto login = walkState(r).login;
+    auto login = walkState(r).login.lock();
     if (!login || !setPassword(r, step, login, kResetPassword))
         return Result::Failed;
     if (LoginHttp::getActiveUser()) {
@@ -566,7 +566,7 @@ Result passwordReset(WalkReader& r, Step& step)
 
 Result loggedInAgain(WalkReader& r, Step& step)
 {
-    auto login = walkState(r).login;
+    auto login = walkState(r).login.lock();
     if (!login || topAs<LoginViewController>(r.homeNavigation()) != login) {
         step.shown = "no login screen";
         return Result::Failed;

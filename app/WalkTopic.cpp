@@ -67,7 +67,7 @@ constexpr const char* kUnknownTopic = "3999";
 constexpr size_t kRichBlocks = 10;
 
 struct TopicWalk {
-    std::shared_ptr<SpecialViewController> page;
+    std::weak_ptr<SpecialViewController> page;
 };
 
 // Whether the page's topic request came back: the topic shown, or its failure view.
@@ -155,7 +155,7 @@ Result topicRow(WalkReader& r, Step& step)
 // Taps the type-bar button of block `index` and checks that the block's first row came to the top.
 Result showBlock(WalkReader& r, Step& step, size_t index)
 {
-    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr;
     if (!page || !backTo(r, page) || index >= page->sectionArray().size() || !page->typesView) {
         step.shown = "no topic with that block";
         return Result::Failed;
@@ -217,7 +217,7 @@ Result emptyTopic(WalkReader& r, Step& step) { return otherTopic(r, step, kEmpty
 // A block of the colour topic, brought up by its type-bar button.
 Result colourBlock(WalkReader& r, Step& step, size_t index)
 {
-    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr;
     if (!page || !page->newsunit || page->newsunit->funcstr != kColourTopic) {
         step.shown = "no colour topic";
         return Result::Failed;
@@ -240,7 +240,7 @@ Result unknownTopic(WalkReader& r, Step& step)
 // A tap on the failure view asks again; the unknown topic fails again.
 Result retryUnknownTopic(WalkReader& r, Step& step)
 {
-    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr;
     if (!page || !page->waitesr) {
         step.shown = "no failure view";
         return Result::Failed;
@@ -289,7 +289,7 @@ std::shared_ptr<Cell> voteCell(WalkReader& r, SpecialViewController& page, int r
 
 std::shared_ptr<SpecialViewController> richTopic(WalkReader& r, Step& step)
 {
-    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr;
     if (!page || !backTo(r, page) || page->sectionArray().size() < size_t(kVoteSection)) {
         step.shown = "no topic with a vote block";
         return nullptr;
@@ -414,7 +414,7 @@ constexpr const char* kEnrolVideo = "media/hill.mp4";
 
 std::shared_ptr<EnrollFormView> enrolForm(WalkReader& r, Step& step)
 {
-    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr;
+    auto page = r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr;
     auto form = page ? page->enrollForm() : nullptr;
     if (!form || !backTo(r, page))
         step.shown = "no enrolment form on the topic page";
@@ -424,7 +424,7 @@ std::shared_ptr<EnrollFormView> enrolForm(WalkReader& r, Step& step)
 // Scrolls the topic page until a finger reaches the form's control, clear of the keyboard.
 bool reachInForm(WalkReader& r, const ui::View& control)
 {
-    auto page = r.slot<TopicWalk>()->page;
+    auto page = r.slot<TopicWalk>()->page.lock();
     auto& table = *page->tableView;
     if (r.reaches(control))
         return true;
@@ -710,7 +710,7 @@ Result enrolmentSent(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const std::string notice = noticeText(r);
-    auto page = r.slot<TopicWalk>()->page;
+    auto page = r.slot<TopicWalk>()->page.lock();
     auto& table = *page->tableView;
     // The signed form, now only its intro and the button, at the top of the page.
     const int section = int(kEnrolBlock) + 1;
@@ -758,7 +758,7 @@ void addRoadTopicSteps(std::vector<WalkPart::Step>& steps)
                      } });
     steps.push_back({ "topic comment liked", likeTopicComment });
     steps.push_back({ "enrolment form", [](WalkReader& r, Step& step) {
-                         return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page : nullptr);
+                         return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr);
                      } });
     steps.push_back({ "enrolment filled", enrolmentFilled });
     steps.push_back({ "enrolment picture", enrolmentPicture });
