@@ -3,21 +3,32 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/DB/SqlRow.h"
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Entity/PaperlistEntity.h"
 #include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/HttpSpecialTopic.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
+#include "News/Lists/ItemRouting.h"
+#include "Paper/PaperHomeViewController.h"
+#include "Paper/PaperIssueLoader.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/MLNavigationController.h"
+#include "Special/SpecialViewController.h"
+#include "Views/RivoRefreshView.h"
+#include "Views/WaitSingleError.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/ImageCache.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -52,6 +63,36 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Lays out the window of a screen just pushed, or its view while it is in none.
+void layOut(ui::ViewController& screen)
+{
+    auto view = screen.view();
+    if (auto window = view->window())
+        window->layoutIfNeeded();
+    else
+        view->layoutIfNeeded();
+}
+
+// The screens of kind Screen on the app's navigation stacks, topmost first.
+template<typename Screen>
+std::vector<std::shared_ptr<Screen>> stackedScreens(const AppDelegate* app)
+{
+    std::vector<std::shared_ptr<Screen>> found;
+    if (!app || !app->tabController)
+        return found;
+    for (const auto& tab : app->tabController->viewControllers()) {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tab);
+        if (!navigation)
+            continue;
+        const auto& stack = navigation->viewControllers();
+        for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen) {
+            if (auto wanted = std::dynamic_pointer_cast<Screen>(*screen))
+                found.push_back(std::move(wanted));
+        }
+    }
+    return found;
+}
+
 // The stored copy is an article the article page shows: a picture group opens the gallery instead.
 bool storedAsArticlePage(const StoredArticle& article)
 {
@@ -76,19 +117,8 @@ std::vector<StoredArticle> storedArticles(const AppDelegate* app)
         if (!known && storedAsArticlePage(article))
             found.push_back(std::move(article));
     };
-    if (app && app->tabController) {
-        for (const auto& tab : app->tabController->viewControllers()) {
-            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tab);
-            if (!navigation)
-                continue;
-            const auto& stack = navigation->viewControllers();
-            for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen) {
-                auto article = std::dynamic_pointer_cast<NewsDetailViewController>(*screen);
-                if (article)
-                    add({ article->inputs.funcString, article->inputs.strId });
-            }
-        }
-    }
+    for (const auto& article : stackedScreens<NewsDetailViewController>(app))
+        add({ article->inputs.funcString, article->inputs.strId });
     auto& database = DataBaseOperations::shareInst();
     std::vector<StoredArticle> rows;
     (void)database.inDatabase([&rows](SqlDatabase& db) {
@@ -210,11 +240,7 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
     screen->inputs = { .strId = article.id, .funcString = article.func };
     screen->setHidesBottomBarWhenPushed(true);
     navigation.pushViewController(screen, false);
-    auto view = screen->view();
-    if (auto window = view->window())
-        window->layoutIfNeeded();
-    else
-        view->layoutIfNeeded();
+    layOut(*screen);
     const double seconds = secondsSince(start);
     // A drag-back started and given up at once: what it costs is the picture of the screen beneath.
     std::optional<double> dragStartSeconds;
@@ -278,45 +304,51 @@ OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const 
     return figures;
 }
 
-std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride, std::vector<uint64_t>* decodes)
+std::vector<double> scrollPass(ui::ScrollView& view, base::RunLoop& loop, double end, double stride, std::vector<uint64_t>* decodes)
 {
     std::vector<double> steps;
     for (double y = 0; y <= end; y += stride) {
         const uint64_t decoded = ui::imageDecodes();
         const double start = threadSeconds();
-        table.setContentOffset({ 0, y });
+        view.setContentOffset({ 0, y });
         loop.runUntilIdle();
         steps.push_back(threadSeconds() - start);
         if (decodes)
             decodes->push_back(ui::imageDecodes() - decoded);
     }
-    table.setContentOffset({ 0, 0 });
+    view.setContentOffset({ 0, 0 });
     loop.runUntilIdle();
     return steps;
 }
 
-Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
+double scrollEnd(const ui::ScrollView& view)
+{
+    constexpr double kLimit = 8000;
+    return std::min(kLimit, view.contentSize().height - view.bounds().height());
+}
+
+namespace {
+
+// The mean step of a pass down `view` in 4-pt steps as far as scrollEnd, with the worst step and
+// the floor; `view` is put back where it was. None, for the reason `fits`, when it does not scroll.
+Figure scrollFigure(ui::ScrollView& view, base::RunLoop& loop, const std::string& fits)
 {
     constexpr double kStride = 4;
-    constexpr double kLimit = 8000;
-    auto table = list.tableView;
-    if (!table || list.listArray.empty())
-        return { std::nullopt, "the list shows no rows" };
-    const double end = std::min(kLimit, table->contentSize().height - table->bounds().height());
+    const double end = scrollEnd(view);
     if (end < kStride)
-        return { std::nullopt, "the list's rows fit on the screen" };
-    const ui::Point offset = table->contentOffset();
+        return { std::nullopt, fits };
+    const ui::Point offset = view.contentOffset();
     std::vector<uint64_t> decodes;
-    const auto steps = scrollPass(*table, loop, end, kStride, &decodes);
-    // The floor: as many steps that leave the table where it is.
+    const auto steps = scrollPass(view, loop, end, kStride, &decodes);
+    // The floor: as many steps that leave the view where it is.
     double still = 0;
     for (size_t step = 0; step < steps.size(); ++step) {
         const double start = threadSeconds();
-        table->setContentOffset({ 0, 0 });
+        view.setContentOffset({ 0, 0 });
         loop.runUntilIdle();
         still = std::max(still, threadSeconds() - start);
     }
-    table->setContentOffset(offset);
+    view.setContentOffset(offset);
     loop.runUntilIdle();
     double total = 0;
     for (double step : steps)
@@ -331,6 +363,184 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
                            "floor, the worst of as many steps that move nothing: %.3f ms",
             steps.size(), kStride, *worst * 1000, double(at) * kStride, (unsigned long long)decodes[at], (unsigned long long)decoded,
             still * 1000) };
+}
+
+}
+
+Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
+{
+    if (!list.tableView || list.listArray.empty())
+        return { std::nullopt, "the list shows no rows" };
+    return scrollFigure(*list.tableView, loop, "the list's rows fit on the screen");
+}
+
+Figure paperScrollStepFigure(PaperHomeViewController& paper, base::RunLoop& loop)
+{
+    if (!paper.contentScrollView || paper.paperArray().empty())
+        return { std::nullopt, "the page view shows no pages" };
+    return scrollFigure(*paper.contentScrollView, loop, "the page view's pages fit on the screen");
+}
+
+std::optional<std::string> storedPaperDay(const AppDelegate* app)
+{
+    auto& database = DataBaseOperations::shareInst();
+    for (const auto& paper : stackedScreens<PaperHomeViewController>(app)) {
+        const std::string& day = paper->loader() ? paper->loader()->showTime() : std::string();
+        if (!day.empty() && !database.getPaperListInfoAction(day).empty())
+            return day;
+    }
+    std::optional<std::string> last;
+    (void)database.inDatabase([&last](SqlDatabase& db) {
+        (void)db.executeQuery("select showtime from PaperListInfo where showtime is not null and showtime != '' order by rowid desc limit 1", {},
+            [&last](const SqlRow& row) { last = row.stringForColumn("showtime"); });
+    });
+    return last;
+}
+
+PaperOpening openPaperDay(ui::NavigationController& navigation, const std::string& day)
+{
+    const auto start = Clock::now();
+    auto screen = std::make_shared<PaperHomeViewController>();
+    navigation.pushViewController(screen, false);
+    (void)screen->view();
+    screen->getDataAction_refresh(day, false);
+    layOut(*screen);
+    PaperOpening opening { screen, secondsSince(start) * 1000, false };
+    // No turn of the main loop has run: the pages drawn are the stored copy's.
+    const auto& pages = screen->paperArray();
+    opening.storedCopyShown = !pages.empty() && pages.front()->showTime == day && !screen->scrollPages.empty() && screen->scrollPages.front()
+        && screen->loader()->reloading();
+    return opening;
+}
+
+std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day)
+{
+    const auto below = navigation.topViewController();
+    const PaperOpening opening = openPaperDay(navigation, day);
+    navigation.popToViewController(below, false);
+    if (!opening.storedCopyShown)
+        return std::nullopt;
+    return opening.milliseconds;
+}
+
+Figure storedPaperFigure(ui::NavigationController& navigation, const std::string& day, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto milliseconds = openStoredPaper(navigation, day);
+        if (!milliseconds)
+            return { std::nullopt, "the stored copy of " + day + " showed no pages" };
+        times.push_back(*milliseconds);
+    }
+    // The floor: the day read by a loader that draws nothing.
+    PaperIssueLoader::Screen nothing;
+    auto loader = PaperIssueLoader::create(ui::Screen::main().bounds().height(), nothing);
+    loader->setShowTime(day);
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        (void)loader->getDataFromLocal();
+        floors.push_back(secondsSince(start) * 1000);
+    }
+    return { median(times),
+        base::Text::format("%s, the stored copy, median of %d; floor, reading the stored pages and areas: %.3f ms", day.c_str(), runs,
+            median(floors)) };
+}
+
+std::shared_ptr<PaperHomeViewController> settledPaper(ui::NavigationController& navigation, const std::string& day, base::RunLoop& loop,
+    double limitSeconds)
+{
+    const auto below = navigation.topViewController();
+    auto paper = openPaperDay(navigation, day).screen;
+    (void)loop.runUntil([&paper] { return !paper->loader()->reloading(); }, limitSeconds);
+    // The pull-down header slides back to rest once the answer came.
+    (void)loop.runUntil([] { return false; }, RivoRefreshView::FinishInsetDuration + 0.05);
+    if (paper->paperArray().empty()) {
+        navigation.popToViewController(below, false);
+        return nullptr;
+    }
+    return paper;
+}
+
+std::optional<TopicOpening> openTopic(ui::NavigationController& navigation, const std::shared_ptr<NewsUnit>& item, base::RunLoop& loop,
+    std::string* failure, double limitSeconds)
+{
+    const auto below = navigation.topViewController();
+    const auto started = Clock::now();
+    const double start = threadSeconds();
+    auto page = std::static_pointer_cast<SpecialViewController>(ItemRouting::forItem(item, {}).screen);
+    page->setHidesBottomBarWhenPushed(true);
+    navigation.pushViewController(page, false);
+    layOut(*page);
+    // The topic shown, its failure view, or a gate's answer.
+    const auto answered = [&page] {
+        const auto& request = page->loader() ? page->loader()->request() : nullptr;
+        return !page->stitle().empty() || page->waitesr || (request && !request->errorLevel.empty());
+    };
+    const bool came = loop.runUntil(answered, limitSeconds);
+    layOut(*page);
+    const TopicOpening opening { (threadSeconds() - start) * 1000, secondsSince(started) };
+    const bool shown = !page->sectionArray().empty() && page->tableView && page->tableView->numberOfSections() > 0;
+    if (!shown && failure) {
+        const auto& request = page->loader() ? page->loader()->request() : nullptr;
+        *failure = !came                                  ? base::Text::format("no answer in %.0f s", limitSeconds)
+            : page->waitesr                               ? "the failure view: " + page->waitesr->errLabel()->text()
+            : request && !request->errorLevel.empty() ? "the server answered " + request->errorLevel
+                                                          : "no blocks";
+    }
+    navigation.popToViewController(below, false);
+    if (!shown)
+        return std::nullopt;
+    return opening;
+}
+
+Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<NewsUnit>& item, base::RunLoop& loop, int runs)
+{
+    std::vector<double> times;
+    std::vector<double> waits;
+    for (int run = 0; run < runs; ++run) {
+        std::string failure;
+        auto opening = openTopic(navigation, item, loop, &failure);
+        if (!opening)
+            return { std::nullopt, "topic " + item->funcstr + " showed no blocks: " + failure };
+        times.push_back(opening->milliseconds);
+        waits.push_back(opening->seconds);
+    }
+    // The floor: the main loop turned as long with nothing opened.
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        const double start = threadSeconds();
+        (void)loop.runUntil([] { return false; }, waits[size_t(run)]);
+        floors.push_back((threadSeconds() - start) * 1000);
+    }
+    return { median(times),
+        base::Text::format("topic %s, the main thread's processor time, the wait for the server's reply not counted, median of %d "
+                           "taking %.1f ms in real time; floor, the main thread's processor time over as long a turn of the main loop "
+                           "with nothing opened: %.3f ms",
+            item->funcstr.c_str(), runs, median(waits) * 1000, median(floors)) };
+}
+
+std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app)
+{
+    for (const auto& page : stackedScreens<SpecialViewController>(app)) {
+        if (page->newsunit && !page->newsunit->funcstr.empty())
+            return page->newsunit;
+    }
+    auto home = app ? std::dynamic_pointer_cast<HomeViewController>(app->homeScreen()) : nullptr;
+    if (!home)
+        return nullptr;
+    std::vector<std::shared_ptr<HomeTableViewController>> lists { homeSelectedList(app) };
+    lists.insert(lists.end(), home->scrollPages.begin(), home->scrollPages.end());
+    for (const auto& list : lists) {
+        if (!list)
+            continue;
+        for (const auto& row : list->listArray) {
+            auto* item = std::get_if<std::shared_ptr<NewsUnit>>(&row);
+            if (item && *item && (*item)->func == "zt" && !(*item)->isNav && !(*item)->funcstr.empty())
+                return *item;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app)
@@ -354,12 +564,31 @@ std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app)
     }
     const Figure dragStart = article.dragStart.value_or(Figure { std::nullopt, "no article opened over the drag-back stack" });
 
+    auto& loop = base::RunLoop::main();
     Figure scroll { std::nullopt, "the home shows no list" };
     if (auto list = homeSelectedList(app.get()))
-        scroll = scrollStepFigure(*list, base::RunLoop::main());
+        scroll = scrollStepFigure(*list, loop);
+
+    Figure paper { std::nullopt, navigation ? "no day of the printed paper is stored" : "the app shows no home screen" };
+    Figure paperScroll = paper;
+    if (auto day = navigation ? storedPaperDay(app.get()) : std::nullopt) {
+        paper = storedPaperFigure(*navigation, *day);
+        const auto below = navigation->topViewController();
+        if (auto settled = settledPaper(*navigation, *day, loop)) {
+            paperScroll = paperScrollStepFigure(*settled, loop);
+            navigation->popToViewController(below, false);
+        } else {
+            paperScroll.detail = "the printed paper of " + *day + " showed no pages";
+        }
+    }
+
+    Figure topic { std::nullopt, navigation ? "no topic page is open and no home list shows a topic" : "the app shows no home screen" };
+    if (auto item = navigation ? listedTopic(app.get()) : nullptr)
+        topic = topicFigure(*navigation, item, loop);
 
     return { article.opening.line("opening the stored article and laying it out"), dragStart.line("starting a drag-back from it"),
-        scroll.line("one scroll step of the home list") };
+        scroll.line("one scroll step of the home list"), paper.line("opening the printed paper's stored day and laying it out"),
+        topic.line("opening a special topic and laying out its blocks"), paperScroll.line("one scroll step of the printed paper's page view") };
 }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The cost of single interactions, timed on the real clock in the running process: opening a
-// stored article and laying it out, and one scroll step of a news list. The program prints them
+// stored article and laying it out, opening the printed paper on its stored day, opening a special
+// topic, and one scroll step of a news list and of the printed paper's page view. The program prints them
 // at the end of a walk (report), measured on the app the walk left running; bench/FiguresBench.cpp
 // times the same functions on a home it prepares.
 //
@@ -16,13 +17,16 @@
 
 class AppDelegate;
 class HomeTableViewController;
+class NewsUnit;
+class PaperHomeViewController;
 
 namespace base {
 class RunLoop;
 }
 namespace ui {
 class NavigationController;
-class TableView;
+class ScrollView;
+class ViewController;
 }
 
 namespace figures {
@@ -96,26 +100,86 @@ struct OpeningFigures {
 };
 OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const StoredArticle& article, int runs = 5);
 
-// One pass: `table` scrolled from the top to `end` in steps of `stride` points, each step run
+// One pass: `view` scrolled from the top to `end` in steps of `stride` points, each step run
 // through the main loop as a finger's move would be, then back to the top. The seconds of the
 // main thread's own work in each step down (the pictures a step asks for are decoded on a worker,
 // whose answers the step waits for without working).
 // With `decodes`, the pictures decoded in each step, on any thread.
-std::vector<double> scrollPass(ui::TableView& table, base::RunLoop& loop, double end, double stride,
+std::vector<double> scrollPass(ui::ScrollView& view, base::RunLoop& loop, double end, double stride,
     std::vector<uint64_t>* decodes = nullptr);
 
-// The mean step of one pass down the list's table in 4-pt steps, as far as its rows reach (at
-// most 8,000 pt), with the worst step and beside it the floor: the worst of as many steps that
-// move nothing (a turn of the main loop); the table is put back where it was. None when the list
-// has no rows to scroll.
+// How far a figure's pass scrolls `view`: as far as its content reaches, at most 8,000 pt.
+double scrollEnd(const ui::ScrollView& view);
+
+// The mean step of one pass down the list's table in 4-pt steps, as far as scrollEnd, with the
+// worst step and beside it the floor: the worst of as many steps that move nothing (a turn of the
+// main loop); the table is put back where it was. None when the list has no rows to scroll.
 Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop);
+
+// The same of the printed paper's page view, which shows the issue's pages one under another; it
+// is put back where it was. None when it shows no pages or they fit on the screen.
+Figure paperScrollStepFigure(PaperHomeViewController& paper, base::RunLoop& loop);
+
+// The day whose stored copy of the printed paper the figures open: that of a paper screen on the
+// app's stacks, topmost first, when it is stored, else the day stored last. None when no day is
+// stored.
+std::optional<std::string> storedPaperDay(const AppDelegate* app);
+
+// A paper screen pushed on `navigation` without animation and shown on `day` as the list form or
+// the date picker asks for a day: its stored copy drawn before the server is asked (a new screen
+// asks for the latest issue, which has no stored copy, and is turned to the day at once); then its
+// window laid out. The screen stays on the stack. `storedCopyShown`: the day's pages are drawn and
+// the server has not answered.
+struct PaperOpening {
+    std::shared_ptr<PaperHomeViewController> screen;
+    double milliseconds = 0;
+    bool storedCopyShown = false;
+};
+PaperOpening openPaperDay(ui::NavigationController& navigation, const std::string& day);
+
+// The milliseconds of openPaperDay, with the screen popped again; none when the stored copy did
+// not show.
+std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day);
+
+// The median of `runs` openings of the stored day, beside its floor: the day's pages and areas
+// read by the screen's loader without a screen.
+Figure storedPaperFigure(ui::NavigationController& navigation, const std::string& day, int runs = 5);
+
+// A paper screen opened on `day` (openPaperDay), `loop` run until the server answered it (at most
+// `limitSeconds`) and the pull-down header came to rest: the page view to scroll. Null, with the
+// screen popped again, when it shows no pages then.
+std::shared_ptr<PaperHomeViewController> settledPaper(ui::NavigationController& navigation, const std::string& day,
+    base::RunLoop& loop, double limitSeconds = 10);
+
+// One opening of a special topic, whose page keeps no stored copy: a new topic page for the
+// listed `item` pushed on `navigation` without animation, `loop` run until the server's reply is
+// read (at most `limitSeconds`), the window laid out, then popped again. The main thread's
+// processor time from the page's making to its blocks laid out, in which the wait for the reply
+// does not count (the thread sleeps through it), and the real time of it all. None when the page
+// showed no blocks; `failure` then says what it showed.
+struct TopicOpening {
+    double milliseconds = 0;
+    double seconds = 0;
+};
+std::optional<TopicOpening> openTopic(ui::NavigationController& navigation, const std::shared_ptr<NewsUnit>& item,
+    base::RunLoop& loop, std::string* failure = nullptr, double limitSeconds = 10);
+
+// The median of `runs` openings of the topic, beside its floor: the main thread's processor time
+// over as long a turn of the main loop with nothing opened.
+Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<NewsUnit>& item, base::RunLoop& loop, int runs = 5);
+
+// The topic the figures open: that of a topic page on the app's stacks, topmost first, else the
+// first topic row of the home's lists, the selected one first. Null when there is none.
+std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app);
 
 // The list of the home's selected channel page, or null before the home shows one.
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app);
 
 // The program's lines at the end of a walk: "opening the stored article and laying it out: ...",
-// "starting a drag-back from it: ..." and "one scroll step of the home list: ...", each measured
-// on `app` or skipped with its reason.
+// "starting a drag-back from it: ...", "one scroll step of the home list: ...", "opening the
+// printed paper's stored day and laying it out: ...", "opening a special topic and laying out its
+// blocks: ..." and "one scroll step of the printed paper's page view: ...", each measured on `app`
+// or skipped with its reason.
 std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app);
 
 }

@@ -165,7 +165,8 @@ int useInWindow(ui::ScreenWindow& screen, const AppDelegate::LaunchOptions& laun
 
 // Launches the app on the real clock and the real network and walks it along a named road,
 // one line per step, then lists the stored channels, the cold-start time, the cost of opening a
-// stored article and of a scroll step of the home list, and the walk's peak memory.
+// stored article, the printed paper's stored day and a special topic, of a scroll step of the home
+// list and of the printed paper's page view, and the walk's peak memory.
 int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();

@@ -3,14 +3,21 @@
 // a second time on a home that ran once, so that the guide is already seen and the window, the
 // drawer, the tab container (whose views are 1,024 pt tall) and the home screen's list are the
 // app's own, with its pictures loaded as in the app and its text laid out by Pango. The demo
-// server's first article is stored as the server sends it. Measured: opening the stored article
-// and laying it out (without waiting for the server; goal at most 1 ms), a drag-back started from
-// it, which draws the picture of the screen beneath, and one scroll step of the home list (its
-// worst step; goal at most 8 ms).
+// server's first article and its latest printed paper are stored as the server sends them.
+// Measured: opening the stored article and laying it out (without waiting for the server; goal at
+// most 1 ms), a drag-back started from it, which draws the picture of the screen beneath, one
+// scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
+// its stored day (goal at most 1 ms), opening the demo topic, whose page keeps no stored copy (the
+// main thread's own work without the wait for the server; goal at most 1 ms), and one scroll step
+// of the printed paper's page view (goal: mean at most 1 ms, worst at most 8 ms).
 #include "app/Figures.h"
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/NewsUnit.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "Paper/PaperHomeViewController.h"
+#include "Paper/PaperIssueReader.h"
+#include "ScrollSteps.h"
 #include "app/Walk.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoServer.h"
@@ -18,6 +25,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
 #include <benchmark/benchmark.h>
@@ -35,9 +44,11 @@
 namespace {
 
 constexpr const char* kArticle = "1001";
+// The demo topic with every kind of block.
+constexpr const char* kTopic = "3001";
 
-// The demo API's reply to a news.php request, as the server at `server` sends it.
-std::string demoReply(const std::string& server, const std::string& operation, demo::DemoRequest::Fields fields)
+// The demo API's reply to a request of `script`, as the server at `server` sends it.
+std::string demoReply(const std::string& server, const std::string& script, const std::string& operation, demo::DemoRequest::Fields fields)
 {
     static const demo::DemoContent content = [] {
         demo::DemoContent loaded;
@@ -48,14 +59,15 @@ std::string demoReply(const std::string& server, const std::string& operation, d
     }();
     demo::DemoStore store;
     demo::DemoApi api(content, store, [] { return int64_t(std::time(nullptr)); });
-    return api.handle({ .script = "news.php", .m = operation, .act = {}, .fields = std::move(fields), .fileField = {},
+    return api.handle({ .script = script, .m = operation, .act = {}, .fields = std::move(fields), .fileField = {},
                           .fileContent = {}, .baseUrl = server })
         .body;
 }
 
 // The demo server, and the app started twice on one temporary home by the start walk: the first
 // start passes the guide and stores the channels and the first list's page; the app measured is
-// the second, which a reader meets on every later start.
+// the second, which a reader meets on every later start. The latest printed paper is stored as
+// the paper screen stores a reply, under its day.
 class RunningApp {
 public:
     RunningApp()
@@ -77,7 +89,13 @@ public:
         if (!m_walk->run("start"))
             throw std::runtime_error("the second start walk failed");
         (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
-            "news", kArticle, demoReply(m_server.baseUrl(), "detail", { { "id", kArticle } }), std::nullopt);
+            "news", kArticle, demoReply(m_server.baseUrl(), "news.php", "detail", { { "id", kArticle } }), std::nullopt);
+        const auto fields = PaperIssueReader::requestFields(ui::Screen::main().bounds().height(), "");
+        const auto issue = PaperIssueReader::read(
+            demoReply(m_server.baseUrl(), "paper.php", "index", demo::DemoRequest::Fields(fields.begin(), fields.end())), "");
+        if (issue.day.empty() || issue.pages.empty() || !PaperIssueReader::store(issue))
+            throw std::runtime_error("the printed paper was not stored");
+        paperDay = issue.day;
         navigation = m_walk->app()->homeNavigationController();
         list = figures::homeSelectedList(m_walk->app().get());
         if (!navigation || !list)
@@ -98,6 +116,7 @@ public:
 
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<HomeTableViewController> list;
+    std::string paperDay;
 
 private:
     void startProcess()
@@ -153,29 +172,78 @@ static void BM_DragBackStart(benchmark::State& state)
 }
 BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The home list scrolled down in 4-pt steps (at most 8,000 pt) and back, each step run through the
-// main loop; the "step" counter is the time of one step, "worst ms" the slowest step of all.
+// The home list scrolled down in 4-pt steps as far as the figure does (at most 8,000 pt) and
+// back, each step run through the main loop (ScrollSteps.h).
 static void BM_HomeListScrollStep(benchmark::State& state)
 {
     RunningApp app;
     auto& table = *app.list->tableView;
-    const double end = std::min(8000.0, table.contentSize().height - table.bounds().height());
-    if (app.list->listArray.empty() || end < 4) {
+    if (app.list->listArray.empty() || figures::scrollEnd(table) < 4) {
         state.SkipWithError("the home list did not show");
         return;
     }
-    double worst = 0;
-    int64_t steps = 0;
-    for (auto _ : state) {
-        for (double step : figures::scrollPass(table, app.loop(), end, 4)) {
-            worst = std::max(worst, step);
-            ++steps;
-        }
-    }
-    state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["worst ms"] = worst * 1000;
+    scrollSteps(state, table, app.loop(), figures::scrollEnd(table), 4);
     state.counters["rows"] = double(app.list->listArray.size());
 }
 BENCHMARK(BM_HomeListScrollStep)->Unit(benchmark::kMillisecond);
+
+// A new paper screen pushed and turned to the stored day, its pages and areas read and drawn, the
+// window laid out, without waiting for the server; then popped again (outside the time).
+static void BM_OpenStoredPaper(benchmark::State& state)
+{
+    RunningApp app;
+    for (auto _ : state) {
+        auto milliseconds = figures::openStoredPaper(*app.navigation, app.paperDay);
+        if (!milliseconds) {
+            state.SkipWithError("the stored paper did not show");
+            break;
+        }
+        state.SetIterationTime(*milliseconds / 1000);
+        app.loop().runUntilIdle();
+    }
+}
+BENCHMARK(BM_OpenStoredPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The demo topic's page pushed and its reply from the demo server laid out: the main thread's
+// processor time, in which the wait for the reply does not count; "real ms" is the real time of
+// an opening.
+static void BM_OpenTopic(benchmark::State& state)
+{
+    RunningApp app;
+    auto item = std::make_shared<NewsUnit>();
+    item->func = "zt";
+    item->funcstr = kTopic;
+    double real = 0;
+    int64_t openings = 0;
+    for (auto _ : state) {
+        std::string failure;
+        auto opening = figures::openTopic(*app.navigation, item, app.loop(), &failure);
+        if (!opening) {
+            state.SkipWithError(("the topic did not show: " + failure).c_str());
+            break;
+        }
+        state.SetIterationTime(opening->milliseconds / 1000);
+        real += opening->seconds;
+        ++openings;
+        app.loop().runUntilIdle();
+    }
+    if (openings > 0)
+        state.counters["real ms"] = real / double(openings) * 1000;
+}
+BENCHMARK(BM_OpenTopic)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The printed paper's page view, on the stored day once the server answered, scrolled the same way.
+static void BM_PaperPageViewScrollStep(benchmark::State& state)
+{
+    RunningApp app;
+    auto paper = figures::settledPaper(*app.navigation, app.paperDay, app.loop());
+    if (!paper || figures::scrollEnd(*paper->contentScrollView) < 4) {
+        state.SkipWithError("the printed paper did not show pages to scroll");
+        return;
+    }
+    scrollSteps(state, *paper->contentScrollView, app.loop(), figures::scrollEnd(*paper->contentScrollView), 4);
+    state.counters["pages"] = double(paper->paperArray().size());
+}
+BENCHMARK(BM_PaperPageViewScrollStep)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,10 +4,13 @@
 #include "DemoWalk.h"
 #include "app/Figures.h"
 
+#include "Model/Entity/NewsUnit.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "Paper/PaperHomeViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 
 #include <regex>
 
@@ -27,16 +30,24 @@ using Figures = DemoWalk;
 // Before any article is stored the article figure is skipped with its reason; once the reader
 // has opened one and its reply is stored, the figure is the stored copy's, taken from the screen
 // on the stack; an article that is not stored gives no figure, as its page waits for the server.
+// The printed paper's figures are skipped while no day of it is stored; the topic of the home
+// list is opened from the server.
 TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
 {
     Walk walk({});
     ASSERT_TRUE(walk.run("start"));
     auto lines = figures::report(walk.app());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "opening the stored article and laying it out: skipped, no article is stored");
     EXPECT_EQ(lines[1], "starting a drag-back from it: skipped, no article opened over the drag-back stack");
     EXPECT_GT(milliseconds(lines[2]), 0) << lines[2];
     EXPECT_NE(lines[2].find("one scroll step of the home list: "), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "opening the printed paper's stored day and laying it out: skipped, no day of the printed paper is stored");
+    EXPECT_GT(milliseconds(lines[4]), 0) << lines[4];
+    EXPECT_NE(lines[4].find("(topic 3001, the main thread's processor time, the wait for the server's reply not counted, median of 5 "),
+        std::string::npos)
+        << lines[4];
+    EXPECT_EQ(lines[5], "one scroll step of the printed paper's page view: skipped, no day of the printed paper is stored");
 
     auto navigation = walk.app()->homeNavigationController();
     ASSERT_TRUE(navigation);
@@ -62,5 +73,50 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     EXPECT_EQ(navigation->topViewController(), article) << "the measured screens are gone again";
     EXPECT_FALSE(figures::openStoredArticle(*navigation, { "news", "1002" }));
     EXPECT_EQ(navigation->topViewController(), article);
+    (void)walk.end();
+}
+
+// Once the paper screen has stored a day, the figures open that day's stored copy and scroll a
+// paper's page view, which is left where it was; a day not stored gives no figure, and a topic
+// the server does not have gives none with what its page showed.
+TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
+{
+    Walk walk({});
+    ASSERT_TRUE(walk.run("start"));
+    auto navigation = walk.app()->homeNavigationController();
+    ASSERT_TRUE(navigation);
+    auto paper = std::make_shared<PaperHomeViewController>();
+    navigation->pushViewController(paper, false);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&paper] { return !paper->paperArray().empty() && !paper->loader()->reloading(); }, 20));
+    const std::string day = paper->loader()->showTime();
+    ASSERT_FALSE(day.empty());
+    EXPECT_EQ(figures::storedPaperDay(walk.app().get()), day);
+
+    auto lines = figures::report(walk.app());
+    EXPECT_GT(milliseconds(lines[3]), 0) << lines[3];
+    EXPECT_NE(lines[3].find("(" + day + ", the stored copy, median of 5; floor, reading the stored pages and areas: "), std::string::npos)
+        << lines[3];
+    EXPECT_GT(milliseconds(lines[5]), 0) << lines[5];
+    EXPECT_NE(lines[5].find("floor, the worst of as many steps that move nothing"), std::string::npos) << lines[5];
+    EXPECT_EQ(navigation->topViewController(), paper) << "the measured screens are gone again";
+
+    // The page view on its second page is scrolled through and put back there.
+    auto& pages = *paper->contentScrollView;
+    const ui::Point second { 0, pages.frame().height() };
+    pages.setContentOffset(second);
+    EXPECT_GT(figures::paperScrollStepFigure(*paper, base::RunLoop::main()).milliseconds.value_or(0), 0);
+    EXPECT_EQ(pages.contentOffset().y, second.y);
+
+    EXPECT_FALSE(figures::openStoredPaper(*navigation, "1999-01-01"));
+    EXPECT_EQ(navigation->topViewController(), paper);
+
+    auto unknown = std::make_shared<NewsUnit>();
+    unknown->func = "zt";
+    unknown->funcstr = "3999";
+    const auto figure = figures::topicFigure(*navigation, unknown, base::RunLoop::main());
+    EXPECT_FALSE(figure.milliseconds);
+    EXPECT_NE(figure.line("topic").find("topic: skipped, topic 3999 showed no blocks: the failure view: "), std::string::npos)
+        << figure.line("topic");
+    EXPECT_EQ(navigation->topViewController(), paper);
     (void)walk.end();
 }

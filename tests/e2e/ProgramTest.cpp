@@ -83,7 +83,10 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
         { { "--home", home, "--server", address, "--walk", "launch" }, 0,
             "opening the stored article and laying it out: skipped, the app shows no home screen\n"
             "starting a drag-back from it: skipped, no article opened over the drag-back stack\n"
-            "one scroll step of the home list: skipped, the home shows no list\npeak memory: ",
+            "one scroll step of the home list: skipped, the home shows no list\n"
+            "opening the printed paper's stored day and laying it out: skipped, the app shows no home screen\n"
+            "opening a special topic and laying out its blocks: skipped, the app shows no home screen\n"
+            "one scroll step of the printed paper's page view: skipped, the app shows no home screen\npeak memory: ",
             "" },
         { { "--home", "" }, 2, "", "--home needs a value" },
         { { "--home" }, 2, "", "--home needs a value" },

@@ -135,6 +135,13 @@ void ProcessContext::setRenameFunction(RenameFunction rename)
 
 std::shared_ptr<void> ProcessContext::findLocked(std::type_index key) const
 {
+    // Within one binary a type's name is one address: comparing addresses first spares a lookup
+    // the comparison of the names of every service before its own. A type named from another
+    // shared object may have its name elsewhere, which the full comparison finds.
+    for (const Entry& entry : m_services) {
+        if (entry.key.name() == key.name())
+            return entry.service;
+    }
     for (const Entry& entry : m_services) {
         if (entry.key == key)
             return entry.service;
