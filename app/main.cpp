@@ -15,7 +15,6 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/window/ScreenWindow.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,12 +170,6 @@ int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();
     const figures::ProcessStart processStart = figures::processStart();
-    // Pictures of a few MB are made and dropped as screens come and go. With fixed thresholds
-    // glibc maps every block over 128 kB on its own and unmaps it when freed, and trims the
-    // heap's free top, instead of raising its thresholds on the first free and keeping the
-    // dropped pictures' pages in the heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 
     std::string home;
     std::string server;
