@@ -143,12 +143,13 @@ TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
     for (const bool dragged : { false, true }) {
         SCOPED_TRACE(dragged ? "dragged" : "left alone");
         cache.clearMemory();
+        // The stored pictures decode on the pictures' worker, which may start on one while the
+        // carousel is being made; the carousel's own artwork decodes on this thread.
+        auto pictureDecodes = [] { return ui::imageDecodes() - ui::imageDecodesOnThisThread(); };
+        const uint64_t before = pictureDecodes();
         auto carousel = make(3, 0, pictures);
-        // Counted from here: the carousel's own artwork is decoded as it is made, its pictures
-        // are read in the loop's next turn.
-        const uint64_t before = ui::imageDecodes();
         process.runUntilIdle();
-        EXPECT_EQ(ui::imageDecodes() - before, 1u);
+        EXPECT_EQ(pictureDecodes() - before, 1u);
         auto shown = shownPictures(*carousel);
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[0], placeholder);
@@ -160,13 +161,13 @@ TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
         else
             process.advance(SwitchScrollView::kNeighbourDelay);
         process.runUntilIdle();
-        EXPECT_EQ(ui::imageDecodes() - before, 3u);
+        EXPECT_EQ(pictureDecodes() - before, 3u);
         for (const auto& picture : shownPictures(*carousel))
             EXPECT_NE(picture, placeholder);
         // Moved on, every page shows its picture from memory at once.
         carousel->imageScrollView->setContentOffset({ 640, 0 });
         for (const auto& picture : shownPictures(*carousel))
             EXPECT_NE(picture, placeholder);
-        EXPECT_EQ(ui::imageDecodes() - before, 3u);
+        EXPECT_EQ(pictureDecodes() - before, 3u);
     }
 }
