@@ -107,16 +107,17 @@ void rememberFontFiles(FcFontSet* fonts)
     }
 }
 
-// Releases the font files' pages when a second has passed since the last time.
-void releaseFontPagesNowAndThen()
+// Releases the font files' pages when text is laid out again after a pause of a second or more:
+// the glyphs of a burst of work stay mapped while it lasts, and a busy loop never pays for them
+// again.
+void releaseFontPagesAfterAPause()
 {
     using Clock = std::chrono::steady_clock;
-    static Clock::time_point last = Clock::now();
+    static Clock::time_point lastUse = Clock::now();
     const auto now = Clock::now();
-    if (now - last < std::chrono::seconds(1))
-        return;
-    last = now;
-    PangoText::releaseFontPages();
+    if (now - lastUse >= std::chrono::seconds(1))
+        PangoText::releaseFontPages();
+    lastUse = now;
 }
 
 }
@@ -201,7 +202,7 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
-    releaseFontPagesNowAndThen();
+    releaseFontPagesAfterAPause();
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -221,7 +222,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.
-    releaseFontPagesNowAndThen();
+    releaseFontPagesAfterAPause();
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());

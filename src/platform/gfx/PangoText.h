@@ -67,7 +67,7 @@ public:
     // (they stay cached there: the next glyph read maps them again at a minor fault). A CJK font
     // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
     // files' pages would pile up in the process to most of their size over a day of reading.
-    // Text layout calls it at most once a second.
+    // Text layout calls it when it starts again after a pause of a second or more.
     static void releaseFontPages();
 
     // The logical size of a layout in points.
