@@ -34,9 +34,10 @@ constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kWheelStep = 40;
 // The one finger the mouse stands for.
 constexpr int kMouseFinger = 1;
-// Blocks up to this size come from the allocator's heap, and this much free at its top is kept.
-constexpr int kKeptBlock = 32 << 20;
-constexpr int kKeptFree = 128 << 20;
+// Blocks up to this size come from the allocator's heap (a full-screen picture at scale 2 is
+// 2.9 MB), and this much free at its top is kept: about two such pictures.
+constexpr int kKeptBlock = 4 << 20;
+constexpr int kKeptFree = 8 << 20;
 
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
