@@ -55,14 +55,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The processor time of the calling thread so far.
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // Lays out the window of a screen just pushed, or its view while it is in none.
 void layOut(ui::ViewController& screen)
 {
@@ -147,6 +139,13 @@ std::string Figure::line(const std::string& name) const
     if (!milliseconds)
         return name + ": skipped, " + detail;
     return base::Text::format("%s: %.3f ms%s", name.c_str(), *milliseconds, detail.empty() ? "" : (" (" + detail + ")").c_str());
+}
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double peakMemoryMegabytes()

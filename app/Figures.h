@@ -47,6 +47,9 @@ struct StoredArticle {
     std::string id;
 };
 
+// The processor time of the calling thread so far, in seconds: its own work, apart from its waits.
+double threadSeconds();
+
 // The largest resident size of the process so far, in MB (getrusage).
 double peakMemoryMegabytes();
 

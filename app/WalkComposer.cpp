@@ -148,6 +148,16 @@ std::string stripText(const PostTieViewController& composer)
         composer.attachBadgeView && composer.attachBadgeView->badge() ? composer.attachBadgeView->badgeValue().value_or("").c_str() : "hidden");
 }
 
+// Taps `button` and waits until the choice sheet it asks with is up; false when none came.
+bool tapForChoice(WalkReader& r, const ui::Button& button)
+{
+    r.tap(button);
+    if (!r.waitFor([] { return !ui::Application::shared().visibleActionSheets().empty(); }))
+        return false;
+    r.waitSeconds(0.3);
+    return true;
+}
+
 // The button titled `title` on the choice sheet shown, if any.
 std::shared_ptr<ui::Button> sheetButton(const std::string& title)
 {
@@ -180,12 +190,10 @@ std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step&
         return composer;
     auto cancel = composer->cancelButton;
     composer.reset();
-    r.tap(*cancel);
-    if (!r.waitFor([] { return !ui::Application::shared().visibleActionSheets().empty(); })) {
+    if (!tapForChoice(r, *cancel)) {
         step.shown = "a restored draft, and no choice after \"取消\"";
         return nullptr;
     }
-    r.waitSeconds(0.3);
     auto discard = sheetButton("不保存");
     if (!discard) {
         step.shown = "a restored draft, and no \"不保存\"";
@@ -358,12 +366,10 @@ Result secondQuestionCancelled(WalkReader& r, Step& step)
     if (!choosePhotos(r, *composer, step, 1) || !confirmPhotos(r, step))
         return Result::Failed;
     composer = presentedAs<PostTieViewController>(r);
-    r.tap(*composer->cancelButton);
-    if (!r.waitFor([] { return !ui::Application::shared().visibleActionSheets().empty(); })) {
+    if (!tapForChoice(r, *composer->cancelButton)) {
         step.shown = "no choice after \"取消\"";
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
     auto sheet = ui::Application::shared().visibleActionSheets().front();
     std::string titles;
     for (int i = 0; i < sheet->numberOfButtons(); ++i)

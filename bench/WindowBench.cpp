@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,15 +42,6 @@ double processCpuSeconds()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The processor time of the calling thread, the app's main thread, so far: its own work, apart
-// from its waits for the X server and the frame's time.
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double realSeconds()
@@ -171,11 +161,11 @@ static void BM_ClickRowToFrame(benchmark::State& state)
         app.input->button(1, true);
         app.settle(0.1);
         const uint64_t frames = app.screen->framesShown();
-        const double cpu = threadSeconds();
+        const double cpu = figures::threadSeconds();
         const double start = realSeconds();
         app.input->button(1, false);
         const double seconds = app.untilFrame(frames, [&] { return !app.onHome(); }, start);
-        work += threadSeconds() - cpu;
+        work += figures::threadSeconds() - cpu;
         if (app.onHome()) {
             state.SkipWithError("the click opened no article");
             break;
@@ -220,12 +210,12 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         const uint64_t frames = app.screen->framesShown();
-        const double cpu = threadSeconds();
+        const double cpu = figures::threadSeconds();
         const double start = realSeconds();
         x += 10;
         app.input->moveTo({ x, y });
         state.SetIterationTime(app.untilFrame(frames, [] { return true; }, start));
-        work += threadSeconds() - cpu;
+        work += figures::threadSeconds() - cpu;
         if (x > 200) {
             app.input->button(1, false);
             app.settle(0.6);
