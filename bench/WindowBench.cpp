@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,15 @@ double processCpuSeconds()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time of the calling thread, the app's main thread, so far: its own work, apart
+// from its waits for the X server and the frame's time.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double realSeconds()
@@ -150,18 +160,22 @@ private:
 }
 
 // A click on the home list's first row: from the button's release to the first frame shown with
-// the article pushed (the first frame of its slide); then back, outside the time.
+// the article pushed (the first frame of its slide); then back, outside the time. The time is the
+// wall time until the loop sees that frame; "work_ms" is the main thread's own work in it.
 static void BM_ClickRowToFrame(benchmark::State& state)
 {
     WindowedApp app;
+    double work = 0;
     for (auto _ : state) {
         app.input->moveTo(app.firstRow());
         app.input->button(1, true);
         app.settle(0.1);
         const uint64_t frames = app.screen->framesShown();
+        const double cpu = threadSeconds();
         const double start = realSeconds();
         app.input->button(1, false);
         const double seconds = app.untilFrame(frames, [&] { return !app.onHome(); }, start);
+        work += threadSeconds() - cpu;
         if (app.onHome()) {
             state.SkipWithError("the click opened no article");
             break;
@@ -170,15 +184,17 @@ static void BM_ClickRowToFrame(benchmark::State& state)
         app.navigation->popToRootViewControllerAnimated(false);
         app.settle(0.5);
     }
+    state.counters["work_ms"] = benchmark::Counter(work * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ClickRowToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One step of a drag-back's finger (10 points) on an open article: from the motion to the frame
-// that shows the screen moved. Each round opens the article, starts the drag and lifts the finger
-// at its end, outside the time.
+// that shows the screen moved, and the main thread's own work in it ("work_ms"). Each round opens
+// the article, starts the drag and lifts the finger at its end, outside the time.
 static void BM_DragBackStepToFrame(benchmark::State& state)
 {
     WindowedApp app;
+    double work = 0;
     constexpr double y = 300;
     double x = 0;
     bool dragging = false;
@@ -204,10 +220,12 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         const uint64_t frames = app.screen->framesShown();
+        const double cpu = threadSeconds();
         const double start = realSeconds();
         x += 10;
         app.input->moveTo({ x, y });
         state.SetIterationTime(app.untilFrame(frames, [] { return true; }, start));
+        work += threadSeconds() - cpu;
         if (x > 200) {
             app.input->button(1, false);
             app.settle(0.6);
@@ -216,6 +234,7 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
     }
     if (dragging)
         app.input->button(1, false);
+    state.counters["work_ms"] = benchmark::Counter(work * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DragBackStepToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

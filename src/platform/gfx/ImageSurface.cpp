@@ -23,11 +23,18 @@ ImageSurface::ImageSurface(const Image& image)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + ptrdiff_t(y) * stride);
         for (int x = 0; x < width; ++x, from += 4) {
-            uint32_t a = from[3];
-            uint32_t r = (from[0] * a + 127) / 255;
-            uint32_t g = (from[1] * a + 127) / 255;
-            uint32_t b = (from[2] * a + 127) / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            const uint32_t a = from[3];
+            // Opaque and transparent pixels, most of a picture, need no multiplying.
+            if (a == 255) {
+                row[x] = 0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            } else if (a == 0) {
+                row[x] = 0;
+            } else {
+                const uint32_t r = (from[0] * a + 127) / 255;
+                const uint32_t g = (from[1] * a + 127) / 255;
+                const uint32_t b = (from[2] * a + 127) / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
         }
     }
     cairo_surface_mark_dirty(m_surface);

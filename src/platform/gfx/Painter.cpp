@@ -235,11 +235,17 @@ void Painter::drawImage(const Image& image, Rect rect, double alpha)
     if (!surface.get())
         return;
 
+    const double w = image.pixelWidth();
+    const double h = image.pixelHeight();
     // One piece of the picture (pixel rectangle `from`) stretched over `to`.
     auto drawPiece = [&](Rect from, Rect to) {
         if (from.isEmpty() || to.isEmpty())
             return;
-        cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface.get(), from.minX(), from.minY(), from.width(), from.height());
+        // The whole picture is drawn from its own surface: Cairo copies a piece whose shifted or
+        // stretched samples reach past its edges, a screen-sized copy per picture of a slide.
+        const bool whole = from == Rect { 0, 0, w, h };
+        cairo_surface_t* piece = whole ? cairo_surface_reference(surface.get())
+                                       : cairo_surface_create_for_rectangle(surface.get(), from.minX(), from.minY(), from.width(), from.height());
         cairo_save(m_cr);
         cairo_rectangle(m_cr, to.minX(), to.minY(), to.width(), to.height());
         cairo_clip(m_cr);
@@ -253,8 +259,6 @@ void Painter::drawImage(const Image& image, Rect rect, double alpha)
         cairo_surface_destroy(piece);
     };
 
-    const double w = image.pixelWidth();
-    const double h = image.pixelHeight();
     if (!image.isResizable()) {
         drawPiece({ 0, 0, w, h }, rect);
         return;

@@ -18,6 +18,7 @@
 #include "platform/window/ViewTreeFingerprint.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,9 @@ constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kWheelStep = 40;
 // The one finger the mouse stands for.
 constexpr int kMouseFinger = 1;
+// Blocks up to this size come from the allocator's heap, and this much free at its top is kept.
+constexpr int kKeptBlock = 32 << 20;
+constexpr int kKeptFree = 128 << 20;
 
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
@@ -49,6 +53,11 @@ bool startVideo(std::string* error)
     // The window's surface is its own framebuffer: with an accelerated one SDL would make a GL
     // renderer for it and recreate the window under another id once it is on the screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Each frame and each picture of a slide is a few megabytes made and dropped: the allocator
+    // keeps what was freed for the next one instead of giving it back to the system, whose fresh
+    // pages cost a fault each on first touch (a whole frame's worth is several milliseconds).
+    mallopt(M_MMAP_THRESHOLD, kKeptBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptFree);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();
