@@ -39,8 +39,6 @@ constexpr int kMouseFinger = 1;
 // Blocks up to this size come from the allocator's heap, and this much free at its top is kept.
 constexpr int kKeptBlock = 32 << 20;
 constexpr int kKeptFree = 128 << 20;
-// The drawn form of the pictures of the last frames: a slide's two screens and a list's pictures.
-constexpr size_t kKeptSurfaces = 16 << 20;
 
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
@@ -62,8 +60,6 @@ bool startVideo(std::string* error)
     // pages cost a fault each on first touch (a whole frame's worth is several milliseconds).
     mallopt(M_MMAP_THRESHOLD, kKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
-    // A picture shown in frame after frame is converted for drawing once.
-    ImageSurface::keepSurfaces(kKeptSurfaces);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();
@@ -202,15 +198,10 @@ void ScreenWindow::wait(double seconds)
         got = SDL_PollEvent(&event);
     else
         got = SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
-    bool input = false;
     while (got) {
-        input = handle(&event) || input;
+        handle(&event);
         got = SDL_PollEvent(&event);
     }
-    // What the input changed is shown at once, before the loop runs work that came meanwhile (a
-    // reply that landed while a click pushed its screen).
-    if (input)
-        drawIfNeeded();
 }
 
 bool ScreenWindow::handle(const void* raw)
