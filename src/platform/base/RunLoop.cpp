@@ -545,6 +545,10 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
             if (double next = queues.earliestDeadline(); next != kNever)
                 wait = std::min(wait, std::max(next - m_clock->now(), 0.0));
             waitForEvents(lock, wait);
+            lock.unlock();
+            // What the events did (a frame the window showed) may be what the caller waits for.
+            if (done())
+                return true;
             continue;
         }
         if (!manual) {

@@ -167,7 +167,8 @@ public:
 
     // Runs due work and waits in real time for work posted from other threads until `done`
     // returns true (then true) or `limitSeconds` of real time have passed (then false). It runs
-    // in turns: each turn runs the work due and scheduled before it began, then asks `done`.
+    // in turns: each turn runs the work due and scheduled before it began, then asks `done`;
+    // it asks again as soon as a wait through the events ends (a window handled input or drew).
     bool runUntil(const std::function<bool()>& done, double limitSeconds);
 
     // Runs until `quit` is called (from a task or another thread). Used by the program.

@@ -2,6 +2,7 @@
 
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/AnimationObserver.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -18,6 +19,7 @@
 #include "platform/window/ViewTreeFingerprint.h"
 
 #include <SDL.h>
+#include <cairo.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -146,6 +148,8 @@ ScreenWindow::ScreenWindow(const Options& options)
 {
     if (!(m_options.scale > 0))
         m_options.scale = 1;
+    m_pixelWidth = int(std::lround(m_options.size.width * m_options.scale));
+    m_pixelHeight = int(std::lround(m_options.size.height * m_options.scale));
 }
 
 ScreenWindow::~ScreenWindow()
@@ -216,9 +220,9 @@ bool ScreenWindow::handle(const void* raw)
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             m_closed = true;
             base::RunLoop::main().quit();
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && m_shown) {
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !m_shown.empty()) {
             // The desktop lost the window's pixels: show the frame again.
-            present(*m_shown);
+            present();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -375,7 +379,7 @@ bool ScreenWindow::screenChanged()
     return changed;
 }
 
-std::shared_ptr<Image> ScreenWindow::drawFrame()
+void ScreenWindow::drawFrame()
 {
     const Size size = m_options.size;
     const double now = base::RunLoop::main().now();
@@ -383,7 +387,14 @@ std::shared_ptr<Image> ScreenWindow::drawFrame()
     auto frame = m_player->frameAt(now);
     m_lastFrameAt = now;
     ++m_framesDrawn;
-    return Renderer::draw(size, m_options.scale, [&](Painter& painter) {
+    // Every pixel is painted: black, then the windows over it.
+    m_drawing.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_drawing.data()),
+        CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight, m_pixelWidth * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, m_options.scale, m_options.scale);
+    {
+        Painter painter(cr);
         painter.fillRect({ 0, 0, size.width, size.height }, Color::blackColor());
         for (const auto& window : Application::shared().windows()) {
             const Rect frameOnScreen = window->frame();
@@ -392,7 +403,10 @@ std::shared_ptr<Image> ScreenWindow::drawFrame()
             Renderer::render(*window, painter);
             painter.restore();
         }
-    });
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
 }
 
 bool ScreenWindow::drawIfNeeded()
@@ -402,35 +416,46 @@ bool ScreenWindow::drawIfNeeded()
     const bool changed = screenChanged();
     const bool animating = m_player->isAnimating(base::RunLoop::main().now());
     // One frame more after an animation's last: the views at their end values.
-    const bool needed = changed || animating || m_wasAnimating || !m_shown;
+    const bool needed = changed || animating || m_wasAnimating || m_shown.empty();
     m_wasAnimating = animating;
     if (!needed)
         return false;
-    auto picture = drawFrame();
+    drawFrame();
     // What views set while they drew (a tool bar styles its buttons in its drawRect) asks for no
     // frame more: drawing again would set it again.
     m_digest = ViewTreeFingerprint::take(Application::shared().windows()).digest;
-    if (m_shown && m_shown->pixels() == picture->pixels())
+    if (m_drawing == m_shown)
         return false;
-    m_shown = std::move(picture);
-    present(*m_shown);
+    std::swap(m_shown, m_drawing);
+    present();
     ++m_framesShown;
     return true;
 }
 
-void ScreenWindow::present(const Image& picture)
+void ScreenWindow::present()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->window);
     if (!surface)
         return;
-    const int width = std::min(surface->w, picture.pixelWidth());
-    const int height = std::min(surface->h, picture.pixelHeight());
+    const int width = std::min(surface->w, m_pixelWidth);
+    const int height = std::min(surface->h, m_pixelHeight);
     SDL_LockSurface(surface);
-    // The picture's pixels are RGBA bytes, not premultiplied; the window's are opaque.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(), picture.pixelWidth() * 4,
-        surface->format->format, surface->pixels, surface->pitch);
+    // Cairo's ARGB32 words are SDL's ARGB8888; the window's own format is most often that too.
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_shown.data(), m_pixelWidth * 4, surface->format->format,
+        surface->pixels, surface->pitch);
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(m_sdl->window);
+}
+
+std::shared_ptr<Image> ScreenWindow::shownPicture() const
+{
+    if (m_shown.empty())
+        return nullptr;
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(m_shown.data()));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight, m_pixelWidth * 4);
+    auto picture = ImageSurface::toImage(surface, m_options.size, m_options.scale);
+    cairo_surface_destroy(surface);
+    return picture;
 }
 
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -55,7 +56,7 @@ public:
     uint64_t framesDrawn() const { return m_framesDrawn; }
     uint64_t framesShown() const { return m_framesShown; }
     // The picture the window shows now; null before the first frame.
-    const std::shared_ptr<Image>& shownPicture() const { return m_shown; }
+    std::shared_ptr<Image> shownPicture() const;
     double scale() const { return m_options.scale; }
 
     // Draws a frame now if what the windows show changed since the last one (or an animation
@@ -73,8 +74,10 @@ private:
     bool handle(const void* event);
     // Lays the windows out and tells whether what they show changed since the last call.
     bool screenChanged();
-    std::shared_ptr<Image> drawFrame();
-    void present(const Image& picture);
+    // Draws the windows into m_drawing.
+    void drawFrame();
+    // Puts the shown frame on the window.
+    void present();
     void pressKey(int key);
     void scrollUnderPointer(double dx, double dy);
     void goBack();
@@ -85,7 +88,12 @@ private:
     std::shared_ptr<Events> m_events;
     std::unique_ptr<TouchDispatcher> m_touches;
     std::shared_ptr<AnimationPlayer> m_player;
-    std::shared_ptr<Image> m_shown;
+    // Frames as Cairo draws them (ARGB32, native-endian words, opaque), the window's own pixel
+    // format: the one shown, and the one drawn next, the two swapped when it is shown.
+    std::vector<uint32_t> m_shown;
+    std::vector<uint32_t> m_drawing;
+    int m_pixelWidth { 0 };
+    int m_pixelHeight { 0 };
     uint64_t m_framesDrawn { 0 };
     uint64_t m_framesShown { 0 };
     uint64_t m_digest { 0 }; // of the view tree the last frame drew

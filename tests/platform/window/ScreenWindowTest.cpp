@@ -231,6 +231,9 @@ TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
     ASSERT_EQ(x.width(), picture->pixelWidth());
     ASSERT_EQ(x.height(), picture->pixelHeight());
     EXPECT_TRUE(x.pixels() == opaque(*picture)) << "the window's pixels differ from the renderer's picture";
+    auto shown = screen->shownPicture();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->pixels() == picture->pixels()) << "the picture the window says it shows differs from the renderer's";
 }
 
 TEST(ScreenWindowProgram, ClosingTheWindowEndsTheProgramWithZeroAndWritesTheSettings)
