@@ -11,6 +11,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -164,6 +165,12 @@ std::shared_ptr<Image> loadNamed(std::string_view name)
     return nullptr;
 }
 
+}
+
+uint64_t Image::nextSerial()
+{
+    static std::atomic<uint64_t> last { 0 };
+    return ++last;
 }
 
 Image::Image(Size size, double scale)

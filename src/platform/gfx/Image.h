@@ -56,6 +56,9 @@ public:
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    // Names the pixels: pictures with the same serial have the same pixels (a copy keeps it,
+    // every new picture gets its own), so what is made from them can be kept under it.
+    uint64_t serial() const { return m_serial; }
     // Transparent outside the picture.
     Rgba pixelAt(int x, int y) const;
 
@@ -99,12 +102,14 @@ public:
 
 private:
     friend class ImageSurface;
+    static uint64_t nextSerial();
 
     Size m_size;
     double m_scale;
     int m_pixelWidth { 0 };
     int m_pixelHeight { 0 };
     std::vector<uint8_t> m_pixels;
+    uint64_t m_serial { nextSerial() };
     EdgeInsets m_capInsets;
     bool m_resizable { false };
 };

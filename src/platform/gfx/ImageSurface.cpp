@@ -4,15 +4,71 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
+#include <mutex>
 
 namespace ui {
+
+namespace {
+
+// The surfaces kept for pictures by their serial, the one drawn most recently first.
+struct Kept {
+    struct Entry {
+        uint64_t serial;
+        size_t bytes;
+        cairo_surface_t* surface;
+    };
+    std::mutex mutex;
+    std::list<Entry> entries;
+    size_t bytes { 0 };
+    size_t limit { 0 };
+
+    // Drops the least recent until they fit in the limit; the caller holds the lock.
+    void trim()
+    {
+        while (bytes > limit && !entries.empty()) {
+            bytes -= entries.back().bytes;
+            cairo_surface_destroy(entries.back().surface);
+            entries.pop_back();
+        }
+    }
+};
+
+Kept& kept()
+{
+    static Kept* instance = new Kept; // left for the process's end: threads may still draw then
+    return *instance;
+}
+
+}
+
+void ImageSurface::keepSurfaces(size_t bytes)
+{
+    Kept& store = kept();
+    std::lock_guard lock(store.mutex);
+    store.limit = bytes;
+    store.trim();
+}
 
 ImageSurface::ImageSurface(const Image& image)
 {
     const int width = image.pixelWidth();
     const int height = image.pixelHeight();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || image.pixels().size() != size_t(width) * size_t(height) * 4)
         return;
+    Kept& store = kept();
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    {
+        std::lock_guard lock(store.mutex);
+        auto it = std::find_if(store.entries.begin(), store.entries.end(), [&](const Kept::Entry& entry) {
+            return entry.serial == image.serial();
+        });
+        if (it != store.entries.end()) {
+            store.entries.splice(store.entries.begin(), store.entries, it);
+            m_surface = cairo_surface_reference(it->surface);
+            return;
+        }
+    }
     m_surface = create(width, height);
     if (!m_surface)
         return;
@@ -38,6 +94,12 @@ ImageSurface::ImageSurface(const Image& image)
         }
     }
     cairo_surface_mark_dirty(m_surface);
+    std::lock_guard lock(store.mutex);
+    if (bytes > store.limit)
+        return;
+    store.entries.push_front({ image.serial(), bytes, cairo_surface_reference(m_surface) });
+    store.bytes += bytes;
+    store.trim();
 }
 
 ImageSurface::~ImageSurface()

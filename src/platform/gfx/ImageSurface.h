@@ -12,8 +12,13 @@ namespace ui {
 
 // A Cairo image surface holding a copy of a picture's pixels (Cairo's ARGB32: native-endian
 // words, alpha premultiplied), and the way back from such a surface to a picture.
+//
+// A screen that draws frame after frame (the desktop window) keeps the surfaces of the pictures
+// it drew last, up to a number of bytes, so that a picture shown in many frames (the screens of a
+// slide, a list's thumbnails) is converted once; by default none is kept.
 class ImageSurface {
 public:
+    // The picture's surface: the one kept for its pixels, or a new copy (kept while keeping).
     explicit ImageSurface(const Image& image);
     ~ImageSurface();
     ImageSurface(const ImageSurface&) = delete;
@@ -21,6 +26,10 @@ public:
 
     // Null when the picture has no pixels or Cairo could not make the surface.
     cairo_surface_t* get() const { return m_surface; }
+
+    // Keeps the surfaces of the pictures drawn most recently, up to `bytes` in all; 0 keeps none
+    // and lets those kept go. For the whole process, from any thread.
+    static void keepSurfaces(size_t bytes);
 
     // A new ARGB32 surface of the size, transparent; null when it cannot be made.
     static cairo_surface_t* create(int pixelWidth, int pixelHeight);

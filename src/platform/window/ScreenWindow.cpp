@@ -40,6 +40,8 @@ constexpr int kMouseFinger = 1;
 // 2.9 MB), and this much free at its top is kept: about two such pictures.
 constexpr int kKeptBlock = 4 << 20;
 constexpr int kKeptFree = 8 << 20;
+// The drawn form of the pictures of the last frames: a slide's two screens and a list's pictures.
+constexpr size_t kKeptSurfaces = 16 << 20;
 
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
@@ -61,6 +63,8 @@ bool startVideo(std::string* error)
     // pages cost a fault each on first touch (a whole frame's worth is several milliseconds).
     mallopt(M_MMAP_THRESHOLD, kKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
+    // A picture shown in frame after frame is converted for drawing once.
+    ImageSurface::keepSurfaces(kKeptSurfaces);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();
@@ -199,10 +203,15 @@ void ScreenWindow::wait(double seconds)
         got = SDL_PollEvent(&event);
     else
         got = SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
+    bool input = false;
     while (got) {
-        handle(&event);
+        input = handle(&event) || input;
         got = SDL_PollEvent(&event);
     }
+    // What the input changed is shown at once, before the loop runs work that came meanwhile (a
+    // reply that landed while a click pushed its screen).
+    if (input)
+        drawIfNeeded();
 }
 
 bool ScreenWindow::handle(const void* raw)

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -334,4 +335,29 @@ TEST_F(RendererFixture, SnapshotHasTheBoundsSizeAtTheScaleAndWindowsShowOverBlac
     auto empty = std::make_shared<View>(Rect(0, 0, 0, 10));
     EXPECT_FALSE(renderToPNG(*empty, process.home() / "empty.png"));
     EXPECT_FALSE(std::filesystem::exists(process.home() / "empty.png"));
+}
+
+TEST_F(RendererFixture, KeptSurfacesDrawEachPictureWithItsOwnPixels)
+{
+    // Half-transparent red beside opaque blue, over white.
+    std::vector<uint8_t> pixels { 255, 0, 0, 128, 0, 0, 255, 255 };
+    auto picture = std::make_shared<Image>(2, 1, pixels);
+    auto root = coloured({ 0, 0, 20, 10 }, Color::whiteColor());
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 20, 10));
+    root->addSubview(view);
+    view->setImage(picture);
+    const auto unkept = Renderer::snapshot(*root);
+
+    ImageSurface::keepSurfaces(1 << 20);
+    // Drawn twice, the second time from the kept surface: the same pixels as without keeping.
+    EXPECT_EQ(Renderer::snapshot(*root)->pixels(), unkept->pixels());
+    EXPECT_EQ(Renderer::snapshot(*root)->pixels(), unkept->pixels());
+    // Pictures made after it, of the same size, show their own pixels.
+    picture.reset();
+    view->setImage(Image::filled(Color::greenColor(), { 2, 1 }));
+    EXPECT_TRUE(near(Renderer::snapshot(*root)->pixelAt(5, 5), Green));
+    view->setImage(Image::filled(Color::blueColor(), { 2, 1 }));
+    EXPECT_TRUE(near(Renderer::snapshot(*root)->pixelAt(5, 5), Blue));
+    ImageSurface::keepSurfaces(0);
+    EXPECT_TRUE(near(Renderer::snapshot(*root)->pixelAt(5, 5), Blue));
 }
