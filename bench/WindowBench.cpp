@@ -151,30 +151,23 @@ private:
 
 // A click on the home list's first row: from the button's release to the first frame shown with
 // the article pushed (the first frame of its slide); then back, outside the time. The time is the
-// wall time until the loop sees that frame. The first frame drawn after the push shows the slide
-// at its start, the same pixels as before the click; the window shows the next one, once the slide
-// has moved a pixel. So "work_ms" is the main thread's own work from the release to that first
-// frame drawn ("first_work_ms" for the first click, whose screens are made for the first time),
-// and "slide_wait_ms" the wall time from it to the frame shown.
+// wall time until the loop sees that frame; "work_ms" is the main thread's own work in it, and
+// "first_work_ms" that of the first click, whose screens are made for the first time.
 static void BM_ClickRowToFrame(benchmark::State& state)
 {
     WindowedApp app;
     double work = 0;
     double firstWork = -1;
-    double slideWait = 0;
     for (auto _ : state) {
         app.input->moveTo(app.firstRow());
         app.input->button(1, true);
         app.settle(0.1);
-        const uint64_t drawn = app.screen->framesDrawn();
-        const uint64_t shown = app.screen->framesShown();
+        const uint64_t frames = app.screen->framesShown();
         const double cpu = figures::threadSeconds();
         const double start = realSeconds();
         app.input->button(1, false);
-        app.loop().runUntil([&] { return app.screen->framesDrawn() > drawn && !app.onHome(); }, 5);
+        const double seconds = app.untilFrame(frames, [&] { return !app.onHome(); }, start);
         const double ownWork = figures::threadSeconds() - cpu;
-        const double firstDrawn = realSeconds();
-        const double seconds = app.untilFrame(shown, [&] { return !app.onHome(); }, start);
         if (app.onHome()) {
             state.SkipWithError("the click opened no article");
             break;
@@ -182,14 +175,12 @@ static void BM_ClickRowToFrame(benchmark::State& state)
         work += ownWork;
         if (firstWork < 0)
             firstWork = ownWork;
-        slideWait += realSeconds() - firstDrawn;
         state.SetIterationTime(seconds);
         app.navigation->popToRootViewControllerAnimated(false);
         app.settle(0.5);
     }
     state.counters["work_ms"] = benchmark::Counter(work * 1000, benchmark::Counter::kAvgIterations);
     state.counters["first_work_ms"] = firstWork * 1000;
-    state.counters["slide_wait_ms"] = benchmark::Counter(slideWait * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ClickRowToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

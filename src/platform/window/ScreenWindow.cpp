@@ -392,8 +392,9 @@ void ScreenWindow::drawFrame()
 {
     const Size size = m_options.size;
     const double now = base::RunLoop::main().now();
-    // At their in-between values for the time of the drawing (which lays out nothing more).
-    auto frame = m_player->frameAt(now);
+    // At their in-between values for the time the frame will be seen, a frame from now (which
+    // lays out nothing more): the first frame of a slide has moved already.
+    auto frame = m_player->frameAt(now + kFrameInterval);
     m_lastFrameAt = now;
     ++m_framesDrawn;
     // Every pixel is painted: black, then the windows over it.
