@@ -23,6 +23,7 @@
 #include "demo-server/DemoServer.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Screen.h"
@@ -32,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -154,6 +156,30 @@ static void BM_OpenStoredArticle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same opening as the first work after a pause: the font files' pages given back first (as
+// text layout does then), so the opening reads its glyphs again; "release_ms" is the giving back
+// itself.
+static void BM_OpenStoredArticleAfterAPause(benchmark::State& state)
+{
+    RunningApp app;
+    double released = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ui::PangoText::releaseFontPages();
+        const double release = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
+        if (!opening) {
+            state.SkipWithError("the stored article did not show");
+            break;
+        }
+        released += release;
+        state.SetIterationTime(release + opening->milliseconds / 1000);
+        app.loop().runUntilIdle();
+    }
+    state.counters["release_ms"] = benchmark::Counter(released * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenStoredArticleAfterAPause)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A drag-back started from the article opened above: the picture of the screen beneath (the
 // list) drawn then, as the program's figure gives it (a push draws none).

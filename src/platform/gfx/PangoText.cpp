@@ -1,18 +1,15 @@
 #include "platform/gfx/PangoText.h"
 
 #include "platform/base/Paths.h"
+#include "platform/base/ResidentPages.h"
 #include "platform/base/Text.h"
 
 #include <pango/pangofc-fontmap.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -107,39 +104,11 @@ void rememberFontFiles(FcFontSet* fonts)
     }
 }
 
-// Releases the font files' pages when text is laid out again after a pause of a second or more:
-// the glyphs of a burst of work stay mapped while it lasts, and a busy loop never pays for them
-// again.
-void releaseFontPagesAfterAPause()
-{
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point lastUse = Clock::now();
-    const auto now = Clock::now();
-    if (now - lastUse >= std::chrono::seconds(1))
-        PangoText::releaseFontPages();
-    lastUse = now;
-}
-
 }
 
 void PangoText::releaseFontPages()
 {
-    if (fontFiles().empty())
-        return;
-    // "start-end perms offset device inode path" per mapping. Only mappings nobody can write are
-    // released: the file is the only copy of their pages.
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        const auto slash = line.find('/');
-        if (slash == std::string::npos || !fontFiles().contains(line.substr(slash)))
-            continue;
-        unsigned long start = 0;
-        unsigned long end = 0;
-        char perms[5] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-')
-            continue;
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-    }
+    base::ResidentPages::releaseMappedFiles(fontFiles());
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -202,7 +171,7 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
-    releaseFontPagesAfterAPause();
+    base::ResidentPages::releaseAfterAPause(fontFiles());
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -222,7 +191,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.
-    releaseFontPagesAfterAPause();
+    base::ResidentPages::releaseAfterAPause(fontFiles());
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());

@@ -67,7 +67,9 @@ public:
     // (they stay cached there: the next glyph read maps them again at a minor fault). A CJK font
     // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
     // files' pages would pile up in the process to most of their size over a day of reading.
-    // Text layout calls it when it starts again after a pause of a second or more.
+    // Text layout releases them when it starts again after a pause of a second or more, and the
+    // code that ran only to start the program at the first such pause
+    // (base::ResidentPages::releaseAfterAPause).
     static void releaseFontPages();
 
     // The logical size of a layout in points.

@@ -1,0 +1,98 @@
+#include "platform/base/ResidentPages.h"
+
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace base {
+
+namespace {
+
+// Whether the object's dynamic section asks for text relocations (its code written at load).
+bool hasTextRelocations(const dl_phdr_info& info)
+{
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const auto& header = info.dlpi_phdr[i];
+        if (header.p_type != PT_DYNAMIC)
+            continue;
+        for (auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + header.p_vaddr); entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_TEXTREL || (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL)))
+                return true;
+        }
+    }
+    return false;
+}
+
+int releaseObject(dl_phdr_info* info, size_t, void*)
+{
+    // The kernel's own page of code is no file's.
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    if (std::strncmp(name, "linux-vdso", 10) == 0 || std::strncmp(name, "linux-gate", 10) == 0 || hasTextRelocations(*info))
+        return 0;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& header = info->dlpi_phdr[i];
+        // A writable segment holds the relocated data (its read-only part after relocation too).
+        if (header.p_type != PT_LOAD || (header.p_flags & PF_W))
+            continue;
+        // Whole pages inside the segment only: a page shared with another segment stays.
+        const uintptr_t start = (info->dlpi_addr + header.p_vaddr + page - 1) & ~(page - 1);
+        const uintptr_t end = (info->dlpi_addr + header.p_vaddr + header.p_memsz) & ~(page - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    }
+    return 0;
+}
+
+}
+
+void ResidentPages::releaseLoadedCode()
+{
+    // Under the loader's lock: no library leaves while its segments are released.
+    dl_iterate_phdr(releaseObject, nullptr);
+}
+
+void ResidentPages::releaseMappedFiles(const std::set<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    // "start-end perms offset device inode path" per mapping.
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos || !paths.contains(line.substr(slash)))
+            continue;
+        unsigned long start = 0;
+        unsigned long end = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-')
+            continue;
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    }
+}
+
+void ResidentPages::releaseAfterAPause(const std::set<std::string>& paths)
+{
+    using Clock = std::chrono::steady_clock;
+    // Nanoseconds on the steady clock; text is laid out on more than one thread.
+    static std::atomic<int64_t> lastCall { Clock::now().time_since_epoch().count() };
+    const int64_t now = Clock::now().time_since_epoch().count();
+    const int64_t before = lastCall.exchange(now);
+    if (Clock::duration(now - before) < std::chrono::seconds(1))
+        return;
+    releaseMappedFiles(paths);
+    // Once: the code that ran only to start the program. Later, the code in use would come back
+    // at once, at a few milliseconds' cost to the work that follows each pause.
+    static std::atomic<bool> startReleased { false };
+    if (!startReleased.exchange(true))
+        releaseLoadedCode();
+}
+
+}

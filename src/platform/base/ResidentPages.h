@@ -1,0 +1,27 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace base {
+
+// Gives pages of files the process maps back to the system's page cache, where they stay: the
+// next read of one maps it again at a minor fault. Each first touch of a file's page maps the
+// 64 kB around it, so the code and read-only data of the program and its ~150 libraries, and the
+// font files, pile up in the process far beyond what it uses after its start or a screen's.
+// Only pages nobody can write are given back: the file is their only copy, so nothing is lost.
+class ResidentPages {
+public:
+    // The read-only and code segments of the program and every library loaded now, except a
+    // library that writes its own code while loading (text relocations).
+    static void releaseLoadedCode();
+    // The read-only mappings of these files (full paths, as the process opened them).
+    static void releaseMappedFiles(const std::set<std::string>& paths);
+    // The pages of the files of `paths` when called again after a second or more since the last
+    // call: work that starts after a pause lets the pause's unused pages go, while a busy loop
+    // never pays for them; at the first such pause the loaded code's too (what ran only to start
+    // the program; about 10 ms, once). The first call only starts the clock.
+    static void releaseAfterAPause(const std::set<std::string>& paths);
+};
+
+}
