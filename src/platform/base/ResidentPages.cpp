@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,20 @@ int releaseObject(dl_phdr_info* info, size_t, void*)
     return 0;
 }
 
+// The number of objects the loader has loaded into the process so far (unloads do not count down).
+unsigned long long loadsSoFar()
+{
+    unsigned long long loads = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* count) {
+            if (size >= offsetof(dl_phdr_info, dlpi_adds) + sizeof(info->dlpi_adds))
+                *static_cast<unsigned long long*>(count) = info->dlpi_adds;
+            return 1; // the first object tells
+        },
+        &loads);
+    return loads;
+}
+
 }
 
 void ResidentPages::releaseLoadedCode()
@@ -88,10 +103,12 @@ void ResidentPages::releaseAfterAPause(const std::set<std::string>& paths)
     if (Clock::duration(now - before) < std::chrono::seconds(1))
         return;
     releaseMappedFiles(paths);
-    // Once: the code that ran only to start the program. Later, the code in use would come back
-    // at once, at a few milliseconds' cost to the work that follows each pause.
-    static std::atomic<bool> startReleased { false };
-    if (!startReleased.exchange(true))
+    // The code only after libraries were loaded since the last time (the program's start, the
+    // media module's first video): what ran only to load and start them goes. At every pause,
+    // the code in use would come back at once, at a few milliseconds' cost to the work after it.
+    static std::atomic<unsigned long long> releasedAtLoads { 0 };
+    const unsigned long long loads = loadsSoFar();
+    if (releasedAtLoads.exchange(loads) != loads)
         releaseLoadedCode();
 }
 

@@ -19,8 +19,8 @@ public:
     static void releaseMappedFiles(const std::set<std::string>& paths);
     // The pages of the files of `paths` when called again after a second or more since the last
     // call: work that starts after a pause lets the pause's unused pages go, while a busy loop
-    // never pays for them; at the first such pause the loaded code's too (what ran only to start
-    // the program; about 10 ms, once). The first call only starts the clock.
+    // never pays for them; the loaded code's too at a pause after libraries were loaded (what ran
+    // only to load and start them; about 10 ms each time). The first call only starts the clock.
     static void releaseAfterAPause(const std::set<std::string>& paths);
 };
 

@@ -68,7 +68,7 @@ public:
     // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
     // files' pages would pile up in the process to most of their size over a day of reading.
     // Text layout releases them when it starts again after a pause of a second or more, and the
-    // code that ran only to start the program at the first such pause
+    // code that ran only to load the libraries at the first such pause after they were loaded
     // (base::ResidentPages::releaseAfterAPause).
     static void releaseFontPages();
 
