@@ -6,11 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace base {
 
@@ -93,23 +97,56 @@ void ResidentPages::releaseMappedFiles(const std::set<std::string>& paths)
     }
 }
 
-void ResidentPages::releaseAfterAPause(const std::set<std::string>& paths)
+void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
 {
     using Clock = std::chrono::steady_clock;
-    // Nanoseconds on the steady clock; text is laid out on more than one thread.
-    static std::atomic<int64_t> lastCall { Clock::now().time_since_epoch().count() };
-    const int64_t now = Clock::now().time_since_epoch().count();
-    const int64_t before = lastCall.exchange(now);
-    if (Clock::duration(now - before) < std::chrono::seconds(1))
-        return;
-    releaseMappedFiles(paths);
-    // The code only after libraries were loaded since the last time (the program's start, the
-    // media module's first video): what ran only to load and start them goes. At every pause,
-    // the code in use would come back at once, at a few milliseconds' cost to the work after it.
-    static std::atomic<unsigned long long> releasedAtLoads { 0 };
-    const unsigned long long loads = loadsSoFar();
-    if (releasedAtLoads.exchange(loads) != loads)
-        releaseLoadedCode();
+    // What work and the releasing thread share; left to the process's end, as is the thread.
+    struct Releaser {
+        const std::set<std::string>* paths { nullptr };
+        std::atomic<Clock::rep> lastWork { 0 };
+        std::atomic<bool> pending { false }; // work came since the last release
+        std::mutex mutex;
+        std::condition_variable wake;
+        unsigned long long releasedAtLoads { 0 };
+
+        void run()
+        {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                wake.wait(lock, [&] { return pending.load(); });
+                // A second after the last work, however much more came meanwhile.
+                for (;;) {
+                    const Clock::time_point due = Clock::time_point(Clock::duration(lastWork.load())) + std::chrono::seconds(1);
+                    if (Clock::now() >= due)
+                        break;
+                    wake.wait_until(lock, due);
+                }
+                pending = false;
+                lock.unlock();
+                releaseMappedFiles(*paths);
+                // The code only after libraries were loaded since the last time (the program's
+                // start, the media module's first video): what ran only to load and start them
+                // goes. At every pause, the code in use would come back at once, at a few
+                // milliseconds' cost to the work after it.
+                const unsigned long long loads = loadsSoFar();
+                if (std::exchange(releasedAtLoads, loads) != loads)
+                    releaseLoadedCode();
+                lock.lock();
+            }
+        }
+    };
+    static Releaser* releaser = [&paths] {
+        auto* made = new Releaser;
+        made->paths = &paths;
+        std::thread([made] { made->run(); }).detach();
+        return made;
+    }();
+    releaser->lastWork = Clock::now().time_since_epoch().count();
+    if (!releaser->pending.load()) {
+        std::lock_guard lock(releaser->mutex);
+        releaser->pending = true;
+        releaser->wake.notify_one();
+    }
 }
 
 }

@@ -17,11 +17,12 @@ public:
     static void releaseLoadedCode();
     // The read-only mappings of these files (full paths, as the process opened them).
     static void releaseMappedFiles(const std::set<std::string>& paths);
-    // The pages of the files of `paths` when called again after a second or more since the last
-    // call: work that starts after a pause lets the pause's unused pages go, while a busy loop
-    // never pays for them; the loaded code's too at a pause after libraries were loaded (what ran
-    // only to load and start them; about 10 ms each time). The first call only starts the clock.
-    static void releaseAfterAPause(const std::set<std::string>& paths);
+    // Called by work as it goes (text layout): a second after the last call, a thread of its own
+    // gives back the pages of the files of `paths` (which must live as long as the process), and
+    // the loaded code's too when libraries were loaded since it last did (what ran only to load
+    // and start them; about 10 ms of its own). So a pause lets its unused pages go off the work's
+    // way, and a busy loop never pays for them.
+    static void releaseInPauses(const std::set<std::string>& paths);
 };
 
 }

@@ -171,7 +171,7 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
-    base::ResidentPages::releaseAfterAPause(fontFiles());
+    base::ResidentPages::releaseInPauses(fontFiles());
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -191,7 +191,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.
-    base::ResidentPages::releaseAfterAPause(fontFiles());
+    base::ResidentPages::releaseInPauses(fontFiles());
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());

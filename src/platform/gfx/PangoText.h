@@ -67,9 +67,9 @@ public:
     // (they stay cached there: the next glyph read maps them again at a minor fault). A CJK font
     // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
     // files' pages would pile up in the process to most of their size over a day of reading.
-    // Text layout releases them when it starts again after a pause of a second or more, and the
-    // code that ran only to load the libraries at the first such pause after they were loaded
-    // (base::ResidentPages::releaseAfterAPause).
+    // Text layout has them released a second into each pause, and the code that ran only to
+    // load the libraries at the first pause after they were loaded
+    // (base::ResidentPages::releaseInPauses).
     static void releaseFontPages();
 
     // The logical size of a layout in points.
