@@ -102,7 +102,7 @@ void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
     using Clock = std::chrono::steady_clock;
     // What work and the releasing thread share; left to the process's end, as is the thread.
     struct Releaser {
-        const std::set<std::string>* paths { nullptr };
+        std::set<std::string> paths; // a copy: the caller's may go at the process's exit first
         std::atomic<Clock::rep> lastWork { 0 };
         std::atomic<bool> pending { false }; // work came since the last release
         std::mutex mutex;
@@ -123,7 +123,7 @@ void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
                 }
                 pending = false;
                 lock.unlock();
-                releaseMappedFiles(*paths);
+                releaseMappedFiles(paths);
                 // The code only after libraries were loaded since the last time (the program's
                 // start, the media module's first video): what ran only to load and start them
                 // goes. At every pause, the code in use would come back at once, at a few
@@ -137,7 +137,7 @@ void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
     };
     static Releaser* releaser = [&paths] {
         auto* made = new Releaser;
-        made->paths = &paths;
+        made->paths = paths;
         std::thread([made] { made->run(); }).detach();
         return made;
     }();
