@@ -158,8 +158,8 @@ static void BM_OpenStoredArticle(benchmark::State& state)
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same opening as the first work after a pause: the font files' pages given back first (as
-// text layout does then), so the opening reads its glyphs again; "release_ms" is the giving back
-// itself.
+// a second into a pause), so the opening reads its glyphs again; "release_ms" is the giving back
+// itself, which the program does on a thread of its own.
 static void BM_OpenStoredArticleAfterAPause(benchmark::State& state)
 {
     RunningApp app;
