@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -140,20 +141,32 @@ private:
 
 }
 
-// A new article screen pushed, the stored copy read, parsed and laid out, the window laid out;
-// then popped again (outside the time).
-static void BM_OpenStoredArticle(benchmark::State& state)
+// Opens the stored article in every iteration, `before` run first and its seconds counted with
+// the opening's; then pops it again (outside the time). The seconds of `before` in all.
+static double openStoredArticles(benchmark::State& state, const std::function<void()>& before)
 {
     RunningApp app;
+    double beforeSeconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        before();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening) {
             state.SkipWithError("the stored article did not show");
             break;
         }
-        state.SetIterationTime(opening->milliseconds / 1000);
+        beforeSeconds += seconds;
+        state.SetIterationTime(seconds + opening->milliseconds / 1000);
         app.loop().runUntilIdle();
     }
+    return beforeSeconds;
+}
+
+// A new article screen pushed, the stored copy read, parsed and laid out, the window laid out.
+static void BM_OpenStoredArticle(benchmark::State& state)
+{
+    openStoredArticles(state, [] {});
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -162,21 +175,7 @@ BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 // itself, which the program does on a thread of its own.
 static void BM_OpenStoredArticleAfterAPause(benchmark::State& state)
 {
-    RunningApp app;
-    double released = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ui::PangoText::releaseFontPages();
-        const double release = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
-        if (!opening) {
-            state.SkipWithError("the stored article did not show");
-            break;
-        }
-        released += release;
-        state.SetIterationTime(release + opening->milliseconds / 1000);
-        app.loop().runUntilIdle();
-    }
+    const double released = openStoredArticles(state, [] { ui::PangoText::releaseFontPages(); });
     state.counters["release_ms"] = benchmark::Counter(released * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenStoredArticleAfterAPause)->UseManualTime()->Unit(benchmark::kMillisecond);

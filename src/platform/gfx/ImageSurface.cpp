@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -21,7 +22,8 @@ struct Kept {
     std::mutex mutex;
     std::list<Entry> entries;
     size_t bytes { 0 };
-    size_t limit { 0 };
+    // Read without the lock first: while it is 0 (headless runs, tests) a conversion takes no lock.
+    std::atomic<size_t> limit { 0 };
 
     // Drops the least recent until they fit in the limit; the caller holds the lock.
     void trim()
@@ -58,7 +60,8 @@ ImageSurface::ImageSurface(const Image& image)
         return;
     Kept& store = kept();
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    {
+    const bool keeping = bytes <= store.limit.load();
+    if (keeping) {
         std::lock_guard lock(store.mutex);
         auto it = std::find_if(store.entries.begin(), store.entries.end(), [&](const Kept::Entry& entry) {
             return entry.serial == image.serial();
@@ -94,9 +97,9 @@ ImageSurface::ImageSurface(const Image& image)
         }
     }
     cairo_surface_mark_dirty(m_surface);
-    std::lock_guard lock(store.mutex);
-    if (bytes > store.limit)
+    if (!keeping)
         return;
+    std::lock_guard lock(store.mutex);
     store.entries.push_front({ image.serial(), bytes, cairo_surface_reference(m_surface) });
     store.bytes += bytes;
     store.trim();

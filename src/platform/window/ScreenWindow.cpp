@@ -43,6 +43,13 @@ constexpr int kKeptFree = 8 << 20;
 // The drawn form of the pictures of the last frames: a slide's two screens and a list's pictures.
 constexpr size_t kKeptSurfaces = 16 << 20;
 
+// A Cairo surface over a frame's pixels, which it does not own.
+cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int height)
+{
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.data()));
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+}
+
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
 bool startVideo(std::string* error)
@@ -399,8 +406,7 @@ void ScreenWindow::drawFrame()
     ++m_framesDrawn;
     // Every pixel is painted: black, then the windows over it.
     m_drawing.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_drawing.data()),
-        CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight, m_pixelWidth * 4);
+    cairo_surface_t* surface = frameSurface(m_drawing, m_pixelWidth, m_pixelHeight);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, m_options.scale, m_options.scale);
     {
@@ -461,8 +467,7 @@ std::shared_ptr<Image> ScreenWindow::shownPicture() const
 {
     if (m_shown.empty())
         return nullptr;
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(m_shown.data()));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight, m_pixelWidth * 4);
+    cairo_surface_t* surface = frameSurface(m_shown, m_pixelWidth, m_pixelHeight);
     auto picture = ImageSurface::toImage(surface, m_options.size, m_options.scale);
     cairo_surface_destroy(surface);
     return picture;
