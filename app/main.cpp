@@ -15,6 +15,7 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/window/ScreenWindow.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,6 +171,10 @@ int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();
     const figures::ProcessStart processStart = figures::processStart();
+    // Blocks of 128 kB and more (pictures, their rows) get pages of their own that go back when
+    // freed. Left to itself the allocator raises this bound to the largest block freed so far;
+    // pictures then come from the heap, and what they leave there stays with the process.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
 
     std::string home;
     std::string server;

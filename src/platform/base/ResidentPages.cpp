@@ -114,9 +114,9 @@ void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
             std::unique_lock lock(mutex);
             for (;;) {
                 wake.wait(lock, [&] { return pending.load(); });
-                // A second after the last work, however much more came meanwhile.
+                // A quarter second after the last work, however much more came meanwhile.
                 for (;;) {
-                    const Clock::time_point due = Clock::time_point(Clock::duration(lastWork.load())) + std::chrono::seconds(1);
+                    const Clock::time_point due = Clock::time_point(Clock::duration(lastWork.load())) + std::chrono::milliseconds(250);
                     if (Clock::now() >= due)
                         break;
                     wake.wait_until(lock, due);

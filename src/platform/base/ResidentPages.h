@@ -17,7 +17,7 @@ public:
     static void releaseLoadedCode();
     // The read-only mappings of these files (full paths, as the process opened them).
     static void releaseMappedFiles(const std::set<std::string>& paths);
-    // Called by work as it goes (text layout): a second after the last call, a thread of its own
+    // Called by work as it goes (text layout): a quarter second after the last call, a thread of its own
     // gives back the pages of the files of `paths` (as the first call names them), and
     // the loaded code's too when libraries were loaded since it last did (what ran only to load
     // and start them; about 10 ms of its own). So a pause lets its unused pages go off the work's

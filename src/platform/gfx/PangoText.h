@@ -67,7 +67,7 @@ public:
     // (they stay cached there: the next glyph read maps them again at a minor fault). A CJK font
     // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
     // files' pages would pile up in the process to most of their size over a day of reading.
-    // Text layout has them released a second into each pause, and the code that ran only to
+    // Text layout has them released a quarter second into each pause, and the code that ran only to
     // load the libraries at the first pause after they were loaded
     // (base::ResidentPages::releaseInPauses).
     static void releaseFontPages();

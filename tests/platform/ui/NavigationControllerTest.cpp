@@ -1,3 +1,4 @@
+#include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GeometryPrinting.h"
 #include "platform/ui/ImageView.h"
@@ -211,35 +212,53 @@ TEST_F(NavigationFixture, BackGesturePopsFromTheLeftEdgeThroughTheOverridablePop
     EXPECT_EQ(navigation->topViewController(), b);
 }
 
-TEST_F(NavigationFixture, PushTransitionSlidesPicturesOfBothScreensOneWidthLeft)
+TEST_F(NavigationFixture, PushTransitionSlidesAPictureOfTheOldScreenOutAndTheNewOneInLive)
 {
+    auto player = std::make_shared<AnimationPlayer>();
+    AnimationObserver::install(player);
+    const auto& root = navigation->view();
+    root->subviews().front()->setTransform(AffineTransform::makeScale(1, 0.5));
+    std::vector<std::pair<std::shared_ptr<View>, AffineTransform>> own;
+    for (const auto& view : root->subviews())
+        own.emplace_back(view, view->transform());
+
     auto b = make("B");
+    const double start = process.loop().now();
     PushTransition::push(*navigation, b);
     EXPECT_EQ(navigation->pushes, 1); // through the controller's own push
     EXPECT_EQ(navigation->topViewController(), b);
     EXPECT_EQ(journal->take(), (Lines { "A willDisappear", "B willAppear", "A didDisappear", "B didAppear" }));
 
-    const auto& root = navigation->view();
     auto overlay = root->subviews().back();
-    ASSERT_EQ(overlay->subviews().size(), 2u);
+    ASSERT_EQ(overlay->subviews().size(), 1u);
     auto outgoing = std::dynamic_pointer_cast<ImageView>(overlay->subviews()[0]);
-    auto incoming = std::dynamic_pointer_cast<ImageView>(overlay->subviews()[1]);
-    ASSERT_TRUE(outgoing && incoming);
+    ASSERT_TRUE(outgoing);
     auto before = std::dynamic_pointer_cast<Snapshot>(outgoing->image());
-    auto after = std::dynamic_pointer_cast<Snapshot>(incoming->image());
-    ASSERT_TRUE(before && after);
-    EXPECT_NE(before, after);
+    ASSERT_TRUE(before);
     EXPECT_TRUE(before->isOf(root.get()));
     EXPECT_EQ(before->size(), root->bounds().size);
     EXPECT_DOUBLE_EQ(before->scale(), 2);
-    // Both end one screen width further left.
-    EXPECT_EQ(outgoing->frame(), Rect(-320, 0, 320, 568));
-    EXPECT_EQ(incoming->frame(), Rect(0, 0, 320, 568));
-    const auto* slide = animations->lastChange(incoming.get(), "frame");
-    ASSERT_NE(slide, nullptr);
-    EXPECT_TRUE(slide->changed(outgoing.get(), "frame"));
-    EXPECT_DOUBLE_EQ(slide->duration, PushTransition::duration);
     EXPECT_EQ(root->hitTest({ 160, 300 }), overlay); // the screens take no touches meanwhile
+
+    // The picture leaves one width to the left as the container's own views come in from one
+    // width to the right, each from its own transform and back to it.
+    const struct {
+        double time;
+        double picture;
+        double views;
+    } moments[] = { { 0, 0, 320 }, { PushTransition::duration / 2, -160, 160 }, { PushTransition::duration, -320, 0 } };
+    for (const auto& moment : moments) {
+        auto frame = player->frameAt(start + moment.time);
+        EXPECT_NEAR(outgoing->frame().origin.x, moment.picture, 1e-9) << moment.time;
+        for (const auto& [view, transform] : own) {
+            auto shifted = transform.concat(AffineTransform::makeTranslation(moment.views, 0));
+            EXPECT_NEAR(view->transform().tx, shifted.tx, 1e-9) << moment.time;
+            EXPECT_EQ(view->transform(), (AffineTransform { shifted.a, shifted.b, shifted.c, shifted.d, view->transform().tx, shifted.ty }));
+        }
+    }
+    EXPECT_EQ(outgoing->frame(), Rect(-320, 0, 320, 568));
+    for (const auto& [view, transform] : own)
+        EXPECT_EQ(view->transform(), transform);
 
     process.advance(PushTransition::duration);
     EXPECT_EQ(overlay->superview(), nullptr);
@@ -250,20 +269,18 @@ TEST_F(NavigationFixture, PushTransitionSlidesPicturesOfBothScreensOneWidthLeft)
     EXPECT_EQ(root->subviews().size(), views);
 }
 
-TEST_F(NavigationFixture, PushTransitionPicturesCoverWhatTheScreenShowsOfATallerContainer)
+TEST_F(NavigationFixture, PushTransitionPictureCoversWhatTheScreenShowsOfATallerContainer)
 {
     // A container may give its views more height than the screen has (1,024 pt).
     const auto& root = navigation->view();
     root->setFrame({ 0, 0, 320, 1024 });
     PushTransition::push(*navigation, make("B"));
     auto overlay = root->subviews().back();
-    ASSERT_EQ(overlay->subviews().size(), 2u);
-    for (const auto& view : overlay->subviews()) {
-        auto picture = std::dynamic_pointer_cast<ImageView>(view);
-        ASSERT_TRUE(picture && picture->image());
-        EXPECT_EQ(picture->image()->size(), Size(320, 568));
-        EXPECT_EQ(picture->frame().size, Size(320, 568));
-    }
+    ASSERT_EQ(overlay->subviews().size(), 1u);
+    auto picture = std::dynamic_pointer_cast<ImageView>(overlay->subviews().front());
+    ASSERT_TRUE(picture && picture->image());
+    EXPECT_EQ(picture->image()->size(), Size(320, 568));
+    EXPECT_EQ(picture->frame().size, Size(320, 568));
     process.advance(PushTransition::duration);
 }
 
