@@ -1,9 +1,11 @@
 #include "platform/base/ResidentPages.h"
 
+#include <dlfcn.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,8 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace base {
 
@@ -42,6 +46,9 @@ int releaseObject(dl_phdr_info* info, size_t, void*)
     if (std::strncmp(name, "linux-vdso", 10) == 0 || std::strncmp(name, "linux-gate", 10) == 0 || hasTextRelocations(*info))
         return 0;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // The ranges first: the segment headers lie in the object's first page, which a release
+    // would otherwise bring back (with the 64 kB around it) as the next header is read.
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const auto& header = info->dlpi_phdr[i];
         // A writable segment holds the relocated data (its read-only part after relocation too).
@@ -51,8 +58,10 @@ int releaseObject(dl_phdr_info* info, size_t, void*)
         const uintptr_t start = (info->dlpi_addr + header.p_vaddr + page - 1) & ~(page - 1);
         const uintptr_t end = (info->dlpi_addr + header.p_vaddr + header.p_memsz) & ~(page - 1);
         if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            ranges.emplace_back(start, end);
     }
+    for (const auto& [start, end] : ranges)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
     return 0;
 }
 
@@ -68,6 +77,160 @@ unsigned long long loadsSoFar()
         },
         &loads);
     return loads;
+}
+
+// What an ELF file asks of the loader: the libraries it needs and where to look for them first.
+struct Needs {
+    std::vector<std::string> needed;
+    std::vector<std::filesystem::path> runPath;
+};
+
+// Read from the file itself, as the loader will: the dynamic section's DT_NEEDED names and its
+// DT_RUNPATH (or DT_RPATH) folders, $ORIGIN made the file's folder. Nothing for what is not an
+// ELF object of this process's kind.
+std::optional<Needs> readNeeds(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    ElfW(Ehdr) header {};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(ElfW(Phdr)))
+        return std::nullopt;
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (!in.seekg(std::streamoff(header.e_phoff)) || !in.read(reinterpret_cast<char*>(segments.data()), std::streamsize(segments.size() * sizeof(ElfW(Phdr)))))
+        return std::nullopt;
+    // The file's offset of an address the loaded object would have.
+    auto offsetOf = [&](ElfW(Addr) address) -> std::optional<std::streamoff> {
+        for (const auto& segment : segments) {
+            if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address < segment.p_vaddr + segment.p_filesz)
+                return std::streamoff(address - segment.p_vaddr + segment.p_offset);
+        }
+        return std::nullopt;
+    };
+    std::vector<ElfW(Dyn)> dynamic;
+    for (const auto& segment : segments) {
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        dynamic.resize(segment.p_filesz / sizeof(ElfW(Dyn)));
+        if (!in.seekg(std::streamoff(segment.p_offset)) || !in.read(reinterpret_cast<char*>(dynamic.data()), std::streamsize(dynamic.size() * sizeof(ElfW(Dyn)))))
+            return std::nullopt;
+    }
+    ElfW(Addr) stringsAt = 0;
+    size_t stringsSize = 0;
+    for (const auto& entry : dynamic) {
+        if (entry.d_tag == DT_STRTAB)
+            stringsAt = entry.d_un.d_ptr;
+        else if (entry.d_tag == DT_STRSZ)
+            stringsSize = entry.d_un.d_val;
+    }
+    const auto stringsOffset = offsetOf(stringsAt);
+    constexpr size_t kMostStrings = 16 << 20;
+    if (!stringsOffset || stringsSize == 0 || stringsSize > kMostStrings)
+        return Needs {};
+    std::string strings(stringsSize, '\0');
+    if (!in.seekg(*stringsOffset) || !in.read(strings.data(), std::streamsize(strings.size())))
+        return std::nullopt;
+    auto text = [&](ElfW(Xword) at) { return at < strings.size() ? std::string(strings.c_str() + at) : std::string(); };
+    Needs needs;
+    std::string runPath;
+    for (const auto& entry : dynamic) {
+        if (entry.d_tag == DT_NEEDED) {
+            if (auto name = text(entry.d_un.d_val); !name.empty())
+                needs.needed.push_back(std::move(name));
+        } else if (entry.d_tag == DT_RUNPATH || (entry.d_tag == DT_RPATH && runPath.empty())) {
+            runPath = text(entry.d_un.d_val);
+        }
+    }
+    const std::string origin = file.parent_path().string();
+    for (size_t start = 0; start <= runPath.size();) {
+        size_t end = runPath.find(':', start);
+        if (end == std::string::npos)
+            end = runPath.size();
+        std::string folder = runPath.substr(start, end - start);
+        for (const std::string_view token : { "${ORIGIN}", "$ORIGIN" }) {
+            for (size_t at; (at = folder.find(token)) != std::string::npos;)
+                folder.replace(at, token.size(), origin);
+        }
+        if (!folder.empty())
+            needs.runPath.emplace_back(folder);
+        start = end + 1;
+    }
+    return needs;
+}
+
+// The folders of the objects loaded now, in the loader's order: where the libraries a library
+// needs most likely are, besides its own run path.
+std::vector<std::filesystem::path> loadedFolders()
+{
+    std::vector<std::filesystem::path> folders;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            auto& list = *static_cast<std::vector<std::filesystem::path>*>(found);
+            if (info->dlpi_name && info->dlpi_name[0] == '/') {
+                auto folder = std::filesystem::path(info->dlpi_name).parent_path();
+                if (std::find(list.begin(), list.end(), folder) == list.end())
+                    list.push_back(std::move(folder));
+            }
+            return 0;
+        },
+        &folders);
+    return folders;
+}
+
+bool isLoaded(const std::string& name)
+{
+    void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// The files of the libraries `file` needs that are not loaded yet, each after those it needs
+// itself. A library found in none of the folders is left out: the load of what needs it finds it.
+void addNeededFirst(const std::filesystem::path& file, const std::vector<std::filesystem::path>& folders,
+    std::set<std::string>& seen, std::vector<std::filesystem::path>& order)
+{
+    const auto needs = readNeeds(file);
+    if (!needs)
+        return;
+    for (const auto& name : needs->needed) {
+        if (!seen.insert(name).second || isLoaded(name))
+            continue;
+        std::vector<std::filesystem::path> where = needs->runPath;
+        where.insert(where.end(), folders.begin(), folders.end());
+        for (const auto& folder : where) {
+            std::error_code error;
+            auto candidate = name.find('/') == std::string::npos ? folder / name : std::filesystem::path(name);
+            if (std::filesystem::is_regular_file(candidate, error)) {
+                addNeededFirst(candidate, folders, seen, order);
+                order.push_back(std::move(candidate));
+                break;
+            }
+        }
+    }
+}
+
+size_t loadedObjects()
+{
+    size_t count = 0;
+    dl_iterate_phdr([](dl_phdr_info*, size_t, void* n) { return ++*static_cast<size_t*>(n), 0; }, &count);
+    return count;
+}
+
+// Gives back the code and read-only pages of the objects loaded after the first `kept`.
+void releaseObjectsAfter(size_t kept)
+{
+    struct Walk {
+        size_t kept;
+        size_t index { 0 };
+    } walk { kept };
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* data) {
+            auto& walk = *static_cast<Walk*>(data);
+            if (walk.index++ >= walk.kept)
+                releaseObject(info, size, nullptr);
+            return 0;
+        },
+        &walk);
 }
 
 }
@@ -147,6 +310,37 @@ void ResidentPages::releaseInPauses(const std::set<std::string>& paths)
         releaser->pending = true;
         releaser->wake.notify_one();
     }
+}
+
+ResidentPages::Loaded ResidentPages::loadLibrary(const std::filesystem::path& path, int flags)
+{
+    std::vector<std::filesystem::path> order;
+    std::set<std::string> seen;
+    addNeededFirst(path, loadedFolders(), seen, order);
+    // Each on its own and kept from other libraries' sight; one that cannot be loaded alone
+    // (it leans on a sibling's symbols) comes with the load of what needs it.
+    std::vector<void*> staged;
+    const size_t first = loadedObjects();
+    for (const auto& file : order) {
+        const size_t before = loadedObjects();
+        if (void* handle = dlopen(file.c_str(), (flags & ~RTLD_GLOBAL) | RTLD_LOCAL)) {
+            staged.push_back(handle);
+            releaseObjectsAfter(before);
+        }
+    }
+    dlerror();
+    Loaded loaded;
+    loaded.handle = dlopen(path.c_str(), flags);
+    if (!loaded.handle) {
+        const char* reason = dlerror();
+        loaded.error = reason ? reason : "unknown reason";
+    }
+    // What the library needs stays loaded for it; when it failed, it all goes.
+    for (void* handle : staged)
+        dlclose(handle);
+    if (loaded.handle)
+        releaseObjectsAfter(first);
+    return loaded;
 }
 
 }

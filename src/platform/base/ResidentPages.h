@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -23,6 +24,16 @@ public:
     // and start them; about 10 ms of its own). So a pause lets its unused pages go off the work's
     // way, and a busy loop never pays for them.
     static void releaseInPauses(const std::set<std::string>& paths);
+
+    // Loads a library as dlopen(path, flags) does, but the libraries it needs one at a time, each
+    // after those it needs, giving back after each the code and read-only pages its loading
+    // touched: a library that needs a hundred others never holds the pages of all their loads at
+    // once. Its handle, or null and why it failed.
+    struct Loaded {
+        void* handle { nullptr };
+        std::string error;
+    };
+    static Loaded loadLibrary(const std::filesystem::path& path, int flags);
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/services/LoadedMediaEngine.h"
 
+#include "platform/base/ResidentPages.h"
 #include "platform/base/RunLoop.h"
 
 #include <dlfcn.h>
@@ -24,10 +25,11 @@ LoadedMediaEngine::~LoadedMediaEngine() = default;
 void LoadedMediaEngine::load()
 {
     m_tried = true;
-    void* module = dlopen(m_module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module needs about a hundred libraries: loaded one by one, their loading's pages go as it goes.
+    const auto loaded = base::ResidentPages::loadLibrary(m_module, RTLD_NOW | RTLD_LOCAL);
+    void* module = loaded.handle;
     if (!module) {
-        const char* reason = dlerror();
-        m_error = "the media module " + m_module.string() + " could not be loaded: " + (reason ? reason : "unknown reason");
+        m_error = "the media module " + m_module.string() + " could not be loaded: " + loaded.error;
     } else if (auto make = reinterpret_cast<MediaEngine* (*)()>(dlsym(module, factoryName))) {
         m_engine.reset(make());
         if (!m_engine)

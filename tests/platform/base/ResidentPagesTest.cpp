@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,41 @@ long residentKilobytesAt(const void* address)
             return std::stol(line.substr(4));
     }
     return -1;
+}
+
+// The files of the objects loaded now.
+std::set<std::string> loadedObjectFiles()
+{
+    std::set<std::string> files;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                static_cast<std::set<std::string>*>(found)->insert(std::filesystem::canonical(info->dlpi_name));
+            return 0;
+        },
+        &files);
+    return files;
+}
+
+// The resident kB of file pages in the mappings of these files that nobody can write
+// (/proc/self/smaps; a relocated read-only part is the process's own copy, not the file's).
+long residentReadOnlyFileKilobytesOf(const std::set<std::string>& files)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    bool counted = false;
+    long total = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%*lx-%*lx %4s", perms) == 1 && line.find(' ') > line.find('-')) {
+            const auto slash = line.find('/');
+            counted = perms[1] != 'w' && slash != std::string::npos && files.contains(line.substr(slash));
+        } else if (counted && line.rfind("Rss:", 0) == 0) {
+            total += std::stol(line.substr(4));
+        } else if (counted && line.rfind("Anonymous:", 0) == 0) {
+            total -= std::stol(line.substr(10));
+        }
+    }
+    return total;
 }
 
 struct Shape {
@@ -118,4 +156,41 @@ TEST(ResidentPages, MappedFilesGiveBackTheirReadOnlyPagesAndKeepWhatWasWritten)
     }
     munmap(shown, kBytes);
     munmap(changed, kBytes);
+}
+
+TEST(ResidentPages, ALibraryLoadsWithWhatItNeedsAndTheirLoadingsPagesGoBack)
+{
+    const std::filesystem::path library = FERROVAL_TEST_LIBRARY;
+    const auto before = loadedObjectFiles();
+    const auto loaded = ResidentPages::loadLibrary(library, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(loaded.handle, nullptr) << loaded.error;
+    EXPECT_EQ(loaded.error, "");
+
+    std::set<std::string> added;
+    for (const auto& file : loadedObjectFiles()) {
+        if (!before.contains(file))
+            added.insert(file);
+    }
+    ASSERT_TRUE(added.contains(std::filesystem::canonical(library))) << library;
+    ASSERT_GT(added.size(), 10u) << "the libraries it needs came with it";
+    // Left, at most, a page at either end of each code or read-only segment.
+    EXPECT_LE(residentReadOnlyFileKilobytesOf(added), long(added.size()) * 4 * 8);
+
+    // And it works as loaded: its code runs.
+    auto version = reinterpret_cast<unsigned (*)()>(dlsym(loaded.handle, "avformat_version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_GT(version(), 0u);
+}
+
+TEST(ResidentPages, ALibraryThatCannotBeLoadedSaysWhyAndLoadsNothing)
+{
+    const std::filesystem::path dir = ::testing::TempDir();
+    std::ofstream(dir / "resident-not-a-library.so") << "text, not code";
+    for (const auto& path : { dir / "resident-no-such-library.so", dir / "resident-not-a-library.so" }) {
+        const auto before = loadedObjectFiles();
+        const auto loaded = ResidentPages::loadLibrary(path, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_EQ(loaded.handle, nullptr) << path;
+        EXPECT_NE(loaded.error.find(path.filename().string()), std::string::npos) << loaded.error;
+        EXPECT_EQ(loadedObjectFiles(), before) << path;
+    }
 }
