@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -50,6 +51,49 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
     return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
 }
 
+// SDL's calls, looked up when the first window opens: SDL and the thirty-odd libraries it
+// needs (sound servers, X11, Wayland) would otherwise load with every start of the program,
+// headless ones too, at a sixth of the start's time.
+#define FERROVAL_SDL_CALLS(X) X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_GetError) X(SDL_PushEvent) X(SDL_CreateWindow) \
+    X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
+    X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
+    X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface)
+
+struct SdlCalls {
+#define FERROVAL_SDL_CALL(name) decltype(&::name) name = nullptr;
+    FERROVAL_SDL_CALLS(FERROVAL_SDL_CALL)
+#undef FERROVAL_SDL_CALL
+};
+SdlCalls sdl;
+
+bool loadSdl(std::string* error)
+{
+    constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = dlerror();
+        if (error)
+            *error = std::string(kLibrary) + " could not be loaded: " + (reason ? reason : "unknown reason");
+        return false;
+    }
+    // The library stays loaded to the process's end, as SDL's video part stays up.
+    SdlCalls found;
+    std::string missing;
+#define FERROVAL_SDL_FIND(name)                                                   \
+    found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, #name)); \
+    if (!found.name)                                                              \
+        missing += std::string(missing.empty() ? "" : ", ") + #name;
+    FERROVAL_SDL_CALLS(FERROVAL_SDL_FIND)
+#undef FERROVAL_SDL_FIND
+    if (!missing.empty()) {
+        if (error)
+            *error = std::string(kLibrary) + " lacks " + missing;
+        return false;
+    }
+    sdl = found;
+    return true;
+}
+
 // SDL is set up once per process and left up: its video part can open windows again after one
 // is closed.
 bool startVideo(std::string* error)
@@ -57,14 +101,16 @@ bool startVideo(std::string* error)
     static bool started = false;
     if (started)
         return true;
+    if (!loadSdl(error))
+        return false;
     // No mouse events made from touches or touches from the mouse: the dispatcher makes touches.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl.SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl.SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // A compositor must not be told to stop compositing for this small window.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The window's surface is its own framebuffer: with an accelerated one SDL would make a GL
     // renderer for it and recreate the window under another id once it is on the screen.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Each frame and each picture of a slide is a few megabytes made and dropped: the allocator
     // keeps what was freed for the next one instead of giving it back to the system, whose fresh
     // pages cost a fault each on first touch (a whole frame's worth is several milliseconds).
@@ -72,9 +118,9 @@ bool startVideo(std::string* error)
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
     // A picture shown in frame after frame is converted for drawing once.
     ImageSurface::keepSurfaces(kKeptSurfaces);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
-            *error = SDL_GetError();
+            *error = sdl.SDL_GetError();
         return false;
     }
     started = true;
@@ -127,7 +173,7 @@ struct ScreenWindow::Events final : base::RunLoopEvents {
     {
         SDL_Event event {};
         event.type = wakeEvent;
-        SDL_PushEvent(&event);
+        sdl.SDL_PushEvent(&event);
     }
 };
 
@@ -138,16 +184,16 @@ std::shared_ptr<ScreenWindow> ScreenWindow::open(const Options& options, std::st
     std::shared_ptr<ScreenWindow> screen(new ScreenWindow(options));
     const int width = int(std::lround(options.size.width * options.scale));
     const int height = int(std::lround(options.size.height * options.scale));
-    screen->m_sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    screen->m_sdl->window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_SHOWN);
     if (!screen->m_sdl->window) {
         if (error)
-            *error = SDL_GetError();
+            *error = sdl.SDL_GetError();
         return nullptr;
     }
-    screen->m_sdl->wakeEvent = SDL_RegisterEvents(1);
+    screen->m_sdl->wakeEvent = sdl.SDL_RegisterEvents(1);
     // Text comes only while a text input is first responder.
-    SDL_StopTextInput();
+    sdl.SDL_StopTextInput();
     return screen;
 }
 
@@ -168,7 +214,7 @@ ScreenWindow::~ScreenWindow()
     detach();
     m_touches.reset();
     if (m_sdl->window)
-        SDL_DestroyWindow(m_sdl->window);
+        sdl.SDL_DestroyWindow(m_sdl->window);
 }
 
 void ScreenWindow::attach()
@@ -205,15 +251,15 @@ void ScreenWindow::wait(double seconds)
     SDL_Event event;
     int got;
     if (seconds < 0)
-        got = SDL_WaitEvent(&event);
+        got = sdl.SDL_WaitEvent(&event);
     else if (seconds == 0)
-        got = SDL_PollEvent(&event);
+        got = sdl.SDL_PollEvent(&event);
     else
-        got = SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
+        got = sdl.SDL_WaitEventTimeout(&event, std::max(1, int(std::ceil(seconds * 1000))));
     bool input = false;
     while (got) {
         input = handle(&event) || input;
-        got = SDL_PollEvent(&event);
+        got = sdl.SDL_PollEvent(&event);
     }
     // What the input changed is shown at once, before the loop runs work that came meanwhile (a
     // reply that landed while a click pushed its screen).
@@ -341,7 +387,7 @@ void ScreenWindow::goBack()
 void ScreenWindow::scrollUnderPointer(double dx, double dy)
 {
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    sdl.SDL_GetMouseState(&x, &y);
     const Point at { x / m_options.scale, y / m_options.scale };
     const auto& windows = Application::shared().windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -378,9 +424,9 @@ void ScreenWindow::followFirstResponder()
         return;
     m_textInput = editing;
     if (editing)
-        SDL_StartTextInput();
+        sdl.SDL_StartTextInput();
     else
-        SDL_StopTextInput();
+        sdl.SDL_StopTextInput();
 }
 
 bool ScreenWindow::screenChanged()
@@ -450,17 +496,17 @@ bool ScreenWindow::drawIfNeeded()
 
 void ScreenWindow::present()
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl->window);
+    SDL_Surface* surface = sdl.SDL_GetWindowSurface(m_sdl->window);
     if (!surface)
         return;
     const int width = std::min(surface->w, m_pixelWidth);
     const int height = std::min(surface->h, m_pixelHeight);
-    SDL_LockSurface(surface);
+    sdl.SDL_LockSurface(surface);
     // Cairo's ARGB32 words are SDL's ARGB8888; the window's own format is most often that too.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_shown.data(), m_pixelWidth * 4, surface->format->format,
+    sdl.SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_shown.data(), m_pixelWidth * 4, surface->format->format,
         surface->pixels, surface->pitch);
-    SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(m_sdl->window);
+    sdl.SDL_UnlockSurface(surface);
+    sdl.SDL_UpdateWindowSurface(m_sdl->window);
 }
 
 std::shared_ptr<Image> ScreenWindow::shownPicture() const
