@@ -14,6 +14,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsUnit.h"
+#include "News/Detail/ArticleFont.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperIssueReader.h"
@@ -23,6 +24,7 @@
 #include "demo-server/DemoServer.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/gfx/PangoText.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
@@ -91,6 +93,9 @@ public:
         m_walk = std::make_unique<Walk>(Walk::Options {});
         if (!m_walk->run("start"))
             throw std::runtime_error("the second start walk failed");
+        // As at the end of a walk, the reader has opened an article before: the pinch guide laid
+        // over the first article ever opened is seen, and no opening measured decodes its picture.
+        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "whatever");
         (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
             "news", kArticle, demoReply(m_server.baseUrl(), "news.php", "detail", { { "id", kArticle } }), std::nullopt);
         const auto fields = PaperIssueReader::requestFields(ui::Screen::main().bounds().height(), "");
