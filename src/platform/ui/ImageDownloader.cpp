@@ -1,6 +1,8 @@
 #include "platform/ui/ImageDownloader.h"
 
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/base/RunLoop.h"
 
 #include <map>
 #include <tuple>
@@ -53,6 +55,23 @@ void ImageDownloader::cancel(Token token)
     }
 }
 
+namespace {
+
+// The thread that decodes downloaded pictures, so that a screenful of them arriving together does
+// not hold the main loop.
+struct DownloadDecoder {
+    base::BackgroundQueue queue;
+};
+
+using FittingKey = std::tuple<int, int, int>;
+
+FittingKey keyOf(const std::optional<ImageDownloader::Fitting>& fitting)
+{
+    return fitting ? std::make_tuple(fitting->box.width, fitting->box.height, int(fitting->fit)) : std::make_tuple(0, 0, -1);
+}
+
+}
+
 void ImageDownloader::finish(const std::string& url, const net::HttpResult& result)
 {
     auto it = m_transfers.find(url);
@@ -61,26 +80,42 @@ void ImageDownloader::finish(const std::string& url, const net::HttpResult& resu
     auto waiters = std::move(it->second.waiters);
     m_transfers.erase(it);
     const bool answered = result.ok() && result.status >= 200 && result.status < 300;
-    // One decoding for each size asked, the whole picture only when someone wants it.
-    std::map<std::tuple<int, int, int>, std::shared_ptr<Image>> decoded;
-    auto imageFor = [&](const std::optional<Fitting>& fitting) {
-        const auto key = fitting ? std::make_tuple(fitting->box.width, fitting->box.height, int(fitting->fit)) : std::make_tuple(0, 0, -1);
-        auto found = decoded.find(key);
-        if (found != decoded.end())
-            return found->second;
-        std::shared_ptr<Image> image;
-        if (answered)
-            image = fitting ? decodeImageForView(result.body, fitting->box, fitting->fit) : Image::decode(result.body);
-        decoded.emplace(key, image);
-        return image;
-    };
+    if (!answered) {
+        deliver(std::move(waiters), {}, {});
+        return;
+    }
+    // One decoding for each size asked, the whole picture only when someone wants it; off the
+    // main loop, whose waiters get them on it.
+    std::map<FittingKey, std::optional<Fitting>> sizes;
+    for (const auto& waiter : waiters)
+        sizes.emplace(keyOf(waiter.fitting), waiter.fitting);
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    std::weak_ptr<int> alive = m_alive;
+    base::ProcessContext::current().service<DownloadDecoder>().queue.post(
+        [this, alive, loop, expected, sizes = std::move(sizes), body = result.body, waiters = std::move(waiters)]() mutable {
+            std::map<FittingKey, std::shared_ptr<Image>> decoded;
+            for (const auto& [key, fitting] : sizes)
+                decoded.emplace(key, fitting ? decodeImageForView(body, fitting->box, fitting->fit) : Image::decode(body));
+            loop->post([this, alive, decoded = std::move(decoded), body = std::move(body), waiters = std::move(waiters)]() mutable {
+                if (!alive.expired())
+                    deliver(std::move(waiters), decoded, body);
+            });
+        });
+}
+
+void ImageDownloader::deliver(std::vector<Transfer::Waiter> waiters, const std::map<FittingKey, std::shared_ptr<Image>>& decoded,
+    const std::string& data)
+{
     for (auto& waiter : waiters) {
-        // A completion may cancel a download that waits in this same batch.
+        // A completion may cancel a download that waits in this same batch; a download cancelled
+        // while its picture was decoded is not completed either.
         if (m_urls.erase(waiter.token) == 0)
             continue;
-        auto image = imageFor(waiter.fitting);
+        auto found = decoded.find(keyOf(waiter.fitting));
+        auto image = found != decoded.end() ? found->second : nullptr;
         if (waiter.completion)
-            waiter.completion(image, image ? result.body : std::string());
+            waiter.completion(image, image ? data : std::string());
     }
 }
 

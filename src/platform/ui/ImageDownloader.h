@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ui {
@@ -19,9 +20,10 @@ namespace ui {
 // cache. Requests for an address that is already being fetched wait for the same transfer.
 // A completion runs once on the main run loop, never inside `download`: with the picture and the
 // file's bytes, or with null when the transfer failed, the status was not 2xx or the bytes are
-// not a picture. A cancelled download is never completed; the transfer stops when no one waits
-// for it any more. Each transfer keeps the transport that started it until it ends, also when the
-// context's transport is replaced meanwhile. Main thread only.
+// not a picture. Pictures are decoded on a thread of their own, so that a screenful arriving
+// together does not hold the main loop. A cancelled download is never completed; the transfer
+// stops when no one waits for it any more. Each transfer keeps the transport that started it
+// until it ends, also when the context's transport is replaced meanwhile. Main thread only.
 class ImageDownloader {
 public:
     using Completion = std::function<void(std::shared_ptr<Image> image, const std::string& data)>;
@@ -54,6 +56,10 @@ private:
         std::vector<Waiter> waiters;
     };
     void finish(const std::string& url, const net::HttpResult& result);
+    // Completes the waiters still waiting with the picture decoded for each one's size (null when
+    // there is none) and the file's bytes.
+    void deliver(std::vector<Transfer::Waiter> waiters, const std::map<std::tuple<int, int, int>, std::shared_ptr<Image>>& decoded,
+        const std::string& data);
 
     std::map<std::string, Transfer> m_transfers;
     std::map<Token, std::string> m_urls; // waiting tokens and their address
