@@ -173,7 +173,8 @@ int main(int argc, char** argv)
     const figures::ProcessStart processStart = figures::processStart();
     // Blocks of 128 kB and more (pictures, their rows) get pages of their own that go back when
     // freed. Left to itself the allocator raises this bound to the largest block freed so far;
-    // pictures then come from the heap, and what they leave there stays with the process.
+    // pictures then come from the heap, and what they leave there stays with the process. (A
+    // window keeps frame-sized blocks for its frames: it sets its own bounds when it opens.)
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
 
     std::string home;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -79,10 +80,12 @@ unsigned long long loadsSoFar()
     return loads;
 }
 
-// What an ELF file asks of the loader: the libraries it needs and where to look for them first.
+// What an ELF file asks of the loader: the libraries it needs and where to look for them first
+// (DT_RPATH before the environment's folders, DT_RUNPATH after them).
 struct Needs {
     std::vector<std::string> needed;
     std::vector<std::filesystem::path> runPath;
+    bool beforeEnvironment { false };
 };
 
 // Read from the file itself, as the loader will: the dynamic section's DT_NEEDED names and its
@@ -93,7 +96,7 @@ std::optional<Needs> readNeeds(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     ElfW(Ehdr) header {};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
-        || header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(ElfW(Phdr)))
+        || header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) || header.e_phentsize != sizeof(ElfW(Phdr)))
         return std::nullopt;
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
     if (!in.seekg(std::streamoff(header.e_phoff)) || !in.read(reinterpret_cast<char*>(segments.data()), std::streamsize(segments.size() * sizeof(ElfW(Phdr)))))
@@ -107,8 +110,9 @@ std::optional<Needs> readNeeds(const std::filesystem::path& file)
         return std::nullopt;
     };
     std::vector<ElfW(Dyn)> dynamic;
+    constexpr size_t kMostBytes = 16 << 20; // of the dynamic section and of its strings
     for (const auto& segment : segments) {
-        if (segment.p_type != PT_DYNAMIC)
+        if (segment.p_type != PT_DYNAMIC || segment.p_filesz > kMostBytes)
             continue;
         dynamic.resize(segment.p_filesz / sizeof(ElfW(Dyn)));
         if (!in.seekg(std::streamoff(segment.p_offset)) || !in.read(reinterpret_cast<char*>(dynamic.data()), std::streamsize(dynamic.size() * sizeof(ElfW(Dyn)))))
@@ -123,23 +127,29 @@ std::optional<Needs> readNeeds(const std::filesystem::path& file)
             stringsSize = entry.d_un.d_val;
     }
     const auto stringsOffset = offsetOf(stringsAt);
-    constexpr size_t kMostStrings = 16 << 20;
-    if (!stringsOffset || stringsSize == 0 || stringsSize > kMostStrings)
+    if (!stringsOffset || stringsSize == 0 || stringsSize > kMostBytes)
         return Needs {};
     std::string strings(stringsSize, '\0');
     if (!in.seekg(*stringsOffset) || !in.read(strings.data(), std::streamsize(strings.size())))
         return std::nullopt;
     auto text = [&](ElfW(Xword) at) { return at < strings.size() ? std::string(strings.c_str() + at) : std::string(); };
     Needs needs;
+    std::string rpath;
     std::string runPath;
     for (const auto& entry : dynamic) {
         if (entry.d_tag == DT_NEEDED) {
             if (auto name = text(entry.d_un.d_val); !name.empty())
                 needs.needed.push_back(std::move(name));
-        } else if (entry.d_tag == DT_RUNPATH || (entry.d_tag == DT_RPATH && runPath.empty())) {
+        } else if (entry.d_tag == DT_RUNPATH) {
             runPath = text(entry.d_un.d_val);
+        } else if (entry.d_tag == DT_RPATH) {
+            rpath = text(entry.d_un.d_val);
         }
     }
+    // The loader reads DT_RPATH only when there is no DT_RUNPATH.
+    needs.beforeEnvironment = runPath.empty() && !rpath.empty();
+    if (runPath.empty())
+        runPath = rpath;
     const std::string origin = file.parent_path().string();
     for (size_t start = 0; start <= runPath.size();) {
         size_t end = runPath.find(':', start);
@@ -157,8 +167,23 @@ std::optional<Needs> readNeeds(const std::filesystem::path& file)
     return needs;
 }
 
+// The folders of LD_LIBRARY_PATH.
+std::vector<std::filesystem::path> environmentFolders()
+{
+    std::vector<std::filesystem::path> folders;
+    const char* value = std::getenv("LD_LIBRARY_PATH");
+    const std::string list = value ? value : "";
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (end > start)
+            folders.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
 // The folders of the objects loaded now, in the loader's order: where the libraries a library
-// needs most likely are, besides its own run path.
+// needs most likely are, besides its own run path and the environment's folders.
 std::vector<std::filesystem::path> loadedFolders()
 {
     std::vector<std::filesystem::path> folders;
@@ -195,7 +220,9 @@ void addNeededFirst(const std::filesystem::path& file, const std::vector<std::fi
     for (const auto& name : needs->needed) {
         if (!seen.insert(name).second || isLoaded(name))
             continue;
-        std::vector<std::filesystem::path> where = needs->runPath;
+        // Where the loader looks, in its order, then where the loaded libraries came from.
+        std::vector<std::filesystem::path> where = environmentFolders();
+        where.insert(needs->beforeEnvironment ? where.begin() : where.end(), needs->runPath.begin(), needs->runPath.end());
         where.insert(where.end(), folders.begin(), folders.end());
         for (const auto& folder : where) {
             std::error_code error;
