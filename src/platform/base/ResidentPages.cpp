@@ -1,5 +1,7 @@
 #include "platform/base/ResidentPages.h"
 
+#include "platform/base/Text.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -80,6 +82,17 @@ unsigned long long loadsSoFar()
     return loads;
 }
 
+// The folders of a colon-separated list, empty ones left out.
+std::vector<std::filesystem::path> folderList(std::string_view list)
+{
+    std::vector<std::filesystem::path> folders;
+    for (auto& folder : Text::split(list, ":")) {
+        if (!folder.empty())
+            folders.emplace_back(std::move(folder));
+    }
+    return folders;
+}
+
 // What an ELF file asks of the loader: the libraries it needs and where to look for them first
 // (DT_RPATH before the environment's folders, DT_RUNPATH after them).
 struct Needs {
@@ -151,42 +164,21 @@ std::optional<Needs> readNeeds(const std::filesystem::path& file)
     if (runPath.empty())
         runPath = rpath;
     const std::string origin = file.parent_path().string();
-    for (size_t start = 0; start <= runPath.size();) {
-        size_t end = runPath.find(':', start);
-        if (end == std::string::npos)
-            end = runPath.size();
-        std::string folder = runPath.substr(start, end - start);
-        for (const std::string_view token : { "${ORIGIN}", "$ORIGIN" }) {
-            for (size_t at; (at = folder.find(token)) != std::string::npos;)
-                folder.replace(at, token.size(), origin);
-        }
-        if (!folder.empty())
-            needs.runPath.emplace_back(folder);
-        start = end + 1;
-    }
+    needs.runPath = folderList(Text::replaceAll(Text::replaceAll(runPath, "${ORIGIN}", origin), "$ORIGIN", origin));
     return needs;
 }
 
-// The folders of LD_LIBRARY_PATH.
-std::vector<std::filesystem::path> environmentFolders()
-{
-    std::vector<std::filesystem::path> folders;
-    const char* value = std::getenv("LD_LIBRARY_PATH");
-    const std::string list = value ? value : "";
-    for (size_t start = 0; start < list.size();) {
-        const size_t end = std::min(list.find(':', start), list.size());
-        if (end > start)
-            folders.emplace_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
-}
+// Where libraries are looked for besides a library's own run path: LD_LIBRARY_PATH's folders,
+// then those of the objects loaded now, in the loader's order (where the system's libraries are).
+struct Search {
+    std::vector<std::filesystem::path> environment;
+    std::vector<std::filesystem::path> loaded;
+};
 
-// The folders of the objects loaded now, in the loader's order: where the libraries a library
-// needs most likely are, besides its own run path and the environment's folders.
-std::vector<std::filesystem::path> loadedFolders()
+Search librarySearch()
 {
-    std::vector<std::filesystem::path> folders;
+    const char* environment = std::getenv("LD_LIBRARY_PATH");
+    Search search { folderList(environment ? environment : ""), {} };
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* found) {
             auto& list = *static_cast<std::vector<std::filesystem::path>*>(found);
@@ -197,8 +189,8 @@ std::vector<std::filesystem::path> loadedFolders()
             }
             return 0;
         },
-        &folders);
-    return folders;
+        &search.loaded);
+    return search;
 }
 
 bool isLoaded(const std::string& name)
@@ -211,24 +203,24 @@ bool isLoaded(const std::string& name)
 
 // The files of the libraries `file` needs that are not loaded yet, each after those it needs
 // itself. A library found in none of the folders is left out: the load of what needs it finds it.
-void addNeededFirst(const std::filesystem::path& file, const std::vector<std::filesystem::path>& folders,
-    std::set<std::string>& seen, std::vector<std::filesystem::path>& order)
+void addNeededFirst(const std::filesystem::path& file, const Search& search, std::set<std::string>& seen,
+    std::vector<std::filesystem::path>& order)
 {
     const auto needs = readNeeds(file);
     if (!needs)
         return;
+    // Where the loader looks, in its order, then where the loaded libraries came from.
+    std::vector<std::filesystem::path> where = search.environment;
+    where.insert(needs->beforeEnvironment ? where.begin() : where.end(), needs->runPath.begin(), needs->runPath.end());
+    where.insert(where.end(), search.loaded.begin(), search.loaded.end());
     for (const auto& name : needs->needed) {
         if (!seen.insert(name).second || isLoaded(name))
             continue;
-        // Where the loader looks, in its order, then where the loaded libraries came from.
-        std::vector<std::filesystem::path> where = environmentFolders();
-        where.insert(needs->beforeEnvironment ? where.begin() : where.end(), needs->runPath.begin(), needs->runPath.end());
-        where.insert(where.end(), folders.begin(), folders.end());
         for (const auto& folder : where) {
             std::error_code error;
             auto candidate = name.find('/') == std::string::npos ? folder / name : std::filesystem::path(name);
             if (std::filesystem::is_regular_file(candidate, error)) {
-                addNeededFirst(candidate, folders, seen, order);
+                addNeededFirst(candidate, search, seen, order);
                 order.push_back(std::move(candidate));
                 break;
             }
@@ -243,7 +235,8 @@ size_t loadedObjects()
     return count;
 }
 
-// Gives back the code and read-only pages of the objects loaded after the first `kept`.
+// Gives back the code and read-only pages of the objects loaded after the first `kept`, under the
+// loader's lock: no library leaves while its segments are released.
 void releaseObjectsAfter(size_t kept)
 {
     struct Walk {
@@ -264,8 +257,7 @@ void releaseObjectsAfter(size_t kept)
 
 void ResidentPages::releaseLoadedCode()
 {
-    // Under the loader's lock: no library leaves while its segments are released.
-    dl_iterate_phdr(releaseObject, nullptr);
+    releaseObjectsAfter(0);
 }
 
 void ResidentPages::releaseMappedFiles(const std::set<std::string>& paths)
@@ -343,7 +335,7 @@ ResidentPages::Loaded ResidentPages::loadLibrary(const std::filesystem::path& pa
 {
     std::vector<std::filesystem::path> order;
     std::set<std::string> seen;
-    addNeededFirst(path, loadedFolders(), seen, order);
+    addNeededFirst(path, librarySearch(), seen, order);
     // Each on its own and kept from other libraries' sight; one that cannot be loaded alone
     // (it leans on a sibling's symbols) comes with the load of what needs it.
     std::vector<void*> staged;

@@ -1,5 +1,7 @@
 #include "platform/gfx/ImageDecoding.h"
 
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/gfx/ImageSurface.h"
 
 #include <cairo.h>
@@ -223,6 +225,19 @@ std::shared_ptr<Image> squareThumbnailFromFile(const std::filesystem::path& path
     if (!square || cut == side)
         return square;
     return square->resized({ side / scale, side / scale }, scale);
+}
+
+namespace {
+
+struct PictureDecoding {
+    base::BackgroundQueue queue;
+};
+
+}
+
+base::BackgroundQueue& pictureDecodingQueue()
+{
+    return base::ProcessContext::current().service<PictureDecoding>().queue;
 }
 
 }

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string_view>
 
+namespace base {
+class BackgroundQueue;
+}
+
 namespace ui {
 
 // A picture's size in pixels.
@@ -44,6 +48,10 @@ std::shared_ptr<Image> decodeImageForView(std::string_view bytes, PixelSize box,
 // The middle square of the picture's file, `side` pixels wide, decoded at that size (a library
 // thumbnail); null when the file does not decode.
 std::shared_ptr<Image> squareThumbnailFromFile(const std::filesystem::path& path, int side, double scale = 1.0);
+
+// The process's one thread for decoding pictures off the main loop (stored and downloaded ones),
+// so that a screenful of them arriving together does not hold it.
+base::BackgroundQueue& pictureDecodingQueue();
 
 // Pictures decoded on the calling thread so far, whole or scaled (Image::decode and the
 // functions above): tests see with it that a thread decoded nothing.

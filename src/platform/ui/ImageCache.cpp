@@ -113,16 +113,6 @@ std::shared_ptr<Image> ImageCache::decodeFromDisk(std::string_view key, std::str
     return image;
 }
 
-namespace {
-
-// The thread that reads and decodes stored pictures, so that a screenful of them coming from the
-// disk store does not hold the main loop.
-struct PictureWorker {
-    base::BackgroundQueue queue;
-};
-
-}
-
 void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pair<PixelSize, PixelFit>> box,
     std::function<void(std::shared_ptr<Image>)> done)
 {
@@ -130,7 +120,7 @@ void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pai
     auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
     const fs::path path = diskPath(key);
     std::string memoryKey = box ? sizedKey(key, box->first) : std::string(key);
-    base::ProcessContext::current().service<PictureWorker>().queue.post(
+    pictureDecodingQueue().post(
         [loop, expected, path, box, memoryKey = std::move(memoryKey), done = std::move(done)]() mutable {
             const auto bytes = readStoredFile(path);
             const bool found = bytes.has_value();

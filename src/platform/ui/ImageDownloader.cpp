@@ -57,12 +57,6 @@ void ImageDownloader::cancel(Token token)
 
 namespace {
 
-// The thread that decodes downloaded pictures, so that a screenful of them arriving together does
-// not hold the main loop.
-struct DownloadDecoder {
-    base::BackgroundQueue queue;
-};
-
 using FittingKey = std::tuple<int, int, int>;
 
 FittingKey keyOf(const std::optional<ImageDownloader::Fitting>& fitting)
@@ -92,7 +86,7 @@ void ImageDownloader::finish(const std::string& url, const net::HttpResult& resu
     auto loop = base::RunLoop::mainShared();
     auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
     std::weak_ptr<int> alive = m_alive;
-    base::ProcessContext::current().service<DownloadDecoder>().queue.post(
+    pictureDecodingQueue().post(
         [this, alive, loop, expected, sizes = std::move(sizes), body = result.body, waiters = std::move(waiters)]() mutable {
             std::map<FittingKey, std::shared_ptr<Image>> decoded;
             for (const auto& [key, fitting] : sizes)

@@ -1,5 +1,6 @@
 #include "platform/window/ScreenWindow.h"
 
+#include "platform/base/ResidentPages.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/ImageSurface.h"
@@ -69,11 +70,11 @@ SdlCalls sdl;
 bool loadSdl(std::string* error)
 {
     constexpr const char* kLibrary = "libSDL2-2.0.so.0";
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    const auto loaded = base::ResidentPages::loadLibrary(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* library = loaded.handle;
     if (!library) {
-        const char* reason = dlerror();
         if (error)
-            *error = std::string(kLibrary) + " could not be loaded: " + (reason ? reason : "unknown reason");
+            *error = kLibrary + (" could not be loaded: " + loaded.error);
         return false;
     }
     // The library stays loaded to the process's end, as SDL's video part stays up.
