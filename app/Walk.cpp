@@ -1,5 +1,6 @@
 #include "app/Walk.h"
 #include "app/WalkParts.h"
+#include "app/WholeScreen.h"
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -117,9 +118,30 @@ std::vector<std::string> Walk::storedChannels()
     return names;
 }
 
+void Walk::checkWhole(WalkStep& step) const
+{
+    // A finger held down shows a gesture under way (a screen dragged half back): it is not at rest.
+    const auto& app = m_reader->app();
+    if (step.result == WalkStep::Result::Failed || m_reader->holdsFinger() || !app || !app->window)
+        return;
+    const auto found = wholescreen::faults(*app->window);
+    if (found.empty())
+        return;
+    if (!getenv("WHOLE_SOFT")) step.result = WalkStep::Result::Failed; // TEMP
+    step.shown += "; not whole on the screen: " + found.front();
+    if (found.size() > 1)
+        step.shown += base::Text::format(" (and %zu more)", found.size() - 1);
+    std::string all;
+    for (const auto& fault : found)
+        all += (all.empty() ? "" : "; ") + fault;
+    step.facts.texts["not whole"] = all;
+    fprintf(stderr, "NOTWHOLE %s: %s\n", step.name.c_str(), all.c_str()); // TEMP
+}
+
 WalkStep::Result Walk::runStep(const WalkPart::Step& action)
 {
     m_reader->liftHeldFinger();
+    m_reader->letNoticesGo();
     m_reader->tapAwayPinGuide();
     // The home step closes the home's start-up notice itself, and says so.
     if (action.name != "home")
@@ -131,6 +153,7 @@ WalkStep::Result Walk::runStep(const WalkPart::Step& action)
     const double start = loop.now();
     step.result = action.act(*m_reader, step);
     step.seconds = loop.now() - start;
+    checkWhole(step);
     if (!m_reader->takePicture(step))
         m_picturesWritten = false;
     if (m_options.report)

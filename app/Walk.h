@@ -65,6 +65,8 @@ public:
 
 private:
     WalkStep::Result runStep(const WalkPart::Step& step);
+    // Fails a step that left a control, a bar or a scroll view of the top screen outside the window.
+    void checkWhole(WalkStep& step) const;
 
     Options m_options;
     std::unique_ptr<WalkReader> m_reader;

@@ -2,7 +2,6 @@
 // favourite added, the share sheet answered as a reader would, the video played in its row and
 // full screen, and a picture opened in the gallery and zoomed back onto its place.
 #include "app/WalkParts.h"
-#include "app/WalkShareClient.h"
 #include "app/WalkViews.h"
 
 #include "Model/Entity/MyCollectUnit.h"
@@ -19,6 +18,7 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/ShareClient.h"
+#include "platform/services/ShareSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -153,24 +153,18 @@ Result shareSheet(WalkReader& r, Step& step)
         step.shown = "no article";
         return Result::Failed;
     }
-    // The share sheet is the phone's own, drawn by its share service rather than in the app's
-    // window: the walk's client stands in for it and picks the platform as the reader would.
-    auto& context = base::ProcessContext::current();
-    auto original = context.sharedService<services::ShareClient>();
-    auto client = std::make_shared<WalkShareClient>();
-    context.install<services::ShareClient>(client);
     waitForNoticeGone(r);
-    r.tap(*screen->noteToolBar()->shareButton);
-    context.install<services::ShareClient>(original);
-    if (client->sheets.size() != 1) {
-        step.shown = "no share sheet";
+    return openShareSheet(r, step, [&] { r.tap(*screen->noteToolBar()->shareButton); }) ? Result::Passed : Result::Failed;
+}
+
+// The platform tapped in the sheet: the share answers, and the reward is asked.
+Result shared(WalkReader& r, Step& step)
+{
+    auto screen = toolsArticle(r);
+    const auto picked = services::ShareSheet::platformEntry(kPickedPlatform).title;
+    const auto sheet = screen ? tapInShareSheet(r, step, picked) : std::nullopt;
+    if (!sheet)
         return Result::Failed;
-    }
-    const auto sheet = client->sheets[0];
-    services::ShareResult picked;
-    picked.platform = kPickedPlatform;
-    picked.state = services::ShareState::Success;
-    client->pick(picked);
     bool rewarded = r.waitFor([screen] {
         auto window = ui::Application::shared().topWindow();
         auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
@@ -180,8 +174,8 @@ Result shareSheet(WalkReader& r, Step& step)
         step.shown = "no reward asked";
         return Result::Failed;
     }
-    step.shown = base::Text::format("%zu platforms and %s, shared to %d, reward %s", sheet.sheetPlatforms.size(),
-        sheet.sheetItems.empty() ? "nothing" : sheet.sheetItems[0].title.c_str(), kPickedPlatform,
+    step.shown = base::Text::format("%zu platforms and %s, shared to %s, reward %s", sheet->sheetPlatforms.size(),
+        sheet->sheetItems.empty() ? "nothing" : sheet->sheetItems[0].title.c_str(), picked.c_str(),
         screen->shareFeedbackRequest->params().at("share_type").c_str());
     return Result::Passed;
 }
@@ -338,6 +332,7 @@ const WalkPart& toolsPart()
             { "article tool bar", articleToolBar },
             { "favourite added", favouriteAdded },
             { "share sheet", shareSheet },
+            { "shared", shared },
             { "video inline", videoInline },
             { "video full screen", videoFullScreen },
             { "picture in gallery", pictureInGallery },

@@ -211,7 +211,7 @@ std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step&
 
 Result openComposer(WalkReader& r, Step& step)
 {
-    auto list = pushQuestionChannel(r, step);
+    auto list = homeQuestionChannel(r, step);
     if (!list)
         return Result::Failed;
     r.slot<ComposerWalk>() = std::make_shared<ComposerWalk>(ComposerWalk { list });
@@ -409,8 +409,7 @@ Result draftRestored(WalkReader& r, Step& step)
 
 void addRoadComposerSteps(std::vector<WalkPart::Step>& steps)
 {
-    // The question channel on a screen of its own (the home's page of it shows no question bar),
-    // then its "我来提问".
+    // The home's question channel page, then its "我来提问".
     steps.insert(steps.end(), {
         { "composer opened", openComposer },
         { "category list", categoryList },

@@ -300,6 +300,51 @@ Result rightDrawerMenu(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+// "推荐好友" in the right drawer: the share sheet with the download code among the platforms.
+Result recommendFriends(WalkReader& r, Step& step)
+{
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    std::string failure;
+    if (!right || !openRightDrawer(r, failure)) {
+        step.shown = "the right drawer did not open: " + (right ? failure : "no drawer");
+        return Result::Failed;
+    }
+    const ui::IndexPath row { 0, RightDrawerViewController::FriendsRow };
+    return openShareSheet(r, step, [&] { r.tapRow(*right->tableview, row); }) ? Result::Passed : Result::Failed;
+}
+
+// "二维码" tapped in the sheet: the download code over the window.
+Result downloadCode(WalkReader& r, Step& step)
+{
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    if (!right || !tapInShareSheet(r, step, "二维码"))
+        return Result::Failed;
+    if (!r.waitFor([&] { return right->pinGuideView && right->pinGuideView->window(); })) {
+        step.shown = "\"二维码\" showed no code";
+        return Result::Failed;
+    }
+    step.shown = "the download code over the window";
+    return Result::Passed;
+}
+
+// A tap on the code takes it away.
+Result downloadCodeClosed(WalkReader& r, Step& step)
+{
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    auto code = right ? right->pinGuideView : nullptr;
+    if (!code) {
+        step.shown = "no download code";
+        return Result::Failed;
+    }
+    r.tap(*code);
+    if (!r.waitFor([&] { return !right->pinGuideView; })) {
+        step.shown = "the code stayed after a tap";
+        return Result::Failed;
+    }
+    step.shown = "the code gone; the right drawer";
+    return Result::Passed;
+}
+
 Result cityPicker(WalkReader& r, Step& step)
 {
     // The drawer closed and back on the home, the reader taps the local channel's tab and, on

@@ -22,8 +22,6 @@ namespace {
 
 // How far past its end a finger pulls a list: beyond the footer's 20 points.
 constexpr double kPullPastEnd = 80;
-// Real seconds a screen takes to leave the stack after the finger or the tap.
-constexpr double kBackWait = 1.0;
 
 // One finger up from near the bottom of what the table shows, `kPullPastEnd` points further than
 // the content goes, held still and lifted.
@@ -42,19 +40,20 @@ bool backTo(WalkReader& r, const std::shared_ptr<ui::ViewController>& screen)
     if (!navigation || !r.app()->window)
         return false;
     const ui::Rect window = r.app()->window->bounds();
-    auto& loop = base::RunLoop::main();
     while (navigation->viewControllers().size() > 1 && navigation->topViewController() != screen) {
         const auto top = navigation->topViewController();
         // The screen slides out, leaves the stack, and the stack stands in place again.
         const auto gone = [&] { return navigation->topViewController() != top && navigation->view()->frame().minX() == 0; };
+        // A drag that did not take the screen away ends with the stack back in place.
+        const auto atRest = [&] { return gone() || (!navigation->isMoving && navigation->view()->frame().minX() == 0); };
         r.slide({ window.minX() + 30, window.midY() }, { window.maxX() - 20, window.midY() }, 10);
-        if (loop.runUntil(gone, kBackWait))
+        if (r.waitFor(atRest) && gone())
             continue;
         auto back = backControl(*top);
         if (!back || !r.reaches(*back))
             return false;
         r.tap(*back);
-        if (!loop.runUntil(gone, kBackWait))
+        if (!r.waitFor(gone))
             return false;
     }
     return !screen || navigation->topViewController() == screen;

@@ -5,6 +5,7 @@
 
 #include "app/WalkPart.h"
 
+#include "platform/services/ShareClient.h"
 #include "platform/ui/IndexPath.h"
 
 #include <functional>
@@ -85,6 +86,9 @@ Result leftDrawerMenu(WalkReader& r, Step& step);
 Result settingsPanel(WalkReader& r, Step& step);
 Result aboutPage(WalkReader& r, Step& step);
 Result rightDrawerMenu(WalkReader& r, Step& step);
+Result recommendFriends(WalkReader& r, Step& step);
+Result downloadCode(WalkReader& r, Step& step);
+Result downloadCodeClosed(WalkReader& r, Step& step);
 Result cityPicker(WalkReader& r, Step& step);
 // The button of the local channel's area head on a list's table (the view holding the "更多地区
 // 点此切换" label), or null.
@@ -126,6 +130,13 @@ std::string noticeText();
 // its close let end. True at once for a reader logged in before; false, with why in the step,
 // when the login failed (`purpose` says what it was for).
 bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::string& purpose);
+// Shares (WalkShare.cpp): `touch` (a tap on a share button) with the walk's stand-in share service,
+// whose sheet is drawn over the window and stays up for the next step (false, with why, when none
+// came);
+// then the platform or item titled `title` tapped in that sheet, which closes it: the sheet's
+// request, or none, with why, when it was not there.
+bool openShareSheet(WalkReader& r, Step& step, const std::function<void()>& touch);
+std::optional<services::ShareClient::Request> tapInShareSheet(WalkReader& r, Step& step, const std::string& title);
 // The in-app web page and the article's neighbours (WalkWeb.cpp).
 Result webPage(WalkReader& r, Step& step);
 Result webActionSheet(WalkReader& r, Step& step);
@@ -147,9 +158,9 @@ bool waitForFirstAnswer(WalkReader& r, WalkedList& list);
 std::shared_ptr<ItemlistViewController> pushSingleList(WalkReader& r, const std::shared_ptr<NewsCatogoryEntity>& category);
 
 const WalkPart& questionsPart(); // WalkQuestions.cpp
-// The question channel (cid 4) on a screen of its own, loaded with its question bar; null, with
-// why in the step, when it is not (WalkQuestions.cpp).
-std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step& step);
+// The home's question channel ("问政") in view by a tap on its tab, loaded with its question bar;
+// null, with why in the step, when it is not (WalkQuestions.cpp).
+std::shared_ptr<HomeTableViewController> homeQuestionChannel(WalkReader& r, Step& step);
 const WalkPart& composerPart(); // WalkComposer.cpp
 // Saves the demo pictures into the photo library's folder as the reader's photos, one an hour
 // apart from the newest down; answers how many were saved (WalkMedia.cpp).
@@ -171,6 +182,9 @@ std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, 
 // and sent with a picture and a video (WalkTopic.cpp; the like in WalkTopicComments.cpp).
 void addRoadTopicSteps(std::vector<WalkPart::Step>& steps);
 Result likeTopicComment(WalkReader& r, Step& step);
+// The topic's comment page from "查看更多" under its comments, and back by the page's own back arrow.
+Result moreTopicComments(WalkReader& r, Step& step);
+Result closeTopicComments(WalkReader& r, Step& step);
 // The printed paper from the home's right button: an area into its article and back, a later
 // edition, an earlier day, the list view, the flip back and the way out (WalkPaper.cpp).
 void addRoadPaperSteps(std::vector<WalkPart::Step>& steps);

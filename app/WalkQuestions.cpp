@@ -72,7 +72,7 @@ std::shared_ptr<AskAnswerTableViewCell> questionCell(WalkReader& r, MyQuestionVi
 
 Result openMyQuestions(WalkReader& r, Step& step)
 {
-    auto list = pushQuestionChannel(r, step);
+    auto list = homeQuestionChannel(r, step);
     if (!list)
         return Result::Failed;
     std::shared_ptr<ui::Button> mineButton;
@@ -228,18 +228,16 @@ Result secondQuestionPage(WalkReader& r, Step& step)
 
 }
 
-std::shared_ptr<HomeTableViewController> pushQuestionChannel(WalkReader& r, Step& step)
+std::shared_ptr<HomeTableViewController> homeQuestionChannel(WalkReader& r, Step& step)
 {
-    auto channel = std::make_shared<NewsCatogoryEntity>();
-    channel->cid = "4";
-    channel->typeName = "问政";
-    channel->style = 2;
-    auto screen = pushSingleList(r, channel);
-    if (!screen) {
-        step.shown = "no home stack";
+    std::string failure;
+    if (!backToHome(r, failure)) {
+        step.shown = "not back on the home: " + failure;
         return nullptr;
     }
-    auto list = screen->contentNewsView;
+    auto list = showChannel(r, step, "问政");
+    if (!list)
+        return nullptr;
     if (!r.waitFor([list] { return list->getDataFinishedDidExcuted && list->questionBar; })) {
         step.shown = "the question channel did not load";
         return nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Notice.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -293,6 +294,38 @@ void WalkReader::closeHomeNotice()
         tap(*home->noticeView->closeButton);
         waitSeconds(HomeViewController::kNoticeDuration + 0.1);
     }
+}
+
+namespace {
+
+bool showsNotice(const ui::View& view)
+{
+    if (auto* notice = dynamic_cast<const ui::Notice*>(&view); notice && notice->isShowing())
+        return true;
+    for (const auto& subview : view.subviews()) {
+        if (showsNotice(*subview))
+            return true;
+    }
+    return false;
+}
+
+}
+
+void WalkReader::letNoticesGo()
+{
+    if (m_options.screens.empty())
+        return;
+    const auto anyNotice = [] {
+        for (const auto& window : ui::Application::shared().windows()) {
+            if (showsNotice(*window))
+                return true;
+        }
+        return false;
+    };
+    auto& loop = base::RunLoop::main();
+    const double start = loop.now();
+    (void)waitFor([&] { return !anyNotice(); });
+    m_pictureSeconds += loop.now() - start;
 }
 
 bool WalkReader::takePicture(WalkStep& step)

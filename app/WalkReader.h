@@ -85,11 +85,16 @@ public:
     // next step and at the end.
     void holdFinger(std::function<void()> lift) { m_lift = std::move(lift); }
     void liftHeldFinger();
+    bool holdsFinger() const { return bool(m_lift); }
     // What a reader closes before doing anything else: the first-time pinch guide that covers
     // the window until it is tapped, and the home's start-up notice once the home is in.
     void tapAwayPinGuide();
     void closeHomeNotice();
 
+    // With pictures to write: lets the notices a step left on screen go before the next step, so
+    // that no notice of one step hides what the next one shows. The time is the pictures' (a walk
+    // without pictures does not wait).
+    void letNoticesGo();
     // Writes the picture of the window as the step's; true when there is none to write or it was
     // written. The time spent drawing is kept apart (pictureSeconds).
     bool takePicture(WalkStep& step);

@@ -757,6 +757,8 @@ void addRoadTopicSteps(std::vector<WalkPart::Step>& steps)
                          return shown;
                      } });
     steps.push_back({ "topic comment liked", likeTopicComment });
+    steps.push_back({ "topic more comments", moreTopicComments });
+    steps.push_back({ "topic comments closed", closeTopicComments });
     steps.push_back({ "enrolment form", [](WalkReader& r, Step& step) {
                          return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr);
                      } });

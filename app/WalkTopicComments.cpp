@@ -5,7 +5,6 @@
 // reward.
 
 #include "app/WalkParts.h"
-#include "app/WalkShareClient.h"
 #include "app/WalkViews.h"
 #include "app/WalkedList.h"
 
@@ -24,6 +23,7 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/base/Text.h"
 #include "platform/services/ShareResult.h"
+#include "platform/services/ShareSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -275,6 +275,28 @@ Result topicMoreComments(WalkReader& r, Step& step)
     return Result::Passed;
 }
 
+// The comment page's own back arrow, at the left of its bottom bar, takes the reader back to the
+// topic.
+Result topicCommentsClosed(WalkReader& r, Step& step)
+{
+    auto list = topAs<NewsCommentViewController>(r.homeNavigation());
+    auto bar = list ? list->noteToolBar() : nullptr;
+    if (!bar || !bar->gobackButton || !r.reaches(*bar->gobackButton)) {
+        step.shown = "the comment page shows no back arrow";
+        return Result::Failed;
+    }
+    step.facts.flags["write button"] = bar->commentButton && r.reaches(*bar->commentButton);
+    r.tap(*bar->gobackButton);
+    std::shared_ptr<SpecialViewController> page;
+    if (!r.waitFor([&] { return bool(page = topAs<SpecialViewController>(r.homeNavigation())); })) {
+        step.shown = "the back arrow left the comment page open";
+        return Result::Failed;
+    }
+    r.settleAfterPush();
+    step.shown = "back on the topic by the comment page's back arrow";
+    return Result::Passed;
+}
+
 // The first news row opens its article; back on the topic the row is drawn read.
 Result topicRowRead(WalkReader& r, Step& step)
 {
@@ -345,29 +367,26 @@ Result topicTextLink(WalkReader& r, Step& step)
     return article->inputs.strId == kLinkedArticle ? Result::Passed : Result::Failed;
 }
 
-// The share button of the title bar: the sheet answered with WeChat moments, the reward asked.
-Result topicShared(WalkReader& r, Step& step)
+// The share button of the title bar: the sheet drawn over the page.
+Result topicShareSheet(WalkReader& r, Step& step)
 {
     auto page = topicPage(r, step);
     if (!page)
         return Result::Failed;
     r.waitFor([] { return !noticeShown() || !noticeShown()->isShowing(); });
-    auto& context = base::ProcessContext::current();
-    auto original = context.sharedService<services::ShareClient>();
-    auto client = std::make_shared<WalkShareClient>();
-    context.install<services::ShareClient>(client);
-    r.tap(*page->rightItemButton);
-    context.install<services::ShareClient>(original);
-    if (client->sheets.size() != 1) {
-        step.shown = "no share sheet";
+    return openShareSheet(r, step, [&] { r.tap(*page->rightItemButton); }) ? Result::Passed : Result::Failed;
+}
+
+// WeChat moments tapped in the sheet, the reward asked.
+Result topicShared(WalkReader& r, Step& step)
+{
+    auto page = topicPage(r, step);
+    if (!page)
         return Result::Failed;
-    }
-    const auto sheet = client->sheets[0];
     const size_t mark = r.traffic().ended();
-    services::ShareResult picked;
-    picked.platform = services::ShareTypeWeixiTimeline;
-    picked.state = services::ShareState::Success;
-    client->pick(picked);
+    const auto sheet = tapInShareSheet(r, step, services::ShareSheet::platformEntry(services::ShareTypeWeixiTimeline).title);
+    if (!sheet)
+        return Result::Failed;
     const bool rewarded = r.waitFor([&] {
         auto notice = noticeShown();
         return notice && notice->text() == "分享成功" && r.traffic().endedSince(mark, { "user.php" }).has_value();
@@ -379,15 +398,17 @@ Result topicShared(WalkReader& r, Step& step)
     const auto& fields = page->shareFeedbackRequest()->params();
     step.facts.texts["share_type"] = fields.at("share_type");
     step.facts.texts["func"] = fields.at("func");
-    step.facts.counts["platforms"] = int64_t(sheet.sheetPlatforms.size());
-    step.shown = base::Text::format("%zu platforms, \"%s\" with %s; reward %s for %s", sheet.sheetPlatforms.size(), sheet.content.title.c_str(),
-        sheet.content.imageUrl.substr(sheet.content.imageUrl.rfind('/') + 1).c_str(), fields.at("share_type").c_str(), fields.at("func").c_str());
+    step.facts.counts["platforms"] = int64_t(sheet->sheetPlatforms.size());
+    step.shown = base::Text::format("%zu platforms, \"%s\" with %s; reward %s for %s", sheet->sheetPlatforms.size(), sheet->content.title.c_str(),
+        sheet->content.imageUrl.substr(sheet->content.imageUrl.rfind('/') + 1).c_str(), fields.at("share_type").c_str(), fields.at("func").c_str());
     return Result::Passed;
 }
 
 }
 
 Result likeTopicComment(WalkReader& r, Step& step) { return topicCommentLiked(r, step); }
+Result moreTopicComments(WalkReader& r, Step& step) { return topicMoreComments(r, step); }
+Result closeTopicComments(WalkReader& r, Step& step) { return topicCommentsClosed(r, step); }
 
 void addTopicCommentSteps(std::vector<WalkPart::Step>& steps)
 {
@@ -395,8 +416,10 @@ void addTopicCommentSteps(std::vector<WalkPart::Step>& steps)
     steps.push_back({ "topic reply typed", topicReplyTyped });
     steps.push_back({ "topic reply shown", topicReplyShown });
     steps.push_back({ "topic more comments", topicMoreComments });
+    steps.push_back({ "topic comments closed", topicCommentsClosed });
     steps.push_back({ "topic row read", topicRowRead });
     steps.push_back({ "topic text link", topicTextLink });
+    steps.push_back({ "topic share sheet", topicShareSheet });
     steps.push_back({ "topic shared", topicShared });
 }
 

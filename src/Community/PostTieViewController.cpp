@@ -333,6 +333,8 @@ void PostTieViewController::setContentShowPosition(int position)
     }
     if (frames.panelTop)
         attachView->setFrame({ 0, *frames.panelTop, screen.width, PostTieLayout::kPanelHeight });
+    // Below the screen the picture panel is out of sight, and hidden so that nothing reaches it.
+    attachView->setHidden(attachView->frame().minY() >= screen.height);
     updateContentHeight();
 }
 

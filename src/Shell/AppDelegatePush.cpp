@@ -335,20 +335,13 @@ void AppDelegate::openUrlScheme(const std::string& url)
         topic->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(topic, true);
     } else if (kind == "list") {
-        auto list = std::make_shared<HomeTableViewController>();
-        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
-        list->topForumunit->cid = id;
+        // The channel's list on the single-list screen, as a "list" row opens it.
+        auto item = std::make_shared<NewsUnit>();
+        item->func = "list";
+        item->funcstr = id;
         auto title = pairs.find("title");
-        list->topForumunit->typeName = title == pairs.end() ? " " : URLDecodedString(title->second);
-        list->setHidesBottomBarWhenPushed(true);
-        ui::PushTransition::push(*navigation, list);
-        const double height = ui::Screen::main().applicationFrame().size.height - navigation->navigationBar()->frame().size.height;
-        for (const auto& view : { list->view(), list->tableView ? std::static_pointer_cast<ui::View>(list->tableView) : nullptr }) {
-            if (!view)
-                continue;
-            ui::Rect frame = view->frame();
-            view->setFrame({ frame.origin.x, 0, frame.size.width, height });
-        }
+        item->title = title == pairs.end() ? " " : URLDecodedString(title->second);
+        ItemRouting::open(ItemRouting::forItem(item, {}), *navigation);
     } else if (kind == "news") {
         auto article = std::make_shared<NewsDetailViewController>();
         article->inputs = { .strId = id, .funcString = "news", .newsunit = rowWithFuncstr(id), .newsStyle = 0 };

@@ -4,7 +4,13 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
+
+double SDTabbarController::contentHeight()
+{
+    return ui::Screen::main().bounds().height();
+}
 
 void SDTabbarController::viewDidLoad()
 {
@@ -31,7 +37,7 @@ void SDTabbarController::viewWillAppear(bool animated)
             continue;
         }
         ui::Rect frame = subview->frame();
-        frame.size.height = contentHeight;
+        frame.size.height = contentHeight();
         subview->setFrame(frame);
     }
     tabBar()->setFrame({});

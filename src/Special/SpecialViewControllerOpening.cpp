@@ -127,7 +127,7 @@ void SpecialViewController::openUrlScheme(const std::string& url)
         item->funcstr = destination.id;
         auto article = std::make_shared<NewsDetailViewController>();
         article->inputs = { .strId = destination.id, .funcString = "news", .newsunit = item, .newsStyle = 0 };
-        ItemRouting::open({ article, ItemRouting::Push::Transition, false, std::nullopt }, *navigation);
+        ItemRouting::open({ article, ItemRouting::Push::Transition, std::nullopt }, *navigation);
         return;
     }
     }

@@ -57,10 +57,9 @@ ui::Size contentSize(int64_t count, ui::Size scrollSize)
     return { double(count == 0 ? 1 : count) * scrollSize.width, scrollSize.height / 2 };
 }
 
-ui::Rect pageFrame(int64_t index, ui::Rect scrollBounds, bool isPresentShow)
+ui::Rect pageFrame(int64_t index, ui::Rect scrollBounds)
 {
-    return { double(index) * scrollBounds.width(), isPresentShow ? scrollBounds.origin.y : -20, scrollBounds.width(),
-        scrollBounds.height() };
+    return { double(index) * scrollBounds.width(), scrollBounds.origin.y, scrollBounds.width(), scrollBounds.height() };
 }
 
 ui::Rect pageRect(int64_t index, ui::Size scrollFrameSize)

@@ -36,9 +36,10 @@ int64_t slotInUse(int64_t index, int64_t slotCount);
 // The content: one page per picture (one when there are none), half the height so that the pages
 // never scroll vertically.
 ui::Size contentSize(int64_t count, ui::Size scrollSize);
-// Page i of the scroll view with those bounds; pushed galleries place it at y −20, presented ones
-// at 0.
-ui::Rect pageFrame(int64_t index, ui::Rect scrollBounds, bool isPresentShow);
+// Page i of the scroll view with those bounds, at the scroll view's top whether the gallery was
+// pushed or presented: its view starts at the screen's top, so a page placed higher would leave
+// the top of a zoomed picture out of reach.
+ui::Rect pageFrame(int64_t index, ui::Rect scrollBounds);
 // The rectangle to make visible for page i.
 ui::Rect pageRect(int64_t index, ui::Size scrollFrameSize);
 

@@ -244,7 +244,7 @@ void PlexoPhotoScrollViewController::loadPhoto(int64_t index)
         existing->turnOffZoom();
         return;
     }
-    auto page = PlexoPhotoView::initWithFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds(), isPresentShow));
+    auto page = PlexoPhotoView::initWithFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds()));
     page->scroller = self();
     page->showGroupPic = showGroupPic;
     page->index = index;
@@ -506,7 +506,7 @@ void PlexoPhotoScrollViewController::layoutScrollViewSubviews()
             continue;
         const ui::Point center = page->pointToCenterAfterRotation();
         const double scale = page->scaleToRestoreAfterRotation();
-        page->setFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds(), isPresentShow));
+        page->setFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds()));
         page->setMaxMinZoomScalesForCurrentBounds();
         page->restoreCenterPoint_scale(center, scale);
     }
@@ -763,6 +763,7 @@ void PlexoPhotoScrollViewController::showCommentViewAction()
         panel->tipsString = "";
         m_popview = panel;
     }
+    panel->setHidden(false);
     panel->reShowPlaceHolderAction();
     addTransparentblackBkView();
     auto& center = base::NotificationCenter::defaultCenter();
@@ -847,11 +848,14 @@ void PlexoPhotoScrollViewController::lowerCommentPanel(double seconds)
             setY(*panel, y);
         if (layer)
             layer->setAlpha(0);
-    }, [weakGallery, layer](bool) {
+    }, [weakGallery, panel, layer](bool finished) {
         if (layer)
             layer->removeFromSuperview();
         if (auto owner = weakGallery.lock(); owner && owner->m_transparentblackBkView.lock() == layer)
             owner->m_transparentblackBkView.reset();
+        // Below the screen the panel is out of sight and out of reach until it opens again.
+        if (finished && panel)
+            panel->setHidden(true);
     });
 }
 

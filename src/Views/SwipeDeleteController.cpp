@@ -29,6 +29,8 @@ std::shared_ptr<SwipeDeleteController> SwipeDeleteController::make(std::shared_p
     button->setBackgroundColor(ui::Color::fromRGB255(255, 59, 48));
     button->setTitle("删除");
     button->setAutoresizingMask(ui::FlexibleLeftMargin);
+    // Beside the rows, out of sight, the button is hidden until a row opens.
+    button->setHidden(true);
     std::weak_ptr<SwipeDeleteController> weak = controller;
     button->addTarget(controller.get(), ui::ControlEvent::TouchUpInside, [weak] {
         if (auto self = weak.lock())
@@ -83,6 +85,7 @@ void SwipeDeleteController::setEditing(bool open, const ui::IndexPath& row)
     const double height = m_rowHeight(row);
     if (open) {
         m_table->addGestureRecognizer(m_tap);
+        m_deleteButton->setHidden(false);
         m_deleteButton->setFrame({ width, y, kButtonWidth, height });
         m_deleteButton->indexPath = row;
         m_editing = row;
@@ -92,6 +95,7 @@ void SwipeDeleteController::setEditing(bool open, const ui::IndexPath& row)
         m_editing.reset();
     }
     auto button = m_deleteButton;
+    std::weak_ptr<SwipeDeleteController> weak = weak_from_this();
     ui::View::animate(kSlideSeconds, [cell, button, open, width] {
         if (cell) {
             auto frame = cell->frame();
@@ -99,6 +103,11 @@ void SwipeDeleteController::setEditing(bool open, const ui::IndexPath& row)
         }
         auto place = button->frame();
         button->setFrame({ open ? width - kButtonWidth : width, place.minY(), place.width(), place.height() });
+    }, [weak, button](bool finished) {
+        // Slid out of sight with no row open since: hidden again.
+        auto self = weak.lock();
+        if (finished && self && !self->m_editing)
+            button->setHidden(true);
     });
 }
 
@@ -115,9 +124,12 @@ void SwipeDeleteController::deleteItem()
     ui::View::animate(kSlideSeconds, [button] {
         auto place = button->frame();
         button->setFrame({ place.minX(), place.minY(), place.width(), 0 });
-    }, [button, resting](bool) {
+    }, [weak = weak_from_this(), button, resting](bool) {
         auto place = button->frame();
         button->setFrame({ ui::Screen::main().bounds().width(), place.minY(), place.width(), resting });
+        auto self = weak.lock();
+        if (self && !self->m_editing)
+            button->setHidden(true);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemlistViewController.h"
 #include "Shell/AppKeys.h"
 #include "Shell/AppState.h"
 #include "Shell/GuideViewController.h"
@@ -265,12 +266,12 @@ TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
             EXPECT_EQ(opened->newsunit->funcstr, c.id);
             EXPECT_EQ(opened->topicAddress(1), api + c.address);
         } else {
-            auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top());
-            ASSERT_TRUE(opened && opened->topForumunit);
-            EXPECT_EQ(opened->topForumunit->cid, c.id);
-            EXPECT_EQ(opened->topForumunit->typeName, c.title);
-            EXPECT_EQ(opened->listAddress(1), api + c.address);
-            EXPECT_EQ(opened->view()->frame().origin.y, 0);
+            // The single-list screen, titled with the channel, whose list loads the channel.
+            auto opened = std::dynamic_pointer_cast<ItemlistViewController>(top());
+            ASSERT_TRUE(opened && opened->categoryEntity && opened->contentNewsView);
+            EXPECT_EQ(opened->categoryEntity->cid, c.id);
+            EXPECT_EQ(opened->titleLabel->text(), c.title);
+            EXPECT_EQ(opened->contentNewsView->listAddress(1), api + c.address);
         }
         // The next address pops back to the root first.
     }

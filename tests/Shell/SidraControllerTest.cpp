@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, DrawerFrameOnSystem,
     ::testing::Values(BarLook { "7.0", true, "Sidra" }, BarLook { "8.4.1", true, "Sidra" },
         BarLook { "6.1", false, "Sidra" }, BarLook { "5.1", false, "" }));
 
-TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentIsTallerThanTheScreen)
+TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentFillsTheScreen)
 {
     auto tabs = app->tabController;
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().at(0));
@@ -177,7 +177,7 @@ TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentIsTallerThanTheScreen)
         EXPECT_EQ(tabs->tabBar()->frame().size, (ui::Size { 0, 0 }));
         for (const auto& subview : tabs->view()->subviews()) {
             if (subview != tabs->tabBar())
-                EXPECT_EQ(subview->frame(), Rect(0, 0, 320, SDTabbarController::contentHeight));
+                EXPECT_EQ(subview->frame(), Rect(0, 0, 320, 568));
         }
     };
     expectHiddenBar("at start");

@@ -57,13 +57,12 @@ TEST(PlexoPhotoLayout, ClosingAndSavingUseTheFirstSlotOutsideTheSlots)
     EXPECT_EQ(layout::slotInUse(0, 0), -1) << "no slot at all";
 }
 
-TEST(PlexoPhotoLayout, PlacesPagesSideBySideAndPushedOnes20PointsHigher)
+TEST(PlexoPhotoLayout, PlacesPagesSideBySideAtTheTopOfTheScrollView)
 {
     EXPECT_EQ(layout::contentSize(5, { 320, 568 }), (ui::Size { 1600, 284 }));
     EXPECT_EQ(layout::contentSize(0, { 320, 568 }), (ui::Size { 320, 284 }));
     const Rect bounds { 640, 0, 320, 568 };
-    EXPECT_EQ(layout::pageFrame(3, bounds, false), (Rect { 960, -20, 320, 568 }));
-    EXPECT_EQ(layout::pageFrame(3, bounds, true), (Rect { 960, 0, 320, 568 }));
+    EXPECT_EQ(layout::pageFrame(3, bounds), (Rect { 960, 0, 320, 568 }));
     EXPECT_EQ(layout::pageRect(2, { 320, 568 }), (Rect { 640, 0, 320, 568 }));
     EXPECT_EQ(layout::plainBarRowY(548, false), 511);
     EXPECT_EQ(layout::plainBarRowY(548, true), 531);

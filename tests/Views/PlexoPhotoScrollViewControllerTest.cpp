@@ -166,7 +166,7 @@ TEST_F(GalleryTest, OpensOnTheStartPageWithItsNeighboursAndCountsFromOne)
     const auto& page = gallery->photoViews()[3];
     EXPECT_EQ(page->imageView_()->image(), source->images[3]);
     EXPECT_EQ(page->index, 3);
-    EXPECT_EQ(page->frame(), (ui::Rect { 960, -20, 320, 568 })) << "a pushed gallery's pages sit 20 higher";
+    EXPECT_EQ(page->frame(), (ui::Rect { 960, 0, 320, 568 })) << "the pages sit at the top of the gallery";
     EXPECT_FALSE(navigation->canDragBack) << "a plain gallery cannot be dragged back";
     EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::BlackOpaque) << "before system 7";
 
@@ -379,7 +379,7 @@ TEST_F(GalleryTest, AfterARotationThePagesTakeTheNewSizeAndTheViewStaysOnThePage
     gallery->scrollView()->setFrame({ 0, 0, 568, 320 });
     gallery->layoutScrollViewSubviews();
     EXPECT_EQ(gallery->scrollView()->contentSize(), (ui::Size { 4 * 568, 160 }));
-    EXPECT_EQ(gallery->photoViews()[2]->frame(), (ui::Rect { 2 * 568, -20, 568, 320 }));
+    EXPECT_EQ(gallery->photoViews()[2]->frame(), (ui::Rect { 2 * 568, 0, 568, 320 }));
     EXPECT_EQ(gallery->photoViews()[3]->frame().minX(), 3 * 568);
     EXPECT_DOUBLE_EQ(gallery->scrollView()->contentOffset().x, 2.25 * 568);
     EXPECT_FALSE(gallery->photoViews()[2]->isZoomed());

@@ -49,6 +49,7 @@ void CommentPanelHost::open(const std::shared_ptr<ui::View>& host, const std::sh
         setY(*m_panel, positions().hidden());
         host->addSubview(m_panel);
     }
+    m_panel->setHidden(false);
     m_delegate = delegate;
     m_panel->delegate = delegate;
     m_panel->tipsString = targetName;
@@ -110,9 +111,12 @@ void CommentPanelHost::close(double seconds)
         setY(*panel, y);
         if (backdrop)
             backdrop->setAlpha(0);
-    }, [backdrop](bool) {
+    }, [panel, backdrop](bool finished) {
         if (backdrop)
             backdrop->removeFromSuperview();
+        // Below the screen the panel is out of sight and out of reach until it opens again.
+        if (finished)
+            panel->setHidden(true);
     });
 }
 

@@ -319,6 +319,8 @@ void HomeViewController::loadScrollViewWithPage(int p)
         const double width = listView->frame().width();
         listView->setFrame({ p * frame.width() + (frame.width() - width) / 2, 0, width, frame.height() });
         list->tableView->setFrame({ 0, 0, width, frame.height() });
+        // A page hears no appearance of its own: a question channel's bar comes with the page.
+        list->installQuestionBar();
         contentScrollView->addSubview(listView);
         scrollPages[size_t(p)] = list;
     }

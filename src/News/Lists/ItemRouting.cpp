@@ -6,14 +6,12 @@
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemlistViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Special/SpecialViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
 
 #include <cctype>
 
@@ -26,7 +24,7 @@ Target article(const std::string& id, const std::shared_ptr<NewsUnit>& item, con
     auto screen = std::make_shared<NewsDetailViewController>();
     screen->inputs = { .strId = id, .funcString = "news", .newsunit = item, .newsStyle = opener.newsStyle,
         .openedFromSystemMsg = notice && opener.marksNotice, .delegate = opener.delegate };
-    return { screen, Push::Transition, false, std::nullopt };
+    return { screen, Push::Transition, std::nullopt };
 }
 
 Target topic(const std::string& id, const std::shared_ptr<NewsUnit>& item)
@@ -38,7 +36,7 @@ Target topic(const std::string& id, const std::shared_ptr<NewsUnit>& item)
         screen->newsunit = std::make_shared<NewsUnit>();
         screen->newsunit->funcstr = id;
     }
-    return { screen, Push::Plain, false, std::nullopt };
+    return { screen, Push::Plain, std::nullopt };
 }
 
 }
@@ -58,14 +56,17 @@ Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener)
         page->ndate = item->ndate;
         page->func = item->func;
         page->urlType = 0;
-        return { page, Push::Transition, false, ClickLog { item->title, item->func, item->funcstr } };
+        return { page, Push::Transition, ClickLog { item->title, item->func, item->funcstr } };
     }
     if (func == "list") {
-        auto list = std::make_shared<HomeTableViewController>();
-        list->topForumunit = std::make_shared<NewsCatogoryEntity>();
-        list->topForumunit->cid = item->funcstr;
-        list->topForumunit->typeName = item->title;
-        return { list, Push::Transition, true, std::nullopt };
+        // The single-list screen: the channel's list under a title bar with the channel's name and
+        // a back button, laid out by the screen.
+        auto screen = std::make_shared<ItemlistViewController>();
+        screen->showOneView = true;
+        screen->categoryEntity = std::make_shared<NewsCatogoryEntity>();
+        screen->categoryEntity->cid = item->funcstr;
+        screen->categoryEntity->typeName = item->title;
+        return { screen, Push::Transition, std::nullopt };
     }
     if (func == "news" || func == "notice")
         return article(item->funcstr, item, opener, func == "notice");
@@ -85,7 +86,7 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
         page->ndate = message.time;
         page->func = message.func;
         page->urlType = 0;
-        return { page, Push::Transition, false, ClickLog { fromInbox ? message.content : message.title, message.mtype, message.url } };
+        return { page, Push::Transition, ClickLog { fromInbox ? message.content : message.title, message.mtype, message.url } };
     }
     if (message.mtype == "zt") {
         auto target = topic(message.strId, nullptr);
@@ -103,7 +104,7 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
         else if (message.func == "notice")
             screen->inputs.openedFromMyMsg = true;
     }
-    return { screen, Push::Transition, false, std::nullopt };
+    return { screen, Push::Transition, std::nullopt };
 }
 
 Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
@@ -119,7 +120,7 @@ Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
             screen->inputs.paperTime = kept.paperDate;
             screen->inputs.paperbanci = kept.paperBanci;
         }
-        return { screen, Push::Transition, false, std::nullopt };
+        return { screen, Push::Transition, std::nullopt };
     }
     if (kept.type == "WEBPAGE") {
         auto page = std::make_shared<CustomWebViewController>();
@@ -129,7 +130,7 @@ Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
         page->ndate = kept.time;
         page->func = kept.func;
         page->urlType = 0;
-        return { page, Push::Transition, false, ClickLog { kept.title, kept.func, kept.strId } };
+        return { page, Push::Transition, ClickLog { kept.title, kept.func, kept.strId } };
     }
     return {};
 }
@@ -143,16 +144,6 @@ void open(const Target& target, ui::NavigationController& navigation)
         navigation.pushViewController(target.screen, true);
     else
         ui::PushTransition::push(navigation, target.screen);
-    if (target.fitsNestedList) {
-        auto list = std::static_pointer_cast<HomeTableViewController>(target.screen);
-        const double height = ui::Screen::main().bounds().height() - 64;
-        for (const auto& view : { list->view(), list->tableView ? std::static_pointer_cast<ui::View>(list->tableView) : nullptr }) {
-            if (!view)
-                continue;
-            ui::Rect frame = view->frame();
-            view->setFrame({ frame.origin.x, 0, frame.size.width, height });
-        }
-    }
     if (target.clickLog) {
         if (auto app = AppDelegate::shared())
             app->feedBackADAction_func_funcStr(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);

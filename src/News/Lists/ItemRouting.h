@@ -35,9 +35,6 @@ struct ClickLog {
 struct Target {
     std::shared_ptr<ui::ViewController> screen; // null: the item opens nothing
     Push push = Push::Transition;
-    // A nested list: after the push its view and table take the height below the status and
-    // title bars.
-    bool fitsNestedList = false;
     std::optional<ClickLog> clickLog;
 };
 
@@ -48,8 +45,8 @@ struct Opener {
     bool marksNotice = true; // a "notice" item opens as a system message
 };
 
-// By the item's func: "zt" the special topic, "web" the web page with its click log, "list" a
-// nested channel list, "news" and "notice" an article; anything else nothing.
+// By the item's func: "zt" the special topic, "web" the web page with its click log, "list" the
+// channel's list on the single-list screen, "news" and "notice" an article; anything else nothing.
 Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener);
 
 // By the message's kind: "web" the web page (shown under `webTitle`) with its click log, "zt" the
@@ -67,8 +64,8 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
 // kind nothing.
 Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite);
 
-// Pushes the target's screen, with the tab bar hidden, then fits a nested list and sends the
-// click log. Nothing for a target without a screen.
+// Pushes the target's screen, with the tab bar hidden, and sends the click log. Nothing for a
+// target without a screen.
 void open(const Target& target, ui::NavigationController& navigation);
 
 // The id a tap records in the read list: the funcstr's leading number. A funcstr that starts with

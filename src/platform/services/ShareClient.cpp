@@ -95,6 +95,19 @@ const ShareClient::Connection* ShareClient::connection(Platform platform) const
     return nullptr;
 }
 
+std::vector<int> ShareClient::sheetPlatforms(const Request& request) const
+{
+    if (!request.sheetPlatforms.empty())
+        return request.sheetPlatforms;
+    std::vector<int> codes;
+    for (int code : { ShareTypeSinaWeibo, ShareTypeQQ, ShareTypeWeixiSession, ShareTypeWeixiTimeline, ShareTypeTencentWeibo,
+             ShareTypeQQSpace, ShareTypeSMS, ShareTypeMail }) {
+        if (isConnected(code))
+            codes.push_back(code);
+    }
+    return codes;
+}
+
 bool ShareClient::isConnected(int platform) const
 {
     switch (platform) {

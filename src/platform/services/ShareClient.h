@@ -77,6 +77,8 @@ public:
     const std::vector<Connection>& connections() const { return m_connections; }
     // Whether a share to that platform code can go anywhere.
     bool isConnected(int platform) const;
+    // The platform codes a sheet request lists: its own, or every connected platform's.
+    std::vector<int> sheetPlatforms(const Request& request) const;
 
     void showShareActionSheet(ShareContent content, Completion completion);
     // A sheet listing the platforms in that order, the items among them at their positions.

@@ -1,4 +1,5 @@
 #include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemlistViewController.h"
 
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -118,12 +119,17 @@ TEST_F(Opening, TheHeadRowsOpenTheFirstFocusItemUnreadAndANestedListIsAPlainChan
     list->listArray = { item("news", "1001") };
     for (int row : { 0, 1 }) {
         tap(0, row);
-        auto nested = std::dynamic_pointer_cast<HomeTableViewController>(top());
-        ASSERT_TRUE(nested && nested != list) << row;
-        EXPECT_EQ(nested->topForumunit->cid, "31");
-        EXPECT_EQ(nested->topForumunit->style, 0);
-        EXPECT_EQ(nested->view()->frame().origin.y, 0);
-        EXPECT_EQ(nested->view()->frame().height(), 568 - 64);
+        // The channel's list on a screen of its own, under a title bar with its name and a back
+        // button, the list filling the screen below the bar.
+        auto nested = std::dynamic_pointer_cast<ItemlistViewController>(top());
+        ASSERT_TRUE(nested && nested->contentNewsView) << row;
+        EXPECT_EQ(nested->categoryEntity->cid, "31");
+        EXPECT_EQ(nested->categoryEntity->style, 0);
+        EXPECT_EQ(nested->titleLabel->text(), "子频道");
+        ASSERT_TRUE(nested->leftItemButton);
+        const ui::Rect shown = nested->contentNewsView->view()->convertRectTo(nested->contentNewsView->view()->bounds(), nullptr);
+        EXPECT_EQ(shown.minY(), nested->naviTitleView->frame().maxY());
+        EXPECT_EQ(shown.maxY(), 568);
         backToList();
     }
     EXPECT_TRUE(readIds().empty());

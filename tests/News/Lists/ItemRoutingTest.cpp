@@ -6,6 +6,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
+#include "News/Lists/ItemlistViewController.h"
 #include "Special/SpecialViewController.h"
 #include "support/TestProcess.h"
 
@@ -53,13 +54,14 @@ TEST_F(Routing, ItemsOpenTheirScreenByFunc)
     EXPECT_FALSE(zt.clickLog);
 
     auto nested = ItemRouting::forItem(routedItem("list", "31"), {});
-    auto list = std::dynamic_pointer_cast<HomeTableViewController>(nested.screen);
+    // The channel's list on the single-list screen, with its title bar and back button.
+    auto list = std::dynamic_pointer_cast<ItemlistViewController>(nested.screen);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(list->topForumunit);
-    EXPECT_EQ(list->topForumunit->cid, "31");
-    EXPECT_EQ(list->topForumunit->typeName, "标题");
-    EXPECT_EQ(list->topForumunit->style, 0);
-    EXPECT_TRUE(nested.fitsNestedList);
+    EXPECT_TRUE(list->showOneView);
+    ASSERT_TRUE(list->categoryEntity);
+    EXPECT_EQ(list->categoryEntity->cid, "31");
+    EXPECT_EQ(list->categoryEntity->typeName, "标题");
+    EXPECT_EQ(list->categoryEntity->style, 0);
     EXPECT_EQ(nested.push, Push::Transition);
 
     auto delegate = std::make_shared<HomeTableViewController>();

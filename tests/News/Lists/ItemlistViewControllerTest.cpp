@@ -151,14 +151,14 @@ TEST_F(SingleListScreen, BackingOutOfProfileCompletionClosesItAndCompletingItRel
     }
 }
 
-// The tab container keeps its 1,024 pt, and the news search's results, failure view and notice
-// stand within the screen.
+// The screen is as high as the phone's, and the news search's results, failure view and notice
+// stand within it.
 TEST_F(SingleListScreen, TheNewsSearchResultsAndNoticesFitTheScreen)
 {
     const ui::Rect screenArea { 0, 0, 320, 568 };
     auto screen = openSingleList("-1", "新闻搜索");
     auto list = screen->contentNewsView;
-    EXPECT_EQ(screen->view()->frame().height(), SDTabbarController::contentHeight);
+    EXPECT_EQ(screen->view()->frame().height(), 568);
 
     // Nothing stored for the words: the failure view.
     search(*list, "经济");
