@@ -4,17 +4,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
-// The picture fills the row's place of the player; the play mark sits in its middle.
+// The still picture lies exactly where the inline player will stand, so that the player covers
+// it whole when the video starts; the play mark sits in its middle.
 VideoCell::VideoCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier)
 {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(ui::Color::clearColor());
-    imgview = std::make_shared<ui::ImageView>(ui::Rect { 10, 5, 300, 225 });
+    const ui::Rect poster = playerRect({});
+    imgview = std::make_shared<ui::ImageView>(poster);
     imgview->setImage(ui::Image::named("news_detail_pic"));
     imgview->setContentMode(ui::ContentMode::ScaleAspectFill);
     imgview->setClipsToBounds(true);
-    playbutton = std::make_shared<ui::Button>(ui::Rect { 10 + 150 - 22, 5 + 112 - 22, 44, 44 });
+    playbutton = std::make_shared<ui::Button>(ui::Rect { poster.midX() - 22, poster.midY() - 22, 44, 44 });
     playbutton->setImage(ui::Image::named("播放"));
     contentView()->addSubview(imgview);
     contentView()->addSubview(playbutton);

@@ -18,7 +18,7 @@ public:
     VideoCell();
 
     // Where the inline player sits in the table, from the video row's rectangle: 300 × 228,
-    // 10 pt in from the row's left and top.
+    // 10 pt in from the row's left and top. The still picture takes the same place in the row.
     static ui::Rect playerRect(ui::Rect row) { return { 10, row.minY() + 10, 300, 228 }; }
 
     std::shared_ptr<ui::ImageView> imgview;

@@ -202,7 +202,10 @@ std::shared_ptr<ui::View> SwitchScrollView::makePage(int index, bool loadPicture
     auto page = std::make_shared<ui::View>(ui::Rect { 0, 0, size.width, size.height });
     page->setBackgroundColor(ui::Color::clearColor());
     if (showType <= 1 && index >= 0 && index < int(showArray.size())) {
+        // A focus picture keeps its shape: it covers the page and is cut at the page's edges.
         auto picture = std::make_shared<ui::ImageView>(ui::Rect { 0, 0, size.width, size.height });
+        picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+        picture->setClipsToBounds(true);
         const std::string& url = showArray[size_t(index)]->thumbImgaeUrl;
         if (loadPicture) {
             ui::WebImage::setImageWithURL(picture, url, ui::Image::named("default_ad.png"));

@@ -212,6 +212,10 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheVideoPlaysInItsRowAndSwitchesToF
     const ui::Rect rowRect = screen->tableview->rectForRowAtIndexPath({ 2, 1 });
     const ui::Rect embedded { 10, rowRect.minY() + 10, 300, 228 };
     EXPECT_EQ(screen->videoPlayEmbeddedRect, embedded);
+    // The still picture lies exactly under the player: none of it shows around the video.
+    const ui::Rect poster = row->imgview->frame();
+    EXPECT_EQ((ui::Rect { poster.minX(), rowRect.minY() + poster.minY(), poster.width(), poster.height() }), embedded);
+    EXPECT_EQ(row->playbutton->center(), poster.center());
     auto first = screen->mPlayView;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->superview().get(), screen->tableview.get());

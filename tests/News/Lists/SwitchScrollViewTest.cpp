@@ -4,10 +4,12 @@
 #include "Views/CustomPageControl.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "support/TestProcess.h"
 
@@ -169,5 +171,27 @@ TEST_F(Carousel, OnlyTheMiddlePictureDecodesUntilTheCarouselHasShownOrIsDragged)
         for (const auto& picture : shownPictures(*carousel))
             EXPECT_NE(picture, placeholder);
         EXPECT_EQ(pictureDecodes() - before, 3u);
+    }
+}
+
+// A focus picture wider than the page keeps its shape: it covers the page and its sides are cut
+// off, where a stretched one would show its red left quarter at the page's left.
+TEST_F(Carousel, AFocusPictureCoversItsPageWithItsShapeKept)
+{
+    const std::string address = "http://127.0.0.1/focus/wide.png";
+    const auto wide = ui::Renderer::draw({ 64, 16 }, 1, [](ui::Painter& painter) {
+        painter.fillRect({ 0, 0, 16, 16 }, ui::Color::fromRGB255(255, 0, 0));
+        painter.fillRect({ 16, 0, 48, 16 }, ui::Color::fromRGB255(0, 255, 0));
+    });
+    ASSERT_TRUE(ui::ImageCache::shared().store(address, wide, wide->pngData()));
+    auto carousel = make(1, 0, { address });
+    process.runUntilIdle();
+    ASSERT_NE(shownPictures(*carousel).at(1), ui::Image::named("default_ad.png"));
+
+    auto drawn = ui::Renderer::snapshot(*carousel->addImageList.at(1));
+    for (const int x : { 10, 40, 160, 300 }) {
+        const ui::Rgba pixel = drawn->pixelAt(x, 40);
+        EXPECT_LT(pixel.r, 40) << "x " << x;
+        EXPECT_GT(pixel.g, 200) << "x " << x;
     }
 }
