@@ -84,7 +84,8 @@ ColorBlockCell::ColorBlockCell(size_t tags, std::string reuseIdentifier)
         title->setTextColor(ui::Color::whiteColor());
         title->setBackgroundColor(ui::Color::clearColor());
         title->setNumberOfLines(2);
-        title->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        // A title longer than its tile ends with "…".
+        title->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
         title->setUserInteractionEnabled(false);
         title->setTag(kTitleTag + int(i));
         content->addSubview(title);
@@ -94,7 +95,7 @@ ColorBlockCell::ColorBlockCell(size_t tags, std::string reuseIdentifier)
         abstract->setFont(ui::Font::systemFont(12));
         abstract->setBackgroundColor(ui::Color::clearColor());
         abstract->setNumberOfLines(2);
-        abstract->setLineBreakMode(ui::LineBreakMode::WordWrap);
+        abstract->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
         abstract->setUserInteractionEnabled(false);
         abstract->setTag(kAbstractTag);
         content->addSubview(abstract);

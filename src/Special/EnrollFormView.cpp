@@ -84,6 +84,8 @@ void EnrollFormView::show(const std::shared_ptr<SpecialType>& block)
 {
     if (block == m_block)
         return;
+    // A text being edited ends with the form it belongs to.
+    endTextEditing();
     m_block = block;
     // A new reply: nothing entered for the old form stands for the new one.
     m_values.clear();
@@ -104,8 +106,19 @@ void EnrollFormView::addLine(ui::Rect frame, double level)
     addSubview(line);
 }
 
+bool EnrollFormView::endTextEditing()
+{
+    auto responder = ui::Application::shared().firstResponder();
+    if (!responder || !responder->isDescendantOf(this))
+        return false;
+    endEditing(true);
+    return true;
+}
+
 void EnrollFormView::rebuild()
 {
+    // The page drops back before the editor leaves the form.
+    endTextEditing();
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>(subviews()))
         view->removeFromSuperview();
     m_controls.clear();
@@ -184,7 +197,8 @@ void EnrollFormView::buildField(const EnrollEntity& field, const EnrollLayout::F
     controls.caption = std::make_shared<ui::Label>(layout.caption);
     controls.caption->setBackgroundColor(ui::Color::clearColor());
     controls.caption->setTextAlignment(ui::TextAlignment::Left);
-    controls.caption->setFont(ui::Font::boldSystemFont(17));
+    controls.caption->setFont(layout.captionFit.font);
+    controls.caption->setNumberOfLines(layout.captionFit.lines);
     controls.caption->setTextColor(ui::Color::blackColor());
     controls.caption->setText(field.name);
     addSubview(controls.caption);
@@ -233,7 +247,8 @@ void EnrollFormView::buildField(const EnrollEntity& field, const EnrollLayout::F
         for (size_t j = 0; j < layout.choices.size(); ++j) {
             auto button = std::make_shared<ui::Button>(layout.choices[j]);
             button->setTitle(titles[j]);
-            button->setFont(ui::Font::systemFont(15));
+            button->setFont(layout.choiceFits[j].font);
+            button->setTitleEdgeInsets({ 0, EnrollLayout::kChoiceTitleInset, 0, EnrollLayout::kChoiceTitleInset });
             button->setTitleColor(kBlue);
             button->setTitleColor(ui::Color::whiteColor(), ui::ControlStateSelected);
             button->setTitleColor(ui::Color::whiteColor(), ui::ControlStateHighlighted);

@@ -73,6 +73,9 @@ public:
     void show(const std::shared_ptr<SpecialType>& block);
     // After a submission on this page.
     bool hasSign() const { return m_hasSign; }
+    // Ends the editing of the form's text in progress: its text counts, the keyboard goes and
+    // the page drops back. False when none of its texts was being edited.
+    bool endTextEditing();
     double formHeight() const;
 
     // What the form shows, per field of the block.

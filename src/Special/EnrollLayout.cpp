@@ -5,6 +5,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,52 @@ namespace {
 // The intro is measured within a fixed width, whatever the screen's.
 constexpr double kIntroMeasureWidth = 294;
 constexpr double kChoiceColumns = 3;
+constexpr double kCaptionX = 13;
+constexpr double kCaptionWidth = 100;
+constexpr double kCaptionHeight = 19;
+constexpr int kCaptionLines = 2;
+const ui::Font kCaptionFont = ui::Font::boldSystemFont(17);
+const ui::Font kChoiceFont = ui::Font::systemFont(15);
 
+ui::Font sized(ui::Font font, double size)
+{
+    font.size = size;
+    return font;
+}
+
+// A caption at the top `y` the field gives it, ending at `endX` where the controls beside it
+// begin; a wrapped caption grows about the same middle.
+ui::Rect captionFrame(const std::string& name, double y, double endX, TextFit& fit)
+{
+    const double width = endX - kCaptionX;
+    fit = fitText(name, kCaptionFont, width, kCaptionLines);
+    const double height = fit.lines > 1
+        ? std::max(kCaptionHeight, ui::TextMeasurer::roundedUp(fit.lines * ui::TextMeasurer::current().lineHeight(fit.font)))
+        : kCaptionHeight;
+    return { kCaptionX, y + (kCaptionHeight - height) / 2, width, height };
+}
+
+}
+
+TextFit fitText(std::string_view text, const ui::Font& font, double roomWidth, int maxLines)
+{
+    auto& measurer = ui::TextMeasurer::current();
+    // The given size, then each whole size below it down to the smallest.
+    std::vector<double> sizes { font.size };
+    for (double size = std::ceil(font.size) - 1; size >= kSmallestFontSize; --size)
+        sizes.push_back(size);
+    for (double size : sizes) {
+        const ui::Font tried = sized(font, size);
+        if (ui::TextMeasurer::roundedUp(measurer.widthOfLine(text, tried)) <= roomWidth)
+            return { tried, 1 };
+    }
+    for (double size : maxLines > 1 ? sizes : std::vector<double> {}) {
+        const ui::Font tried = sized(font, size);
+        const auto lines = std::lround(measurer.heightOfText(text, tried, roomWidth) / measurer.lineHeight(tried));
+        if (lines <= maxLines)
+            return { tried, int(std::max<long>(lines, 1)) };
+    }
+    return { sized(font, std::min(font.size, kSmallestFontSize)), std::max(maxLines, 1) };
 }
 
 Kind kindOf(const EnrollEntity& field)
@@ -72,13 +118,13 @@ Form form(const SpecialType& block, bool hasSign, double width)
         field.kind = kindOf(entity);
         switch (field.kind) {
         case Kind::Text:
-            field.caption = { 13, v + 20, 100, 19 };
             field.underline = ui::Rect { 63, v + 42, width - 76, 0.5 };
+            field.caption = captionFrame(entity.name, v + 20, field.underline->minX(), field.captionFit);
             field.editor = { 68, v + 5, width - 81, 35 };
             field.height = 50;
             break;
         case Kind::TextArea:
-            field.caption = { 13, v + 13, 100, 19 };
+            field.caption = captionFrame(entity.name, v + 13, kCaptionX + kCaptionWidth, field.captionFit);
             field.box = { 13, v + 43, width - 26, 85 };
             field.editor = { 17, v + 44, width - 34, 80 };
             if (!entity.value.empty())
@@ -89,10 +135,13 @@ Form form(const SpecialType& block, bool hasSign, double width)
             break;
         case Kind::Radio:
         case Kind::Checkbox: {
-            field.caption = { 13, v + 20, 100, 19 };
-            const size_t count = choices(entity.value).size();
-            for (size_t j = 0; j < count; ++j)
+            const auto titles = choices(entity.value);
+            const size_t count = titles.size();
+            for (size_t j = 0; j < count; ++j) {
                 field.choices.push_back({ 63 + double(j % 3) * 92, v + 15 + double(j / 3) * 48, 60, 30 });
+                field.choiceFits.push_back(fitText(titles[j], kChoiceFont, field.choices.back().width() - 2 * kChoiceTitleInset, 1));
+            }
+            field.caption = captionFrame(entity.name, v + 20, count > 0 ? field.choices.front().minX() : kCaptionX + kCaptionWidth, field.captionFit);
             const double rows = std::ceil(double(count) / kChoiceColumns);
             if (!last && count > 0)
                 field.separator = ui::Rect { 9, field.choices.back().minY() + 44.5, width - 19, 0.5 };
@@ -101,7 +150,7 @@ Form form(const SpecialType& block, bool hasSign, double width)
         }
         case Kind::Pictures:
         case Kind::Video: {
-            field.caption = { 13, v + 13, 100, 19 };
+            field.caption = captionFrame(entity.name, v + 13, kCaptionX + kCaptionWidth, field.captionFit);
             const size_t count = field.kind == Kind::Video ? 1 : tileCount(entity.value);
             for (size_t j = 0; j < count; ++j)
                 field.tiles.push_back({ 11 + 77 * double(j), v + 38, 68, 68 });

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Rect.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EnrollEntity;
@@ -25,15 +27,36 @@ std::vector<std::string> choices(const std::string& value);
 constexpr size_t kMostTiles = 100;
 size_t tileCount(const std::string& value);
 
+// A text fitted into its room: the font it is drawn in and the lines it takes.
+struct TextFit {
+    ui::Font font;
+    int lines { 1 };
+    bool operator==(const TextFit&) const = default;
+};
+// Texts that do not fit their room shrink, but not below this size.
+constexpr double kSmallestFontSize = 10;
+// `font` when the text fits `roomWidth` on one line; otherwise the largest whole size down to
+// kSmallestFontSize at which it does; otherwise the text wraps over up to `maxLines` lines, at
+// the largest size at which it then fits; otherwise it takes the smallest size and `maxLines`
+// lines and is cut with "…". Measured with the current text measurer.
+TextFit fitText(std::string_view text, const ui::Font& font, double roomWidth, int maxLines);
+
+// A choice's title keeps this far from the button's border on either side.
+constexpr double kChoiceTitleInset = 5;
+
 // One field of the form, in the form view's coordinates.
 struct Field {
     Kind kind { Kind::Other };
-    ui::Rect caption; // empty for another type
+    // Empty for another type. It ends where the controls beside it begin, and grows in height,
+    // about the same middle, when its text wraps.
+    ui::Rect caption;
+    TextFit captionFit { ui::Font::boldSystemFont(17) };
     ui::Rect editor; // the text field, or the text box
     ui::Rect box; // the border around a text box
     std::optional<ui::Rect> hint; // a text box's hint, when its value names a maximum
     std::optional<ui::Rect> underline; // the line under a text field
     std::vector<ui::Rect> choices; // radio and checkbox buttons
+    std::vector<TextFit> choiceFits; // their titles, one line each within the insets
     std::vector<ui::Rect> tiles; // picture tiles, or the one video tile
     std::optional<ui::Rect> separator; // the line under the field; none under the last one
     double height { 0 }; // what the field adds to the form

@@ -17,6 +17,7 @@
 #include "Shell/AppState.h"
 #include "Shell/MainStoryboard.h"
 #include "Special/ColorBlockCell.h"
+#include "Special/EnrollFormView.h"
 #include "Special/SpecialTopCell.h"
 #include "Special/SubjectTimelineTableViewCell.h"
 #include "Special/TopicLayout.h"
@@ -41,6 +42,8 @@
 #include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
+
 namespace {
 
 const ui::Color kAccent = ui::Color::fromRGB255(212, 44, 44);
@@ -54,6 +57,20 @@ std::shared_ptr<NewsUnit> rowAt(const SpecialType& block, int index)
     auto* row = std::get_if<std::shared_ptr<NewsUnit>>(&block.array[size_t(index)]);
     return row ? *row : nullptr;
 }
+
+// The page's own view: a touch that reaches it, taken by no control, row or other view on the
+// way, is told to the page.
+class PageView : public ui::View {
+public:
+    using ui::View::View;
+    std::function<void()> touched;
+    bool touchesBegan(const std::vector<const ui::Touch*>&) override
+    {
+        if (touched)
+            touched();
+        return false;
+    }
+};
 
 void clearContent(ui::TableViewCell& cell)
 {
@@ -96,6 +113,28 @@ const std::vector<std::shared_ptr<SpecialType>>& SpecialViewController::sectionA
 SpecialViewController::~SpecialViewController() = default;
 
 int SpecialViewController::gotoLoginType() const { return m_loader ? m_loader->gotoLoginType() : -1; }
+
+void SpecialViewController::loadView()
+{
+    auto page = std::make_shared<PageView>(ui::Screen::main().bounds());
+    page->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    page->touched = [weak] {
+        if (auto shown = std::static_pointer_cast<SpecialViewController>(weak.lock()))
+            shown->endEnrolmentEditing();
+    };
+    setView(page);
+}
+
+bool SpecialViewController::endEnrolmentEditing()
+{
+    return m_enrollForm && m_enrollForm->endTextEditing();
+}
+
+void SpecialViewController::scrollViewDidScroll(ui::ScrollView&)
+{
+    endEnrolmentEditing();
+}
 
 void SpecialViewController::viewDidLoad()
 {
@@ -150,6 +189,7 @@ void SpecialViewController::viewWillDisappear(bool animated)
     HomeTableViewController::viewWillDisappear(animated);
     if (m_panel && m_panel->isOpen())
         m_panel->close(0);
+    endEnrolmentEditing();
 }
 
 void SpecialViewController::startLoadDataWithRollingWait()
@@ -272,6 +312,8 @@ void SpecialViewController::rebuildTypeBar()
         auto button = std::make_shared<ui::Button>(bar.buttons[i]);
         button->setTitle(names[i]);
         button->setFont(ui::Font::systemFont(13));
+        const ui::Rect room = bar.titles[i];
+        button->setTitleEdgeInsets({ 0, room.minX() - bar.buttons[i].minX(), 0, bar.buttons[i].maxX() - room.maxX() });
         button->setTitleColor(kAccent);
         button->layer().setBorderWidth(0.5);
         button->layer().setBorderColor(kAccent);
@@ -687,6 +729,9 @@ void SpecialViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tab
 {
     selectSection = -1;
     table.deselectRowAtIndexPath(indexPath, true);
+    // A tap while a text of the enrolment form is being edited only ends the editing.
+    if (endEnrolmentEditing())
+        return;
     const auto tap = TopicOpening::tap(sectionArray(), indexPath.section, indexPath.row);
     switch (tap.action) {
     case TopicOpening::Tap::Action::Ignore:

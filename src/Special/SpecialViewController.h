@@ -125,8 +125,9 @@ public:
     double tableView_heightForHeaderInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView& tableView, int section) override;
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    // The pull-down header is not told of scrolling; its release still reloads.
-    void scrollViewDidScroll(ui::ScrollView&) override { }
+    // Scrolling ends the editing of the enrolment form; the pull-down header is not told of it,
+    // but its release still reloads.
+    void scrollViewDidScroll(ui::ScrollView&) override;
     double bannerHeight() const;
     // The banner picture arrived (the abstract shows under it).
     bool bannerShown() const { return m_bannerPicture.has_value(); }
@@ -156,9 +157,12 @@ public:
     void reloadVotes() override { reloadData(); }
 
 protected:
+    // A view whose touches that reach it end the editing of the enrolment form.
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    // The panel closes, and with it the page's watch on the keyboard.
+    // The panel closes, and with it the page's watch on the keyboard; a text of the enrolment
+    // form being edited ends, so that the page is not left lifted.
     void viewWillDisappear(bool animated) override;
 
 private:
@@ -177,6 +181,8 @@ private:
     std::shared_ptr<ui::TableViewCell> styleEnrollCell(ui::TableView& table, const std::shared_ptr<SpecialType>& block);
     double enrollRowHeight(const SpecialType& block) const;
     std::shared_ptr<SpecialViewController> self();
+    // Ends the editing of the enrolment form; false when none of its texts was being edited.
+    bool endEnrolmentEditing();
     void login(int action);
     void likeFinished(const std::string& body);
     void likeFailed();

@@ -78,6 +78,7 @@ TypeBar typeBar(size_t blocks, int32_t showtype, double width)
         const double row = double(i / 4);
         bar.buttons.push_back({ column * kTypeButtonWidth + gap * (column + 1), row * kTypeButtonHeight + (row + 1) * 10,
             kTypeButtonWidth, kTypeButtonHeight });
+        bar.titles.push_back(bar.buttons.back().inset(kTypeTitleInset, 0));
     }
     return bar;
 }

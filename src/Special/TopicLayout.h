@@ -46,9 +46,13 @@ double headerHeight(size_t blocks);
 
 // --- The type bar: one button per block, four to a row ---
 constexpr int kTypeTagBase = 100;
+// A button's title keeps this far from its border on either side, as the titles in the page's
+// other bordered tiles do; a longer name is cut with "…".
+constexpr double kTypeTitleInset = 5;
 struct TypeBar {
     ui::Rect frame; // zero when there is no bar
     std::vector<ui::Rect> buttons;
+    std::vector<ui::Rect> titles; // the room of each button's title, in the bar
 };
 // No bar for one block or none, or when "showtype" is 0.
 TypeBar typeBar(size_t blocks, int32_t showtype, double width);

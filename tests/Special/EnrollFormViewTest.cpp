@@ -9,6 +9,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/TableView.h"
@@ -19,11 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace {
 
-// A topic whose one block is a form of a name, four picture tiles and a checkbox.
+// The list's section of the form: a block of one news row comes before it.
+constexpr int kFormSection = 2;
+
+// A topic of one news row, then a form of a name, four picture tiles and a checkbox.
 std::string enrolmentTopic()
 {
     nlohmann::json fields = nlohmann::json::array({
@@ -31,9 +37,11 @@ std::string enrolmentTopic()
         { { "t", "pic" }, { "n", "照片" }, { "i", "uppic" }, { "v", "4" } },
         { { "t", "checkbox" }, { "n", "方向" }, { "i", "ufocus" }, { "v", "甲/乙" } },
     });
+    nlohmann::json news { { "name", "报道" }, { "style", 1 },
+        { "data", nlohmann::json::array({ { { "title", "老城改造" }, { "func", "news" }, { "funcstr", "2001" } } }) } };
     nlohmann::json block { { "name", "报名" }, { "style", 9 }, { "intro", "欢迎报名" }, { "data", fields } };
     return nlohmann::json { { "Message", { { "messageval", "succeed" } } },
-        { "variable", { { "title", "城市更新" }, { "abstract", "摘要" }, { "showtype", 1 }, { "blocks", nlohmann::json::array({ block }) } } } }
+        { "variable", { { "title", "城市更新" }, { "abstract", "摘要" }, { "showtype", 1 }, { "blocks", nlohmann::json::array({ news, block }) } } } }
         .dump();
 }
 
@@ -66,7 +74,7 @@ protected:
         // The form's row at the top of the list.
         auto& table = *page->tableView;
         table.layoutIfNeeded();
-        table.setContentOffset({ 0, table.rectForRowAtIndexPath({ 1, 0 }).minY() - table.contentInset().top });
+        table.setContentOffset({ 0, table.rectForRowAtIndexPath({ kFormSection, 0 }).minY() - table.contentInset().top });
         table.layoutIfNeeded();
         window->layoutIfNeeded();
     }
@@ -76,6 +84,17 @@ protected:
         const auto frame = view.convertRectTo(view.bounds(), nullptr);
         touch.tap({ frame.midX(), frame.midY() });
         process.runUntilIdle();
+    }
+    // The name field brought 420 pt down the page, where the keyboard would cover it, and
+    // edited: the page moves up.
+    void editTheNameLow()
+    {
+        auto& table = *page->tableView;
+        const double nameInList = table.rectForRowAtIndexPath({ kFormSection, 0 }).minY() + field(0).textField->frame().midY();
+        table.setContentOffset({ 0, nameInList - (420 - table.frame().minY()) });
+        window->layoutIfNeeded();
+        tapOn(*field(0).textField);
+        process.advance(1);
     }
     const EnrollFormView::FieldControls& field(size_t index) { return page->enrollForm()->controls().at(index); }
     // A picture picked from the library through the first empty tile.
@@ -115,22 +134,99 @@ protected:
 
 }
 
-TEST_F(EnrollPage, ChecksATextStillBeingEditedWithWhatItHolds)
+TEST_F(EnrollPage, ScrollingTheListEndsTheEditingAndTheTextCounts)
 {
     ASSERT_TRUE(page->enrollForm());
     auto name = field(0).textField;
     tapOn(*name);
     ASSERT_TRUE(name->isEditing());
     name->insertText("王");
-    // The list moves the button above the keyboard; the name is still being edited.
+    // Moving the list to the button ends the editing: the keyboard goes.
     auto& table = *page->tableView;
     table.setContentOffset({ 0, table.contentOffset().y + 120 });
-    ASSERT_TRUE(name->isEditing());
-    tapOn(*page->enrollForm()->submitButton());
     EXPECT_FALSE(name->isEditing());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    tapOn(*page->enrollForm()->submitButton());
     // The name counts: the pictures are the first thing missing.
     EXPECT_EQ(notice(), "请添加要上传的照片");
     EXPECT_EQ(page->enrollForm()->values().formFields().at("uname"), "王");
+}
+
+TEST_F(EnrollPage, ADragATouchOnThePageOrARowTapEndsTheEditingAndDropsThePageBack)
+{
+    ASSERT_TRUE(page->enrollForm());
+    auto& table = *page->tableView;
+    const ui::Rect resting = page->view()->frame();
+    const auto tapInList = [&](double y) {
+        const auto point = table.convertRectTo({ 160, y, 1, 1 }, nullptr);
+        touch.tap({ point.minX(), point.minY() });
+        process.runUntilIdle();
+    };
+    const struct {
+        const char* way;
+        std::function<void()> end;
+    } ways[] = {
+        { "a drag of the list", [&] { touch.dragScrollView(table, { 0, -40 }); } },
+        // The form's header: no row takes the touch, the page's view does.
+        { "a touch on the page", [&] { tapInList(table.rectForRowAtIndexPath({ kFormSection, 0 }).minY() - 15); } },
+        { "a tap on the news row", [&] { tapInList(table.rectForRowAtIndexPath({ 1, 0 }).midY()); } },
+        { "a tap on the form's intro", [&] { tapInList(table.rectForRowAtIndexPath({ kFormSection, 0 }).minY() + 20); } },
+    };
+    std::string typed;
+    for (const auto& way : ways) {
+        editTheNameLow();
+        auto name = field(0).textField;
+        ASSERT_TRUE(name->isEditing()) << way.way;
+        // Lifted over the keyboard, its title bar off the screen.
+        ASSERT_LE(page->view()->frame().minY(), -64) << way.way;
+        name->insertText("王");
+        typed += "王";
+        way.end();
+        process.advance(1);
+        EXPECT_FALSE(name->isEditing()) << way.way;
+        EXPECT_FALSE(ui::Keyboard::isVisible()) << way.way;
+        EXPECT_EQ(page->view()->frame(), resting) << way.way;
+        EXPECT_EQ(page->enrollForm()->values().formFields().at("uname"), typed) << way.way;
+        // The tap only ended the editing: the row's article did not open.
+        EXPECT_EQ(navigation->topViewController(), page) << way.way;
+    }
+    // Without a text being edited the row opens its article.
+    tapInList(table.rectForRowAtIndexPath({ 1, 0 }).midY());
+    process.advance(1);
+    EXPECT_NE(navigation->topViewController(), page);
+}
+
+TEST_F(EnrollPage, NeverLeavesThePageLiftedWhenTheFormGoesOrThePageIsCovered)
+{
+    ASSERT_TRUE(page->enrollForm());
+    const ui::Rect resting = page->view()->frame();
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        std::function<void()> back;
+    } ways[] = {
+        { "the topic loaded again", [&] { page->getData(); answerTopic(); }, [] {} },
+        { "another screen pushed over the page",
+            [&] {
+                navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+                process.runUntilIdle();
+            },
+            [&] {
+                navigation->popViewControllerAnimated(false);
+                process.runUntilIdle();
+                showForm();
+            } },
+    };
+    for (const auto& way : ways) {
+        editTheNameLow();
+        ASSERT_TRUE(field(0).textField->isEditing()) << way.way;
+        ASSERT_LT(page->view()->frame().minY(), resting.minY()) << way.way;
+        way.leave();
+        process.advance(1);
+        EXPECT_FALSE(ui::Keyboard::isVisible()) << way.way;
+        EXPECT_EQ(page->view()->frame(), resting) << way.way;
+        way.back();
+    }
 }
 
 TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
@@ -180,7 +276,7 @@ TEST_F(EnrollPage, OffersAFurtherEnrolmentAfterASuccess)
 {
     ASSERT_TRUE(page->enrollForm());
     auto& table = *page->tableView;
-    const double open = page->tableView_heightForRowAtIndexPath(table, { 1, 0 });
+    const double open = page->tableView_heightForRowAtIndexPath(table, { kFormSection, 0 });
     tapOn(*field(0).textField);
     field(0).textField->insertText("王");
     field(0).textField->resignFirstResponder();
@@ -198,7 +294,7 @@ TEST_F(EnrollPage, OffersAFurtherEnrolmentAfterASuccess)
     process.runUntilIdle();
     EXPECT_EQ(notice(), "报名成功");
     EXPECT_TRUE(page->hasSign());
-    const double signedHeight = page->tableView_heightForRowAtIndexPath(table, { 1, 0 });
+    const double signedHeight = page->tableView_heightForRowAtIndexPath(table, { kFormSection, 0 });
     EXPECT_LT(signedHeight, open);
     ASSERT_TRUE(page->enrollForm()->addAnotherButton());
     EXPECT_TRUE(page->enrollForm()->controls().empty());
@@ -208,7 +304,7 @@ TEST_F(EnrollPage, OffersAFurtherEnrolmentAfterASuccess)
     showForm();
     tapOn(*page->enrollForm()->addAnotherButton());
     EXPECT_FALSE(page->hasSign());
-    EXPECT_EQ(page->tableView_heightForRowAtIndexPath(table, { 1, 0 }), open);
+    EXPECT_EQ(page->tableView_heightForRowAtIndexPath(table, { kFormSection, 0 }), open);
     EXPECT_TRUE(page->enrollForm()->values().formFields().empty());
     EXPECT_TRUE(page->enrollForm()->values().pictures().empty());
 }

@@ -40,6 +40,7 @@
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -261,6 +262,36 @@ TEST_F(SpecialPage, ATypeBarButtonBringsItsBlocksFirstRowToTheTop)
     process.advance(1);
     auto& table = *page->tableView;
     EXPECT_EQ(table.contentOffset().y, table.rectForRowAtIndexPath({ 2, 0 }).minY() - 30);
+}
+
+TEST_F(SpecialPage, CutsLongTypeBarNamesAndTagTitlesWithAnEllipsisClearOfTheirBorders)
+{
+    const std::string longName = "报名：城市更新老街巷改造意见征集";
+    auto page = open();
+    answer(topicWith({ blockOf(2, 3, longName + longName + longName), blockOf(1, 1, longName) }));
+    auto button = std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(100));
+    ASSERT_TRUE(button);
+    button->layoutIfNeeded();
+    const auto& title = *button->titleLabel();
+    // Cut at its end, 5 pt clear of the border on either side.
+    EXPECT_EQ(title.frame().minX(), 5);
+    EXPECT_EQ(title.frame().maxX(), 65);
+    EXPECT_GT(title.sizeThatFits({}).width, title.frame().width());
+    EXPECT_EQ(title.lineBreakMode(), ui::LineBreakMode::TruncatingTail);
+
+    auto& table = *page->tableView;
+    auto tags = std::dynamic_pointer_cast<ColorBlockCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 0 }));
+    ASSERT_TRUE(tags);
+    for (int tag = ColorBlockCell::kTitleTag; tag < ColorBlockCell::kTitleTag + 3; ++tag) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(tags->contentView()->viewWithTag(tag));
+        ASSERT_TRUE(label) << tag;
+        // More than its two lines: the second ends with "…".
+        EXPECT_GT(ui::TextMeasurer::current().heightOfText(label->text(), label->font(), label->frame().width()),
+            2 * label->font().lineHeight())
+            << tag;
+        EXPECT_EQ(label->numberOfLines(), 2) << tag;
+        EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::TruncatingTail) << tag;
+    }
 }
 
 TEST_F(SpecialPage, TilesAndColourTagsOpenTheItemsTheyShow)

@@ -81,8 +81,12 @@ TEST_F(TopicLayoutTest, LaysTheTypeBarOutFourButtonsToARow)
     ASSERT_EQ(four.buttons.size(), 4u);
     EXPECT_EQ(four.frame.height(), 50);
     const double xs[] = { 8, 86, 164, 242 };
-    for (size_t i = 0; i < 4; ++i)
+    ASSERT_EQ(four.titles.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(four.buttons[i], (ui::Rect { xs[i], 10, 70, 30 })) << i;
+        // The title keeps 5 pt from the border on either side.
+        EXPECT_EQ(four.titles[i], (ui::Rect { xs[i] + 5, 10, 60, 30 })) << i;
+    }
 
     auto five = TopicLayout::typeBar(5, 1, 320);
     EXPECT_EQ(five.frame, (ui::Rect { 0, 0, 320, 90 }));
