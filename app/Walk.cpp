@@ -15,6 +15,8 @@ namespace {
 
 // Position of the news channels in the channel table.
 constexpr int32_t kChannelPosition = 1;
+// Real seconds within which the slides a step started have run (a panel's takes 0.5 s).
+constexpr double kSlidesEnd = 2.0;
 
 }
 
@@ -124,7 +126,11 @@ void Walk::checkWhole(WalkStep& step) const
     const auto& app = m_reader->app();
     if (step.result == WalkStep::Result::Failed || m_reader->holdsFinger() || !app || !app->window)
         return;
-    const auto found = wholescreen::faults(*app->window);
+    // A panel sliding away as the step ends is hidden when its slide has run: the faults must
+    // outlast the slides of the step before they count.
+    auto found = wholescreen::faults(*app->window);
+    if (!found.empty() && base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window)).empty(); }, kSlidesEnd))
+        return;
     if (found.empty())
         return;
     if (!getenv("WHOLE_SOFT")) step.result = WalkStep::Result::Failed; // TEMP

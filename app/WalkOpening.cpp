@@ -54,6 +54,8 @@ std::pair<std::string, std::string> screenOf(const std::shared_ptr<ui::ViewContr
         return { "special topic", topic->newsunit ? topic->newsunit->funcstr : std::string() };
     if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(screen))
         return { "web page", page->showUrl };
+    if (auto single = std::dynamic_pointer_cast<ItemlistViewController>(screen))
+        return { "channel list", single->categoryEntity ? single->categoryEntity->cid : std::string() };
     if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(screen))
         return { "channel list", list->topForumunit ? list->topForumunit->cid : std::string() };
     return { "another screen", {} };

@@ -527,13 +527,21 @@ Result enrolmentFilled(WalkReader& r, Step& step)
         step.shown = "the text box took no text";
         return Result::Failed;
     }
+    // Done typing, the reader scrolls the page a little: the editing ends, the keyboard goes and the
+    // page drops back under its title bar.
+    auto& table = *r.slot<TopicWalk>()->page.lock()->tableView;
+    r.scrollTo(table, { 0, std::max(0.0, table.contentOffset().y - 60) });
+    if (!r.waitFor([&] { return !reason->textView->isEditing(); })) {
+        step.shown = "scrolling the page did not end the editing";
+        return Result::Failed;
+    }
     const auto values = form->values().formFields();
     const auto value = [&](const char* icon) { return values.contains(icon) ? values.at(icon) : std::string("(none)"); };
     step.facts.texts["uname"] = value("uname");
     step.facts.texts["uage"] = value("uage");
     step.facts.texts["ufocus"] = value("ufocus");
     step.facts.flags["hint hidden"] = reason->hint && reason->hint->isHidden();
-    step.shown = base::Text::format("name %s, phone %s, age %s, focus %s; the text box being edited", value("uname").c_str(),
+    step.shown = base::Text::format("name %s, phone %s, age %s, focus %s; the editing ended by a scroll", value("uname").c_str(),
         value("utel").c_str(), value("uage").c_str(), value("ufocus").c_str());
     return values.size() == 4 ? Result::Passed : Result::Failed;
 }

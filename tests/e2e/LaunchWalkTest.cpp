@@ -248,7 +248,7 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
         "vote committed: \"您最希望身边哪方面先变样？（可多选）\": 2216票, 多选, 0 option buttons, the results",
         "topic comment liked: 城市观察's comment liked: 56 -> 57; the next one liked with its +1",
         "enrolment form: 7 fields, 7 choices, 4 tiles, 796.0 pt high",
-        "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the text box being edited",
+        "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the editing ended by a scroll",
         "enrolment picture: 1 picture, 400x400; the next tile shown",
         "enrolment video: the video's first picture, 320x180, with its play mark",
         "enrolment sent: sent with pictures 1 and video 2: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered",

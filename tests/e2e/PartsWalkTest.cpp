@@ -39,6 +39,9 @@ TEST_F(PartsWalk, TheDrawersOpenByPanAndToggleAndShowTheirScreens)
                                           "settings panel: 设置: body font slider at 50 (17 pt)",
                                           "about page: 关于产品, the drawer closed",
                                           "right drawer menu: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
+                                          "recommend friends: the share sheet: 新浪微博 QQ 微信好友 微信朋友圈 二维码 短信 腾讯微博 邮件",
+                                          "download code: the download code over the window",
+                                          "download code closed: the code gone; the right drawer",
                                           "city picker: 17 cities, 济南市 marked with 7 counties",
                                           "drag back: a screen dragged 160 pt back",
                                       }));

@@ -13,7 +13,7 @@ TEST_F(ToolsWalk, AddsAFavouriteSharesWithARewardPlaysTheVideoAndOpensAPicture)
     auto run = walk("tools");
     const auto& steps = run.steps;
     ASSERT_TRUE(run.passed) << testing::PrintToString(run.shown);
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
 
     // The tap on the favourite asked for the login first, and the favourite followed it.
     EXPECT_EQ(steps[5].facts.flags, (std::map<std::string, bool> { { "kept before", false }, { "logged in before", false } }))
@@ -26,6 +26,6 @@ TEST_F(ToolsWalk, AddsAFavouriteSharesWithARewardPlaysTheVideoAndOpensAPicture)
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0].shareType, "weixisession");
     EXPECT_EQ(rewards[0].func, "news");
-    EXPECT_EQ(steps[10].facts.flags, (std::map<std::string, bool> { { "back on the article", true }, { "drag-back", true } }))
-        << steps[10].shown;
+    EXPECT_EQ(steps[11].facts.flags, (std::map<std::string, bool> { { "back on the article", true }, { "drag-back", true } }))
+        << steps[11].shown;
 }

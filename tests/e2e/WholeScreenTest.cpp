@@ -29,6 +29,7 @@ protected:
         navigation->pushViewController(screen, false);
         screen->view()->setFrame({ 0, 0, 320, height });
         auto back = std::make_shared<ui::Button>(ui::Rect { 0, height - 49, 50, 49 });
+        back->setTitle("返回");
         screen->view()->addSubview(back);
         return screen;
     }
@@ -66,7 +67,10 @@ TEST_F(WholeScreenTest, AScrollViewMustStandInTheWindowAndItsControlsInItsConten
     screen->view()->addSubview(table);
     // Far below the window, but within the content: scrolling brings it in.
     auto inContent = std::make_shared<ui::Button>(ui::Rect { 10, 1900, 100, 40 });
+    inContent->setTitle("更多");
     table->addSubview(inContent);
+    // A touch area that draws nothing is not something a reader sees.
+    table->addSubview(std::make_shared<ui::Button>(ui::Rect { 0, 2500, 320, 400 }));
     EXPECT_TRUE(wholescreen::faults(*window).empty());
 
     // Past the content's end no scrolling reaches it.

@@ -22,6 +22,7 @@ std::vector<services::MediaTrack> FakeMediaEngine::Source::tracks() const
 
 std::shared_ptr<ui::Image> FakeMediaEngine::Source::frameAt(double seconds)
 {
+    asked.push_back(seconds);
     if (!m_withVideo)
         return nullptr;
     const auto level = uint8_t(std::clamp(std::floor(seconds), 0.0, 255.0));
@@ -43,7 +44,8 @@ void FakeMediaEngine::open(const std::string& url, Opened done)
 
 void FakeMediaEngine::finishOpening(double duration, bool withVideo)
 {
-    answer(std::make_shared<Source>(duration, withVideo));
+    m_last = std::make_shared<Source>(duration, withVideo);
+    answer(m_last);
 }
 
 void FakeMediaEngine::failOpening()

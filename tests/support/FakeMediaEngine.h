@@ -24,6 +24,8 @@ public:
         double duration() const override { return m_duration; }
         std::vector<services::MediaTrack> tracks() const override;
         std::shared_ptr<ui::Image> frameAt(double seconds) override;
+        // The times its frames were asked for, in order.
+        std::vector<double> asked;
 
     private:
         double m_duration;
@@ -42,12 +44,15 @@ public:
     // `withVideo` is false), or with nothing; the answer arrives in a later turn of the loop.
     void finishOpening(double duration, bool withVideo = true);
     void failOpening();
+    // The source of the last open answered with one.
+    const std::shared_ptr<Source>& lastSource() const { return m_last; }
 
 private:
     void answer(std::shared_ptr<services::MediaSource> source);
 
     std::vector<std::string> m_urls;
     std::vector<Opened> m_pending;
+    std::shared_ptr<Source> m_last;
 };
 
 }

@@ -25,6 +25,7 @@ void MediaPlayer::replaceCurrentItemWithPlayerItem(std::shared_ptr<MediaPlayerIt
         return;
     m_settle.cancel();
     m_end.cancel();
+    m_pace.cancel();
     watchSource(false);
     if (m_item && m_item->m_player == this)
         m_item->m_player = nullptr;
@@ -124,8 +125,17 @@ void MediaPlayer::seekToTime(double seconds)
 void MediaPlayer::scheduleEnd()
 {
     m_end.cancel();
+    m_pace.cancel();
     if (!isAdvancing())
         return;
+    // The source decodes a few frames ahead of the time it was last asked for: asking as the
+    // clock runs keeps it in step with the playing, not only with the drawing, so a frame drawn
+    // later (a picture of the screen) finds its frame decoded.
+    std::weak_ptr<MediaPlayer> weakPlayer = weak_from_this();
+    m_pace = base::RunLoop::main().every(kPaceInterval, [weakPlayer] {
+        if (auto self = weakPlayer.lock())
+            (void)self->currentFrame();
+    });
     auto length = m_item->duration();
     if (!length)
         return;

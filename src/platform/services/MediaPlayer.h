@@ -69,6 +69,8 @@ private:
     double m_anchorClock { 0 };
     base::TaskHandle m_settle;
     base::TaskHandle m_end;
+    base::TaskHandle m_pace; // asks the source for the frame of the time played while it advances
+    static constexpr double kPaceInterval = 0.1;
     std::map<int, base::TaskHandle> m_observers;
     int m_nextObserver { 1 };
 };

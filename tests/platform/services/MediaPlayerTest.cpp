@@ -13,6 +13,9 @@ using Status = MediaPlayerItem::Status;
 
 namespace {
 
+// The longest the source waits to hear the time played.
+constexpr double MediaPlayerPaceTolerance = 0.1 + 1e-9;
+
 struct PlayerFixture {
     testsupport::TestProcess process;
     std::shared_ptr<testsupport::FakeMediaEngine> engine = testsupport::FakeMediaEngine::install();
@@ -145,4 +148,23 @@ TEST(MediaPlayer, PeriodicObserversTickUntilRemovedAndFramesFollowTheTime)
     f.player->removeTimeObserver(token);
     f.process.advance(2);
     EXPECT_EQ(ticks.size(), 3u);
+}
+
+TEST(MediaPlayer, AsksTheSourceForTheTimePlayedAsTheClockRunsOnlyWhilePlaying)
+{
+    // With nothing drawn, the source still hears the time played, so that it decodes in step.
+    PlayerFixture f;
+    f.readyItem(10);
+    auto& source = *f.engine->lastSource();
+    source.asked.clear();
+    f.process.advance(1);
+    EXPECT_TRUE(source.asked.empty()) << "paused";
+    f.player->play();
+    f.process.advance(1);
+    ASSERT_GE(source.asked.size(), 5u);
+    EXPECT_NEAR(source.asked.back(), 1.0, MediaPlayerPaceTolerance);
+    f.player->pause();
+    source.asked.clear();
+    f.process.advance(1);
+    EXPECT_TRUE(source.asked.empty()) << "paused again";
 }
