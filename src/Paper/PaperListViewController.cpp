@@ -74,6 +74,12 @@ void PaperListViewController::appear()
     }
 }
 
+void PaperListViewController::viewWillAppear(bool animated)
+{
+    TablePullFreshParentVC::viewWillAppear(animated);
+    appear();
+}
+
 void PaperListViewController::scrollToBanner()
 {
     if (showBannerRow < 0 || showBannerRow >= int(showArray.size()))

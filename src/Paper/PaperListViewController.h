@@ -31,6 +31,9 @@ public:
     // Its appearance steps, run each time the page view lays it over: the current edition at the
     // top and the status strip shown.
     void appear();
+    // Coming back to the list lying over the page view (from an article opened from it): the base
+    // screen's steps, then its own appearance steps.
+    void viewWillAppear(bool animated) override;
     // A load started from the list failed: its loading view stops and the reader is told.
     void loadFailed();
 

@@ -434,7 +434,7 @@ void PlexoPhotoScrollViewController::cancelChromeDisplayTimer()
 void PlexoPhotoScrollViewController::trashPhoto()
 {
     auto sheet = std::make_shared<ui::ActionSheet>("", std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
-        std::string("Cancel"), std::string("Delete Photo"));
+        std::string(kCancelTitle), std::string(kDeleteTitle));
     sheet->showInView(view());
 }
 

@@ -108,7 +108,9 @@ public:
     bool isChromeTimerRunning() const { return m_chromeHideTimer.isActive(); }
 
     // Delete, export and stepping, which no screen offers. trashPhoto asks with an action sheet
-    // ("Delete Photo", "Cancel"); any answer starts the chrome timer, and "Delete Photo" deletes.
+    // ("删除照片", "取消"); any answer starts the chrome timer, and "删除照片" deletes.
+    static constexpr const char* kDeleteTitle = "删除照片";
+    static constexpr const char* kCancelTitle = "取消";
     void trashPhoto();
     // The data source deletes the current picture; the gallery shows the one after it (the one
     // before when it was the last), or pops itself when none is left.

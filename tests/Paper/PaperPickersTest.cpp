@@ -287,6 +287,31 @@ TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageVie
     EXPECT_EQ(list->bannerNumLabel->text(), "01");
 }
 
+TEST_F(PaperPickersScreen, TheListComesBackFromAnArticleWithItsCurrentEditionsHeaderAtTheTop)
+{
+    open();
+    answer(pickedIssue(4, 5, "2016-03-05", true));
+    touch.tap(middle(*paper->rightButton));
+    auto list = paper->paperListVC;
+    auto& table = *list->tableView;
+    // Into the second edition, its header scrolled out of view and a two-area row in it.
+    table.setContentOffset({ 0, table.rectForRowAtIndexPath({ 1, 2 }).minY() - 100 });
+    ASSERT_EQ(list->showBannerRow, 1);
+    auto two = std::dynamic_pointer_cast<PaperTwoAreaTableViewCell>(table.cellForRowAtIndexPath({ 1, 2 }));
+    ASSERT_TRUE(two);
+    touch.tap(middle(*two->oneButton));
+    process.advance(0.5);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()));
+
+    navigation->popViewControllerAnimated(true);
+    process.advance(1);
+    EXPECT_EQ(navigation->topViewController(), paper);
+    EXPECT_EQ(list->view()->superview(), paper->view()) << "still lying over the page view";
+    EXPECT_EQ(table.contentOffset().y, table.rectForRowAtIndexPath({ 1, 0 }).minY());
+    EXPECT_EQ(list->showBannerRow, 1);
+    EXPECT_EQ(paper->showRow, 1);
+}
+
 TEST_F(PaperPickersScreen, AFailedDayChangeFromTheListStopsItsLoadingViewAndSaysSo)
 {
     open();

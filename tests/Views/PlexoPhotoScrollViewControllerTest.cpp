@@ -289,8 +289,8 @@ TEST_F(GalleryTest, DeletingThroughTheSheetShowsTheNextPictureInItsPlaceAndStart
     const auto& sheets = ui::Application::shared().visibleActionSheets();
     ASSERT_EQ(sheets.size(), 1u);
     auto sheet = sheets.front();
-    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "Delete Photo");
-    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "Cancel");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "删除照片");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "取消");
     sheet->clickButtonAtIndex(1);
     process.runUntilIdle();
     EXPECT_TRUE(source->calls.empty()) << "cancelled";

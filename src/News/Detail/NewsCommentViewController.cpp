@@ -157,6 +157,7 @@ void NewsCommentViewController::setToolView()
         bar->setAutoresizingMask(ui::FlexibleTopMargin);
         bar->collectButton->setHidden(!showGroupPics);
         bar->shareButton->setHidden(!showGroupPics);
+        bar->placeTrailingButtons();
         if (hasStatusStrip(base::Device::systemVersion())) {
             auto line = std::make_shared<HorizonLine>(ui::Rect { 0, 0, f.width(), 1 });
             line->setLineColor(ui::Color::fromRGB255(118, 118, 118));

@@ -79,6 +79,9 @@ void NewsDetailViewController::setToolView()
     if (inputs.showPaper) {
         bar->commentview->setFrame({ 55, 9, 160, 30 });
         bar->shareButton->setHidden(true);
+        // Favourite, like and the right button close up against the right edge, clear of the
+        // wider comment entry.
+        bar->placeTrailingButtons();
     }
     if (inputs.strId.empty()) {
         for (const auto& button : { bar->collectButton, bar->goodButton, bar->shareButton, bar->commentButton, bar->commentBtn })

@@ -6,8 +6,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
+
+constexpr double kButtonWidth = 36;
+constexpr double kButtonGap = 2;
 
 std::shared_ptr<ui::Button> iconButton(ui::Rect frame, const char* image)
 {
@@ -38,7 +43,7 @@ NoteToolBar::NoteToolBar(ui::Rect frame)
 }
 
 // The arrangement: back, the comment entry with its count, then favourite, share, like and the
-// right-drawer button, each 36 pt wide.
+// right-drawer button, each 36 pt wide, against the right edge.
 void NoteToolBar::build()
 {
     setBackgroundColor(ui::Color::fromRGB255(248, 248, 248));
@@ -63,10 +68,11 @@ void NoteToolBar::build()
     commentview->addSubview(commentButton);
     commentview->addSubview(commentBtn);
     commentview->addSubview(commentNameLabel);
-    collectButton = iconButton({ 176, 2, 36, 45 }, "detail_collect_no");
-    shareButton = iconButton({ 212, 2, 36, 45 }, "detail_share");
-    goodButton = iconButton({ 248, 2, 36, 45 }, "detail_good");
-    rightButton = iconButton({ 284, 2, 36, 45 }, "detail_more");
+    collectButton = iconButton({}, "detail_collect_no");
+    shareButton = iconButton({}, "detail_share");
+    goodButton = iconButton({}, "detail_good");
+    rightButton = iconButton({}, "detail_more");
+    placeTrailingButtons();
     signUpBtn = std::make_shared<ui::Button>(ui::Rect { 42, 9, 132, 30 });
     signUpBtn->setHidden(true);
     // The rule along the top edge.
@@ -94,6 +100,30 @@ void NoteToolBar::build()
     on(rightButton, ui::ControlEvent::TouchUpInside, &NoteToolBar::openRightSide);
     on(signUpBtn, ui::ControlEvent::TouchUpInside, &NoteToolBar::commentMethods);
     drawRect(bounds());
+}
+
+std::vector<ui::Rect> NoteToolBar::trailingButtonFrames(double barWidth, double commentEnd, int shown)
+{
+    std::vector<ui::Rect> frames;
+    if (shown <= 0)
+        return frames;
+    const double room = std::floor((barWidth - commentEnd - kButtonGap) / shown);
+    const double width = std::max(0.0, std::min(kButtonWidth, room));
+    for (int i = 0; i < shown; ++i)
+        frames.push_back({ barWidth - (shown - i) * width, 2, width, 45 });
+    return frames;
+}
+
+void NoteToolBar::placeTrailingButtons()
+{
+    std::vector<std::shared_ptr<ui::Button>> shown;
+    for (const auto& button : { collectButton, shareButton, goodButton, rightButton }) {
+        if (!button->isHidden())
+            shown.push_back(button);
+    }
+    const auto frames = trailingButtonFrames(bounds().width(), commentview->frame().maxX(), int(shown.size()));
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->setFrame(frames[i]);
 }
 
 std::string NoteToolBar::countText(int64_t count)

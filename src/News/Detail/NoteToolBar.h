@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Button;
@@ -46,6 +47,15 @@ public:
 
     // "%ld" below 100000, "99999+" from there on.
     static std::string countText(int64_t count);
+
+    // The frames of the `shown` buttons right of the comment entry (of favourite, share, like and
+    // the right-drawer button, those shown, in that order): side by side against the right edge of
+    // a bar `barWidth` wide, each 36 pt wide, or as much narrower (in whole points) as keeps them
+    // clear of a comment entry ending at `commentEnd`, with the usual 2 pt between.
+    static std::vector<ui::Rect> trailingButtonFrames(double barWidth, double commentEnd, int shown);
+    // Places the shown buttons of that row by trailingButtonFrames: a hidden one leaves no gap.
+    // The screen calls it after it moves the comment entry or hides one of them.
+    void placeTrailingButtons();
 
     std::weak_ptr<NoteToolBarDelegate> delegate;
     int collectColorIndex = 0; // picks the right button's pressed image

@@ -14,6 +14,8 @@ namespace ui {
 namespace {
 
 constexpr double kTapSlop = 10;
+// The grey of the values the bounds do not allow.
+const Color kOutOfBoundsText = Color::fromRGB255(170, 170, 170);
 // The columns' share of the width: year, month, day.
 constexpr double kColumnShare[] = { 0.4, 0.3, 0.3 };
 
@@ -116,6 +118,42 @@ Rect DatePicker::columnRect(int column) const
     return { x, b.minY(), b.width() * kColumnShare[column], b.height() };
 }
 
+DatePicker::Row DatePicker::row(int column, int offset) const
+{
+    const auto c = day();
+    // Calendar days as comparable numbers, year, month and day in order.
+    auto key = [](int year, int month, int day) { return (int64_t(year) * 100 + month) * 100 + day; };
+    Row shown {};
+    int64_t first = 0;
+    int64_t last = 0;
+    if (column == 0) {
+        shown.value = c.year + offset;
+        shown.text = std::to_string(shown.value) + "年";
+        first = key(shown.value, 1, 1);
+        last = key(shown.value, 12, 31);
+    } else if (column == 1) {
+        shown.value = (c.month - 1 + offset % 12 + 12) % 12 + 1;
+        shown.text = std::to_string(shown.value) + "月";
+        first = key(c.year, shown.value, 1);
+        last = key(c.year, shown.value, daysInMonth(c.year, shown.value));
+    } else {
+        const int days = daysInMonth(c.year, c.month);
+        shown.value = (c.day - 1 + offset % days + days) % days + 1;
+        shown.text = std::to_string(shown.value) + "日";
+        first = last = key(c.year, c.month, shown.value);
+    }
+    shown.allowed = true;
+    if (m_minimumDate) {
+        const auto bound = componentsIn(*m_minimumDate, m_timeZoneOffset);
+        shown.allowed = shown.allowed && last >= key(bound.year, bound.month, bound.day);
+    }
+    if (m_maximumDate) {
+        const auto bound = componentsIn(*m_maximumDate, m_timeZoneOffset);
+        shown.allowed = shown.allowed && first <= key(bound.year, bound.month, bound.day);
+    }
+    return shown;
+}
+
 int DatePicker::columnAt(Point point) const
 {
     for (int column = 0; column < 2; ++column) {
@@ -190,23 +228,13 @@ void DatePicker::drawRect(Rect)
     options.alignment = TextAlignment::Center;
     options.numberOfLines = 1;
     options.centreVertically = true;
-    const auto c = day();
     // Only whole rows: none is cut by the edges.
     const int reach = int(std::floor((b.height() / 2 - rowHeight / 2) / rowHeight));
     for (int column = 0; column < 3; ++column) {
         const Rect rect = columnRect(column);
         for (int k = -reach; k <= reach; ++k) {
-            std::string text;
-            if (column == 0) {
-                text = std::to_string(c.year + k) + "年";
-            } else if (column == 1) {
-                text = std::to_string((c.month - 1 + k % 12 + 12) % 12 + 1) + "月";
-            } else {
-                const int days = daysInMonth(c.year, c.month);
-                text = std::to_string((c.day - 1 + k % days + days) % days + 1) + "日";
-            }
-            const bool middle = k == 0;
-            painter->drawText(text, Font::systemFont(middle ? 21 : 18), middle ? Color::blackColor() : Color::fromRGB255(160, 160, 160),
+            const Row shown = row(column, k);
+            painter->drawText(shown.text, Font::systemFont(k == 0 ? 21 : 18), shown.allowed ? Color::blackColor() : kOutOfBoundsText,
                 { rect.minX(), bandTop + k * rowHeight, rect.width(), rowHeight }, options);
         }
     }

@@ -6,12 +6,13 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace ui {
 
 // A date wheel, date only: three columns, year, month and day, showing the picker's moment as a
 // calendar day of its time zone. The moment stays within the minimum and the maximum; a change of
-// a column keeps its time of day. A tap on a value above or below the middle band, or a drag of a
+// a column keeps its time of day. Values outside the bounds are drawn in grey, the others in black. A tap on a value above or below the middle band, or a drag of a
 // column by whole rows, moves that column and reports the new moment through `onChange`; setting
 // the date in code reports nothing.
 class DatePicker : public View {
@@ -37,6 +38,17 @@ public:
     base::DateComponents day() const;
 
     std::function<void(base::Date)> onChange;
+
+    // What a column shows `offset` rows from the middle band (negative above it): the value, its
+    // text ("2016年", "3月", "5日") and whether the bounds allow it, that is whether any day of
+    // the year, of the month in the year shown, or the day in the month shown lies within them.
+    // Months go round within the year shown and days within the month shown; years run on.
+    struct Row {
+        int value;
+        std::string text;
+        bool allowed;
+    };
+    Row row(int column, int offset) const;
 
     // The column a point of the wheel lies in: 0 year, 1 month, 2 day.
     int columnAt(Point point) const;

@@ -105,8 +105,7 @@ void PickerView::drawRect(Rect)
         if (!b.containsRect(rect))
             continue;
         const bool selected = row == m_selectedRow;
-        painter->drawText(m_titles[size_t(row)], Font::systemFont(selected ? 21 : 18),
-            selected ? Color::blackColor() : Color::fromRGB255(160, 160, 160), rect, options);
+        painter->drawText(m_titles[size_t(row)], Font::systemFont(selected ? 21 : 18), Color::blackColor(), rect, options);
     }
 }
 

@@ -10,7 +10,8 @@
 namespace ui {
 
 // A wheel of one component: a column of titled rows, one of them selected. The selected row sits
-// in the middle band between two hairlines, its neighbours above and below it in grey. A tap on
+// in the middle band between two hairlines, its neighbours above and below it in smaller text
+// (grey is kept for what cannot be chosen, as on the date wheel). A tap on
 // a row, or a drag by whole rows, selects it and reports it through `onSelect`; selecting in
 // code reports nothing.
 class PickerView : public View {

@@ -84,7 +84,8 @@ SearchBar::SearchBar(Rect frame)
         if (auto b = bridge.lock())
             b->textChanged();
     });
-    m_cancelButton->setTitle("Cancel");
+    // The platform speaks the app's language.
+    m_cancelButton->setTitle(cancelTitle);
     m_cancelButton->setHidden(true);
     const auto& appearance = cancelButtonAppearance();
     if (appearance.titleColor)

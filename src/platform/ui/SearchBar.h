@@ -28,13 +28,14 @@ public:
     virtual void searchBarCancelButtonClicked(SearchBar&) { }
 };
 
-// A search field on a bar 44 pt high, with a Cancel button on the right while
+// A search field on a bar 44 pt high, with a Cancel button ("取消") on the right while
 // showsCancelButton. The field (searchField) is an ordinary TextField whose events the bar
 // passes on to its delegate; the bar's background is a view of its own that a screen may
 // restyle or remove.
 class SearchBar : public View {
 public:
     static constexpr double barHeight = 44;
+    static constexpr const char* cancelTitle = "取消";
 
     // The platform's appearance setting for bar-button items inside search bars: the title
     // attributes of the normal state that the Cancel button of every bar made from then on takes.

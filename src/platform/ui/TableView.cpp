@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
 
 #include <algorithm>
@@ -87,6 +88,62 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
         placeLayout();
 }
 
+// --- Separators ---------------------------------------------------------------------------------
+
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
+{
+    m_separatorStyle = style;
+    placeVisibleSeparators();
+}
+
+void TableView::setSeparatorColor(Color color)
+{
+    m_separatorColor = color;
+    placeVisibleSeparators();
+}
+
+void TableView::setSeparatorInset(EdgeInsets inset)
+{
+    m_separatorInset = inset;
+    placeVisibleSeparators();
+}
+
+TableViewCellSeparators TableView::separatorLines(TableViewStyle style, TableViewCellSeparatorStyle separatorStyle, Size size,
+    bool firstInSection, bool lastInSection, EdgeInsets inset, double thickness)
+{
+    TableViewCellSeparators lines;
+    if (separatorStyle == TableViewCellSeparatorStyle::None || !(size.height > 0) || !(thickness > 0))
+        return lines;
+    const bool grouped = style == TableViewStyle::Grouped;
+    if (grouped && firstInSection)
+        lines.top = Rect { 0, 0, size.width, thickness };
+    if (grouped && lastInSection)
+        lines.bottom = Rect { 0, size.height - thickness, size.width, thickness };
+    else
+        lines.bottom = Rect { inset.left, size.height - thickness, std::max(0.0, size.width - inset.left - inset.right), thickness };
+    return lines;
+}
+
+void TableView::placeSeparators(TableViewCell& cell, int index) const
+{
+    const Row& row = m_rows[size_t(index)];
+    const Section& section = m_sections[size_t(row.section)];
+    // One pixel of the screen.
+    const double thickness = 1 / Screen::main().scale();
+    cell.setSeparators(separatorLines(m_style, m_separatorStyle, cell.bounds().size, index == section.firstShownRow,
+                           index == section.lastShownRow, m_separatorInset, thickness),
+        m_separatorColor);
+}
+
+void TableView::placeVisibleSeparators()
+{
+    for (auto& visible : m_visibleCells) {
+        const int index = rowIndex(visible.path);
+        if (index >= 0)
+            placeSeparators(*visible.cell, index);
+    }
+}
+
 // --- Loading ------------------------------------------------------------------------------------
 
 void TableView::ensureLoaded()
@@ -131,6 +188,11 @@ void TableView::loadLayout()
             IndexPath path { s, r };
             double height = sanitized(delegate ? delegate->tableView_heightForRowAtIndexPath(*this, path) : m_rowHeight);
             m_rows.push_back({ 0, height, s, r });
+            if (height > 0) {
+                if (section.firstShownRow < 0)
+                    section.firstShownRow = int(m_rows.size()) - 1;
+                section.lastShownRow = int(m_rows.size()) - 1;
+            }
         }
     }
     placeLayout();
@@ -262,6 +324,8 @@ void TableView::layoutCells(const Rect& visible)
         if (k < m_visibleCells.size() && m_visibleCells[k].path == path) {
             if (m_visibleCells[k].cell->frame() != frame)
                 m_visibleCells[k].cell->setFrame(frame);
+            // Its neighbours may have changed: it may now begin or end its section.
+            placeSeparators(*m_visibleCells[k].cell, i);
             ++k;
             continue;
         }
@@ -272,6 +336,7 @@ void TableView::layoutCells(const Rect& visible)
             break;
         }
         cell->setFrame(frame);
+        placeSeparators(*cell, i);
         cell->setHighlighted(false);
         cell->setSelected(m_selectedRow == path);
         if (cell->superview().get() != this) {

@@ -75,10 +75,23 @@ public:
     void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; }
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
+    // A single line under each row (see separatorLines), or none; both apply to the rows in
+    // view at once.
     TableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
-    void setSeparatorStyle(TableViewCellSeparatorStyle style) { m_separatorStyle = style; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style);
     Color separatorColor() const { return m_separatorColor; }
-    void setSeparatorColor(Color color) { m_separatorColor = color; }
+    void setSeparatorColor(Color color);
+    // How far a row's line stays from the left and right edges: 15 pt from the left by default.
+    EdgeInsets separatorInset() const { return m_separatorInset; }
+    void setSeparatorInset(EdgeInsets inset);
+
+    // The separator lines of a row of `size`, in its own coordinates: none in the style None nor
+    // for a row of no height; otherwise a line `thickness` high along its bottom, within the
+    // inset's left and right. A grouped table closes each section across its whole width: a
+    // line over its first row and the line under its last row from edge to edge. First and last
+    // count the rows that have a height.
+    static TableViewCellSeparators separatorLines(TableViewStyle style, TableViewCellSeparatorStyle separatorStyle, Size size,
+        bool firstInSection, bool lastInSection, EdgeInsets inset, double thickness);
     // Fills the visible area behind the content.
     const std::shared_ptr<View>& backgroundView() const { return m_backgroundView; }
     void setBackgroundView(std::shared_ptr<View> view);
@@ -142,6 +155,9 @@ private:
         double bottom { 0 };
         int firstRow { 0 }; // index into m_rows
         int rowCount { 0 };
+        // The first and last of its rows that have a height (index into m_rows), -1 without.
+        int firstShownRow { -1 };
+        int lastShownRow { -1 };
     };
     struct VisibleCell {
         IndexPath path;
@@ -162,6 +178,9 @@ private:
     void layoutSectionViews(const Rect& visible);
     Rect sectionViewFrame(const Section& section, bool footer, const Rect& visible) const;
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
+    // Lays the separator lines of row `index` over its cell.
+    void placeSeparators(TableViewCell& cell, int index) const;
+    void placeVisibleSeparators();
     std::shared_ptr<TableViewCell> cellFromDataSource(const IndexPath& path);
     int rowIndex(const IndexPath& path) const;
     bool validPath(const IndexPath& path) const { return rowIndex(path) >= 0; }
@@ -185,6 +204,7 @@ private:
     double m_sectionFooterHeight { 0 };
     TableViewCellSeparatorStyle m_separatorStyle { TableViewCellSeparatorStyle::SingleLine };
     Color m_separatorColor { Color::fromRGB255(200, 199, 204) };
+    EdgeInsets m_separatorInset { 0, 15, 0, 0 };
     std::shared_ptr<View> m_backgroundView;
     std::shared_ptr<View> m_tableHeaderView;
     std::shared_ptr<View> m_tableFooterView;

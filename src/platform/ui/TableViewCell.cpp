@@ -114,6 +114,33 @@ void TableViewCell::prepareForReuse()
     setSelected(false);
 }
 
+void TableViewCell::setSeparators(const TableViewCellSeparators& lines, Color color)
+{
+    m_separators = lines;
+    ensureContentView();
+    const std::optional<Rect> frames[] = { lines.top, lines.bottom };
+    for (size_t i = 0; i < m_separatorViews.size(); ++i) {
+        auto& line = m_separatorViews[i];
+        if (!frames[i]) {
+            if (line)
+                line->removeFromSuperview();
+            continue;
+        }
+        if (!line) {
+            line = std::make_shared<View>();
+            // A hairline must not take the touches meant for what lies under it.
+            line->setUserInteractionEnabled(false);
+        }
+        line->setFrame(*frames[i]);
+        line->setBackgroundColor(color);
+        // Over the content view and whatever was added to the cell since.
+        if (line->superview().get() != this)
+            addSubview(line);
+        else
+            bringSubviewToFront(line.get());
+    }
+}
+
 void TableViewCell::updateSelectionBackground()
 {
     bool show = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;

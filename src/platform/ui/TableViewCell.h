@@ -2,7 +2,9 @@
 
 #include "platform/ui/View.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -24,10 +26,20 @@ enum class TableViewCellSelectionStyle {
     Default,
 };
 
+// The separator lines a table draws over one of its cells, in the cell's coordinates.
+struct TableViewCellSeparators {
+    std::optional<Rect> top; // along the upper edge of a grouped section, over its first row
+    std::optional<Rect> bottom;
+
+    bool operator==(const TableViewCellSeparators&) const = default;
+};
+
 // One row of a table. Everything a cell shows goes into its content view; the text label, the
 // detail label (not in the default style) and the image view are made there on first use.
 // While highlighted or selected, a cell whose selection style is not None shows its selected
 // background view (a grey one unless given another) behind the content view.
+//
+// The table lays its separator lines over the cell, above everything the cell shows.
 //
 // A table keeps a cell with a reuse identifier when its row scrolls away and hands it out
 // again through dequeueReusableCell, after prepareForReuse.
@@ -55,6 +67,10 @@ public:
     bool isHighlighted() const { return m_highlighted; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
 
+    // Set by the table: the lines over the cell, in `color`; none removes them.
+    void setSeparators(const TableViewCellSeparators& lines, Color color);
+    const TableViewCellSeparators& separators() const { return m_separators; }
+
     // Called by dequeueReusableCell before the cell is handed out again; the base clears the
     // highlighted and selected states. Subclasses reset what they show, then call the base.
     virtual void prepareForReuse();
@@ -75,6 +91,8 @@ private:
     std::shared_ptr<ImageView> m_imageView;
     std::shared_ptr<View> m_selectedBackgroundView;
     std::shared_ptr<View> m_shownSelectionBackground;
+    TableViewCellSeparators m_separators;
+    std::array<std::shared_ptr<View>, 2> m_separatorViews; // top, bottom; made on first use
     bool m_selected { false };
     bool m_highlighted { false };
 };

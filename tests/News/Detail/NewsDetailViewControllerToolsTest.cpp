@@ -122,6 +122,12 @@ TEST_F(NewsDetailViewControllerToolsTest, APaperArticleHidesShareEvenWhenTheRepl
     answer({ { "share", 1 }, { "comment", 1 } });
     EXPECT_TRUE(bar().shareButton->isHidden());
     EXPECT_EQ(bar().commentview->frame(), (ui::Rect { 55, 9, 160, 30 }));
+    // The entry ends before the favourite, which sits beside the like and the right button with
+    // no empty slot for the share button.
+    EXPECT_LE(bar().commentview->frame().maxX(), bar().collectButton->frame().minX());
+    EXPECT_EQ(bar().collectButton->frame().maxX(), bar().goodButton->frame().minX());
+    EXPECT_EQ(bar().goodButton->frame().maxX(), bar().rightButton->frame().minX());
+    EXPECT_EQ(bar().rightButton->frame().maxX(), 320);
 }
 
 TEST_F(NewsDetailViewControllerToolsTest, TheCommentButtonsAskForALoginWhenTheArticleDoes)

@@ -150,3 +150,43 @@ TEST_F(NoteToolBarTest, TheLooksFollowTheStates)
     EXPECT_EQ(bar->commentButton->layer().cornerRadius(), 15);
     EXPECT_EQ(bar->commentButton->titleColor(), ui::Color::fromRGB255(158, 158, 158));
 }
+
+TEST_F(NoteToolBarTest, TheButtonsRightOfTheCommentEntryCloseUpAgainstTheRightEdge)
+{
+    struct Case {
+        const char* name;
+        double commentEnd;
+        int shown;
+        std::vector<double> xs;
+        double width;
+    };
+    const Case cases[] = {
+        { "the article: all four after the entry", 174, 4, { 176, 212, 248, 284 }, 36 },
+        { "the comment page: like and the right button", 174, 2, { 248, 284 }, 36 },
+        { "the printed paper's wider entry: three narrower buttons", 215, 3, { 218, 252, 286 }, 34 },
+        { "none shown", 174, 0, {}, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = NoteToolBar::trailingButtonFrames(320, c.commentEnd, c.shown);
+        ASSERT_EQ(frames.size(), c.xs.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].minX(), c.xs[i]);
+            EXPECT_EQ(frames[i].width(), c.width);
+            EXPECT_EQ(frames[i].minY(), 2);
+            EXPECT_EQ(frames[i].height(), 45);
+        }
+        if (!frames.empty()) {
+            EXPECT_EQ(frames.back().maxX(), 320);
+            EXPECT_GE(frames.front().minX(), c.commentEnd + 2);
+        }
+    }
+
+    // The built bar, then a button hidden and placed again: no gap where it was.
+    EXPECT_EQ(bar->collectButton->frame(), (ui::Rect { 176, 2, 36, 45 }));
+    EXPECT_EQ(bar->rightButton->frame(), (ui::Rect { 284, 2, 36, 45 }));
+    bar->shareButton->setHidden(true);
+    bar->placeTrailingButtons();
+    EXPECT_EQ(bar->collectButton->frame().minX(), 212);
+    EXPECT_EQ(bar->goodButton->frame().minX(), 248);
+}

@@ -590,6 +590,7 @@ TEST_F(ControlFixture, SearchBarReportsEditingSearchAndCancel)
     bar->setShowsCancelButton(true, true);
     bar->layoutIfNeeded();
     EXPECT_FALSE(bar->cancelButton()->isHidden());
+    EXPECT_EQ(bar->cancelButton()->currentTitle(), "取消");
     EXPECT_EQ(bar->searchField()->frame().maxX(), 320 - 60 - 8);
 
     bar->searchField()->insertText("雨");

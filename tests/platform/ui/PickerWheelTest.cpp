@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlipTransition.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "support/AnimationRecorder.h"
 #include "support/LocalTime.h"
@@ -8,6 +9,8 @@
 #include "support/TouchDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,6 +137,77 @@ TEST(DateWheel, ATapAboveTheMiddleOfAColumnMovesItBack)
     EXPECT_EQ(wheel->date(), testsupport::localDate(2016, 3, 4, 8));
     touch.tap({ 40, 300 + 110 + ui::DatePicker::rowHeight });
     EXPECT_EQ(wheel->date(), testsupport::localDate(2017, 3, 4, 8));
+}
+
+TEST(DateWheel, ValuesOutsideTheBoundsAreNamedAndDrawnInGrey)
+{
+    testsupport::ScopedTimeZone zone("Asia/Shanghai");
+    testsupport::TestProcess process;
+    // The printed paper's range: from the first of 2011 to the latest issue.
+    ui::DatePicker wheel({ 0, 0, 320, 220 });
+    wheel.setMinimumDate(testsupport::localDate(2011, 1, 1, 8));
+    wheel.setMaximumDate(testsupport::localDate(2016, 3, 5, 8));
+
+    struct Case {
+        int year, month, day; // the day shown
+        int column, offset;
+        int value;
+        const char* text;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { 2016, 3, 5, 0, 0, 2016, "2016年", true },
+        { 2016, 3, 5, 0, 1, 2017, "2017年", false },
+        { 2016, 3, 5, 0, -5, 2011, "2011年", true },
+        { 2016, 3, 5, 0, -6, 2010, "2010年", false },
+        { 2016, 3, 5, 1, 0, 3, "3月", true },
+        { 2016, 3, 5, 1, 1, 4, "4月", false },
+        { 2016, 3, 5, 1, -2, 1, "1月", true },
+        { 2016, 3, 5, 1, -3, 12, "12月", false }, // December of the year shown
+        { 2016, 3, 5, 2, 1, 6, "6日", false },
+        { 2016, 3, 5, 2, -4, 1, "1日", true },
+        { 2016, 3, 5, 2, -5, 31, "31日", false }, // 31 March
+        { 2011, 1, 15, 0, -1, 2010, "2010年", false },
+        { 2011, 1, 15, 1, -1, 12, "12月", true }, // December 2011
+        { 2011, 1, 15, 2, -14, 1, "1日", true },
+        { 2011, 1, 15, 2, -15, 31, "31日", true },
+        { 2015, 2, 10, 2, 19, 1, "1日", true }, // February 2015 has 28 days
+        { 2015, 2, 10, 1, 2, 4, "4月", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " column " << c.column << " offset " << c.offset);
+        wheel.setDate(testsupport::localDate(c.year, c.month, c.day, 8));
+        const auto shown = wheel.row(c.column, c.offset);
+        EXPECT_EQ(shown.value, c.value);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.allowed, c.allowed);
+    }
+
+    // Drawn: on the latest day, 4 March above the band in black, 6 March below it in grey.
+    wheel.setDate(testsupport::localDate(2016, 3, 5, 8));
+    auto picture = ui::Renderer::snapshot(wheel, 1.0);
+    auto darkest = [&](ui::Rect area) {
+        int least = 255;
+        for (int y = int(area.minY()); y < int(area.maxY()); ++y) {
+            for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+                const auto p = picture->pixelAt(x, y);
+                least = std::min(least, std::min({ int(p.r), int(p.g), int(p.b) }));
+            }
+        }
+        return least;
+    };
+    const double band = 110 - ui::DatePicker::rowHeight / 2;
+    const ui::Rect dayColumn { 224, 0, 96, ui::DatePicker::rowHeight };
+    EXPECT_LT(darkest(dayColumn.offset(0, band - ui::DatePicker::rowHeight)), 80) << "the day before, allowed";
+    const int after = darkest(dayColumn.offset(0, band + ui::DatePicker::rowHeight));
+    EXPECT_GT(after, 140) << "the day after, out of bounds";
+    EXPECT_LT(after, 200) << "but drawn";
+
+    // Without bounds nothing is grey.
+    ui::DatePicker open({ 0, 0, 320, 220 });
+    open.setDate(testsupport::localDate(2016, 3, 5, 8));
+    EXPECT_TRUE(open.row(0, 40).allowed);
+    EXPECT_TRUE(open.row(2, -3).allowed);
 }
 
 TEST(FlipTransition, AppliesTheChangeAtOnceAndTellsTheObserverOfTheTurn)

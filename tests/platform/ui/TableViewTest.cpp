@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GeometryPrinting.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
@@ -363,6 +364,110 @@ TEST_F(TableFixture, ATableLoadsInItsFirstLayoutAndSurvivesDataSourcesThatGiveNo
     table->reloadData();
     EXPECT_EQ(table->numberOfSections(), 0);
     EXPECT_EQ(table->contentSize().height, 0);
+}
+
+TEST(TableViewSeparators, ARowGetsALineAlongItsBottomAndAGroupedSectionIsClosedAcrossTheWidth)
+{
+    struct Case {
+        const char* name;
+        TableViewStyle style;
+        TableViewCellSeparatorStyle separators;
+        double height;
+        bool first, last;
+        EdgeInsets inset;
+        std::optional<Rect> top, bottom;
+    };
+    const auto single = TableViewCellSeparatorStyle::SingleLine;
+    const auto plain = TableViewStyle::Plain;
+    const auto grouped = TableViewStyle::Grouped;
+    const EdgeInsets usual { 0, 15, 0, 0 };
+    const Rect inner { 15, 43.5, 305, 0.5 };
+    const Rect across { 0, 43.5, 320, 0.5 };
+    const Case cases[] = {
+        { "plain, a middle row", plain, single, 44, false, false, usual, std::nullopt, inner },
+        { "plain, the last row keeps the inset", plain, single, 44, false, true, usual, std::nullopt, inner },
+        { "plain, the first row has no top line", plain, single, 44, true, true, usual, std::nullopt, inner },
+        { "grouped, a middle row", grouped, single, 44, false, false, usual, std::nullopt, inner },
+        { "grouped, the first row", grouped, single, 44, true, false, usual, Rect(0, 0, 320, 0.5), inner },
+        { "grouped, the last row", grouped, single, 44, false, true, usual, std::nullopt, across },
+        { "grouped, a section of one row", grouped, single, 44, true, true, usual, Rect(0, 0, 320, 0.5), across },
+        { "an inset of the table's own", plain, single, 44, false, false, { 0, 60, 0, 10 }, std::nullopt, Rect(60, 43.5, 250, 0.5) },
+        { "style none", plain, TableViewCellSeparatorStyle::None, 44, false, false, usual, std::nullopt, std::nullopt },
+        { "style none, grouped", grouped, TableViewCellSeparatorStyle::None, 44, true, true, usual, std::nullopt, std::nullopt },
+        { "a row of no height", grouped, single, 0, true, true, usual, std::nullopt, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = TableView::separatorLines(c.style, c.separators, { 320, c.height }, c.first, c.last, c.inset, 0.5);
+        EXPECT_EQ(lines.top, c.top);
+        EXPECT_EQ(lines.bottom, c.bottom);
+    }
+}
+
+TEST_F(TableFixture, TheLinesAreDrawnOverTheCellsAndFollowTheRowsAndTheStyle)
+{
+    // A grouped table whose second row and second section have no height, as rows hidden from
+    // a reader are.
+    rows->sections = { { 55, 0, 55 }, { 0, 0 }, { 55 } };
+    auto table = makeTable({ 0, 0, 320, 400 }, TableViewStyle::Grouped);
+    const Color red = Color::fromRGB255(255, 0, 0);
+    table->setSeparatorColor(red);
+    for (auto& cell : table->visibleCells()) {
+        // Content that fills the cell: the lines must lie over it.
+        auto cover = std::make_shared<View>(cell->bounds());
+        cover->setBackgroundColor(Color::whiteColor());
+        cell->contentView()->addSubview(cover);
+    }
+    const Rect inner { 15, 54.5, 305, 0.5 };
+    const Rect across { 0, 54.5, 320, 0.5 };
+    const Rect topEdge { 0, 0, 320, 0.5 };
+    struct Expected {
+        IndexPath row;
+        std::optional<Rect> top, bottom;
+    };
+    const Expected expected[] = {
+        { at(0, 0), topEdge, inner },
+        { at(0, 1), std::nullopt, std::nullopt },
+        { at(0, 2), std::nullopt, across },
+        { at(1, 0), std::nullopt, std::nullopt },
+        { at(2, 0), topEdge, across },
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::PrintToString(e.row));
+        auto cell = table->cellForRowAtIndexPath(e.row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->separators(), (TableViewCellSeparators { e.top, e.bottom }));
+    }
+
+    // Drawn one pixel high at the screen's scale, over the white content.
+    auto picture = Renderer::snapshot(*table, 2.0);
+    auto pixel = [&](double x, double y) { return picture->pixelAt(int(x * 2), int(y * 2)); };
+    const Rgba lineColour { 255, 0, 0, 255 };
+    const Rgba white { 255, 255, 255, 255 };
+    EXPECT_EQ(pixel(100, 54.75), lineColour) << "under the first row";
+    EXPECT_EQ(pixel(5, 54.75), white) << "within the inset";
+    EXPECT_EQ(pixel(100, 54), white) << "one pixel high";
+    EXPECT_EQ(pixel(5, 109.75), lineColour) << "the section's last row, across the width";
+    EXPECT_EQ(pixel(5, 0.25), lineColour) << "over the section's first row";
+
+    // A row added at the end of the first section takes over its closing line.
+    rows->sections[0].push_back(30);
+    table->insertRowsAtIndexPaths({ at(0, 3) }, TableViewRowAnimation::Automatic);
+    EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 2))->separators().bottom, inner);
+    EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 3))->separators().bottom, Rect(0, 29.5, 320, 0.5));
+
+    // Style none takes the lines off the cells in view and draws none on the cells to come.
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    for (auto& cell : table->visibleCells())
+        EXPECT_EQ(cell->separators(), TableViewCellSeparators {});
+    rows->sections[2] = std::vector<double>(20, 55);
+    table->reloadData();
+    table->setContentOffset({ 0, 600 });
+    for (auto& cell : table->visibleCells())
+        EXPECT_EQ(cell->separators(), TableViewCellSeparators {});
+    picture = Renderer::snapshot(*table, 2.0);
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+        ASSERT_NE(picture->pixelAt(320, y), lineColour) << "at pixel row " << y;
 }
 
 TEST(TableViewCell, LaysOutItsPartsByStyleAndClearsItsStateForReuse)
