@@ -129,11 +129,11 @@ void Walk::checkWhole(WalkStep& step) const
     // A panel sliding away as the step ends is hidden when its slide has run: the faults must
     // outlast the slides of the step before they count.
     auto found = wholescreen::faults(*app->window);
-    if (!found.empty() && base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window)).empty(); }, kSlidesEnd))
-        return;
+    if (!found.empty())
+        (void)base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window)).empty(); }, kSlidesEnd);
     if (found.empty())
         return;
-    if (!getenv("WHOLE_SOFT")) step.result = WalkStep::Result::Failed; // TEMP
+    step.result = WalkStep::Result::Failed;
     step.shown += "; not whole on the screen: " + found.front();
     if (found.size() > 1)
         step.shown += base::Text::format(" (and %zu more)", found.size() - 1);
@@ -141,7 +141,6 @@ void Walk::checkWhole(WalkStep& step) const
     for (const auto& fault : found)
         all += (all.empty() ? "" : "; ") + fault;
     step.facts.texts["not whole"] = all;
-    fprintf(stderr, "NOTWHOLE %s: %s\n", step.name.c_str(), all.c_str()); // TEMP
 }
 
 WalkStep::Result Walk::runStep(const WalkPart::Step& action)

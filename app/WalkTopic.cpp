@@ -543,7 +543,9 @@ Result enrolmentFilled(WalkReader& r, Step& step)
     step.facts.flags["hint hidden"] = reason->hint && reason->hint->isHidden();
     step.shown = base::Text::format("name %s, phone %s, age %s, focus %s; the editing ended by a scroll", value("uname").c_str(),
         value("utel").c_str(), value("uage").c_str(), value("ufocus").c_str());
-    return values.size() == 4 ? Result::Passed : Result::Failed;
+    // The text box's words are kept as the editing ends: five fields filled.
+    step.facts.texts["ureason"] = value("ureason");
+    return values.size() == 5 ? Result::Passed : Result::Failed;
 }
 
 // A tile's sheet answered with the album, and the picker's answer once it is up.

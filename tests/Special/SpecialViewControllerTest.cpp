@@ -20,6 +20,7 @@
 #include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/PostFailures.h"
 #include "News/Detail/WriteCommentView.h"
+#include "News/Lists/ItemlistViewController.h"
 #include "News/Lists/NewsCellParts.h"
 #include "Views/WebViewLabel.h"
 #include "platform/base/NotificationCenter.h"
@@ -699,9 +700,9 @@ TEST_F(SpecialPage, RowTapsOpenMarkOrIgnoreByWhatTheRowHolds)
     EXPECT_EQ(article->inputs.subid, "3001");
     back();
     tapRow(*page, 1, 4);
-    auto list = std::dynamic_pointer_cast<HomeTableViewController>(navigation->topViewController());
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->topForumunit->cid, "6");
+    auto list = std::dynamic_pointer_cast<ItemlistViewController>(navigation->topViewController());
+    ASSERT_TRUE(list && list->categoryEntity);
+    EXPECT_EQ(list->categoryEntity->cid, "6");
 }
 
 TEST_F(SpecialPage, RowTapsOnTilesOpenNothing)
@@ -781,10 +782,10 @@ TEST_F(SpecialPage, LinksOfTheRichTextOpenByTheirSchemeAndHost)
     EXPECT_EQ(web->showUrl, "https://a.example/b.html");
     EXPECT_EQ(web->urlType, 2);
     EXPECT_EQ(web->func, "");
-    auto list = std::dynamic_pointer_cast<HomeTableViewController>(follow("nuvaloqt://watchNews?m=list&id=12"));
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->topForumunit->cid, "12");
-    EXPECT_EQ(list->topForumunit->typeName, " ");
+    auto list = std::dynamic_pointer_cast<ItemlistViewController>(follow("nuvaloqt://watchNews?m=list&id=12"));
+    ASSERT_TRUE(list && list->categoryEntity);
+    EXPECT_EQ(list->categoryEntity->cid, "12");
+    EXPECT_EQ(list->categoryEntity->typeName, " ");
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(follow("nuvaloqt://watchNews?m=news&id=5"));
     ASSERT_TRUE(article);
     EXPECT_EQ(article->inputs.strId, "5");

@@ -247,6 +247,8 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
         "banner 120.0 pt, type bar 130 pt",
         "vote committed: \"您最希望身边哪方面先变样？（可多选）\": 2216票, 多选, 0 option buttons, the results",
         "topic comment liked: 城市观察's comment liked: 56 -> 57; the next one liked with its +1",
+        "topic more comments: comment page of zt 3001: 6 comments",
+        "topic comments closed: back on the topic by the comment page's back arrow",
         "enrolment form: 7 fields, 7 choices, 4 tiles, 796.0 pt high",
         "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the editing ended by a scroll",
         "enrolment picture: 1 picture, 400x400; the next tile shown",
@@ -351,11 +353,11 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     // copy first, the reader's two questions lead the list.
     rest[1] = "vote committed: voted before: \"您最希望身边哪方面先变样？（可多选）\": 2217票, 多选, 0 option buttons, the results";
     rest[2] = "topic comment liked: 街巷记录者's comment liked: 9 -> 10; the next one liked with its +1";
-    rest[7] = "enrolment sent: sent with pictures 5 and video 6: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered";
-    rest[15] = "paper earlier day: DAY (its stored copy first): 5 editions from edition 01";
-    rest[25] = "my questions: 20 questions under 1 news items; first with pictures row 4, first cut row 4";
-    rest[28] = "inbox: 6 messages, 5 unread";
-    rest[30] = "personal settings: 个人设置: 泉城订报人, 男";
+    rest[9] = "enrolment sent: sent with pictures 5 and video 6: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered";
+    rest[17] = "paper earlier day: DAY (its stored copy first): 5 editions from edition 01";
+    rest[27] = "my questions: 20 questions under 1 news items; first with pictures row 4, first cut row 4";
+    rest[30] = "inbox: 6 messages, 5 unread";
+    rest[32] = "personal settings: 个人设置: 泉城订报人, 男";
     EXPECT_EQ(shownFrom("topic row"), rest);
     EXPECT_TRUE(step("paper earlier day").facts.flags.at("stored first"));
     EXPECT_TRUE(step("my questions").facts.flags.at("stored first"));

@@ -48,7 +48,8 @@ TEST_F(WholeScreenTest, AScreenLaidOutTallerThanTheWindowLosesItsBottomBar)
     auto tall = push(1024);
     const auto found = wholescreen::faults(*window);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_NE(found[0].find("ui::Button (0,975 50x49) runs past 0,0 320x568"), std::string::npos) << found[0];
+    EXPECT_EQ(found[0].rfind("ui::Button (0,975 50x49)", 0), 0u) << found[0];
+    EXPECT_NE(found[0].find("runs past 0,0 320x568"), std::string::npos) << found[0];
 
     // Hidden, it is not looked at; nor is the screen beneath once a whole one covers it.
     tall->view()->subviews().back()->setHidden(true);
