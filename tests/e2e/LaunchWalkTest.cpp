@@ -29,6 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -374,7 +378,25 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     // every step that needs the server says what failed, and no step waits out a long time-out.
     const auto stored = Walk::storedChannels();
     endProcess();
+    const int port = server->port();
     server.reset();
+    // The port stays bound but not listening: connections are refused, and no other test's
+    // server started meanwhile can take the port and answer in its place.
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const auto bindHolder = [&] { return bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0; };
+    // Bound alone, no other socket can share the port; closing connections may still hold it.
+    bool bound = bindHolder();
+    if (!bound) {
+        const int yes = 1;
+        setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bound = bindHolder();
+    }
+    ASSERT_TRUE(bound) << "the port was taken";
+    const std::unique_ptr<int, void (*)(int*)> closeHolder(new int(holder), [](int* fd) { close(*fd); delete fd; });
     process.start(0);
     EXPECT_FALSE(walk("main"));
     EXPECT_EQ(steps.size(), secondSteps) << testing::PrintToString(shown());

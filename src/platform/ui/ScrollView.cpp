@@ -352,4 +352,21 @@ void ScrollView::zoomToRect(Rect rect, bool)
     setContentOffset(clampedOffset({ rect.midX() * scale - size.width / 2, rect.midY() * scale - size.height / 2 }));
 }
 
+bool ScrollView::scrollWheel(Point delta)
+{
+    if (!isScrollEnabled())
+        return false;
+    const EdgeInsets inset = contentInset();
+    const Size size = contentSize();
+    const Rect shown = bounds();
+    const Point offset = contentOffset();
+    const double maxX = std::max(-inset.left, size.width - shown.width() + inset.right);
+    const double maxY = std::max(-inset.top, size.height - shown.height() + inset.bottom);
+    const Point target { std::clamp(offset.x + delta.x, -inset.left, maxX), std::clamp(offset.y + delta.y, -inset.top, maxY) };
+    if (target == offset)
+        return false;
+    setContentOffset(target);
+    return true;
+}
+
 }

@@ -85,6 +85,8 @@ public:
 
     // A new bounds origin is a scroll: the delegate hears of it.
     void setBounds(Rect bounds) override;
+    // Scrolls by the delta within the content, when scrolling is enabled and it can move that way.
+    bool scrollWheel(Point delta) override;
 
     static constexpr double scrollAnimationDuration = 0.3;
 

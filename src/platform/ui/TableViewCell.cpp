@@ -117,10 +117,10 @@ void TableViewCell::prepareForReuse()
 void TableViewCell::setSeparators(const TableViewCellSeparators& lines, Color color)
 {
     m_separators = lines;
-    // Rows without lines (most lists) pay nothing as the table lays them out on each scroll step.
+    ensureContentView();
+    // Rows without lines (most lists) place nothing as the table lays them out on each scroll step.
     if (!lines.top && !lines.bottom && !m_separatorViews[0] && !m_separatorViews[1])
         return;
-    ensureContentView();
     const std::optional<Rect> frames[] = { lines.top, lines.bottom };
     for (size_t i = 0; i < m_separatorViews.size(); ++i) {
         auto& line = m_separatorViews[i];

@@ -198,6 +198,13 @@ public:
     virtual void touchesCancelled(const std::vector<const Touch*>&) { }
     // --- end of gesture recognisers and touches ---
 
+    // The mouse's wheel or a touchpad turned over this view by `delta` points of content (a
+    // wheel's notch is `wheelNotch`; down and right are positive). The window offers it to the
+    // view under the pointer and then to its superviews until one returns true, meaning it moved
+    // for it. The base does not move.
+    static constexpr double wheelNotch = 40;
+    virtual bool scrollWheel(Point /*delta*/) { return false; }
+
     // Animation: `changes` applies at once; `completion` (finished = true) runs on the main run
     // loop after delay + duration, or in the next turn when both are 0, and never for an
     // animation with AnimationRepeat. Told to the process's AnimationObserver, if any.

@@ -34,8 +34,6 @@ namespace {
 
 // One frame of an animation: the screen's refresh.
 constexpr double kFrameInterval = 1.0 / 60;
-// Points a wheel notch scrolls, about three rows of text.
-constexpr double kWheelStep = 40;
 // The one finger the mouse stands for.
 constexpr int kMouseFinger = 1;
 // Blocks up to this size come from the allocator's heap (a full-screen picture at scale 2 is
@@ -308,7 +306,7 @@ bool ScreenWindow::handle(const void* raw)
         break;
     case SDL_MOUSEWHEEL: {
         const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        scrollUnderPointer(-event.wheel.preciseX * flip * kWheelStep, -event.wheel.preciseY * flip * kWheelStep);
+        scrollUnderPointer(-event.wheel.preciseX * flip * View::wheelNotch, -event.wheel.preciseY * flip * View::wheelNotch);
         break;
     }
     case SDL_TEXTINPUT: {
@@ -396,22 +394,10 @@ void ScreenWindow::scrollUnderPointer(double dx, double dy)
         auto hit = window.hitTest(window.convertPointFrom(at, nullptr));
         if (!hit)
             continue;
-        // The nearest scroll view that can move that way, from the view under the pointer up.
+        // The nearest view that moves for it, from the view under the pointer up.
         for (auto view = hit; view; view = view->superview()) {
-            auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
-            if (!scroll || !scroll->isScrollEnabled())
-                continue;
-            const EdgeInsets inset = scroll->contentInset();
-            const Size size = scroll->contentSize();
-            const Rect bounds = scroll->bounds();
-            const Point offset = scroll->contentOffset();
-            const double maxX = std::max(-inset.left, size.width - bounds.width() + inset.right);
-            const double maxY = std::max(-inset.top, size.height - bounds.height() + inset.bottom);
-            const Point target { std::clamp(offset.x + dx, -inset.left, maxX), std::clamp(offset.y + dy, -inset.top, maxY) };
-            if (target == offset)
-                continue;
-            scroll->setContentOffset(target);
-            return;
+            if (view->scrollWheel({ dx, dy }))
+                return;
         }
         return;
     }
