@@ -78,6 +78,24 @@ TEST_F(PaperScreen, AnIssueBuildsItsFirstTwoPagesThenThoseAroundThePageAtRest)
     EXPECT_EQ(paper->bannerNumLabel->text(), "04");
 }
 
+TEST_F(PaperScreen, TwoWheelNotchesOverThePageViewTurnToTheThirdPageWhichIsDrawnAndNamed)
+{
+    auto paper = open();
+    answer(pagedIssue(5, 1));
+    ASSERT_EQ(built(*paper), (std::vector<bool> { true, true, false, false, false }));
+    EXPECT_EQ(paper->bannerNumLabel->text(), "01");
+
+    EXPECT_TRUE(paper->contentScrollView->scrollWheel({ 0, ui::View::wheelNotch }));
+    process.advance(0.1);
+    EXPECT_TRUE(paper->contentScrollView->scrollWheel({ 0, ui::View::wheelNotch }));
+    process.advance(1);
+    EXPECT_EQ(paper->contentScrollView->contentOffset(), (ui::Point { 0, 2 * 454 }));
+    EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, true, false, false }));
+    EXPECT_EQ(paper->showRow, 2);
+    EXPECT_EQ(paper->bottomBar.caption->text(), "版面");
+    EXPECT_EQ(paper->bannerNumLabel->text(), "03") << "版面 03 版";
+}
+
 TEST_F(PaperScreen, ATapOpensTheAreasArticleOnceAndALongPressHighlightsWhileHeld)
 {
     auto paper = open();

@@ -60,6 +60,24 @@ std::optional<base::Date> dateIn(const base::DateComponents& c, std::optional<in
     return base::Date { double(seconds - *offset) };
 }
 
+// A transparent view over one column: the window finds it under the pointer and offers it the
+// wheel, which turns its column. Touches pass on to the picker.
+class DateColumnView final : public View {
+public:
+    explicit DateColumnView(int column)
+        : m_column(column)
+    {
+    }
+    bool scrollWheel(Point delta) override
+    {
+        auto picker = std::dynamic_pointer_cast<DatePicker>(superview());
+        return picker && picker->turnColumn(m_column, delta.y);
+    }
+
+private:
+    int m_column;
+};
+
 }
 
 DatePicker::DatePicker(Rect frame)
@@ -67,6 +85,17 @@ DatePicker::DatePicker(Rect frame)
 {
     setBackgroundColor(Color::whiteColor());
     setClipsToBounds(true);
+    for (int column = 0; column < 3; ++column) {
+        auto over = std::make_shared<DateColumnView>(column);
+        over->setFrame(columnRect(column));
+        addSubview(over);
+    }
+}
+
+void DatePicker::layoutSubviews()
+{
+    for (size_t column = 0; column < subviews().size() && column < 3; ++column)
+        subviews()[column]->setFrame(columnRect(int(column)));
 }
 
 void DatePicker::setTimeZoneOffset(std::optional<int> secondsFromGMT)
@@ -163,10 +192,8 @@ int DatePicker::columnAt(Point point) const
     return 2;
 }
 
-void DatePicker::moveColumn(int column, int rows)
+base::Date DatePicker::moved(int column, int rows) const
 {
-    if (rows == 0)
-        return;
     auto c = day();
     if (column == 2) {
         // Whole calendar days, across months and years.
@@ -181,10 +208,15 @@ void DatePicker::moveColumn(int column, int rows)
         c.month = months % 12 + 1;
         c.day = std::min(c.day, daysInMonth(c.year, c.month));
     }
-    auto moved = dateIn(c, m_timeZoneOffset);
-    if (!moved)
+    auto moment = dateIn(c, m_timeZoneOffset);
+    return moment ? clamped(*moment) : m_date;
+}
+
+void DatePicker::moveColumn(int column, int rows)
+{
+    if (rows == 0)
         return;
-    const base::Date next = clamped(*moved);
+    const base::Date next = moved(column, rows);
     if (next == m_date)
         return;
     m_date = next;
@@ -193,12 +225,70 @@ void DatePicker::moveColumn(int column, int rows)
         onChange(m_date);
 }
 
+bool DatePicker::turnColumn(int column, double delta)
+{
+    if (delta == 0 || column < 0 || column > 2)
+        return false;
+    const int direction = delta > 0 ? 1 : -1;
+    if (column != m_wheelColumn) {
+        m_wheel.reset();
+        m_wheelColumn = column;
+    }
+    if (moved(column, direction) == m_date) {
+        m_wheel.reset();
+        return false;
+    }
+    if (m_dragColumn >= 0)
+        return true;
+    auto self = weak_from_this().lock(); // the report may drop the picker
+    for (int notches = std::abs(m_wheel.add(delta)); notches > 0; --notches) {
+        if (moved(column, direction) == m_date) {
+            m_wheel.reset();
+            break;
+        }
+        moveColumn(column, direction);
+    }
+    return true;
+}
+
+Rect DatePicker::rectForRow(int column, int offset) const
+{
+    const Rect rect = columnRect(column);
+    const double shift = column == m_dragColumn ? m_dragOffset : 0;
+    return { rect.minX(), bounds().midY() - rowHeight / 2 + offset * rowHeight + shift, rect.width(), rowHeight };
+}
+
 bool DatePicker::touchesBegan(const std::vector<const Touch*>& touches)
 {
     if (touches.empty())
         return false;
     m_touchStart = touches.front()->locationInView(this);
+    m_dragColumn = -1;
+    m_dragOffset = 0;
     return true;
+}
+
+void DatePicker::follow(Point location)
+{
+    const double moved = location.y - m_touchStart.y;
+    if (m_dragColumn < 0 && std::abs(moved) < kTapSlop && std::abs(location.x - m_touchStart.x) < kTapSlop)
+        return;
+    m_dragColumn = columnAt(m_touchStart);
+    m_dragOffset = moved;
+    setNeedsDisplay();
+}
+
+void DatePicker::rest()
+{
+    m_dragColumn = -1;
+    m_dragOffset = 0;
+    setNeedsDisplay();
+}
+
+void DatePicker::touchesMoved(const std::vector<const Touch*>& touches)
+{
+    if (!touches.empty())
+        follow(touches.front()->locationInView(this));
 }
 
 void DatePicker::touchesEnded(const std::vector<const Touch*>& touches)
@@ -206,12 +296,21 @@ void DatePicker::touchesEnded(const std::vector<const Touch*>& touches)
     if (touches.empty())
         return;
     const Point end = touches.front()->locationInView(this);
-    const double moved = end.y - m_touchStart.y;
-    const int column = columnAt(m_touchStart);
-    if (std::abs(moved) < kTapSlop && std::abs(end.x - m_touchStart.x) < kTapSlop)
-        moveColumn(column, int(std::floor((end.y - (bounds().midY() - rowHeight / 2)) / rowHeight)));
-    else // a drag down brings earlier values to the middle
-        moveColumn(column, -int(std::lround(moved / rowHeight)));
+    follow(end);
+    const int column = m_dragColumn;
+    if (column >= 0) {
+        // The value nearest the middle band; a drag down brings earlier values there.
+        const int rows = -int(std::lround(m_dragOffset / rowHeight));
+        rest();
+        moveColumn(column, rows);
+        return;
+    }
+    moveColumn(columnAt(m_touchStart), int(std::floor((end.y - (bounds().midY() - rowHeight / 2)) / rowHeight)));
+}
+
+void DatePicker::touchesCancelled(const std::vector<const Touch*>&)
+{
+    rest();
 }
 
 void DatePicker::drawRect(Rect)
@@ -228,14 +327,19 @@ void DatePicker::drawRect(Rect)
     options.alignment = TextAlignment::Center;
     options.numberOfLines = 1;
     options.centreVertically = true;
-    // Only whole rows: none is cut by the edges.
-    const int reach = int(std::floor((b.height() / 2 - rowHeight / 2) / rowHeight));
+    // At rest only whole rows, none cut by the edges; in a column a finger turns, rows slide
+    // across them, and the one nearest the band is drawn large.
+    const int reach = int(std::ceil(b.height() / 2 / rowHeight)) + 1;
     for (int column = 0; column < 3; ++column) {
-        const Rect rect = columnRect(column);
-        for (int k = -reach; k <= reach; ++k) {
+        const bool turning = column == m_dragColumn;
+        const int middle = turning ? -int(std::lround(m_dragOffset / rowHeight)) : 0;
+        for (int k = middle - reach; k <= middle + reach; ++k) {
+            const Rect rect = rectForRow(column, k);
+            if (turning ? !b.intersects(rect) : !b.containsRect(rect))
+                continue;
             const Row shown = row(column, k);
-            painter->drawText(shown.text, Font::systemFont(k == 0 ? 21 : 18), shown.allowed ? Color::blackColor() : kOutOfBoundsText,
-                { rect.minX(), bandTop + k * rowHeight, rect.width(), rowHeight }, options);
+            painter->drawText(shown.text, Font::systemFont(k == middle ? 21 : 18), shown.allowed ? Color::blackColor() : kOutOfBoundsText,
+                rect, options);
         }
     }
 }

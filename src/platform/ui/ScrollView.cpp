@@ -203,13 +203,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan)
     auto self = weak_from_this().lock(); // the delegate may drop the view
     switch (pan.state()) {
     case GestureRecognizerState::Began:
-        m_deceleration.cancel();
-        m_scrollAnimation.cancel();
-        m_decelerating = false;
-        m_dragging = true;
-        m_dragStartOffset = contentOffset();
-        if (auto delegate = m_delegate.lock())
-            delegate->scrollViewWillBeginDragging(*this);
+        beginDragging();
         [[fallthrough]];
     case GestureRecognizerState::Changed: {
         if (!m_dragging)
@@ -239,6 +233,17 @@ void ScrollView::handlePan(PanGestureRecognizer& pan)
     }
 }
 
+void ScrollView::beginDragging()
+{
+    m_deceleration.cancel();
+    m_scrollAnimation.cancel();
+    m_decelerating = false;
+    m_dragging = true;
+    m_dragStartOffset = contentOffset();
+    if (auto delegate = m_delegate.lock())
+        delegate->scrollViewWillBeginDragging(*this);
+}
+
 void ScrollView::endDragging(Point velocity)
 {
     if (!m_dragging)
@@ -250,6 +255,8 @@ void ScrollView::endDragging(Point velocity)
     Point offset = contentOffset();
     bool moving = std::abs(velocity.x) >= minimumDecelerationSpeed || std::abs(velocity.y) >= minimumDecelerationSpeed;
     bool decelerate = moving || clampedOffset(offset) != offset || restingOffset({}) != offset;
+    if (auto delegate = m_delegate.lock())
+        delegate->scrollViewWillEndDragging(*this, velocity, decelerate ? restingOffset(velocity) : offset);
     if (auto delegate = m_delegate.lock())
         delegate->scrollViewDidEndDragging_willDecelerate(*this, decelerate);
     m_dragging = false;
@@ -352,21 +359,75 @@ void ScrollView::zoomToRect(Rect rect, bool)
     setContentOffset(clampedOffset({ rect.midX() * scale - size.width / 2, rect.midY() * scale - size.height / 2 }));
 }
 
+// --- The wheel -----------------------------------------------------------------------------------
+
 bool ScrollView::scrollWheel(Point delta)
 {
     if (!isScrollEnabled())
         return false;
-    const EdgeInsets inset = contentInset();
-    const Size size = contentSize();
-    const Rect shown = bounds();
-    const Point offset = contentOffset();
-    const double maxX = std::max(-inset.left, size.width - shown.width() + inset.right);
-    const double maxY = std::max(-inset.top, size.height - shown.height() + inset.bottom);
-    const Point target { std::clamp(offset.x + delta.x, -inset.left, maxX), std::clamp(offset.y + delta.y, -inset.top, maxY) };
-    if (target == offset)
+    if (!m_pagingEnabled) {
+        const Point offset = contentOffset();
+        const Point target = clampedOffset(offset + delta);
+        if (target == offset)
+            return false;
+        setContentOffset(target);
+        return true;
+    }
+    // The axes the content has room to move along.
+    const bool across = maximumContentOffset().x > minimumContentOffset().x;
+    const bool down = maximumContentOffset().y > minimumContentOffset().y;
+    if (!across && !down)
         return false;
-    setContentOffset(target);
+    bool horizontal = false;
+    double amount = delta.y;
+    if (across && !down) {
+        // A pager across takes the larger part of the wheel, so a plain mouse wheel turns it too.
+        horizontal = true;
+        amount = std::abs(delta.x) >= std::abs(delta.y) ? delta.x : delta.y;
+    } else if (across && std::abs(delta.x) > std::abs(delta.y)) {
+        horizontal = true;
+        amount = delta.x;
+    }
+    if (amount == 0)
+        return false;
+    const int direction = amount > 0 ? 1 : -1;
+    if (!canTurnPage(horizontal, direction)) {
+        m_wheel.reset();
+        return false;
+    }
+    if (m_dragging)
+        return true;
+    auto self = weak_from_this().lock(); // the delegate may drop the view
+    for (int notches = std::abs(m_wheel.add(amount)); notches > 0; --notches) {
+        if (!canTurnPage(horizontal, direction)) {
+            m_wheel.reset();
+            break;
+        }
+        turnPage(horizontal, direction);
+    }
     return true;
+}
+
+bool ScrollView::canTurnPage(bool horizontal, int direction) const
+{
+    // Less than half a point to go is nowhere to go.
+    constexpr double least = 0.5;
+    const double at = horizontal ? contentOffset().x : contentOffset().y;
+    if (direction > 0)
+        return at < (horizontal ? maximumContentOffset().x : maximumContentOffset().y) - least;
+    return at > (horizontal ? minimumContentOffset().x : minimumContentOffset().y) + least;
+}
+
+void ScrollView::turnPage(bool horizontal, int direction)
+{
+    // A short drag towards the page, released at flicking speed: the release settles on the next
+    // page and the delegate hears what a finger's turn tells it.
+    beginDragging();
+    const double page = horizontal ? bounds().width() : bounds().height();
+    const double step = direction * std::min(wheelNotch, page / 2);
+    setContentOffset(clampedOffset(contentOffset() + (horizontal ? Point { step, 0 } : Point { 0, step })));
+    const double speed = direction * pagingFlickSpeed;
+    endDragging(horizontal ? Point { speed, 0 } : Point { 0, speed });
 }
 
 }

@@ -4,6 +4,7 @@
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WheelNotches.h"
 
 #include <memory>
 
@@ -21,6 +22,11 @@ class PanGestureRecognizer;
 // scrollViewDidEndDecelerating follows on the main run loop when the movement would have ended.
 // Animated scrolling likewise places the content at once and reports the end of the animation
 // after `scrollAnimationDuration`.
+//
+// The mouse wheel moves a free view by its delta. A paged view turns one page per notch
+// (`View::wheelNotch`; smaller deltas add up until they make one) as a finger would: each turn is
+// a short drag towards the next page released at flicking speed, so the delegate hears the drag,
+// its end and the deceleration onto the page as for a finger.
 //
 // The valid offsets run from (−left inset, −top inset) to the content's far edge plus the right
 // and bottom insets; a change of content size or insets brings an offset outside them back
@@ -85,7 +91,11 @@ public:
 
     // A new bounds origin is a scroll: the delegate hears of it.
     void setBounds(Rect bounds) override;
-    // Scrolls by the delta within the content, when scrolling is enabled and it can move that way.
+    // A free view scrolls by the delta within the content. A paged view turns a page per notch
+    // along the axis it scrolls along (a view that pages across only turns with a vertical wheel
+    // too); it takes a delta short of a notch and keeps it for the next. Either returns false
+    // when scrolling is off or the content cannot move that way (the last page, say), so that an
+    // outer view may take the wheel; a paged view held by a finger takes the wheel and ignores it.
     bool scrollWheel(Point delta) override;
 
     static constexpr double scrollAnimationDuration = 0.3;
@@ -101,7 +111,10 @@ private:
     bool canScrollVertically() const;
     bool shouldBeginPan(Point translation) const;
     void handlePan(PanGestureRecognizer& pan);
+    void beginDragging();
     void endDragging(Point velocity);
+    bool canTurnPage(bool horizontal, int direction) const;
+    void turnPage(bool horizontal, int direction);
     Point restingOffset(Point velocity) const;
     Point clampedOffset(Point offset) const;
     void adjustContentOffsetIfNeeded();
@@ -115,6 +128,7 @@ private:
     Point m_dragStartOffset;
     base::TaskHandle m_deceleration;
     base::TaskHandle m_scrollAnimation;
+    WheelNotches m_wheel;
     double m_zoomScale { 1 };
     double m_minimumZoomScale { 1 };
     double m_maximumZoomScale { 1 };

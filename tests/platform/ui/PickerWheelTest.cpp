@@ -65,6 +65,74 @@ TEST_F(PickerWheel, SelectingInCodeKeepsWithinTheRowsAndReportsNothing)
     EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(PickerWheel, ADragTurnsTheWheelWithTheFingerAndSettlesOnTheNearestRowWhenItLifts)
+{
+    struct Case {
+        const char* name;
+        int start;
+        double drag; // points, down positive
+        double drawnShift; // how far the start row is drawn from the band while the finger holds it
+        int settled;
+    };
+    const Case cases[] = {
+        { "1.4 rows up settles one row on", 2, -1.4 * 35, -1.4 * 35, 3 },
+        { "1.6 rows up settles two rows on", 2, -1.6 * 35, -1.6 * 35, 4 },
+        { "1.4 rows down settles one row back", 2, 1.4 * 35, 1.4 * 35, 1 },
+        { "under half a row comes back", 2, -15, -15, 2 },
+        { "past the first row stops at it", 1, 150, 35, 0 },
+        { "past the last row stops at it", 3, -150, -35, 4 },
+    };
+    testsupport::TouchDriver touch(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker->selectRow(c.start);
+        reported.clear();
+        const ui::Point from = rowPoint(c.start);
+        touch.panBegin(from);
+        touch.panMove({ from.x, from.y + c.drag / 2 });
+        touch.panMove({ from.x, from.y + c.drag });
+        EXPECT_DOUBLE_EQ(picker->dragOffset(), c.drawnShift);
+        EXPECT_DOUBLE_EQ(picker->rectForRow(c.start).midY(), 90 + c.drawnShift) << "drawn between the rows";
+        EXPECT_DOUBLE_EQ(picker->rectForRow(c.start + 1).minY(), picker->rectForRow(c.start).maxY());
+        EXPECT_EQ(picker->selectedRow(), c.start);
+        EXPECT_TRUE(reported.empty()) << "nothing until the wheel rests";
+        touch.panEnd();
+        EXPECT_EQ(picker->selectedRow(), c.settled);
+        EXPECT_EQ(picker->dragOffset(), 0);
+        EXPECT_EQ(picker->rectForRow(c.settled).midY(), 90);
+        EXPECT_EQ(reported, c.settled == c.start ? std::vector<int> {} : std::vector<int> { c.settled }) << "once, when it changed";
+    }
+}
+
+TEST_F(PickerWheel, WheelNotchesTurnARowEachAndReportItAtOnce)
+{
+    struct Step {
+        double delta;
+        bool taken;
+        int row;
+    };
+    const double notch = ui::View::wheelNotch;
+    const Step steps[] = {
+        { notch, true, 1 }, // down is the next row
+        { 2 * notch, true, 3 }, // each row reported
+        { 15, true, 3 }, // small deltas wait for a notch
+        { 25, true, 4 },
+        { notch, false, 4 }, // the last row leaves the wheel to others
+        { -notch, true, 3 },
+        { -20, true, 3 },
+        { 30, true, 3 }, // a turn the other way starts afresh
+        { -5 * notch, true, 0 }, // no further than the first row
+        { -notch, false, 0 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "delta " << step.delta);
+        EXPECT_EQ(picker->scrollWheel({ 0, step.delta }), step.taken);
+        EXPECT_EQ(picker->selectedRow(), step.row);
+    }
+    EXPECT_EQ(reported, (std::vector<int> { 1, 2, 3, 4, 3, 2, 1, 0 }));
+    EXPECT_FALSE(picker->scrollWheel({ notch, 0 })) << "a wheel across does not turn it";
+}
+
 namespace {
 
 struct DayCase {
@@ -208,6 +276,106 @@ TEST(DateWheel, ValuesOutsideTheBoundsAreNamedAndDrawnInGrey)
     open.setDate(testsupport::localDate(2016, 3, 5, 8));
     EXPECT_TRUE(open.row(0, 40).allowed);
     EXPECT_TRUE(open.row(2, -3).allowed);
+}
+
+namespace {
+
+// A date wheel 320 × 220 at y 300 of a window, between 15 January 2015 and 5 March 2016; its
+// columns' middles lie at x 64 (year), 176 (month) and 272 (day), its band's middle at y 410.
+class DateWheelInWindow : public ::testing::Test {
+protected:
+    DateWheelInWindow()
+    {
+        window->makeKeyAndVisible();
+        window->addSubview(wheel);
+        wheel->setMinimumDate(testsupport::localDate(2015, 1, 15, 8));
+        wheel->setMaximumDate(testsupport::localDate(2016, 3, 5, 8));
+        wheel->onChange = [this](base::Date date) { reported.push_back(date); };
+    }
+    // As the window offers the wheel: the view under the pointer, then up its superviews.
+    bool wheelAt(ui::Point point, ui::Point delta)
+    {
+        for (auto view = window->hitTest(point); view; view = view->superview()) {
+            if (view->scrollWheel(delta))
+                return true;
+        }
+        return false;
+    }
+
+    testsupport::ScopedTimeZone zone { "Asia/Shanghai" };
+    testsupport::TestProcess process;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+    std::shared_ptr<ui::DatePicker> wheel = std::make_shared<ui::DatePicker>(ui::Rect { 0, 300, 320, 220 });
+    std::vector<base::Date> reported;
+};
+
+}
+
+TEST_F(DateWheelInWindow, ADragTurnsItsColumnWithTheFingerAndSettlesWithinTheBoundsWhenItLifts)
+{
+    struct Case {
+        const char* name;
+        double x;
+        double drag; // points, down positive
+        int year, month, day; // where it settles
+    };
+    const double row = ui::DatePicker::rowHeight;
+    const Case cases[] = {
+        { "the day 1.4 rows up: a day on", 272, -1.4 * row, 2016, 3, 4 },
+        { "the day 1.6 rows up: two days on", 272, -1.6 * row, 2016, 3, 5 },
+        { "the day three rows up: no later than the maximum", 272, -3 * row, 2016, 3, 5 },
+        { "the day under half a row: as it was", 272, -15, 2016, 3, 3 },
+        { "the month 1.4 rows down: a month back", 176, 1.4 * row, 2016, 2, 3 },
+        { "the year a row up: the maximum", 64, -row, 2016, 3, 5 },
+        { "the year two rows down: the minimum", 64, 2 * row, 2015, 1, 15 },
+    };
+    testsupport::TouchDriver touch(window);
+    const base::Date start = testsupport::localDate(2016, 3, 3, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wheel->setDate(start);
+        reported.clear();
+        const int column = wheel->columnAt({ c.x, 0 });
+        touch.panBegin({ c.x, 410 });
+        touch.panMove({ c.x, 410 + c.drag / 2 });
+        touch.panMove({ c.x, 410 + c.drag });
+        EXPECT_EQ(wheel->draggedColumn(), column);
+        EXPECT_DOUBLE_EQ(wheel->rectForRow(column, 0).midY(), 110 + c.drag) << "drawn between the rows";
+        EXPECT_DOUBLE_EQ(wheel->rectForRow(column, 1).minY(), wheel->rectForRow(column, 0).maxY());
+        EXPECT_DOUBLE_EQ(wheel->rectForRow((column + 1) % 3, 0).midY(), 110) << "the other columns stay";
+        EXPECT_EQ(wheel->date(), start);
+        EXPECT_TRUE(reported.empty()) << "nothing until the column rests";
+        touch.panEnd();
+        const base::Date settled = testsupport::localDate(c.year, c.month, c.day, 8);
+        EXPECT_EQ(wheel->date(), settled);
+        EXPECT_EQ(wheel->draggedColumn(), -1);
+        EXPECT_DOUBLE_EQ(wheel->rectForRow(column, 0).midY(), 110);
+        EXPECT_EQ(reported, settled == start ? std::vector<base::Date> {} : std::vector<base::Date> { settled })
+            << "once, when it changed";
+    }
+}
+
+TEST_F(DateWheelInWindow, TheWheelTurnsTheColumnUnderThePointerAValuePerNotch)
+{
+    const double notch = ui::View::wheelNotch;
+    wheel->setDate(testsupport::localDate(2016, 1, 10, 8));
+    EXPECT_TRUE(wheelAt({ 272, 350 }, { 0, notch }));
+    EXPECT_EQ(wheel->date(), testsupport::localDate(2016, 1, 11, 8)) << "down is the later day";
+    EXPECT_TRUE(wheelAt({ 64, 450 }, { 0, -notch }));
+    EXPECT_EQ(wheel->date(), testsupport::localDate(2015, 1, 15, 8)) << "a year back, no earlier than the minimum";
+    EXPECT_TRUE(wheelAt({ 176, 410 }, { 0, 25 }));
+    EXPECT_EQ(wheel->date(), testsupport::localDate(2015, 1, 15, 8)) << "short of a notch";
+    EXPECT_TRUE(wheelAt({ 176, 410 }, { 0, 2 * notch - 25 }));
+    EXPECT_EQ(wheel->date(), testsupport::localDate(2015, 3, 15, 8)) << "two months on, each reported";
+    EXPECT_EQ(reported.size(), 4u);
+
+    // At a bound the column leaves the wheel to the views around it.
+    wheel->setDate(testsupport::localDate(2015, 1, 15, 8));
+    EXPECT_FALSE(wheelAt({ 64, 410 }, { 0, -notch }));
+    wheel->setDate(testsupport::localDate(2016, 3, 5, 8));
+    EXPECT_FALSE(wheelAt({ 272, 410 }, { 0, notch }));
+    EXPECT_EQ(wheel->date(), testsupport::localDate(2016, 3, 5, 8));
+    EXPECT_EQ(reported.size(), 4u);
 }
 
 TEST(FlipTransition, AppliesTheChangeAtOnceAndTellsTheObserverOfTheTurn)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 struct ScrollLog : ScrollViewDelegate {
     std::vector<std::string> events;
     std::vector<bool> draggingWhileScrolling;
+    std::vector<Point> targets;
     std::shared_ptr<View> zoomView;
     std::function<void(ScrollView&)> onEndDragging;
 
@@ -29,6 +31,11 @@ struct ScrollLog : ScrollViewDelegate {
         draggingWhileScrolling.push_back(s.isDragging());
     }
     void scrollViewWillBeginDragging(ScrollView&) override { events.push_back("begin drag"); }
+    void scrollViewWillEndDragging(ScrollView&, Point, Point target) override
+    {
+        events.push_back("will end drag");
+        targets.push_back(target);
+    }
     void scrollViewDidEndDragging_willDecelerate(ScrollView& s, bool decelerate) override
     {
         events.push_back(decelerate ? "end drag, decelerate" : "end drag");
@@ -91,23 +98,25 @@ TEST_F(ScrollFixture, ADragFollowsTheFingerAndEndsWithoutDecelerationAtRest)
 {
     touch.dragScrollView(*scroll, { 0, -100 });
     EXPECT_EQ(scroll->contentOffset(), Point(0, 100));
-    EXPECT_EQ(log->milestones(), (Events { "begin drag", "end drag" }));
+    EXPECT_EQ(log->milestones(), (Events { "begin drag", "will end drag", "end drag" }));
+    EXPECT_EQ(log->targets, (std::vector<Point> { { 0, 100 } })) << "it rests where it is";
     EXPECT_EQ(log->events[1], "scroll");
     for (bool dragging : log->draggingWhileScrolling)
         EXPECT_TRUE(dragging);
     EXPECT_FALSE(scroll->isDragging());
     EXPECT_FALSE(scroll->isDecelerating());
     process.advance(5);
-    EXPECT_EQ(log->milestones().size(), 2u);
+    EXPECT_EQ(log->milestones().size(), 3u);
 }
 
 TEST_F(ScrollFixture, AFlickComesToRestWithinTheEdgesAndReportsTheEndLater)
 {
     // The finger leaves upwards at 1000 pt/s: the content moves on by about half that.
     touch.dragScrollView(*scroll, { 0, -100 }, { 0, -1000 });
-    EXPECT_EQ(log->milestones(), (Events { "begin drag", "end drag, decelerate" }));
+    EXPECT_EQ(log->milestones(), (Events { "begin drag", "will end drag", "end drag, decelerate" }));
     EXPECT_TRUE(scroll->isDecelerating());
     EXPECT_NEAR(scroll->contentOffset().y, 100 + 1000 * 0.499, 1e-6);
+    EXPECT_EQ(log->targets.back(), scroll->contentOffset()) << "told where it comes to rest";
     EXPECT_FALSE(log->draggingWhileScrolling.back());
     process.advance(0.5);
     EXPECT_TRUE(scroll->isDecelerating());
@@ -128,7 +137,7 @@ TEST_F(ScrollFixture, APullPastTheTopSettlesAtTheInsetsTheDelegateSetsOnRelease)
             s.setContentInset({ 60, 0, 0, 0 });
     };
     touch.dragScrollView(*scroll, { 0, 65 });
-    EXPECT_EQ(log->milestones(), (Events { "begin drag", "end drag, decelerate" }));
+    EXPECT_EQ(log->milestones(), (Events { "begin drag", "will end drag", "end drag, decelerate" }));
     EXPECT_EQ(scroll->contentOffset(), Point(0, -60));
     process.advance(0.3);
     EXPECT_EQ(log->milestones().back(), "end decelerating");
@@ -296,4 +305,114 @@ TEST_F(ScrollFixture, ADragCancelsAButtonTouchAndOthersHearThePan)
     touch.dragScrollView(*scroll, { 0, -50 });
     EXPECT_EQ(scroll->contentOffset(), Point(0, 50));
     EXPECT_TRUE(panStates.empty());
+}
+
+// --- The wheel ---
+
+TEST_F(ScrollFixture, TheWheelMovesAFreeViewByItsDeltaWithinTheContent)
+{
+    EXPECT_TRUE(scroll->scrollWheel({ 0, 3 * View::wheelNotch }));
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 120));
+    EXPECT_EQ(log->milestones(), Events {}) << "no drag, only scrolling";
+    scroll->setContentOffset({ 0, 1590 });
+    EXPECT_TRUE(scroll->scrollWheel({ 0, View::wheelNotch }));
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 1600));
+    EXPECT_FALSE(scroll->scrollWheel({ 0, View::wheelNotch })) << "at the end an outer view may take it";
+    EXPECT_FALSE(scroll->scrollWheel({ View::wheelNotch, 0 })) << "nothing to scroll across";
+    scroll->setScrollEnabled(false);
+    EXPECT_FALSE(scroll->scrollWheel({ 0, -View::wheelNotch }));
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 1600));
+}
+
+TEST_F(ScrollFixture, AWheelNotchTurnsAPagedViewAsAFingersFlickOfOnePageDoes)
+{
+    scroll->setContentSize({ 320, 4 * 400 });
+    scroll->setPagingEnabled(true);
+    touch.dragScrollView(*scroll, { 0, -50 }, { 0, -800 });
+    ASSERT_EQ(scroll->contentOffset(), Point(0, 400));
+    process.advance(1);
+    const Events byFinger = log->milestones();
+
+    scroll->setContentOffset({ 0, 0 });
+    log->events.clear();
+    log->targets.clear();
+    log->draggingWhileScrolling.clear();
+    EXPECT_TRUE(scroll->scrollWheel({ 0, View::wheelNotch }));
+    EXPECT_EQ(log->events, (Events { "begin drag", "scroll", "will end drag", "end drag, decelerate", "scroll" }));
+    EXPECT_EQ(log->draggingWhileScrolling, (std::vector<bool> { true, false })) << "a step of the drag, then the slide";
+    EXPECT_EQ(log->targets, (std::vector<Point> { { 0, 400 } }));
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 400));
+    EXPECT_TRUE(scroll->isDecelerating());
+    process.advance(ScrollView::scrollAnimationDuration);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(log->milestones(), byFinger);
+    EXPECT_EQ(byFinger.back(), "end decelerating");
+}
+
+TEST_F(ScrollFixture, WheelNotchesTurnPagesOneEachWithinTheFirstAndLastPage)
+{
+    struct Case {
+        const char* name;
+        bool across; // pages side by side, else one above the other
+        int startPage;
+        std::vector<Point> deltas;
+        std::vector<int> pagesAfter; // after each delta
+        bool lastTaken;
+    };
+    const double notch = View::wheelNotch;
+    const Case cases[] = {
+        { "a notch down", false, 0, { { 0, notch } }, { 1 }, true },
+        { "a notch up", false, 2, { { 0, -notch } }, { 1 }, true },
+        { "three notches in one turn", false, 0, { { 0, 3 * notch } }, { 3 }, true },
+        { "no further than the last page", false, 2, { { 0, 3 * notch } }, { 3 }, true },
+        { "the last page leaves the wheel to others", false, 3, { { 0, notch } }, { 3 }, false },
+        { "the first page leaves it upwards", false, 0, { { 0, -notch } }, { 0 }, false },
+        { "small deltas add up to a notch", false, 0, { { 0, 15 }, { 0, 15 }, { 0, 10 } }, { 0, 0, 1 }, true },
+        { "a touchpad's tenths make a notch", false, 1,
+            { { 0, 0.1 * notch }, { 0, 0.2 * notch }, { 0, 0.3 * notch }, { 0, 0.4 * notch } }, { 1, 1, 1, 2 }, true },
+        { "a turn the other way starts afresh", false, 1, { { 0, 30 }, { 0, -30 }, { 0, -30 } }, { 1, 1, 0 }, true },
+        { "a wheel across leaves a pager down alone", false, 1, { { notch, 0 } }, { 1 }, false },
+        { "a pager across turns with a wheel down", true, 0, { { 0, notch }, { 0, notch } }, { 1, 2 }, true },
+        { "and with a wheel across", true, 2, { { -notch, 0 } }, { 1 }, true },
+        { "by the larger part of a slanting turn", true, 1, { { -10, notch } }, { 2 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pager = std::make_shared<ScrollView>(Rect { 0, 0, 320, 400 });
+        window->addSubview(pager);
+        pager->setPagingEnabled(true);
+        pager->setContentSize(c.across ? Size { 4 * 320, 400 } : Size { 320, 4 * 400 });
+        const Point page = c.across ? Point { 320, 0 } : Point { 0, 400 };
+        pager->setContentOffset({ page.x * c.startPage, page.y * c.startPage });
+        bool taken = false;
+        std::vector<int> pages;
+        for (Point delta : c.deltas) {
+            taken = pager->scrollWheel(delta);
+            const Point offset = pager->contentOffset();
+            pages.push_back(int(c.across ? offset.x / 320 : offset.y / 400));
+            process.advance(0.05);
+        }
+        EXPECT_EQ(pages, c.pagesAfter);
+        EXPECT_EQ(taken, c.lastTaken);
+        process.advance(1);
+        pager->removeFromSuperview();
+    }
+}
+
+TEST_F(ScrollFixture, ANotchDuringTheSlideMovesOnFromThePageSlidTo)
+{
+    scroll->setContentSize({ 320, 4 * 400 });
+    scroll->setPagingEnabled(true);
+    scroll->scrollWheel({ 0, View::wheelNotch });
+    process.advance(0.1);
+    scroll->scrollWheel({ 0, View::wheelNotch });
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 800));
+    EXPECT_EQ(log->targets, (std::vector<Point> { { 0, 400 }, { 0, 800 } }));
+    process.advance(ScrollView::scrollAnimationDuration - 0.05);
+    EXPECT_EQ(log->milestones(),
+        (Events { "begin drag", "will end drag", "end drag, decelerate", "begin drag", "will end drag", "end drag, decelerate" }))
+        << "the first slide ends in the second drag";
+    process.advance(0.1);
+    EXPECT_EQ(log->milestones().back(), "end decelerating");
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "end decelerating"), 1);
 }
