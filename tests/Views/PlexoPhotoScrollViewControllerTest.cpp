@@ -371,6 +371,29 @@ TEST_F(GalleryTest, ExportAndSteppingAskForTheCurrentPicture)
     EXPECT_EQ(gallery->numberLabel()->text(), "1/3");
 }
 
+TEST_F(GalleryTest, TheMouseWheelOverAPictureTurnsToTheNextOrTheOneBefore)
+{
+    open(std::make_shared<Pictures>(3), 0);
+    // As the window offers the wheel: the view under the pointer, then up its superviews.
+    auto wheel = [&](ui::Point delta) {
+        for (auto view = window->hitTest({ 160, 284 }); view; view = view->superview()) {
+            if (view->scrollWheel(delta))
+                return true;
+        }
+        return false;
+    };
+    const double notch = ui::View::wheelNotch;
+    EXPECT_TRUE(wheel({ 0, notch })) << "the picture, not zoomed, leaves the wheel to the pages";
+    process.advance(1);
+    EXPECT_EQ(gallery->scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(gallery->numberLabel()->text(), "2/3");
+    EXPECT_TRUE(wheel({ 0, notch }));
+    EXPECT_FALSE(wheel({ 0, notch })) << "the last picture";
+    EXPECT_TRUE(wheel({ -notch, 0 }));
+    process.advance(1);
+    EXPECT_EQ(gallery->numberLabel()->text(), "2/3");
+}
+
 TEST_F(GalleryTest, AfterARotationThePagesTakeTheNewSizeAndTheViewStaysOnThePage)
 {
     open(std::make_shared<Pictures>(4), 2);
