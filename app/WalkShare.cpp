@@ -2,7 +2,7 @@
 // walk's stand-in share service, and a platform or an item of it tapped.
 
 #include "app/WalkParts.h"
-#include "app/WalkShareClient.h"
+#include "app/DrawnShareClient.h"
 
 #include "platform/base/ProcessContext.h"
 #include "platform/ui/Button.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The client whose sheet is up, kept from the step that opened it to the one that answers it.
 struct WalkShare {
-    std::shared_ptr<WalkShareClient> client;
+    std::shared_ptr<DrawnShareClient> client;
 };
 
 }
@@ -26,7 +26,7 @@ bool openShareSheet(WalkReader& r, Step& step, const std::function<void()>& touc
     // the sheet answers through the completion it was given.
     auto& context = base::ProcessContext::current();
     auto original = context.sharedService<services::ShareClient>();
-    auto client = std::make_shared<WalkShareClient>();
+    auto client = std::make_shared<DrawnShareClient>();
     context.install<services::ShareClient>(client);
     touch();
     context.install<services::ShareClient>(original);

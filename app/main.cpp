@@ -1,6 +1,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Shell/ApplicationMain.h"
 #include "app/Figures.h"
+#include "app/DrawnShareClient.h"
 #include "app/Walk.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
@@ -273,6 +274,8 @@ int main(int argc, char** argv)
             return kFailedRun;
         }
         screen->attach();
+        // Shares open the drawn share sheet, whose platforms answer as the phone's service would.
+        process.install<services::ShareClient>(std::make_shared<walkpart::DrawnShareClient>());
     }
     const bool walking = !window || walkNamed;
     std::printf("ferroval %s\nhome: %s\nserver: %s\n%s %s\n", FERROVAL_VERSION, base::Paths::home().c_str(),

@@ -1,13 +1,17 @@
 #include "support/XDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <iterator>
 
 
 namespace testsupport {
@@ -131,12 +135,27 @@ void XInput::button(unsigned number, bool down)
     XFlush(display(m_display));
 }
 
-void XInput::key(unsigned long keysym)
+void XInput::key(unsigned long keysym, std::initializer_list<unsigned long> held)
 {
-    const KeyCode code = XKeysymToKeycode(display(m_display), keysym);
-    XTestFakeKeyEvent(display(m_display), code, True, CurrentTime);
-    XTestFakeKeyEvent(display(m_display), code, False, CurrentTime);
-    XFlush(display(m_display));
+    Display* x = display(m_display);
+    for (unsigned long modifier : held)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, modifier), True, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(x, keysym);
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, *it), False, CurrentTime);
+    XFlush(x);
+}
+
+void XInput::type(const std::string& text)
+{
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            key(XK_a + (c - 'A'), { XK_Shift_L });
+        else
+            key(static_cast<unsigned char>(c)); // Latin-1 keysyms are the characters' codes
+    }
 }
 
 std::vector<uint8_t> XInput::pixels()
@@ -169,6 +188,76 @@ void XInput::close(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, window, False, NoEventMask, &event);
     XFlush(x);
+}
+
+XClipboard::XClipboard(const std::string& name, std::string text)
+    : m_display(XOpenDisplay(name.empty() ? nullptr : name.c_str()))
+    , m_text(std::move(text))
+{
+    Display* x = display(m_display);
+    if (!x || ::pipe(m_stop) != 0)
+        return;
+    m_window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+    XSetSelectionOwner(x, clipboard, m_window, CurrentTime);
+    m_owner = XGetSelectionOwner(x, clipboard) == m_window;
+    XFlush(x);
+    m_thread = std::thread([this] { serve(); });
+}
+
+XClipboard::~XClipboard()
+{
+    if (m_thread.joinable()) {
+        const char stop = 1;
+        (void)::write(m_stop[1], &stop, 1);
+        m_thread.join();
+    }
+    for (int fd : m_stop) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (m_display)
+        XCloseDisplay(display(m_display));
+}
+
+void XClipboard::serve()
+{
+    Display* x = display(m_display);
+    const Atom targets = XInternAtom(x, "TARGETS", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    const Atom text = XInternAtom(x, "TEXT", False);
+    pollfd waits[2] = { { ConnectionNumber(x), POLLIN, 0 }, { m_stop[0], POLLIN, 0 } };
+    for (;;) {
+        while (XPending(x)) {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type != SelectionRequest)
+                continue;
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XSelectionEvent answer {};
+            answer.type = SelectionNotify;
+            answer.display = x;
+            answer.requestor = request.requestor;
+            answer.selection = request.selection;
+            answer.target = request.target;
+            answer.time = request.time;
+            answer.property = request.property ? request.property : request.target;
+            if (request.target == targets) {
+                const Atom offered[] = { targets, utf8, text, XA_STRING };
+                XChangeProperty(x, request.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(offered), 4);
+            } else if (request.target == utf8 || request.target == text || request.target == XA_STRING) {
+                XChangeProperty(x, request.requestor, answer.property, request.target == XA_STRING ? XA_STRING : utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(m_text.data()), int(m_text.size()));
+            } else {
+                answer.property = None;
+            }
+            XSendEvent(x, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&answer));
+            XFlush(x);
+        }
+        if (::poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN))
+            return;
+    }
 }
 
 }

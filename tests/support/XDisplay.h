@@ -9,7 +9,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -54,8 +57,11 @@ public:
 
     void moveTo(ui::Point at);
     void button(unsigned number, bool down);
-    // A key by its keysym, pressed and released.
-    void key(unsigned long keysym);
+    // A key by its keysym, pressed and released, with the keys of `held` (modifiers such as
+    // XK_Control_L) down around it.
+    void key(unsigned long keysym, std::initializer_list<unsigned long> held = {});
+    // Types each character of an ASCII text by its key (letters, digits, space; Shift for capitals).
+    void type(const std::string& text);
     // The window's pixels as RGBA bytes, opaque.
     std::vector<uint8_t> pixels();
     // Asks the window to close, as a window manager's close button does.
@@ -65,6 +71,29 @@ private:
     void* m_display = nullptr;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     double m_scale = 1;
+};
+
+// The X clipboard (the CLIPBOARD selection) holding a text, offered as UTF-8 by a connection of
+// its own that answers the requests of other clients on a thread, as a desktop program that
+// copied the text does, until it is destroyed.
+class XClipboard {
+public:
+    XClipboard(const std::string& display, std::string text);
+    ~XClipboard();
+    XClipboard(const XClipboard&) = delete;
+    XClipboard& operator=(const XClipboard&) = delete;
+    // Whether it owns the selection.
+    bool isOwner() const { return m_owner; }
+
+private:
+    void serve();
+
+    void* m_display = nullptr;
+    unsigned long m_window = 0;
+    std::string m_text;
+    bool m_owner = false;
+    int m_stop[2] = { -1, -1 };
+    std::thread m_thread;
 };
 
 }

@@ -3,9 +3,12 @@
 #include "platform/gfx/Rect.h"
 #include "platform/ui/TextInputTraits.h"
 
+#include <memory>
 #include <string>
 
 namespace ui {
+
+class View;
 
 // What the keyboard, drawn or the desktop's, types into: a text field or a text view while it is
 // the first responder. Each call does nothing and returns false when the input is not the first
@@ -31,6 +34,12 @@ public:
     // Whether the caret is drawn now: a window on the desktop makes it blink; elsewhere it stays on.
     static bool caretShown();
     static void setCaretShown(bool shown);
+
+    // The input a Tab (or, `backwards`, a Shift+Tab) moves to from `current` among the text inputs
+    // a reader can reach under `root`: shown, taking touches and lying within its window, in
+    // reading order (top to bottom, then left to right); round from the last to the first. Without
+    // a current one among them, the first (or the last). Null when there is none.
+    static std::shared_ptr<View> nextInOrder(View& root, const View* current, bool backwards);
 };
 
 }

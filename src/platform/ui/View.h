@@ -200,8 +200,8 @@ public:
 
     // The mouse's wheel or a touchpad turned over this view by `delta` points of content (a
     // wheel's notch is `wheelNotch`; down and right are positive). The window offers it to the
-    // view under the pointer and then to its superviews until one returns true, meaning it moved
-    // for it. The base does not move.
+    // view under the pointer and then to its superviews until one returns true, meaning it took
+    // it (moved, or counts it towards a notch). The base takes none.
     static constexpr double wheelNotch = 40;
     virtual bool scrollWheel(Point /*delta*/) { return false; }
 

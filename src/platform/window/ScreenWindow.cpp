@@ -13,7 +13,8 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
@@ -34,6 +35,8 @@ namespace {
 
 // One frame of an animation: the screen's refresh.
 constexpr double kFrameInterval = 1.0 / 60;
+// The caret's blink: shown, then hidden, this long each.
+constexpr double kCaretBlink = 0.5;
 // The one finger the mouse stands for.
 constexpr int kMouseFinger = 1;
 // Blocks up to this size come from the allocator's heap (a full-screen picture at scale 2 is
@@ -56,7 +59,8 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
 #define FERROVAL_SDL_CALLS(X) X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_GetError) X(SDL_PushEvent) X(SDL_CreateWindow) \
     X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
     X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
-    X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface)
+    X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
+    X(SDL_free)
 
 struct SdlCalls {
 #define FERROVAL_SDL_CALL(name) decltype(&::name) name = nullptr;
@@ -110,6 +114,10 @@ bool startVideo(std::string* error)
     // The window's surface is its own framebuffer: with an accelerated one SDL would make a GL
     // renderer for it and recreate the window under another id once it is on the screen.
     sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // An input method's composition comes whole, however long, and is drawn by the field at its
+    // caret; the input method shows its own candidate window there.
+    sdl.SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    sdl.SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // Each frame and each picture of a slide is a few megabytes made and dropped: the allocator
     // keeps what was freed for the next one instead of giving it back to the system, whose fresh
     // pages cost a fault each on first touch (a whole frame's worth is several milliseconds).
@@ -235,6 +243,7 @@ void ScreenWindow::detach()
     m_attached = false;
     m_events->window = nullptr;
     base::RunLoop::main().setEvents(nullptr);
+    TextInput::setCaretShown(true);
     if (AnimationObserver::installed() == m_player)
         AnimationObserver::install(nullptr);
 }
@@ -246,6 +255,10 @@ void ScreenWindow::wait(double seconds)
     if (m_player->isAnimating(loop.now())) {
         const double nextFrame = std::max(0.0, m_lastFrameAt + kFrameInterval - loop.now());
         seconds = seconds < 0 ? nextFrame : std::min(seconds, nextFrame);
+    }
+    if (m_caretTurnAt >= 0) {
+        const double turn = std::max(0.0, m_caretTurnAt - loop.now());
+        seconds = seconds < 0 ? turn : std::min(seconds, turn);
     }
     SDL_Event event;
     int got;
@@ -309,16 +322,21 @@ bool ScreenWindow::handle(const void* raw)
         scrollUnderPointer(-event.wheel.preciseX * flip * View::wheelNotch, -event.wheel.preciseY * flip * View::wheelNotch);
         break;
     }
-    case SDL_TEXTINPUT: {
-        auto responder = Application::shared().firstResponder();
-        if (auto field = std::dynamic_pointer_cast<TextField>(responder))
-            field->insertText(event.text.text);
-        else if (auto view = std::dynamic_pointer_cast<TextView>(responder))
-            view->insertText(event.text.text);
+    case SDL_TEXTINPUT:
+        if (auto input = focusedInput())
+            input->insertText(event.text.text);
         break;
-    }
+    case SDL_TEXTEDITING:
+        if (auto input = focusedInput())
+            input->setMarkedText(event.edit.text);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        if (auto input = focusedInput())
+            input->setMarkedText(event.editExt.text ? event.editExt.text : "");
+        sdl.SDL_free(event.editExt.text);
+        break;
     case SDL_KEYDOWN:
-        pressKey(event.key.keysym.sym);
+        pressKey(event.key.keysym.sym, event.key.keysym.mod);
         break;
     default:
         return false;
@@ -326,27 +344,38 @@ bool ScreenWindow::handle(const void* raw)
     return true;
 }
 
-void ScreenWindow::pressKey(int key)
+std::shared_ptr<TextInput> ScreenWindow::focusedInput()
 {
-    auto responder = Application::shared().firstResponder();
-    auto field = std::dynamic_pointer_cast<TextField>(responder);
-    auto view = std::dynamic_pointer_cast<TextView>(responder);
+    return std::dynamic_pointer_cast<TextInput>(Application::shared().firstResponder());
+}
+
+void ScreenWindow::pressKey(int key, int modifiers)
+{
+    auto input = focusedInput();
+    // While an input method composes, its keys are its own.
+    if (input && !input->markedText().empty() && key != SDLK_ESCAPE)
+        return;
+    auto view = std::dynamic_pointer_cast<TextView>(Application::shared().firstResponder());
+    const bool control = (modifiers & KMOD_CTRL) != 0;
     switch (key) {
     case SDLK_ESCAPE:
         goBack();
         break;
+    case SDLK_TAB:
+        moveFocus((modifiers & KMOD_SHIFT) != 0);
+        break;
+    case SDLK_v:
+        if (control && input)
+            paste(*input);
+        break;
     case SDLK_BACKSPACE:
-        if (field)
-            field->deleteBackward();
-        else if (view)
-            view->deleteBackward();
+        if (input)
+            input->deleteBackward();
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        if (field)
-            field->pressReturn();
-        else if (view)
-            view->insertText("\n");
+        if (input)
+            input->insertReturn();
         break;
     case SDLK_LEFT:
     case SDLK_RIGHT:
@@ -366,6 +395,38 @@ void ScreenWindow::pressKey(int key)
         break;
     }
     followFirstResponder();
+}
+
+void ScreenWindow::paste(TextInput& input)
+{
+    char* text = sdl.SDL_GetClipboardText();
+    if (!text)
+        return;
+    // One line of a field takes the clipboard's lines joined by spaces, as a phone's paste does.
+    std::string pasted = text;
+    sdl.SDL_free(text);
+    if (std::dynamic_pointer_cast<TextView>(Application::shared().firstResponder()) == nullptr)
+        std::replace_if(pasted.begin(), pasted.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (!pasted.empty())
+        input.insertText(pasted);
+}
+
+void ScreenWindow::moveFocus(bool backwards)
+{
+    auto window = Application::shared().keyWindow();
+    if (!window || !window->rootViewController())
+        return;
+    auto front = frontController(window->rootViewController());
+    if (!front)
+        return;
+    auto responder = Application::shared().firstResponder();
+    // Among the inputs of the screen the reader looks at, or of the whole window when the one
+    // with the focus lies outside it (a panel over the screen).
+    View* root = front->view().get();
+    if (responder && !responder->isDescendantOf(root))
+        root = window.get();
+    if (auto next = TextInput::nextInOrder(*root, responder.get(), backwards); next && next != responder)
+        next->becomeFirstResponder();
 }
 
 void ScreenWindow::goBack()
@@ -394,10 +455,20 @@ void ScreenWindow::scrollUnderPointer(double dx, double dy)
         auto hit = window.hitTest(window.convertPointFrom(at, nullptr));
         if (!hit)
             continue;
-        // The nearest view that moves for it, from the view under the pointer up.
-        for (auto view = hit; view; view = view->superview()) {
-            if (view->scrollWheel({ dx, dy }))
+        // The nearest view that moves for it, from the view under the pointer up. A scroll view
+        // that scrolls along the wheel keeps that part of it at its end: a list's bottom does not
+        // turn the channel pager around it, as a finger's swipe up the list would not.
+        Point delta { dx, dy };
+        for (auto view = hit; view && (delta.x != 0 || delta.y != 0); view = view->superview()) {
+            if (view->scrollWheel(delta))
                 return;
+            if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && scroll->isScrollEnabled()) {
+                // A table is a vertical list also while it is short or still loading.
+                if (scroll->contentSize().height > scroll->bounds().height() || std::dynamic_pointer_cast<TableView>(view))
+                    delta.y = 0;
+                if (scroll->contentSize().width > scroll->bounds().width())
+                    delta.x = 0;
+            }
         }
         return;
     }
@@ -405,15 +476,46 @@ void ScreenWindow::scrollUnderPointer(double dx, double dy)
 
 void ScreenWindow::followFirstResponder()
 {
+    const bool editing = focusedInput() != nullptr;
+    if (editing != m_textInput) {
+        m_textInput = editing;
+        if (editing)
+            sdl.SDL_StartTextInput();
+        else
+            sdl.SDL_StopTextInput();
+    }
+    followCaret();
+}
+
+void ScreenWindow::followCaret()
+{
     auto responder = Application::shared().firstResponder();
-    const bool editing = std::dynamic_pointer_cast<TextField>(responder) || std::dynamic_pointer_cast<TextView>(responder);
-    if (editing == m_textInput)
+    auto input = std::dynamic_pointer_cast<TextInput>(responder);
+    if (!input) {
+        m_caretTurnAt = -1;
+        m_caretOwner.reset();
+        TextInput::setCaretShown(true);
         return;
-    m_textInput = editing;
-    if (editing)
-        sdl.SDL_StartTextInput();
-    else
-        sdl.SDL_StopTextInput();
+    }
+    const double now = base::RunLoop::main().now();
+    const Rect caret = responder->convertRectTo(input->caretRect(), nullptr);
+    if (m_caretOwner.lock() != responder || caret != m_caretAt) {
+        // A caret that moved (typing, a new field) shows steadily and blinks again a moment later.
+        m_caretOwner = responder;
+        m_caretAt = caret;
+        TextInput::setCaretShown(true);
+        responder->setNeedsDisplay();
+        m_caretTurnAt = now + kCaretBlink;
+        // The input method's candidate window opens below the caret.
+        const double scale = m_options.scale;
+        SDL_Rect area { int(std::lround(caret.minX() * scale)), int(std::lround(caret.minY() * scale)),
+            std::max(1, int(std::lround(caret.width() * scale))), std::max(1, int(std::lround(caret.height() * scale))) };
+        sdl.SDL_SetTextInputRect(&area);
+    } else if (now >= m_caretTurnAt) {
+        TextInput::setCaretShown(!TextInput::caretShown());
+        responder->setNeedsDisplay();
+        m_caretTurnAt = now + kCaretBlink;
+    }
 }
 
 bool ScreenWindow::screenChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 namespace ui {
 
 class AnimationPlayer;
+class TextInput;
+class View;
 class TouchDispatcher;
 
 // The phone's screen as a window on the desktop (SDL2), for a person to use the app with mouse
@@ -26,11 +29,14 @@ class TouchDispatcher;
 // process's animation observer.
 //
 // Input: the left mouse button and the motion while it is down are one finger through a touch
-// dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel scrolls
-// the scroll view under the pointer; text typed (SDL text input, so input methods work) goes to
-// the first responder, with Backspace, Left, Right and Return as the keyboard's keys; Escape
-// closes an open drawer or else goes back one screen in the front navigation stack. Closing the
-// window quits the main run loop.
+// dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel is offered
+// to the view under the pointer and up its superviews (View::scrollWheel). Text goes to the text
+// input with the focus: typed (SDL text input), composed by the desktop's input method (its
+// composition drawn in the input at the caret, its candidate window placed at the caret) or
+// pasted with Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and
+// Shift+Tab move the focus through the screen's inputs. The caret blinks while an input has the
+// focus. Escape closes an open drawer or else goes back one screen in the front navigation
+// stack. Closing the window quits the main run loop.
 class ScreenWindow final {
 public:
     struct Options {
@@ -78,7 +84,12 @@ private:
     void drawFrame();
     // Puts the shown frame on the window.
     void present();
-    void pressKey(int key);
+    std::shared_ptr<TextInput> focusedInput();
+    void pressKey(int key, int modifiers);
+    void paste(TextInput& input);
+    void moveFocus(bool backwards);
+    // The caret's blink and the input method's place follow the text input with the focus.
+    void followCaret();
     void scrollUnderPointer(double dx, double dy);
     void goBack();
     void followFirstResponder();
@@ -99,6 +110,10 @@ private:
     uint64_t m_digest { 0 }; // of the view tree the last frame drew
     double m_lastFrameAt { -1 };
     bool m_wasAnimating { false }; // the last frame was drawn at in-between values
+    // The caret the window blinks: its input, where it stood, and when it turns next (-1 without one).
+    std::weak_ptr<View> m_caretOwner;
+    Rect m_caretAt;
+    double m_caretTurnAt { -1 };
     bool m_fingerDown { false };
     bool m_textInput { false };
     bool m_closed { false };

@@ -14,6 +14,22 @@
 #include "News/Detail/WriteCommentView.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
+#include "News/Lists/ItemlistViewController.h"
+#include "Paper/CommonPickerView.h"
+#include "Paper/PaperHomeViewController.h"
+#include "Paper/PaperPickerPanel.h"
+#include "app/WalkViews.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "Account/LoginViewController.h"
+#include "Model/Entity/NewsUnit.h"
+#include "Model/Request/LoginedController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/LeftDrawerViewController.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -29,12 +45,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +167,86 @@ protected:
         }
     }
 
+    // The middle of a view, in the window's points.
+    static ui::Point middle(const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr).center(); }
+    template<typename Screen>
+    std::shared_ptr<Screen> top()
+    {
+        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    }
+    std::shared_ptr<LeftDrawerViewController> openLeftDrawer()
+    {
+        auto drawer = walk->app()->drawerController;
+        click(middle(*home->leftbutton));
+        EXPECT_TRUE(waitFor([&] { return drawer->openSide() == ui::DrawerSide::Left; })) << "the list button opened no drawer";
+        settle(0.5);
+        return std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
+    }
+    // An event put on the window's queue as the desktop's input method would put it.
+    static void postToWindow(SDL_Event event)
+    {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_TRUE(library) << "the window's SDL is not loaded";
+        auto push = reinterpret_cast<int (*)(SDL_Event*)>(dlsym(library, "SDL_PushEvent"));
+        ASSERT_TRUE(push);
+        push(&event);
+        dlclose(library);
+    }
+
+    // The login screen from the left drawer; the demo reader's number and password typed into it,
+    // Tab between them, and Return, which logs in and closes the screen.
+    void logInByTyping()
+    {
+        auto left = openLeftDrawer();
+        ASSERT_TRUE(left);
+        click(middle(*left->loginLabel));
+        std::shared_ptr<LoginViewController> login;
+        ASSERT_TRUE(waitFor([&] { return bool(login = top<LoginViewController>()); })) << "no login screen";
+        settle();
+        auto& phone = *login->loginNameTextFiled;
+        auto& password = *login->passWordTextFiled;
+
+        // A click makes the field the one typed into, with its caret and the keyboard.
+        const uint64_t frames = screen->framesShown();
+        click(middle(phone));
+        ASSERT_TRUE(waitFor([&] { return phone.isFirstResponder(); })) << "the click gave the field no focus";
+        EXPECT_TRUE(ui::Keyboard::isVisible());
+        EXPECT_GT(phone.caretRect().height(), 0);
+        EXPECT_TRUE(waitFor([&] { return screen->framesShown() > frames; })) << "nothing visible changed";
+
+        x.type("13900000001");
+        ASSERT_TRUE(waitFor([&] { return phone.text() == "13900000001"; })) << "typed: " << phone.text();
+        // Tab moves on to the password and Shift+Tab back; the number keeps its digits.
+        x.key(XK_Tab);
+        ASSERT_TRUE(waitFor([&] { return password.isFirstResponder(); })) << "Tab did not move to the password";
+        x.key(XK_Tab, { XK_Shift_L });
+        ASSERT_TRUE(waitFor([&] { return phone.isFirstResponder(); })) << "Shift+Tab did not move back";
+        x.key(XK_Tab);
+        ASSERT_TRUE(waitFor([&] { return password.isFirstResponder(); }));
+        x.type("demo1234");
+        ASSERT_TRUE(waitFor([&] { return password.text() == "demo1234"; })) << "typed: " << password.text();
+        EXPECT_EQ(phone.text(), "13900000001");
+
+        // Return on the password is the form's go key: the reader is logged in and the screen closes.
+        x.key(XK_Return);
+        ASSERT_TRUE(waitFor([&] { return LoginedController::shareInstance().hasLogined() && navigation->topViewController() == home; }))
+            << "the login did not happen";
+        settle();
+    }
+
+    // Clicks the drawn keyboard's key with that label, for the focused input's keyboard and page.
+    void clickKey(const std::string& label)
+    {
+        auto window = walk->app()->window;
+        const ui::Rect keyboard = ui::Keyboard::frameIn(*window);
+        ASSERT_FALSE(keyboard.isEmpty()) << "no keyboard drawn";
+        const auto keys = ui::Keyboard::keys(keyboard.width(), ui::Keyboard::currentType(), ui::Keyboard::page());
+        auto key = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.label == label; });
+        ASSERT_NE(key, keys.end()) << "no key " << label;
+        click({ keyboard.minX() + key->frame.center().x, keyboard.minY() + key->frame.center().y });
+        settle(0.1);
+    }
+
     static inline std::unique_ptr<VirtualDisplay> s_display;
     static inline std::string s_error;
     testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
@@ -214,6 +313,150 @@ TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
     for (unsigned long key : { XK_h, XK_e, XK_l, XK_l, XK_o, XK_o, XK_BackSpace })
         x.key(key);
     EXPECT_TRUE(waitFor([&] { return text->text() == "hello"; })) << "typed: " << text->text();
+}
+
+TEST_F(ScreenWindowTest, AReaderLogsInByTypingMovingOnWithTabAndReturn)
+{
+    logInByTyping();
+}
+
+TEST_F(ScreenWindowTest, AComposedOrPastedChineseWordSearchesTheNews)
+{
+    auto left = openLeftDrawer();
+    ASSERT_TRUE(left);
+    auto& rows = *left->tableViewRoof;
+    click(rows.convertRectTo(rows.rectForRowAtIndexPath({ 0, LeftDrawerViewController::SearchRow }), nullptr).center());
+    std::shared_ptr<ItemlistViewController> search;
+    ASSERT_TRUE(waitFor([&] { return bool(search = top<ItemlistViewController>()); })) << "no search screen";
+    settle();
+    auto list = search->contentNewsView;
+    ASSERT_TRUE(list && list->searchBar);
+    auto& field = *list->searchBar->searchField();
+    click(middle(field));
+    ASSERT_TRUE(waitFor([&] { return field.isFirstResponder(); })) << "the click gave the search no focus";
+
+    // The input method's composition shows in the field, at its caret, not yet typed.
+    SDL_Event editing {};
+    editing.type = SDL_TEXTEDITING;
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "ye shi");
+    editing.edit.start = 6;
+    const uint64_t frames = screen->framesShown();
+    postToWindow(editing);
+    ASSERT_TRUE(waitFor([&] { return field.markedText() == "ye shi"; })) << "the composition did not reach the field";
+    EXPECT_TRUE(waitFor([&] { return screen->framesShown() > frames; })) << "the composition was not drawn";
+    EXPECT_EQ(field.text(), "");
+    // The chosen words end the composition as typed text; the field is emptied again.
+    SDL_Event chosen {};
+    chosen.type = SDL_TEXTINPUT;
+    std::snprintf(chosen.text.text, sizeof chosen.text.text, "%s", "夜市");
+    postToWindow(chosen);
+    ASSERT_TRUE(waitFor([&] { return field.text() == "夜市" && field.markedText().empty(); })) << "typed: " << field.text();
+    for (int i = 0; i < 2; ++i)
+        x.key(XK_BackSpace);
+    ASSERT_TRUE(waitFor([&] { return field.text().empty(); })) << "left: " << field.text();
+
+    // Ctrl+V pastes what another program copied.
+    testsupport::XClipboard clipboard(s_display->name(), "夜市");
+    ASSERT_TRUE(clipboard.isOwner());
+    x.key(XK_v, { XK_Control_L });
+    ASSERT_TRUE(waitFor([&] { return field.text() == "夜市"; })) << "pasted: " << field.text();
+    x.key(XK_Return);
+    // Its results: the first row's title holds the words.
+    const auto firstTitle = [&] {
+        const auto* first = list->listArray.empty() ? nullptr : std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
+        return first && *first ? (*first)->title : std::string();
+    };
+    EXPECT_TRUE(waitFor([&] { return firstTitle().find("夜市") != std::string::npos; })) << "first result: " << firstTitle();
+}
+
+TEST_F(ScreenWindowTest, TheWheelPagesThePrintedPaperAndADragTurnsItsEditionWheel)
+{
+    logInByTyping();
+    click(middle(*home->rightButton));
+    std::shared_ptr<PaperHomeViewController> paper;
+    ASSERT_TRUE(waitFor([&] { return bool(paper = top<PaperHomeViewController>()); })) << "no printed paper";
+    const auto pageShown = [&](size_t page) {
+        if (page >= paper->scrollPages.size() || !paper->scrollPages[page])
+            return false;
+        auto picture = walkviews::findView<ui::ImageView>(paper->scrollPages[page], [](ui::ImageView&) { return true; });
+        return !paper->loader()->reloading() && picture && picture->image();
+    };
+    ASSERT_TRUE(waitFor([&] { return pageShown(0); })) << "no first page";
+    settle();
+
+    // Two notches down over the page view: page 3 is built, the view rests on it and the bar names it.
+    auto& pages = *paper->contentScrollView;
+    x.moveTo(middle(pages));
+    for (int notch = 0; notch < 2; ++notch) {
+        x.button(5, true);
+        x.button(5, false);
+        settle(0.8);
+    }
+    EXPECT_TRUE(waitFor([&] { return paper->showRow == 2 && pageShown(2); })) << "at edition " << paper->showRow;
+    EXPECT_EQ(paper->bannerNumLabel->text(), "03");
+    const double pitch = pages.contentSize().height / double(paper->paperArray().size());
+    EXPECT_DOUBLE_EQ(pages.contentOffset().y, 2 * pitch) << "between pages";
+
+    // The edition picker's wheel turned by a drag up of about a row and a half settles a row on.
+    click(middle(*paper->bottomBar.editionButton));
+    std::shared_ptr<CommonPickerView> picker;
+    ASSERT_TRUE(waitFor([&] {
+        picker = paper->pickers->editionPicker(paper->loader()->showTime());
+        return picker && picker->superview() == paper->view();
+    })) << "no edition picker";
+    settle();
+    auto& wheel = *picker->pickerView;
+    const int before = wheel.selectedRow();
+    ASSERT_LT(before + 1, wheel.numberOfRows());
+    const ui::Point start = middle(wheel);
+    x.moveTo(start);
+    x.button(1, true);
+    for (int step = 1; step <= 10; ++step) {
+        loop().runUntil([] { return false; }, 1.0 / 60);
+        x.moveTo({ start.x, start.y - step * wheel.rowHeight() * 0.14 });
+    }
+    loop().runUntil([] { return false; }, 1.0 / 60);
+    x.button(1, false);
+    ASSERT_TRUE(waitFor([&] { return wheel.selectedRow() == before + 1; })) << "the wheel rests on row " << wheel.selectedRow();
+    settle();
+    click(middle(*picker->commitButton));
+    EXPECT_TRUE(waitFor([&] { return paper->showRow == before + 1 && !picker->superview(); })) << "at edition " << paper->showRow;
+}
+
+TEST_F(ScreenWindowTest, TheDrawnKeyboardsKeysTypeDeleteAndReturn)
+{
+    auto left = openLeftDrawer();
+    ASSERT_TRUE(left);
+    click(middle(*left->loginLabel));
+    std::shared_ptr<LoginViewController> login;
+    ASSERT_TRUE(waitFor([&] { return bool(login = top<LoginViewController>()); })) << "no login screen";
+    settle();
+    auto& phone = *login->loginNameTextFiled;
+    auto& password = *login->passWordTextFiled;
+
+    // The number field gets the number pad: its digits type, its delete deletes.
+    click(middle(phone));
+    ASSERT_TRUE(waitFor([&] { return phone.isFirstResponder(); }));
+    settle(0.4);
+    EXPECT_EQ(ui::Keyboard::currentType(), ui::KeyboardType::NumberPad);
+    for (const char* key : { "1", "3", "9", "删除" })
+        clickKey(key);
+    EXPECT_EQ(phone.text(), "13");
+    phone.setText("13900000001");
+
+    // The password field gets the letters: a shifted letter types a capital, return is the go key.
+    click(middle(password));
+    ASSERT_TRUE(waitFor([&] { return password.isFirstResponder(); }));
+    settle(0.4);
+    for (const char* key : { "D", "E", "M", "O" })
+        clickKey(key);
+    clickKey("123");
+    for (const char* key : { "1", "2", "3", "4" })
+        clickKey(key);
+    EXPECT_EQ(password.text(), "demo1234");
+    clickKey("换行");
+    EXPECT_TRUE(waitFor([&] { return LoginedController::shareInstance().hasLogined() && navigation->topViewController() == home; }))
+        << "the return key did not log in";
 }
 
 TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)

@@ -9,10 +9,11 @@
 
 namespace walkpart {
 
-// A share client that stands in for the phone's share service: a share sheet is drawn over the
-// window with its platforms and items, and the platform the reader taps there answers with
-// `answer` (a share to one platform answers at once). No platform is reached.
-class WalkShareClient final : public services::ShareClient {
+// A share client that stands in for the phone's share service, in the walks and in the desktop
+// window: a share sheet is drawn over the window with its platforms and items, and the platform
+// the reader taps there answers with `answer` (a share to one platform answers at once). No
+// platform is reached.
+class DrawnShareClient final : public services::ShareClient {
 public:
     std::vector<Request> sheets;
     std::shared_ptr<services::ShareSheet> sheet; // the last sheet drawn
