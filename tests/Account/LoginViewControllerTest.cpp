@@ -11,9 +11,13 @@
 #include "platform/services/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -206,6 +210,28 @@ TEST_F(Login, AnUnseenScreenStoresTellsAndShowsItsNoticesWithoutViews)
     EXPECT_EQ(storedIds(), std::vector<int32_t> { 8 });
     EXPECT_FALSE(unseen->isViewLoaded());
     EXPECT_EQ(top(), home);
+}
+
+TEST_F(Login, ATapOnTheNumberShowsItsCaretAndTheNumberPadTypesIntoIt)
+{
+    open();
+    const auto& field = screen->loginNameTextFiled;
+    tap(*field);
+    settle();
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_EQ(ui::Keyboard::currentType(), ui::KeyboardType::NumberPad);
+    const ui::Rect caret = field->convertRectTo(field->caretRect(), nullptr);
+    const ui::Rgba shown = ui::Renderer::snapshot(*window)->pixelAt(int(caret.midX()), int(caret.midY()));
+    EXPECT_EQ(shown, (ui::Rgba { 0, 122, 255, 255 }));
+
+    const ui::Rect pad = ui::Keyboard::frameIn(*window);
+    for (const char* digit : { "1", "3", "9" }) {
+        auto keys = ui::Keyboard::keys(pad.width(), ui::KeyboardType::NumberPad);
+        auto key = std::ranges::find(keys, std::string(digit), &ui::Keyboard::Key::label);
+        ASSERT_NE(key, keys.end());
+        touches.tap({ pad.minX() + key->frame.midX(), pad.minY() + key->frame.midY() });
+    }
+    EXPECT_EQ(field->text(), "139");
 }
 
 TEST_F(Login, ReturnMovesFromTheNumberToThePasswordAndThenLogsIn)

@@ -2,6 +2,9 @@
 
 #include "platform/base/Text.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextMeasurer.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -74,6 +77,7 @@ bool TextField::resignFirstResponder()
 
 void TextField::didBecomeFirstResponder()
 {
+    setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::EditingDidBegin);
@@ -81,6 +85,8 @@ void TextField::didBecomeFirstResponder()
 
 void TextField::didResignFirstResponder()
 {
+    m_markedText.clear();
+    setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::EditingDidEnd);
@@ -107,6 +113,10 @@ bool TextField::replace(TextRange range, const std::string& replacement)
 
 bool TextField::insertText(const std::string& text)
 {
+    if (!m_markedText.empty()) {
+        m_markedText.clear();
+        setNeedsDisplay();
+    }
     return replace(TextRange::endOf(m_text), text);
 }
 
@@ -128,6 +138,57 @@ bool TextField::pressReturn()
     return true;
 }
 
+void TextField::setMarkedText(const std::string& text)
+{
+    if (!isFirstResponder() || m_traits.secureTextEntry || text == m_markedText)
+        return;
+    m_markedText = text;
+    setNeedsDisplay();
+}
+
+Rect TextField::textArea() const
+{
+    return m_borderStyle == TextBorderStyle::None ? bounds() : bounds().inset(7, 0);
+}
+
+std::string TextField::shownText() const
+{
+    if (!m_traits.secureTextEntry)
+        return m_text;
+    std::string dots;
+    for (char16_t unit : base::Text::toUtf16(m_text)) {
+        if (unit < 0xDC00 || unit > 0xDFFF) // one dot per character, not per surrogate
+            dots += "\u2022";
+    }
+    return dots;
+}
+
+double TextField::lineLeft(double width) const
+{
+    const Rect area = textArea();
+    if (width > area.width())
+        return area.maxX() - width;
+    switch (m_textAlignment) {
+    case TextAlignment::Center:
+        return area.minX() + (area.width() - width) / 2;
+    case TextAlignment::Right:
+        return area.maxX() - width;
+    default:
+        return area.minX();
+    }
+}
+
+Rect TextField::caretRect() const
+{
+    auto& measurer = TextMeasurer::current();
+    const Rect area = textArea();
+    const double width = measurer.widthOfLine(shownText() + m_markedText, m_font);
+    const double lineHeight = measurer.lineHeight(m_font);
+    // Centred on the text's end, kept inside the text area.
+    const double x = std::max(area.minX(), std::min(lineLeft(width) + width - caretWidth / 2, area.maxX() - caretWidth));
+    return { x, area.minY() + (area.height() - lineHeight) / 2, caretWidth, lineHeight };
+}
+
 void TextField::draw(Painter& painter)
 {
     Rect b = bounds();
@@ -145,20 +206,41 @@ void TextField::draw(Painter& painter)
         painter.strokeRect(b, Color::fromRGB255(204, 204, 204), 0.5, 5);
         break;
     }
-    Rect area = m_borderStyle == TextBorderStyle::None ? b : b.inset(7, 0);
-    TextOptions options { m_textAlignment, LineBreakMode::TruncatingTail, 1, true };
-    if (!m_text.empty() && m_traits.secureTextEntry) {
-        std::string dots;
-        for (char16_t unit : base::Text::toUtf16(m_text)) {
-            if (unit < 0xDC00 || unit > 0xDFFF) // one dot per character, not per surrogate
-                dots += "\u2022";
-        }
-        painter.drawText(dots, m_font, m_textColor, area, options);
-    } else if (!m_text.empty()) {
-        painter.drawText(m_text, m_font, m_textColor, area, options);
+    const Rect area = textArea();
+    const std::string shown = shownText();
+    if (!isEditing()) {
+        TextOptions options { m_textAlignment, LineBreakMode::TruncatingTail, 1, true };
+        if (!shown.empty())
+            painter.drawText(shown, m_font, m_textColor, area, options);
+        else
+            painter.drawText(m_placeholder, m_font, Color::fromRGB255(199, 199, 205), area, options);
+        return;
     }
-    else
-        painter.drawText(m_placeholder, m_font, Color::fromRGB255(199, 199, 205), area, options);
+
+    // Editing: the line placed as caretRect places it, its end in view, the composition after
+    // the text underlined.
+    if (shown.empty() && m_markedText.empty()) {
+        painter.drawText(m_placeholder, m_font, Color::fromRGB255(199, 199, 205), area,
+            { m_textAlignment, LineBreakMode::TruncatingTail, 1, true });
+    } else {
+        auto& measurer = TextMeasurer::current();
+        const double textWidth = measurer.widthOfLine(shown, m_font);
+        const double width = measurer.widthOfLine(shown + m_markedText, m_font);
+        const double left = lineLeft(width);
+        painter.save();
+        painter.clipToRect(area);
+        // Room to spare on the right, so that rounding never wraps or shortens the line.
+        painter.drawText(shown + m_markedText, m_font, m_textColor, { left, area.minY(), width + area.width(), area.height() },
+            { TextAlignment::Left, LineBreakMode::Clip, 1, true });
+        if (!m_markedText.empty()) {
+            const double lineHeight = measurer.lineHeight(m_font);
+            const double bottom = area.minY() + (area.height() + lineHeight) / 2;
+            painter.fillRect({ left + textWidth, bottom - 1, width - textWidth, 1 }, m_textColor);
+        }
+        painter.restore();
+    }
+    if (TextInput::caretShown())
+        painter.fillRect(caretRect(), Color::fromRGB255(0, 122, 255));
 }
 
 }

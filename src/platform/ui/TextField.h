@@ -3,6 +3,7 @@
 #include "platform/ui/Control.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextAlignment.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/gfx/TextRange.h"
 
@@ -33,8 +34,9 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 // One line of editable text. Tapping it (a touch that ends inside) makes it the first
 // responder, which brings up the keyboard; the keyboard then types through insertText,
 // deleteBackward and pressReturn, which tests call in its place. Text set by the program
-// (setText) asks and tells nobody.
-class TextField : public Control {
+// (setText) asks and tells nobody. Typing always goes at the end of the text, where the caret
+// stands.
+class TextField : public Control, public TextInput {
 public:
     TextField();
     explicit TextField(Rect frame);
@@ -65,12 +67,26 @@ public:
 
     // The keyboard, while this field is the first responder (otherwise they do nothing and
     // return false). Each edit asks the delegate and then sends EditingChanged.
-    bool insertText(const std::string& text);
-    bool deleteBackward();
+    // Typing commits and ends any composition.
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
     // Asks textFieldShouldReturn; when it agrees, sends EditingDidEndOnExit.
     bool pressReturn();
+    bool insertReturn() override { return pressReturn(); }
 
-    // The border of its style, and the text (or the placeholder in grey) centred vertically.
+    // The composition is drawn after the text and is no part of it: the delegate is not asked
+    // and no event is sent. A secure field takes none; resigning drops it.
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const override { return m_markedText; }
+    // After the text and composition as drawn (at the start of the alignment while both are
+    // empty), the text's line high, centred vertically.
+    Rect caretRect() const override;
+    static constexpr double caretWidth = 2;
+    const TextInputTraits& inputTraits() const override { return m_traits; }
+
+    // The border of its style, and the text (or the placeholder in grey, kept while the text is
+    // empty) centred vertically; while editing, the composition underlined and the caret. Text
+    // too wide while editing shows its end, as the caret stands there.
     void draw(Painter& painter) override;
 
 protected:
@@ -80,8 +96,15 @@ protected:
 
 private:
     bool replace(TextRange range, const std::string& replacement);
+    // The text area inside the border; the text as drawn (dots for a secure field).
+    Rect textArea() const;
+    std::string shownText() const;
+    // Where the drawn line of `width` starts in the text area: by the alignment, or at the
+    // area's end less the width when it does not fit.
+    double lineLeft(double width) const;
 
     std::string m_text;
+    std::string m_markedText;
     std::string m_placeholder;
     Font m_font { Font::systemFont(17) };
     Color m_textColor { Color::blackColor() };

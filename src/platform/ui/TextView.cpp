@@ -128,6 +128,7 @@ void TextView::didBecomeFirstResponder()
 
 void TextView::didResignFirstResponder()
 {
+    m_markedText.clear();
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->textViewDidEndEditing(*this);
@@ -151,6 +152,10 @@ bool TextView::replace(TextRange range, const std::string& replacement, size_t c
 
 bool TextView::insertText(const std::string& text)
 {
+    if (!m_markedText.empty()) {
+        m_markedText.clear();
+        setNeedsDisplay();
+    }
     TextRange range = m_selectedRange;
     return replace(range, text, range.location + base::Text::length(text));
 }
@@ -164,6 +169,14 @@ bool TextView::deleteBackward()
         range = TextRange::lastCharacter(base::Text::substringTo(m_text, range.location));
     }
     return replace(range, {}, range.location);
+}
+
+void TextView::setMarkedText(const std::string& text)
+{
+    if (!isFirstResponder() || text == m_markedText)
+        return;
+    m_markedText = text;
+    setNeedsDisplay();
 }
 
 void TextView::setSelectedRange(TextRange range)
@@ -222,21 +235,45 @@ std::optional<size_t> TextView::characterIndexAtPoint(Point point) const
 
 Rect TextView::rectForCharacterAtIndex(size_t index) const
 {
+    return rectInText(shownText(), index);
+}
+
+Rect TextView::rectInText(const AttributedString& text, size_t index) const
+{
     auto& measurer = TextMeasurer::current();
     const Point origin = textOrigin();
-    if (shownLength() == 0) {
+    if (text.length() == 0) {
         // The caret of an empty text stands where the alignment puts its line.
         const double width = std::max(layoutWidth(), 0.0);
         const double x = m_textAlignment == TextAlignment::Center ? width / 2 : m_textAlignment == TextAlignment::Right ? width : 0;
         return { origin.x + x, origin.y, 0, measurer.lineHeight(m_font) };
     }
-    Rect rect = measurer.rectOfCharacterAtIndex(shownText(), layoutWidth(), index);
+    Rect rect = measurer.rectOfCharacterAtIndex(text, layoutWidth(), index);
     return { origin.x + rect.minX(), origin.y + rect.minY(), rect.width(), rect.height() };
+}
+
+AttributedString TextView::composedText(TextRange* composition) const
+{
+    const TextRange marked { m_selectedRange.location, base::Text::length(m_markedText) };
+    if (composition)
+        *composition = marked;
+    if (shownLength() == 0) // nothing to take attributes from
+        return AttributedString(m_markedText, { .font = m_font, .paragraphStyle = ParagraphStyle { .alignment = m_textAlignment } });
+    AttributedString text = shownText();
+    text.replaceCharacters(m_selectedRange, m_markedText);
+    return text;
 }
 
 Rect TextView::caretRect() const
 {
-    Rect at = rectForCharacterAtIndex(m_selectedRange.location + m_selectedRange.length);
+    Rect at;
+    if (m_markedText.empty()) {
+        at = rectForCharacterAtIndex(m_selectedRange.location + m_selectedRange.length);
+    } else {
+        TextRange composition;
+        AttributedString text = composedText(&composition);
+        at = rectInText(text, composition.location + composition.length);
+    }
     return { at.minX() - caretWidth / 2, at.minY(), caretWidth, at.height() };
 }
 
@@ -316,13 +353,34 @@ void TextView::draw(Painter& painter)
 {
     Rect area = bounds().inset(m_textContainerInset).inset(lineFragmentPadding, 0);
     TextOptions options { m_textAlignment, LineBreakMode::WordWrap, 0, false };
-    if (m_attributedText && m_attributedText->length() > 0)
+    if (!m_markedText.empty()) {
+        TextRange composition;
+        AttributedString text = composedText(&composition);
+        painter.drawAttributedText(text, m_textColor, area, options);
+        // A line under the composition on each line it takes.
+        std::optional<Rect> run;
+        auto underline = [&] {
+            if (run)
+                painter.fillRect({ run->minX(), run->maxY() - 1, run->width(), 1 }, m_textColor);
+        };
+        for (size_t i = composition.location; i < composition.location + composition.length; ++i) {
+            const Rect character = rectInText(text, i);
+            if (run && run->minY() == character.minY()) {
+                run = run->unionWith(character);
+            } else {
+                underline();
+                run = character;
+            }
+        }
+        underline();
+    } else if (m_attributedText && m_attributedText->length() > 0) {
         painter.drawAttributedText(*m_attributedText, m_textColor, area, options);
-    else if (!m_text.empty())
+    } else if (!m_text.empty()) {
         painter.drawText(m_text, m_font, m_textColor, area, options);
-    else
+    } else {
         painter.drawText(m_placeholder, m_font, Color::fromRGB255(199, 199, 205), area, options);
-    if (isFirstResponder())
+    }
+    if (isFirstResponder() && TextInput::caretShown())
         painter.fillRect(caretRect(), Color::fromRGB255(0, 122, 255));
 }
 

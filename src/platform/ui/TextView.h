@@ -3,6 +3,7 @@
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextAlignment.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/gfx/TextRange.h"
 #include "platform/ui/View.h"
@@ -38,12 +39,12 @@ public:
 
 // Several lines of text, editable unless told otherwise. A tap on an editable text view makes it
 // the first responder; the keyboard types through insertText and deleteBackward (a return key
-// inserts "\n") at the selection. Text set by the program asks and tells nobody.
+// inserts "\n", insertReturn) at the selection. Text set by the program asks and tells nobody.
 //
 // A tap on a link of the attributed text, while the view is not editing, asks the delegate
 // whether to open it. Nothing here opens addresses: the opener is a platform service above this
 // layer, so the delegate that wants a link followed acts on it itself.
-class TextView : public View {
+class TextView : public View, public TextInput {
 public:
     TextView() = default;
     explicit TextView(Rect frame);
@@ -88,9 +89,16 @@ public:
 
     // The keyboard, while this view is the first responder (otherwise they return false).
     // Typing replaces the selection and leaves the caret after what was typed; deleting takes the
-    // selection, or else the character before the caret.
-    bool insertText(const std::string& text);
-    bool deleteBackward();
+    // selection, or else the character before the caret. Typing commits and ends any composition.
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
+    // A new line.
+    bool insertReturn() override { return insertText("\n"); }
+    // The composition is drawn in place of the selection, the caret after it, and is no part of
+    // the text: the delegate is neither asked nor told. Resigning drops it.
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const override { return m_markedText; }
+    const TextInputTraits& inputTraits() const override { return m_traits; }
 
     // The selection in UTF-16 units of the text shown; an empty one is the caret. Text set by
     // the program puts the caret at its end.
@@ -103,9 +111,9 @@ public:
     // rectOfCharacterAtIndex), the placeholder left out.
     std::optional<size_t> characterIndexAtPoint(Point point) const;
     Rect rectForCharacterAtIndex(size_t index) const;
-    // The caret's bar centred on the leading edge of the selection's end, as high as its line;
-    // drawn while the view is the first responder.
-    Rect caretRect() const;
+    // The caret's bar centred on the leading edge of the selection's end (of the composition's
+    // end while composing), as high as its line; drawn while the view is the first responder.
+    Rect caretRect() const override;
     static constexpr double caretWidth = 2;
 
     // A touch on an editable text view, or on a link, is its own; one on a non-editable view
@@ -134,6 +142,11 @@ private:
     // and alignment.
     AttributedString shownText() const;
     size_t shownLength() const;
+    // The shown text with the composition in place of the selection, and where the composition
+    // lies in it.
+    AttributedString composedText(TextRange* composition) const;
+    // The box of the character at `index` of `text` laid out in the view, in its coordinates.
+    Rect rectInText(const AttributedString& text, size_t index) const;
     // The width the text is laid out in, and the view's point where the text's top left lies.
     double layoutWidth() const;
     Point textOrigin() const;
@@ -142,6 +155,7 @@ private:
     void select(TextRange range, bool tell);
 
     std::string m_text;
+    std::string m_markedText;
     std::shared_ptr<const AttributedString> m_attributedText;
     std::string m_placeholder;
     Font m_font { Font::systemFont(12) };

@@ -3,7 +3,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/ViewController.h"
+
+#include <utility>
 
 namespace ui {
 
@@ -112,6 +116,39 @@ std::shared_ptr<View> Window::hitTest(Point point)
     if (Keyboard::frameIn(*this).containsPoint(point) && !isHidden() && isUserInteractionEnabled())
         return shared_from_this();
     return View::hitTest(point);
+}
+
+std::optional<Keyboard::Key> Window::keyboardKeyAt(Point point) const
+{
+    const Rect keyboard = Keyboard::frameIn(*this);
+    if (!keyboard.containsPoint(point))
+        return std::nullopt;
+    return Keyboard::keyAt({ point.x - keyboard.minX(), point.y - keyboard.minY() }, keyboard.width(), Keyboard::currentType(), Keyboard::page());
+}
+
+bool Window::touchesBegan(const std::vector<const Touch*>& touches)
+{
+    if (touches.empty() || !Keyboard::frameIn(*this).containsPoint(touches.front()->locationInView(this)))
+        return View::touchesBegan(touches);
+    m_pressedKey = keyboardKeyAt(touches.front()->locationInView(this));
+    return true;
+}
+
+void Window::touchesEnded(const std::vector<const Touch*>& touches)
+{
+    auto pressed = std::exchange(m_pressedKey, std::nullopt);
+    if (!pressed || touches.empty() || keyboardKeyAt(touches.front()->locationInView(this)) != pressed)
+        return;
+    auto self = weak_from_this().lock(); // typing may end editing, and the screen with it
+    auto input = std::dynamic_pointer_cast<TextInput>(Application::shared().firstResponder());
+    Keyboard::press(*pressed, input.get());
+    // The keyboard's page and shift are drawn by the renderer, not by a view.
+    setNeedsDisplay();
+}
+
+void Window::touchesCancelled(const std::vector<const Touch*>&)
+{
+    m_pressedKey.reset();
 }
 
 }

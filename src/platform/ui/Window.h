@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/View.h"
+
+#include <optional>
 
 namespace ui {
 
@@ -34,8 +37,13 @@ public:
     // quarter about the window's centre, its bounds as wide as the window is high.
     const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
 
-    // The keyboard, while it is up over the window, takes the touches that land on it.
+    // The keyboard, while it is up over the window, takes the touches that land on it: a touch
+    // that lifts on the key it went down on presses that key for the first responder
+    // (Keyboard::press), and the window draws again.
     std::shared_ptr<View> hitTest(Point point) override;
+    bool touchesBegan(const std::vector<const Touch*>& touches) override;
+    void touchesEnded(const std::vector<const Touch*>& touches) override;
+    void touchesCancelled(const std::vector<const Touch*>& touches) override;
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
 private:
@@ -44,9 +52,12 @@ private:
     // interface orientation.
     void placeRootView();
     void placeRootView(View& view);
+    // The key under a point of the window while the keyboard is up over it.
+    std::optional<Keyboard::Key> keyboardKeyAt(Point point) const;
 
     std::shared_ptr<ViewController> m_rootViewController;
     double m_windowLevel { WindowLevelNormal };
+    std::optional<Keyboard::Key> m_pressedKey; // the key a touch went down on
 };
 
 }

@@ -1,0 +1,197 @@
+#include "platform/ui/TextInput.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+const Rgba kCaretBlue { 0, 122, 255, 255 };
+const Rgba kRed { 255, 0, 0, 255 };
+
+// Records what a field's delegate is asked and what a text view's is told.
+struct InputLog : TextFieldDelegate, TextViewDelegate {
+    std::vector<std::string> calls;
+    bool textFieldShouldChangeCharacters(TextField&, TextRange, const std::string& text) override
+    {
+        calls.push_back("field change " + text);
+        return true;
+    }
+    bool textViewShouldChangeText(TextView&, TextRange, const std::string& text) override
+    {
+        calls.push_back("view change " + text);
+        return true;
+    }
+    void textViewDidChange(TextView&) override { calls.push_back("view did change"); }
+};
+
+struct TextInputFixture : ::testing::Test {
+    testsupport::TestProcess process;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+    std::shared_ptr<InputLog> log = std::make_shared<InputLog>();
+
+    TextInputFixture() { window->makeKeyAndVisible(); }
+
+    static Rgba pixel(View& view, Point point) { return Renderer::snapshot(view)->pixelAt(int(point.x), int(point.y)); }
+};
+
+}
+
+TEST_F(TextInputFixture, AFieldsCaretStandsAfterItsTextAndCompositionAsAligned)
+{
+    // 10-pt text: Latin letters 5 wide, Chinese 10, lines 12 high, so 9 from the top of a 30-pt
+    // field; the caret is centred on the end of the line, kept inside the text area.
+    struct Case {
+        TextAlignment alignment;
+        TextBorderStyle border;
+        std::string text;
+        std::string marked;
+        double x;
+    };
+    const Case cases[] = {
+        { TextAlignment::Left, TextBorderStyle::None, "", "", 0 },
+        { TextAlignment::Left, TextBorderStyle::None, "ab", "", 9 },
+        { TextAlignment::Center, TextBorderStyle::None, "", "", 49 },
+        { TextAlignment::Center, TextBorderStyle::None, "ab", "", 54 },
+        { TextAlignment::Right, TextBorderStyle::None, "ab", "", 98 },
+        { TextAlignment::Left, TextBorderStyle::RoundedRect, "ab", "", 16 }, // 7 in from the border
+        { TextAlignment::Left, TextBorderStyle::None, std::string(30, 'a'), "", 98 }, // too long: its end in view
+        { TextAlignment::Left, TextBorderStyle::None, "ab", "中", 19 },
+        { TextAlignment::Right, TextBorderStyle::RoundedRect, "ab", "中文", 91 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + "|" + c.marked);
+        auto field = std::make_shared<TextField>(Rect(0, 100, 100, 30));
+        field->setFont(Font::systemFont(10));
+        field->setTextAlignment(c.alignment);
+        field->setBorderStyle(c.border);
+        window->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        field->setText(c.text);
+        field->setMarkedText(c.marked);
+        EXPECT_EQ(field->caretRect(), (Rect { c.x, 9, 2, 12 }));
+        field->removeFromSuperview();
+    }
+}
+
+TEST_F(TextInputFixture, AFieldsCompositionIsNoPartOfItsTextUntilTyped)
+{
+    auto field = std::make_shared<TextField>(Rect(0, 100, 100, 30));
+    field->setFont(Font::systemFont(10));
+    field->setDelegate(log);
+    std::vector<std::string> events;
+    field->addTarget(&events, ControlEvent::EditingChanged, [&events] { events.push_back("changed"); });
+    window->addSubview(field);
+
+    field->setMarkedText("zhong"); // not editing: nothing to compose into
+    EXPECT_EQ(field->markedText(), "");
+
+    field->becomeFirstResponder();
+    field->insertText("ab");
+    log->calls.clear();
+    events.clear();
+    field->setMarkedText("zhong");
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(field->markedText(), "zhong");
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_TRUE(events.empty());
+
+    // Typing the chosen text commits it and ends the composition.
+    field->insertText("中");
+    EXPECT_EQ(field->text(), "ab中");
+    EXPECT_EQ(field->markedText(), "");
+    EXPECT_EQ(log->calls, std::vector<std::string> { "field change 中" });
+    EXPECT_EQ(events, std::vector<std::string> { "changed" });
+
+    // Resigning drops a composition; a secure field takes none.
+    field->setMarkedText("wen");
+    field->resignFirstResponder();
+    EXPECT_EQ(field->markedText(), "");
+    field->traits().secureTextEntry = true;
+    field->becomeFirstResponder();
+    field->setMarkedText("mi");
+    EXPECT_EQ(field->markedText(), "");
+}
+
+TEST_F(TextInputFixture, AnEditingFieldDrawsItsCompositionUnderlinedAndABlinkingCaret)
+{
+    auto field = std::make_shared<TextField>(Rect(0, 100, 100, 30));
+    field->setFont(Font::systemFont(10));
+    field->setTextColor(Color::redColor());
+    field->setBackgroundColor(Color::whiteColor());
+    field->setText("ab");
+    window->addSubview(field);
+    const Point caretAt { 10, 15 }; // after "ab"
+    const Point underline { 20, 20 }; // under the composition's middle, the line's last row
+    EXPECT_NE(pixel(*field, caretAt), kCaretBlue);
+
+    // Editing makes the field draw again, now with its caret.
+    window->clearNeedsDisplay();
+    field->clearNeedsDisplay();
+    field->becomeFirstResponder();
+    EXPECT_TRUE(field->needsDisplay());
+    EXPECT_TRUE(window->needsDisplay()); // the keyboard came up over it
+    EXPECT_EQ(pixel(*field, caretAt), kCaretBlue);
+    EXPECT_EQ(pixel(*field, underline), (Rgba { 255, 255, 255, 255 }));
+
+    field->setMarkedText("中中");
+    EXPECT_EQ(pixel(*field, underline), kRed);
+    EXPECT_EQ(pixel(*field, { 30, 15 }), kCaretBlue); // after the composition
+
+    // Blinking off hides the caret.
+    TextInput::setCaretShown(false);
+    EXPECT_NE(pixel(*field, { 30, 15 }), kCaretBlue);
+    TextInput::setCaretShown(true);
+    field->resignFirstResponder();
+    EXPECT_NE(pixel(*field, { 30, 15 }), kCaretBlue);
+    EXPECT_NE(pixel(*field, underline), kRed);
+}
+
+TEST_F(TextInputFixture, ATextViewsCompositionTakesTheSelectionsPlaceUntilTyped)
+{
+    // 10-pt text from (5, 8): Latin letters 5 wide, Chinese 10, lines 12 high.
+    auto text = std::make_shared<TextView>(Rect(0, 100, 300, 100));
+    text->setFont(Font::systemFont(10));
+    text->setTextColor(Color::redColor());
+    text->setBackgroundColor(Color::whiteColor());
+    text->setDelegate(log);
+    text->setText("ab中");
+    window->addSubview(text);
+    text->becomeFirstResponder();
+    text->setSelectedRange({ 1, 1 }); // "b"
+
+    text->setMarkedText("xy");
+    EXPECT_EQ(text->text(), "ab中");
+    EXPECT_EQ(text->caretRect(), (Rect { 5 + 15 - 1, 8, 2, 12 })); // after "axy"
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_EQ(pixel(*text, { 12, 19 }), kRed); // the line under "x"
+    EXPECT_NE(pixel(*text, { 7, 19 }), kRed); // none under "a"
+
+    text->insertText("X");
+    EXPECT_EQ(text->text(), "aX中");
+    EXPECT_EQ(text->markedText(), "");
+    EXPECT_EQ(log->calls, (std::vector<std::string> { "view change X", "view did change" }));
+
+    // An empty text composes in its font; resigning drops the composition.
+    text->setText("");
+    text->setMarkedText("中文");
+    EXPECT_EQ(text->caretRect(), (Rect { 5 + 20 - 1, 8, 2, 12 }));
+    text->resignFirstResponder();
+    EXPECT_EQ(text->markedText(), "");
+    EXPECT_EQ(text->text(), "");
+
+    // Return is a new line.
+    text->becomeFirstResponder();
+    EXPECT_TRUE(text->insertReturn());
+    EXPECT_EQ(text->text(), "\n");
+}
