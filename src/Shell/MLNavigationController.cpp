@@ -3,6 +3,8 @@
 #include "Account/AddInfoViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/PlayerSlider.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ImageView.h"
@@ -190,7 +192,14 @@ void MLNavigationController::removeNavPanGesture()
 
 bool MLNavigationController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
 {
-    return !std::dynamic_pointer_cast<PlayerSlider>(touch.view());
+    // A slider's thumb and a picker's wheels follow the finger themselves.
+    if (std::dynamic_pointer_cast<PlayerSlider>(touch.view()))
+        return false;
+    for (auto view = touch.view(); view; view = view->superview()) {
+        if (std::dynamic_pointer_cast<ui::PickerView>(view) || std::dynamic_pointer_cast<ui::DatePicker>(view))
+            return false;
+    }
+    return true;
 }
 
 void MLNavigationController::paningGestureReceive(ui::PanGestureRecognizer& pan)

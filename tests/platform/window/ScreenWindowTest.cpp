@@ -297,24 +297,6 @@ TEST_F(ScreenWindowTest, ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
     EXPECT_TRUE(waitFor([&] { return table.contentOffset().y > before; })) << "the wheel scrolled nothing";
 }
 
-TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
-{
-    openArticle();
-    auto bar = article()->noteToolBar();
-    ASSERT_TRUE(bar && bar->commentButton);
-    click(bar->commentButton->convertRectTo(bar->commentButton->bounds(), nullptr).center());
-    ASSERT_TRUE(waitFor([&] { return article()->panelHost() && article()->panelHost()->panel(); }));
-    settle();
-    auto text = article()->panelHost()->panel()->commentTextView();
-    click(text->convertRectTo(text->bounds(), nullptr).center());
-    ASSERT_TRUE(waitFor([&] { return text->isFirstResponder(); }));
-    EXPECT_TRUE(ui::Keyboard::isVisible()) << "the keyboard panel shows while the text is edited";
-
-    for (unsigned long key : { XK_h, XK_e, XK_l, XK_l, XK_o, XK_o, XK_BackSpace })
-        x.key(key);
-    EXPECT_TRUE(waitFor([&] { return text->text() == "hello"; })) << "typed: " << text->text();
-}
-
 TEST_F(ScreenWindowTest, AReaderLogsInByTypingMovingOnWithTabAndReturn)
 {
     logInByTyping();
@@ -477,6 +459,24 @@ TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
     auto shown = screen->shownPicture();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->pixels() == picture->pixels()) << "the picture the window says it shows differs from the renderer's";
+}
+
+TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
+{
+    openArticle();
+    auto bar = article()->noteToolBar();
+    ASSERT_TRUE(bar && bar->commentButton);
+    click(bar->commentButton->convertRectTo(bar->commentButton->bounds(), nullptr).center());
+    ASSERT_TRUE(waitFor([&] { return article()->panelHost() && article()->panelHost()->panel(); }));
+    settle();
+    auto text = article()->panelHost()->panel()->commentTextView();
+    click(text->convertRectTo(text->bounds(), nullptr).center());
+    ASSERT_TRUE(waitFor([&] { return text->isFirstResponder(); }));
+    EXPECT_TRUE(ui::Keyboard::isVisible()) << "the keyboard panel shows while the text is edited";
+
+    for (unsigned long key : { XK_h, XK_e, XK_l, XK_l, XK_o, XK_o, XK_BackSpace })
+        x.key(key);
+    EXPECT_TRUE(waitFor([&] { return text->text() == "hello"; })) << "typed: " << text->text();
 }
 
 TEST(ScreenWindowProgram, ClosingTheWindowEndsTheProgramWithZeroAndWritesTheSettings)
