@@ -530,14 +530,17 @@ void PostTieViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& she
 
 void PostTieViewController::cancelActionSheetClick(int choice)
 {
-    removeRestoredDraft();
     if (choice == 0) {
         PostTieDraft::Contents contents;
         contents.title = subjectTextView ? subjectTextView->text() : std::string();
         contents.content = contentTextView->text();
         contents.category = selectThread;
         contents.photos = selectImageArray;
-        PostTieDraft::save(contents);
+        // Saving replaces the restored draft; when it fails the restored draft stays.
+        (void)PostTieDraft::save(contents);
+        drafEntity.reset();
+    } else {
+        removeRestoredDraft();
     }
     closeComposer();
 }
