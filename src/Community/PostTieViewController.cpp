@@ -486,6 +486,8 @@ void PostTieViewController::senderPosted()
 {
     removeRestoredDraft();
     closeComposer();
+    if (auto opener = std::dynamic_pointer_cast<PostTieDelegate>(delegate.lock()))
+        opener->postTieSuccessAction_integral(nullptr, 0);
 }
 
 void PostTieViewController::removeRestoredDraft()
