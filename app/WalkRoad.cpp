@@ -714,8 +714,18 @@ Result drawerSearch(WalkReader& r, Step& step)
         step.shown = std::string("the search for ") + kSearchWords + " failed: " + search->describe();
         return Result::WentOn;
     }
-    if (!r.waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; }) || list->listArray.empty()) {
-        step.shown = std::string("no results for ") + kSearchWords + (list->waitviewrequestfail ? ": the error view" : "");
+    const bool settled = r.waitFor([list] { return list->getDataFinishedDidExcuted || list->waitviewrequestfail; });
+    // A reply the list could not take (unreadable, or a failure the server put in it) fails the
+    // search as a lost answer does: the list shows its error view, or goes back to the results an
+    // earlier run stored, which are not this search's.
+    if (list->waitviewrequestfail || (settled && !list->getdataFromNetwork)) {
+        step.shown = std::string("the reply to the search for ") + kSearchWords + " could not be used: "
+            + (list->waitviewrequestfail ? list->waitviewrequestfail->errLabel()->text() + ", the error view"
+                                         : (list->httpnewslist ? list->httpnewslist->errorMsg : std::string()) + ", the stored results shown");
+        return Result::WentOn;
+    }
+    if (!settled || list->listArray.empty()) {
+        step.shown = std::string("no results for ") + kSearchWords;
         return Result::WentOn;
     }
     r.waitSeconds(0.3);

@@ -8,6 +8,7 @@
 #include "platform/gfx/Image.h"
 
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,33 @@ void ImageReaderAndWriter::removeAllFilesFromDocumentAction()
     const fs::path folder = createPostDirectoryPathAction();
     std::error_code error;
     fs::remove_all(folder, error);
+}
+
+void ImageReaderAndWriter::removeFilesFromDocumentExcept(const std::set<std::string>& kept)
+{
+    const fs::path folder = createPostDirectoryPathAction();
+    std::error_code error;
+    std::vector<fs::path> unused;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!kept.count(it->path().filename().string()))
+            unused.push_back(it->path());
+    }
+    for (const auto& path : unused)
+        fs::remove_all(path, error);
+}
+
+void ImageReaderAndWriter::removeFileFromDocument(std::string_view fileName)
+{
+    if (!isPlainName(fileName))
+        return;
+    std::error_code error;
+    fs::remove(createPostDirectoryPathAction() / std::string(fileName), error);
+}
+
+bool ImageReaderAndWriter::fileExistsInDocument(std::string_view fileName)
+{
+    std::error_code error;
+    return isPlainName(fileName) && fs::exists(createPostDirectoryPathAction() / std::string(fileName), error);
 }
 
 std::string ImageReaderAndWriter::draftFileName(int32_t uid, std::string_view idName)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ public:
     static std::shared_ptr<ui::Image> readImageFromDocument(std::string_view fileName);
     // Deletes the user's folder with everything in it; a missing folder is no error.
     static void removeAllFilesFromDocumentAction();
+    // Deletes the files of the user's folder whose names are not in `kept`; keeps the folder.
+    static void removeFilesFromDocumentExcept(const std::set<std::string>& kept);
+    // Deletes one file of the user's folder; a missing file is no error.
+    static void removeFileFromDocument(std::string_view fileName);
+    // Whether the user's folder holds a file of that name.
+    static bool fileExistsInDocument(std::string_view fileName);
 
     // The draft's file name of a picture: "%d_%@.png" of the uid and the picture's idName, with
     // "%" and "/" of the idName escaped so that every idName gives a plain name of its own.

@@ -9,6 +9,10 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/DataTime.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 int32_t activeUid()
@@ -19,16 +23,29 @@ int32_t activeUid()
 
 }
 
-void PostTieDraft::save(const Contents& contents)
+bool PostTieDraft::save(const Contents& contents)
 {
     auto& db = DataBaseOperations::shareInst();
     const int32_t uid = activeUid();
+
+    std::vector<std::shared_ptr<ImageEntity>> photos;
+    std::set<std::string> used; // the files of the new draft
+    std::set<std::string> added; // the files the folder did not hold before
+    bool written = true;
     for (const auto& photo : contents.photos) {
-        if (!photo)
+        if (!photo || !photo->orinalImage)
             continue;
-        (void)ImageReaderAndWriter::writeImageToDocument_imageName(photo->orinalImage, ImageReaderAndWriter::draftFileName(uid, photo->idName));
-        (void)db.addNewPostBarAttachSaveInfo(*photo);
+        const std::string name = ImageReaderAndWriter::draftFileName(uid, photo->idName);
+        if (!used.count(name) && !ImageReaderAndWriter::fileExistsInDocument(name))
+            added.insert(name);
+        if (!ImageReaderAndWriter::writeImageToDocument_imageName(photo->orinalImage, name)) {
+            written = false;
+            break;
+        }
+        used.insert(name);
+        photos.push_back(photo);
     }
+
     PostbarDraftEntity draft;
     draft.pbDrafid = DataTime::getFullStringFromDate(base::Date::now());
     draft.title = contents.title;
@@ -37,7 +54,24 @@ void PostTieDraft::save(const Contents& contents)
         draft.threadId = contents.category->catid;
         draft.threadName = contents.category->catname;
     }
-    (void)db.addNewPostBarSaveInfo(draft);
+    const bool stored = written && db.inTransaction([&](SqlDatabase&) {
+        if (!db.clearPostBarAttachSaveInfo())
+            return false;
+        for (const auto& photo : photos) {
+            if (!db.addNewPostBarAttachSaveInfo(*photo))
+                return false;
+        }
+        return db.addNewPostBarSaveInfo(draft);
+    });
+
+    if (stored) {
+        ImageReaderAndWriter::removeFilesFromDocumentExcept(used);
+    } else {
+        // The old rows stand: only the files made for the new draft go.
+        for (const auto& name : added)
+            ImageReaderAndWriter::removeFileFromDocument(name);
+    }
+    return stored;
 }
 
 void PostTieDraft::remove()

@@ -486,6 +486,8 @@ void PostTieViewController::senderPosted()
 {
     removeRestoredDraft();
     closeComposer();
+    if (auto opener = std::dynamic_pointer_cast<PostTieDelegate>(delegate.lock()))
+        opener->postTieSuccessAction_integral(nullptr, 0);
 }
 
 void PostTieViewController::removeRestoredDraft()
@@ -530,14 +532,17 @@ void PostTieViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& she
 
 void PostTieViewController::cancelActionSheetClick(int choice)
 {
-    removeRestoredDraft();
     if (choice == 0) {
         PostTieDraft::Contents contents;
         contents.title = subjectTextView ? subjectTextView->text() : std::string();
         contents.content = contentTextView->text();
         contents.category = selectThread;
         contents.photos = selectImageArray;
-        PostTieDraft::save(contents);
+        // Saving replaces the restored draft; when it fails the restored draft stays.
+        (void)PostTieDraft::save(contents);
+        drafEntity.reset();
+    } else {
+        removeRestoredDraft();
     }
     closeComposer();
 }

@@ -2,6 +2,7 @@
 
 #include "Community/PostItemListViewController.h"
 #include "Community/PostSelectImageView.h"
+#include "Community/PostTieDelegate.h"
 #include "Community/PostTieLayout.h"
 #include "Community/PostTieSender.h"
 #include "Shell/ParentController.h"
@@ -31,19 +32,13 @@ class ScrollView;
 class View;
 }
 
-// The opener of the composer. The composer keeps it and sends it nothing.
-class PostTieDelegate {
-public:
-    virtual ~PostTieDelegate() = default;
-    virtual void postTieSuccessAction_integral(const std::shared_ptr<void>&, int) { }
-};
-
 // The question composer, presented modally by a question channel's "我来提问": a subject, a
 // description, a category of the channel and up to three photos from the camera or the album.
 // "发送" checks the texts, uploads the photos one at a time and posts the question; "取消" with
 // something typed or attached offers to keep it as the user's one draft, which the next composer
 // restores. What it shows is decided by PostTieLayout, the send chain by PostTieSender and the
-// draft by PostTieDraft; this screen only applies them.
+// draft by PostTieDraft; this screen only applies them. A sent question is reported to the opener
+// when it is a PostTieDelegate.
 class PostTieViewController : public ParentController,
                               public ui::TextViewDelegate,
                               public ui::ScrollViewDelegate,
@@ -68,7 +63,7 @@ public:
     // Set by the opener.
     int postType = 0; // 0: a question
     std::string currentCid; // the channel whose categories are offered
-    std::weak_ptr<ui::ViewController> delegate; // never messaged
+    std::weak_ptr<ui::ViewController> delegate; // told of a sent question when it is a PostTieDelegate
 
     // State.
     std::shared_ptr<LoginUnit> loginunit;

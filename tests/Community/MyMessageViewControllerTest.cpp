@@ -141,8 +141,17 @@ TEST_F(InboxTest, ClearingAllKeepsOtherReadersMessages)
     ui::Application::shared().visibleAlerts().front()->clickButtonAtIndex(1);
     EXPECT_TRUE(placeholderShown());
     auto left = MyMessageUnit::getAllMessage();
-    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left.size(), 2u) << "user 9's notice and the broadcast other readers share";
     EXPECT_EQ(left[0]->strId, "2");
+    EXPECT_EQ(left[1]->strId, "3");
+    EXPECT_EQ(MyMessageUnit::filterUserMsg(9).size(), 2u);
+
+    // The server lists the broadcast again: it does not come back into this reader's inbox.
+    navigation->popViewControllerAnimated(false);
+    open();
+    answer(listReply(R"({"id":"3","title":"消息3","m":"news","mid":130})"));
+    EXPECT_TRUE(placeholderShown());
+    EXPECT_EQ(MyMessageUnit::getAllMessage().size(), 2u);
 }
 
 TEST_F(InboxTest, LeavingByTheDragBackMarksEveryMessageReadAndTheBackButtonDoesNot)

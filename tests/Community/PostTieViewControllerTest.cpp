@@ -1,6 +1,7 @@
 #include "Community/PostTieViewController.h"
 
 #include "Community/ImageReaderAndWriter.h"
+#include "Model/DB/SqlDatabase.h"
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/AskCatsEntity.h"
 #include "Model/Entity/ImageEntity.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -322,6 +324,48 @@ TEST_F(ComposerTest, ARestoredDraftOfTwoPhotosLessOneSavesOneRowAndOneFile)
     auto third = open();
     EXPECT_TRUE(third->selectImageArray.empty());
     EXPECT_EQ(third->subjectTextView->text(), "两张照片");
+}
+
+TEST_F(ComposerTest, ADraftThatCannotBeSavedKeepsTheRestoredOneWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const std::string refusal = "create trigger refuse before insert on PostBarSaveInfo begin select raise(abort, 'full'); end";
+    auto run = [](const std::string& sql) {
+        ASSERT_TRUE(DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) { EXPECT_TRUE(db.executeUpdate(sql)); }));
+    };
+    const Case cases[] = {
+        { "a photo file that cannot be written",
+            [&] { fs::create_directories(draftFolder(42) / ImageReaderAndWriter::draftFileName(42, "IMG_0002.JPG") / "in-the-way"); },
+            [&] { fs::remove_all(draftFolder(42) / ImageReaderAndWriter::draftFileName(42, "IMG_0002.JPG")); } },
+        { "a statement that fails", [&] { run(refusal); }, [&] { run("drop trigger refuse"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = open();
+        first->multipleSelectAction({ photo("IMG_0001.JPG", 40) });
+        type(*first->subjectTextView, "旧草稿");
+        cancelChoosing(*first, "保存草稿");
+
+        auto second = open();
+        ASSERT_EQ(second->selectImageArray.size(), 1u);
+        second->multipleSelectAction({ photo("IMG_0002.JPG", 50) });
+        type(*second->subjectTextView, "新");
+        c.breakIt();
+        cancelChoosing(*second, "保存草稿");
+        EXPECT_FALSE(isOpen(*second));
+        c.mendIt();
+
+        auto third = open();
+        EXPECT_EQ(third->subjectTextView->text(), "旧草稿");
+        ASSERT_EQ(third->selectImageArray.size(), 1u);
+        EXPECT_EQ(third->selectImageArray[0]->orinalImage->pixelWidth(), 40);
+        EXPECT_EQ(filesIn(draftFolder(42)), 1u) << "the new draft's file is gone";
+        cancelChoosing(*third, "不保存");
+    }
 }
 
 TEST_F(ComposerTest, NotSavingRemovesTheRestoredDraft)

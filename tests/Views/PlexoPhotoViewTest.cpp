@@ -100,9 +100,9 @@ TEST_F(PlexoPhotoViewTest, APictureByAddressArrivesThroughTheImageCacheAndAFailu
     EXPECT_FALSE(other->imageView_()->image());
 }
 
-// A large photo is decoded for the page (640 x 1136 pixels, covered in its own shape), again for
-// the zoomed page when zoomed in (no larger than the photo), and the page-sized one comes back
-// when zoomed out; both decodes read the file stored on disk, not the network again.
+// A large photo is decoded at the size it fits the page (640 x 1136 pixels), again for the zoomed
+// page when zoomed in (no larger than the photo), and the page-sized one comes back when zoomed
+// out; both decodes read the file stored on disk, not the network again.
 TEST_F(PlexoPhotoViewTest, APhotoIsDecodedForThePageAndAgainForTheZoomedPage)
 {
     auto& fake = process.transport();
@@ -112,18 +112,19 @@ TEST_F(PlexoPhotoViewTest, APhotoIsDecodedForThePageAndAgainForTheZoomedPage)
     process.runUntilIdle();
     auto fitted = page->imageView_()->image();
     ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->pixelHeight(), 1136);
-    EXPECT_EQ(fitted->pixelWidth(), 1704);
+    EXPECT_EQ(fitted->pixelWidth(), 640);
+    EXPECT_EQ(fitted->pixelHeight(), 427);
     EXPECT_NEAR(fitted->size().width, 3000, 1) << "the layout sees the whole photo";
 
     doubleTap({ 160, 284 });
     ASSERT_TRUE(page->isZoomed());
     auto zoomed = page->imageView_()->image();
     ASSERT_TRUE(zoomed);
-    EXPECT_EQ(zoomed->pixelWidth(), 3000) << "five times the page covers more than the photo has";
+    EXPECT_EQ(zoomed->pixelWidth(), 3000) << "five times the fitted page holds more than the photo has";
     EXPECT_EQ(zoomed->pixelHeight(), 2000);
+    // The same picture to the layout, but for the page-sized one's rounding to whole pixels.
     EXPECT_NEAR(zoomed->size().width, fitted->size().width, 1e-6);
-    EXPECT_NEAR(zoomed->size().height, fitted->size().height, 1e-6);
+    EXPECT_NEAR(zoomed->size().height, fitted->size().height, 1 / fitted->scale());
 
     doubleTap({ 160, 284 });
     EXPECT_FALSE(page->isZoomed());

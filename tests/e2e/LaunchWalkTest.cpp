@@ -11,6 +11,8 @@
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Request/LoginedController.h"
+#include "Model/Util/ListPageStore.h"
+#include "News/Lists/NewsListRules.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SystemSettingsView.h"
@@ -19,6 +21,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/Renderer.h"
@@ -39,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -58,6 +62,34 @@ nlohmann::json demoContent(const std::string& name)
     EXPECT_TRUE(json) << "demo content " << name;
     return json.value_or(nullptr);
 }
+
+// Passes every exchange to the real transport, but gives the news search (the list of no channel)
+// an answer the app cannot read, as a broken gateway would.
+class UnreadableSearch : public net::HttpTransport {
+public:
+    explicit UnreadableSearch(std::shared_ptr<net::HttpTransport> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    net::TransferId start(net::HttpRequest request, Completion completion) override
+    {
+        const bool search = request.url.find("news.php?m=list&cid=&page=1") != std::string::npos;
+        return m_inner->start(std::move(request), [search, completion = std::move(completion)](const net::HttpResult& result) {
+            if (!search || !result.ok())
+                return completion(result);
+            net::HttpResult broken = result;
+            broken.body = "<html><body>502 Bad Gateway</body></html>";
+            completion(broken);
+        });
+    }
+    net::HttpResult sendAndWait(const net::HttpRequest& request) override { return m_inner->sendAndWait(request); }
+    void cancel(net::TransferId id) override { m_inner->cancel(id); }
+    void clearCookies() override { m_inner->clearCookies(); }
+    void setProxy(std::optional<std::string> proxy) override { m_inner->setProxy(std::move(proxy)); }
+
+private:
+    std::shared_ptr<net::HttpTransport> m_inner;
+};
 
 class LaunchWalk : public ::testing::Test {
 protected:
@@ -429,6 +461,20 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
                            "channels: failed: cannot connect (-1004); no channels",
                        }));
     EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Failed }));
+}
+
+TEST_F(LaunchWalk, AnUnreadableSearchReplyFailsTheSearchAlsoWhenEarlierResultsAreStored)
+{
+    startServer();
+    // The results of an earlier news search (channel -1) for the same words, as a home that
+    // searched before keeps them.
+    ASSERT_TRUE(ListPageStore::shared().store(NewsListRules::cacheKey("-1", "图书馆"),
+        R"({"variable":{"list":[{"funcstr":"1003","title":"上次检索的结果","func":"news","show_type":1}]}})"));
+    process.context().install<net::HttpTransport>(std::make_shared<UnreadableSearch>(net::HttpTransport::sharedTransport()));
+
+    EXPECT_FALSE(walk("main"));
+    EXPECT_EQ(step("news search").shown, "the reply to the search for 图书馆 could not be used: 数据请求失败, the stored results shown");
+    EXPECT_EQ(step("news search").result, Result::WentOn);
 }
 
 TEST_F(LaunchWalk, AStartThatStillShowsTheGuideKeepsTheChannelsTheCheckFindsCurrent)

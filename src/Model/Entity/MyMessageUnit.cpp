@@ -7,6 +7,7 @@
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 
 namespace {
@@ -34,6 +35,30 @@ struct InboxStoreLock {
 std::mutex& storeMutex()
 {
     return base::ProcessContext::current().service<InboxStoreLock>().mutex;
+}
+
+std::string joinedIds(const std::vector<int32_t>& ids)
+{
+    std::string text;
+    for (int32_t id : ids)
+        text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+// The ids of a comma-separated text; pieces that are not numbers are skipped.
+std::vector<int32_t> splitIds(std::string_view text)
+{
+    std::vector<int32_t> ids;
+    while (!text.empty()) {
+        auto comma = text.find(',');
+        auto piece = text.substr(0, comma);
+        int32_t id = 0;
+        auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+        if (error == std::errc() && end == piece.data() + piece.size())
+            ids.push_back(id);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return ids;
 }
 
 void storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
@@ -73,6 +98,8 @@ void MyMessageUnit::encodeWithCoder(base::KeyedArchiver& coder) const
     coder.encode("isRead", isRead);
     coder.encode("mid", mid);
     coder.encode("userid", userid);
+    if (!clearedBy.empty())
+        coder.encode("clearedBy", joinedIds(clearedBy));
 }
 
 void MyMessageUnit::initWithCoder(const base::KeyedUnarchiver& coder)
@@ -85,11 +112,14 @@ void MyMessageUnit::initWithCoder(const base::KeyedUnarchiver& coder)
     isRead = coder.decodeBool("isRead");
     mid = coder.decodeInt32("mid");
     userid = coder.decodeInt32("userid");
+    clearedBy = splitIds(coder.decodeString("clearedBy"));
 }
 
 bool MyMessageUnit::belongsToUser(int32_t uid) const
 {
-    return func.empty() || userid == uid;
+    if (func.empty())
+        return std::find(clearedBy.begin(), clearedBy.end(), uid) == clearedBy.end();
+    return userid == uid;
 }
 
 std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
@@ -178,7 +208,11 @@ void MyMessageUnit::deleteMsg(const MyMessageUnit& message)
 void MyMessageUnit::clearUserMsg(int32_t uid)
 {
     changeMessageArray([uid](auto& list) {
-        std::erase_if(list, [uid](const auto& message) { return message->belongsToUser(uid); });
+        std::erase_if(list, [uid](const auto& message) { return !message->func.empty() && message->userid == uid; });
+        for (auto& message : list) {
+            if (message->func.empty() && message->belongsToUser(uid))
+                message->clearedBy.push_back(uid);
+        }
     });
 }
 

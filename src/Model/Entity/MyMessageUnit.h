@@ -13,7 +13,9 @@
 // of class "MyMessageUnit" records, newest first); the key is absent while the list is empty.
 //
 // A message belongs to user id u when its `func` is empty (a broadcast, also shown when nobody
-// is logged in) or its `userid` equals u. Nobody logged in is user id 0.
+// is logged in) and u has not cleared it, or when it is addressed to u (its `userid` equals u).
+// Nobody logged in is user id 0. A broadcast stays stored once a reader cleared it: it carries
+// the ids of the readers who did, so the others still see it and a fetch does not add it again.
 //
 // All class-level operations read the whole list, change their own copy and write it back; those
 // that change it do so in one step under a lock, so changes made from two threads are all kept.
@@ -30,9 +32,10 @@ public:
     bool isRead = false;
     int32_t mid = 0; // the server's message number
     int32_t userid = 0; // addressee of a "notice"; 0 for everybody
+    std::vector<int32_t> clearedBy; // the readers who cleared this broadcast from their inbox
 
     // The favourite's 22 keys, then "content", "mtype", "isOpenMessage", "url", "isRead", "mid"
-    // and "userid".
+    // and "userid"; "clearedBy" (the ids joined by commas) only when a reader cleared it.
     void encodeWithCoder(base::KeyedArchiver& coder) const override;
     void initWithCoder(const base::KeyedUnarchiver& coder) override;
 
@@ -64,8 +67,8 @@ public:
     // Removes the newest stored entry of the given message (same id, text and addressee), then
     // saves the list, also when nothing matched.
     static void deleteMsg(const MyMessageUnit& message);
-    // Removes every stored message that belongs to the user id (the broadcasts and the user's
-    // own) and keeps the messages addressed to other users; then saves the list.
+    // Empties the user id's inbox: removes the messages addressed to it, marks the broadcasts
+    // it still sees as cleared by it and keeps everything other readers see; then saves the list.
     static void clearUserMsg(int32_t uid);
     // The unread messages of the logged-in user: how many, and whether there is any.
     static int32_t getNotReadMessageNum();

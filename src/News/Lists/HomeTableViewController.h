@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Community/PostTieDelegate.h"
 #include "Model/Request/HttpGetDataDelegate.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Model/Request/RequestSlot.h"
@@ -49,6 +50,7 @@ class HomeTableViewController : public TablePullFreshParentVC,
                                 public HttpGetDataDelegate,
                                 public NavsViewDelegate,
                                 public ReloadNewsInfoDelegate,
+                                public PostTieDelegate,
                                 public SwitchScrollViewDelegate,
                                 public ui::SearchBarDelegate,
                                 public SearchContentDelegate,
@@ -136,6 +138,9 @@ public:
     // The bar along the bottom with "我来提问" and "我的提问"; the table leaves room for it.
     virtual void installQuestionBar();
     virtual void askButtonClicked();
+    // The composer it opened sent the question: page 1 again under the progress strip, so that
+    // the list shows it.
+    void postTieSuccessAction_integral(const std::shared_ptr<void>&, int) override;
     virtual void questionButtonClicked();
     // The buttons of row r carry 190000 + r (question text), 200000 + r (answer) and
     // 180000 + 3r + i (picture i).

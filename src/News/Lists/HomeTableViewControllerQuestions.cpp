@@ -122,6 +122,11 @@ void HomeTableViewController::askButtonClicked()
     ownerScreen()->presentViewController(composer, true);
 }
 
+void HomeTableViewController::postTieSuccessAction_integral(const std::shared_ptr<void>&, int)
+{
+    getDataWithShowingRefreshHeader();
+}
+
 void HomeTableViewController::questionButtonClicked()
 {
     if (!LoginedController::shareInstance().hasLogined()) {

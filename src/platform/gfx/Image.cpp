@@ -333,6 +333,11 @@ std::shared_ptr<Image> Image::resized(Size size, double scale) const
 
 std::shared_ptr<Image> Image::cropped(Rect pixelRect) const
 {
+    // A rectangle that is not a place on the picture holds none of its pixels (NaN would
+    // otherwise slip through the clipping below as the picture's own edges).
+    if (!std::isfinite(pixelRect.origin.x) || !std::isfinite(pixelRect.origin.y) || !std::isfinite(pixelRect.size.width)
+        || !std::isfinite(pixelRect.size.height))
+        return nullptr;
     double left = std::max(0.0, std::floor(pixelRect.minX()));
     double top = std::max(0.0, std::floor(pixelRect.minY()));
     double right = std::min(double(m_pixelWidth), std::ceil(pixelRect.maxX()));

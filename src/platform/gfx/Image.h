@@ -92,7 +92,8 @@ public:
     // This picture drawn into a new one of `size` (points, at `scale`), stretched to fill it.
     std::shared_ptr<Image> resized(Size size, double scale = 1.0) const;
     // The pixels inside the rectangle (pixel coordinates, widened to whole pixels), clipped to
-    // the picture, at this picture's scale; null when no pixel of the picture is inside.
+    // the picture, at this picture's scale; null when no pixel of the picture is inside, and for
+    // a rectangle with a NaN or infinite value.
     std::shared_ptr<Image> cropped(Rect pixelRect) const;
     // A copy that stretches between caps (in points) when drawn; see capInsets.
     std::shared_ptr<Image> resizable(EdgeInsets capInsets) const;

@@ -217,6 +217,10 @@ void GestureRecognizer::resolvePending()
 void GestureRecognizer::transition(State state)
 {
     auto self = shared_from_this(); // a target may drop the last other reference
+    if (state != State::Failed && viewLeftWindow()) {
+        abandon();
+        return;
+    }
     bool recognizing = m_state == State::Possible && isRecognized(state);
     m_state = state;
     if (recognizing) {
@@ -227,13 +231,33 @@ void GestureRecognizer::transition(State state)
     }
     if (state != State::Failed)
         sendActions();
-    if (recognizing || state == State::Failed || state == State::Cancelled) {
-        // Recognisers waiting for this one to fail can now decide.
-        for (auto& other : lockedActiveRecognizers()) {
-            if (other.get() != this && other->m_pending)
-                other->resolvePending();
-        }
+    if (recognizing || state == State::Failed || state == State::Cancelled)
+        resolveWaitingOthers();
+}
+
+void GestureRecognizer::resolveWaitingOthers()
+{
+    for (auto& other : lockedActiveRecognizers()) {
+        if (other.get() != this && other->m_pending)
+            other->resolvePending();
     }
+}
+
+bool GestureRecognizer::viewLeftWindow() const
+{
+    auto window = m_window.lock();
+    return m_view && window && m_view->window() != window;
+}
+
+void GestureRecognizer::abandon()
+{
+    if (isFinished(m_state))
+        return;
+    auto self = shared_from_this();
+    m_timer.stop();
+    m_pending.reset();
+    m_state = isRecognized(m_state) ? State::Cancelled : State::Failed;
+    resolveWaitingOthers();
 }
 
 GestureRecognizer::Requirement GestureRecognizer::requirementStatus() const
@@ -406,6 +430,10 @@ void GestureRecognizer::deliver(TouchPhase phase, const std::vector<std::shared_
         }
     }
     m_location = { sum.x / double(count), sum.y / double(count) };
+    if (viewLeftWindow()) {
+        abandon();
+        return;
+    }
     if (m_pending || isFinished(m_state))
         return; // decided already: it only keeps count of the fingers
     switch (phase) {

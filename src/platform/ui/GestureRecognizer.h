@@ -55,6 +55,9 @@ public:
 //   recognition until the other fails, and fails itself when the other recognises;
 // - recognising cancels the touches of the view that was taking them (a button under a tap
 //   recogniser gets touch cancel), unless cancelsTouchesInView is off.
+// A recogniser whose view is taken out of the fingers' window during the gesture (or while it
+// waits to recognise) fails, or ends a gesture in progress as Cancelled, without calling its
+// targets: they may act on a screen that is gone.
 // A recogniser returns to Possible when it has finished and its fingers are up.
 //
 // Recognisers are always held by std::shared_ptr (make them with std::make_shared).
@@ -152,6 +155,12 @@ private:
     void recognizeNow(State target);
     void resolvePending();
     void transition(State state);
+    // Whether the view has left the window of the fingers it follows.
+    bool viewLeftWindow() const;
+    // Finishes quietly (Failed, or Cancelled when in progress): no target is called.
+    void abandon();
+    // Lets the recognisers that wait for this one to fail decide.
+    void resolveWaitingOthers();
     Requirement requirementStatus() const;
     bool excludedByRecognizedOther();
     void failOthersExcludedByThis();

@@ -119,7 +119,7 @@ void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pai
     auto loop = base::RunLoop::mainShared();
     auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
     const fs::path path = diskPath(key);
-    std::string memoryKey = box ? sizedKey(key, box->first) : std::string(key);
+    std::string memoryKey = box ? sizedKey(key, box->first, box->second) : std::string(key);
     pictureDecodingQueue().post(
         [loop, expected, path, box, memoryKey = std::move(memoryKey), done = std::move(done)]() mutable {
             const auto bytes = readStoredFile(path);
@@ -140,29 +140,32 @@ void ImageCache::imageFromDiskLater(std::string_view key, std::optional<std::pai
         });
 }
 
-std::string ImageCache::sizedKey(std::string_view key, PixelSize box)
+std::string ImageCache::sizedKey(std::string_view key, PixelSize box, PixelFit fit)
 {
-    // A separator no address holds: the sized entries of an address sort right after it.
-    return std::string(key) + '\x1f' + std::to_string(box.width) + 'x' + std::to_string(box.height);
+    // A separator no address holds: the sized entries of an address sort right after it. One box
+    // gives different pictures by fit (a fitted one is smaller than a covering one).
+    static constexpr const char* fits[] = { "s", "f", "c" };
+    static_assert(int(PixelFit::Stretch) == 0 && int(PixelFit::Fit) == 1 && int(PixelFit::Cover) == 2);
+    return std::string(key) + '\x1f' + std::to_string(box.width) + 'x' + std::to_string(box.height) + fits[int(fit)];
 }
 
-std::shared_ptr<Image> ImageCache::imageFromMemory(std::string_view key, PixelSize box)
+std::shared_ptr<Image> ImageCache::imageFromMemory(std::string_view key, PixelSize box, PixelFit fit)
 {
-    return imageFromMemory(sizedKey(key, box));
+    return imageFromMemory(sizedKey(key, box, fit));
 }
 
 std::shared_ptr<Image> ImageCache::imageFromMemoryOrDisk(std::string_view key, PixelSize box, PixelFit fit)
 {
-    if (auto image = imageFromMemory(key, box))
+    if (auto image = imageFromMemory(key, box, fit))
         return image;
-    return decodeFromDisk(key, sizedKey(key, box), [&](std::string_view bytes) { return decodeImageForView(bytes, box, fit); });
+    return decodeFromDisk(key, sizedKey(key, box, fit), [&](std::string_view bytes) { return decodeImageForView(bytes, box, fit); });
 }
 
-bool ImageCache::store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data)
+bool ImageCache::store(std::string_view key, PixelSize box, PixelFit fit, std::shared_ptr<Image> image, std::string_view data)
 {
     if (!image)
         return false;
-    keepInMemory(sizedKey(key, box), std::move(image));
+    keepInMemory(sizedKey(key, box, fit), std::move(image));
     return data.empty() || writeCacheFile(diskPath(key), data);
 }
 

@@ -20,10 +20,11 @@ namespace ui {
 //
 // Memory: decoded pictures, up to a limit on their pixel bytes; when a new picture goes over it,
 // the least recently used ones are dropped. A picture shown in a view of known size is kept as
-// decoded for that box of pixels, under its address and the box; the disk keeps the file as it
-// came, which any other size is decoded from. Disk: the downloaded file's bytes, one file per
-// address (named by the MD5 of the address) in the "ImageCache" folder of the home's caches
-// folder, written whole or not at all; they outlive the process. Main thread only.
+// decoded for that box of pixels, under its address, the box and how it fits the box; the disk
+// keeps the file as it came, which any other size is decoded from. Disk: the downloaded file's
+// bytes, one file per address (named by the MD5 of the address) in the "ImageCache" folder of
+// the home's caches folder, written whole or not at all; they outlive the process. Main thread
+// only.
 class ImageCache {
 public:
     // Pictures are decoded at the size they are shown, so a screenful of them takes a few MB:
@@ -37,9 +38,9 @@ public:
     // Memory first, then the disk store; a picture read from disk is kept in memory. A file that
     // no longer decodes is removed. Null when neither has it.
     std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key);
-    // The picture decoded for `box`, from memory; else the disk file decoded for it (kept in
-    // memory). Null when neither has it.
-    std::shared_ptr<Image> imageFromMemory(std::string_view key, PixelSize box);
+    // The picture decoded for `box` by `fit`, from memory; else the disk file decoded for it
+    // (kept in memory). Null when neither has it.
+    std::shared_ptr<Image> imageFromMemory(std::string_view key, PixelSize box, PixelFit fit);
     std::shared_ptr<Image> imageFromMemoryOrDisk(std::string_view key, PixelSize box, PixelFit fit);
     // The disk file read and decoded on the pictures' worker thread, whole or for `box` (given
     // with its `fit`), kept in memory; `done` runs on the main loop with the picture, or null when
@@ -47,9 +48,9 @@ public:
     // meanwhile; its runUntilIdle waits for the answer.
     void imageFromDiskLater(std::string_view key, std::optional<std::pair<PixelSize, PixelFit>> box,
         std::function<void(std::shared_ptr<Image>)> done);
-    // Keeps a picture decoded for `box` in memory and the file's bytes on disk (when `data` is
-    // not empty). False when the disk store could not be written.
-    bool store(std::string_view key, PixelSize box, std::shared_ptr<Image> image, std::string_view data);
+    // Keeps a picture decoded for `box` by `fit` in memory and the file's bytes on disk (when
+    // `data` is not empty). False when the disk store could not be written.
+    bool store(std::string_view key, PixelSize box, PixelFit fit, std::shared_ptr<Image> image, std::string_view data);
     // Whether the disk store has a file for the address (without reading it).
     bool diskImageExists(std::string_view key) const;
 
@@ -83,7 +84,7 @@ private:
     std::shared_ptr<Image> decodeFromDisk(std::string_view key, std::string_view memoryKey,
         const std::function<std::shared_ptr<Image>(std::string_view)>& decode);
     void forget(std::string_view key);
-    static std::string sizedKey(std::string_view key, PixelSize box);
+    static std::string sizedKey(std::string_view key, PixelSize box, PixelFit fit);
     void trimMemory();
 
     std::unordered_map<std::string, Entry> m_memory;

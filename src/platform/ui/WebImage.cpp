@@ -57,7 +57,7 @@ WebImage::LoadId WebImage::load(const std::string& url, std::optional<ImageDownl
         return id;
     }
     auto& cache = ImageCache::shared();
-    if (auto image = fitting ? cache.imageFromMemory(url, fitting->box) : cache.imageFromMemory(url)) {
+    if (auto image = fitting ? cache.imageFromMemory(url, fitting->box, fitting->fit) : cache.imageFromMemory(url)) {
         load.posted = base::RunLoop::main().post([id, completion, image] { complete(id, completion, image); });
         return id;
     }
@@ -79,7 +79,7 @@ WebImage::LoadId WebImage::load(const std::string& url, std::optional<ImageDownl
                 // Loads of one address share a transfer; the first to finish stores the file.
                 auto& cache = ImageCache::shared();
                 if (image && fitting)
-                    cache.store(url, fitting->box, image, cache.diskImageExists(url) ? std::string_view() : std::string_view(data));
+                    cache.store(url, fitting->box, fitting->fit, image, cache.diskImageExists(url) ? std::string_view() : std::string_view(data));
                 else if (image && !cache.imageFromMemory(url))
                     cache.store(url, image, data);
                 complete(id, completion, std::move(image));
@@ -123,7 +123,7 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
     // A view of known size gets the picture decoded for its size.
     const auto fitting = fittingFor(*view);
     auto& cache = ImageCache::shared();
-    auto cached = url.empty() ? nullptr : fitting ? cache.imageFromMemory(url, fitting->box) : cache.imageFromMemory(url);
+    auto cached = url.empty() ? nullptr : fitting ? cache.imageFromMemory(url, fitting->box, fitting->fit) : cache.imageFromMemory(url);
     view->setImage(cached ? cached : std::move(placeholder));
     std::weak_ptr<ImageView> weakView = view;
     loadForView(view, url, fitting, [weakView, completion](std::shared_ptr<Image> image) {
@@ -146,6 +146,9 @@ WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, c
     Completion completion)
 {
     auto fitting = view ? fittingFor(*view) : std::nullopt;
+    // The view keeps its box: an aspect-fit picture needs no pixels beyond what fits inside it.
+    if (fitting && view->contentMode() == ContentMode::ScaleAspectFit)
+        fitting->fit = PixelFit::Fit;
     if (fitting && magnification > 1) {
         fitting->box.width = int(std::ceil(fitting->box.width * magnification));
         fitting->box.height = int(std::ceil(fitting->box.height * magnification));

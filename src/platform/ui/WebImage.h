@@ -44,9 +44,10 @@ public:
     // cancels the view's previous load, a later load for the view or cancelImageLoad cancels it,
     // and its completion runs only while the view lives. It shows nothing by itself.
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion);
-    // The same load, with the picture decoded for the view's box in pixels times `magnification`
-    // (a zoomed view shows more of the picture's pixels), no larger than the picture; decoded
-    // whole when the view does not scale its picture or has no size.
+    // The same load, for a view that keeps its box (a zooming page): the picture decoded for the
+    // view's box in pixels times `magnification` (a zoomed view shows more of the picture's
+    // pixels), fitted inside it for an aspect-fit view and covering it otherwise, no larger than
+    // the picture; decoded whole when the view does not scale its picture or has no size.
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, double magnification,
         Completion completion);
     // Cancels the view's running load, if any.

@@ -121,13 +121,16 @@ TEST_F(MyMessageUnitTest, ReadsAnArchiveWithMissingKeysAsABroadcastWithEmptyFiel
         { { "$class", "MyMessageUnit" }, { "content", "旧版本的消息" }, { "mid", 5 } },
         { { "$class", "MyCollectUnit" }, { "collectUrl", "http://a.test" } }, // a favourite, not a message
         { { "$class", "MyMessageUnit" }, { "strId", "9" }, { "func", "notice" }, { "userid", "7" } },
+        { { "$class", "MyMessageUnit" }, { "strId", "b" }, { "clearedBy", "7,x,,0" } },
     }).dump();
     defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(text.begin(), text.end()));
     MyMessageUnit::registerArchiveClass();
 
     auto all = MyMessageUnit::getAllMessage();
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]->content, "旧版本的消息");
+    EXPECT_TRUE(all[0]->clearedBy.empty());
+    EXPECT_EQ(all[2]->clearedBy, (std::vector<int32_t> { 7, 0 })) << "pieces that are no number are skipped";
     EXPECT_EQ(all[0]->mid, 5);
     EXPECT_EQ(all[0]->strId, "");
     EXPECT_FALSE(all[0]->isRead);
@@ -228,19 +231,26 @@ TEST_F(MyMessageUnitTest, DeletesTheNewestEntryOfTheMessageOnly)
     EXPECT_EQ(storedMessageIds(), std::vector<std::string> { "1" });
 }
 
-TEST_F(MyMessageUnitTest, ClearingAllRemovesOnlyTheMessagesOfThatUser)
+TEST_F(MyMessageUnitTest, ClearingAllEmptiesThatReadersInboxAndNoOtherReadersOne)
 {
     MyMessageUnit::reSetMessageArray({ notice("n7", 7), broadcast("b", "广播"), notice("n0", 0), notice("n8", 8) });
 
     MyMessageUnit::clearUserMsg(7);
     defaults().reload();
-    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "n0", "n8" }));
-    // The next login as user 8 still finds that user's notice.
-    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), std::vector<std::string> { "n8" });
+    EXPECT_TRUE(MyMessageUnit::filterUserMsg(7).empty());
+    // The next login as user 8, and nobody logged in, still find the broadcast and their notice.
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), (std::vector<std::string> { "b", "n8" }));
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(0)), (std::vector<std::string> { "b", "n0" }));
+    // The broadcast stays known, so fetching or pushing it again adds nothing.
+    EXPECT_TRUE(MyMessageUnit::isExistsInMessage(*broadcast("b", "广播")));
 
     MyMessageUnit::clearUserMsg(0);
-    MyMessageUnit::clearUserMsg(8);
-    EXPECT_TRUE(keyAbsent());
+    MyMessageUnit::clearUserMsg(7);
+    EXPECT_TRUE(MyMessageUnit::filterUserMsg(0).empty());
+    EXPECT_EQ(ids(MyMessageUnit::filterUserMsg(8)), (std::vector<std::string> { "b", "n8" }));
+    auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->clearedBy, (std::vector<int32_t> { 7, 0 })) << "each reader once";
 }
 
 TEST_F(MyMessageUnitTest, KnowsAMessageByKindIdOrAddressAndReader)

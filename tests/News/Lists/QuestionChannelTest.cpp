@@ -10,6 +10,7 @@
 #include "News/Lists/QuestionTags.h"
 #include "Shell/MLNavigationController.h"
 #include "Shell/MainStoryboard.h"
+#include "Views/PercentActivityView.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -138,4 +139,23 @@ TEST_F(QuestionChannel, InASingleListTheBarSitsAtTheBottomOfTheScreen)
     const auto bar = embedded->questionBar->convertRectTo(embedded->questionBar->bounds(), window.get());
     EXPECT_EQ(bar, (ui::Rect { 0, 518, 320, 50 }));
     EXPECT_EQ(embedded->tableView->frame().height(), embedded->view()->frame().height() - 50);
+}
+
+TEST_F(QuestionChannel, ASentQuestionReloadsTheListUnderTheProgressStrip)
+{
+    ASSERT_TRUE(process.transport().respondLatest(200, R"({"variable":{"list":[]}})"));
+    process.runUntilIdle();
+    LoginedController::shareInstance().setLoginedState(true);
+    barButton("我来提问")->sendActions(ui::ControlEvent::TouchUpInside);
+    process.runUntilIdle();
+    auto composer = std::dynamic_pointer_cast<PostTieViewController>(list->presentedViewController());
+    ASSERT_TRUE(composer);
+    const size_t sent = process.transport().requests().size();
+
+    composer->senderPosted();
+    process.advance(1.0);
+    EXPECT_FALSE(list->presentedViewController());
+    ASSERT_EQ(process.transport().requests().size(), sent + 1);
+    EXPECT_EQ(process.transport().last().url, list->listAddress(1));
+    EXPECT_TRUE(list->percentActiveView && list->percentActiveView->superview()) << "the progress strip";
 }

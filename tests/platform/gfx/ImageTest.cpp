@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,13 @@ TEST(Image, CroppingTakesThePixelsInsideAndClipsToThePicture)
 
     EXPECT_FALSE(image->cropped({ 10, 0, 5, 5 }));
     EXPECT_FALSE(image->cropped({ 2, 2, 0, 3 }));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Rect unplaced[] = { { nan, 0, 4, 4 }, { 0, nan, 4, 4 }, { 0, 0, nan, 4 }, { 0, 0, 4, nan }, { -inf, 0, inf, 4 },
+        { 0, 0, inf, 4 }, { 0, -inf, 4, 8 } };
+    for (const Rect& rect : unplaced)
+        EXPECT_FALSE(image->cropped(rect)) << rect.origin.x << "," << rect.origin.y << " " << rect.size.width << "x" << rect.size.height;
 }
 
 TEST(Image, FilledPictureHasTheColourEverywhere)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,82 @@ TEST_F(GestureFixture, DisablingOrRemovingARecogniserStopsIt)
         temporary->addGestureRecognizer(kept);
     }
     EXPECT_EQ(kept->view(), nullptr);
+}
+
+TEST_F(GestureFixture, ARecogniserWhoseViewLeavesTheWindowMidGestureCallsNoTargetAfterwards)
+{
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<GestureRecognizer>()> make;
+        std::function<void(View&)> gesture; // takes the view off screen on the way
+        std::vector<State> seen;
+    };
+    auto tapWaitingForDouble = [this] {
+        auto single = std::make_shared<TapGestureRecognizer>();
+        auto twice = std::make_shared<TapGestureRecognizer>();
+        twice->setNumberOfTapsRequired(2);
+        single->requireGestureRecognizerToFail(twice);
+        area->addGestureRecognizer(twice);
+        return single;
+    };
+    const Case cases[] = {
+        { "a tap lifted off screen", [] { return std::make_shared<TapGestureRecognizer>(); },
+            [this](View& view) {
+                touch.panBegin({ 100, 200 });
+                view.removeFromSuperview();
+                touch.panEnd();
+            },
+            {} },
+        { "a pan that goes on off screen", [] { return std::make_shared<PanGestureRecognizer>(); },
+            [this](View& view) {
+                touch.panBegin({ 100, 200 });
+                touch.panMove({ 100, 230 });
+                view.removeFromSuperview();
+                touch.panMove({ 100, 260 });
+                touch.panEnd();
+            },
+            { State::Began } },
+        { "a long press whose time comes off screen", [] { return std::make_shared<LongPressGestureRecognizer>(); },
+            [this](View& view) {
+                touch.panBegin({ 100, 200 });
+                view.removeFromSuperview();
+                process.advance(1);
+                touch.panEnd();
+            },
+            {} },
+        { "a tap that waits for the double-tap window", tapWaitingForDouble,
+            [this](View& view) {
+                touch.tap({ 100, 200 });
+                view.removeFromSuperview();
+                process.advance(1);
+            },
+            {} },
+    };
+    area->removeFromSuperview();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        area = std::make_shared<View>(Rect { 20, 100, 200, 200 });
+        window->addSubview(area);
+        auto recognizer = c.make();
+        area->addGestureRecognizer(recognizer);
+        std::vector<State> states;
+        record(*recognizer, states);
+        c.gesture(*area);
+        process.advance(1);
+        EXPECT_EQ(states, c.seen);
+        EXPECT_EQ(recognizer->state(), State::Possible) << "ready again once the fingers are up";
+
+        // Back on screen it works again.
+        window->addSubview(area);
+        states.clear();
+        touch.pan({ 100, 200 }, { 100, 260 });
+        touch.press({ 100, 200 }, 0.8);
+        process.advance(1);
+        touch.tap({ 100, 200 });
+        process.advance(1);
+        EXPECT_FALSE(states.empty());
+        area->removeFromSuperview();
+    }
 }
 
 TEST_F(GestureFixture, ScreenPointsGoToTheFrontMostWindowUnderThem)

@@ -109,7 +109,7 @@ TEST_F(ImageCacheTest, MemoryDropsTheLeastRecentlyUsedPicturesOverItsLimit)
     EXPECT_TRUE(cache().imageFromMemoryOrDisk("b")); // still on disk
 }
 
-// Pictures decoded for a view's size are kept under their address and size, count against the
+// Pictures decoded for a view's size are kept under their address, size and fit, count against the
 // same budget, and go with their address.
 TEST_F(ImageCacheTest, KeepsPicturesDecodedForAViewsSizeUnderTheAddressAndTheSize)
 {
@@ -122,17 +122,18 @@ TEST_F(ImageCacheTest, KeepsPicturesDecodedForAViewsSizeUnderTheAddressAndTheSiz
     ASSERT_TRUE(small);
     EXPECT_EQ(small->pixelWidth(), 80);
     EXPECT_EQ(small->pixelHeight(), 40);
-    EXPECT_EQ(cache().imageFromMemory("p", { 40, 40 }), small);
-    EXPECT_FALSE(cache().imageFromMemory("p", { 60, 60 }));
+    EXPECT_EQ(cache().imageFromMemory("p", { 40, 40 }, PixelFit::Cover), small);
+    EXPECT_FALSE(cache().imageFromMemory("p", { 60, 60 }, PixelFit::Cover));
+    EXPECT_FALSE(cache().imageFromMemory("p", { 40, 40 }, PixelFit::Fit)) << "fitted in the same box it is smaller";
     EXPECT_FALSE(cache().imageFromMemory("p")) << "the whole picture was not decoded";
     EXPECT_EQ(cache().memoryCost(), 80u * 40 * 4);
 
     cache().setMemoryLimit(80 * 40 * 4 + 10);
     ASSERT_TRUE(cache().imageFromMemoryOrDisk("p", { 20, 20 }, PixelFit::Cover));
-    EXPECT_FALSE(cache().imageFromMemory("p", { 40, 40 })) << "dropped for the newer one";
+    EXPECT_FALSE(cache().imageFromMemory("p", { 40, 40 }, PixelFit::Cover)) << "dropped for the newer one";
 
     cache().removeImage("p");
-    EXPECT_FALSE(cache().imageFromMemory("p", { 20, 20 }));
+    EXPECT_FALSE(cache().imageFromMemory("p", { 20, 20 }, PixelFit::Cover));
     EXPECT_EQ(cache().memoryCost(), 0u);
     EXPECT_FALSE(cache().imageFromMemoryOrDisk("p", { 20, 20 }, PixelFit::Cover));
 }
