@@ -470,8 +470,14 @@ void EnrollFormView::imagePickerController_didFinishPickingMediaWithInfo(service
         }
         return;
     }
-    if (m_pickingVideo && media.mediaType == services::PickedMedia::Movie && !media.mediaURL.empty())
-        videoPicked(media.mediaURL);
+    if (!m_pickingVideo || media.mediaType != services::PickedMedia::Movie || media.mediaURL.empty())
+        return;
+    // Said now rather than after a long upload the server would refuse.
+    if (EnrollSubmitter::videoTooLarge(media.mediaURL)) {
+        showNotice(EnrollSubmitter::kVideoTooLargeText);
+        return;
+    }
+    videoPicked(media.mediaURL);
 }
 
 void EnrollFormView::imagePickerControllerDidCancel(services::ImagePickerController&)
