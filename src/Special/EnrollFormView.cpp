@@ -463,9 +463,9 @@ void EnrollFormView::imagePickerController_didFinishPickingMediaWithInfo(service
         shown->dismissViewControllerAnimated(true);
     m_picker = nullptr;
     if (!m_pickingVideo && media.mediaType == services::PickedMedia::Image) {
-        // The picture's top-left square, as it is shown and sent.
-        if (auto cut = ImageExtend::scaleToSize(media.originalImage, { kPictureSide, kPictureSide })) {
-            m_values.addPicture(cut);
+        // The whole picture, as it is shown and sent.
+        if (auto fitted = ImageExtend::scaleToFit(media.originalImage, { kPictureMaxSide, kPictureMaxSide })) {
+            m_values.addPicture(fitted);
             showTiles();
         }
         return;

@@ -239,7 +239,7 @@ TEST_F(EnrollPage, NeverLeavesThePageLiftedWhenTheFormGoesOrThePageIsCovered)
     }
 }
 
-TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
+TEST_F(EnrollPage, KeepsPicturesWholeAndClosesTheGapOfADeletedOne)
 {
     ASSERT_TRUE(page->enrollForm());
     std::vector<std::shared_ptr<ui::Image>> picked;
@@ -248,9 +248,15 @@ TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
         pickPicture(photo);
         picked.push_back(page->enrollForm()->values().pictures().back());
     }
-    // The largest top-left square, at full resolution.
-    EXPECT_EQ(picked[0]->pixelWidth(), 300);
+    // Not cut: a picture within the box keeps its size.
+    EXPECT_EQ(picked[0]->pixelWidth(), 400);
     EXPECT_EQ(picked[0]->pixelHeight(), 300);
+    // A larger one is shrunk, whole, into the box the enrolment takes.
+    pickPicture(ui::Image::filled(ui::Color(0, 0, 0, 1), { 1600 * 2, 400 * 2 }));
+    const auto large = page->enrollForm()->values().pictures().back();
+    EXPECT_EQ(large->pixelWidth(), int(EnrollFormView::kPictureMaxSide));
+    EXPECT_EQ(large->pixelHeight(), int(EnrollFormView::kPictureMaxSide / 4));
+    tapOn(*field(1).tiles[3]->deleteButton());
     const auto& tiles = field(1).tiles;
     // Three pictures in four tiles: the fourth is the empty one.
     EXPECT_EQ(tiles[3]->showType(), 0);
