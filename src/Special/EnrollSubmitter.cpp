@@ -66,7 +66,9 @@ bool EnrollSubmitter::submit(Enrolment enrolment)
         return false;
     m_enrolment = std::move(enrolment);
     // Acknowledged media the reader has taken away since are not sent.
-    std::erase_if(m_sentPictures, [this](const auto& sent) { return std::ranges::find(m_enrolment.pictures, sent.first) == m_enrolment.pictures.end(); });
+    std::erase_if(m_sentPictures, [this](const auto& sent) {
+        return std::ranges::find(m_enrolment.pictures, sent.first) == m_enrolment.pictures.end();
+    });
     if (m_sentVideo && m_enrolment.video != m_sentVideo->first)
         m_sentVideo.reset();
     m_pictureIndex = 0;
@@ -88,7 +90,8 @@ bool EnrollSubmitter::submit(Enrolment enrolment)
 
 bool EnrollSubmitter::everythingUploaded() const
 {
-    const bool pictures = std::ranges::all_of(m_enrolment.pictures, [this](const auto& picture) { return m_sentPictures.contains(picture); });
+    const bool pictures = std::ranges::all_of(m_enrolment.pictures,
+        [this](const auto& picture) { return m_sentPictures.contains(picture); });
     return pictures && (!m_enrolment.video || m_sentVideo);
 }
 
