@@ -228,9 +228,15 @@ void LoginViewController::getdataDidFinished()
 void LoginViewController::getdataDidFailed(const std::string& errorMsg)
 {
     showActivityView(false);
-    if (!isLoginInBackground)
-        AccountNotice::show(errorMsg);
     setLoginButtonBusy(false, "点击登录");
+    if (!isLoginInBackground) {
+        AccountNotice::show(errorMsg);
+        return;
+    }
+    // Nobody can try again on an unseen login: its caller decides what a failure means.
+    const auto keep = shared_from_this();
+    if (auto caller = delegate.lock())
+        caller->faildChangeAccount();
 }
 
 void LoginViewController::setLoginButtonBusy(bool busy, const std::string& title)

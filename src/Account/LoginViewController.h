@@ -26,7 +26,8 @@ class LoginViewControllerDelegate {
 public:
     virtual ~LoginViewControllerDelegate() = default;
     virtual void succesChangeAccount() { }
-    // Part of the interface; the login screen never sends it.
+    // Sent only by a login in the background (`isLoginInBackground`), which nobody can try again;
+    // a shown screen stays open after a failure and tells nobody.
     virtual void faildChangeAccount() { }
 };
 
@@ -77,7 +78,7 @@ public:
     std::shared_ptr<ui::Button> passButton;
     std::shared_ptr<ui::Label> infoLabel;
     std::shared_ptr<ui::Label> zhuLabel;
-    bool isLoginInBackground = false; // a failure shows no notice
+    bool isLoginInBackground = false; // a failure shows no notice and tells the delegate
     int32_t thirdpart = kPhoneAccount;
     std::weak_ptr<LoginViewControllerDelegate> delegate;
     RequestSlot<LoginHttp> httplogin;

@@ -2,6 +2,7 @@
 
 #include "Account/AccountNotice.h"
 #include "Account/AccountRules.h"
+#include "Account/PasswordRelogin.h"
 #include "Account/StackReturn.h"
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
@@ -113,6 +114,8 @@ void NewPasswordViewController::storeChangedPassword(const std::string& password
     user->password = password;
     list.back() = user;
     (void)resetLoginMeassge(list);
+    // The server no longer takes the auth it gave for the old password.
+    PasswordRelogin::start(phone, password);
 }
 
 bool NewPasswordViewController::resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list)

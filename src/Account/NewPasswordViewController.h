@@ -19,8 +19,8 @@ class View;
 
 // "修改密码": the last screen of the password recovery, made from its layout file by the code
 // screen with the number, the accepted code and the road. "完成" sends the new password; on
-// success the change road stores it with the logged-in reader, and either road goes back to the
-// screen that opened it.
+// success the change road stores it with the logged-in reader and logs the reader in again with
+// it (PasswordRelogin), and either road goes back to the screen that opened it.
 class NewPasswordViewController : public ParentController {
 public:
     static constexpr const char* kLayoutName = "NewPasswordViewController";
@@ -49,6 +49,7 @@ protected:
 
 private:
     void replied(const std::string& body, const std::string& password);
-    // The change road's password goes with the logged-in reader, the last stored user.
+    // The change road's password goes with the logged-in reader, the last stored user, who is
+    // then logged in again with it.
     void storeChangedPassword(const std::string& password);
 };

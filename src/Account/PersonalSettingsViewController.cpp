@@ -3,14 +3,13 @@
 #include "Account/CollectViewController.h"
 #include "Account/InputCodeViewController.h"
 #include "Account/ModifyPersonInfoViewController.h"
+#include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/MLNavigationController.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -253,12 +252,6 @@ void PersonalSettingsViewController::viewWillClose()
 
 void PersonalSettingsViewController::logoutAction()
 {
-    // The model keeps the stored list in memory: it must forget the reader too.
-    ActiveUser::clear();
-    LoginedController::shareInstance().setLoginedState(false);
-    LoginedController::shareInstance().setNoLongerAutoLogin(true);
-    (void)base::UserDefaults::standard().synchronize();
-    if (edits.loginunit && edits.loginunit->vip == 1)
-        LoginedController::shareInstance().reloadTopForumsDataAfterVipLoginedOrLogOuted();
+    StoredLogin::logOut();
     goback();
 }

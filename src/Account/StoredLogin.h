@@ -11,4 +11,7 @@ class LoginUnit;
 class StoredLogin {
 public:
     [[nodiscard]] static bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
+    // Forgets the logged-in reader: the stored list goes, the app counts as logged out and no
+    // longer logs in by itself; a VIP reader's channel list is fetched again.
+    static void logOut();
 };

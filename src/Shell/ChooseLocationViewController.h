@@ -4,6 +4,7 @@
 #include "Shell/ChooseAreaModel.h"
 #include "Shell/ChoosePersonAreaDelegate.h"
 #include "Shell/ParentController.h"
+#include "Shell/ShellSettings.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -24,7 +25,7 @@ class TableView;
 // (`choosePersonArea`) a tapped county goes back to the opener, which closes the picker.
 class ChooseLocationViewController : public ParentController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    static constexpr const char* kLocationCityChooseKey = "LocationCityChoose";
+    static constexpr const char* kLocationCityChooseKey = ShellSettings::kCityChosenByHandKey;
     static constexpr const char* kFailureText = "连接失败，请检查网络";
 
     // Commits the choice as the app's area and closes (home mode).

@@ -1,5 +1,6 @@
 #include "Shell/Gps.h"
 
+#include "Shell/ShellSettings.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/Geocoder.h"
 
@@ -74,9 +75,12 @@ void Gps::reverseGeo(const GpsPoint& point)
                     target->gotDesiredGpsFailed();
                 return;
             }
-            auto& defaults = base::UserDefaults::standard();
-            defaults.set(kCurrentSubLocationKey, districtOf(placemark));
-            (void)defaults.synchronize();
+            // A county the reader chose goes with the chosen city; the fix leaves both alone.
+            if (!ShellSettings::cityChosenByHand()) {
+                auto& defaults = base::UserDefaults::standard();
+                defaults.set(kCurrentSubLocationKey, districtOf(placemark));
+                (void)defaults.synchronize();
+            }
             if (auto target = self->delegate.lock())
                 target->gotPlace(self->cityLocal);
         }

@@ -12,7 +12,8 @@ class Geocoder;
 
 // Drives one position fix and names its place: a fix (or a time-out) becomes a GpsPoint for the
 // delegate; a fix is geocoded, and each placemark with a city stores its district as
-// "CurrentSubLocation" (sent with every request as "county") and hands the city to the delegate.
+// "CurrentSubLocation" (sent with every request as "county"; not once the reader chose the area
+// in the picker) and hands the city to the delegate.
 // A running fix is stopped, without a report, when the Gps goes. Main thread only.
 class Gps : public LocationManagerDelegate, public std::enable_shared_from_this<Gps> {
 public:

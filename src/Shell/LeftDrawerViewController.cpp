@@ -327,11 +327,14 @@ void LeftDrawerViewController::gotPlace(const std::optional<std::string>& city)
     }
     auto& defaults = base::UserDefaults::standard();
     defaults.set(kLocalCityKey, *outcome.storedCity);
-    defaults.set(kSelectedCityKey, *outcome.storedCity);
+    // A city the reader chose stays the city of requests, and its channels stay as they are.
+    const bool chosenByHand = ShellSettings::cityChosenByHand();
+    if (!chosenByHand)
+        defaults.set(kSelectedCityKey, *outcome.storedCity);
     (void)defaults.synchronize();
     getWeather();
 
-    if (!AppState::shared().categoryLoaded)
+    if (chosenByHand || !AppState::shared().categoryLoaded)
         return;
     UpdateManager::sharedManager()->updateTopForumsData([](bool stored) {
         if (!stored)

@@ -26,8 +26,8 @@ class TableView;
 
 // The screen in the left drawer: a login header, a menu (news search, push switch, cache
 // clearing, about page, body-font size) and a weather bar. When its view loads it locates the
-// reader once: the located city becomes the city of every request and of the weather line, and
-// the channels are synchronised again for it. Screens it opens are pushed without animation on
+// reader once: the located city becomes the city of the weather line and, unless the reader chose
+// a city in the picker, the city of every request, and the channels are synchronised again for it. Screens it opens are pushed without animation on
 // the home screen's stack, and then the drawer closes with the drawer frame's full close.
 // Main thread only.
 class LeftDrawerViewController : public ui::ViewController,

@@ -8,6 +8,11 @@
 #include "platform/services/PushClient.h"
 #include "platform/ui/ImageCache.h"
 
+bool ShellSettings::cityChosenByHand()
+{
+    return base::UserDefaults::standard().boolValue(kCityChosenByHandKey);
+}
+
 bool ShellSettings::pushIsOn()
 {
     return base::UserDefaults::standard().string(AppDelegate::kPushMessageKey) == "yes";

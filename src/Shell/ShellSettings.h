@@ -5,6 +5,12 @@ class ShellSettings {
 public:
     // The cached first page of the post lists.
     static constexpr const char* kListDetailCacheKey = "POSTBARDETAILCACHE";
+    // True once the reader chose the city and county in the picker.
+    static constexpr const char* kCityChosenByHandKey = "LocationCityChoose";
+
+    // The reader chose the city in the picker: a location fix no longer replaces the city and
+    // county of requests (it still names the located city and its weather).
+    static bool cityChosenByHand();
 
     // "PUSHMESSAGE" is "yes".
     static bool pushIsOn();

@@ -463,15 +463,21 @@ void EnrollFormView::imagePickerController_didFinishPickingMediaWithInfo(service
         shown->dismissViewControllerAnimated(true);
     m_picker = nullptr;
     if (!m_pickingVideo && media.mediaType == services::PickedMedia::Image) {
-        // The picture's top-left square, as it is shown and sent.
-        if (auto cut = ImageExtend::scaleToSize(media.originalImage, { kPictureSide, kPictureSide })) {
-            m_values.addPicture(cut);
+        // The whole picture, as it is shown and sent.
+        if (auto fitted = ImageExtend::scaleToFit(media.originalImage, { kPictureMaxSide, kPictureMaxSide })) {
+            m_values.addPicture(fitted);
             showTiles();
         }
         return;
     }
-    if (m_pickingVideo && media.mediaType == services::PickedMedia::Movie && !media.mediaURL.empty())
-        videoPicked(media.mediaURL);
+    if (!m_pickingVideo || media.mediaType != services::PickedMedia::Movie || media.mediaURL.empty())
+        return;
+    // Said now rather than after a long upload the server would refuse.
+    if (EnrollSubmitter::videoTooLarge(media.mediaURL)) {
+        showNotice(EnrollSubmitter::kVideoTooLargeText);
+        return;
+    }
+    videoPicked(media.mediaURL);
 }
 
 void EnrollFormView::imagePickerControllerDidCancel(services::ImagePickerController&)

@@ -60,7 +60,9 @@ public:
     static constexpr const char* kVideoCameraTitle = "摄像";
     static constexpr const char* kLibraryTitle = "从相册选择";
     static constexpr const char* kCancelTitle = "取消";
-    static constexpr double kPictureSide = 200;
+    // The box a picked picture is shrunk to fit, whole, before it is shown and sent: the size of
+    // the pictures the enrolment takes.
+    static constexpr double kPictureMaxSide = 1280;
 
     // `page` presents the picker, the gallery and the player and carries the busy overlay;
     // `pageChanged` reloads its list when the form's height changed.

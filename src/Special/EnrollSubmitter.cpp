@@ -7,8 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 using base::Json;
 
@@ -30,17 +29,6 @@ std::string failureNotice(const nlohmann::json& reply)
 bool succeeded(const nlohmann::json& reply)
 {
     return Json::textOr(reply, "status") == "success";
-}
-
-std::optional<std::string> fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty())
-        return std::nullopt;
-    return bytes;
 }
 
 }
@@ -65,16 +53,27 @@ std::string EnrollSubmitter::formAddress(const std::string& topicId)
     return ApiConfig::rootUrl(base::Text::format("active.php?m=join&id=%s&func=zt", base::Text::percentEncode(topicId).c_str()));
 }
 
+bool EnrollSubmitter::videoTooLarge(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(file, error);
+    return !error && bytes > kMaxVideoBytes;
+}
+
 bool EnrollSubmitter::submit(Enrolment enrolment)
 {
     if (m_stage != Stage::Idle)
         return false;
     m_enrolment = std::move(enrolment);
-    m_pictureIds.clear();
-    m_videoId.reset();
+    // Acknowledged media the reader has taken away since are not sent.
+    std::erase_if(m_sentPictures, [this](const auto& sent) {
+        return std::ranges::find(m_enrolment.pictures, sent.first) == m_enrolment.pictures.end();
+    });
+    if (m_sentVideo && m_enrolment.video != m_sentVideo->first)
+        m_sentVideo.reset();
     m_pictureIndex = 0;
     m_screen.showBusy(true);
-    if (m_enrolment.pictures.empty() && !m_enrolment.video) {
+    if (everythingUploaded()) {
         sendForm();
         return true;
     }
@@ -87,6 +86,13 @@ bool EnrollSubmitter::submit(Enrolment enrolment)
     request.setParam_forKey("check", "act");
     request.sendAsynchRequest();
     return true;
+}
+
+bool EnrollSubmitter::everythingUploaded() const
+{
+    const bool pictures = std::ranges::all_of(m_enrolment.pictures,
+        [this](const auto& picture) { return m_sentPictures.contains(picture); });
+    return pictures && (!m_enrolment.video || m_sentVideo);
 }
 
 MTRequest& EnrollSubmitter::send(void (EnrollSubmitter::*finished)(const std::string&), void (EnrollSubmitter::*failed)(int))
@@ -108,10 +114,20 @@ void EnrollSubmitter::checkReply(const std::string& body)
     m_uploadURL = Json::textOr(*reply, "uploadapi");
     if (m_uploadURL.empty())
         return end(kUnreadableText);
-    if (!m_enrolment.pictures.empty())
-        uploadNextPicture();
-    else
+    uploadNext();
+}
+
+void EnrollSubmitter::uploadNext()
+{
+    const auto& pictures = m_enrolment.pictures;
+    while (m_pictureIndex < pictures.size() && m_sentPictures.contains(pictures[m_pictureIndex]))
+        ++m_pictureIndex;
+    if (m_pictureIndex < pictures.size())
+        uploadPicture();
+    else if (m_enrolment.video && !m_sentVideo)
         uploadVideo();
+    else
+        sendForm();
 }
 
 void EnrollSubmitter::checkFailed(int)
@@ -119,22 +135,23 @@ void EnrollSubmitter::checkFailed(int)
     end(kCheckFailedText);
 }
 
-void EnrollSubmitter::uploadNextPicture()
+void EnrollSubmitter::uploadPicture()
 {
     const auto& picture = m_enrolment.pictures[m_pictureIndex];
     std::string jpeg = picture ? picture->jpegData(kJpegQuality) : std::string();
     if (jpeg.empty())
         return end(kUnreadableText);
     m_stage = Stage::UploadingPicture;
-    upload(send(&EnrollSubmitter::pictureReply, &EnrollSubmitter::pictureFailed), std::move(jpeg), EnrollValues::kPicturesKey, 0);
+    auto& request = send(&EnrollSubmitter::pictureReply, &EnrollSubmitter::pictureFailed);
+    request.imageData = std::move(jpeg);
+    upload(request, EnrollValues::kPicturesKey, 0);
 }
 
-void EnrollSubmitter::upload(MTRequest& request, std::string bytes, const char* part, int32_t mediaType)
+void EnrollSubmitter::upload(MTRequest& request, const char* part, int32_t mediaType)
 {
     request.method = "POST";
     request.URL = m_uploadURL;
     request.uploadImage = true;
-    request.imageData = std::move(bytes);
     request.uploadName = part;
     request.mediaType = mediaType;
     request.sendAsynchRequest();
@@ -155,11 +172,8 @@ void EnrollSubmitter::pictureReply(const std::string& body)
     const auto upload = uploadReply(body);
     if (!upload.id)
         return end(upload.notice);
-    m_pictureIds.push_back(*upload.id);
-    if (++m_pictureIndex < m_enrolment.pictures.size())
-        uploadNextPicture();
-    else
-        afterPictures();
+    m_sentPictures[m_enrolment.pictures[m_pictureIndex]] = *upload.id;
+    uploadNext();
 }
 
 void EnrollSubmitter::pictureFailed(int)
@@ -167,21 +181,19 @@ void EnrollSubmitter::pictureFailed(int)
     end(kPictureFailedText);
 }
 
-void EnrollSubmitter::afterPictures()
-{
-    if (m_enrolment.video)
-        uploadVideo();
-    else
-        sendForm();
-}
-
 void EnrollSubmitter::uploadVideo()
 {
-    auto bytes = fileBytes(*m_enrolment.video);
-    if (!bytes)
+    const auto& video = *m_enrolment.video;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(video, error);
+    if (error || bytes == 0)
         return end(kUnreadableText);
+    if (bytes > kMaxVideoBytes)
+        return end(kVideoTooLargeText);
     m_stage = Stage::UploadingVideo;
-    upload(send(&EnrollSubmitter::videoReply, &EnrollSubmitter::requestFailed), std::move(*bytes), EnrollValues::kVideoKey, 1);
+    auto& request = send(&EnrollSubmitter::videoReply, &EnrollSubmitter::requestFailed);
+    request.uploadFile = video;
+    upload(request, EnrollValues::kVideoKey, 1);
 }
 
 void EnrollSubmitter::videoReply(const std::string& body)
@@ -189,8 +201,8 @@ void EnrollSubmitter::videoReply(const std::string& body)
     const auto upload = uploadReply(body);
     if (!upload.id)
         return end(upload.notice);
-    m_videoId = upload.id;
-    sendForm();
+    m_sentVideo = { *m_enrolment.video, *upload.id };
+    uploadNext();
 }
 
 void EnrollSubmitter::sendForm()
@@ -199,6 +211,12 @@ void EnrollSubmitter::sendForm()
     auto& request = send(&EnrollSubmitter::formReply, &EnrollSubmitter::requestFailed);
     request.method = "POST";
     request.URL = formAddress(m_enrolment.topicId);
+    m_pictureIds.clear();
+    for (const auto& picture : m_enrolment.pictures) {
+        if (auto sent = m_sentPictures.find(picture); sent != m_sentPictures.end())
+            m_pictureIds.push_back(sent->second);
+    }
+    m_videoId = m_sentVideo ? std::optional(m_sentVideo->second) : std::nullopt;
     auto fields = m_enrolment.fields;
     if (!m_pictureIds.empty())
         fields[EnrollValues::kPicturesKey] = EnrollValues::joined(m_pictureIds);
@@ -214,6 +232,10 @@ void EnrollSubmitter::formReply(const std::string& body)
     if (!reply)
         return end(kUnreadableText);
     const bool success = succeeded(*reply);
+    if (success) {
+        m_sentPictures.clear();
+        m_sentVideo.reset();
+    }
     end(success ? Json::textOr(*reply, "msg") : failureNotice(*reply));
     if (success)
         m_screen.submitted();

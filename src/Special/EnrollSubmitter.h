@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -17,13 +18,16 @@ class Image;
 
 // Sends an enrolment, one request at a time: with pictures or a video, a check at the activity
 // script ("active.php?m=join" at the server's root) gives the upload address; every picture is
-// uploaded as JPEG, then the video's file, each answering with an id; last the form goes to
-// "active.php?m=join&id=…&func=zt" with the ids under "uppic" (joined by ",") and "upvideo".
-// Without media only the form is sent.
+// uploaded as JPEG, then the video's file (streamed from disk), each answering with an id; last
+// the form goes to "active.php?m=join&id=…&func=zt" with the ids under "uppic" (joined by ",")
+// and "upvideo". Without media only the form is sent. An upload ends when it stops moving, not
+// after a fixed time, so that a large video on a slow network gets through.
 //
-// Any failure ends the submission with a notice and leaves the screen as it was: a new
-// submission checks and uploads everything again. The form's reply shows its "msg" whatever
-// its status; a success tells the screen.
+// Any failure ends the submission with a notice and leaves the screen as it was. The uploads the
+// server acknowledged are kept: a new submission with the same pictures (the same objects) and
+// the same video sends only what is still missing, and goes straight to the form when nothing
+// is. A form the server takes forgets them. The form's reply shows its "msg" whatever its
+// status; a success tells the screen.
 class EnrollSubmitter : public std::enable_shared_from_this<EnrollSubmitter> {
 public:
     // Notices of the failures the server does not word.
@@ -32,6 +36,12 @@ public:
     static constexpr const char* kUnreadableText = "数据请求失败";
     static constexpr const char* kBusyText = "提交中...";
     static constexpr double kJpegQuality = 0.7;
+    // The largest video taken: one is refused when it is picked (and, should the file have grown
+    // since, when it is sent).
+    static constexpr uintmax_t kMaxVideoBytes = 50 * 1024 * 1024;
+    static constexpr const char* kVideoTooLargeText = "视频不能超过50M，请重新选择";
+    // True when the file is larger than the enrolment takes (false when it cannot be read).
+    static bool videoTooLarge(const std::filesystem::path& file);
 
     class Screen {
     public:
@@ -65,7 +75,7 @@ public:
     Stage stage() const { return m_stage; }
     // The picture being uploaded.
     size_t pictureIndex() const { return m_pictureIndex; }
-    // The ids of the last submission's uploads, in upload order.
+    // The ids the last form carried: its pictures', in the enrolment's order, and its video's.
     const std::vector<std::string>& pictureIds() const { return m_pictureIds; }
     const std::optional<std::string>& videoId() const { return m_videoId; }
 
@@ -75,9 +85,13 @@ private:
     MTRequest& send(void (EnrollSubmitter::*finished)(const std::string&), void (EnrollSubmitter::*failed)(int));
     void checkReply(const std::string& body);
     void checkFailed(int error);
-    // A single-file upload to the check's address: media type 0 a picture, 1 a video.
-    void upload(MTRequest& request, std::string bytes, const char* part, int32_t mediaType);
-    void uploadNextPicture();
+    // Sends the request, holding its file, as a single-file upload to the check's address: media
+    // type 0 a picture, 1 a video.
+    void upload(MTRequest& request, const char* part, int32_t mediaType);
+    // The next upload the server has not acknowledged yet, or the form when none is left.
+    void uploadNext();
+    bool everythingUploaded() const;
+    void uploadPicture();
     void pictureReply(const std::string& body);
     void pictureFailed(int error);
     void uploadVideo();
@@ -85,8 +99,6 @@ private:
     void sendForm();
     void formReply(const std::string& body);
     void requestFailed(int error);
-    // After the media: the video, or the form.
-    void afterPictures();
     // Ends the submission with a notice.
     void end(const std::string& notice);
     // The id of a media upload's reply, or a failure's notice.
@@ -104,4 +116,7 @@ private:
     size_t m_pictureIndex { 0 };
     std::vector<std::string> m_pictureIds;
     std::optional<std::string> m_videoId;
+    // What the server acknowledged, with its ids, until a form is taken.
+    std::map<std::shared_ptr<ui::Image>, std::string> m_sentPictures;
+    std::optional<std::pair<std::filesystem::path, std::string>> m_sentVideo;
 };

@@ -4,6 +4,7 @@
 #include "Account/LoginViewController.h"
 #include "Account/ModifyPersonInfoViewController.h"
 #include "Account/NewPasswordViewController.h"
+#include "Account/PasswordRelogin.h"
 #include "Account/PersonalSettingsViewController.h"
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Request/LoginedController.h"
@@ -67,6 +68,21 @@ struct Recovery : AccountFixture {
         transport.respondLatest(200, kPasswordSet);
         process.runUntilIdle();
         settle();
+    }
+    // A reader logged in with the old password changes it to "newpass1"; the server accepts.
+    void changeStoredReadersPassword()
+    {
+        auto reader = storedUser(2);
+        reader->phone = "13900000002";
+        ASSERT_TRUE(LoginHttp::resetActiveUser({ reader }));
+        auto code = std::make_shared<InputCodeViewController>();
+        code->road = { RecoveryRoad::Kind::Change, home };
+        push(code);
+        auto next = passwordScreen(*code);
+        ASSERT_TRUE(next);
+        typeAndTapDone(*next, "newpass1");
+        transport.respondLatest(200, kPasswordSet);
+        process.runUntilIdle();
     }
     size_t sent(const std::string& act) const
     {
@@ -320,4 +336,46 @@ TEST_F(Recovery, ARefusedPasswordShowsItsTextAndStays)
     EXPECT_EQ(notice(), "验证码已过期");
     EXPECT_EQ(top(), next);
     EXPECT_FALSE(next->activeView);
+}
+
+// The server drops the auth of the old password: the reader is logged in again at once, unseen,
+// and keeps the auth of the new login.
+TEST_F(Recovery, AChangedPasswordLogsTheReaderInAgainWithIt)
+{
+    changeStoredReadersPassword();
+    const auto& login = transport.last();
+    EXPECT_NE(login.url.find("user.php?m=login"), std::string::npos);
+    EXPECT_EQ(login.field("username"), "13900000002");
+    EXPECT_EQ(login.field("password"), "newpass1");
+
+    transport.respondLatest(200, R"({"Message":{"messageval":"login_succeed"},)"
+                                 R"("variable":{"member_uid":"2","auth":"fresh","member_mobile":"13900000002"}})");
+    process.runUntilIdle();
+    auto reader = LoginHttp::getActiveUser();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->auth, "fresh");
+    ASSERT_TRUE(app->loginunit);
+    EXPECT_EQ(app->loginunit->auth, "fresh");
+    EXPECT_TRUE(LoginedController::shareInstance().hasLogined());
+    EXPECT_EQ(top(), home);
+}
+
+// A reader whose new login fails would look logged in while the server refuses every request
+// with the stale auth: the reader is logged out and told why.
+TEST_F(Recovery, AFailedLoginAfterAPasswordChangeLogsTheReaderOut)
+{
+    for (bool refused : { true, false }) {
+        SCOPED_TRACE(refused ? "refused" : "no answer");
+        changeStoredReadersPassword();
+        if (refused)
+            transport.respondLatest(200, kRefusedLogin);
+        else
+            transport.failLatest(-1001);
+        process.runUntilIdle();
+        EXPECT_FALSE(LoginHttp::getActiveUser());
+        EXPECT_FALSE(LoginedController::shareInstance().hasLogined());
+        EXPECT_TRUE(LoginedController::shareInstance().noLongerAutoLogin());
+        EXPECT_EQ(notice(), PasswordRelogin::kFailedText);
+        settle(3);
+    }
 }

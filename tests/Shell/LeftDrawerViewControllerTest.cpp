@@ -217,6 +217,26 @@ TEST_F(LeftDrawer, WithTheChannelsLoadedALocatedCitySynchronisesThemAndTheHomeRe
     EXPECT_EQ(home->loads, 1);
 }
 
+// A city chosen in the picker outlives the first fix: the fix names the located city and its
+// weather, while the requests keep the chosen city and county and the home keeps its channels.
+TEST_F(LeftDrawer, AFixKeepsACityChosenByHand)
+{
+    defaults.set(LeftDrawerViewController::kSelectedCityKey, "烟台");
+    defaults.set(Gps::kCurrentSubLocationKey, "芝罘区");
+    defaults.set(ShellSettings::kCityChosenByHandKey, true);
+    AppState::shared().categoryLoaded = true;
+    build();
+    fix();
+    locations->lastGeocoder()->answer({ testsupport::placemark("青岛市", "市南区") });
+    defaults.reload();
+    EXPECT_EQ(defaults.string(LeftDrawerViewController::kSelectedCityKey), "烟台");
+    EXPECT_EQ(defaults.string(Gps::kCurrentSubLocationKey), "芝罘区");
+    EXPECT_EQ(defaults.string(LeftDrawerViewController::kLocalCityKey), "青岛");
+    ASSERT_EQ(transport.requests().size(), 1u) << "no channel synchronisation";
+    EXPECT_EQ(weatherCity(), "532");
+    EXPECT_TRUE(testsupport::UpdateManagerTestApi(*UpdateManager::sharedManager()).topForumsWaiters().empty());
+}
+
 TEST_F(LeftDrawer, OnlyTheLatestWeatherReplyWithAStringCityIsShown)
 {
     build();

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -29,14 +31,17 @@ namespace {
 // The list's section of the form: a block of one news row comes before it.
 constexpr int kFormSection = 2;
 
-// A topic of one news row, then a form of a name, four picture tiles and a checkbox.
-std::string enrolmentTopic()
+// A topic of one news row, then a form of a name, four picture tiles and a checkbox (and a
+// video tile when asked).
+std::string enrolmentTopic(bool withVideo = false)
 {
     nlohmann::json fields = nlohmann::json::array({
         { { "t", "text" }, { "n", "姓名" }, { "i", "uname" }, { "v", "" } },
         { { "t", "pic" }, { "n", "照片" }, { "i", "uppic" }, { "v", "4" } },
         { { "t", "checkbox" }, { "n", "方向" }, { "i", "ufocus" }, { "v", "甲/乙" } },
     });
+    if (withVideo)
+        fields.push_back({ { "t", "video" }, { "n", "视频" }, { "i", "upvideo" }, { "v", "1" } });
     nlohmann::json news { { "name", "报道" }, { "style", 1 },
         { "data", nlohmann::json::array({ { { "title", "老城改造" }, { "func", "news" }, { "funcstr", "2001" } } }) } };
     nlohmann::json block { { "name", "报名" }, { "style", 9 }, { "intro", "欢迎报名" }, { "data", fields } };
@@ -63,9 +68,9 @@ protected:
         answerTopic();
     }
 
-    void answerTopic()
+    void answerTopic(bool withVideo = false)
     {
-        ASSERT_TRUE(process.transport().respondLatest(200, enrolmentTopic()));
+        ASSERT_TRUE(process.transport().respondLatest(200, enrolmentTopic(withVideo)));
         process.runUntilIdle();
         showForm();
     }
@@ -106,6 +111,11 @@ protected:
                 break;
             }
         }
+        pickFromLibrary({ services::PickedMedia::Image, picture, nullptr, {}, {} });
+    }
+    // What the library gives through the source sheet of the tile just tapped.
+    void pickFromLibrary(const services::PickedMedia& media)
+    {
         const auto& sheets = ui::Application::shared().visibleActionSheets();
         ASSERT_EQ(sheets.size(), 1u);
         auto sheet = sheets.front();
@@ -116,7 +126,7 @@ protected:
         process.runUntilIdle();
         auto picker = page->enrollForm()->picker();
         ASSERT_TRUE(picker);
-        picker->finishPicking({ services::PickedMedia::Image, picture, nullptr, {}, {} });
+        picker->finishPicking(media);
         process.advance(1);
     }
     std::string notice() const
@@ -229,7 +239,7 @@ TEST_F(EnrollPage, NeverLeavesThePageLiftedWhenTheFormGoesOrThePageIsCovered)
     }
 }
 
-TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
+TEST_F(EnrollPage, KeepsPicturesWholeAndClosesTheGapOfADeletedOne)
 {
     ASSERT_TRUE(page->enrollForm());
     std::vector<std::shared_ptr<ui::Image>> picked;
@@ -238,9 +248,15 @@ TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
         pickPicture(photo);
         picked.push_back(page->enrollForm()->values().pictures().back());
     }
-    // The largest top-left square, at full resolution.
-    EXPECT_EQ(picked[0]->pixelWidth(), 300);
+    // Not cut: a picture within the box keeps its size.
+    EXPECT_EQ(picked[0]->pixelWidth(), 400);
     EXPECT_EQ(picked[0]->pixelHeight(), 300);
+    // A larger one is shrunk, whole, into the box the enrolment takes.
+    pickPicture(ui::Image::filled(ui::Color(0, 0, 0, 1), { 1600 * 2, 400 * 2 }));
+    const auto large = page->enrollForm()->values().pictures().back();
+    EXPECT_EQ(large->pixelWidth(), int(EnrollFormView::kPictureMaxSide));
+    EXPECT_EQ(large->pixelHeight(), int(EnrollFormView::kPictureMaxSide / 4));
+    tapOn(*field(1).tiles[3]->deleteButton());
     const auto& tiles = field(1).tiles;
     // Three pictures in four tiles: the fourth is the empty one.
     EXPECT_EQ(tiles[3]->showType(), 0);
@@ -254,6 +270,21 @@ TEST_F(EnrollPage, CutsPicturesToTheirSquareAndClosesTheGapOfADeletedOne)
     EXPECT_FALSE(tiles[2]->isHidden());
     EXPECT_TRUE(tiles[2]->deleteButton()->isHidden());
     EXPECT_TRUE(tiles[3]->isHidden());
+}
+
+// A video the enrolment would refuse is refused when it is picked, before a long upload.
+TEST_F(EnrollPage, RefusesAVideoOverTheLimitWhenItIsPicked)
+{
+    page->getData();
+    answerTopic(true);
+    const auto clip = process.home() / "long.mov";
+    std::ofstream(clip, std::ios::binary).put('m');
+    std::filesystem::resize_file(clip, EnrollSubmitter::kMaxVideoBytes + 1); // sparse: no 50 MB written
+    tapOn(*field(3).tiles.at(0)->actionButton());
+    pickFromLibrary({ services::PickedMedia::Movie, nullptr, nullptr, clip, {} });
+    EXPECT_EQ(notice(), EnrollSubmitter::kVideoTooLargeText);
+    EXPECT_FALSE(page->enrollForm()->values().video());
+    EXPECT_EQ(field(3).tiles[0]->showType(), 0);
 }
 
 TEST_F(EnrollPage, EmptiesTheFormWhenTheTopicIsLoadedAgain)

@@ -106,7 +106,10 @@ TEST_F(EnrollSubmitterTest, UploadsEachPictureThenTheVideoAndSendsTheirIds)
         answer(uploaded(aid));
     }
     EXPECT_EQ(submitter->stage(), EnrollSubmitter::Stage::UploadingVideo);
+    // The video goes from its file, and only a stall ends its upload, whatever its length.
+    EXPECT_EQ(transport.last().bodyFile, video);
     EXPECT_NE(transport.last().body.find("movie-bytes"), std::string::npos);
+    EXPECT_EQ(transport.last().timeoutKind, net::TimeoutKind::NoProgress);
     answer(R"({"status":"success","aid":"14"})");
     const auto& form = transport.last();
     EXPECT_EQ(form.field("uppic"), "11,12,13");
@@ -151,7 +154,11 @@ TEST_F(EnrollSubmitterTest, EndsAtAnyFailureWithItsNoticeAndStartsAgainFromTheCh
         SCOPED_TRACE(c.name);
         page.lines.clear();
         const size_t before = transport.requests().size();
-        ASSERT_TRUE(submitter->submit(enrolment(3, true)));
+        // Other media each time: nothing the server acknowledged before is left out.
+        auto other = enrolment(3, true);
+        other.video = process.home() / (std::string(c.name) + ".mov");
+        std::ofstream(*other.video, std::ios::binary) << "movie-bytes";
+        ASSERT_TRUE(submitter->submit(other));
         for (const auto& reply : c.replies) {
             if (reply.error)
                 failLatest(reply.error);
@@ -163,12 +170,69 @@ TEST_F(EnrollSubmitterTest, EndsAtAnyFailureWithItsNoticeAndStartsAgainFromTheCh
         EXPECT_EQ(transport.requests().size() - before, c.replies.size());
         EXPECT_EQ(transport.pendingCount(), 0u);
     }
-    // The next submission checks again and uploads every picture from the first.
+    // The next submission of other pictures checks again and uploads every picture from the first.
     ASSERT_TRUE(submitter->submit(enrolment(3, true)));
     EXPECT_EQ(kinds().back(), "check");
     answer(checkSuccess());
     EXPECT_EQ(submitter->pictureIndex(), 0u);
     EXPECT_EQ(kinds().back(), "picture");
+}
+
+// A retry of the same enrolment sends only what the server has not acknowledged.
+TEST_F(EnrollSubmitterTest, ARetrySendsOnlyWhatTheServerHasNotAcknowledged)
+{
+    const auto same = enrolment(3, true);
+    ASSERT_TRUE(submitter->submit(same));
+    answer(checkSuccess());
+    answer(uploaded(11));
+    answer(uploaded(12));
+    failLatest(net::UrlError::TimedOut);
+    const size_t firstTry = transport.requests().size();
+
+    ASSERT_TRUE(submitter->submit(same));
+    answer(checkSuccess());
+    EXPECT_EQ(submitter->pictureIndex(), 2u);
+    answer(uploaded(13));
+    answer(uploaded(14));
+    failLatest(net::UrlError::NetworkConnectionLost);
+    auto tries = kinds();
+    EXPECT_EQ(std::vector(tries.begin() + firstTry, tries.end()), (std::vector<std::string> { "check", "picture", "video", "form" }));
+
+    // Everything is on the server: only the form goes.
+    const size_t secondTry = transport.requests().size();
+    ASSERT_TRUE(submitter->submit(same));
+    EXPECT_EQ(transport.requests().size(), secondTry + 1);
+    EXPECT_EQ(transport.last().field("uppic"), "11,12,13");
+    EXPECT_EQ(transport.last().field("upvideo"), "14");
+
+    // A picture taken away is not sent; one put in its place is uploaded.
+    auto changed = same;
+    changed.pictures[1] = picture();
+    answer(R"({"status":"error","msg":"请稍后再试"})");
+    ASSERT_TRUE(submitter->submit(changed));
+    answer(checkSuccess());
+    EXPECT_EQ(submitter->pictureIndex(), 1u);
+    answer(uploaded(15));
+    EXPECT_EQ(transport.last().field("uppic"), "11,15,13");
+    answer(R"({"status":"success","msg":"报名成功"})");
+
+    // A form taken forgets the uploads.
+    ASSERT_TRUE(submitter->submit(changed));
+    EXPECT_EQ(kinds().back(), "check");
+}
+
+// A video over the limit is not sent, even when it grew after it was picked.
+TEST_F(EnrollSubmitterTest, RefusesAVideoOverTheLimit)
+{
+    std::filesystem::resize_file(video, EnrollSubmitter::kMaxVideoBytes + 1); // sparse
+    EXPECT_TRUE(EnrollSubmitter::videoTooLarge(video));
+    EXPECT_FALSE(EnrollSubmitter::videoTooLarge(process.home() / "gone.mov"));
+    ASSERT_TRUE(submitter->submit(enrolment(0, true)));
+    answer(checkSuccess());
+    EXPECT_EQ(page.lines, (std::vector<std::string> { "busy", "idle", std::string("notice ") + EnrollSubmitter::kVideoTooLargeText }));
+    EXPECT_EQ(transport.requests().size(), 1u);
+    std::filesystem::resize_file(video, EnrollSubmitter::kMaxVideoBytes);
+    EXPECT_FALSE(EnrollSubmitter::videoTooLarge(video));
 }
 
 TEST_F(EnrollSubmitterTest, EndsWhenAPictureOrTheVideoCannotBeRead)

@@ -139,7 +139,7 @@ TEST_F(TopicVoterTest, AFailureFreesAtOnceAndShowsItsText)
     };
     const Case cases[] = {
         { "refused", std::string(R"({"status":"error","msgcode":"voted","msg":"已投过"})"), "已投过" },
-        { "without msg", std::string(R"({"status":"error"})"), "" },
+        { "without msg", std::string(R"({"status":"error"})"), "数据请求失败" },
         { "unreadable", std::string("<html>"), "数据请求失败" },
         { "offline", std::nullopt, "抱歉，无法与服务端连接" },
     };

@@ -287,7 +287,7 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
         "topic comments closed: back on the topic by the comment page's back arrow",
         "enrolment form: 7 fields, 7 choices, 4 tiles, 796.0 pt high",
         "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the editing ended by a scroll",
-        "enrolment picture: 1 picture, 400x400; the next tile shown",
+        "enrolment picture: 1 picture, 600x400; the next tile shown",
         "enrolment video: the video's first picture, 320x180, with its play mark",
         "enrolment sent: sent with pictures 1 and video 2: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered",
         "paper: 岱川日报 of DAY: 5 editions, edition 01 with 4 areas",
@@ -339,8 +339,8 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     // What the reader left stored: the article as the first favourite, the body font of the
-    // slider, day mode; the city chosen in the picker was stored (the step says so) until the
-    // left drawer's location fix put the located one in its place.
+    // slider, day mode; the city chosen in the picker, which the left drawer's location fix (in
+    // the home city) left in place.
     const auto favourites = MyCollectUnit::getAllCollect();
     ASSERT_EQ(favourites.size(), 1u);
     EXPECT_NE(favourites[0]->collectUrl.find("id=1003"), std::string::npos) << favourites[0]->collectUrl;
@@ -354,17 +354,17 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     EXPECT_EQ(settings.boolValue(HttpUpdate::kUpDownKey), check["updown"] == 1);
     EXPECT_FALSE(settings.string(HttpUpdate::kPaperMaxDateKey).empty());
     EXPECT_FALSE(settings.string(AppDelegate::kUserHelpVersionKey).empty()) << "the guide was left";
-    EXPECT_EQ(settings.string(LeftDrawerViewController::kSelectedCityKey), "济南") << "the located city";
-    EXPECT_EQ(settings.string(Gps::kCurrentSubLocationKey), "历下区");
+    EXPECT_EQ(settings.string(LeftDrawerViewController::kSelectedCityKey), "青岛") << "the chosen city";
+    EXPECT_EQ(settings.string(Gps::kCurrentSubLocationKey), "市南区");
     EXPECT_EQ(settings.doubleValue(SystemSettingsView::kSettingsFontKey), 75);
     EXPECT_EQ(settings.string(RightDrawerViewController::kDayAndNightModeKey), "day");
 
     // Second start: the launch-ad screen, whose launch synchronises the channels whatever the
     // check finds; the check finds nothing new and asks for no second synchronisation. The home
-    // draws its first list from the stored copy before any reply. The located city takes the
-    // place of the chosen one again; the article is a favourite already, taken off and kept again;
-    // the comment posted on the first start is on the page; the slider, at 75 already, goes to 50
-    // and back.
+    // draws its first list from the stored copy before any reply. The city chosen on the first
+    // start is still the reader's: the local list is its own, whose first article becomes a second
+    // favourite and takes the first comment of its page; the picker then goes back to the home
+    // city. The slider, at 75 already, goes to 50 and back.
     services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
     std::vector<std::string> second {
@@ -376,9 +376,13 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
         "home: 5 channels; 要闻: 22 rows from the stored copy",
     };
     second.insert(second.end(), road.begin(), road.end());
-    second[10] = "login: logged in as 泉城订报人; first of 1 favourites";
-    second[11] = "comment page: 1 hot, 4 latest, count 5";
-    second[12] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉城订报人, count 6";
+    second[7] = "list article: 本地 row 1: 新一季供暖开始试运行 热力公司提醒检查阀门 / 新一季城市集中供暖今起开…";
+    second[10] = "login: logged in as 泉城订报人; first of 2 favourites";
+    second[11] = "comment page: 0 hot, 0 latest, count 0";
+    second[12] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉城订报人, count 1";
+    second[14] = "local channel: 本地 shown already: 21 rows, the area head 市南区";
+    second[15] = "area picker: 17 cities; chose 济南市, 历下区";
+    second[16] = "city changed: the area head 市南区 -> 历下区; 本地: 老城片区改造启动 十二家老字号将原址回迁; stored 济南, 历下区";
     second[17] = "left drawer: 泉城订报人; 5 rows; cache *MB; weather 济南 9℃~18℃ 晴转多云";
     second[18] = "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)";
     shownToHome = shownWithoutCacheSize();
@@ -392,6 +396,7 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     rest[9] = "enrolment sent: sent with pictures 5 and video 6: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered";
     rest[17] = "paper earlier day: DAY (its stored copy first): 5 editions from edition 01";
     rest[27] = "my questions: 20 questions under 1 news items; first with pictures row 4, first cut row 4";
+    rest[28] = "favourites row: 我的收藏: 2 favourites";
     rest[30] = "inbox: 6 messages, 5 unread";
     rest[32] = "personal settings: 个人设置: 泉城订报人, 男";
     EXPECT_EQ(shownFrom("topic row"), rest);
@@ -399,8 +404,9 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     EXPECT_TRUE(step("my questions").facts.flags.at("stored first"));
     EXPECT_EQ(step("my questions").facts.texts.at("first question"), "小区门口的路灯一直不亮");
     const size_t secondSteps = steps.size();
-    // The launch's, the city change's and the left drawer's after its location fix.
-    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 3);
+    // The launch's and the city change's; the left drawer's location fix leaves the chosen city
+    // and its channels alone.
+    EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 2);
     EXPECT_EQ(Walk::storedChannels(), served);
     EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string> {}) << "pictures asked for that have no drawing";
     EXPECT_EQ(server->refusedCount(), 0) << "every request carried the right session and token";

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace testsupport {
@@ -67,7 +69,14 @@ FakeTransport::Request FakeTransport::recordOf(net::HttpRequest request)
     record.url = std::move(request.url);
     record.headers = std::move(request.headers);
     record.body = std::move(request.body);
+    if (request.bodyFile) {
+        std::ifstream file(*request.bodyFile, std::ios::binary);
+        record.body.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        record.body += request.bodyTail;
+        record.bodyFile = std::move(request.bodyFile);
+    }
     record.timeout = request.timeout;
+    record.timeoutKind = request.timeoutKind;
     // A POST without a content type goes out form-encoded, as the real transport sends it.
     auto type = record.header("Content-Type");
     bool isForm = type ? type->starts_with("application/x-www-form-urlencoded")

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpTransport.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,8 +37,11 @@ public:
         std::string method;
         std::string url;
         std::vector<std::pair<std::string, std::string>> headers;
+        // The bytes the real transport would send: a body file's bytes and the tail included.
         std::string body;
+        std::optional<std::filesystem::path> bodyFile;
         double timeout = 0;
+        net::TimeoutKind timeoutKind = net::TimeoutKind::WholeExchange;
         // The decoded fields of a form-encoded body, in order; empty for other bodies.
         std::vector<std::pair<std::string, std::string>> form;
         bool cancelled = false;

@@ -835,6 +835,20 @@ TEST_F(DemoServerTest, StalledRequestsHoldUpNoOtherAndEndByThemselves)
     EXPECT_TRUE(server->isRunning());
 }
 
+// A port another server holds is refused, not shared, so that a caller that keeps its port can
+// tell and take another.
+TEST_F(DemoServerTest, RefusesAPortInUseWithAClearError)
+{
+    startServer();
+    DemoServer::Options same;
+    same.port = server->port();
+    DemoServer second(std::move(same));
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.errorText(), "cannot listen on 127.0.0.1:" + std::to_string(server->port()));
+    EXPECT_EQ(second.port(), -1);
+    EXPECT_EQ(statusOf("/kavu/news.php?m=class", 10), 200) << "the first still answers";
+}
+
 TEST_F(DemoServerTest, RecordsEachEnrolmentWithItsTopicAndItsFieldsAlone)
 {
     startServer();

@@ -11,8 +11,11 @@ void HttpVote::handleResult(const std::string& body)
         endCode_Err(-1, kRequestFailedText);
         return;
     }
-    if (Json::textOr(*reply, "status") == "success" && Json::textOr(*reply, "msgcode") == "vote_success")
+    if (Json::textOr(*reply, "status") == "success" && Json::textOr(*reply, "msgcode") == "vote_success") {
         endCode_Err(0, "");
-    else
-        endCode_Err(-1, Json::textOr(*reply, "msg"));
+        return;
+    }
+    // A refusal without a text of its own still tells the reader the vote failed.
+    const std::string msg = Json::textOr(*reply, "msg");
+    endCode_Err(-1, msg.empty() ? kRequestFailedText : msg);
 }

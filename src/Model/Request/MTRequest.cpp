@@ -74,26 +74,35 @@ std::string MTRequest::serializeURL() const
 
 std::string MTRequest::multipartBody(int32_t secondsSince1970) const
 {
+    return multipartHead(secondsSince1970) + imageData + multipartTail();
+}
+
+std::string MTRequest::multipartHead(int32_t secondsSince1970) const
+{
     const std::string boundary(kBoundary);
-    std::string body;
-    body.reserve(imageData.size() + 512);
-    body += "--" + boundary + kCrLf;
-    body += "Content-Disposition: form-data; name=\"" + uploadName + "\"; filename=\"ombrelix"
+    std::string head = "--" + boundary + kCrLf;
+    head += "Content-Disposition: form-data; name=\"" + uploadName + "\"; filename=\"ombrelix"
         + std::to_string(secondsSince1970) + (mediaType == 1 ? ".mov" : ".jpg") + "\"" + kCrLf;
     // The server takes every file as this type, movies included.
-    body += std::string("Content-Type: image/jpeg") + kCrLf + kCrLf;
-    body += imageData;
+    head += std::string("Content-Type: image/jpeg") + kCrLf + kCrLf;
+    return head;
+}
+
+std::string MTRequest::multipartTail() const
+{
+    const std::string boundary(kBoundary);
+    std::string tail;
     if (postBar) {
         auto user = ActiveUser::get();
-        body += std::string(kCrLf) + "--" + boundary + kCrLf;
-        body += std::string("Content-Disposition: form-data; name=\"chash\"") + kCrLf + kCrLf;
-        body += user ? user->uploadhash : std::string();
-        body += std::string(kCrLf) + "--" + boundary + kCrLf;
-        body += std::string("Content-Disposition: form-data; name=\"uid\"") + kCrLf + kCrLf;
-        body += std::to_string(user ? user->uid : 0);
+        tail += std::string(kCrLf) + "--" + boundary + kCrLf;
+        tail += std::string("Content-Disposition: form-data; name=\"chash\"") + kCrLf + kCrLf;
+        tail += user ? user->uploadhash : std::string();
+        tail += std::string(kCrLf) + "--" + boundary + kCrLf;
+        tail += std::string("Content-Disposition: form-data; name=\"uid\"") + kCrLf + kCrLf;
+        tail += std::to_string(user ? user->uid : 0);
     }
-    body += std::string(kCrLf) + "--" + boundary + "--" + kCrLf;
-    return body;
+    tail += std::string(kCrLf) + "--" + boundary + "--" + kCrLf;
+    return tail;
 }
 
 net::HttpRequest MTRequest::buildRequest() const
@@ -107,7 +116,14 @@ net::HttpRequest MTRequest::buildRequest() const
         request.url = URL;
         if (uploadImage) {
             request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(kBoundary));
-            request.body = multipartBody(secondsSince1970Now());
+            request.timeoutKind = net::TimeoutKind::NoProgress;
+            if (uploadFile) {
+                request.body = multipartHead(secondsSince1970Now());
+                request.bodyFile = uploadFile;
+                request.bodyTail = multipartTail();
+            } else {
+                request.body = multipartBody(secondsSince1970Now());
+            }
         } else {
             request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
             if (rongCloud) {

@@ -5,6 +5,7 @@
 #include "platform/net/HttpTransport.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,12 +55,17 @@ public:
     std::string method = "GET";
     // The full address, possibly with a query already in it.
     std::string URL;
+    // Seconds for the whole exchange; for an upload, the longest stretch without progress, so
+    // that a large file on a slow network is not cut short while it moves.
     double timeoutInterval = 30.0;
-    // Send `imageData` as a multipart upload instead of the form; `params` then stay at home
-    // (upload addresses carry the user in their query).
+    // Send `imageData` (or `uploadFile`) as a multipart upload instead of the form; `params` then
+    // stay at home (upload addresses carry the user in their query).
     bool uploadImage = false;
     // The file to upload: a JPEG picture or a movie.
     std::string imageData;
+    // A file on disk to upload in place of `imageData`, read as it is sent rather than held in
+    // memory (a movie). One that cannot be read fails the request.
+    std::optional<std::filesystem::path> uploadFile;
     // The form field name of the file part ("file", "file[]", "uppic", "upvideo").
     std::string uploadName;
     // 0 picture (".jpg"), 1 video (".mov"); the part type is "image/jpeg" either way.
@@ -86,8 +92,11 @@ public:
     std::string serializeURL() const;
     // The fields in name order, form-encoded (net::FormBody).
     std::string formText() const;
-    // The upload body for a file named after `secondsSince1970`.
+    // The upload body for a file named after `secondsSince1970`: the head, `imageData`, the tail.
     std::string multipartBody(int32_t secondsSince1970) const;
+    // What comes before the file's bytes in the upload body, and what follows them.
+    std::string multipartHead(int32_t secondsSince1970) const;
+    std::string multipartTail() const;
 
     // Builds the request from the fields and starts it on the shared transport. The reply
     // handlers (or the delegate) hear the outcome later, on the main loop, never inside this call.

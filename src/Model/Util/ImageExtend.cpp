@@ -52,6 +52,18 @@ std::shared_ptr<ui::Image> ImageExtend::scaleToSize(const std::shared_ptr<ui::Im
     return drawn->cropped({ 0, 0, size.width, size.height });
 }
 
+std::shared_ptr<ui::Image> ImageExtend::scaleToFit(const std::shared_ptr<ui::Image>& image, ui::Size box)
+{
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || !(box.width > 0 && box.height > 0))
+        return nullptr;
+    const double w = image->pixelWidth();
+    const double h = image->pixelHeight();
+    const double scale = std::min({ 1.0, box.width / w, box.height / h });
+    if (scale == 1.0)
+        return atScaleOne(image);
+    return image->resized({ std::max(1.0, std::round(w * scale)), std::max(1.0, std::round(h * scale)) }, 1.0);
+}
+
 ui::Size ImageExtend::getFitImageSize_imageSize(ui::Size box, ui::Size imageSize)
 {
     constexpr double maxWidth = 320;

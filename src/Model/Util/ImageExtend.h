@@ -7,8 +7,8 @@
 
 #include <memory>
 
-// Picture helpers on top of ui::Image: cutting out a part, a thumbnail that fills a size, a plain
-// colour and a blur. Every picture they answer is at scale 1 (one pixel per point). Each takes
+// Picture helpers on top of ui::Image: cutting out a part, a thumbnail that fills a size, a
+// picture shrunk to fit a size, a plain colour and a blur. Every picture they answer is at scale 1 (one pixel per point). Each takes
 // and answers a shared picture; a null picture answers null.
 class ImageExtend {
 public:
@@ -24,6 +24,10 @@ public:
     // (w / m, h / m), of which only that part is drawn. Null for a size that is not positive or
     // a picture without pixels.
     static std::shared_ptr<ui::Image> scaleToSize(const std::shared_ptr<ui::Image>& image, ui::Size size);
+    // The whole picture, proportions kept, shrunk until it fits inside `box` (pixels, each side
+    // rounded, at least 1); a picture already inside keeps its size. Null for a box that is not
+    // positive or a picture without pixels.
+    static std::shared_ptr<ui::Image> scaleToFit(const std::shared_ptr<ui::Image>& image, ui::Size box);
 
     // The size a picture of `imageSize` takes when fitted into `box` whole, keeping its
     // proportions (scaled up or down until it touches two sides of the box), then narrowed to

@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <pthread.h>
 #include <string_view>
 #include <unordered_map>
@@ -108,9 +112,42 @@ struct Reception {
     int answerStatus = 0; // of the answer whose headers are arriving
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // A NoProgress time-out: the seconds allowed without a byte moving, 0 for none, and when the
+    // count of bytes sent and received last changed.
+    double stallSeconds = 0;
+    curl_off_t moved = -1;
+    std::chrono::steady_clock::time_point lastMove;
     // Why this side cut the exchange short, when it did.
     bool tooLarge = false;
     bool redirectRefused = false;
+    bool stalled = false;
+};
+
+// The body of an exchange with a file in it: `head`, the file's bytes, `tail`, handed to curl
+// as it asks, and wound back when a redirect sends the body again.
+struct Sending {
+    std::string_view head;
+    std::string_view tail;
+    std::unique_ptr<FILE, int (*)(FILE*)> file { nullptr, &std::fclose };
+    uint64_t fileSize = 0;
+    uint64_t offset = 0; // into the whole body
+    bool fileFailed = false; // the file ended early or could not be read
+
+    uint64_t size() const { return head.size() + fileSize + tail.size(); }
+    bool open(const HttpRequest& request)
+    {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(*request.bodyFile, error);
+        if (error)
+            return false;
+        file.reset(std::fopen(request.bodyFile->c_str(), "rb"));
+        if (!file)
+            return false;
+        head = request.body;
+        tail = request.bodyTail;
+        fileSize = bytes;
+        return true;
+    }
 };
 
 }
@@ -122,6 +159,7 @@ struct CurlTransport::Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     Reception received;
+    Sending sending;
 };
 
 struct CurlTransport::State {
@@ -244,6 +282,59 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         headers.emplace_back(std::string(name), std::string(value));
     }
     return size * count;
+}
+
+size_t onSend(char* buffer, size_t size, size_t count, void* user)
+{
+    auto& sending = *static_cast<Sending*>(user);
+    const size_t room = size * count;
+    const uint64_t fileEnd = sending.head.size() + sending.fileSize;
+    size_t written = 0;
+    while (written < room && sending.offset < sending.size()) {
+        size_t n = 0;
+        if (sending.offset < sending.head.size()) {
+            n = std::min<uint64_t>(room - written, sending.head.size() - sending.offset);
+            std::memcpy(buffer + written, sending.head.data() + sending.offset, n);
+        } else if (sending.offset < fileEnd) {
+            n = std::fread(buffer + written, 1, std::min<uint64_t>(room - written, fileEnd - sending.offset), sending.file.get());
+            if (n == 0) { // shorter than it was when the exchange began
+                sending.fileFailed = true;
+                return CURL_READFUNC_ABORT;
+            }
+        } else {
+            n = std::min<uint64_t>(room - written, sending.size() - sending.offset);
+            std::memcpy(buffer + written, sending.tail.data() + (sending.offset - fileEnd), n);
+        }
+        written += n;
+        sending.offset += n;
+    }
+    return written;
+}
+
+int onSeek(void* user, curl_off_t offset, int origin)
+{
+    auto& sending = *static_cast<Sending*>(user);
+    if (origin != SEEK_SET || offset < 0 || uint64_t(offset) > sending.size())
+        return CURL_SEEKFUNC_FAIL;
+    sending.offset = uint64_t(offset);
+    const uint64_t inFile = std::clamp<uint64_t>(sending.offset, sending.head.size(), sending.head.size() + sending.fileSize) - sending.head.size();
+    return fseeko(sending.file.get(), off_t(inFile), SEEK_SET) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+}
+
+// Called often while bytes move and about once a second while none do.
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto& transfer = *static_cast<Reception*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (received + sent != transfer.moved) {
+        transfer.moved = received + sent;
+        transfer.lastMove = now;
+        return 0;
+    }
+    if (now - transfer.lastMove < std::chrono::duration<double>(transfer.stallSeconds))
+        return 0;
+    transfer.stalled = true;
+    return 1;
 }
 
 }
@@ -440,7 +531,17 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request));
+    if (request.timeoutKind == TimeoutKind::NoProgress) {
+        // The connection has the same time to open; then the progress callback watches.
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds(request));
+        transfer.received.stallSeconds = resolvedTimeout(request.timeout);
+        transfer.received.lastMove = std::chrono::steady_clock::now();
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(&transfer.received));
+    } else {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request));
+    }
     // An empty proxy also keeps curl from taking one from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, transfer.proxy ? transfer.proxy->c_str() : "");
     curl_easy_setopt(easy, CURLOPT_SHARE, m_curl->share);
@@ -451,7 +552,16 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
     } else if (request.method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-        if (request.method == "POST" || !request.body.empty()) {
+        if (request.bodyFile) {
+            if (!transfer.sending.open(request))
+                return false;
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.sending.size()));
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, &onSend);
+            curl_easy_setopt(easy, CURLOPT_READDATA, static_cast<void*>(&transfer.sending));
+            curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &onSeek);
+            curl_easy_setopt(easy, CURLOPT_SEEKDATA, static_cast<void*>(&transfer.sending));
+        } else if (request.method == "POST" || !request.body.empty()) {
             // The size first, so bodies with zero bytes in them are sent whole.
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
@@ -500,6 +610,10 @@ HttpResult CurlTransport::outcome(Transfer& transfer, int curlCode)
         result.error = UrlError::BadServerResponse;
     } else if (transfer.received.tooLarge) {
         result.error = UrlError::DataLengthExceedsMaximum;
+    } else if (transfer.received.stalled) {
+        result.error = UrlError::TimedOut;
+    } else if (transfer.sending.fileFailed) {
+        result.error = UrlError::Unknown;
     } else if (curlCode == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -570,6 +684,7 @@ void CurlTransport::freeHandles(Transfer& transfer)
     }
     curl_slist_free_all(transfer.headerList);
     transfer.headerList = nullptr;
+    transfer.sending.file.reset();
 }
 
 }

@@ -22,8 +22,11 @@ namespace net {
 // A request's redirect policy and body limit (HttpRequest) are checked on the network thread as
 // the headers arrive: a redirect it refuses ends the exchange before the next request is sent,
 // and a body over the limit ends it as soon as it is announced or received.
-// Every exchange has a time-out (resolvedTimeout). Destroying the transport stops its thread and
-// drops every transfer that has not delivered yet: their completions are never called.
+// Every exchange has a time-out (resolvedTimeout): for the whole exchange, or, for a NoProgress
+// one, for the connection and then for every stretch without a byte moving (checked about once a
+// second). A body with a file in it is read from the file as curl sends it.
+// Destroying the transport stops its thread and drops every transfer that has not delivered yet:
+// their completions are never called.
 //
 // `sendAndWait` runs its exchange on the calling thread with an easy handle of its own, set up
 // as the network thread sets up its transfers and attached to the same share handle.
@@ -40,7 +43,8 @@ public:
     void clearCookies() override;
     void setProxy(std::optional<std::string> proxy) override;
 
-    // The whole-exchange time-out curl is given for the request (resolvedTimeout, at least 1 ms).
+    // The time-out curl is given for the request (resolvedTimeout, at least 1 ms): for the whole
+    // exchange, or for the connection of a NoProgress one.
     static long timeoutMilliseconds(const HttpRequest& request);
 
 private:

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,13 +47,27 @@ enum class Redirects {
     SameOrigin,
 };
 
+// What an exchange's time-out measures.
+enum class TimeoutKind {
+    WholeExchange,
+    // The longest stretch in which no byte is sent or received: an upload takes as long as its
+    // file needs while it keeps moving, and a stalled one still ends.
+    NoProgress,
+};
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url; // full address, query included
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body; // bytes; sent as is
-    // Seconds for the whole exchange; 0, below 0 or NaN mean the default (see resolvedTimeout).
+    // A file whose bytes follow `body`, read from disk as they are sent (the file is never held
+    // in memory), then `bodyTail`: a multipart upload of a large file. A file that cannot be read
+    // whole ends the exchange with UrlError::Unknown. Only for methods that send a body.
+    std::optional<std::filesystem::path> bodyFile;
+    std::string bodyTail;
+    // Seconds; 0, below 0 or NaN mean the default (see resolvedTimeout).
     double timeout = defaultTimeout;
+    TimeoutKind timeoutKind = TimeoutKind::WholeExchange;
     // The largest answer body taken, in bytes; a longer one (announced or received) ends the
     // exchange with UrlError::DataLengthExceedsMaximum as soon as it is seen. 0: no limit.
     size_t maxBodyBytes = 0;

@@ -85,6 +85,8 @@ TEST(ActionReplies, EachParserAppliesItsOwnSuccessRuleAndFailureText)
         { "vote", vote, "no_status.json", false, "参数错误" },
         { "vote", vote, "numbers_as_texts.json", true, kEarlierText },
         { "vote", vote, "not_json.html", false, "数据请求失败" },
+        { "vote", vote, "vote_refused_without_text.json", false, "数据请求失败" },
+        { "vote", vote, "wrong_kinds.json", false, "数据请求失败" },
 
         { "code", code, "code_sent.json", true, kEarlierText },
         { "code", code, "code_refused.json", true, kEarlierText },

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -216,6 +217,35 @@ TEST_F(MTRequestTest, APostBarUploadAddsTheActiveUsersHashAndId)
               "Content-Type: image/jpeg\r\n\r\nJPEG\r\n"
             + kBoundaryLine + "Content-Disposition: form-data; name=\"chash\"\r\n\r\nh4sh\r\n" + kBoundaryLine
             + "Content-Disposition: form-data; name=\"uid\"\r\n\r\n77" + kClosingLine);
+}
+
+// A movie is sent from its file rather than from a copy in memory, and an upload ends on a stall
+// rather than after a fixed time, so that a large file on a slow line gets through.
+TEST_F(MTRequestTest, UploadsAFileFromDiskAndTimesUploadsOutOnlyWhenTheyStall)
+{
+    const auto movie = process.home() / "clip.mov";
+    std::ofstream(movie, std::ios::binary) << std::string("mov\0ie", 6);
+    request->method = "POST";
+    request->URL = "http://api.test/kavu/upload.php";
+    request->uploadImage = true;
+    request->uploadName = "upvideo";
+    request->mediaType = 1;
+    request->uploadFile = movie;
+    request->sendAsynchRequest();
+
+    const auto& sent = fake.last();
+    EXPECT_EQ(sent.bodyFile, movie);
+    EXPECT_EQ(sent.body,
+        std::string(kBoundaryLine) + "Content-Disposition: form-data; name=\"upvideo\"; filename=\"ombrelix1450000000.mov\"\r\n"
+            + "Content-Type: image/jpeg\r\n\r\n" + std::string("mov\0ie", 6) + kClosingLine);
+    EXPECT_EQ(sent.timeoutKind, net::TimeoutKind::NoProgress);
+    EXPECT_EQ(sent.timeout, 30.0);
+
+    auto form = std::make_shared<MTRequest>();
+    form->method = "POST";
+    form->URL = "http://api.test/kavu/news.php?m=like";
+    form->sendAsynchRequest();
+    EXPECT_EQ(fake.last().timeoutKind, net::TimeoutKind::WholeExchange);
 }
 
 TEST_F(MTRequestTest, HandsEveryBodyToTheDelegateWhateverTheStatus)

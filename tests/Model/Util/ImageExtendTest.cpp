@@ -119,6 +119,39 @@ TEST(ImageExtend, ScalesToFillASizeFromTheTopLeft)
     EXPECT_EQ(ImageExtend::scaleToSize(nullptr, { 10, 10 }), nullptr);
 }
 
+TEST(ImageExtend, ShrinksAWholePictureToFitABoxKeepingItsProportions)
+{
+    struct Case {
+        int width;
+        int height;
+        Size box;
+        Size result;
+    } cases[] = {
+        { 2560, 1280, { 1280, 1280 }, { 1280, 640 } },
+        { 1000, 3000, { 1280, 1280 }, { 427, 1280 } },
+        { 900, 600, { 300, 400 }, { 300, 200 } },
+        // Already inside: never enlarged.
+        { 300, 200, { 1280, 1280 }, { 300, 200 } },
+        { 1280, 1280, { 1280, 1280 }, { 1280, 1280 } },
+        // A thin picture keeps at least a pixel.
+        { 4000, 1, { 100, 100 }, { 100, 1 } },
+    };
+    for (const auto& c : cases) {
+        auto result = ImageExtend::scaleToFit(coordinates(c.width, c.height), c.box);
+        ASSERT_TRUE(result) << c.width << " x " << c.height;
+        EXPECT_EQ(result->size(), c.result) << c.width << " x " << c.height;
+        EXPECT_EQ(result->scale(), 1.0);
+    }
+    // Nothing is cut: both halves of a wide picture are still there.
+    auto whole = ImageExtend::scaleToFit(halves(800, 200), { 400, 400 });
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->pixelAt(0, 50), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(whole->pixelAt(399, 50), (Rgba { 0, 0, 255, 255 }));
+
+    EXPECT_EQ(ImageExtend::scaleToFit(coordinates(10, 10), { 10, 0 }), nullptr);
+    EXPECT_EQ(ImageExtend::scaleToFit(nullptr, { 10, 10 }), nullptr);
+}
+
 TEST(ImageExtend, FitsAPictureSizeIntoABoxNoWiderThan320)
 {
     struct Case {

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -222,6 +224,77 @@ TEST_F(CurlTransport, PostsBodiesByteForByte)
         EXPECT_EQ(seen.body.size(), c.body.size());
         EXPECT_EQ(seen.body, c.body);
     }
+}
+
+// A body with a file in it arrives whole, also when a 307 redirect sends it a second time.
+TEST_F(CurlTransport, PostsABodyFileBetweenItsHeadAndTail)
+{
+    Seen seen;
+    server().Post("/post", [&](const httplib::Request& req, httplib::Response& res) {
+        seen.record(req);
+        res.set_content("ok", "text/plain");
+    });
+    server().Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/post", 307); });
+    m_server.start();
+    const auto file = m_process.home() / "movie.bin";
+    std::string bytes(300 * 1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    std::ofstream(file, std::ios::binary) << bytes;
+    const auto empty = m_process.home() / "empty.bin";
+    std::ofstream(empty, std::ios::binary).flush();
+
+    struct Case {
+        const char* path;
+        std::filesystem::path file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "/post", file, "head|" + bytes + "|tail" },
+        { "/moved", file, "head|" + bytes + "|tail" },
+        { "/post", empty, "head||tail" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = m_server.url(c.path);
+        request.headers = { { "Content-Type", "application/octet-stream" } };
+        request.body = "head|";
+        request.bodyFile = c.file;
+        request.bodyTail = "|tail";
+        auto result = exchange(request);
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.body, "ok");
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.body.size(), c.expected.size());
+        EXPECT_TRUE(seen.body == c.expected); // compared without printing 300 KB
+    }
+
+    // A file that is not there sends nothing.
+    net::HttpRequest missing;
+    missing.method = "POST";
+    missing.url = m_server.url("/post");
+    missing.bodyFile = m_process.home() / "gone.bin";
+    EXPECT_EQ(exchange(missing).error, net::UrlError::Unknown);
+}
+
+// An upload may take as long as it keeps moving; a stalled one ends as a time-out.
+TEST_F(CurlTransport, EndsANoProgressExchangeWhenNothingMoves)
+{
+    server().Post("/silent", [this](const httplib::Request&, httplib::Response&) { m_server.holdUntilStopped(); });
+    m_server.start();
+
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = m_server.url("/silent");
+    request.body = "upload";
+    request.timeout = 0.3;
+    request.timeoutKind = net::TimeoutKind::NoProgress;
+    auto result = exchange(request);
+
+    EXPECT_EQ(result.error, net::UrlError::TimedOut);
+    EXPECT_EQ(result.status, 0);
 }
 
 TEST_F(CurlTransport, DeliversAServerErrorAsAnAnswerWithItsBodyAndHeaders)
