@@ -235,9 +235,15 @@ Result waitForArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetai
     // Done with the server's reply, or at once with its failure, over whatever was stored.
     const auto request = [screen] { return screen->loader() ? screen->loader()->request() : nullptr; };
     const auto drawn = [screen] { return screen->ndUnit() && screen->tableview->numberOfSections() > 0; };
+    // The request stands as the server's from its start, over the stored copy drawn at once:
+    // the server answered only when the traffic saw its reply.
+    const auto replied = [&r](const HttpNewsDetail& sent) {
+        const auto ended = sent.url.empty() ? std::nullopt : r.traffic().lastEnded({ sent.url });
+        return ended && !ended->failed();
+    };
     const bool answered = r.waitFor([&] {
         const auto& sent = request();
-        return sent && (sent->resultCode != 0 || (sent->fromServer && drawn()));
+        return sent && (sent->resultCode != 0 || (sent->fromServer && drawn() && replied(*sent)));
     });
     const bool failed = !answered || request()->resultCode != 0;
     if (failed && screen->ndUnit())
