@@ -193,16 +193,26 @@ protected:
         dlclose(library);
     }
 
-    // The login screen from the left drawer; the demo reader's number and password typed into it,
-    // Tab between them, and Return, which logs in and closes the screen.
-    void logInByTyping()
+    // The login screen, opened by a click on the left drawer's login row.
+    void openLogin(std::shared_ptr<LoginViewController>& login)
     {
         auto left = openLeftDrawer();
         ASSERT_TRUE(left);
         click(middle(*left->loginLabel));
-        std::shared_ptr<LoginViewController> login;
-        ASSERT_TRUE(waitFor([&] { return bool(login = top<LoginViewController>()); })) << "no login screen";
+        // The drawer closes as the screen comes: until it is shut a tap closes it rather than
+        // reaching the screen.
+        auto drawer = walk->app()->drawerController;
+        ASSERT_TRUE(waitFor([&] { return (login = top<LoginViewController>()) && drawer->openSide() == ui::DrawerSide::None; }))
+            << "no login screen";
         settle();
+    }
+
+    // The login screen from the left drawer; the demo reader's number and password typed into it,
+    // Tab between them, and Return, which logs in and closes the screen.
+    void logInByTyping()
+    {
+        std::shared_ptr<LoginViewController> login;
+        ASSERT_NO_FATAL_FAILURE(openLogin(login));
         auto& phone = *login->loginNameTextFiled;
         auto& password = *login->passWordTextFiled;
 
@@ -309,7 +319,9 @@ TEST_F(ScreenWindowTest, AComposedOrPastedChineseWordSearchesTheNews)
     auto& rows = *left->tableViewRoof;
     click(rows.convertRectTo(rows.rectForRowAtIndexPath({ 0, LeftDrawerViewController::SearchRow }), nullptr).center());
     std::shared_ptr<ItemlistViewController> search;
-    ASSERT_TRUE(waitFor([&] { return bool(search = top<ItemlistViewController>()); })) << "no search screen";
+    auto drawer = walk->app()->drawerController;
+    ASSERT_TRUE(waitFor([&] { return (search = top<ItemlistViewController>()) && drawer->openSide() == ui::DrawerSide::None; }))
+        << "no search screen";
     settle();
     auto list = search->contentNewsView;
     ASSERT_TRUE(list && list->searchBar);
@@ -407,12 +419,8 @@ TEST_F(ScreenWindowTest, TheWheelPagesThePrintedPaperAndADragTurnsItsEditionWhee
 
 TEST_F(ScreenWindowTest, TheDrawnKeyboardsKeysTypeDeleteAndReturn)
 {
-    auto left = openLeftDrawer();
-    ASSERT_TRUE(left);
-    click(middle(*left->loginLabel));
     std::shared_ptr<LoginViewController> login;
-    ASSERT_TRUE(waitFor([&] { return bool(login = top<LoginViewController>()); })) << "no login screen";
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openLogin(login));
     auto& phone = *login->loginNameTextFiled;
     auto& password = *login->passWordTextFiled;
 
