@@ -443,6 +443,10 @@ bool RunLoop::waitForExpectedPost()
 {
     auto& queues = *m_queues;
     std::unique_lock lock(queues.mutex);
+    // A post that came from another thread after the batch's bound, its promise already kept,
+    // is work still to run.
+    if (queues.posted.size() > queues.cancelledPosted)
+        return true;
     if (queues.expectedPosts == 0)
         return false;
     ++queues.waiters;

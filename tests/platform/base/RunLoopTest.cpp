@@ -438,6 +438,31 @@ TEST(RunLoop, RunUntilIdleAndAdvanceWaitForExpectedPostsFromOtherThreads)
     }
 }
 
+TEST(RunLoop, RunUntilIdleRunsAPostThatCameAfterItsBatchBegan)
+{
+    // The worker's post may land between the start of a batch and its end, its promise already
+    // kept: the loop still runs it before it calls itself idle. Timing decides, so it is tried often.
+    TestProcess process;
+    auto& loop = process.loop();
+    int missed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::atomic<bool> ran { false };
+        std::atomic<bool> go { false };
+        std::thread worker([&loop, &ran, &go, i, expected = std::make_shared<base::ExpectedPost>(loop.expectPost())] {
+            while (!go) { }
+            for (int spin = 0; spin < i % 64; ++spin)
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+            loop.post([&ran] { ran = true; });
+        });
+        go = true;
+        loop.runUntilIdle();
+        missed += ran ? 0 : 1;
+        worker.join();
+        loop.runUntilIdle();
+    }
+    EXPECT_EQ(missed, 0);
+}
+
 namespace {
 
 // Events that a wake ends, as a window's do: they record each wait's limit, and an event "comes"
