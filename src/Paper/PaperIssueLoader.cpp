@@ -17,6 +17,12 @@ PaperIssueLoader::PaperIssueLoader(double screenHeight, Screen& screen)
 {
 }
 
+PaperIssueLoader::~PaperIssueLoader()
+{
+    // The request out is not dropped with the screen: its issue is still stored.
+    m_paperRequest.release();
+}
+
 void PaperIssueLoader::startLoadDataWithRollingWait()
 {
     if (getDataFromLocal())
@@ -36,7 +42,7 @@ bool PaperIssueLoader::getDataFromLocal()
     if (pages.empty())
         return false;
     for (auto& page : pages)
-        page->areas = database.getPaperAreaInfoAction_banci(page->pdate, page->banci);
+        page->areas = database.getPaperAreaInfoAction_showTime_banci(m_showTime, page->banci);
     m_pages = std::move(pages);
     m_screen.showIssue();
     return true;
@@ -55,10 +61,16 @@ void PaperIssueLoader::getDataFromNetwork()
     m_reloading = true;
     const uint64_t number = ++m_requestNumber;
     auto request = std::make_shared<MTRequest>();
+    // The request hears its own reply, which runs while the transfer holds it, so that the issue
+    // is read and stored though the screen has gone meanwhile.
+    std::weak_ptr<PaperIssueLoader> weak = weak_from_this();
     request->setReplyHandlers(
-        shared_from_this(),
-        [number](PaperIssueLoader& loader, const std::string& body) { loader.finishLoad_withData(number, body); },
-        [number](PaperIssueLoader& loader, int) { loader.errorLoad_withError(number); });
+        request,
+        [weak, number, asked = m_showTime](MTRequest&, const std::string& body) { finishLoad_withData(weak, number, asked, body); },
+        [weak, number](MTRequest&, int) {
+            if (auto loader = weak.lock())
+                loader->errorLoad_withError(number);
+        });
     request->method = "POST";
     request->URL = PaperIssueReader::address();
     for (const auto& [key, value] : PaperIssueReader::requestFields(m_screenHeight, m_showTime))
@@ -67,12 +79,11 @@ void PaperIssueLoader::getDataFromNetwork()
     request->sendAsynchRequest();
 }
 
-void PaperIssueLoader::finishLoad_withData(uint64_t number, const std::string& body)
+void PaperIssueLoader::finishLoad_withData(const std::weak_ptr<PaperIssueLoader>& weak, uint64_t number, const std::string& asked,
+    const std::string& body)
 {
     // Read and stored on the background queue, for the day the request was sent for; the result
     // comes back to the main loop. The store happens whether or not the screen is still there.
-    const std::string asked = m_showTime;
-    std::weak_ptr<PaperIssueLoader> weak = weak_from_this();
     base::ProcessContext::current().service<base::BackgroundQueue>().post<PaperIssueReader::Result>(
         [body, asked] {
             auto result = PaperIssueReader::read(body, asked);
@@ -90,17 +101,24 @@ void PaperIssueLoader::install(uint64_t number, PaperIssueReader::Result result)
     // A newer request went out while this reply was being read: its day is not the screen's.
     if (number != m_requestNumber)
         return;
-    m_pages = std::move(result.pages);
-    m_errorMessage = std::move(result.errorMessage);
+    // A reply without an issue leaves a drawn day on screen, with its day and its pages, as a
+    // transport failure does.
+    const bool keepDrawn = !result.success && !m_pages.empty();
     m_errorStirng = std::move(result.errorStirng);
-    if (result.newDate)
-        m_showTime = *result.newDate;
-    m_screen.showProgressStrip(false);
-    m_screen.showLoadingView(false);
+    if (!keepDrawn) {
+        m_pages = std::move(result.pages);
+        m_errorMessage = result.errorMessage;
+        if (result.newDate)
+            m_showTime = *result.newDate;
+    }
+    stopWaiting();
     m_screen.showDate(m_showTime);
     endLoading();
     if (!result.noRights) {
-        m_screen.showIssue();
+        if (keepDrawn)
+            m_screen.showNotice(result.errorMessage.empty() ? kUnreadable : result.errorMessage);
+        else
+            m_screen.showIssue();
         return;
     }
     m_goCommitInfo = true;
@@ -116,12 +134,30 @@ void PaperIssueLoader::errorLoad_withError(uint64_t number)
     if (number != m_requestNumber)
         return;
     endLoading();
-    m_screen.showProgressStrip(false);
-    m_screen.showLoadingView(false);
-    if (!m_pages.empty())
+    stopWaiting();
+    if (!m_pages.empty() || showLatestStoredDay())
         m_screen.showNotice(kConnectionFailed);
     else
         m_screen.showRetryView(true);
+}
+
+bool PaperIssueLoader::showLatestStoredDay()
+{
+    if (!m_showTime.empty())
+        return false;
+    m_showTime = DataBaseOperations::shareInst().latestPaperDay();
+    if (m_showTime.empty() || !getDataFromLocal()) {
+        m_showTime.clear();
+        return false;
+    }
+    m_screen.showDate(m_showTime);
+    return true;
+}
+
+void PaperIssueLoader::stopWaiting()
+{
+    m_screen.showProgressStrip(false);
+    m_screen.showLoadingView(false);
 }
 
 void PaperIssueLoader::endLoading()

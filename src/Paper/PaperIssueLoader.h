@@ -19,7 +19,12 @@ class PaperlistEntity;
 //
 // Each index request carries a number. A request replaced by a newer one is never heard, and the
 // reading of a reply that was under way when a newer request went out is dropped when it comes
-// back, so that an older day never shows under a newer one.
+// back, so that an older day never shows under a newer one. A request still out when the screen
+// goes is heard all the same: its issue is stored for the next visit.
+//
+// A day on screen stays there when a reply brings no issue (a transport failure, a reply that
+// cannot be read or that the server refused, "no_rights"); a notice says why. Offline, with
+// nothing on screen, the latest issue falls back to the latest day stored.
 //
 // PaperHomeViewController owns one and applies what it hears through its Screen.
 class PaperIssueLoader : public std::enable_shared_from_this<PaperIssueLoader> {
@@ -55,10 +60,13 @@ public:
     };
 
     static constexpr const char* kConnectionFailed = "连接失败，请检查网络";
+    // Over a drawn day, for a reply that cannot be read.
+    static constexpr const char* kUnreadable = "数据请求失败";
     // The profile completion opens this long after the reply that asked for it.
     static constexpr double kProfileDelay = 0.5;
 
     static std::shared_ptr<PaperIssueLoader> create(double screenHeight, Screen& screen);
+    ~PaperIssueLoader();
 
     // Draws the stored copy of `showTime()` if there is one, under the progress strip, else shows
     // the loading view; then asks the server.
@@ -89,9 +97,14 @@ public:
 private:
     PaperIssueLoader(double screenHeight, Screen& screen);
     void getDataFromNetwork();
-    void finishLoad_withData(uint64_t number, const std::string& body);
+    static void finishLoad_withData(const std::weak_ptr<PaperIssueLoader>& loader, uint64_t number, const std::string& asked,
+        const std::string& body);
     void errorLoad_withError(uint64_t number);
     void install(uint64_t number, PaperIssueReader::Result result);
+    void stopWaiting();
+    // Draws the latest stored day in place of the latest issue the server did not give; false
+    // when none is stored.
+    bool showLatestStoredDay();
     void endLoading();
 
     double m_screenHeight;

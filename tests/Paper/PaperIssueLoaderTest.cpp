@@ -102,6 +102,8 @@ TEST_F(PaperIssueLoaderTest, TheFirstOpeningAsksForTheLatestIssueAndTakesItsDate
 
 TEST_F(PaperIssueLoaderTest, AStoredDayIsDrawnAtOnceUnderTheStripThenReplaced)
 {
+    // The day before carries the same issue date: its areas stay its own.
+    storeDay("2016-03-04", "前");
     storeDay("2016-03-05", "旧");
     loader->setShowTime("2016-03-05");
     loader->startLoadDataWithRollingWait();
@@ -151,6 +153,7 @@ TEST_F(PaperIssueLoaderTest, ATransportFailureShowsANoticeOverAStoredCopyAndTheR
     EXPECT_EQ(loader->pages().size(), 1u);
 
     auto empty = PaperIssueLoader::create(568, screen);
+    empty->setShowTime("2016-03-01");
     empty->getData();
     screen.take();
     ASSERT_TRUE(transport.failLatest(-1009));
@@ -201,4 +204,57 @@ TEST_F(PaperIssueLoaderTest, AFailedOrUnreadableReplyShowsNoPagesWithItsText)
         EXPECT_EQ(loader->errorMessage(), c.error) << c.body;
         EXPECT_EQ(screen.take().back(), "issue") << c.body;
     }
+}
+
+TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
+{
+    struct Case {
+        const char* body;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { "<html>", { "strip off", "loading off", "date 2016-03-05", "ended", "notice 数据请求失败" } },
+        { R"({"Message":{"messagestr":"fail","messageval":"服务器维护中"}})",
+            { "strip off", "loading off", "date 2016-03-05", "ended", "notice 服务器维护中" } },
+        { R"({"level":"no_rights"})", { "strip off", "loading off", "date 2016-03-05", "ended" } },
+    };
+    storeDay("2016-03-05", "旧");
+    for (const auto& c : cases) {
+        auto shown = PaperIssueLoader::create(568, screen);
+        screen.loader = shown.get();
+        shown->setShowTime("2016-03-05");
+        shown->startLoadDataWithRollingWait();
+        screen.take();
+        answer(c.body);
+        EXPECT_EQ(screen.take(), c.heard) << c.body;
+        ASSERT_EQ(shown->pages().size(), 1u) << c.body;
+        EXPECT_EQ(shown->pages()[0]->bname, "旧") << c.body;
+        EXPECT_EQ(DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-05").size(), 1u) << c.body;
+    }
+}
+
+TEST_F(PaperIssueLoaderTest, OfflineTheLatestIssueFallsBackToTheLatestStoredDay)
+{
+    storeDay("2016-03-04", "四日");
+    storeDay("2016-03-05", "五日");
+    loader->startLoadDataWithRollingWait();
+    screen.take();
+    ASSERT_TRUE(transport.failLatest(-1009));
+    settle();
+    EXPECT_EQ(screen.take(),
+        (std::vector<std::string> { "ended", "strip off", "loading off", "issue 01/五日", "date 2016-03-05", "notice 连接失败，请检查网络" }));
+    EXPECT_EQ(loader->showTime(), "2016-03-05") << "the pickers and the list start from it";
+}
+
+TEST_F(PaperIssueLoaderTest, ADayLeftBeforeItsReplyCameIsStored)
+{
+    loader->setShowTime("2016-03-05");
+    loader->getData();
+    screen.take();
+    loader.reset();
+    answer(paperReply("五日"));
+    const auto stored = DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-05");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->bname, "五日");
+    EXPECT_TRUE(screen.take().empty()) << "nobody is told";
 }

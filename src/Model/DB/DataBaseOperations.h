@@ -196,12 +196,18 @@ public:
     bool addNewPaperListInfoAction(const PaperlistEntity& page);
     // The pages of that day, each with showTime set to it and no areas.
     std::vector<std::shared_ptr<PaperlistEntity>> getPaperListInfoAction(const std::string& showTime);
+    // The latest day with stored pages, "yyyy-MM-dd"; empty when none is stored.
+    std::string latestPaperDay();
 
     // Tappable areas of the pages (PaperAreaInfo).
     bool clearPaperAreaInfoAction(const std::string& showTime);
     bool addNewPaperAreaInfoAction(const PaperAreaEntity& area);
     // The areas of a page found by its date and number, whatever day they were stored under.
     std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_banci(const std::string& date, const std::string& banci);
+    // The areas of a page of the day they were stored under: two days whose replies carry one
+    // date keep their own.
+    std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_showTime_banci(const std::string& showTime,
+        const std::string& banci);
 
     // Question categories by question channel (AskCatsInfo).
     bool clearAskCatsInfoAction(const std::string& cid);

@@ -61,6 +61,10 @@ public:
             request->ignoreReply();
     }
 
+    // Lets go of the request held without dropping it: its reply is still heard by handlers that
+    // do not need the slot's owner (a reply that is stored though its screen has gone).
+    std::shared_ptr<Request> release() { return std::exchange(m_request, nullptr); }
+
     explicit operator bool() const { return static_cast<bool>(m_request); }
     Request* operator->() const { return m_request.get(); }
     Request& operator*() const { return *m_request; }
