@@ -284,6 +284,8 @@ private:
     // One query as a unit of its own; false when it failed (or there is no database), and the
     // caller then returns its empty result.
     [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
+    // The paper areas of one page, found by `keyColumn` ("date" or "showtime") and banci.
+    std::vector<std::shared_ptr<PaperAreaEntity>> paperAreas(std::string_view keyColumn, const std::string& key, const std::string& banci);
     // Logs an operation dropped for want of an open database.
     static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.

@@ -55,39 +55,35 @@ bool DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
         { area.points, area.funcstr, area.title, area.thumb, area.date, area.banci, area.showTime });
 }
 
-namespace {
-
-std::shared_ptr<PaperAreaEntity> areaOfRow(const SqlRow& row)
-{
-    auto area = std::make_shared<PaperAreaEntity>();
-    area->points = row.stringForColumn("points").value_or("");
-    area->funcstr = row.stringForColumn("funcstr").value_or("");
-    area->title = row.stringForColumn("title").value_or("");
-    area->thumb = row.stringForColumn("thumb").value_or("");
-    area->date = row.stringForColumn("date").value_or("");
-    area->banci = row.stringForColumn("banci").value_or("");
-    area->showTime = row.stringForColumn("showtime").value_or("");
-    return area;
-}
-
-}
-
 std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_banci(const std::string& date,
     const std::string& banci)
 {
-    std::vector<std::shared_ptr<PaperAreaEntity>> areas;
-    if (!runQuery("select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where date = ? and banci = ? order by rowid",
-            { date, banci }, [&](const SqlRow& row) { areas.push_back(areaOfRow(row)); }))
-        areas.clear();
-    return areas;
+    return paperAreas("date", date, banci);
 }
 
 std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_showTime_banci(const std::string& showTime,
     const std::string& banci)
 {
+    return paperAreas("showtime", showTime, banci);
+}
+
+std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::paperAreas(std::string_view keyColumn, const std::string& key,
+    const std::string& banci)
+{
+    const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where "
+        + std::string(keyColumn) + " = ? and banci = ? order by rowid";
     std::vector<std::shared_ptr<PaperAreaEntity>> areas;
-    if (!runQuery("select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where showtime = ? and banci = ? order by rowid",
-            { showTime, banci }, [&](const SqlRow& row) { areas.push_back(areaOfRow(row)); }))
+    if (!runQuery(sql, { key, banci }, [&](const SqlRow& row) {
+            auto area = std::make_shared<PaperAreaEntity>();
+            area->points = row.stringForColumn("points").value_or("");
+            area->funcstr = row.stringForColumn("funcstr").value_or("");
+            area->title = row.stringForColumn("title").value_or("");
+            area->thumb = row.stringForColumn("thumb").value_or("");
+            area->date = row.stringForColumn("date").value_or("");
+            area->banci = row.stringForColumn("banci").value_or("");
+            area->showTime = row.stringForColumn("showtime").value_or("");
+            areas.push_back(std::move(area));
+        }))
         areas.clear();
     return areas;
 }
