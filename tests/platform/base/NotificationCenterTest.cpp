@@ -78,8 +78,8 @@ TEST(NotificationCenter, AnObserverRemovedDuringAPostIsNotCalledAfterwards)
 namespace {
 
 // An observing object whose callbacks use it through a plain pointer, as a screen's do through `this`.
-struct Screen {
-    explicit Screen(std::vector<std::string>& log)
+struct ObservingScreen {
+    explicit ObservingScreen(std::vector<std::string>& log)
         : log(log)
     {
     }
@@ -95,10 +95,10 @@ TEST(NotificationCenter, AnObserverThatEndedWithoutRemovingItselfIsNeverCalled)
 {
     NotificationCenter center;
     std::vector<std::string> log;
-    auto kept = std::make_shared<Screen>(log);
+    auto kept = std::make_shared<ObservingScreen>(log);
     kept->name = "kept";
-    auto gone = std::make_shared<Screen>(log);
-    auto endedDuringThePost = std::make_shared<Screen>(log);
+    auto gone = std::make_shared<ObservingScreen>(log);
+    auto endedDuringThePost = std::make_shared<ObservingScreen>(log);
     center.addObserver(kept, "Changed", nullptr, [screen = kept.get()](const Notification& n) { screen->changed(n); });
     center.addObserver(gone, "Changed", nullptr, [screen = gone.get()](const Notification& n) { screen->changed(n); });
     // An earlier observer of the same post ends the next one.
@@ -117,7 +117,7 @@ TEST(NotificationCenter, AnObserverLivesUntilItsCallbackReturns)
 {
     NotificationCenter center;
     std::vector<std::string> log;
-    auto screen = std::make_shared<Screen>(log);
+    auto screen = std::make_shared<ObservingScreen>(log);
     center.addObserver(screen, "Closed", nullptr, [&, self = screen.get()](const Notification& n) {
         screen.reset(); // the last reference the app held
         self->changed(n);

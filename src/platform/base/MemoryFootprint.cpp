@@ -1,0 +1,108 @@
+#include "platform/base/MemoryFootprint.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace base {
+
+std::optional<MemoryUse> MemoryUse::parse(std::string_view rollup)
+{
+    MemoryUse use;
+    bool found = false;
+    size_t start = 0;
+    while (start < rollup.size()) {
+        size_t end = rollup.find('\n', start);
+        if (end == std::string_view::npos)
+            end = rollup.size();
+        const std::string_view line = rollup.substr(start, end - start);
+        start = end + 1;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view name = line.substr(0, colon);
+        uint64_t* field = name == "Rss"   ? &use.residentBytes
+            : name == "Private_Dirty"     ? &use.dirtyBytes
+            : name == "Shared_Dirty"      ? &use.dirtyBytes
+            : name == "Anonymous"         ? &use.anonymousBytes
+            : name == "Swap"              ? &use.swapBytes
+                                          : nullptr;
+        if (!field)
+            continue;
+        const std::string value(line.substr(colon + 1));
+        char* after = nullptr;
+        const unsigned long long kilobytes = std::strtoull(value.c_str(), &after, 10);
+        if (after == value.c_str())
+            continue;
+        *field += uint64_t(kilobytes) * 1024;
+        found = found || name == "Rss";
+    }
+    if (!found)
+        return std::nullopt;
+    return use;
+}
+
+std::optional<MemoryUse> MemoryUse::now()
+{
+    std::ifstream file("/proc/self/smaps_rollup");
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str());
+}
+
+FootprintSampler::FootprintSampler(double intervalSeconds)
+{
+    const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : 0.02);
+    m_thread = std::thread([this, interval] {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            lock.unlock();
+            sample();
+            lock.lock();
+            m_wake.wait_for(lock, interval, [this] { return m_stop; });
+        }
+    });
+}
+
+FootprintSampler::~FootprintSampler()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void FootprintSampler::sample()
+{
+    if (const auto use = MemoryUse::now())
+        note(*use);
+}
+
+void FootprintSampler::note(const MemoryUse& use)
+{
+    std::lock_guard lock(m_mutex);
+    if (use.footprintBytes() > m_peakFootprint)
+        m_peakFootprint = use.footprintBytes();
+    if (use.residentBytes > m_peakResident)
+        m_peakResident = use.residentBytes;
+}
+
+uint64_t FootprintSampler::peakFootprintBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peakFootprint;
+}
+
+uint64_t FootprintSampler::peakResidentBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peakResident;
+}
+
+}
