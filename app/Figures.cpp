@@ -1,6 +1,7 @@
 #include "app/Figures.h"
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/DB/SqlDatabase.h"
 #include "Model/DB/SqlRow.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
@@ -19,11 +20,16 @@
 #include "Special/SpecialViewController.h"
 #include "Views/RivoRefreshView.h"
 #include "Views/WaitSingleError.h"
+#include "app/WholeScreen.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
@@ -42,6 +48,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace figures {
@@ -148,54 +155,90 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double peakMemoryMegabytes()
+namespace {
+
+// The decoded pictures a view and its subviews show, each once.
+void collectPictures(const ui::View& view, const std::set<const ui::View*>& skipped, std::set<const ui::Image*>& counted,
+    uint64_t& bytes)
 {
-    rusage usage {};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    if (skipped.count(&view))
+        return;
+    auto count = [&](const std::shared_ptr<ui::Image>& image) {
+        if (image && counted.insert(image.get()).second)
+            bytes += image->pixels().size();
+    };
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view))
+        count(imageView->currentImage());
+    else if (const auto* button = dynamic_cast<const ui::Button*>(&view))
+        count(button->currentImage());
+    for (const auto& subview : view.subviews())
+        collectPictures(*subview, skipped, counted, bytes);
 }
 
-Resident residentNow()
+double megabytes(uint64_t bytes)
 {
-    // /proc/self/smaps: a mapping's line (its first word has no colon, its path is the last
-    // word), then its "Name: value kB" lines.
-    Resident resident;
-    std::ifstream smaps("/proc/self/smaps");
-    enum class Kind { Files, Fonts, Other } kind = Kind::Other;
-    for (std::string line; std::getline(smaps, line);) {
-        const std::string word = line.substr(0, line.find(' '));
-        if (word.find(':') == std::string::npos) {
-            const auto slash = line.find('/');
-            const std::string path = slash == std::string::npos ? std::string() : line.substr(slash);
-            const bool font = path.ends_with(".ttc") || path.ends_with(".otf") || path.ends_with(".ttf");
-            kind = path.empty() ? Kind::Other : font ? Kind::Fonts : Kind::Files;
-            continue;
-        }
-        const double megabytes = std::strtod(line.c_str() + word.size(), nullptr) / 1024.0;
-        // A file's copied-on-write pages (relocations) count with the heap.
-        if (word == "Rss:")
-            (kind == Kind::Fonts ? resident.fonts : kind == Kind::Files ? resident.libraries : resident.anonymous) += megabytes;
-        else if (word == "Anonymous:" && kind != Kind::Other) {
-            (kind == Kind::Fonts ? resident.fonts : resident.libraries) -= megabytes;
-            resident.anonymous += megabytes;
-        }
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+}
+
+FootprintParts footprintParts(const ui::Window* window)
+{
+    FootprintParts parts;
+    std::set<const ui::Image*> counted;
+    if (window) {
+        const auto beneath = wholescreen::screensBeneath(*window);
+        collectPictures(*window, beneath, counted, parts.picturesShown);
+        for (const auto* root : beneath)
+            collectPictures(*root, {}, counted, parts.picturesBeneath);
     }
-    resident.cachedPictures = double(ui::ImageCache::shared().memoryCost()) / (1024.0 * 1024.0);
-    return resident;
+    // The cache and the artwork hold pictures the screens show too: only the rest counts here.
+    parts.imageCache = ui::ImageCache::shared().memoryCost(counted);
+    parts.artwork = ui::Image::namedPixelBytes(counted);
+    parts.textEngine = ui::TextMeasurer::current().cachedBytes();
+    parts.database = SqlDatabase::memoryInUse();
+    parts.network = net::HttpTransport::bufferedBytes();
+    return parts;
 }
 
-std::string peakMemoryLine(double peakMegabytes, const ProcessStart& start, const Resident& end)
+std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, const ProcessStart& start,
+    const std::optional<base::MemoryUse>& end, const FootprintParts& parts)
 {
-    std::string line = base::Text::format("peak memory: %.1f MB", peakMegabytes);
-    std::string notes;
+    std::string footprint = base::Text::format("footprint: peak %.1f MB of dirty and anonymous pages", megabytes(sampler.peakFootprintBytes()));
+    std::vector<std::string> notes;
+    if (start.footprintMegabytes >= 0)
+        notes.push_back(base::Text::format("at main's entry %.1f MB", start.footprintMegabytes));
+    if (end) {
+        const std::pair<const char*, uint64_t> named[] = {
+            { "pictures of the screen shown", parts.picturesShown },
+            { "of the screens beneath", parts.picturesBeneath },
+            { "the image cache", parts.imageCache },
+            { "the artwork", parts.artwork },
+            { "the text engine's caches", parts.textEngine },
+            { "the database", parts.database },
+            { "the network's buffers", parts.network },
+            { "the media engine", parts.media },
+        };
+        std::string list;
+        uint64_t sum = 0;
+        for (const auto& [name, bytes] : named) {
+            list += base::Text::format("%s%s %.1f MB", list.empty() ? "" : ", ", name, megabytes(bytes));
+            sum += bytes;
+        }
+        const uint64_t total = end->footprintBytes();
+        notes.push_back(base::Text::format("at the end %.1f MB: %s; the rest %.1f MB", megabytes(total), list.c_str(),
+            megabytes(total - std::min(total, sum))));
+    }
+    std::string joined;
+    for (const auto& note : notes)
+        joined += (joined.empty() ? "" : "; ") + note;
+    if (!joined.empty())
+        footprint += " (" + joined + ")";
+    std::string resident = base::Text::format("resident size: peak %.1f MB, clean pages of files the system may drop included",
+        megabytes(sampler.peakResidentBytes()));
     if (start.residentMegabytes >= 0)
-        notes = base::Text::format("floor, resident at main's entry with the libraries loaded: %.1f MB", start.residentMegabytes);
-    if (end.libraries + end.fonts + end.anonymous > 0)
-        notes += base::Text::format("%sresident at the end: the program's and libraries' files %.1f MB, font files %.1f MB, heap and other "
-                                    "%.1f MB, of which the image cache's pictures %.1f MB",
-            notes.empty() ? "" : "; ", end.libraries, end.fonts, end.anonymous, end.cachedPictures);
-    return notes.empty() ? line : line + " (" + notes + ")";
+        resident += base::Text::format(" (at main's entry %.1f MB)", start.residentMegabytes);
+    return { footprint, resident };
 }
 
 ProcessStart processStart()
@@ -218,10 +261,9 @@ ProcessStart processStart()
             }
         }
     }
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            start.residentMegabytes = std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kB
+    if (const auto use = base::MemoryUse::now()) {
+        start.residentMegabytes = megabytes(use->residentBytes);
+        start.footprintMegabytes = megabytes(use->footprintBytes());
     }
     return start;
 }

@@ -9,6 +9,8 @@
 //     for (const auto& line : figures::report(walk.app()))
 //         std::printf("%s\n", line.c_str());
 
+#include "platform/base/MemoryFootprint.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@ namespace ui {
 class NavigationController;
 class ScrollView;
 class ViewController;
+class Window;
 }
 
 namespace figures {
@@ -50,20 +53,19 @@ struct StoredArticle {
 // The processor time of the calling thread so far, in seconds: its own work, apart from its waits.
 double threadSeconds();
 
-// The largest resident size of the process so far, in MB (getrusage).
-double peakMemoryMegabytes();
-
-// What the process holds in memory now, in MB (/proc/self/smaps): pages of the program's and the
-// libraries' files, pages of font files, and the rest (heap, stacks, other anonymous memory).
-// All zero when /proc cannot tell.
-struct Resident {
-    double libraries = 0;
-    double fonts = 0;
-    double anonymous = 0;
-    // Of the heap: the decoded pictures the image cache keeps.
-    double cachedPictures = 0;
+// The parts of the footprint the app can name, in bytes, now. A picture counts once, in the
+// first place it is found in: the screen shown, the screens beneath, the image cache, the artwork.
+struct FootprintParts {
+    uint64_t picturesShown = 0; // decoded pictures the screen on top shows
+    uint64_t picturesBeneath = 0; // those of the screens beneath it, kept for their return
+    uint64_t imageCache = 0; // the image cache's other pictures
+    uint64_t artwork = 0; // the program's own named pictures not counted above
+    uint64_t textEngine = 0; // the text measurer's kept measurements
+    uint64_t database = 0; // SQLite's caches and statements
+    uint64_t network = 0; // answer bodies still arriving
+    uint64_t media = 0; // the media engine's frames and buffers
 };
-Resident residentNow();
+FootprintParts footprintParts(const ui::Window* window);
 
 // The floors of the start-up figures, read at main's entry: the seconds from the process's start
 // to now (the dynamic loader and the libraries' own start; the kernel counts a process's start in
@@ -72,14 +74,15 @@ Resident residentNow();
 struct ProcessStart {
     double secondsSinceStart = -1;
     double residentMegabytes = -1;
+    double footprintMegabytes = -1;
 };
 ProcessStart processStart();
 
-// "peak memory: 55.1 MB (floor, resident at main's entry with the libraries loaded: 16.0 MB;
-// resident at the end: the program's and libraries' files 27.0 MB, font files 2.1 MB, heap and
-// other 20.3 MB, of which the image cache's pictures 3.2 MB)": the walk's peak beside its floor,
-// and what the process holds at the end.
-std::string peakMemoryLine(double peakMegabytes, const ProcessStart& start, const Resident& end);
+// "footprint: peak 31.2 MB of dirty and anonymous pages (at main's entry 2.1 MB; at the end
+// 28.0 MB: pictures of the screen shown 1.2 MB, ...; the rest 14.4 MB)", then "resident size:
+// peak 80.1 MB, clean pages of files the system may drop included (at main's entry 16.0 MB)".
+std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, const ProcessStart& start,
+    const std::optional<base::MemoryUse>& end, const FootprintParts& parts);
 
 // One opening: the milliseconds from the screen's making to its layout done and, on the app's
 // drag-back stack, those of a drag-back then started from it, which draws the picture of the

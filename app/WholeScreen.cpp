@@ -170,7 +170,7 @@ struct Walker {
 
 }
 
-std::vector<std::string> faults(const ui::Window& window)
+std::set<const ui::View*> screensBeneath(const ui::Window& window)
 {
     std::set<const ui::ViewController*> shown;
     std::set<const ui::View*> hidden;
@@ -179,6 +179,12 @@ std::vector<std::string> faults(const ui::Window& window)
         std::set<const ui::ViewController*> seen;
         collectHidden(root, shown, hidden, seen);
     }
+    return hidden;
+}
+
+std::vector<std::string> faults(const ui::Window& window)
+{
+    const auto hidden = screensBeneath(window);
     Walker walker { hidden, {} };
     for (const auto& subview : window.subviews())
         walker.check(*subview, window, window.bounds());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ui {
+class View;
 class Window;
 }
 
@@ -20,5 +22,9 @@ namespace wholescreen {
 // One line per view that breaks it ("TableView (0,64 320x960) runs past 0,0 320x568"); empty when
 // the screen is whole.
 std::vector<std::string> faults(const ui::Window& window);
+
+// The root views of the screens the window holds but the reader does not see: those beneath a
+// covering one, a closed drawer's side, the screens under the top of a navigation stack.
+std::set<const ui::View*> screensBeneath(const ui::Window& window);
 
 }

@@ -12,6 +12,8 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushClient.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/window/ScreenWindow.h"
@@ -167,11 +169,13 @@ int useInWindow(ui::ScreenWindow& screen, const AppDelegate::LaunchOptions& laun
 // Launches the app on the real clock and the real network and walks it along a named road,
 // one line per step, then lists the stored channels, the cold-start time, the cost of opening a
 // stored article, the printed paper's stored day and a special topic, of a scroll step of the home
-// list and of the printed paper's page view, and the walk's peak memory.
+// list and of the printed paper's page view, and the walk's memory footprint.
 int main(int argc, char** argv)
 {
     const double startedAt = base::RealClock().now();
     const figures::ProcessStart processStart = figures::processStart();
+    // The process's footprint, sampled from here to the walk's end.
+    base::FootprintSampler footprint;
     // Blocks of 128 kB and more (pictures, their rows) get pages of their own that go back when
     // freed. Left to itself the allocator raises this bound to the largest block freed so far;
     // pictures then come from the heap, and what they leave there stays with the process. (A
@@ -323,13 +327,16 @@ int main(int argc, char** argv)
         std::printf("process start to main: %.3f s (floor of a start: the libraries loaded; the kernel's clock counts hundredths)\n",
             processStart.secondsSinceStart);
     }
-    // The walk's own peak, before the figures below open an article again, and what it holds at
-    // its end.
-    const double peakMemory = figures::peakMemoryMegabytes();
-    const figures::Resident resident = figures::residentNow();
+    // The walk's own footprint, before the figures below open an article again, and what it
+    // holds at its end.
+    footprint.sample();
+    const auto shownWindow = ui::Application::shared().keyWindow();
+    const auto footprintParts = figures::footprintParts(shownWindow.get());
+    const auto footprintAtEnd = base::MemoryUse::now();
     for (const auto& line : figures::report(walk.app()))
         std::printf("%s\n", line.c_str());
-    std::printf("%s\n", figures::peakMemoryLine(peakMemory, processStart, resident).c_str());
+    for (const auto& line : figures::footprintLines(footprint, processStart, footprintAtEnd, footprintParts))
+        std::printf("%s\n", line.c_str());
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

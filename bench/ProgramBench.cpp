@@ -1,23 +1,27 @@
 // The program as a reader starts it, each run a process of its own against the demo server (also
 // a child process), each figure beside its floor:
 //   BM_BareProcess           the floor of a start: a process that loads the program's shared
-//                            libraries and ends at once (bench/BareProcess.cpp), fork to exit; its
-//                            peak resident size as "MB".
+//                            libraries and ends at once (bench/BareProcess.cpp), fork to exit; the
+//                            footprint it prints as "MB".
 //   BM_ColdStartToFirstList  fork to the home's first list drawn from the stored copy on a home that
 //                            ran once: the time to the program's first line of output (the loader
 //                            and main's start) plus the cold start it prints after `--walk start`
 //                            (from main); "floor" is the bare process's median and "x floor" the
 //                            ratio (goal: at most 1.3); "process" is the whole run's time.
 //   BM_StartToHelp           `ferroval --help`, from fork to exit: the cost of starting at all.
-//   BM_PeakMemoryOfMainWalk  the peak memory the program prints after the default walk on a new
-//                            home (goal: at most 45 MB), as the "MB" counter, beside the bare
-//                            process's as "floor MB" and their ratio as "x floor".
+//   BM_FootprintOfMainWalk   the peak footprint the program prints after the default walk (its
+//                            dirty and anonymous pages, sampled along it) on a new home and on the
+//                            second start of that home (goal: at most 25 MB each), as "MB" and
+//                            "second MB", beside the bare process's as "floor MB"; the peak resident
+//                            size, clean file pages included, as "resident MB".
+//
+// Memory is counted as a phone counts it: the pages the process alone holds, not clean pages of
+// files, which the system drops itself when memory is short.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +47,6 @@ struct Outcome {
     std::string out;
     double seconds = 0; // from fork to exit
     double firstOutputSeconds = -1; // from fork to the first byte on stdout
-    double peakMegabytes = 0; // the child's largest resident size
 };
 
 // Starts `arguments` with stdout into a pipe (or /dev/null) and stderr to /dev/null; the process
@@ -96,10 +99,8 @@ Outcome run(const std::vector<std::string>& arguments, bool captureOutput = true
         close(output);
     }
     int status = 0;
-    rusage usage {};
-    (void)wait4(child, &status, 0, &usage);
+    (void)waitpid(child, &status, 0);
     outcome.seconds = since();
-    outcome.peakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
@@ -173,7 +174,7 @@ Demo& demo()
 
 struct Floor {
     double seconds = 0; // the median of the runs, fork to exit
-    double peakMegabytes = 0;
+    double footprintMegabytes = 0; // the largest the runs printed
 };
 
 // The bare process run `runs` times.
@@ -182,11 +183,12 @@ Floor bareProcess(int runs = 9)
     std::vector<double> times;
     Floor floor;
     for (int run = 0; run < runs; ++run) {
-        const Outcome outcome = ::run({ FERROVAL_BARE_PROCESS }, false);
-        if (outcome.exitCode != 0)
+        const Outcome outcome = ::run({ FERROVAL_BARE_PROCESS });
+        const auto footprint = figure(outcome.out, R"(footprint: ([0-9.]+) MB)");
+        if (outcome.exitCode != 0 || !footprint)
             throw std::runtime_error("the bare process failed");
         times.push_back(outcome.seconds);
-        floor.peakMegabytes = std::max(floor.peakMegabytes, outcome.peakMegabytes);
+        floor.footprintMegabytes = std::max(floor.footprintMegabytes, *footprint);
     }
     std::sort(times.begin(), times.end());
     floor.seconds = times[times.size() / 2];
@@ -199,13 +201,14 @@ static void BM_BareProcess(benchmark::State& state)
 {
     double megabytes = 0;
     for (auto _ : state) {
-        const Outcome outcome = run({ FERROVAL_BARE_PROCESS }, false);
-        if (outcome.exitCode != 0) {
+        const Outcome outcome = run({ FERROVAL_BARE_PROCESS });
+        const auto footprint = figure(outcome.out, R"(footprint: ([0-9.]+) MB)");
+        if (outcome.exitCode != 0 || !footprint) {
             state.SkipWithError("the bare process failed");
             break;
         }
         state.SetIterationTime(outcome.seconds);
-        megabytes = std::max(megabytes, outcome.peakMegabytes);
+        megabytes = std::max(megabytes, *footprint);
     }
     state.counters["MB"] = megabytes;
 }
@@ -253,25 +256,29 @@ static void BM_StartToHelp(benchmark::State& state)
 }
 BENCHMARK(BM_StartToHelp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-static void BM_PeakMemoryOfMainWalk(benchmark::State& state)
+static void BM_FootprintOfMainWalk(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Outcome outcome = demo().walk(demo().newHome(), nullptr);
-        const auto megabytes = figure(outcome.out, R"(peak memory: ([0-9.]+) MB)");
-        if (!megabytes) {
-            state.SkipWithError("the program printed no peak memory");
+        const std::string home = demo().newHome();
+        const Outcome first = demo().walk(home, nullptr);
+        const Outcome second = demo().walk(home, nullptr);
+        const auto megabytes = figure(first.out, R"(footprint: peak ([0-9.]+) MB)");
+        const auto secondMegabytes = figure(second.out, R"(footprint: peak ([0-9.]+) MB)");
+        const auto resident = figure(first.out, R"(resident size: peak ([0-9.]+) MB)");
+        if (!megabytes || !secondMegabytes) {
+            state.SkipWithError("the program printed no footprint");
             break;
         }
-        state.SetIterationTime(outcome.seconds);
+        state.SetIterationTime(first.seconds);
         state.counters["MB"] = *megabytes;
-        if (outcome.exitCode != 0)
+        state.counters["second MB"] = *secondMegabytes;
+        if (resident)
+            state.counters["resident MB"] = *resident;
+        if (first.exitCode != 0 || second.exitCode != 0)
             state.SetLabel("the walk failed");
     }
-    const double floor = bareProcess(3).peakMegabytes;
-    state.counters["floor MB"] = floor;
-    if (floor > 0 && state.counters.count("MB"))
-        state.counters["x floor"] = state.counters["MB"] / floor;
+    state.counters["floor MB"] = bareProcess(3).footprintMegabytes;
 }
-BENCHMARK(BM_PeakMemoryOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FootprintOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -136,3 +136,8 @@ bool SqlDatabase::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
 }
+
+uint64_t SqlDatabase::memoryInUse()
+{
+    return uint64_t(sqlite3_memory_used());
+}

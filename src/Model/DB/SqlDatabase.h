@@ -33,6 +33,10 @@ class SqlDatabase {
 public:
     static constexpr std::chrono::milliseconds kBusyTimeout { 5000 };
 
+    // The bytes SQLite holds now for every connection of the process: page caches, compiled
+    // statements, schemas.
+    static uint64_t memoryInUse();
+
     // Why a file gave no usable connection.
     enum class OpenFailure {
         None,

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <mutex>
 #include <optional>
 
@@ -256,6 +257,24 @@ std::vector<std::string> Image::missingNames()
     auto& named = namedImages();
     std::lock_guard lock(named.mutex);
     return named.missing;
+}
+
+uint64_t Image::namedPixelBytes(std::set<const Image*>& counted)
+{
+    auto& named = namedImages();
+    std::lock_guard lock(named.mutex);
+    uint64_t bytes = 0;
+    auto count = [&](const std::shared_ptr<Image>& image) {
+        if (image && counted.insert(image.get()).second)
+            bytes += image->pixels().size();
+    };
+    for (const auto& [name, image] : named.images)
+        count(image);
+    for (const auto& [name, image] : named.large)
+        count(image.lock());
+    for (const auto& [name, image] : named.recent)
+        count(image);
+    return bytes;
 }
 
 std::string Image::jpegData(double quality) const

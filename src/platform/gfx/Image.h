@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ public:
     static std::shared_ptr<Image> named(std::string_view name);
     // The names `named` found no picture for in this process, in the order first asked.
     static std::vector<std::string> missingNames();
+    // The bytes of the named pictures held now (kept by `named` or still shown) that `counted`
+    // does not hold yet; they are added to it. For the memory figures.
+    static uint64_t namedPixelBytes(std::set<const Image*>& counted);
 
     // The file's bytes, or empty when the picture has no pixels or the encoder fails. JPEG has no
     // alpha: the colour of each pixel is kept and its alpha dropped. `quality` from 0 to 1.

@@ -114,6 +114,19 @@ void TextMeasurer::clearCache()
     m_attributedCache.clear();
 }
 
+uint64_t TextMeasurer::cachedBytes() const
+{
+    // An entry's node: the key and value with a link and the stored hash.
+    constexpr size_t nodeExtra = 2 * sizeof(void*);
+    uint64_t bytes = 0;
+    for (const auto& [key, size] : m_textCache)
+        bytes += sizeof(TextKey) + sizeof(Size) + nodeExtra + key.text.capacity();
+    for (const auto& [key, size] : m_attributedCache)
+        bytes += sizeof(AttributedKey) + sizeof(Size) + nodeExtra + key.text.string().size();
+    bytes += (m_textCache.bucket_count() + m_attributedCache.bucket_count()) * sizeof(void*);
+    return bytes;
+}
+
 size_t TextMeasurer::TextKeyHash::operator()(const TextKeyView& key) const
 {
     size_t h = std::hash<std::string_view> {}(key.text);

@@ -78,6 +78,8 @@ public:
 
     void clearCache();
     size_t cachedCount() const { return m_textCache.size() + m_attributedCache.size(); }
+    // About the bytes the measurements kept take: their texts and the tables' entries.
+    uint64_t cachedBytes() const;
 
     static TextMeasurer& current();
     // Null restores the deterministic measurer.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <pthread.h>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace net {
@@ -102,6 +104,32 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 namespace {
 
+std::atomic<uint64_t> g_bufferedBytes { 0 };
+
+// The bytes of an answer body held while it arrives, counted into g_bufferedBytes until the
+// exchange is over.
+class BufferedCount {
+public:
+    BufferedCount() = default;
+    BufferedCount(BufferedCount&& other) noexcept : m_bytes(std::exchange(other.m_bytes, 0)) { }
+    BufferedCount& operator=(BufferedCount&& other) noexcept
+    {
+        release();
+        m_bytes = std::exchange(other.m_bytes, 0);
+        return *this;
+    }
+    ~BufferedCount() { release(); }
+    void add(size_t bytes)
+    {
+        m_bytes += bytes;
+        g_bufferedBytes += bytes;
+    }
+
+private:
+    void release() { g_bufferedBytes -= std::exchange(m_bytes, 0); }
+    uint64_t m_bytes { 0 };
+};
+
 // What curl's callbacks of one exchange read and fill.
 struct Reception {
     CURL* easy = nullptr;
@@ -111,6 +139,7 @@ struct Reception {
     std::optional<Origin> origin; // of the first address
     int answerStatus = 0; // of the answer whose headers are arriving
     std::string body;
+    BufferedCount buffered;
     std::vector<std::pair<std::string, std::string>> headers;
     // A NoProgress time-out: the seconds allowed without a byte moving, 0 for none, and when the
     // count of bytes sent and received last changed.
@@ -232,6 +261,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     transfer.body.append(data, bytes);
+    transfer.buffered.add(bytes);
     return bytes;
 }
 
@@ -685,6 +715,11 @@ void CurlTransport::freeHandles(Transfer& transfer)
     curl_slist_free_all(transfer.headerList);
     transfer.headerList = nullptr;
     transfer.sending.file.reset();
+}
+
+uint64_t HttpTransport::bufferedBytes()
+{
+    return g_bufferedBytes.load();
 }
 
 }

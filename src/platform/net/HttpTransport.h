@@ -117,6 +117,9 @@ public:
     // The same transport, for holders that must keep it while their transfers are on the way,
     // even when the context's transport is replaced meanwhile.
     static std::shared_ptr<HttpTransport> sharedTransport();
+    // The bytes of answer bodies the network transports hold while they arrive, for the memory
+    // figures.
+    static uint64_t bufferedBytes();
 };
 
 }

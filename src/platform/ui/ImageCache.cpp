@@ -243,6 +243,16 @@ size_t ImageCache::diskCount() const
     return count;
 }
 
+uint64_t ImageCache::memoryCost(std::set<const Image*>& counted) const
+{
+    uint64_t bytes = 0;
+    for (const auto& [key, entry] : m_memory) {
+        if (counted.insert(entry.image.get()).second)
+            bytes += entry.cost;
+    }
+    return bytes;
+}
+
 void ImageCache::setMemoryLimit(uint64_t bytes)
 {
     m_memoryLimit = bytes;

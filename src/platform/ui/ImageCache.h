@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,9 @@ public:
     size_t diskCount() const;
     // Bytes of the pixels kept in memory.
     uint64_t memoryCost() const { return m_memoryCost; }
+    // The bytes of the pictures kept in memory that `counted` does not hold yet; they are added
+    // to it. For the memory figures.
+    uint64_t memoryCost(std::set<const Image*>& counted) const;
     void setMemoryLimit(uint64_t bytes);
 
     std::filesystem::path diskFolder() const;
