@@ -25,7 +25,6 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/gfx/PangoText.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Screen.h"
@@ -35,11 +34,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -146,44 +143,22 @@ private:
 
 }
 
-// Opens the stored article in every iteration, `before` run first and its seconds counted with
-// the opening's; then pops it again (outside the time). The seconds of `before` in all.
-static double openStoredArticles(benchmark::State& state, const std::function<void()>& before)
+// A new article screen pushed, the stored copy read, parsed and laid out, the window laid out;
+// then popped again (outside the time).
+static void BM_OpenStoredArticle(benchmark::State& state)
 {
     RunningApp app;
-    double beforeSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        before();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening) {
             state.SkipWithError("the stored article did not show");
             break;
         }
-        beforeSeconds += seconds;
-        state.SetIterationTime(seconds + opening->milliseconds / 1000);
+        state.SetIterationTime(opening->milliseconds / 1000);
         app.loop().runUntilIdle();
     }
-    return beforeSeconds;
-}
-
-// A new article screen pushed, the stored copy read, parsed and laid out, the window laid out.
-static void BM_OpenStoredArticle(benchmark::State& state)
-{
-    openStoredArticles(state, [] {});
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same opening as the first work after a pause: the font files' pages given back first (as
-// a second into a pause), so the opening reads its glyphs again; "release_ms" is the giving back
-// itself, which the program does on a thread of its own.
-static void BM_OpenStoredArticleAfterAPause(benchmark::State& state)
-{
-    const double released = openStoredArticles(state, [] { ui::PangoText::releaseFontPages(); });
-    state.counters["release_ms"] = benchmark::Counter(released * 1000, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_OpenStoredArticleAfterAPause)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A drag-back started from the article opened above: the picture of the screen beneath (the
 // list) drawn then, as the program's figure gives it (a push draws none).

@@ -1,7 +1,6 @@
 #include "platform/gfx/PangoText.h"
 
 #include "platform/base/Paths.h"
-#include "platform/base/ResidentPages.h"
 #include "platform/base/Text.h"
 
 #include <pango/pangofc-fontmap.h>
@@ -9,8 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <set>
 #include <string>
 
 namespace ui {
@@ -88,27 +85,6 @@ bool isLineEnd(gunichar c)
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
 
-// The files of the faces the font map offers, filled when it is made.
-std::set<std::string>& fontFiles()
-{
-    static std::set<std::string> files;
-    return files;
-}
-
-void rememberFontFiles(FcFontSet* fonts)
-{
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
-            fontFiles().insert(reinterpret_cast<const char*>(file));
-    }
-}
-
-}
-
-void PangoText::releaseFontPages()
-{
-    base::ResidentPages::releaseMappedFiles(fontFiles());
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -132,10 +108,8 @@ PangoFontMap* PangoText::fontMap()
         const bool usable = fonts && fonts->nfont > 0;
         // Made the process's own configuration before the font map starts fontconfig on its
         // thread, which then finds one instead of reading every system configuration file.
-        if (usable) {
+        if (usable)
             FcConfigSetCurrent(config); // takes its own reference
-            rememberFontFiles(fonts);
-        }
         PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (usable && PANGO_IS_FC_FONT_MAP(fontMap))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config); // takes its own reference
@@ -171,7 +145,6 @@ FontDescriptionPtr PangoText::fontDescription(const Font& font)
 GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string_view text, const Font& font,
     double width, TextAlignment alignment)
 {
-    base::ResidentPages::releaseInPauses(fontFiles());
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, fontDescription(font).get());
     std::string laid = layoutUtf8(text);
@@ -191,7 +164,6 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
     // The text without its NULs (see layoutUtf8), the byte offset in it of every unit boundary
     // (a unit inside a surrogate pair maps to its character, a NUL to what follows it), and the
     // unit of the character at each of its bytes.
-    base::ResidentPages::releaseInPauses(fontFiles());
     const std::string& source = text.string(); // always valid UTF-8
     std::string utf8;
     utf8.reserve(source.size());

@@ -63,15 +63,6 @@ public:
     // line spacing between the lines of a paragraph, paragraph spacing after each but the last.
     static std::vector<Paragraph> layoutParagraphs(PangoContext* context, const AttributedString& text, double width);
 
-    // Gives the pages of the font files the process has read back to the system's page cache
-    // (they stay cached there: the next glyph read maps them again at a minor fault). A CJK font
-    // file is tens of MB and every glyph read brings in the 64 kB around it, so without this the
-    // files' pages would pile up in the process to most of their size over a day of reading.
-    // Text layout has them released a quarter second into each pause, and the code that ran only to
-    // load the libraries at the first pause after they were loaded
-    // (base::ResidentPages::releaseInPauses).
-    static void releaseFontPages();
-
     // The logical size of a layout in points.
     static double layoutWidth(PangoLayout* layout);
     static double layoutHeight(PangoLayout* layout);

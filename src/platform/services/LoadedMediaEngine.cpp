@@ -1,9 +1,7 @@
 #include "platform/services/LoadedMediaEngine.h"
 
-#include "platform/base/ResidentPages.h"
+#include "platform/base/LoadedLibrary.h"
 #include "platform/base/RunLoop.h"
-
-#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -19,18 +17,16 @@ LoadedMediaEngine::LoadedMediaEngine(std::filesystem::path module)
 {
 }
 
-// The module stays loaded to the end of the process: the engine's videos and threads run its code.
+// The module is never closed (LoadedLibrary): the engine's videos and threads run its code.
 LoadedMediaEngine::~LoadedMediaEngine() = default;
 
 void LoadedMediaEngine::load()
 {
     m_tried = true;
-    // The module needs about a hundred libraries: loaded one by one, their loading's pages go as it goes.
-    const auto loaded = base::ResidentPages::loadLibrary(m_module, RTLD_NOW | RTLD_LOCAL);
-    void* module = loaded.handle;
-    if (!module) {
-        m_error = "the media module " + m_module.string() + " could not be loaded: " + loaded.error;
-    } else if (auto make = reinterpret_cast<MediaEngine* (*)()>(dlsym(module, factoryName))) {
+    const auto module = base::LoadedLibrary::load(m_module.string());
+    if (!module.isLoaded()) {
+        m_error = "the media module " + m_module.string() + " could not be loaded: " + module.error();
+    } else if (auto make = module.function<MediaEngine* (*)()>(factoryName)) {
         m_engine.reset(make());
         if (!m_engine)
             m_error = "the media module " + m_module.string() + " made no engine";

@@ -1,6 +1,6 @@
 #include "platform/window/ScreenWindow.h"
 
-#include "platform/base/ResidentPages.h"
+#include "platform/base/LoadedLibrary.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/ImageSurface.h"
@@ -22,7 +22,6 @@
 
 #include <SDL.h>
 #include <cairo.h>
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -72,18 +71,17 @@ SdlCalls sdl;
 bool loadSdl(std::string* error)
 {
     constexpr const char* kLibrary = "libSDL2-2.0.so.0";
-    const auto loaded = base::ResidentPages::loadLibrary(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    void* library = loaded.handle;
-    if (!library) {
+    const auto library = base::LoadedLibrary::load(kLibrary);
+    if (!library.isLoaded()) {
         if (error)
-            *error = kLibrary + (" could not be loaded: " + loaded.error);
+            *error = kLibrary + (" could not be loaded: " + library.error());
         return false;
     }
-    // The library stays loaded to the process's end, as SDL's video part stays up.
+    // The library is never closed (LoadedLibrary), as SDL's video part stays up.
     SdlCalls found;
     std::string missing;
 #define FERROVAL_SDL_FIND(name)                                                   \
-    found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, #name)); \
+    found.name = library.function<decltype(found.name)>(#name);                   \
     if (!found.name)                                                              \
         missing += std::string(missing.empty() ? "" : ", ") + #name;
     FERROVAL_SDL_CALLS(FERROVAL_SDL_FIND)

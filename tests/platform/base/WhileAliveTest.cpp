@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Screen {
+struct ShowingScreen {
     std::vector<std::string> shown;
 };
 
@@ -16,19 +16,19 @@ struct Screen {
 
 TEST(WhileAlive, RunsWithTheOwnerWhileItLivesAndNeverKeepsItAlive)
 {
-    auto screen = std::make_shared<Screen>();
-    auto show = base::whileAlive<Screen, const std::string&>(screen, [](Screen& self, const std::string& text) {
+    auto screen = std::make_shared<ShowingScreen>();
+    auto show = base::whileAlive<ShowingScreen, const std::string&>(screen, [](ShowingScreen& self, const std::string& text) {
         self.shown.push_back(text);
     });
     show("first");
     EXPECT_EQ(screen->shown, std::vector<std::string> { "first" });
     EXPECT_EQ(screen.use_count(), 1) << "the closure holds only a weak reference";
 
-    std::weak_ptr<Screen> gone = screen;
+    std::weak_ptr<ShowingScreen> gone = screen;
     screen.reset();
     EXPECT_TRUE(gone.expired());
     show("second"); // the owner is gone: nothing runs
 
-    auto owner = std::make_shared<Screen>();
-    EXPECT_FALSE((base::whileAlive<Screen, int>(owner, nullptr))) << "no handler, no closure";
+    auto owner = std::make_shared<ShowingScreen>();
+    EXPECT_FALSE((base::whileAlive<ShowingScreen, int>(owner, nullptr))) << "no handler, no closure";
 }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -344,49 +342,4 @@ TEST_F(PangoFixture, CharactersLieWhereTheirPointsFindThem)
     const Rect end = measurer.rectOfCharacterAtIndex(text, width, text.length());
     EXPECT_NEAR(end.minY(), lines.back().top, 0.01);
     EXPECT_NEAR(end.minX(), measurer.rectOfCharacterAtIndex(text, width, text.length() - 1).maxX(), 0.01);
-}
-
-// The pages of the mapped font files the process holds, in kB (/proc/self/smaps).
-namespace {
-
-long residentFontKilobytes()
-{
-    FILE* smaps = std::fopen("/proc/self/smaps", "r");
-    if (!smaps)
-        return -1;
-    long total = 0;
-    bool font = false;
-    char line[4096];
-    while (std::fgets(line, sizeof line, smaps)) {
-        std::string text(line);
-        if (text.find(".ttc") != std::string::npos || text.find(".otf") != std::string::npos || text.find(".ttf") != std::string::npos)
-            font = true;
-        else if (text.starts_with("Rss:")) {
-            if (font)
-                total += std::atol(line + 4);
-            font = false;
-        }
-    }
-    std::fclose(smaps);
-    return total;
-}
-
-}
-
-TEST_F(PangoFixture, ReleasedFontPagesAreReadAgainAndDrawTheSame)
-{
-    const std::string text = "市民广场夜间灯光秀今晚开始，沿河步道延长开放时间";
-    const Font bold = Font::boldSystemFont(17);
-    auto draw = [&](Painter& painter) {
-        painter.drawText(text, bold, Color::blackColor(), { 0, 0, 160, 60 }, {});
-    };
-    const std::string before = drawing(draw);
-    const Size measured = measurer.sizeOfText(text, body, 150);
-    ASSERT_GT(residentFontKilobytes(), 0);
-
-    PangoText::releaseFontPages();
-    EXPECT_EQ(residentFontKilobytes(), 0);
-    // The glyphs read before come from the files again.
-    EXPECT_EQ(measurer.sizeOfText(text, body, 150), measured);
-    EXPECT_EQ(drawing(draw), before);
 }
