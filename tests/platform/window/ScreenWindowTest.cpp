@@ -133,7 +133,8 @@ protected:
     base::RunLoop& loop() { return base::RunLoop::main(); }
     // Lets the loop run for `seconds`, drawing as it goes.
     void settle(double seconds = 0.6) { loop().runUntil([] { return false; }, seconds); }
-    bool waitFor(const std::function<bool()>& done) { return loop().runUntil(done, 10); }
+    // Generous: on a loaded machine a sanitized build takes seconds for a page and its picture.
+    bool waitFor(const std::function<bool()>& done) { return loop().runUntil(done, 30); }
 
     void click(ui::Point at)
     {
