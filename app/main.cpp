@@ -181,6 +181,9 @@ int main(int argc, char** argv)
     // pictures then come from the heap, and what they leave there stays with the process. (A
     // window keeps frame-sized blocks for its frames: it sets its own bounds when it opens.)
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    // One heap for every thread: each picture, network or database thread would otherwise get an
+    // arena of its own, and what a thread frees in it stays with the process as dirty pages.
+    mallopt(M_ARENA_MAX, 1);
 
     std::string home;
     std::string server;
