@@ -13,6 +13,7 @@
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MemoryWarnings.h"
 #include "platform/ui/Window.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
@@ -25,6 +26,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +41,9 @@ namespace {
 // Exit codes: 0 a walk that passed (or --help), 1 a failed run, 2 a command line that cannot be run.
 constexpr int kFailedRun = 1;
 constexpr int kBadArguments = 2;
+
+// The footprint a phone lets an app of this kind keep before it warns it.
+constexpr uint64_t kMemoryWarningBound = 25ull << 20;
 
 void printUsage(std::FILE* out)
 {
@@ -266,6 +271,8 @@ int main(int argc, char** argv)
         ApiConfig::setServer(server);
     services::LocationServices::shared().setFixedPosition(location);
     ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
+    // The system's memory warnings, for the whole run: the app empties its caches when it passes the bound.
+    ui::MemoryWarnings memoryWarnings(kMemoryWarningBound);
     if (!payload.empty()) {
         auto json = base::Json::parseObject(payload);
         options.launchOptions = base::Value::Dictionary { { services::LaunchOptionsRemoteNotificationKey, base::Value::fromJson(*json) } };

@@ -259,6 +259,20 @@ std::vector<std::string> Image::missingNames()
     return named.missing;
 }
 
+void Image::purgeUnusedNamed()
+{
+    auto& named = namedImages();
+    decltype(named.recent) recent;
+    {
+        std::lock_guard lock(named.mutex);
+        recent.swap(named.recent);
+    }
+    // The pictures nobody else holds end here, outside the lock; then their names go.
+    recent.clear();
+    std::lock_guard lock(named.mutex);
+    std::erase_if(named.large, [](const auto& entry) { return entry.second.expired(); });
+}
+
 uint64_t Image::namedPixelBytes(std::set<const Image*>& counted)
 {
     auto& named = namedImages();

@@ -82,6 +82,10 @@ public:
     static std::shared_ptr<Image> named(std::string_view name);
     // The names `named` found no picture for in this process, in the order first asked.
     static std::vector<std::string> missingNames();
+    // Lets go of the larger named pictures kept only because they were asked for recently; those
+    // still in use stay the answer to their names, and icons stay for the process. For a memory
+    // warning.
+    static void purgeUnusedNamed();
     // The bytes of the named pictures held now (kept by `named` or still shown) that `counted`
     // does not hold yet; they are added to it. For the memory figures.
     static uint64_t namedPixelBytes(std::set<const Image*>& counted);

@@ -3,16 +3,22 @@
 #include "platform/base/ProcessContext.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -76,6 +82,37 @@ void Application::setApplicationState(ApplicationState state)
         center.post(ApplicationDidEnterBackgroundNotification);
     if (state == ApplicationState::Active)
         center.post(ApplicationDidBecomeActiveNotification);
+}
+
+void Application::didReceiveMemoryWarning()
+{
+    base::NotificationCenter::defaultCenter().post(ApplicationDidReceiveMemoryWarningNotification);
+
+    // Gathered before any is called: a controller may change the hierarchy in its call. A child
+    // answers its parent's presented controller too, so each is taken once.
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    std::set<const ViewController*> seen;
+    std::vector<std::shared_ptr<ViewController>> pending; // taken from the back
+    for (auto window = m_windows.rbegin(); window != m_windows.rend(); ++window)
+        pending.push_back((*window)->rootViewController());
+    while (!pending.empty()) {
+        auto controller = std::move(pending.back());
+        pending.pop_back();
+        if (!controller || !seen.insert(controller.get()).second)
+            continue;
+        controllers.push_back(controller);
+        if (auto presented = controller->presentedViewController())
+            pending.push_back(std::move(presented));
+        const auto& children = controller->childViewControllers();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    for (const auto& controller : controllers)
+        controller->didReceiveMemoryWarning();
+
+    ImageCache::shared().clearMemory();
+    Image::purgeUnusedNamed();
+    TextMeasurer::current().clearCache();
+    malloc_trim(0);
 }
 
 }

@@ -10,4 +10,8 @@ inline constexpr const char* ApplicationDidBecomeActiveNotification = "ui.applic
 inline constexpr const char* ApplicationDidEnterBackgroundNotification = "ui.applicationDidEnterBackground";
 inline constexpr const char* ApplicationWillEnterForegroundNotification = "ui.applicationWillEnterForeground";
 
+// Posted by Application::didReceiveMemoryWarning, when the process passed the memory the system
+// lets it keep (MemoryWarnings sends it).
+inline constexpr const char* ApplicationDidReceiveMemoryWarningNotification = "ui.applicationDidReceiveMemoryWarning";
+
 }

@@ -137,6 +137,11 @@ public:
     // when this one is presented nor appearance when it goes.
     virtual bool coversPresenter() const { return true; }
 
+    // --- Memory ---
+    // The process passed the memory the system lets it keep (Application::didReceiveMemoryWarning):
+    // a screen lets go of what it can make again. The base does nothing.
+    virtual void didReceiveMemoryWarning() { }
+
 protected:
     // Makes the view: the base makes a plain view of the screen's size. An override sets it
     // with setView and does not call the base.

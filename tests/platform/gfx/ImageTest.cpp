@@ -315,6 +315,26 @@ TEST_F(NamedImage, PlaceholdersAreKeptWhileRecentWithinASmallBudget)
     EXPECT_FALSE(c.expired());
 }
 
+TEST_F(NamedImage, PurgingLetsGoOfTheRecentPicturesNoLongerShownAndKeepsTheRest)
+{
+    for (const char* name : { "window_shown", "window_recent" })
+        writeFile(images() / (std::string(name) + ".png"), patterned(300, 300)->pngData());
+    writeFile(images() / "icon.png", patterned(30, 20)->pngData());
+
+    auto shown = Image::named("window_shown");
+    std::weak_ptr<Image> recent = Image::named("window_recent");
+    std::weak_ptr<Image> icon = Image::named("icon");
+    ASSERT_FALSE(recent.expired());
+    Image::purgeUnusedNamed();
+
+    EXPECT_TRUE(recent.expired());
+    EXPECT_EQ(Image::named("window_shown"), shown) << "a picture in use stays the answer to its name";
+    EXPECT_FALSE(icon.expired()) << "icons stay for the process";
+    auto again = Image::named("window_recent");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size(), (Size { 300, 300 })) << "read again when asked for";
+}
+
 TEST_F(NamedImage, NameWithoutAReadableFileGivesThePlainPlaceholderAndIsKeptAsMissing)
 {
     writeFile(images() / "broken.png", "not a picture");

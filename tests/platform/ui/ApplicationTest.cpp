@@ -1,0 +1,93 @@
+#include "platform/ui/Application.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/TestFiles.h"
+#include "support/TestProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+// Counts the memory warnings it hears.
+class WarnedController : public ViewController {
+public:
+    int warnings = 0;
+    void didReceiveMemoryWarning() override { ++warnings; }
+};
+
+// A process whose named pictures come from its home's images folder.
+class MemoryWarningFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        process.environment().resources = process.home();
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime);
+    }
+    std::filesystem::path images() const { return process.home() / "images"; }
+
+    testsupport::TestProcess process;
+};
+
+}
+
+TEST_F(MemoryWarningFixture, CallsEveryControllerOnScreenOnceAndPostsTheNotification)
+{
+    auto root = std::make_shared<WarnedController>();
+    auto child = std::make_shared<WarnedController>();
+    auto presented = std::make_shared<WarnedController>();
+    auto elsewhere = std::make_shared<WarnedController>();
+    root->addChildViewController(child);
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    root->presentViewController(presented, false);
+    process.runUntilIdle();
+    ASSERT_EQ(child->presentedViewController(), presented) << "the child reaches its parent's presented controller too";
+    auto hidden = std::make_shared<Window>(Screen::main().bounds());
+    hidden->setRootViewController(elsewhere);
+
+    int notifications = 0;
+    auto owner = std::make_shared<int>();
+    base::NotificationCenter::defaultCenter().addObserver(owner, ApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [&](const base::Notification&) { ++notifications; });
+
+    Application::shared().didReceiveMemoryWarning();
+
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(root->warnings, 1);
+    EXPECT_EQ(child->warnings, 1);
+    EXPECT_EQ(presented->warnings, 1);
+    EXPECT_EQ(elsewhere->warnings, 0) << "a window not shown";
+}
+
+TEST_F(MemoryWarningFixture, EmptiesTheCachesOfWhatCanBeMadeAgainAndKeepsWhatIsInUse)
+{
+    auto& cache = ImageCache::shared();
+    ASSERT_TRUE(cache.store("http://pics/a.png", Image::filled(Color::redColor(), { 4, 4 })));
+    // 200 x 200 pixels: above an icon's size, so kept by name only while shown or recent.
+    for (const char* name : { "shown", "recent" })
+        testsupport::writeFile(images() / (std::string(name) + ".png"), Image::filled(Color::blueColor(), { 200, 200 })->pngData());
+    auto shown = Image::named("shown");
+    std::weak_ptr<Image> recent = Image::named("recent");
+    ASSERT_FALSE(recent.expired());
+    (void)TextMeasurer::current().sizeOfText("今日要闻", Font::systemFont(14), 100);
+    ASSERT_GT(TextMeasurer::current().cachedCount(), 0u);
+
+    Application::shared().didReceiveMemoryWarning();
+
+    EXPECT_EQ(cache.memoryCost(), 0u);
+    EXPECT_FALSE(cache.imageFromMemory("http://pics/a.png"));
+    EXPECT_TRUE(cache.imageFromMemoryOrDisk("http://pics/a.png")) << "the disk store stays";
+    EXPECT_EQ(Image::named("shown"), shown) << "a picture in use stays the answer to its name";
+    EXPECT_TRUE(recent.expired());
+    EXPECT_EQ(TextMeasurer::current().cachedCount(), 0u);
+}
