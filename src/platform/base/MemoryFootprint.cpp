@@ -1,10 +1,12 @@
 #include "platform/base/MemoryFootprint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace base {
 
@@ -54,7 +56,8 @@ std::optional<MemoryUse> MemoryUse::now()
     return parse(text.str());
 }
 
-FootprintSampler::FootprintSampler(double intervalSeconds)
+FootprintSampler::FootprintSampler(double intervalSeconds, std::function<void(const MemoryUse&)> onReading)
+    : m_onReading(std::move(onReading))
 {
     const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : 0.02);
     m_thread = std::thread([this, interval] {
@@ -70,27 +73,32 @@ FootprintSampler::FootprintSampler(double intervalSeconds)
 
 FootprintSampler::~FootprintSampler()
 {
+    stop();
+}
+
+void FootprintSampler::stop()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void FootprintSampler::sample()
 {
-    if (const auto use = MemoryUse::now())
-        note(*use);
-}
-
-void FootprintSampler::note(const MemoryUse& use)
-{
-    std::lock_guard lock(m_mutex);
-    if (use.footprintBytes() > m_peakFootprint)
-        m_peakFootprint = use.footprintBytes();
-    if (use.residentBytes > m_peakResident)
-        m_peakResident = use.residentBytes;
+    const auto use = MemoryUse::now();
+    if (!use)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_peakFootprint = std::max(m_peakFootprint, use->footprintBytes());
+        m_peakResident = std::max(m_peakResident, use->residentBytes);
+    }
+    if (m_onReading)
+        m_onReading(*use);
 }
 
 uint64_t FootprintSampler::peakFootprintBytes() const

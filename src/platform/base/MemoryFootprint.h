@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -32,20 +33,22 @@ struct MemoryUse {
 // Samples the process's memory on a thread of its own, every `interval` seconds until it is
 // destroyed, and keeps the largest footprint and the largest resident size seen, so that a peak
 // between two steps of work is not missed. `sample` adds a reading at once, from any thread.
+// `onReading`, when given, hears every reading on the thread that took it.
 class FootprintSampler {
 public:
-    explicit FootprintSampler(double intervalSeconds = 0.02);
+    explicit FootprintSampler(double intervalSeconds = 0.02, std::function<void(const MemoryUse&)> onReading = {});
     ~FootprintSampler();
     FootprintSampler(const FootprintSampler&) = delete;
     FootprintSampler& operator=(const FootprintSampler&) = delete;
 
     void sample();
+    // Ends the sampling thread (at the latest on destruction); readings stop.
+    void stop();
     uint64_t peakFootprintBytes() const;
     uint64_t peakResidentBytes() const;
 
 private:
-    void note(const MemoryUse& use);
-
+    std::function<void(const MemoryUse&)> m_onReading;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop { false };

@@ -3,7 +3,6 @@
 #include "platform/base/MemoryFootprint.h"
 #include "platform/ui/Application.h"
 
-#include <chrono>
 #include <memory>
 
 namespace ui {
@@ -19,30 +18,18 @@ bool MemoryWarnings::Crossings::warnsAt(uint64_t footprintBytes)
 }
 
 MemoryWarnings::MemoryWarnings(uint64_t boundBytes, double intervalSeconds)
+    : m_sampler(intervalSeconds > 0 ? intervalSeconds : DefaultInterval,
+          [this, crossings = std::make_shared<Crossings>(boundBytes), loop = base::RunLoop::mainShared()](const base::MemoryUse& use) {
+              // Only the sampler's thread runs this, and it is stopped before m_posted goes.
+              if (crossings->warnsAt(use.footprintBytes()))
+                  m_posted = loop->post([] { Application::shared().didReceiveMemoryWarning(); });
+          })
 {
-    const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : DefaultInterval);
-    m_thread = std::thread([this, interval, crossings = Crossings(boundBytes), loop = base::RunLoop::mainShared()]() mutable {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            lock.unlock();
-            const auto use = base::MemoryUse::now();
-            const bool warns = use && crossings.warnsAt(use->footprintBytes());
-            lock.lock();
-            if (warns && !m_stop)
-                m_posted = loop->post([] { Application::shared().didReceiveMemoryWarning(); });
-            m_wake.wait_for(lock, interval, [this] { return m_stop; });
-        }
-    });
 }
 
 MemoryWarnings::~MemoryWarnings()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
+    m_sampler.stop();
     m_posted.cancel();
 }
 

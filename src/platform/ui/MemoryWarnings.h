@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/base/MemoryFootprint.h"
 #include "platform/base/RunLoop.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace ui {
 
@@ -14,7 +12,7 @@ namespace ui {
 // when the footprint passes the bound it posts one warning to the main run loop, which runs
 // Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
 // once: the next warning waits until the footprint has fallen below 90% of the bound and passed
-// it again. Destroying it stops and joins the thread and drops a warning posted but not yet run.
+// it again. Destroying it stops the thread and drops a warning posted but not yet run.
 class MemoryWarnings {
 public:
     static constexpr double DefaultInterval = 0.5;
@@ -41,11 +39,8 @@ public:
     MemoryWarnings& operator=(const MemoryWarnings&) = delete;
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop { false };
     base::TaskHandle m_posted; // the last warning posted
-    std::thread m_thread;
+    base::FootprintSampler m_sampler; // last: its thread stops before the rest goes
 };
 
 }
