@@ -309,6 +309,9 @@ int main(int argc, char** argv)
     if (screen && !screen->isClosed()) {
         std::printf("window: the walk is over; the app is yours until the window is closed\n");
         std::fflush(stdout);
+        // The figures are the walk's: the reader's own session is not sampled every 20 ms.
+        footprint.sample();
+        footprint.stop();
         base::RunLoop::main().run();
     }
 
