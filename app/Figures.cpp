@@ -195,6 +195,9 @@ FootprintParts footprintParts(const ui::Window* window)
     // The cache and the artwork hold pictures the screens show too: only the rest counts here.
     parts.imageCache = ui::ImageCache::shared().memoryCost(counted);
     parts.artwork = ui::Image::namedPixelBytes(counted);
+    const uint64_t named = parts.picturesShown + parts.picturesBeneath + parts.imageCache + parts.artwork;
+    const uint64_t live = ui::Image::liveBytes();
+    parts.picturesElsewhere = live - std::min(live, named);
     parts.textEngine = ui::TextMeasurer::current().cachedBytes();
     parts.database = SqlDatabase::memoryInUse();
     parts.network = net::HttpTransport::bufferedBytes();
@@ -206,6 +209,8 @@ std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, c
 {
     std::string footprint = base::Text::format("footprint: peak %.1f MB of dirty and anonymous pages", megabytes(sampler.peakFootprintBytes()));
     std::vector<std::string> notes;
+    if (const auto moment = sampler.peakMoment(); !moment.empty())
+        notes.push_back("reached " + moment);
     if (start.footprintMegabytes >= 0)
         notes.push_back(base::Text::format("at main's entry %.1f MB", start.footprintMegabytes));
     if (end) {
@@ -214,6 +219,7 @@ std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, c
             { "of the screens beneath", parts.picturesBeneath },
             { "the image cache", parts.imageCache },
             { "the artwork", parts.artwork },
+            { "other pictures", parts.picturesElsewhere },
             { "the text engine's caches", parts.textEngine },
             { "the database", parts.database },
             { "the network's buffers", parts.network },

@@ -60,6 +60,7 @@ struct FootprintParts {
     uint64_t picturesBeneath = 0; // those of the screens beneath it, kept for their return
     uint64_t imageCache = 0; // the image cache's other pictures
     uint64_t artwork = 0; // the program's own named pictures not counted above
+    uint64_t picturesElsewhere = 0; // every other picture alive, wherever it is held
     uint64_t textEngine = 0; // the text measurer's kept measurements
     uint64_t database = 0; // SQLite's caches and statements
     uint64_t network = 0; // answer bodies still arriving

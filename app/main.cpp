@@ -298,9 +298,11 @@ int main(int argc, char** argv)
     if (!walking)
         return useInWindow(*screen, options.launchOptions);
     options.startedAt = startedAt;
-    options.report = [](const Walk::Step& step) {
+    footprint.setMoment("in the launch");
+    options.report = [&footprint](const Walk::Step& step) {
         std::printf("%s\n", step.line().c_str());
         std::fflush(stdout);
+        footprint.setMoment(base::Text::format("after step %02d %s", step.number, step.name.c_str()));
     };
 
     Walk walk(std::move(options));
@@ -343,6 +345,7 @@ int main(int argc, char** argv)
     // The walk's own footprint, before the figures below open an article again, and what it
     // holds at its end.
     footprint.sample();
+    footprint.stop();
     const auto shownWindow = ui::Application::shared().keyWindow();
     const auto footprintParts = figures::footprintParts(shownWindow.get());
     const auto footprintAtEnd = base::MemoryUse::now();

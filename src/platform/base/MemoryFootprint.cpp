@@ -94,7 +94,10 @@ void FootprintSampler::sample()
         return;
     {
         std::lock_guard lock(m_mutex);
-        m_peakFootprint = std::max(m_peakFootprint, use->footprintBytes());
+        if (use->footprintBytes() > m_peakFootprint) {
+            m_peakFootprint = use->footprintBytes();
+            m_peakMoment = m_moment;
+        }
         m_peakResident = std::max(m_peakResident, use->residentBytes);
     }
     if (m_onReading)
@@ -111,6 +114,18 @@ uint64_t FootprintSampler::peakResidentBytes() const
 {
     std::lock_guard lock(m_mutex);
     return m_peakResident;
+}
+
+void FootprintSampler::setMoment(std::string moment)
+{
+    std::lock_guard lock(m_mutex);
+    m_moment = std::move(moment);
+}
+
+std::string FootprintSampler::peakMoment() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peakMoment;
 }
 
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -46,6 +47,10 @@ public:
     void stop();
     uint64_t peakFootprintBytes() const;
     uint64_t peakResidentBytes() const;
+    // Names what the process is doing from now on (a step of a walk); the peak footprint keeps
+    // the name it was reached under.
+    void setMoment(std::string moment);
+    std::string peakMoment() const;
 
 private:
     std::function<void(const MemoryUse&)> m_onReading;
@@ -54,6 +59,8 @@ private:
     bool m_stop { false };
     uint64_t m_peakFootprint { 0 };
     uint64_t m_peakResident { 0 };
+    std::string m_moment;
+    std::string m_peakMoment;
     std::thread m_thread;
 };
 

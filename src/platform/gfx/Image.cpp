@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -173,6 +174,53 @@ uint64_t Image::nextSerial()
     return ++last;
 }
 
+namespace {
+
+std::atomic<uint64_t> g_liveBytes { 0 };
+
+}
+
+Image::LiveBytes::~LiveBytes()
+{
+    g_liveBytes.fetch_sub(m_bytes, std::memory_order_relaxed);
+}
+
+Image::LiveBytes::LiveBytes(const LiveBytes& other)
+{
+    set(other.m_bytes);
+}
+
+Image::LiveBytes::LiveBytes(LiveBytes&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, 0))
+{
+}
+
+Image::LiveBytes& Image::LiveBytes::operator=(const LiveBytes& other)
+{
+    set(other.m_bytes);
+    return *this;
+}
+
+Image::LiveBytes& Image::LiveBytes::operator=(LiveBytes&& other) noexcept
+{
+    if (this != &other) {
+        g_liveBytes.fetch_sub(m_bytes, std::memory_order_relaxed);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
+
+void Image::LiveBytes::set(uint64_t bytes)
+{
+    g_liveBytes.fetch_add(bytes - m_bytes, std::memory_order_relaxed); // wraps to a subtraction
+    m_bytes = bytes;
+}
+
+uint64_t Image::liveBytes()
+{
+    return g_liveBytes.load(std::memory_order_relaxed);
+}
+
 Image::Image(Size size, double scale)
     : m_size(size)
     , m_scale(scale > 0 ? scale : 1.0)
@@ -184,6 +232,7 @@ Image::Image(Size size, double scale)
         m_pixelHeight = height;
         m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
     }
+    m_live.set(m_pixels.size());
 }
 
 Image::Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> pixels, double scale)
@@ -196,6 +245,7 @@ Image::Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> pixels, doubl
     }
     m_pixels.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight) * 4, 0);
     m_size = { m_pixelWidth / m_scale, m_pixelHeight / m_scale };
+    m_live.set(m_pixels.size());
 }
 
 Rgba Image::pixelAt(int x, int y) const

@@ -89,6 +89,8 @@ public:
     // The bytes of the named pictures held now (kept by `named` or still shown) that `counted`
     // does not hold yet; they are added to it. For the memory figures.
     static uint64_t namedPixelBytes(std::set<const Image*>& counted);
+    // The pixel bytes of every picture alive in the process now, wherever it is held.
+    static uint64_t liveBytes();
 
     // The file's bytes, or empty when the picture has no pixels or the encoder fails. JPEG has no
     // alpha: the colour of each pixel is kept and its alpha dropped. `quality` from 0 to 1.
@@ -113,6 +115,22 @@ private:
     friend class ImageSurface;
     static uint64_t nextSerial();
 
+    // Adds a picture's pixel bytes to liveBytes while it lives; copies add theirs, a picture
+    // moved from gives its bytes to the one it moved to.
+    class LiveBytes {
+    public:
+        LiveBytes() = default;
+        ~LiveBytes();
+        LiveBytes(const LiveBytes& other);
+        LiveBytes(LiveBytes&& other) noexcept;
+        LiveBytes& operator=(const LiveBytes& other);
+        LiveBytes& operator=(LiveBytes&& other) noexcept;
+        void set(uint64_t bytes);
+
+    private:
+        uint64_t m_bytes { 0 };
+    };
+
     Size m_size;
     double m_scale;
     int m_pixelWidth { 0 };
@@ -121,6 +139,7 @@ private:
     uint64_t m_serial { nextSerial() };
     EdgeInsets m_capInsets;
     bool m_resizable { false };
+    LiveBytes m_live;
 };
 
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
 
 #include <malloc.h>
@@ -109,6 +110,8 @@ void Application::didReceiveMemoryWarning()
     for (const auto& controller : controllers)
         controller->didReceiveMemoryWarning();
 
+    // The pictures of screens off the window go first, so that the cache's copies are its own.
+    WebImage::givePicturesBack();
     ImageCache::shared().clearMemory();
     Image::purgeUnusedNamed();
     TextMeasurer::current().clearCache();

@@ -59,7 +59,8 @@ public:
     // The process passed the memory the system lets it keep. Posts the did-receive-memory-warning
     // notification, calls didReceiveMemoryWarning once on every view controller reachable from
     // the visible windows' roots (their children and what they present), then empties the caches
-    // of what can be made again: the image cache's memory (not its disk store), the named
+    // of what can be made again: the downloaded pictures of views off the window (made again
+    // when they are back), the image cache's memory (not its disk store), the named
     // pictures kept only as recent ones, the text measurer's measurements; and hands the heap's
     // free pages back to the system.
     void didReceiveMemoryWarning();

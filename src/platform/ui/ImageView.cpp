@@ -3,6 +3,7 @@
 #include "platform/gfx/Painter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -62,6 +63,13 @@ ImageView::ImageView(std::shared_ptr<Image> image)
     setUserInteractionEnabled(false);
 }
 
+void ImageView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    if (m_restoreWhenShown && window())
+        std::exchange(m_restoreWhenShown, nullptr)();
+}
+
 void ImageView::setImage(std::shared_ptr<Image> image)
 {
     m_image = std::move(image);
@@ -93,6 +101,8 @@ Size ImageView::sizeThatFits(Size size) const
 
 void ImageView::draw(Painter& painter)
 {
+    if (m_restoreWhenShown)
+        std::exchange(m_restoreWhenShown, nullptr)();
     if (const auto& image = currentImage())
         painter.drawImage(*image, placeImage(contentMode(), image->size(), bounds()));
 }

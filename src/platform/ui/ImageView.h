@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -28,10 +29,19 @@ public:
     // The current image placed in the bounds by the content mode.
     void draw(Painter& painter) override;
 
+    // Runs `restore` once, the next time the view is put in a window or drawn (a picture given
+    // back while the view was off screen is made again before it is seen, also in a picture of
+    // its screen drawn off screen); a later call replaces it, null clears it.
+    void setRestoreWhenShown(std::function<void()> restore) { m_restoreWhenShown = std::move(restore); }
+
+protected:
+    void didMoveToWindow() override;
+
 private:
     std::shared_ptr<Image> m_image;
     std::shared_ptr<Image> m_highlightedImage;
     bool m_highlighted { false };
+    std::function<void()> m_restoreWhenShown;
 };
 
 }

@@ -21,15 +21,37 @@ struct Load {
     ImageDownloader::Token download { 0 };
 };
 
+// A picture setImageWithURL put in a view, and how to make it again.
+struct Shown {
+    std::weak_ptr<ImageView> view;
+    std::weak_ptr<Image> picture;
+    std::string url;
+    std::optional<ImageDownloader::Fitting> fitting;
+};
+
 struct Loads {
     std::map<WebImage::LoadId, Load> running;
     std::map<const ImageView*, WebImage::LoadId> byView;
+    std::map<const ImageView*, Shown> shown;
+    size_t shownAfterPrune { 0 };
     WebImage::LoadId nextId { 1 };
 };
 
 Loads& loads()
 {
     return base::ProcessContext::current().service<Loads>();
+}
+
+void rememberShown(const std::shared_ptr<ImageView>& view, const std::shared_ptr<Image>& image, const std::string& url,
+    const std::optional<ImageDownloader::Fitting>& fitting)
+{
+    auto& all = loads();
+    all.shown[view.get()] = Shown { view, image, url, fitting };
+    // Views that are gone leave their records behind: they go whenever the records double.
+    if (all.shown.size() > 2 * all.shownAfterPrune + 64) {
+        std::erase_if(all.shown, [](const auto& entry) { return entry.second.view.expired(); });
+        all.shownAfterPrune = all.shown.size();
+    }
 }
 
 // Ends a load: its record goes, and the completion runs unless the load was cancelled meanwhile.
@@ -120,21 +142,69 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
     if (!view)
         return;
     cancelImageLoad(*view);
+    loads().shown.erase(view.get());
+    view->setRestoreWhenShown(nullptr);
     // A view of known size gets the picture decoded for its size.
     const auto fitting = fittingFor(*view);
     auto& cache = ImageCache::shared();
     auto cached = url.empty() ? nullptr : fitting ? cache.imageFromMemory(url, fitting->box, fitting->fit) : cache.imageFromMemory(url);
+    auto remember = [url, fitting](const std::shared_ptr<ImageView>& view, const std::shared_ptr<Image>& image) {
+        rememberShown(view, image, url, fitting);
+    };
+    if (cached)
+        remember(view, cached);
     view->setImage(cached ? cached : std::move(placeholder));
     std::weak_ptr<ImageView> weakView = view;
-    loadForView(view, url, fitting, [weakView, completion](std::shared_ptr<Image> image) {
+    loadForView(view, url, fitting, [weakView, completion, remember](std::shared_ptr<Image> image) {
         auto view = weakView.lock();
         if (image && view) {
             view->setImage(image);
             view->setNeedsLayout();
+            remember(view, image);
         }
         if (completion)
             completion(std::move(image));
     });
+}
+
+uint64_t WebImage::givePicturesBack()
+{
+    uint64_t released = 0;
+    auto& shown = loads().shown;
+    for (auto it = shown.begin(); it != shown.end();) {
+        auto view = it->second.view.lock();
+        auto picture = it->second.picture.lock();
+        if (!view || !picture || view->image() != picture) {
+            it = shown.erase(it); // gone, or showing something else now
+            continue;
+        }
+        if (view->window()) {
+            ++it;
+            continue;
+        }
+        view->setImage(nullptr);
+        if (picture.use_count() == 1)
+            released += picture->pixels().size();
+        picture.reset();
+        // Back on screen the picture is there at once when the disk store has it: a screen
+        // that returns draws whole.
+        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting] {
+            auto view = weakView.lock();
+            if (!view)
+                return;
+            auto& cache = ImageCache::shared();
+            auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url);
+            if (!image) {
+                setImageWithURL(view, url);
+                return;
+            }
+            view->setImage(image);
+            view->setNeedsLayout();
+            rememberShown(view, image, url, fitting);
+        });
+        it = shown.erase(it);
+    }
+    return released;
 }
 
 WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion)

@@ -53,6 +53,12 @@ public:
     // Cancels the view's running load, if any.
     static void cancelImageLoad(const ImageView& view);
 
+    // For a memory warning: the views off screen that show a picture put there by
+    // setImageWithURL let it go, and each gets it again, decoded from the disk store (or loaded
+    // anew), when it is back in a window. Answers the pixel bytes let go (those of pictures no
+    // one else holds).
+    static uint64_t givePicturesBack();
+
 private:
     friend class testsupport::WebImageTestApi;
 

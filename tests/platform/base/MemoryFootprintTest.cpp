@@ -66,8 +66,10 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     EXPECT_GE(read->residentBytes, before->residentBytes + size / 2) << "the file's pages are in memory";
     EXPECT_LT(read->footprintBytes(), before->footprintBytes() + size / 4) << "but the system can drop them";
 
-    // Memory written: every page counts, and the sampler sees its peak after it is gone.
+    // Memory written: every page counts, and the sampler sees its peak after it is gone, with the
+    // moment named when it was reached.
     base::FootprintSampler sampler(0.001);
+    sampler.setMoment("writing");
     auto* written = static_cast<char*>(::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(written, MAP_FAILED);
     std::memset(written, 1, size);
@@ -76,7 +78,10 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     EXPECT_GE(dirty->footprintBytes(), read->footprintBytes() + size - size / 8);
     sampler.sample();
     ::munmap(written, size);
+    sampler.setMoment("after the writing");
+    sampler.sample();
     EXPECT_GE(sampler.peakFootprintBytes(), read->footprintBytes() + size - size / 8);
+    EXPECT_EQ(sampler.peakMoment(), "writing");
     EXPECT_GE(sampler.peakResidentBytes(), sampler.peakFootprintBytes() - size / 8);
 
     ::munmap(const_cast<char*>(mapped), size);

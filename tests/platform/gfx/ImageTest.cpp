@@ -238,6 +238,25 @@ TEST(Image, BoxBlurDoesNotDarkenColoursNextToTransparency)
     EXPECT_EQ(blurred->pixelAt(1, 0), (Rgba { 255, 0, 0, 85 }));
 }
 
+TEST(Image, LiveBytesCountEveryPictureOnceWhileItLives)
+{
+    const uint64_t before = Image::liveBytes();
+    {
+        auto picture = Image::filled(Color::redColor(), { 10, 5 });
+        EXPECT_EQ(Image::liveBytes() - before, 200u);
+        Image copy = *picture;
+        EXPECT_EQ(Image::liveBytes() - before, 400u);
+        Image moved = std::move(copy);
+        EXPECT_EQ(Image::liveBytes() - before, 400u) << "a move hands the bytes on";
+        Image small({ 1, 1 });
+        small = moved;
+        EXPECT_EQ(Image::liveBytes() - before, 600u);
+        small = Image({ 2, 2 });
+        EXPECT_EQ(Image::liveBytes() - before, 416u);
+    }
+    EXPECT_EQ(Image::liveBytes(), before);
+}
+
 TEST(Image, ResizableCopyKeepsThePixelsAndRecordsTheCaps)
 {
     auto image = patterned(6, 6);

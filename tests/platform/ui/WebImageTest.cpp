@@ -4,6 +4,8 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
@@ -226,6 +228,52 @@ TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewShowsIt)
     process.runUntilIdle();
     ASSERT_TRUE(whole && *whole);
     EXPECT_EQ((*whole)->pixelWidth(), 3000);
+}
+
+TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
+    auto shown = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    window->addSubview(shown);
+    auto beneath = std::make_shared<ImageView>(Rect(0, 0, 40, 40)); // a screen off the window
+    auto drawnOnly = std::make_shared<ImageView>(Rect(0, 0, 40, 40)); // drawn as a picture of its screen
+    auto loadedOwnWay = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    for (const auto& view : { shown, beneath, drawnOnly })
+        WebImage::setImageWithURL(view, address);
+    WebImage::loadForView(loadedOwnWay, address, [&](std::shared_ptr<Image> image) { loadedOwnWay->setImage(image); });
+    process.runUntilIdle();
+    fake.respond(200, pngOf(Color::redColor(), 100));
+    process.runUntilIdle();
+    const auto picture = shown->image();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(beneath->image(), picture);
+    const auto ownWay = loadedOwnWay->image();
+    ASSERT_TRUE(ownWay);
+
+    // The picture is still held by the view on screen and the cache: nothing is freed by it.
+    EXPECT_EQ(WebImage::givePicturesBack(), 0u);
+    EXPECT_EQ(shown->image(), picture);
+    EXPECT_FALSE(beneath->image());
+    EXPECT_FALSE(drawnOnly->image());
+    EXPECT_EQ(loadedOwnWay->image(), ownWay) << "shown by its caller's own way: left alone";
+
+    ImageCache::shared().clearMemory();
+    window->addSubview(beneath);
+    ASSERT_TRUE(beneath->image()) << "back at once, from the disk store";
+    EXPECT_EQ(beneath->image()->pixelWidth(), picture->pixelWidth());
+    Renderer::snapshot(*drawnOnly);
+    ASSERT_TRUE(drawnOnly->image()) << "drawn off the window, it is made again first";
+    EXPECT_EQ(fake.requests().size(), 1u) << "no second download";
+
+    // Alone in holding it, a view off screen frees its pixels; one whose file is gone loads it again.
+    beneath->removeFromSuperview();
+    ImageCache::shared().clearMemory();
+    const uint64_t alone = beneath->image()->pixels().size();
+    EXPECT_EQ(WebImage::givePicturesBack(), alone);
+    ImageCache::shared().clearDisk();
+    window->addSubview(beneath);
+    process.runUntilIdle();
+    EXPECT_EQ(fake.requests().size(), 2u);
 }
 
 TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
