@@ -515,7 +515,12 @@ std::optional<TopicOpening> openTopic(ui::NavigationController& navigation, cons
     const auto below = navigation.topViewController();
     const auto started = Clock::now();
     const double start = threadSeconds();
-    auto page = std::static_pointer_cast<SpecialViewController>(ItemRouting::forItem(item, {}).screen);
+    auto page = item ? std::dynamic_pointer_cast<SpecialViewController>(ItemRouting::forItem(item, {}).screen) : nullptr;
+    if (!page) {
+        if (failure)
+            *failure = "the row opens no topic page";
+        return std::nullopt;
+    }
     page->setHidesBottomBarWhenPushed(true);
     navigation.pushViewController(page, false);
     layOut(*page);
@@ -570,8 +575,13 @@ Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<N
 std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app)
 {
     for (const auto& page : stackedScreens<SpecialViewController>(app)) {
-        if (page->newsunit && !page->newsunit->funcstr.empty())
-            return page->newsunit;
+        if (!page->newsunit || page->newsunit->funcstr.empty())
+            continue;
+        // A page opened by an address holds a row that names the topic only: opened again, it
+        // must read as a topic row.
+        auto topic = std::make_shared<NewsUnit>(*page->newsunit);
+        topic->func = "zt";
+        return topic;
     }
     auto home = app ? std::dynamic_pointer_cast<HomeViewController>(app->homeScreen()) : nullptr;
     if (!home)

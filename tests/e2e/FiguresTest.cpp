@@ -8,6 +8,7 @@
 #include "Model/Request/HttpNewsDetail.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Paper/PaperHomeViewController.h"
+#include "Special/SpecialViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -118,5 +119,24 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
     EXPECT_NE(figure.line("topic").find("topic: skipped, topic 3999 showed no blocks: the failure view: "), std::string::npos)
         << figure.line("topic");
     EXPECT_EQ(navigation->topViewController(), paper);
+
+    // A topic page opened by an address holds a row naming the topic only: the figures open it as
+    // a topic, and a row that opens no topic page is skipped with the reason.
+    auto byAddress = std::make_shared<SpecialViewController>();
+    byAddress->newsunit = std::make_shared<NewsUnit>();
+    byAddress->newsunit->funcstr = "3001";
+    navigation->pushViewController(byAddress, false);
+    const auto listed = figures::listedTopic(walk.app().get());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->func, "zt");
+    EXPECT_EQ(listed->funcstr, "3001");
+    EXPECT_TRUE(figures::openTopic(*navigation, listed, base::RunLoop::main()));
+    std::string failure;
+    auto article = std::make_shared<NewsUnit>();
+    article->func = "";
+    article->funcstr = "3001";
+    EXPECT_FALSE(figures::openTopic(*navigation, article, base::RunLoop::main(), &failure));
+    EXPECT_EQ(failure, "the row opens no topic page");
+    EXPECT_EQ(navigation->topViewController(), byAddress);
     (void)walk.end();
 }
