@@ -346,7 +346,8 @@ TEST_F(AppDelegateServices, TheInboxFetchSkipsOnlyTheMessagesTheInboxHolds)
     std::vector<std::string> titles;
     for (const auto& item : request->messageArray)
         titles.push_back(item->content);
-    EXPECT_EQ(titles, (std::vector<std::string> { "同号的专题", "无编号一", "无编号二" }));
+    // Messages without id are skipped: nothing would tell them from the next fetch's copies.
+    EXPECT_EQ(titles, (std::vector<std::string> { "同号的专题" }));
 }
 
 TEST_F(AppDelegateServices, MarkingTheInboxReadCoversTheReadersMessagesOnly)

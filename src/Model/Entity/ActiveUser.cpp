@@ -19,9 +19,13 @@ const std::vector<std::shared_ptr<LoginUnit>>& storedUsers()
     auto& stored = base::ProcessContext::current().service<StoredUsers>();
     if (!stored.list) {
         LoginUnit::registerArchiveClass();
-        auto bytes = base::UserDefaults::standard().data(ActiveUser::kStoredUsersKey);
+        auto& defaults = base::UserDefaults::standard();
+        auto bytes = defaults.data(ActiveUser::kStoredUsersKey);
         stored.list = bytes.empty() ? std::vector<std::shared_ptr<LoginUnit>>()
                                     : base::KeyedArchive::unarchiveList<LoginUnit>(bytes);
+        // An empty list is never stored: stored bytes that give none are damaged.
+        if (!bytes.empty() && stored.list->empty())
+            defaults.keepAside(ActiveUser::kStoredUsersKey, "login record");
     }
     return *stored.list;
 }

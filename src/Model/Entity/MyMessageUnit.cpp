@@ -68,7 +68,9 @@ void storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
         defaults.remove(MyMessageUnit::kStoreKey);
     } else {
         MyMessageUnit::registerArchiveClass();
-        defaults.set(MyMessageUnit::kStoreKey, base::KeyedArchive::archiveList(list));
+        const size_t kept = std::min(list.size(), MyMessageUnit::kMaxStored);
+        const std::vector<std::shared_ptr<MyMessageUnit>> newest(list.begin(), list.begin() + ptrdiff_t(kept));
+        defaults.set(MyMessageUnit::kStoreKey, base::KeyedArchive::archiveList(newest));
     }
     // A failed write keeps the list in memory; the next successful write carries it.
     (void)defaults.synchronize();
@@ -125,10 +127,15 @@ bool MyMessageUnit::belongsToUser(int32_t uid) const
 std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
 {
     registerArchiveClass();
-    auto bytes = base::UserDefaults::standard().data(kStoreKey);
+    auto& defaults = base::UserDefaults::standard();
+    auto bytes = defaults.data(kStoreKey);
     if (bytes.empty())
         return {};
-    return base::KeyedArchive::unarchiveList<MyMessageUnit>(bytes);
+    auto list = base::KeyedArchive::unarchiveList<MyMessageUnit>(bytes);
+    // An empty list is never stored: stored bytes that give none are damaged.
+    if (list.empty())
+        defaults.keepAside(kStoreKey, "inbox");
+    return list;
 }
 
 bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
@@ -148,20 +155,25 @@ void MyMessageUnit::changeMessageArray(const std::function<void(std::vector<std:
 
 bool MyMessageUnit::isExistsInMessage(const MyMessageUnit& message)
 {
+    return isExistsIn(message, getAllMessage());
+}
+
+bool MyMessageUnit::isExistsIn(const MyMessageUnit& message, const std::vector<std::shared_ptr<MyMessageUnit>>& stored)
+{
     const bool web = message.mtype == "web";
     // A message without id, or a web message without id or address, cannot be told apart from
     // others: it is never taken as known.
     if (message.strId.empty() && !(web && !message.url.empty()))
         return false;
-    for (const auto& stored : getAllMessage()) {
-        if (stored->mtype != message.mtype)
+    for (const auto& entry : stored) {
+        if (entry->mtype != message.mtype)
             continue;
-        bool same = (web && !message.url.empty() && !stored->url.empty())
-            ? stored->url == message.url
-            : !message.strId.empty() && stored->strId == message.strId;
+        bool same = (web && !message.url.empty() && !entry->url.empty())
+            ? entry->url == message.url
+            : !message.strId.empty() && entry->strId == message.strId;
         if (!same)
             continue;
-        if (message.userid < 1 || stored->userid < 1 || message.userid == stored->userid)
+        if (message.userid < 1 || entry->userid < 1 || message.userid == entry->userid)
             return true;
     }
     return false;

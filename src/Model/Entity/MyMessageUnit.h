@@ -2,6 +2,7 @@
 
 #include "Model/Entity/MyCollectUnit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@
 class MyMessageUnit : public MyCollectUnit {
 public:
     static constexpr const char* kStoreKey = "MY_MESSAGE";
+    // The newest messages kept: a screenful of weeks of news; older ones go as new ones come, so
+    // that the settings file, which every start reads, stays small.
+    static constexpr size_t kMaxStored = 200;
 
     MyMessageUnit();
 
@@ -42,10 +46,11 @@ public:
     // Whether the message belongs to that user id (see above).
     bool belongsToUser(int32_t uid) const;
 
-    // A fresh copy of the stored list, safe to change; empty when nothing is stored.
+    // A fresh copy of the stored list, safe to change; empty when nothing is stored. A stored list
+    // that cannot be read is kept aside (UserDefaults::keepAside) and reads as empty.
     static std::vector<std::shared_ptr<MyMessageUnit>> getAllMessage();
-    // Stores a non-empty list, or removes the key for an empty one, and writes the settings file
-    // at once. Always answers true.
+    // Stores a non-empty list (its first kMaxStored messages), or removes the key for an empty
+    // one, and writes the settings file at once. Always answers true.
     static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);
     // Reads the list, lets `change` alter it and stores it as reSetMessageArray does, in one step
     // that no other write of the list interleaves with. `change` must not use the list's other
@@ -58,6 +63,8 @@ public:
     // anybody when either is a broadcast. A message without id (and a web message without id
     // or address) is never taken as known.
     static bool isExistsInMessage(const MyMessageUnit& message);
+    // The same against a list already read.
+    static bool isExistsIn(const MyMessageUnit& message, const std::vector<std::shared_ptr<MyMessageUnit>>& stored);
     // Stores the given message, usually just marked read, in place of every stored entry of it:
     // entries with the same text, id and addressee. A different message that only shares the
     // text is left alone. The list is saved also when nothing matched.

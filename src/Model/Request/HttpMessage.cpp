@@ -8,16 +8,43 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 using base::Json;
 
 namespace {
 
+// A message's id as text: a string of digits or a whole number of at least 0; nothing for any
+// other kind ("1e+308", a negative number, an object), which names no message.
+std::optional<std::string> idOf(const nlohmann::json& item)
+{
+    auto* id = Json::member(item, "id");
+    if (!id)
+        return std::string();
+    if (id->is_number_unsigned())
+        return std::to_string(id->get<uint64_t>());
+    if (id->is_number_integer())
+        return id->get<int64_t>() >= 0 ? std::optional(std::to_string(id->get<int64_t>())) : std::nullopt;
+    if (!id->is_string())
+        return id->is_null() ? std::optional(std::string()) : std::nullopt;
+    const auto& text = id->get_ref<const std::string&>();
+    const bool digits = text.size() <= 19 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? std::optional(text) : std::nullopt;
+}
+
+// The message of a list item; null for an item without what a message needs: a title, and an id
+// (or, for a web message, an address) that tells it apart from the others.
 std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std::shared_ptr<LoginUnit>& user)
 {
+    const auto id = idOf(item);
+    if (!id)
+        return nullptr;
     auto message = std::make_shared<MyMessageUnit>();
+    message->strId = *id;
     // A "notice" is addressed to whoever is logged in; anything else is for everybody.
     auto* func = Json::member(item, "func");
     if (func && func->is_string() && func->get_ref<const std::string&>() == "notice") {
@@ -25,7 +52,6 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
         if (user)
             message->userid = user->uid;
     }
-    message->strId = Json::textOr(item, "id");
     message->content = Json::textOr(item, "title");
     message->mtype = Json::textOr(item, "m");
     // A web message's address; without one it opens nothing.
@@ -34,6 +60,9 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
     // A number beyond the range is no number: clamped, it would pin "KMID" at the top for good.
     const int64_t mid = Json::int64(item, "mid");
     message->mid = mid > 0 && mid <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(mid) : 0;
+    const bool named = !message->strId.empty() || (message->mtype == "web" && !message->url.empty());
+    if (message->content.empty() || !named)
+        return nullptr;
     return message;
 }
 
@@ -62,8 +91,12 @@ void HttpMessage::handleResult(const std::string& body)
     auto* variable = Json::object(*reply, "variable");
     auto items = EntityJson::records(variable ? Json::array(*variable, "list") : nullptr,
         [&](const nlohmann::json& item) { return messageFrom(item, user); });
+    // The inbox keeps its newest messages only: a reply's later items could not stay anyway.
+    const auto stored = MyMessageUnit::getAllMessage();
     for (auto& message : items) {
-        if (!MyMessageUnit::isExistsInMessage(*message))
+        if (messageArray.size() == MyMessageUnit::kMaxStored)
+            break;
+        if (message && !MyMessageUnit::isExistsIn(*message, stored))
             messageArray.push_back(std::move(message));
     }
 

@@ -216,6 +216,27 @@ void UserDefaults::remove(std::string_view key)
         scheduleWriteLocked();
 }
 
+bool UserDefaults::keepAside(std::string_view key, std::string_view what)
+{
+    const Value::Data bytes = data(key);
+    const fs::path copy = fs::path(file()) += "." + std::string(key);
+    std::error_code error;
+    fs::path aside;
+    if (AtomicFile::write(copy, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        aside = AtomicFile::moveAside(copy, error);
+    if (aside.empty()) {
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        std::fprintf(stderr, "ferroval: settings: the %.*s under %.*s is unreadable and cannot be kept aside; it stays\n",
+            int(what.size()), what.data(), int(key.size()), key.data());
+        return false;
+    }
+    std::fprintf(stderr, "ferroval: settings: moved the unreadable %.*s under %.*s aside to %s; going on without it\n",
+        int(what.size()), what.data(), int(key.size()), key.data(), aside.filename().string().c_str());
+    remove(key);
+    return true;
+}
+
 void UserDefaults::setWithNextWrite(std::string_view key, Value value)
 {
     if (!value.nestsAtMost(Json::maxDepth - 1))

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpMessage.h"
 
+#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Request/LoginHttp.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,20 +161,100 @@ TEST_F(HttpMessageTest, SkipsTheMessagesTheInboxAlreadyHolds)
     EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, true }));
 }
 
-TEST_F(HttpMessageTest, TakesAnEmptyOrNullServerTextAsSuccessAndANullIdAsEmpty)
+TEST_F(HttpMessageTest, TakesAnEmptyOrNullServerTextAsSuccessAndSkipsAMessageWithoutId)
 {
+    // The only item has a null id: nothing would tell it from the next fetch's copy of it.
     request->handleResult(inboxReply("null_text.json"));
     EXPECT_EQ(delegate->outcomes(), std::vector<bool> { true });
-    ASSERT_EQ(request->messageArray.size(), 1u);
-    EXPECT_EQ(request->messageArray[0]->strId, "");
-    EXPECT_EQ(request->messageArray[0]->time, SystemUtils::dateByString("2016-03-06"));
+    EXPECT_TRUE(request->messageArray.empty());
 
     for (const char* body : { R"({"Message": {"messagestr": ""}, "variable": {}})", R"({"variable": {"list": "none"}})", "{}" }) {
         request->handleResult(body);
         EXPECT_EQ(request->resultCode, 0) << body;
         EXPECT_TRUE(request->messageArray.empty()) << body;
     }
-    EXPECT_EQ(inboxIds(), std::vector<std::string> { "" });
+    EXPECT_TRUE(inboxIds().empty());
+}
+
+TEST_F(HttpMessageTest, SkipsItemsWithoutWhatAMessageNeedsOrWithIdsOfTheWrongKind)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { R"({"id":"7","title":"有编号"})", "7" },
+        { R"({"id":8,"title":"数字编号"})", "8" },
+        { R"({"id":"","title":"网页","m":"web","url":"http://127.0.0.1/a.html"})", "" },
+        { R"({"title":"没有编号"})", nullptr },
+        { R"({"id":"","title":"空编号"})", nullptr },
+        { R"({"id":"9"})", nullptr },
+        { R"({"id":"10","title":""})", nullptr },
+        { R"({"id":1e308,"title":"浮点"})", nullptr },
+        { R"({"id":"1e+308","title":"浮点文字"})", nullptr },
+        { R"({"id":-9223372036854775808,"title":"负数"})", nullptr },
+        { R"({"id":"-9223372036854775808","title":"负数文字"})", nullptr },
+        { R"({"id":{"a":1},"title":"对象"})", nullptr },
+        { R"({"id":"11","title":"坏日期","ntime":"-9223372036854775808"})", "11" },
+    };
+    for (const auto& [item, id] : cases) {
+        request->handleResult(std::string(R"({"variable":{"list":[)") + item + "]}}");
+        EXPECT_EQ(request->resultCode, 0) << item;
+        if (!id) {
+            EXPECT_TRUE(request->messageArray.empty()) << item;
+            continue;
+        }
+        ASSERT_EQ(request->messageArray.size(), 1u) << item;
+        EXPECT_EQ(request->messageArray[0]->strId, id) << item;
+    }
+    EXPECT_FALSE(request->messageArray[0]->time) << "a date that is no date is none";
+
+    // Fetched again and again, the same reply adds nothing.
+    const auto before = inboxIds();
+    for (int fetch = 0; fetch < 3; ++fetch)
+        request->handleResult(R"({"variable":{"list":[{"id":"7","title":"有编号"},{"id":null,"title":"无编号"}]}})");
+    EXPECT_EQ(inboxIds(), before);
+}
+
+TEST_F(HttpMessageTest, TheInboxKeepsItsNewestMessagesOnly)
+{
+    std::string list;
+    for (size_t id = 1; id <= MyMessageUnit::kMaxStored + 50; ++id)
+        list += (list.empty() ? "" : ",") + std::string(R"({"id":")") + std::to_string(id) + R"(","title":"消息"})";
+    MyMessageUnit::reSetMessageArray({ stored("old", 1) });
+    request->handleResult(R"({"variable":{"list":[)" + list + "]}}");
+    EXPECT_EQ(request->messageArray.size(), MyMessageUnit::kMaxStored);
+    const auto ids = inboxIds();
+    ASSERT_EQ(ids.size(), MyMessageUnit::kMaxStored);
+    EXPECT_EQ(ids.front(), "1");
+    EXPECT_EQ(ids.back(), std::to_string(MyMessageUnit::kMaxStored)) << "the oldest went, the stored one among them";
+}
+
+TEST_F(HttpMessageTest, ADamagedInboxOrLoginRecordIsKeptAsideAndSaidSo)
+{
+    const std::string damaged = R"([{"$class": "Nothing known"}, 3])";
+    for (const char* key : { MyMessageUnit::kStoreKey, ActiveUser::kStoredUsersKey })
+        defaults().set(key, base::Value::Data(damaged.begin(), damaged.end()));
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(MyMessageUnit::getAllMessage().empty());
+    EXPECT_FALSE(ActiveUser::get());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("moved the unreadable inbox under MY_MESSAGE aside"), std::string::npos) << said;
+    EXPECT_NE(said.find("moved the unreadable login record under LOGIN_MEASSGE aside"), std::string::npos) << said;
+    EXPECT_TRUE(defaults().data(MyMessageUnit::kStoreKey).empty());
+    EXPECT_TRUE(defaults().data(ActiveUser::kStoredUsersKey).empty());
+
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(defaults().file().parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") == std::string::npos)
+            continue;
+        ++kept;
+        std::ifstream in(entry.path());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged) << name;
+    }
+    EXPECT_EQ(kept, 2);
+
+    // The inbox goes on from empty.
+    request->handleResult(inboxReply("two_new.json"));
+    EXPECT_EQ(inboxIds().size(), 2u);
 }
 
 TEST_F(HttpMessageTest, FailsARefusedOrUnreadableReplyAndLeavesTheInboxAsItWas)
