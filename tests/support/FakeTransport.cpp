@@ -77,6 +77,7 @@ FakeTransport::Request FakeTransport::recordOf(net::HttpRequest request)
     }
     record.timeout = request.timeout;
     record.timeoutKind = request.timeoutKind;
+    record.maxBodyBytes = request.maxBodyBytes;
     // A POST without a content type goes out form-encoded, as the real transport sends it.
     auto type = record.header("Content-Type");
     bool isForm = type ? type->starts_with("application/x-www-form-urlencoded")
@@ -167,6 +168,10 @@ bool FakeTransport::answer(std::optional<size_t> index, net::HttpResult result)
     }
     Request& request = m_state->requests[*index];
     request.answered = true;
+    if (request.maxBodyBytes > 0 && result.error == 0 && result.body.size() > request.maxBodyBytes) {
+        result.body.clear();
+        result.error = net::UrlError::DataLengthExceedsMaximum;
+    }
     std::weak_ptr<State> weak = m_state;
     net::TransferId id = request.id;
     base::RunLoop::main().post([weak, id, result = std::move(result)] {

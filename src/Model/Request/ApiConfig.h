@@ -23,6 +23,11 @@ public:
     static constexpr std::string_view apiPath = "/kavu/";
     // The largest API reply body the client takes (8 MiB); a longer one fails as unreadable.
     static constexpr size_t maxReplyBytes = 8 * 1024 * 1024;
+    // The largest reply to an action (a login, a change of one's data, a vote, a comment or an
+    // enrolment sent): such replies are a few hundred bytes, and a longer one is no reply of theirs.
+    static constexpr size_t maxActionReplyBytes = 64 * 1024;
+    // The largest article reply: an article's text and its pictures' addresses come to tens of KB.
+    static constexpr size_t maxArticleReplyBytes = 1024 * 1024;
     static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);
 
     // The server's base address ("http://host:port") of the process context, without a

@@ -22,7 +22,7 @@ void HttpBase::startAFAsynHttpFormData(const std::map<std::string, std::string>&
     request.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
     request.body = net::FormBody::encodePairs(params);
     request.timeout = 30.0;
-    request.maxBodyBytes = ApiConfig::maxReplyBytes;
+    request.maxBodyBytes = replyLimit();
     request.redirects = net::Redirects::SameOrigin;
 
     // The transport never answers inside start, so the id is known before the answer comes.
@@ -50,6 +50,11 @@ void HttpBase::transferEnded(net::TransferId id, const net::HttpResult& result)
 
 void HttpBase::handleResult(const std::string&)
 {
+}
+
+size_t HttpBase::replyLimit() const
+{
+    return ApiConfig::maxReplyBytes;
 }
 
 void HttpBase::endCode_Err(int32_t code, const std::string& text)

@@ -61,11 +61,14 @@ public:
 
     // Posts `params` form-encoded to `url` (30 s time-out). Without a url nothing happens. A
     // redirect is followed only on the same scheme, host and port (another ends the request with
-    // -1011), and a reply body over ApiConfig::maxReplyBytes ends it with -1103; both fail with
+    // -1011), and a reply body over replyLimit() ends it with -1103; both fail with
     // kRequestFailedText, as an unreadable reply does, before anything is parsed or stored.
     void startAFAsynHttpFormData(const std::map<std::string, std::string>& params);
     // Receives the body of a 2xx reply (possibly empty). Does nothing here.
     virtual void handleResult(const std::string& body);
+    // The longest reply body the request takes: ApiConfig::maxReplyBytes, less for a request
+    // whose replies are short by nature. A longer one fails as the limit above says.
+    virtual size_t replyLimit() const;
     // Reports the outcome: code 0 sends getdataDidFinished, any other code sets `errorMsg` and
     // `resultCode` and sends getdataDidFailed.
     void endCode_Err(int32_t code, const std::string& text);

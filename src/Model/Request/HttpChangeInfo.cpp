@@ -1,5 +1,6 @@
 #include "Model/Request/HttpChangeInfo.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -17,4 +18,9 @@ void HttpChangeInfo::handleResult(const std::string& body)
         endCode_Err(0, "");
     else
         endCode_Err(-1, message);
+}
+
+size_t HttpChangeInfo::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

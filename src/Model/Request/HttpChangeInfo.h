@@ -12,4 +12,5 @@ public:
     std::string message;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

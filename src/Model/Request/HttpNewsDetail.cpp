@@ -1,6 +1,7 @@
 #include "Model/Request/HttpNewsDetail.h"
 
 #include "Model/Entity/NewsDetailUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/ReplyGate.h"
 #include "platform/base/Json.h"
 
@@ -47,4 +48,9 @@ bool HttpNewsDetail::readLocalDetail(const std::string& text)
         return false;
     handleResult(text);
     return true;
+}
+
+size_t HttpNewsDetail::replyLimit() const
+{
+    return ApiConfig::maxArticleReplyBytes;
 }

@@ -36,6 +36,7 @@ public:
     std::string errorString;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
     // Parses a stored reply as if the server had sent it, so the delegate hears before this
     // returns. False, with no delegate call, for the empty text.
     bool readLocalDetail(const std::string& text);

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpSubmitComment.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -21,4 +22,9 @@ void HttpSubmitComment::handleResult(const std::string& body)
         endCode_Err(0, "");
     else
         endCode_Err(-1, msg);
+}
+
+size_t HttpSubmitComment::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

@@ -17,4 +17,5 @@ public:
     std::string comment_data_id;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpSubmitRegistration.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -19,4 +20,9 @@ void HttpSubmitRegistration::handleResult(const std::string& body)
     registrationUnit = std::move(unit);
     add_integral = Json::int32(*reply, "add_integral");
     endCode_Err(0, "");
+}
+
+size_t HttpSubmitRegistration::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

@@ -17,4 +17,5 @@ public:
     int32_t add_integral = 0;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpVote.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -18,4 +19,9 @@ void HttpVote::handleResult(const std::string& body)
     // A refusal without a text of its own still tells the reader the vote failed.
     const std::string msg = Json::textOr(*reply, "msg");
     endCode_Err(-1, msg.empty() ? kRequestFailedText : msg);
+}
+
+size_t HttpVote::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

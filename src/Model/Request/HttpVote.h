@@ -10,4 +10,5 @@
 class HttpVote : public HttpBase {
 public:
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

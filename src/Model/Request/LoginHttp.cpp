@@ -3,6 +3,7 @@
 #include "Model/Entity/ActiveUser.h"
 
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/UserDefaults.h"
@@ -115,4 +116,9 @@ std::vector<std::shared_ptr<LoginUnit>> LoginHttp::getAllUser()
 bool LoginHttp::resetActiveUser(const std::vector<std::shared_ptr<LoginUnit>>& list)
 {
     return ActiveUser::store(list);
+}
+
+size_t LoginHttp::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<LoginUnit> data;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 
     // The logged-in user: the last record of the stored list, or nullptr when nobody is.
     static std::shared_ptr<LoginUnit> getActiveUser();

@@ -1,6 +1,13 @@
 #include "Model/Request/HttpBase.h"
 
 #include "Model/Request/ApiConfig.h"
+#include "Model/Request/HttpChangeInfo.h"
+#include "Model/Request/HttpNewsDetail.h"
+#include "Model/Request/HttpNewsList.h"
+#include "Model/Request/HttpSubmitComment.h"
+#include "Model/Request/HttpSubmitRegistration.h"
+#include "Model/Request/HttpVote.h"
+#include "Model/Request/LoginHttp.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
@@ -343,4 +350,45 @@ TEST(HttpBase, FailsAReplyOverTheLimitAndARedirectToAnotherServerBeforeParsing)
         }
     }
     EXPECT_EQ(otherHits.load(), 0);
+}
+
+// A reply that answers an action is a few hundred bytes and an article's tens of KB: a longer
+// one fails before it is parsed, so a hostile server cannot hold the main thread with it.
+TEST(HttpBase, RequestsWithShortRepliesRefuseLongOnesBeforeParsing)
+{
+    testsupport::TestProcess process;
+    auto& fake = process.transport();
+    struct Case {
+        const char* name;
+        std::shared_ptr<HttpBase> request;
+        size_t limit;
+    };
+    const Case cases[] = {
+        { "change of one's data", std::make_shared<HttpChangeInfo>(), ApiConfig::maxActionReplyBytes },
+        { "login", std::make_shared<LoginHttp>(), ApiConfig::maxActionReplyBytes },
+        { "comment sent", std::make_shared<HttpSubmitComment>(), ApiConfig::maxActionReplyBytes },
+        { "vote", std::make_shared<HttpVote>(), ApiConfig::maxActionReplyBytes },
+        { "enrolment sent", std::make_shared<HttpSubmitRegistration>(), ApiConfig::maxActionReplyBytes },
+        { "article", std::make_shared<HttpNewsDetail>(), ApiConfig::maxArticleReplyBytes },
+        { "news list", std::make_shared<HttpNewsList>(), ApiConfig::maxReplyBytes },
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<RecordingDelegate>();
+        c.request->delegate = delegate;
+        c.request->url = "http://127.0.0.1/kavu/x.php";
+        c.request->startAFAsynHttpFormData({});
+        EXPECT_EQ(fake.last().maxBodyBytes, c.limit) << c.name;
+        c.request->stopAsynHttp();
+    }
+    // One answered past its limit: it fails as unreadable, and the parser never sees it.
+    auto change = std::make_shared<HttpChangeInfo>();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    change->delegate = delegate;
+    change->url = "http://127.0.0.1/kavu/member.php";
+    change->startAFAsynHttpFormData({});
+    fake.respond(200, R"({"variable":{}})" + std::string(ApiConfig::maxActionReplyBytes, ' '));
+    process.runUntilIdle();
+    EXPECT_EQ(delegate->outcomes(), std::vector<bool> { false });
+    EXPECT_EQ(change->resultCode, net::UrlError::DataLengthExceedsMaximum);
+    EXPECT_EQ(change->errorMsg, "数据请求失败");
 }

@@ -431,7 +431,7 @@ TEST_F(HttpNewsListTest, SkipsRowsThatCannotBeOpenedAndKeepsTheStoredPageWhenNon
         { "a title ending in NUL", row("5", std::string("t\0", 2)) },
         { "an id with a NUL", row(std::string("5\0", 2), "t") },
         { "a title over 512 units", row("5", std::string(513, 't')) },
-        { "a 4 MB title", row("5", std::string(4 << 20, 't')) },
+        { "a 3 MB title", row("5", std::string(3 << 20, 't')) },
         { "an id over 2048 units", row(std::string(2049, '5'), "t") },
         { "arrays", row(nlohmann::json::array({ "5" }), nlohmann::json::array({ "t" })) },
     };
