@@ -6,6 +6,8 @@
 #include "platform/base/BackgroundQueue.h"
 #include "platform/base/ProcessContext.h"
 
+#include <unordered_map>
+
 std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
 {
     return std::shared_ptr<PaperIssueLoader>(new PaperIssueLoader(screenHeight, screen));
@@ -41,8 +43,18 @@ bool PaperIssueLoader::getDataFromLocal()
     auto pages = database.getPaperListInfoAction(m_showTime);
     if (pages.empty())
         return false;
-    for (auto& page : pages)
-        page->areas = database.getPaperAreaInfoAction_showTime_banci(m_showTime, page->banci);
+    // On the main loop: the day's areas in one query, handed to their pages by number, each page
+    // taking at most what a reply keeps.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<PaperAreaEntity>>> areas;
+    for (auto& area : database.getPaperAreaInfoAction_showTime(m_showTime)) {
+        auto& ofPage = areas[area->banci];
+        if (ofPage.size() < PaperlistEntity::kMaxAreasPerPage)
+            ofPage.push_back(std::move(area));
+    }
+    for (auto& page : pages) {
+        if (auto found = areas.find(page->banci); found != areas.end())
+            page->areas = found->second;
+    }
     m_pages = std::move(pages);
     m_screen.showIssue();
     return true;

@@ -9,7 +9,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+
 using base::Json;
+
+namespace {
+
+// Whether `text` is a day of the calendar written "yyyy-MM-dd" or "yyyyMMdd".
+bool isDay(std::string_view text)
+{
+    std::string digits;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+        digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
+    else if (text.size() == 8)
+        digits = text;
+    else
+        return false;
+    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int year = std::stoi(digits.substr(0, 4));
+    const unsigned month = static_cast<unsigned>(std::stoi(digits.substr(4, 2)));
+    const unsigned day = static_cast<unsigned>(std::stoi(digits.substr(6, 2)));
+    return std::chrono::year_month_day { std::chrono::year { year }, std::chrono::month { month }, std::chrono::day { day } }.ok();
+}
+
+// A date of the reply: the text under `key` when it is a day, given as a text or as a whole
+// number (20160305). nullopt when it is absent or null; "" when it is there but not a day (a
+// fraction, a number too long, a text of another kind), which makes the reply unreadable.
+std::optional<std::string> replyDay(const nlohmann::json& object, std::string_view key)
+{
+    const nlohmann::json* value = Json::member(object, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (!value->is_string() && !value->is_number_integer())
+        return std::string();
+    auto text = Json::textOf(*value);
+    return text && isDay(*text) ? std::move(*text) : std::string();
+}
+
+}
 
 std::string PaperIssueReader::address()
 {
@@ -30,9 +69,11 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
 {
     Result result;
     result.day = askedDay;
+    // What a reply that cannot be read says: nothing, so that nothing is stored.
+    const Result unreadable = result;
     const auto reply = Json::parse(body);
     if (!reply || !reply->is_object())
-        return result;
+        return unreadable;
     if (const auto* level = Json::member(*reply, "level"); level && level->is_string()) {
         result.errorStirng = Json::textOr(*reply, "error");
         if (level->get<std::string>() == "no_rights") {
@@ -42,8 +83,13 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
     }
     const nlohmann::json* variable = Json::object(*reply, "variable");
     if (variable && askedDay.empty()) {
-        result.minDate = Json::text(*variable, "paper_min_date");
-        result.maxDate = Json::text(*variable, "paper_max_date");
+        result.minDate = replyDay(*variable, "paper_min_date");
+        result.maxDate = replyDay(*variable, "paper_max_date");
+        // The latest issue's date keys its stored copy and becomes the screen's day.
+        if (result.maxDate && result.maxDate->empty())
+            return unreadable;
+        if (result.minDate && result.minDate->empty())
+            result.minDate.reset(); // the range's start stays as it was
         result.newDate = result.maxDate;
         result.day = result.maxDate.value_or("");
     }
@@ -56,14 +102,22 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
     }
     if (!variable)
         return result;
-    result.success = true;
-    const std::string pdate = Json::textOr(*variable, "pdate");
-    if (const auto* list = Json::array(*variable, "list")) {
-        for (const auto& item : *list) {
-            if (item.is_object())
-                result.pages.push_back(PaperlistEntity::fromJson(item, result.day, pdate));
-        }
+    // An issue has a date and pages: a success without them would replace the stored day with
+    // nothing.
+    const auto pdate = replyDay(*variable, "pdate");
+    const nlohmann::json* list = Json::array(*variable, "list");
+    if (!pdate || pdate->empty() || !list)
+        return unreadable;
+    // Pages without their number or picture are skipped; the first kMaxPagesPerDay are kept.
+    for (const auto& item : *list) {
+        if (result.pages.size() >= PaperlistEntity::kMaxPagesPerDay)
+            break;
+        if (item.is_object() && PaperlistEntity::isPage(item))
+            result.pages.push_back(PaperlistEntity::fromJson(item, result.day, *pdate));
     }
+    if (result.pages.empty())
+        return unreadable;
+    result.success = true;
     return result;
 }
 

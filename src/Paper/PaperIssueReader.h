@@ -28,7 +28,8 @@ public:
         // The day the pages are kept under: the day asked for, or the latest issue's
         // "paper_max_date"; empty for a latest issue that names no date.
         std::string day;
-        // "Message"."messagestr" was "success" and "variable" an object: `pages` are the issue.
+        // "Message"."messagestr" was "success" and "variable" an issue: `pages` are its pages, at
+        // least one.
         bool success = false;
         std::vector<std::shared_ptr<PaperlistEntity>> pages;
         // "Message"."messageval" of a reply that did not succeed.
@@ -46,7 +47,12 @@ public:
     };
 
     // What the reply `body` to a request for `askedDay` ("yyyy-MM-dd", empty for the latest issue)
-    // says. Page and area items that are not objects are skipped.
+    // says. Page and area items that are not objects are skipped, and so are pages without their
+    // number or picture (PaperlistEntity::isPage); the first kMaxPagesPerDay pages are kept, each
+    // with its first kMaxAreasPerPage areas. A reply reads as if it could not be read at all (no
+    // success, no range, nothing to store) when its success carries no page, no "list" array, or
+    // an issue date ("pdate", the latest issue's "paper_max_date") that is not a day "yyyy-MM-dd"
+    // or "yyyyMMdd"; a "paper_min_date" that is not a day is left out.
     static Result read(std::string_view body, std::string_view askedDay);
 
     // Keeps the range of a latest-issue reply and, for an issue that was read successfully and

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <future>
 
 namespace {
@@ -46,7 +48,7 @@ struct RecordingPaperScreen : PaperIssueLoader::Screen {
 std::string paperReply(const std::string& bname, bool latest = false)
 {
     nlohmann::json variable = { { "pdate", "20160305" },
-        { "list", { { { "banci", "01" }, { "bname", bname }, { "areas", { { { "points", "0,0;10,0;10,10" }, { "funcstr", "5" } } } } } } } };
+        { "list", { { { "banci", "01" }, { "bname", bname }, { "cover", "http://img/01.jpg" }, { "areas", { { { "points", "0,0;10,0;10,10" }, { "funcstr", "5" } } } } } } } };
     if (latest) {
         variable["paper_min_date"] = "2016-02-28";
         variable["paper_max_date"] = "2016-03-05";
@@ -218,6 +220,15 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
             { "strip off", "loading off", "date 2016-03-05", "ended", "notice 服务器维护中" } },
         { R"({"level":"no_rights"})", { "strip off", "loading off", "date 2016-03-05", "ended" } },
     };
+    // Successes that carry no issue read as replies that cannot be read.
+    const char* noIssue[] = {
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":[]}})",
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305"}})",
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":"01"}})",
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":[{"bname":"空"},{"areas":[]}]}})",
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":1e30,"list":[{"banci":"01","cover":""}]}})",
+        R"({"Message":{"messagestr":"success"},"variable":{"pdate":"昨天","list":[{"banci":"01","cover":""}]}})",
+    };
     storeDay("2016-03-05", "旧");
     for (const auto& c : cases) {
         auto shown = PaperIssueLoader::create(568, screen);
@@ -231,6 +242,58 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
         EXPECT_EQ(shown->pages()[0]->bname, "旧") << c.body;
         EXPECT_EQ(DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-05").size(), 1u) << c.body;
     }
+    for (const char* body : noIssue) {
+        auto shown = PaperIssueLoader::create(568, screen);
+        screen.loader = shown.get();
+        shown->setShowTime("2016-03-05");
+        shown->startLoadDataWithRollingWait();
+        screen.take();
+        answer(body);
+        EXPECT_EQ(screen.take(), cases[0].heard) << body;
+        ASSERT_EQ(shown->pages().size(), 1u) << body;
+        EXPECT_EQ(shown->pages()[0]->bname, "旧") << body;
+        const auto stored = DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-05");
+        ASSERT_EQ(stored.size(), 1u) << body;
+        EXPECT_EQ(stored[0]->bname, "旧") << body;
+        EXPECT_EQ(stored[0]->pdate, "20160305") << body;
+    }
+}
+
+// The stored copy of a full day, as many pages and areas as a reply keeps, is read on the main
+// loop when the day opens: one query for its pages and one for its areas.
+TEST_F(PaperIssueLoaderTest, AFullStoredDayIsReadBoundedAndQuickly)
+{
+    auto list = nlohmann::json::array();
+    for (size_t p = 0; p < PaperlistEntity::kMaxPagesPerDay + 10; ++p) {
+        auto areas = nlohmann::json::array();
+        for (size_t a = 0; a < PaperlistEntity::kMaxAreasPerPage + 10; ++a)
+            areas.push_back({ { "points", "0,0;100,0;100,100;0,100" }, { "funcstr", std::to_string(p * 1000 + a) }, { "title", "文章标题" } });
+        list.push_back({ { "banci", std::to_string(p + 1) }, { "bname", "版" }, { "cover", "http://img/p.jpg" }, { "areas", areas } });
+    }
+    const std::string body = nlohmann::json { { "Message", { { "messagestr", "success" } } },
+        { "variable", { { "pdate", "20160305" }, { "list", list } } } }.dump();
+    loader->setShowTime("2016-03-05");
+    loader->getData();
+    answer(body);
+    screen.take();
+
+    auto opened = PaperIssueLoader::create(568, screen);
+    screen.loader = opened.get();
+    opened->setShowTime("2016-03-05");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(opened->getDataFromLocal());
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(opened->pages().size(), PaperlistEntity::kMaxPagesPerDay);
+    for (size_t p = 0; p < opened->pages().size(); ++p) {
+        const auto& page = *opened->pages()[p];
+        EXPECT_EQ(page.banci, std::to_string(p + 1));
+        ASSERT_EQ(page.areas.size(), PaperlistEntity::kMaxAreasPerPage) << page.banci;
+        EXPECT_EQ(page.areas.front()->funcstr, std::to_string(p * 1000)) << page.banci;
+        EXPECT_EQ(page.areas.back()->banci, page.banci);
+    }
+    RecordProperty("readMilliseconds", std::to_string(elapsed));
+    std::printf("a full stored day (%zu pages of %zu areas) read in %.1f ms\n", PaperlistEntity::kMaxPagesPerDay,
+        PaperlistEntity::kMaxAreasPerPage, elapsed);
 }
 
 TEST_F(PaperIssueLoaderTest, OfflineTheLatestIssueFallsBackToTheLatestStoredDay)

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 namespace {
 
 // An issue of two pages, the first with two areas, the second without.
@@ -73,8 +75,9 @@ TEST(PaperIssueReaderRead, ReadsEachKindOfReply)
             "这一天没有出版的报纸", false, std::nullopt, "2016-03-01" },
         { "no rights", R"({"level":"no_rights","error":"请完善信息","Message":{"messagestr":"success"},"variable":{"list":[{}]}})", "2016-03-05",
             false, 0, "", true, std::nullopt, "2016-03-05" },
-        { "another level reads on", R"({"level":"need_login","error":"x","Message":{"messagestr":"success"},"variable":{"list":[{}]}})", "2016-03-05",
-            true, 1, "", false, std::nullopt, "2016-03-05" },
+        { "another level reads on",
+            R"({"level":"need_login","error":"x","Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":[{"banci":"01","cover":""}]}})",
+            "2016-03-05", true, 1, "", false, std::nullopt, "2016-03-05" },
         { "not JSON", "<html>", "2016-03-05", false, 0, "", false, std::nullopt, "2016-03-05" },
         { "not an object", "[1,2]", "2016-03-05", false, 0, "", false, std::nullopt, "2016-03-05" },
         { "success without a variable", R"({"Message":{"messagestr":"success"}})", "2016-03-05", false, 0, "", false, std::nullopt, "2016-03-05" },
@@ -115,6 +118,115 @@ TEST(PaperIssueReaderRead, FillsPagesAndAreasWithTheDayTheDateAndTheEdition)
     EXPECT_FALSE(PaperIssueReader::read(issueReply("20160305", kRange), "2016-03-05").maxDate) << "a dated reply names no range";
 }
 
+// A success that carries no issue, or an issue date that is not a day, is read as a reply that
+// cannot be read: no pages, no range, nothing to store.
+TEST(PaperIssueReaderRead, ASuccessWithoutAnIssueOrWithAnIssueDateThatIsNoDayIsUnreadable)
+{
+    const nlohmann::json good = nlohmann::json::parse(issueReply("20160305", kRange));
+    auto with = [&](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json reply = good;
+        change(reply["variable"]);
+        return reply.dump();
+    };
+    const auto set = [](const char* key, nlohmann::json value) { return [=](nlohmann::json& variable) { variable[key] = value; }; };
+    const std::vector<std::pair<const char*, std::string>> bodies {
+        { "no list", with([](nlohmann::json& variable) { variable.erase("list"); }) },
+        { "an empty list", with(set("list", nlohmann::json::array())) },
+        { "a list that is an object", with(set("list", { { "banci", "01" }, { "cover", "c.jpg" } })) },
+        { "a list that is a text", with(set("list", "01,02")) },
+        { "a list of null", with(set("list", nullptr)) },
+        { "no page with its number and picture", with(set("list", { { { "bname", "要闻" }, { "cover", "c.jpg" } }, { { "banci", "02" } }, 3 })) },
+        { "no issue date", with([](nlohmann::json& variable) { variable.erase("pdate"); }) },
+        { "a huge number", with(set("pdate", 99999999999999999999.0)) },
+        { "a huge whole number", with(set("pdate", uint64_t(18446744073709551615u))) },
+        { "a negative number", with(set("pdate", -20160305)) },
+        { "a float", with(set("pdate", 20160305.5)) },
+        { "a text that is no date", with(set("pdate", "yesterday")) },
+        { "a day not in the calendar", with(set("pdate", "2016-02-30")) },
+        { "a date with a time", with(set("pdate", "2016-03-05 08:00")) },
+        { "a latest date that is a float", with(set("paper_max_date", 2016.0305)) },
+        { "a latest date that is no date", with(set("paper_max_date", "max")) },
+        { "a latest date that is an object", with(set("paper_max_date", nlohmann::json::object())) },
+    };
+    for (const auto& [name, body] : bodies) {
+        const auto result = PaperIssueReader::read(body, "");
+        EXPECT_FALSE(result.success) << name;
+        EXPECT_TRUE(result.pages.empty()) << name;
+        EXPECT_EQ(result.errorMessage, "") << name;
+        EXPECT_FALSE(result.minDate || result.maxDate || result.newDate) << name;
+        EXPECT_EQ(result.day, "") << name;
+        EXPECT_EQ(PaperIssueReader::read(body, "2016-03-05").day, "2016-03-05") << name;
+    }
+}
+
+TEST(PaperIssueReaderRead, AnIssueDateIsADayAsATextOrAWholeNumber)
+{
+    struct Case {
+        nlohmann::json pdate;
+        const char* stored;
+    };
+    for (const Case& c : { Case { "2016-03-05", "2016-03-05" }, Case { "20160305", "20160305" }, Case { 20160305, "20160305" },
+             Case { "2016-02-29", "2016-02-29" } }) {
+        nlohmann::json reply = nlohmann::json::parse(issueReply("x", kRange));
+        reply["variable"]["pdate"] = c.pdate;
+        const auto result = PaperIssueReader::read(reply.dump(), "");
+        ASSERT_TRUE(result.success) << c.pdate;
+        EXPECT_EQ(result.pages[0]->pdate, c.stored) << c.pdate;
+        EXPECT_EQ(result.newDate, "2016-03-05") << c.pdate;
+    }
+    // The start of the range alone that is no day is left out; the issue reads on.
+    nlohmann::json reply = nlohmann::json::parse(issueReply("20160305", kRange));
+    reply["variable"]["paper_min_date"] = 1.5e300;
+    const auto result = PaperIssueReader::read(reply.dump(), "");
+    EXPECT_TRUE(result.success);
+    EXPECT_FALSE(result.minDate);
+    EXPECT_EQ(result.maxDate, "2016-03-05");
+}
+
+TEST(PaperIssueReaderRead, APageWithoutItsNumberOrPictureIsSkipped)
+{
+    const nlohmann::json list = {
+        { { "bname", "无版号" }, { "cover", "c.jpg" } },
+        { { "banci", "" }, { "cover", "c.jpg" } },
+        { { "banci", nullptr }, { "cover", "c.jpg" } },
+        { { "banci", 1.5 }, { "cover", "c.jpg" } },
+        { { "banci", "02" }, { "bname", "无图" } },
+        { { "banci", "03" }, { "cover", nullptr } },
+        { { "banci", "04" }, { "cover", 7 } },
+        { { "banci", "05" }, { "cover", "http://img/p5.jpg" } },
+        { { "banci", 6 }, { "cover", "" } },
+    };
+    const auto result = PaperIssueReader::read(issueReply("20160305", { { "list", list } }), "2016-03-05");
+    ASSERT_TRUE(result.success);
+    ASSERT_EQ(result.pages.size(), 2u);
+    EXPECT_EQ(result.pages[0]->banci, "05");
+    EXPECT_EQ(result.pages[0]->cover, "http://img/p5.jpg");
+    EXPECT_EQ(result.pages[1]->banci, "6");
+}
+
+TEST(PaperIssueReaderRead, KeepsTheFirstPagesOfADayAndTheFirstAreasOfAPage)
+{
+    constexpr size_t pages = PaperlistEntity::kMaxPagesPerDay + 5;
+    constexpr size_t areas = PaperlistEntity::kMaxAreasPerPage + 7;
+    auto list = nlohmann::json::array();
+    list.push_back({ { "bname", "skipped" } });
+    for (size_t p = 0; p < pages; ++p) {
+        auto items = nlohmann::json::array();
+        for (size_t a = 0; a < areas; ++a)
+            items.push_back({ { "points", "0,0;1,0;1,1" }, { "funcstr", std::to_string(a) } });
+        list.push_back({ { "banci", std::to_string(p) }, { "cover", "c.jpg" }, { "areas", items } });
+    }
+    const auto result = PaperIssueReader::read(issueReply("20160305", { { "list", list } }), "2016-03-05");
+    ASSERT_EQ(result.pages.size(), PaperlistEntity::kMaxPagesPerDay);
+    EXPECT_EQ(result.pages.front()->banci, "0");
+    EXPECT_EQ(result.pages.back()->banci, std::to_string(PaperlistEntity::kMaxPagesPerDay - 1));
+    for (const auto& page : result.pages) {
+        ASSERT_EQ(page->areas.size(), PaperlistEntity::kMaxAreasPerPage) << page->banci;
+        EXPECT_EQ(page->areas.front()->funcstr, "0");
+        EXPECT_EQ(page->areas.back()->funcstr, std::to_string(PaperlistEntity::kMaxAreasPerPage - 1));
+    }
+}
+
 namespace {
 
 struct PaperIssueStore : ::testing::Test {
@@ -142,10 +254,33 @@ TEST_F(PaperIssueStore, TheSameDayStoredTwiceOrAsTheLatestAndThenByDateKeepsOneC
 TEST_F(PaperIssueStore, AReplyThatIsNotAnIssueKeepsTheStoredDay)
 {
     ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160305"), "2016-03-05")));
-    for (const char* body : { R"({"Message":{"messagestr":"fail","messageval":"稍后再试"}})", R"({"level":"no_rights"})", "<html>", "" })
+    for (const char* body : { R"({"Message":{"messagestr":"fail","messageval":"稍后再试"}})", R"({"level":"no_rights"})", "<html>", "",
+             R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305"}})",
+             R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":{}}})",
+             R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":[{"bname":"空"}]}})" })
         (void)PaperIssueReader::store(PaperIssueReader::read(body, "2016-03-05"));
     EXPECT_EQ(database.getPaperListInfoAction("2016-03-05").size(), 2u);
     EXPECT_EQ(areaRows("20160305", "01"), 2u);
+}
+
+TEST_F(PaperIssueStore, ALatestIssueWithADateThatIsNoDayStoresNothing)
+{
+    auto& defaults = base::UserDefaults::standard();
+    ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160305", kRange), "")));
+    const nlohmann::json wrongKinds[] = {
+        { { "paper_min_date", "2016-02-28" }, { "paper_max_date", 9.2233720368547758e18 } },
+        { { "paper_min_date", "2016-02-28" }, { "paper_max_date", 20160306.25 } },
+        { { "paper_min_date", "2016-02-28" }, { "paper_max_date", "2016-13-01" } },
+    };
+    for (const auto& range : wrongKinds)
+        (void)PaperIssueReader::store(PaperIssueReader::read(issueReply("20160306", range), ""));
+    (void)PaperIssueReader::store(PaperIssueReader::read(issueReply("1e+30", kRange), ""));
+    (void)PaperIssueReader::store(PaperIssueReader::read(issueReply("-9223372036854775808", kRange), "2016-03-06"));
+    EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
+    const auto pages = database.getPaperListInfoAction("2016-03-05");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]->pdate, "20160305");
+    EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
 }
 
 TEST_F(PaperIssueStore, TheLatestIssueKeepsItsRangeAndADatedOneLeavesIt)

@@ -194,7 +194,8 @@ public:
     bool clearPaperListInfoAction(const std::string& showTime);
     // The page alone: its areas are stored with addNewPaperAreaInfoAction.
     bool addNewPaperListInfoAction(const PaperlistEntity& page);
-    // The pages of that day, each with showTime set to it and no areas.
+    // The first PaperlistEntity::kMaxPagesPerDay pages of that day, each with showTime set to it
+    // and no areas.
     std::vector<std::shared_ptr<PaperlistEntity>> getPaperListInfoAction(const std::string& showTime);
     // The latest day with stored pages, "yyyy-MM-dd"; empty when none is stored.
     std::string latestPaperDay();
@@ -204,6 +205,9 @@ public:
     bool addNewPaperAreaInfoAction(const PaperAreaEntity& area);
     // The areas of a page found by its date and number, whatever day they were stored under.
     std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_banci(const std::string& date, const std::string& banci);
+    // The areas of all the pages of a day in the order stored, at most a full day's worth
+    // (kMaxPagesPerDay × kMaxAreasPerPage), in one query: the screen groups them by page.
+    std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_showTime(const std::string& showTime);
     // The areas of a page of the day they were stored under: two days whose replies carry one
     // date keep their own.
     std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_showTime_banci(const std::string& showTime,
@@ -286,6 +290,7 @@ private:
     [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
     // The paper areas of one page, found by `keyColumn` ("date" or "showtime") and banci.
     std::vector<std::shared_ptr<PaperAreaEntity>> paperAreas(std::string_view keyColumn, const std::string& key, const std::string& banci);
+    static std::shared_ptr<PaperAreaEntity> paperArea(const SqlRow& row);
     // Logs an operation dropped for want of an open database.
     static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.

@@ -20,8 +20,10 @@ bool DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
 std::vector<std::shared_ptr<PaperlistEntity>> DataBaseOperations::getPaperListInfoAction(const std::string& showTime)
 {
     std::vector<std::shared_ptr<PaperlistEntity>> pages;
-    if (!runQuery("select pdate, banci, bname, cover, thumb from PaperListInfo where showtime = ? order by rowid",
-            { showTime }, [&](const SqlRow& row) {
+    // A day stored before pages were bounded may hold thousands: only what a reply keeps is read.
+    static const std::string sql = "select pdate, banci, bname, cover, thumb from PaperListInfo where showtime = ? order by rowid limit "
+        + std::to_string(PaperlistEntity::kMaxPagesPerDay);
+    if (!runQuery(sql, { showTime }, [&](const SqlRow& row) {
                 auto page = std::make_shared<PaperlistEntity>();
                 page->pdate = row.stringForColumn("pdate").value_or("");
                 page->banci = row.stringForColumn("banci").value_or("");
@@ -67,23 +69,37 @@ std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaIn
     return paperAreas("showtime", showTime, banci);
 }
 
+std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_showTime(const std::string& showTime)
+{
+    static const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where showtime = ? "
+                                   "order by rowid limit "
+        + std::to_string(PaperlistEntity::kMaxPagesPerDay * PaperlistEntity::kMaxAreasPerPage);
+    std::vector<std::shared_ptr<PaperAreaEntity>> areas;
+    if (!runQuery(sql, { showTime }, [&](const SqlRow& row) { areas.push_back(paperArea(row)); }))
+        areas.clear();
+    return areas;
+}
+
+std::shared_ptr<PaperAreaEntity> DataBaseOperations::paperArea(const SqlRow& row)
+{
+    auto area = std::make_shared<PaperAreaEntity>();
+    area->points = row.stringForColumn("points").value_or("");
+    area->funcstr = row.stringForColumn("funcstr").value_or("");
+    area->title = row.stringForColumn("title").value_or("");
+    area->thumb = row.stringForColumn("thumb").value_or("");
+    area->date = row.stringForColumn("date").value_or("");
+    area->banci = row.stringForColumn("banci").value_or("");
+    area->showTime = row.stringForColumn("showtime").value_or("");
+    return area;
+}
+
 std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::paperAreas(std::string_view keyColumn, const std::string& key,
     const std::string& banci)
 {
     const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where "
         + std::string(keyColumn) + " = ? and banci = ? order by rowid";
     std::vector<std::shared_ptr<PaperAreaEntity>> areas;
-    if (!runQuery(sql, { key, banci }, [&](const SqlRow& row) {
-            auto area = std::make_shared<PaperAreaEntity>();
-            area->points = row.stringForColumn("points").value_or("");
-            area->funcstr = row.stringForColumn("funcstr").value_or("");
-            area->title = row.stringForColumn("title").value_or("");
-            area->thumb = row.stringForColumn("thumb").value_or("");
-            area->date = row.stringForColumn("date").value_or("");
-            area->banci = row.stringForColumn("banci").value_or("");
-            area->showTime = row.stringForColumn("showtime").value_or("");
-            areas.push_back(std::move(area));
-        }))
+    if (!runQuery(sql, { key, banci }, [&](const SqlRow& row) { areas.push_back(paperArea(row)); }))
         areas.clear();
     return areas;
 }

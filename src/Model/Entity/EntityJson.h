@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,15 +53,18 @@ public:
         return text;
     }
 
-    // One record per element that is an object, made by `make`; other elements are skipped.
+    // One record per element that is an object, made by `make`; other elements are skipped. At
+    // most `limit` records: the first ones are kept and the rest are not read.
     template<typename Make>
-    static auto records(const nlohmann::json* array, Make make)
+    static auto records(const nlohmann::json* array, Make make, size_t limit = SIZE_MAX)
     {
         using Record = typename decltype(make(std::declval<const nlohmann::json&>()))::element_type;
         std::vector<std::shared_ptr<Record>> list;
         if (!array || !array->is_array())
             return list;
         for (auto& element : *array) {
+            if (list.size() >= limit)
+                break;
             if (element.is_object())
                 list.push_back(make(element));
         }

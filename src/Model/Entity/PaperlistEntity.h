@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 // One page of the printed edition. Its areas are stored as rows of their own, not with the page.
 class PaperlistEntity {
 public:
+    // What one day keeps of a reply, and what is read back of a stored day. A printed issue has a
+    // few dozen pages; 64 holds the thickest with room to spare.
+    static constexpr size_t kMaxPagesPerDay = 64;
+    // A page carries at most some hundreds of article areas; 256 holds the busiest page.
+    static constexpr size_t kMaxAreasPerPage = 256;
+
     // The day the issue was asked for: key of the stored copy of the issue's pages.
     std::string showTime;
     // Date of the issue.
@@ -25,10 +32,14 @@ public:
     std::string thumb;
     std::vector<std::shared_ptr<PaperAreaEntity>> areas;
 
-    // "banci", "bname", "cover", "thumb" of a page and its "areas" in order (elements that are not
-    // objects are skipped), each area carrying this page's showTime, pdate and banci. The issue's
-    // date and the day asked for come from the caller.
+    // "banci", "bname", "cover", "thumb" of a page and its first kMaxAreasPerPage "areas" in order
+    // (elements that are not objects are skipped), each area carrying this page's showTime, pdate
+    // and banci. The issue's date and the day asked for come from the caller.
     static std::shared_ptr<PaperlistEntity> fromJson(const nlohmann::json& item, std::string_view showTime, std::string_view pdate);
+    // Whether `item` has what a page cannot do without: its number ("banci", a text or a whole
+    // number, not empty) and its picture's address ("cover", a text; empty while the server has
+    // no picture yet).
+    static bool isPage(const nlohmann::json& item);
 
     bool operator==(const PaperlistEntity&) const = default;
 };

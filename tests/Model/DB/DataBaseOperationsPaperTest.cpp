@@ -181,6 +181,35 @@ TEST_F(PaperTablesTest, ADayStoredInOneTransactionReplacesTheOldCopyWholeOrNotAt
     EXPECT_EQ(db().getPaperAreaInfoAction_banci("2015-03-02", "2").size(), 4u);
 }
 
+// A day stored before pages were bounded reads back as a reply would now keep it: its first
+// pages, and no more areas than a full day holds; its areas come in the order stored, its own only.
+TEST_F(PaperTablesTest, ADayReadsBackItsFirstPagesAndAtMostAFullDaysAreas)
+{
+    constexpr size_t pages = PaperlistEntity::kMaxPagesPerDay + 3;
+    constexpr size_t areasPerPage = PaperlistEntity::kMaxAreasPerPage + 1;
+    std::vector<std::shared_ptr<PaperlistEntity>> oversized;
+    for (size_t p = 0; p < pages; ++p)
+        oversized.push_back(page("big", "2015-03-02", std::to_string(p), p < 2 ? 1 : int(areasPerPage)));
+    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        storeDay(db(), "big", oversized);
+        storeDay(db(), "other", { page("other", "2015-03-02", "0", 3) });
+        return true;
+    }));
+
+    const auto read = db().getPaperListInfoAction("big");
+    ASSERT_EQ(read.size(), PaperlistEntity::kMaxPagesPerDay);
+    EXPECT_EQ(read.front()->banci, "0");
+    EXPECT_EQ(read.back()->banci, std::to_string(PaperlistEntity::kMaxPagesPerDay - 1));
+
+    const auto areas = db().getPaperAreaInfoAction_showTime("big");
+    ASSERT_EQ(areas.size(), PaperlistEntity::kMaxPagesPerDay * PaperlistEntity::kMaxAreasPerPage);
+    EXPECT_EQ(*areas[0], *oversized[0]->areas[0]);
+    EXPECT_EQ(*areas[1], *oversized[1]->areas[0]);
+    EXPECT_EQ(*areas[2], *oversized[2]->areas[0]);
+    EXPECT_EQ(values(db().getPaperAreaInfoAction_showTime("other")), values(page("other", "2015-03-02", "0", 3)->areas));
+    EXPECT_TRUE(db().getPaperAreaInfoAction_showTime("none").empty());
+}
+
 TEST_F(PaperTablesTest, QuestionCategoriesFollowAPlainMapFedTheSameReplacements)
 {
     auto categories = [](std::initializer_list<std::pair<const char*, const char*>> list) {
