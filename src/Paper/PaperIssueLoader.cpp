@@ -7,6 +7,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include <unordered_map>
+#include <utility>
 
 std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
 {
@@ -53,7 +54,7 @@ bool PaperIssueLoader::getDataFromLocal()
     }
     for (auto& page : pages) {
         if (auto found = areas.find(page->banci); found != areas.end())
-            page->areas = found->second;
+            page->areas = std::move(found->second);
     }
     m_pages = std::move(pages);
     m_screen.showIssue();

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <future>
 
@@ -261,7 +260,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
 
 // The stored copy of a full day, as many pages and areas as a reply keeps, is read on the main
 // loop when the day opens: one query for its pages and one for its areas.
-TEST_F(PaperIssueLoaderTest, AFullStoredDayIsReadBoundedAndQuickly)
+TEST_F(PaperIssueLoaderTest, AStoredDayIsReadBackWithinTheBounds)
 {
     auto list = nlohmann::json::array();
     for (size_t p = 0; p < PaperlistEntity::kMaxPagesPerDay + 10; ++p) {
@@ -280,9 +279,7 @@ TEST_F(PaperIssueLoaderTest, AFullStoredDayIsReadBoundedAndQuickly)
     auto opened = PaperIssueLoader::create(568, screen);
     screen.loader = opened.get();
     opened->setShowTime("2016-03-05");
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(opened->getDataFromLocal());
-    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(opened->pages().size(), PaperlistEntity::kMaxPagesPerDay);
     for (size_t p = 0; p < opened->pages().size(); ++p) {
         const auto& page = *opened->pages()[p];
@@ -291,9 +288,6 @@ TEST_F(PaperIssueLoaderTest, AFullStoredDayIsReadBoundedAndQuickly)
         EXPECT_EQ(page.areas.front()->funcstr, std::to_string(p * 1000)) << page.banci;
         EXPECT_EQ(page.areas.back()->banci, page.banci);
     }
-    RecordProperty("readMilliseconds", std::to_string(elapsed));
-    std::printf("a full stored day (%zu pages of %zu areas) read in %.1f ms\n", PaperlistEntity::kMaxPagesPerDay,
-        PaperlistEntity::kMaxAreasPerPage, elapsed);
 }
 
 TEST_F(PaperIssueLoaderTest, OfflineTheLatestIssueFallsBackToTheLatestStoredDay)

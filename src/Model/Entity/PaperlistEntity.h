@@ -16,7 +16,7 @@ public:
     // What one day keeps of a reply, and what is read back of a stored day. A printed issue has a
     // few dozen pages; 64 holds the thickest with room to spare.
     static constexpr size_t kMaxPagesPerDay = 64;
-    // A page carries at most some hundreds of article areas; 256 holds the busiest page.
+    // A page carries a few dozen article areas; 256 holds the busiest with room to spare.
     static constexpr size_t kMaxAreasPerPage = 256;
 
     // The day the issue was asked for: key of the stored copy of the issue's pages.
