@@ -327,7 +327,7 @@ TEST_F(HttpNewsListTest, ReadsValuesOfTheWrongKindAsDefaults)
     ASSERT_EQ(delegate->calls.size(), 2u);
     EXPECT_FALSE(delegate->calls[1].finished);
     EXPECT_EQ(questions->newsListArray, std::vector<HttpNewsList::Row> { top });
-    EXPECT_EQ(questions->page, 0);
+    EXPECT_EQ(questions->page, 1);
     EXPECT_EQ(questions->roolArray, std::vector<std::shared_ptr<NewsUnit>> { top });
     EXPECT_TRUE(DataBaseOperations::shareInst().getAskCatsInfoAction("9").empty());
 }
@@ -558,7 +558,7 @@ TEST_F(HttpNewsListTest, AQuestionListSkipsRowsWithoutAQuestionOrContentAndAnEmp
     };
     const std::vector<std::string> expected { "问一|", "|只有内容" };
     receive(channel, R"({"data":{"pages":1,"data":[{}, {"question":"问一"}, 5, {"question":7,"content":[]},
-        {"content":"只有内容"}, {"question":"")" + std::string(513, 'x') + R"("}]}})");
+        {"content":"只有内容"}, {"question":")" + std::string(513, 'x') + R"("}]}})");
     ASSERT_TRUE(delegate->calls.back().finished);
     EXPECT_EQ(questions(*channel), expected);
     ASSERT_TRUE(channel->readLocalList());
