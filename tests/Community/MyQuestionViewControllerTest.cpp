@@ -156,6 +156,28 @@ TEST_F(MyQuestionsTest, AnEmptyNetworkPageShowsTheTipAndAnEmptyStoredPageDoesNot
     EXPECT_EQ(questionRows(), 0);
 }
 
+TEST_F(MyQuestionsTest, AnUnreadableOrEmptyReplyLeavesTheReadersStoredPage)
+{
+    const auto stored = minePage(3, "旧");
+    ASSERT_TRUE(ListPageStore::shared().store("userid42_", stored));
+    open();
+    ASSERT_EQ(questionRows(), 3);
+
+    // Questions as an object, and rows without a question or content: the stored rows stay.
+    for (const char* junk : { R"({"data":{"data":{"0":{"question":"新"}},"pages":1}})", R"({"data":{"data":[{},{"question":5}],"pages":1}})" }) {
+        answer(junk);
+        EXPECT_EQ(questionRows(), 3) << junk;
+        EXPECT_EQ(ListPageStore::shared().page("userid42_"), stored) << junk;
+        mine->getData();
+    }
+
+    // No questions: the tip shows, and the next start still opens on the stored page.
+    answer(minePage(0));
+    EXPECT_TRUE(tipShown());
+    EXPECT_EQ(questionRows(), 0);
+    EXPECT_EQ(ListPageStore::shared().page("userid42_"), stored);
+}
+
 TEST_F(MyQuestionsTest, FailuresShowTheRetryViewWithoutAStoredPageAndANoticeOtherwise)
 {
     open();

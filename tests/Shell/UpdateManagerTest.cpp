@@ -406,16 +406,17 @@ TEST_F(UpdateManagerTest, EntriesWithoutAnIdAndANameAsSaneTextsAreSkippedAndOnly
         const char* name;
         std::string channels;
         std::vector<Row> table;
-        bool stored;
+        std::vector<std::string> events;
     } cases[] = {
         { "no usable channel", R"([{"typename": "空"}, {"id": null, "typename": "空"}, {"id": {}, "typename": "空"}, {"id": ""},
             {"id": "7"}, {"id": "7", "typename": ""}, {"id": 6, "typename": "六"}, {"id": "6", "typename": 6},
             {"id": "6", "typename": "六\u0000"}, {"id": "6\u0000", "typename": "六"}, {"id": "6", "typename": ["六"]},
             {"id": ")" + std::string(65, '9') + R"(", "typename": "长"}, {"id": "8", "typename": ")" + std::string(4 << 20, 'x') + R"("}])",
-            kFullTable, false },
+            kFullTable, { "failed" } }, // refused whole: its menus do not replace the stored ones either
         { "some usable", R"([{"typename": "空"}, {"id": "5", "typename": "新", "disporder": "x"}, {"id": 6, "typename": "六"},
             {"id": ")" + std::string(64, '9') + R"(", "typename": "长"}])",
-            { { "5", "新", 1 }, { std::string(64, '9'), "长", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 } }, true },
+            { { "5", "新", 1 }, { std::string(64, '9'), "长", 1 }, { "90", "报纸", 0 }, { "91", "活动", 0 } },
+            { "stored", "notification" } },
     };
     for (const auto& c : cases) {
         synchronise(fixture("channels/class_full.json"));
@@ -424,23 +425,52 @@ TEST_F(UpdateManagerTest, EntriesWithoutAnIdAndANameAsSaneTextsAreSkippedAndOnly
         synchronise(R"({"variable": {"class_news": )" + c.channels + ", " + menus + "}}");
 
         EXPECT_EQ(table(), c.table) << c.name;
-        const std::vector<std::string> expected = c.stored ? std::vector<std::string> { "stored", "notification" }
-                                                           : std::vector<std::string> { "notification" };
-        EXPECT_EQ(events, expected) << c.name;
+        EXPECT_EQ(events, c.events) << c.name;
     }
 }
 
-TEST_F(UpdateManagerTest, AReplyOfTooManyChannelsBringsInTheFirstThousand)
+TEST_F(UpdateManagerTest, AReplyOfMoreChannelsThanTheLimitIsRefusedAndChangesNoStoredChannel)
 {
-    std::string channels;
-    for (int i = 0; i < 1500; ++i)
-        channels += (i ? "," : "") + std::string(R"({"id": ")") + std::to_string(i) + R"(", "typename": "频道"})";
-    synchronise(R"({"variable": {"class_news": [)" + channels + "]}}");
+    auto entries = [](size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i)
+            list += (i ? "," : "") + std::string(R"({"id": ")") + std::to_string(100 + i) + R"(", "typename": "频道"})";
+        return "[" + list + "]";
+    };
+    const std::string menus = R"("left_menus": [{"id": "92", "typename": "新菜单"}], "city": "远城")";
+    const size_t limit = CategoryReply::kMaxChannels;
+    EXPECT_EQ(limit, 100u);
+    for (size_t count : { limit + 1, size_t(1000) }) {
+        synchronise(fixture("channels/class_full.json"));
+        events.clear();
+        AppState::shared().city.clear();
 
+        synchronise(R"({"variable": {"class_news": )" + entries(count) + ", " + menus + "}}");
+
+        EXPECT_EQ(table(), kFullTable) << count;
+        EXPECT_EQ(events, std::vector<std::string> { "failed" }) << count;
+        EXPECT_FALSE(manager->lastTopForumsOutcome().readable) << count;
+        EXPECT_EQ(AppState::shared().city, "") << count;
+    }
+
+    // As many as the limit is a channel list.
+    synchronise(R"({"variable": {"class_news": )" + entries(limit) + ", " + menus + "}}");
     const auto stored = db().getNewsCatogoryAction(1);
+    ASSERT_EQ(stored.size(), limit);
+    EXPECT_EQ(stored.back()->cid, std::to_string(100 + limit - 1));
+}
+
+TEST_F(UpdateManagerTest, AReplyOfTooManyMenuEntriesBringsInTheFirstThousand)
+{
+    std::string list;
+    for (int i = 0; i < 1500; ++i)
+        list += (i ? "," : "") + std::string(R"({"id": "m)") + std::to_string(i) + R"(", "typename": "菜单"})";
+    synchronise(R"({"variable": {"class_news": [{"id": "1", "typename": "头条"}], "left_menus": [)" + list + "]}}");
+
+    const auto stored = db().getNewsCatogoryAction(0);
     ASSERT_EQ(stored.size(), CategoryReply::kMaxEntries);
-    EXPECT_EQ(stored.front()->cid, "0");
-    EXPECT_EQ(stored.back()->cid, "999");
+    EXPECT_EQ(stored.front()->cid, "m0");
+    EXPECT_EQ(stored.back()->cid, "m999");
 }
 
 TEST_F(UpdateManagerTest, AChannelListThatCannotBeStoredWhollyKeepsThePreviousTable)

@@ -5,6 +5,11 @@
 
 using base::Json;
 
+bool AskInfoDetailEntity::isListable(const nlohmann::json& item)
+{
+    return EntityJson::requiredText(item, "question", kMaxQuestionLength) || EntityJson::requiredText(item, "content", kMaxContentLength);
+}
+
 std::shared_ptr<AskInfoDetailEntity> AskInfoDetailEntity::fromJson(const nlohmann::json& item)
 {
     auto ask = std::make_shared<AskInfoDetailEntity>();

@@ -15,12 +15,11 @@ namespace {
 constexpr int32_t kChannelPosition = 1;
 constexpr int32_t kMenuPosition = 0;
 
-// The listable entries of the array under `key`, at most kMaxEntries of them, in reply order.
-std::vector<std::shared_ptr<NewsCatogoryEntity>> categories(const nlohmann::json& variable, std::string_view key,
-    const std::string& imageBase, int32_t position)
+// The listable entries of `array` (when it is one), at most kMaxEntries of them, in reply order.
+std::vector<std::shared_ptr<NewsCatogoryEntity>> categories(const nlohmann::json* array, const std::string& imageBase,
+    int32_t position)
 {
     std::vector<std::shared_ptr<NewsCatogoryEntity>> list;
-    const nlohmann::json* array = Json::array(variable, key);
     if (!array)
         return list;
     for (const auto& item : *array) {
@@ -49,10 +48,17 @@ std::optional<CategoryReply> CategoryReply::parse(const std::string& body)
     if (!variable)
         return std::nullopt;
 
+    // A list too long to be this paper's channels, or one of which no channel is usable, would
+    // replace the stored channels with junk or none: the reply is refused whole.
+    const nlohmann::json* channels = Json::array(*variable, "class_news");
+    if (channels && channels->size() > kMaxChannels)
+        return std::nullopt;
     CategoryReply parsed;
     const std::string imageBase = Json::textOr(*variable, "imgurl");
-    parsed.channels = categories(*variable, "class_news", imageBase, kChannelPosition);
-    parsed.menus = categories(*variable, "left_menus", imageBase, kMenuPosition);
+    parsed.channels = categories(channels, imageBase, kChannelPosition);
+    if (channels && !channels->empty() && parsed.channels.empty())
+        return std::nullopt;
+    parsed.menus = categories(Json::array(*variable, "left_menus"), imageBase, kMenuPosition);
     parsed.city = text(*variable, "city");
     parsed.county = text(*variable, "county");
     return parsed;

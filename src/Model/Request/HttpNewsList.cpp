@@ -109,16 +109,17 @@ std::shared_ptr<BlockUnit> insertedBlock(const nlohmann::json& item)
 constexpr size_t kMaxCategoryIdLength = 64;
 constexpr size_t kMaxCategoryNameLength = 64;
 
-// One record per item of the array that can be shown and opened (NewsUnit::isListable).
+// One record per item of the array that can be listed (`listable`: NewsUnit::isListable for news
+// rows and top items, AskInfoDetailEntity::isListable for questions).
 template<typename Make>
-auto listedRows(const nlohmann::json* array, Make make)
+auto listedRows(const nlohmann::json* array, Make make, bool (*listable)(const nlohmann::json&) = NewsUnit::isListable)
 {
     using Record = typename decltype(make(std::declval<const nlohmann::json&>()))::element_type;
     std::vector<std::shared_ptr<Record>> rows;
     if (!array || !array->is_array())
         return rows;
     for (const auto& item : *array) {
-        if (NewsUnit::isListable(item))
+        if (listable(item))
             rows.push_back(make(item));
     }
     return rows;
@@ -126,14 +127,14 @@ auto listedRows(const nlohmann::json* array, Make make)
 
 // Drops the items of `object[key]` that cannot be listed, so that they are neither shown nor
 // stored; true when the array had items and none is left.
-bool dropUnlisted(nlohmann::json& object, std::string_view key)
+bool dropUnlisted(nlohmann::json& object, std::string_view key, bool (*listable)(const nlohmann::json&) = NewsUnit::isListable)
 {
     auto found = object.find(std::string(key));
     if (found == object.end() || !found->is_array() || found->empty())
         return false;
     auto kept = nlohmann::json::array();
     for (auto& item : *found) {
-        if (NewsUnit::isListable(item))
+        if (listable(item))
             kept.push_back(std::move(item));
     }
     const bool emptied = kept.empty();
@@ -160,11 +161,11 @@ void HttpNewsList::handleResult(const std::string& body)
     if (!reply)
         return;
     // A page whose rows were all unusable is as unreadable as one without rows: it neither shows
-    // nor replaces the stored page.
-    auto variable = reply->find("variable");
-    if (!isAsk && variable != reply->end() && variable->is_object()) {
-        dropUnlisted(*variable, "focus");
-        if (dropUnlisted(*variable, "list")) {
+    // nor replaces the stored page. A question list has its rows and top items under "data".
+    auto part = reply->find(isAsk ? "data" : "variable");
+    if (part != reply->end() && part->is_object()) {
+        dropUnlisted(*part, isAsk ? "news" : "focus");
+        if (dropUnlisted(*part, isAsk ? "data" : "list", isAsk ? AskInfoDetailEntity::isListable : NewsUnit::isListable)) {
             endCode_Err(-1, kRequestFailedText);
             return;
         }
@@ -173,7 +174,10 @@ void HttpNewsList::handleResult(const std::string& body)
         endCode_Err(-1, kRequestFailedText);
         return;
     }
-    if (needSavedDataInLocal)
+    // A question list without questions is shown (the reader may have none), but it does not
+    // replace the stored first page: a server that answers with nothing must not wipe it.
+    const bool emptyQuestions = isAsk && newsListArray.empty();
+    if (needSavedDataInLocal && !emptyQuestions)
         saveLocalList(*reply);
     endCode_Err(0, "");
 }
@@ -197,7 +201,10 @@ bool HttpNewsList::resolveData(const nlohmann::json& reply)
 bool HttpNewsList::resolveQuestions(const nlohmann::json& reply)
 {
     auto* data = Json::object(reply, "data");
-    if (!data)
+    // A question list that is not an array is as unreadable as a missing one, and is read before
+    // anything is written.
+    auto* questions = data ? Json::array(*data, "data") : nullptr;
+    if (!questions)
         return false;
 
     // Categories replace the stored ones only when some can be chosen, and all at once: a broken
@@ -224,7 +231,7 @@ bool HttpNewsList::resolveQuestions(const nlohmann::json& reply)
     }
 
     newsListArray.clear();
-    for (auto& question : EntityJson::records(Json::array(*data, "data"), AskInfoDetailEntity::fromJson))
+    for (auto& question : listedRows(questions, AskInfoDetailEntity::fromJson, AskInfoDetailEntity::isListable))
         newsListArray.emplace_back(std::move(question));
 
     page = Json::int32(*data, "pages");

@@ -21,8 +21,10 @@ class NewsUnit;
 //   - plain: "variable" with "list", "focus", "navs", "navs_new", "banner", "style", "ctime";
 //   - day mode (`messageTree`): the same "list", its rows also grouped by day over the pages;
 //   - question mode (`isAsk`): "data" with "cats", "data", "pages" and "news".
-// Rows of "list" and "focus" that cannot be shown and opened (NewsUnit::isListable) are dropped
-// from the reply before it is read or stored. A question reply's categories replace the stored
+// Rows of "list" and "focus" that cannot be shown and opened (NewsUnit::isListable), and in
+// question mode the questions that cannot be shown (AskInfoDetailEntity::isListable) and the
+// unusable "news" items, are dropped from the reply before it is read or stored. A question reply
+// without questions is shown but not stored. A question reply's categories replace the stored
 // ones in one transaction, and only when at least one has an id and a name.
 // A reply with a "level" text is a gate: it succeeds with `errorLevel` set and changes nothing
 // else. The first page of a list can be kept as the list's offline copy (ListPageStore, a file
@@ -71,8 +73,9 @@ public:
     bool istopic { false };
 
     // Parses a 2xx body and reports it: code -1 with "数据请求失败" for a body that is not a
-    // JSON object or lacks the part its mode needs, and for a list whose rows were all dropped
-    // (nothing is stored then); otherwise code 0.
+    // JSON object or lacks the part its mode needs (a question list's "data" array among them),
+    // and for a list whose rows were all dropped (nothing is stored or written then); otherwise
+    // code 0.
     void handleResult(const std::string& body) override;
     // Fills the result fields from a parsed reply in the mode the caller set; false (with the
     // fields as they were) when the reply lacks the part that mode needs.

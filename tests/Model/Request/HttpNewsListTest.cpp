@@ -316,7 +316,8 @@ TEST_F(HttpNewsListTest, ReadsValuesOfTheWrongKindAsDefaults)
     EXPECT_EQ(request->newsstyle, 0);
     EXPECT_EQ(request->ctime, 0);
 
-    // The same reply read as a question list: nothing to show, the top items kept.
+    // The same reply read as a question list: its list of questions is no array, so it cannot be
+    // read and changes nothing.
     auto questions = makeList("topcid9_");
     questions->isAsk = true;
     auto top = std::make_shared<NewsUnit>();
@@ -324,9 +325,9 @@ TEST_F(HttpNewsListTest, ReadsValuesOfTheWrongKindAsDefaults)
     questions->newsListArray = { top };
     receive(questions, body);
     ASSERT_EQ(delegate->calls.size(), 2u);
-    EXPECT_TRUE(delegate->calls[1].finished);
-    EXPECT_TRUE(questions->newsListArray.empty());
-    EXPECT_EQ(questions->page, 0);
+    EXPECT_FALSE(delegate->calls[1].finished);
+    EXPECT_EQ(questions->newsListArray, std::vector<HttpNewsList::Row> { top });
+    EXPECT_EQ(questions->page, 1);
     EXPECT_EQ(questions->roolArray, std::vector<std::shared_ptr<NewsUnit>> { top });
     EXPECT_TRUE(DataBaseOperations::shareInst().getAskCatsInfoAction("9").empty());
 }
@@ -491,6 +492,88 @@ TEST_F(HttpNewsListTest, QuestionCategoriesWithoutAnIdAndANameKeepTheStoredOnes)
         receive(channel, std::string(R"({"data":{"cats":)") + cats + R"(,"data":[],"pages":1,"news":[]}})");
         EXPECT_EQ(categories(), expected) << cats;
     }
+}
+
+TEST_F(HttpNewsListTest, AQuestionListThatCannotBeReadKeepsTheRowsTheStoredPageAndTheCategories)
+{
+    auto& database = DataBaseOperations::shareInst();
+    auto categories = [&] { return database.getAskCatsInfoAction("12").size(); };
+    auto channel = makeList("topcid12_");
+    channel->isAsk = true;
+    channel->needSavedDataInLocal = true;
+    receive(channel, listReply("questions.json"));
+    const auto stored = ListPageStore::shared().page("topcid12_");
+    ASSERT_TRUE(stored);
+    const auto rows = channel->newsListArray;
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(categories(), 2u);
+
+    // Each carries a category that would replace the stored ones, were the reply read.
+    auto reply = [](const std::string& list) {
+        return R"({"data":{"cats":[{"catid":"9","catname":"新"}],"pages":1,"news":[],"data":)" + list + "}}";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        { "list an object", reply(R"({"0":{"question":"问","content":"内容"}})") },
+        { "list a string", reply(R"("none")") },
+        { "list null", reply("null") },
+        { "no list", R"({"data":{"cats":[{"catid":"9","catname":"新"}],"pages":1}})" },
+        { "data null", R"({"data":null})" },
+        { "rows without fields", reply("[{},{}]") },
+        { "rows null", reply("[null,null]") },
+        { "numbers for texts", reply(R"([{"question":5,"content":6,"username":7}])") },
+        { "null texts", reply(R"([{"question":null,"content":null}])") },
+        { "empty texts", reply(R"([{"question":"","content":""}])") },
+        { "a question with a NUL", reply(R"([{"question":"问\u0000"}])") },
+        { "an answer alone", reply(R"([{"username":"读者","answer":"答复"}])") },
+    };
+    for (const auto& [name, body] : cases) {
+        delegate->clear();
+        receive(channel, body);
+        ASSERT_EQ(delegate->calls.size(), 1u) << name;
+        EXPECT_FALSE(delegate->calls[0].finished) << name;
+        EXPECT_EQ(channel->resultCode, -1) << name;
+        EXPECT_EQ(channel->errorMsg, "数据请求失败") << name;
+        EXPECT_EQ(channel->newsListArray, rows) << name;
+        EXPECT_EQ(ListPageStore::shared().page("topcid12_"), stored) << name;
+        EXPECT_EQ(categories(), 2u) << name;
+    }
+}
+
+TEST_F(HttpNewsListTest, AQuestionListSkipsRowsWithoutAQuestionOrContentAndAnEmptyOneKeepsTheStoredPage)
+{
+    auto channel = makeList("topcid12_");
+    channel->isAsk = true;
+    channel->needSavedDataInLocal = true;
+    receive(channel, listReply("questions.json"));
+    const auto stored = ListPageStore::shared().page("topcid12_");
+    ASSERT_TRUE(stored);
+
+    // Unusable rows beside usable ones are dropped, from the rows and from the stored page; a
+    // question or a content alone is enough.
+    auto questions = [](const HttpNewsList& list) {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < list.newsListArray.size(); ++i)
+            texts.push_back(questionAt(list, i)->question + "|" + questionAt(list, i)->content);
+        return texts;
+    };
+    const std::vector<std::string> expected { "问一|", "|只有内容" };
+    receive(channel, R"({"data":{"pages":1,"data":[{}, {"question":"问一"}, 5, {"question":7,"content":[]},
+        {"content":"只有内容"}, {"question":")" + std::string(513, 'x') + R"("}]}})");
+    ASSERT_TRUE(delegate->calls.back().finished);
+    EXPECT_EQ(questions(*channel), expected);
+    ASSERT_TRUE(channel->readLocalList());
+    EXPECT_EQ(questions(*channel), expected);
+    const auto mended = ListPageStore::shared().page("topcid12_");
+    ASSERT_TRUE(mended);
+    EXPECT_EQ(mended->find(std::string(513, 'x')), std::string::npos);
+
+    // An empty first page is shown, and the stored page stays for the next start.
+    delegate->clear();
+    receive(channel, R"({"data":{"cats":[],"data":[],"pages":1,"news":[]}})");
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_TRUE(delegate->calls[0].finished);
+    EXPECT_TRUE(channel->newsListArray.empty());
+    EXPECT_EQ(ListPageStore::shared().page("topcid12_"), mended);
 }
 
 TEST_F(HttpNewsListTest, KeepsOnlyStylesOneToThree)
