@@ -66,6 +66,8 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
     auto areasOf = [](const nlohmann::json& list, const std::string& parent) {
         Areas areas;
         for (const auto& item : list) {
+            if (areas.size() == AreaInfoEntity::kMaxPerList)
+                break;
             if (!item.is_object())
                 continue;
             auto area = AreaInfoEntity::fromJson(item, parent);
@@ -84,6 +86,8 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
         Areas cities;
         std::vector<std::pair<std::string, Areas>> counties;
         for (const auto& item : *data) {
+            if (cities.size() == AreaInfoEntity::kMaxPerList)
+                break;
             if (!item.is_object())
                 continue;
             auto city = AreaInfoEntity::fromJson(item, kProvinceId);

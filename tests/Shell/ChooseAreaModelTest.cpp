@@ -207,11 +207,15 @@ TEST_F(AreaModel, AStoreThatFailsPartwayKeepsTheOldAreas)
 
 // A long list is one transaction; an area whose name or id is beyond its bound is skipped, so it
 // is neither stored nor listed and cannot become the chosen city.
-TEST_F(AreaModel, ALongListIsStoredWholeAndOverlongAreasAreSkipped)
+TEST_F(AreaModel, AListKeepsItsFirstAreasWithinTheBoundAndOverlongAreasAreSkipped)
 {
+    const size_t bound = AreaInfoEntity::kMaxPerList;
     const std::string longest(ChooseAreaModel::kMaxAreaNameLength, 'x');
+    nlohmann::json counties = nlohmann::json::array();
+    for (int i = 0; i < 20'000; ++i)
+        counties.push_back({ { "id", "c" + std::to_string(i) }, { "name", "县" + std::to_string(i) }, { "is_open", 1 } });
     nlohmann::json data = nlohmann::json::array();
-    data.push_back({ { "id", "1" }, { "name", longest }, { "is_open", 1 } });
+    data.push_back({ { "id", "1" }, { "name", longest }, { "is_open", 1 }, { "county", counties } });
     data.push_back({ { "id", "2" }, { "name", longest + "x" }, { "is_open", 1 } });
     data.push_back({ { "id", std::string(ChooseAreaModel::kMaxAreaIdBytes + 1, '3') }, { "name", "长号市" }, { "is_open", 1 } });
     data.push_back({ { "id", "4" }, { "name", std::string(1'400'000, 'y') }, { "is_open", 1 } });
@@ -220,14 +224,25 @@ TEST_F(AreaModel, ALongListIsStoredWholeAndOverlongAreasAreSkipped)
     ChooseAreaModel model { false, std::string(1'400'000, 'y'), "" };
     ASSERT_EQ(model.applyReply(nlohmann::json { { "status", "success" }, { "data", data } }.dump()), ChooseAreaModel::Reply::Cities);
 
-    ASSERT_EQ(model.leftArray.size(), 20'001u);
+    ASSERT_EQ(model.leftArray.size(), bound);
     EXPECT_EQ(model.leftArray[0]->name, longest);
     EXPECT_EQ(model.leftArray[1]->name, "市0");
+    EXPECT_EQ(model.leftArray.back()->name, "市" + std::to_string(bound - 2));
     EXPECT_EQ(model.showLeftIndex, 0) << "the overlong current city was not found";
     EXPECT_FALSE(model.showChooseArea);
     const auto stored = cached("17");
-    ASSERT_EQ(stored.size(), 20'001u);
-    EXPECT_EQ(stored.back(), "市19999");
+    ASSERT_EQ(stored.size(), bound);
+    EXPECT_EQ(stored.back(), "市" + std::to_string(bound - 2));
+    const auto countiesStored = cached("1");
+    ASSERT_EQ(countiesStored.size(), bound);
+    EXPECT_EQ(countiesStored.back(), "县" + std::to_string(bound - 1));
+
+    // A list stored before lists were bounded is read back within the bound.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(DataBaseOperations::shareInst().addNewAreaInfoAction({ "o" + std::to_string(i), "old", "旧" + std::to_string(i), 1 }));
+    const auto old = cached("old");
+    ASSERT_EQ(old.size(), bound);
+    EXPECT_EQ(old.front(), "旧0");
 }
 
 }

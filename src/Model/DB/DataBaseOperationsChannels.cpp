@@ -140,7 +140,10 @@ bool DataBaseOperations::replaceAreaInfoAction(
 std::vector<std::shared_ptr<AreaInfoEntity>> DataBaseOperations::getAreaInfoAction(const std::string& upid)
 {
     std::vector<std::shared_ptr<AreaInfoEntity>> areas;
-    if (!runQuery("select aid, upid, aname, isopen from AreaTable where upid = ? order by rowid", { upid },
+    // A list stored before lists were bounded may hold thousands: only what a reply keeps is read.
+    static const std::string sql
+        = "select aid, upid, aname, isopen from AreaTable where upid = ? order by rowid limit " + std::to_string(AreaInfoEntity::kMaxPerList);
+    if (!runQuery(sql, { upid },
             [&](const SqlRow& row) {
                 auto area = std::make_shared<AreaInfoEntity>();
                 area->aid = row.stringForColumn("aid").value_or("");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,10 @@
 // A city or a county. A new record counts as not served (is_open 0).
 class AreaInfoEntity {
 public:
+    // The areas one list keeps and reads back, the first ones: a province's cities and a city's
+    // counties are a few dozen at most, and a longer list would cost the picker seconds.
+    static constexpr size_t kMaxPerList = 64;
+
     std::string aid;
     // Parent area: "17" for the cities, the city's aid for its counties.
     std::string upid;

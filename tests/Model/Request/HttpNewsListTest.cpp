@@ -109,6 +109,16 @@ protected:
         return list;
     }
 
+    // The question channel "topcid12_" with its first page stored from questions.json.
+    std::shared_ptr<HttpNewsList> storedQuestionChannel()
+    {
+        auto channel = makeList("topcid12_");
+        channel->isAsk = true;
+        channel->needSavedDataInLocal = true;
+        receive(channel, listReply("questions.json"));
+        return channel;
+    }
+
     // Sends the list's request and answers it with `body`, as the network would.
     void receive(const std::shared_ptr<HttpNewsList>& list, const std::string& body)
     {
@@ -498,10 +508,7 @@ TEST_F(HttpNewsListTest, AQuestionListThatCannotBeReadKeepsTheRowsTheStoredPageA
 {
     auto& database = DataBaseOperations::shareInst();
     auto categories = [&] { return database.getAskCatsInfoAction("12").size(); };
-    auto channel = makeList("topcid12_");
-    channel->isAsk = true;
-    channel->needSavedDataInLocal = true;
-    receive(channel, listReply("questions.json"));
+    auto channel = storedQuestionChannel();
     const auto stored = ListPageStore::shared().page("topcid12_");
     ASSERT_TRUE(stored);
     const auto rows = channel->newsListArray;
@@ -541,10 +548,7 @@ TEST_F(HttpNewsListTest, AQuestionListThatCannotBeReadKeepsTheRowsTheStoredPageA
 
 TEST_F(HttpNewsListTest, AQuestionListSkipsRowsWithoutAQuestionOrContentAndAnEmptyOneKeepsTheStoredPage)
 {
-    auto channel = makeList("topcid12_");
-    channel->isAsk = true;
-    channel->needSavedDataInLocal = true;
-    receive(channel, listReply("questions.json"));
+    auto channel = storedQuestionChannel();
     const auto stored = ListPageStore::shared().page("topcid12_");
     ASSERT_TRUE(stored);
 
