@@ -79,6 +79,14 @@ public:
     const std::vector<std::string>& pictureIds() const { return m_pictureIds; }
     const std::optional<std::string>& videoId() const { return m_videoId; }
 
+    // The id of a media upload's reply, or a failure's notice; read by itself, so that any bytes
+    // can be tried on it.
+    struct Upload {
+        std::optional<std::string> id;
+        std::string notice;
+    };
+    static Upload uploadReply(const std::string& body);
+
 private:
     explicit EnrollSubmitter(Screen& screen);
     // A new request in the slot, heard by `finished` and `failed` (a transport failure).
@@ -101,12 +109,6 @@ private:
     void requestFailed(int error);
     // Ends the submission with a notice.
     void end(const std::string& notice);
-    // The id of a media upload's reply, or a failure's notice.
-    struct Upload {
-        std::optional<std::string> id;
-        std::string notice;
-    };
-    static Upload uploadReply(const std::string& body);
 
     Screen& m_screen;
     RequestSlot<MTRequest> m_request;

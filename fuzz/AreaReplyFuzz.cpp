@@ -1,0 +1,34 @@
+// The area picker's replies: the cities of the province (with the counties they carry) and the
+// counties of one city, each stored and read back as the next visit draws them.
+
+#include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/AreaInfoEntity.h"
+#include "Shell/ChooseAreaModel.h"
+
+#include "support/FuzzProcess.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using fuzzsupport::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzsupport::FuzzProcess::restart();
+    const auto body = fuzzsupport::text(data, size);
+
+    ChooseAreaModel cities { false, "济南市", "历下区" };
+    (void)cities.applyReply(body);
+    check(cities.leftArray.size() <= AreaInfoEntity::kMaxPerList, "the cities keep their bound");
+    ChooseAreaModel again { false, "济南市", "历下区" };
+    if (again.loadCached())
+        check(again.leftArray.size() <= AreaInfoEntity::kMaxPerList, "the stored cities read back within their bound");
+
+    ChooseAreaModel counties { false, "济南市", "历下区" };
+    counties.getAreaType = 1;
+    counties.upid = "531";
+    (void)counties.applyReply(body);
+    check(DataBaseOperations::shareInst().getAreaInfoAction("531").size() <= AreaInfoEntity::kMaxPerList,
+        "the stored counties read back within their bound");
+    return 0;
+}
