@@ -208,10 +208,6 @@ public:
     // The areas of all the pages of a day in the order stored, at most a full day's worth
     // (kMaxPagesPerDay × kMaxAreasPerPage), in one query: the screen groups them by page.
     std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_showTime(const std::string& showTime);
-    // The areas of a page of the day they were stored under: two days whose replies carry one
-    // date keep their own.
-    std::vector<std::shared_ptr<PaperAreaEntity>> getPaperAreaInfoAction_showTime_banci(const std::string& showTime,
-        const std::string& banci);
 
     // Question categories by question channel (AskCatsInfo).
     bool clearAskCatsInfoAction(const std::string& cid);
@@ -288,9 +284,8 @@ private:
     // One query as a unit of its own; false when it failed (or there is no database), and the
     // caller then returns its empty result.
     [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
-    // The paper areas of one page, found by `keyColumn` ("date" or "showtime") and banci.
-    std::vector<std::shared_ptr<PaperAreaEntity>> paperAreas(std::string_view keyColumn, const std::string& key, const std::string& banci);
-    static std::shared_ptr<PaperAreaEntity> paperArea(const SqlRow& row);
+    // The paper areas of the table's rows that `where` (a where clause, its order and limit) picks.
+    std::vector<std::shared_ptr<PaperAreaEntity>> paperAreas(std::string_view where, const std::vector<SqlValue>& values);
     // Logs an operation dropped for want of an open database.
     static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.

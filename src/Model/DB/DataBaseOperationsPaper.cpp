@@ -60,46 +60,31 @@ bool DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
 std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_banci(const std::string& date,
     const std::string& banci)
 {
-    return paperAreas("date", date, banci);
-}
-
-std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_showTime_banci(const std::string& showTime,
-    const std::string& banci)
-{
-    return paperAreas("showtime", showTime, banci);
+    return paperAreas(" where date = ? and banci = ? order by rowid", { date, banci });
 }
 
 std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::getPaperAreaInfoAction_showTime(const std::string& showTime)
 {
-    static const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where showtime = ? "
-                                   "order by rowid limit "
-        + std::to_string(PaperlistEntity::kMaxPagesPerDay * PaperlistEntity::kMaxAreasPerPage);
-    std::vector<std::shared_ptr<PaperAreaEntity>> areas;
-    if (!runQuery(sql, { showTime }, [&](const SqlRow& row) { areas.push_back(paperArea(row)); }))
-        areas.clear();
-    return areas;
+    static const std::string where
+        = " where showtime = ? order by rowid limit " + std::to_string(PaperlistEntity::kMaxPagesPerDay * PaperlistEntity::kMaxAreasPerPage);
+    return paperAreas(where, { showTime });
 }
 
-std::shared_ptr<PaperAreaEntity> DataBaseOperations::paperArea(const SqlRow& row)
+std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::paperAreas(std::string_view where, const std::vector<SqlValue>& values)
 {
-    auto area = std::make_shared<PaperAreaEntity>();
-    area->points = row.stringForColumn("points").value_or("");
-    area->funcstr = row.stringForColumn("funcstr").value_or("");
-    area->title = row.stringForColumn("title").value_or("");
-    area->thumb = row.stringForColumn("thumb").value_or("");
-    area->date = row.stringForColumn("date").value_or("");
-    area->banci = row.stringForColumn("banci").value_or("");
-    area->showTime = row.stringForColumn("showtime").value_or("");
-    return area;
-}
-
-std::vector<std::shared_ptr<PaperAreaEntity>> DataBaseOperations::paperAreas(std::string_view keyColumn, const std::string& key,
-    const std::string& banci)
-{
-    const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo where "
-        + std::string(keyColumn) + " = ? and banci = ? order by rowid";
+    const std::string sql = "select points, funcstr, title, thumb, date, banci, showtime from PaperAreaInfo" + std::string(where);
     std::vector<std::shared_ptr<PaperAreaEntity>> areas;
-    if (!runQuery(sql, { key, banci }, [&](const SqlRow& row) { areas.push_back(paperArea(row)); }))
+    if (!runQuery(sql, values, [&](const SqlRow& row) {
+                auto area = std::make_shared<PaperAreaEntity>();
+                area->points = row.stringForColumn("points").value_or("");
+                area->funcstr = row.stringForColumn("funcstr").value_or("");
+                area->title = row.stringForColumn("title").value_or("");
+                area->thumb = row.stringForColumn("thumb").value_or("");
+                area->date = row.stringForColumn("date").value_or("");
+                area->banci = row.stringForColumn("banci").value_or("");
+                area->showTime = row.stringForColumn("showtime").value_or("");
+                areas.push_back(std::move(area));
+            }))
         areas.clear();
     return areas;
 }
