@@ -451,9 +451,10 @@ PaperOpening openPaperDay(ui::NavigationController& navigation, const std::strin
     navigation.pushViewController(screen, false);
     (void)screen->view();
     screen->getDataAction_refresh(day, false);
+    // The stored copy is read on the background queue; the server's answer is read behind it.
+    (void)base::RunLoop::main().runUntil([&screen] { return !screen->loader()->readingStoredDay(); }, 10);
     layOut(*screen);
     PaperOpening opening { screen, secondsSince(start) * 1000, false };
-    // No turn of the main loop has run: the pages drawn are the stored copy's.
     const auto& pages = screen->paperArray();
     opening.storedCopyShown = !pages.empty() && pages.front()->showTime == day && !screen->scrollPages.empty() && screen->scrollPages.front()
         && screen->loader()->reloading();
@@ -479,14 +480,11 @@ Figure storedPaperFigure(ui::NavigationController& navigation, const std::string
             return { std::nullopt, "the stored copy of " + day + " showed no pages" };
         times.push_back(*milliseconds);
     }
-    // The floor: the day read by a loader that draws nothing.
-    PaperIssueLoader::Screen nothing;
-    auto loader = PaperIssueLoader::create(ui::Screen::main().bounds().height(), nothing);
-    loader->setShowTime(day);
+    // The floor: the day's pages and areas read, with nothing drawn.
     std::vector<double> floors;
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
-        (void)loader->getDataFromLocal();
+        (void)PaperIssueReader::readStored(day);
         floors.push_back(secondsSince(start) * 1000);
     }
     return { median(times),

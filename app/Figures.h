@@ -133,10 +133,10 @@ Figure paperScrollStepFigure(PaperHomeViewController& paper, base::RunLoop& loop
 std::optional<std::string> storedPaperDay(const AppDelegate* app);
 
 // A paper screen pushed on `navigation` without animation and shown on `day` as the list form or
-// the date picker asks for a day: its stored copy drawn before the server is asked (a new screen
-// asks for the latest issue, which has no stored copy, and is turned to the day at once); then its
-// window laid out. The screen stays on the stack. `storedCopyShown`: the day's pages are drawn and
-// the server has not answered.
+// the date picker asks for a day (a new screen asks for the latest issue, which has no stored copy,
+// and is turned to the day at once); the main loop run until its stored copy was read and drawn;
+// then its window laid out. The screen stays on the stack. `storedCopyShown`: the day's pages are
+// drawn and the server has not answered.
 struct PaperOpening {
     std::shared_ptr<PaperHomeViewController> screen;
     double milliseconds = 0;
@@ -149,7 +149,7 @@ PaperOpening openPaperDay(ui::NavigationController& navigation, const std::strin
 std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day);
 
 // The median of `runs` openings of the stored day, beside its floor: the day's pages and areas
-// read by the screen's loader without a screen.
+// read from the database alone.
 Figure storedPaperFigure(ui::NavigationController& navigation, const std::string& day, int runs = 5);
 
 // A paper screen opened on `day` (openPaperDay), `loop` run until the server answered it (at most

@@ -6,7 +6,6 @@
 #include "platform/base/BackgroundQueue.h"
 #include "platform/base/ProcessContext.h"
 
-#include <unordered_map>
 #include <utility>
 
 std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
@@ -28,37 +27,51 @@ PaperIssueLoader::~PaperIssueLoader()
 
 void PaperIssueLoader::startLoadDataWithRollingWait()
 {
-    if (getDataFromLocal())
-        m_screen.showProgressStrip(true);
-    else if (!m_pages.empty())
-        m_screen.showLoadingView(true); // getData shows it when nothing shows
-    getData();
+    // The latest issue has no day yet, so it has no stored copy.
+    if (m_showTime.empty()) {
+        getData();
+        return;
+    }
+    m_screen.showRetryView(false);
+    getDataFromNetwork();
+    // Queued before the reply's reading, which waits for a later turn of the main loop, so the
+    // stored copy is always heard first.
+    m_readingStoredDay = true;
+    readStoredDay(m_requestNumber, m_showTime, false, &PaperIssueLoader::storedDayRead);
 }
 
-bool PaperIssueLoader::getDataFromLocal()
+void PaperIssueLoader::readStoredDay(uint64_t number, std::string day, bool latest,
+    void (PaperIssueLoader::*heard)(uint64_t, StoredDay))
 {
-    // The latest issue has no day yet, so it has no stored copy.
-    if (m_showTime.empty())
-        return false;
-    auto& database = DataBaseOperations::shareInst();
-    auto pages = database.getPaperListInfoAction(m_showTime);
-    if (pages.empty())
-        return false;
-    // On the main loop: the day's areas in one query, handed to their pages by number, each page
-    // taking at most what a reply keeps.
-    std::unordered_map<std::string, std::vector<std::shared_ptr<PaperAreaEntity>>> areas;
-    for (auto& area : database.getPaperAreaInfoAction_showTime(m_showTime)) {
-        auto& ofPage = areas[area->banci];
-        if (ofPage.size() < PaperlistEntity::kMaxAreasPerPage)
-            ofPage.push_back(std::move(area));
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    std::weak_ptr<PaperIssueLoader> weak = weak_from_this();
+    base::ProcessContext::current().service<base::BackgroundQueue>().post(
+        [loop, expected, weak, number, day = std::move(day), latest, heard]() mutable {
+            StoredDay stored { latest ? DataBaseOperations::shareInst().latestPaperDay() : std::move(day), {} };
+            if (!stored.day.empty())
+                stored.pages = PaperIssueReader::readStored(stored.day);
+            loop->post([weak, number, heard, stored = std::move(stored)]() mutable {
+                if (auto loader = weak.lock())
+                    (loader.get()->*heard)(number, std::move(stored));
+            });
+            expected->release();
+        });
+}
+
+void PaperIssueLoader::storedDayRead(uint64_t number, StoredDay stored)
+{
+    m_readingStoredDay = false;
+    // A newer request went out meanwhile, or this one has already been answered.
+    if (number != m_requestNumber || !m_reloading)
+        return;
+    if (stored.pages.empty()) {
+        m_screen.showLoadingView(true);
+        return;
     }
-    for (auto& page : pages) {
-        if (auto found = areas.find(page->banci); found != areas.end())
-            page->areas = std::move(found->second);
-    }
-    m_pages = std::move(pages);
+    m_pages = std::move(stored.pages);
     m_screen.showIssue();
-    return true;
+    m_screen.showProgressStrip(true);
 }
 
 void PaperIssueLoader::getData()
@@ -146,25 +159,27 @@ void PaperIssueLoader::errorLoad_withError(uint64_t number)
 {
     if (number != m_requestNumber)
         return;
+    // Offline, with nothing on screen, the latest issue falls back to the latest day stored.
+    const bool latest = m_showTime.empty() && m_pages.empty();
+    readStoredDay(number, {}, latest, &PaperIssueLoader::failed);
+}
+
+void PaperIssueLoader::failed(uint64_t number, StoredDay stored)
+{
+    if (number != m_requestNumber)
+        return;
     endLoading();
     stopWaiting();
-    if (!m_pages.empty() || showLatestStoredDay())
+    if (m_pages.empty() && !stored.pages.empty()) {
+        m_showTime = std::move(stored.day);
+        m_pages = std::move(stored.pages);
+        m_screen.showIssue();
+        m_screen.showDate(m_showTime);
+    }
+    if (!m_pages.empty())
         m_screen.showNotice(kConnectionFailed);
     else
         m_screen.showRetryView(true);
-}
-
-bool PaperIssueLoader::showLatestStoredDay()
-{
-    if (!m_showTime.empty())
-        return false;
-    m_showTime = DataBaseOperations::shareInst().latestPaperDay();
-    if (m_showTime.empty() || !getDataFromLocal()) {
-        m_showTime.clear();
-        return false;
-    }
-    m_screen.showDate(m_showTime);
-    return true;
 }
 
 void PaperIssueLoader::stopWaiting()

@@ -26,6 +26,10 @@ class PaperlistEntity;
 // cannot be read or that the server refused, "no_rights"); a notice says why. Offline, with
 // nothing on screen, the latest issue falls back to the latest day stored.
 //
+// Stored copies are read on the background queue too, so that a large day never holds the main
+// loop. A failure is heard through the queue as well: behind the reading of the stored copy, so
+// that it finds that copy on screen.
+//
 // PaperHomeViewController owns one and applies what it hears through its Screen.
 class PaperIssueLoader : public std::enable_shared_from_this<PaperIssueLoader> {
 public:
@@ -68,13 +72,13 @@ public:
     static std::shared_ptr<PaperIssueLoader> create(double screenHeight, Screen& screen);
     ~PaperIssueLoader();
 
-    // Draws the stored copy of `showTime()` if there is one, under the progress strip, else shows
-    // the loading view; then asks the server.
+    // Asks the server and reads the stored copy of `showTime()` on the background queue; once
+    // read, draws it under the progress strip, or shows the loading view when there is none.
     void startLoadDataWithRollingWait();
     // Asks the server only (the pull-down and the retry); the loading view shows when nothing does.
     void getData();
-    // Puts the stored copy of the day in `pages()` and draws it; false when there is none.
-    bool getDataFromLocal();
+    // The stored copy of the day is being read.
+    bool readingStoredDay() const { return m_readingStoredDay; }
     // Forgets the pages shown (the screen empties its page view).
     void clear() { m_pages.clear(); }
 
@@ -101,10 +105,19 @@ private:
         const std::string& body);
     void errorLoad_withError(uint64_t number);
     void install(uint64_t number, PaperIssueReader::Result result);
+
+    struct StoredDay {
+        std::string day;
+        std::vector<std::shared_ptr<PaperlistEntity>> pages;
+    };
+    // Reads the stored copy of `day` on the background queue (with `latest`, of the latest day
+    // stored) and hands it to `heard` on the main loop, for request `number`.
+    void readStoredDay(uint64_t number, std::string day, bool latest, void (PaperIssueLoader::*heard)(uint64_t, StoredDay));
+    void storedDayRead(uint64_t number, StoredDay stored);
+    // A failed request, once what was queued before it has been heard; `stored` is the latest
+    // stored day when the latest issue failed with nothing on screen.
+    void failed(uint64_t number, StoredDay stored);
     void stopWaiting();
-    // Draws the latest stored day in place of the latest issue the server did not give; false
-    // when none is stored.
-    bool showLatestStoredDay();
     void endLoading();
 
     double m_screenHeight;
@@ -116,6 +129,7 @@ private:
     std::string m_errorMessage;
     std::string m_errorStirng;
     bool m_reloading = false;
+    bool m_readingStoredDay = false;
     bool m_goCommitInfo = false;
     base::Timer m_profileTimer;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 using base::Json;
 
@@ -146,4 +147,25 @@ bool PaperIssueReader::store(const Result& result)
         return ok; // all or nothing
     });
     return written && stored;
+}
+
+std::vector<std::shared_ptr<PaperlistEntity>> PaperIssueReader::readStored(const std::string& day)
+{
+    auto& database = DataBaseOperations::shareInst();
+    auto pages = database.getPaperListInfoAction(day);
+    if (pages.empty())
+        return pages;
+    // The day's areas in one query, handed to their pages by number, each page taking at most
+    // what a reply keeps.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<PaperAreaEntity>>> areas;
+    for (auto& area : database.getPaperAreaInfoAction_showTime(day)) {
+        auto& ofPage = areas[area->banci];
+        if (ofPage.size() < PaperlistEntity::kMaxAreasPerPage)
+            ofPage.push_back(std::move(area));
+    }
+    for (auto& page : pages) {
+        if (auto found = areas.find(page->banci); found != areas.end())
+            page->areas = std::move(found->second);
+    }
+    return pages;
 }

@@ -59,4 +59,8 @@ public:
     // has a day, replaces that day's stored pages and areas in one transaction. Any other result
     // leaves the stored copy as it was. False when a write failed.
     static bool store(const Result& result);
+
+    // The stored copy of `day` ("yyyy-MM-dd"): its pages with their areas, within the bounds a
+    // reply keeps; empty when none is stored. Safe on the background queue.
+    static std::vector<std::shared_ptr<PaperlistEntity>> readStored(const std::string& day);
 };

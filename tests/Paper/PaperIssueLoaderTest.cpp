@@ -101,13 +101,16 @@ TEST_F(PaperIssueLoaderTest, TheFirstOpeningAsksForTheLatestIssueAndTakesItsDate
     EXPECT_FALSE(loader->reloading());
 }
 
-TEST_F(PaperIssueLoaderTest, AStoredDayIsDrawnAtOnceUnderTheStripThenReplaced)
+TEST_F(PaperIssueLoaderTest, AStoredDayIsDrawnUnderTheStripOnceReadThenReplaced)
 {
     // The day before carries the same issue date: its areas stay its own.
     storeDay("2016-03-04", "前");
     storeDay("2016-03-05", "旧");
     loader->setShowTime("2016-03-05");
     loader->startLoadDataWithRollingWait();
+    EXPECT_TRUE(loader->readingStoredDay());
+    process.runUntilIdle();
+    EXPECT_FALSE(loader->readingStoredDay());
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "issue 01/旧", "strip" }));
     ASSERT_EQ(loader->pages().size(), 1u);
     EXPECT_EQ(loader->pages()[0]->areas.size(), 1u) << "the stored areas come with their page";
@@ -142,11 +145,38 @@ TEST_F(PaperIssueLoaderTest, TheReadingOfAnOlderRequestIsDroppedAfterADateChange
     EXPECT_EQ(DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-04").size(), 1u) << "the older day is still stored";
 }
 
+// The stored copy is read on the queue, not on the main loop; a failure heard meanwhile waits for
+// it, so that it finds the copy on screen.
+TEST_F(PaperIssueLoaderTest, AStoredDayIsReadOffTheMainLoopAndAFailureIsHeardBehindIt)
+{
+    storeDay("2016-03-05", "旧");
+    auto& queue = process.context().service<base::BackgroundQueue>();
+    std::promise<void> release;
+    queue.post([held = release.get_future().share()] { held.wait(); });
+    loader->setShowTime("2016-03-05");
+    loader->startLoadDataWithRollingWait();
+    ASSERT_TRUE(transport.failLatest(-1009));
+    EXPECT_TRUE(screen.take().empty()) << "nothing is drawn before the copy is read";
+    EXPECT_TRUE(loader->readingStoredDay());
+    release.set_value();
+    settle();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "issue 01/旧", "strip", "ended", "strip off", "loading off", "notice 连接失败，请检查网络" }));
+
+    // With no copy stored, the loading view shows once the reading found none.
+    auto other = PaperIssueLoader::create(568, screen);
+    screen.loader = other.get();
+    other->setShowTime("2016-03-01");
+    other->startLoadDataWithRollingWait();
+    process.runUntilIdle();
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading" }));
+}
+
 TEST_F(PaperIssueLoaderTest, ATransportFailureShowsANoticeOverAStoredCopyAndTheRetryViewOverNothing)
 {
     storeDay("2016-03-05", "旧");
     loader->setShowTime("2016-03-05");
     loader->startLoadDataWithRollingWait();
+    process.runUntilIdle();
     screen.take();
     ASSERT_TRUE(transport.failLatest(-1009));
     settle();
@@ -187,6 +217,7 @@ TEST_F(PaperIssueLoaderTest, NoRightsOpensTheProfileLaterAndTheReturnClosesOrRel
     EXPECT_FALSE(state.infoCommit());
     EXPECT_EQ(transport.requests().size(), sent + 1);
     EXPECT_EQ(transport.last().field("date"), "20160305");
+    process.runUntilIdle(); // no stored copy of the day is found
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "clear", "loading" }));
 }
 
@@ -234,6 +265,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
         screen.loader = shown.get();
         shown->setShowTime("2016-03-05");
         shown->startLoadDataWithRollingWait();
+        process.runUntilIdle();
         screen.take();
         answer(c.body);
         EXPECT_EQ(screen.take(), c.heard) << c.body;
@@ -246,6 +278,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
         screen.loader = shown.get();
         shown->setShowTime("2016-03-05");
         shown->startLoadDataWithRollingWait();
+        process.runUntilIdle();
         screen.take();
         answer(body);
         EXPECT_EQ(screen.take(), cases[0].heard) << body;
@@ -258,8 +291,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
     }
 }
 
-// The stored copy of a full day, as many pages and areas as a reply keeps, is read on the main
-// loop when the day opens: one query for its pages and one for its areas.
+// The stored copy of a full day is read back with as many pages and areas as a reply keeps.
 TEST_F(PaperIssueLoaderTest, AStoredDayIsReadBackWithinTheBounds)
 {
     auto list = nlohmann::json::array();
@@ -276,13 +308,10 @@ TEST_F(PaperIssueLoaderTest, AStoredDayIsReadBackWithinTheBounds)
     answer(body);
     screen.take();
 
-    auto opened = PaperIssueLoader::create(568, screen);
-    screen.loader = opened.get();
-    opened->setShowTime("2016-03-05");
-    ASSERT_TRUE(opened->getDataFromLocal());
-    ASSERT_EQ(opened->pages().size(), PaperlistEntity::kMaxPagesPerDay);
-    for (size_t p = 0; p < opened->pages().size(); ++p) {
-        const auto& page = *opened->pages()[p];
+    const auto pages = PaperIssueReader::readStored("2016-03-05");
+    ASSERT_EQ(pages.size(), PaperlistEntity::kMaxPagesPerDay);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& page = *pages[p];
         EXPECT_EQ(page.banci, std::to_string(p + 1));
         ASSERT_EQ(page.areas.size(), PaperlistEntity::kMaxAreasPerPage) << page.banci;
         EXPECT_EQ(page.areas.front()->funcstr, std::to_string(p * 1000)) << page.banci;

@@ -199,7 +199,8 @@ TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsIts
     touch.tap(wheel.convertPointTo({ 290, wheel.bounds().midY() + ui::DatePicker::rowHeight }, nullptr));
     touch.tap(middle(*picker->commitButton));
     EXPECT_EQ(paperRequests(), 3u);
-    EXPECT_EQ(paper->paperArray().size(), 3u) << "the day loaded before shows its stored copy at once";
+    process.runUntilIdle();
+    EXPECT_EQ(paper->paperArray().size(), 3u) << "the day loaded before shows its stored copy before the server answers";
     EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
 }
 
