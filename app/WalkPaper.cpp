@@ -439,8 +439,10 @@ Result earlierDay(WalkReader& r, Step& step)
     }
     const size_t mark = r.traffic().ended();
     r.tap(middleOf(*picker->commitButton));
-    // A day loaded before shows its stored copy at once, before the server answers.
-    const bool storedFirst = !paper->paperArray().empty();
+    // A day loaded before shows its stored copy, read on the background queue, before the server
+    // answers.
+    (void)r.waitFor([&] { return !paper->loader()->readingStoredDay(); });
+    const bool storedFirst = !paper->paperArray().empty() && paper->loader()->reloading();
     if (!r.waitFor([&] { return bool(r.traffic().endedSince(mark, kIndexRequest)); }) || !waitForPage(r, *paper, 0)) {
         step.shown = "the earlier day did not come";
         return Result::Failed;

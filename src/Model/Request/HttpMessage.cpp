@@ -1,7 +1,6 @@
 #include "Model/Request/HttpMessage.h"
 
 #include "Model/Entity/ActiveUser.h"
-#include "Model/Entity/EntityJson.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Util/SystemUtils.h"
@@ -89,13 +88,15 @@ void HttpMessage::handleResult(const std::string& body)
     auto user = ActiveUser::get();
     messageArray.clear();
     auto* variable = Json::object(*reply, "variable");
-    auto items = EntityJson::records(variable ? Json::array(*variable, "list") : nullptr,
-        [&](const nlohmann::json& item) { return messageFrom(item, user); });
-    // The inbox keeps its newest messages only: a reply's later items could not stay anyway.
+    const auto* list = variable ? Json::array(*variable, "list") : nullptr;
+    // The inbox keeps its newest messages only: a reply's later items could not stay anyway, so
+    // they are not read.
     const auto stored = MyMessageUnit::getAllMessage();
-    for (auto& message : items) {
-        if (messageArray.size() == MyMessageUnit::kMaxStored)
-            break;
+    for (size_t index = 0; list && index < list->size() && messageArray.size() < MyMessageUnit::kMaxStored; ++index) {
+        const auto& item = (*list)[index];
+        if (!item.is_object())
+            continue;
+        auto message = messageFrom(item, user);
         if (message && !MyMessageUnit::isExistsIn(*message, stored))
             messageArray.push_back(std::move(message));
     }
