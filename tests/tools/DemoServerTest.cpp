@@ -1,5 +1,6 @@
 #include "demo-server/CommonParameters.h"
 #include "demo-server/DemoApi.h"
+#include "demo-server/DemoHostile.h"
 #include "demo-server/DemoServer.h"
 
 #include "Model/DB/DataBaseOperations.h"
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -57,6 +59,7 @@
 #include <string>
 #include <vector>
 
+using demo::DemoHostile;
 using demo::DemoServer;
 
 namespace {
@@ -68,6 +71,13 @@ public:
     std::vector<std::string> bodies;
     void finishLoad_withData(const std::shared_ptr<MTRequest>&, const std::string& data) override { bodies.push_back(data); }
 };
+
+// The text at the JSON pointer, or "" when there is none.
+std::string textAtPointer(const nlohmann::json& json, const std::string& pointer)
+{
+    const nlohmann::json::json_pointer at(pointer);
+    return json.contains(at) && json[at].is_string() ? json[at].get<std::string>() : std::string();
+}
 
 std::shared_ptr<NewsUnit> newsAt(const HttpNewsList& list, size_t index)
 {
@@ -153,6 +163,21 @@ protected:
             form.emplace(name, value);
         auto result = client.Post(path.c_str(), form);
         return result ? result->status : -1;
+    }
+
+    // The body of the same post with `fields` added; "" when no answer came.
+    std::string bodyOf(const std::string& path, const SystemUtils::Params& fields = {}) const
+    {
+        httplib::Client client(server->baseUrl());
+        client.set_read_timeout(20, 0);
+        client.set_keep_alive(false);
+        httplib::Params form;
+        for (const auto& [name, value] : common)
+            form.emplace(name, value);
+        for (const auto& [name, value] : fields)
+            form.emplace(name, value);
+        auto result = client.Post(path.c_str(), form);
+        return result ? result->body : std::string();
     }
 
     // Collects the server's log lines, from any of its threads.
@@ -571,6 +596,106 @@ TEST_F(DemoServerTest, FaultSwitchesBreakTheBodyOrAnswer500)
     // Other operations of the script are untouched.
     post<HttpNewsList>("news.php?m=list&cid=2&page=1");
     EXPECT_TRUE(lastFinished());
+}
+
+// A flood is the operation's own format at a length no real reply has, yet within what the client
+// takes, so that the client's own bounds meet it; an article and a profile change grow a text of
+// 7 MB instead. The faults change while the server runs. (The long lists are counted in the text:
+// parsing megabytes takes seconds here, and the end-to-end tests parse them with the client.)
+TEST_F(DemoServerTest, FloodSwitchesAnswerTheOperationsFormatAtLengthsNoRealReplyHas)
+{
+    DemoServer::Options options;
+    ASSERT_TRUE(DemoServer::parseSwitch("/kavu/paper.php?m=index=flood", options.faults));
+    EXPECT_FALSE(DemoServer::parseSwitch("paper.php?m=index=floods", options.faults));
+    startServer(std::move(options));
+    const std::string list = "/kavu/news.php?m=list&cid=2&page=1";
+    const auto rows = [&] {
+        const auto page = base::Json::parse(bodyOf(list)).value_or(nullptr);
+        return page.value(nlohmann::json::json_pointer("/variable/list"), nlohmann::json()).size();
+    };
+    const size_t normalRows = rows();
+    for (const char* operation :
+        { "news.php?m=push", "/kavu/news.php?m=class", "user.php?m=area", "news.php?m=detail", "user.php?m=profile", "news.php?m=list" })
+        server->setFault(operation, DemoServer::Fault::Flood);
+
+    struct Case {
+        std::string path;
+        SystemUtils::Params fields;
+        std::string entryMark; // found once in each entry of the list, or in the long text
+        size_t count;
+        size_t leastBytes;
+    };
+    const Case cases[] = {
+        { "/kavu/paper.php?m=index", {}, "\"banci\":\"", DemoHostile::kFloodEditions, 7'000'000 },
+        { "/kavu/news.php?m=push", {}, "\"mid\":", DemoHostile::kFloodMessages, 0 },
+        { "/kavu/news.php?m=class", {}, "\"typename\":\"频道", DemoHostile::kFloodChannels, 0 },
+        { "/kavu/user.php?m=area", { { "pid", "17" } }, "\"name\":\"城市", DemoHostile::kFloodCities, 0 },
+        { "/kavu/user.php?m=area", { { "pid", "531" } }, "\"name\":\"区县", DemoHostile::kFloodCounties, 0 },
+        { "/kavu/news.php?m=detail&id=1001", {}, "\"text\":\"岱川日报记者", 1, DemoHostile::kFloodTextBytes },
+        { "/kavu/user.php?m=profile&act=editnickname", {}, "\"msg\":\"岱川日报记者", 1, DemoHostile::kFloodTextBytes },
+    };
+    for (const auto& flood : cases) {
+        SCOPED_TRACE(flood.path + " " + testing::PrintToString(flood.fields) + " " + flood.entryMark);
+        const std::string body = bodyOf(flood.path, flood.fields);
+        EXPECT_LE(body.size(), ApiConfig::maxReplyBytes);
+        EXPECT_GE(body.size(), flood.leastBytes);
+        size_t found = 0;
+        for (size_t at = body.find(flood.entryMark); at != std::string::npos; at = body.find(flood.entryMark, at + 1))
+            ++found;
+        EXPECT_EQ(found, flood.count);
+    }
+
+    // An operation without a flood answers as usual; a fault taken off, too.
+    EXPECT_EQ(rows(), normalRows);
+    server->setFault("paper.php?m=index", std::nullopt);
+    EXPECT_LT(bodyOf("/kavu/paper.php?m=index").size(), 100'000u);
+}
+
+// Junk keeps the operation's format with entries no client can use: editions without their number
+// or picture, messages whose ids are of the wrong kind, channels without id or name, question
+// rows of the wrong kinds.
+TEST_F(DemoServerTest, JunkSwitchesAnswerEntriesOfTheWrongKindOrWithoutTheirFields)
+{
+    DemoServer::Options options;
+    for (const char* operation : { "paper.php?m=index", "news.php?m=push", "news.php?m=class", "ask.php?m=index", "news.php?m=detail" })
+        ASSERT_TRUE(DemoServer::parseSwitch(std::string(operation) + "=junk", options.faults));
+    startServer(std::move(options));
+
+    const auto issue = base::Json::parse(bodyOf("/kavu/paper.php?m=index")).value_or(nullptr);
+    EXPECT_EQ(textAtPointer(issue, "/Message/messagestr"), "success");
+    ASSERT_TRUE(issue.contains(nlohmann::json::json_pointer("/variable/list")));
+    EXPECT_FALSE(issue["variable"]["list"].empty());
+    for (const auto& entry : issue["variable"]["list"]) {
+        const bool edition = entry.is_object() && entry.contains("cover") && entry["cover"].is_string() && entry.contains("banci")
+            && ((entry["banci"].is_string() && !entry["banci"].get<std::string>().empty()) || entry["banci"].is_number_integer());
+        EXPECT_FALSE(edition) << entry.dump();
+    }
+
+    const auto inbox = base::Json::parse(bodyOf("/kavu/news.php?m=push")).value_or(nullptr);
+    ASSERT_TRUE(inbox.contains(nlohmann::json::json_pointer("/variable/list")));
+    std::set<std::string> idKinds;
+    for (const auto& entry : inbox["variable"]["list"])
+        idKinds.insert(entry.is_object() && entry.contains("id") ? entry["id"].type_name() : "none");
+    EXPECT_EQ(idKinds, (std::set<std::string> { "array", "none", "null", "number", "object", "string" }));
+
+    const auto channels = base::Json::parse(bodyOf("/kavu/news.php?m=class")).value_or(nullptr);
+    ASSERT_TRUE(channels.contains(nlohmann::json::json_pointer("/variable/class_news")));
+    for (const auto& entry : channels["variable"]["class_news"]) {
+        const bool listable = entry.is_object() && entry.value("id", nlohmann::json()).is_string()
+            && entry.value("typename", nlohmann::json()).is_string() && !entry["id"].get<std::string>().empty()
+            && !entry["typename"].get<std::string>().empty();
+        EXPECT_FALSE(listable) << entry.dump();
+    }
+
+    const auto questions = base::Json::parse(bodyOf("/kavu/ask.php?m=index&cid=4&page=1")).value_or(nullptr);
+    ASSERT_TRUE(questions.contains(nlohmann::json::json_pointer("/data/data")));
+    const auto& rows = questions["data"]["data"];
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.is_null(); }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.is_object() && !row.contains("question"); }));
+    EXPECT_TRUE(questions["data"]["pages"].is_string());
+
+    // An operation without junk answers as usual.
+    EXPECT_EQ(textAtPointer(base::Json::parse(bodyOf("/kavu/news.php?m=detail&id=1001")).value_or(nullptr), "/variable/id"), "1001");
 }
 
 TEST_F(DemoServerTest, RegistersWithTheCodeAndLogsTheNewAccountIn)

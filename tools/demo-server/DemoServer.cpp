@@ -3,6 +3,7 @@
 #include "demo-server/CommonParameters.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoContent.h"
+#include "demo-server/DemoHostile.h"
 #include "demo-server/DemoStore.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -207,18 +208,23 @@ std::filesystem::path DemoServer::defaultMediaFolder()
 
 namespace {
 
-// "PATH=VALUE", parted at the last "=", the path without a leading "/" or "/kavu/".
+// An operation's path without a leading "/" or "/kavu/", as the switches are keyed.
+std::string switchPath(std::string path)
+{
+    while (Text::hasPrefix(path, "/"))
+        path.erase(0, 1);
+    if (Text::hasPrefix(path, "kavu/"))
+        path.erase(0, 5);
+    return path;
+}
+
+// "PATH=VALUE", parted at the last "=".
 std::optional<std::pair<std::string, std::string>> splitSwitch(std::string_view text)
 {
     auto at = text.rfind('=');
     if (at == std::string_view::npos || at == 0 || at + 1 == text.size())
         return std::nullopt;
-    std::string path(text.substr(0, at));
-    while (Text::hasPrefix(path, "/"))
-        path.erase(0, 1);
-    if (Text::hasPrefix(path, "kavu/"))
-        path.erase(0, 5);
-    return std::make_pair(path, std::string(text.substr(at + 1)));
+    return std::make_pair(switchPath(std::string(text.substr(0, at))), std::string(text.substr(at + 1)));
 }
 
 // The switch keys a request answers to, the most specific first.
@@ -267,9 +273,29 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
         faults[parts->first] = Fault::ServerError;
     else if (parts->second == "stall")
         faults[parts->first] = Fault::Stall;
+    else if (parts->second == "flood")
+        faults[parts->first] = Fault::Flood;
+    else if (parts->second == "junk")
+        faults[parts->first] = Fault::Junk;
     else
         return false;
     return true;
+}
+
+void DemoServer::setFault(const std::string& operation, std::optional<Fault> fault)
+{
+    std::lock_guard lock(m_faultsMutex);
+    if (fault)
+        m_options.faults[switchPath(operation)] = *fault;
+    else
+        m_options.faults.erase(switchPath(operation));
+}
+
+std::optional<DemoServer::Fault> DemoServer::faultFor(const DemoRequest& request) const
+{
+    std::lock_guard lock(m_faultsMutex);
+    const Fault* fault = findSwitch(m_options.faults, request);
+    return fault ? std::optional(*fault) : std::nullopt;
 }
 
 DemoServer::DemoServer(Options options)
@@ -340,8 +366,8 @@ bool DemoServer::start()
         }
 
         try {
-            const Fault* fault = findSwitch(m_options.faults, request);
-            if (fault && *fault == Fault::Stall) {
+            const std::optional<Fault> fault = faultFor(request);
+            if (fault == Fault::Stall) {
                 if (m_options.log)
                     m_options.log(Text::format("stalled %s %s: held for %g s", req.method.c_str(), req.target.c_str(), m_options.stallSeconds));
                 if (s.holdFor(m_options.stallSeconds)) {
@@ -350,27 +376,35 @@ bool DemoServer::start()
                 }
                 return;
             }
-            if (fault && *fault == Fault::ServerError) {
+            if (fault == Fault::ServerError) {
                 res.status = 500;
                 res.set_content("服务器内部错误", "text/plain; charset=utf-8");
                 return;
             }
 
-            std::lock_guard lock(s.apiMutex);
-            if (const std::string* level = findSwitch(m_options.gates, request)) {
-                auto* user = s.api.user(request);
-                bool applies = *level == "need_login" ? !user
-                    : *level == "no_rights"           ? !user || user->realname.empty()
-                                                      : true;
-                if (applies) {
-                    res.set_content(Json::dump({ { "level", *level }, { "error", gateText(*level) } }),
-                        "application/json; charset=utf-8");
-                    return;
+            DemoReply reply;
+            {
+                std::lock_guard lock(s.apiMutex);
+                if (const std::string* level = findSwitch(m_options.gates, request)) {
+                    auto* user = s.api.user(request);
+                    bool applies = *level == "need_login" ? !user
+                        : *level == "no_rights"           ? !user || user->realname.empty()
+                                                          : true;
+                    if (applies) {
+                        res.set_content(Json::dump({ { "level", *level }, { "error", gateText(*level) } }),
+                            "application/json; charset=utf-8");
+                        return;
+                    }
                 }
+                reply = s.api.handle(request);
             }
-            DemoReply reply = s.api.handle(request);
-            if (fault && *fault == Fault::Broken)
+            // The hostile bodies are made outside the lock: a long one holds up no other request.
+            if (fault == Fault::Broken)
                 reply.body.resize(reply.body.size() / 2);
+            else if (fault == Fault::Flood)
+                reply = DemoHostile::flood(request, std::move(reply));
+            else if (fault == Fault::Junk)
+                reply = DemoHostile::junk(request, std::move(reply));
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());
         } catch (const std::exception& error) {

@@ -7,12 +7,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace demo {
+
+struct DemoRequest;
 
 // A stand-in for the newspaper's API server on 127.0.0.1, for the program and end-to-end tests:
 // the API's scripts where the client looks for them ("news.php", "user.php", "paper.php",
@@ -25,18 +28,22 @@ namespace demo {
 // Every API request must carry the common parameters made with the shared constants: one whose
 // "session" or "token" does not match is refused with HTTP 403 and counted (refusedCount), so a
 // wrong request frame shows at once. Multipart uploads carry no common parameters and are not
-// checked. Switches make chosen operations answer with a gate or a fault:
+// checked. Switches make chosen operations answer with a gate or a fault; the faults can also be
+// changed while the server runs, so that a client first stores good copies and then meets them:
 //
 //     DemoServer::Options options;
 //     DemoServer::parseSwitch("news.php?m=detail=need_login", options.gates);
 //     DemoServer server(options);
 //     if (server.start()) ... server.baseUrl() ... server.stop();
+//     server.setFault("paper.php?m=index", DemoServer::Fault::Flood);
 class DemoServer {
 public:
     enum class Fault {
         Broken, // 200 with a body cut off in the middle of its JSON
         ServerError, // 500
         Stall, // no answer for `stallSeconds` (or until the server stops), then 504
+        Flood, // 200 with a reply far longer than any real one (DemoHostile::flood)
+        Junk, // 200 with a reply whose entries are of the wrong kind or lack fields (DemoHostile::junk)
     };
 
     struct Options {
@@ -50,6 +57,7 @@ public:
         // "no_rights" only those of a reader without a real name in the profile, so that a
         // reader who logs in or completes the profile gets through; any other level always.
         std::map<std::string, std::string> gates;
+        // Operation -> the fault it answers with; keyed as the gates are. See also setFault.
         std::map<std::string, Fault> faults;
         // How long a stalled request is held: longer than the client's 30 s time-out, so that
         // the client gives up first.
@@ -64,9 +72,9 @@ public:
     // The videos the build encoded (tools/demo-server/DemoVideo.cpp).
     static std::filesystem::path defaultMediaFolder();
 
-    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall" into `faults`; the last "=" parts
-    // the operation from its value. False, changing nothing, for a switch without both parts or
-    // with an unknown fault.
+    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall|flood|junk" into `faults`; the last
+    // "=" parts the operation from its value. False, changing nothing, for a switch without both
+    // parts or with an unknown fault.
     static bool parseSwitch(std::string_view text, std::map<std::string, std::string>& gates);
     static bool parseSwitch(std::string_view text, std::map<std::string, Fault>& faults);
 
@@ -83,6 +91,10 @@ public:
     void stop();
     // False once stopped, by stop() or by a request to "/quit".
     bool isRunning() const;
+    // Makes the operation ("paper.php?m=index", a leading "/" or "/kavu/" left out) answer with
+    // `fault` from its next request on, or as usual again with nullopt. Safe from any thread,
+    // before the start or while the server runs; a request already answering keeps its fault.
+    void setFault(const std::string& operation, std::optional<Fault> fault);
 
     int port() const;
     // "http://127.0.0.1:<port>"
@@ -97,7 +109,12 @@ public:
 
 private:
     struct State;
+    // The fault of the request's operation, if any, read under m_faultsMutex.
+    std::optional<Fault> faultFor(const DemoRequest& request) const;
+
     Options m_options;
+    // Guards m_options.faults, which setFault changes while requests read it on their threads.
+    mutable std::mutex m_faultsMutex;
     std::unique_ptr<State> m_state;
     std::atomic<int> m_refused { 0 };
     std::string m_errorText;

@@ -1,13 +1,15 @@
 // demo-server: the demo newspaper API on 127.0.0.1.
 //
-//     demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall]...
+//     demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall|flood|junk]...
 //                 [--content DIR] [--pictures DIR]
 //
 // Without --port it listens where the program looks by default (ApiConfig::defaultServer); port 0
 // is any free port. A stalled request gets no answer for 40 s (longer than the client waits), then
-// HTTP 504. Prints "listening 127.0.0.1:PORT" as its first line, serves until SIGINT,
-// SIGTERM or a request to /quit, then prints "refused N": the number of requests refused for a
-// wrong session or token.
+// HTTP 504. "flood" and "junk" answer the hostile replies of DemoHostile.h (a paper of 8,670
+// editions, 60,000 inbox messages, entries without ids, ...); an operation without one answers as
+// usual. Prints "listening 127.0.0.1:PORT" as its first line, serves until SIGINT, SIGTERM or a
+// request to /quit, then prints "refused N": the number of requests refused for a wrong session
+// or token.
 
 #include "demo-server/DemoServer.h"
 
@@ -25,7 +27,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall]...\n"
+        "usage: demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall|flood|junk]...\n"
         "                   [--content DIR] [--pictures DIR]\n");
     return 2;
 }
