@@ -6,6 +6,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 ChooseAreaModel::ChooseAreaModel(bool person, std::string city, std::string county)
@@ -15,24 +17,33 @@ ChooseAreaModel::ChooseAreaModel(bool person, std::string city, std::string coun
 {
 }
 
-bool ChooseAreaModel::loadCached()
+ChooseAreaModel::Cached ChooseAreaModel::readCached(const std::string& upid, int64_t areaType, const std::string& city, bool searching)
 {
     auto& database = DataBaseOperations::shareInst();
-    Areas cached = database.getAreaInfoAction(upid);
-    if (cached.empty())
+    Cached cached { upid, areaType, database.getAreaInfoAction(upid), {}, {} };
+    if (areaType == 1 || !searching || cached.areas.empty())
+        return cached;
+    // The city searchCurrentCity will mark among these: the first named, or the first.
+    auto named = std::find_if(cached.areas.begin(), cached.areas.end(), [&](const auto& area) { return area->name == city; });
+    cached.markedCity = (named == cached.areas.end() ? cached.areas.front() : *named)->aid;
+    cached.counties = database.getAreaInfoAction(cached.markedCity);
+    return cached;
+}
+
+bool ChooseAreaModel::installCached(Cached cached)
+{
+    if (cached.areas.empty())
         return false;
-    if (getAreaType == 1) {
-        rightDic[upid] = std::move(cached);
+    if (cached.areaType == 1) {
+        rightDic[cached.upid] = std::move(cached.areas);
         return true;
     }
-    leftArray.insert(leftArray.end(), cached.begin(), cached.end());
+    leftArray.insert(leftArray.end(), cached.areas.begin(), cached.areas.end());
     if (!findArea) {
         searchCurrentCity();
-        if (const auto* city = markedCity()) {
-            Areas counties = database.getAreaInfoAction(city->aid);
-            if (!counties.empty())
-                rightDic[city->aid] = std::move(counties);
-        }
+        const auto* city = markedCity();
+        if (city && city->aid == cached.markedCity && !cached.counties.empty())
+            rightDic[city->aid] = std::move(cached.counties);
     }
     return true;
 }
@@ -51,18 +62,17 @@ void ChooseAreaModel::searchCurrentCity()
         showChooseArea = true;
 }
 
-ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
+ChooseAreaModel::ReplyLists ChooseAreaModel::storeReply(const std::string& body, const std::string& upid, int64_t areaType)
 {
     auto reply = base::Json::parseObject(body);
     if (!reply || base::Json::textOr(*reply, "status") != "success")
-        return Reply::Ignored;
+        return { Reply::Ignored, {} };
     const auto* data = base::Json::array(*reply, "data");
     if (!data || data->empty())
-        return Reply::Empty;
+        return { Reply::Empty, {} };
 
     // The whole reply is read first and stored in one transaction: a long list costs one commit,
     // and a store that fails (or a kill) midway leaves the areas stored before.
-    std::vector<std::pair<std::string, Areas>> stored;
     auto areasOf = [](const nlohmann::json& list, const std::string& parent) {
         Areas areas;
         for (const auto& item : list) {
@@ -77,13 +87,14 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
         return areas;
     };
 
-    Reply outcome = Reply::Cities;
-    if (getAreaType == 1) {
-        stored.emplace_back(upid, areasOf(*data, upid));
-        rightDic[upid] = stored.back().second;
-        outcome = Reply::Counties;
+    ReplyLists read;
+    if (areaType == 1) {
+        read.outcome = Reply::Counties;
+        read.lists.emplace_back(upid, areasOf(*data, upid));
     } else {
-        Areas cities;
+        read.outcome = Reply::Cities;
+        read.lists.emplace_back(upid, Areas {});
+        auto& cities = read.lists.front().second;
         std::vector<std::pair<std::string, Areas>> counties;
         for (const auto& item : *data) {
             if (cities.size() == AreaInfoEntity::kMaxPerList)
@@ -97,17 +108,29 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
                 counties.emplace_back(city->aid, areasOf(*list, city->aid));
             cities.push_back(std::move(city));
         }
-        stored.emplace_back(upid, cities);
-        stored.insert(stored.end(), counties.begin(), counties.end());
+        std::move(counties.begin(), counties.end(), std::back_inserter(read.lists));
+    }
+    // The reply is shown even when it could not be stored (the failure is logged).
+    (void)DataBaseOperations::shareInst().replaceAreaInfoAction(read.lists);
+    return read;
+}
 
+ChooseAreaModel::Reply ChooseAreaModel::installReply(ReplyLists reply)
+{
+    if (reply.outcome == Reply::Ignored || reply.outcome == Reply::Empty)
+        return reply.outcome;
+    auto& [parent, list] = reply.lists.front();
+    if (reply.outcome == Reply::Counties) {
+        rightDic[parent] = std::move(list);
+    } else {
         leftArray.clear();
-        for (auto& city : cities) {
+        for (auto& city : list) {
             if (!findArea && city->name == chooseCity)
                 showLeftIndex = static_cast<int64_t>(leftArray.size()); // the last match wins
             leftArray.push_back(std::move(city));
         }
-        for (auto& [aid, list] : counties)
-            rightDic[aid] = std::move(list);
+        for (auto counties = reply.lists.begin() + 1; counties != reply.lists.end(); ++counties)
+            rightDic[counties->first] = std::move(counties->second);
         if (!findArea) {
             if (showLeftIndex < 0)
                 showLeftIndex = 0;
@@ -115,10 +138,8 @@ ChooseAreaModel::Reply ChooseAreaModel::applyReply(const std::string& body)
                 showChooseArea = true;
         }
     }
-    // The reply is shown even when it could not be stored (the failure is logged).
-    (void)DataBaseOperations::shareInst().replaceAreaInfoAction(stored);
     findArea = true;
-    return outcome;
+    return reply.outcome;
 }
 
 bool ChooseAreaModel::isStorable(const AreaInfoEntity& area)

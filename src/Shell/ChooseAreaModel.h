@@ -11,7 +11,8 @@ class AreaInfoEntity;
 // What the city and county picker knows and decides, apart from its views: the cities, the
 // counties seen so far, the marked city and the choice, how a reply or a cached list changes
 // them, what a tap does and how each row looks. The picker's area table (the local cache) is
-// read and written here. Main thread only.
+// read and written here, by static functions that run on any thread (the background queue); what
+// they return is installed into the picker on the main thread, where everything else runs.
 class ChooseAreaModel {
 public:
     using Areas = std::vector<std::shared_ptr<AreaInfoEntity>>;
@@ -30,10 +31,23 @@ public:
     ChooseAreaModel(bool choosePersonArea, std::string city, std::string county);
 
     // --- Lists ---
-    // The cached areas under `upid` (step of the local load): counties go into rightDic; cities
-    // are appended, and while the first search is not over the current city is searched for and
-    // its cached counties taken. False when nothing is cached.
-    bool loadCached();
+    // A level's lists are those of one parent: `areaType` 0 is the cities of the province (`upid`
+    // kProvinceId), 1 the counties of the city `upid`.
+
+    // The cached areas of a level (step of the local load).
+    struct Cached {
+        std::string upid;
+        int64_t areaType = 0;
+        Areas areas;
+        // Cities, while the first search is not over: the city it marks and its cached counties.
+        std::string markedCity;
+        Areas counties;
+    };
+    // Any thread. `city` is the current city, `searching` whether the first search is not over.
+    static Cached readCached(const std::string& upid, int64_t areaType, const std::string& city, bool searching);
+    // Counties go into rightDic; cities are appended, and while the first search is not over the
+    // current city is searched for and its cached counties taken. False when nothing is cached.
+    bool installCached(Cached cached);
     // Marks the first city named as the current one, or the first city; over when it was found.
     void searchCurrentCity();
 
@@ -43,9 +57,19 @@ public:
         Counties, // the counties of `upid` were replaced
         Cities, // the cities (and the counties some of them carry) were replaced
     };
-    // A reply to the request for `upid`; a good, non-empty one replaces the cached areas, all of
-    // them in one transaction (the areas stored before stay when it fails).
-    Reply applyReply(const std::string& body);
+    struct ReplyLists {
+        Reply outcome = Reply::Ignored;
+        // As stored: the list of `upid` (its cities or its counties) first, then the counties the
+        // cities carry, each under its city.
+        std::vector<std::pair<std::string, Areas>> lists;
+    };
+    // Any thread. Reads a reply to the request for `upid` at level `areaType`; a good, non-empty
+    // one replaces the cached areas, all of them in one transaction (the areas stored before stay
+    // when it fails).
+    static ReplyLists storeReply(const std::string& body, const std::string& upid, int64_t areaType);
+    // Puts a reply's lists into the picker (counties under the city they were asked for) and,
+    // unless it was ignored or empty, ends the first search. The outcome is returned.
+    Reply installReply(ReplyLists reply);
     // A failed request ends the first search unless it left the city level without any city.
     // True when it did (the connection-failure view is due).
     bool failedWithoutCities();

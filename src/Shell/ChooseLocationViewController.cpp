@@ -16,6 +16,9 @@
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
@@ -107,18 +110,44 @@ void ChooseLocationViewController::showBothTables()
         leftTable->scrollToRowAtIndexPath({ 0, static_cast<int>(model->showLeftIndex) }, ui::TableViewScrollPosition::Top, false);
 }
 
+void ChooseLocationViewController::throughQueue(uint64_t load, std::function<Heard()> job)
+{
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    std::weak_ptr<ChooseLocationViewController> weak = self();
+    base::ProcessContext::current().service<base::BackgroundQueue>().post([loop, expected, weak, load, job = std::move(job)] {
+        loop->post([weak, load, heard = job()] {
+            auto picker = weak.lock();
+            if (picker && load == picker->loadNumber)
+                heard(*picker);
+        });
+        expected->release();
+    });
+}
+
 void ChooseLocationViewController::localLoad()
 {
-    if (!model->loadCached()) {
-        showLoadViewAction(true);
-    } else {
-        if (model->getAreaType == 1)
-            rightTable->reloadData();
-        else
-            showBothTables();
-        showPercentViewAction();
-    }
+    const uint64_t load = ++loadNumber;
+    // Queued before the reply's reading, which waits for a later turn of the main loop, so the
+    // cached lists never come over the server's.
+    throughQueue(load, [upid = model->upid, level = model->getAreaType, city = model->chooseCity, searching = !model->findArea]() -> Heard {
+        auto cached = ChooseAreaModel::readCached(upid, level, city, searching);
+        return [cached = std::move(cached)](ChooseLocationViewController& picker) mutable { picker.cachedRead(std::move(cached)); };
+    });
     sendRequest();
+}
+
+void ChooseLocationViewController::cachedRead(ChooseAreaModel::Cached cached)
+{
+    if (!model->installCached(std::move(cached))) {
+        showLoadViewAction(true);
+        return;
+    }
+    if (model->getAreaType == 1)
+        rightTable->reloadData();
+    else
+        showBothTables();
+    showPercentViewAction();
 }
 
 void ChooseLocationViewController::sendRequest()
@@ -130,18 +159,28 @@ void ChooseLocationViewController::sendRequest()
     dataReuqest->setParam_forKey(model->upid, "pid");
     if (choosePersonArea)
         dataReuqest->setParam_forKey("1", "under_account");
+    // The reply is read for the parent and level it was asked for, though another city may be
+    // marked by the time it is heard.
     dataReuqest->setReplyHandlers(self(),
-        [](ChooseLocationViewController& picker, const std::string& body) { picker.received(body); },
-        [](ChooseLocationViewController& picker, int) { picker.failed(); });
+        [load = loadNumber, upid = model->upid, level = model->getAreaType](ChooseLocationViewController& picker, const std::string& body) {
+            picker.throughQueue(load, [body, upid, level]() -> Heard {
+                auto read = ChooseAreaModel::storeReply(body, upid, level);
+                return [read = std::move(read)](ChooseLocationViewController& picker) mutable { picker.received(std::move(read)); };
+            });
+        },
+        [load = loadNumber](ChooseLocationViewController& picker, int) {
+            // Heard behind the cached lists still being read, which decide the view it shows.
+            picker.throughQueue(load, [] { return Heard(&ChooseLocationViewController::failed); });
+        });
     dataReuqest->sendAsynchRequest();
 }
 
-void ChooseLocationViewController::received(const std::string& body)
+void ChooseLocationViewController::received(ChooseAreaModel::ReplyLists reply)
 {
     showLoadViewAction(false);
     refreshFinishedAction();
     const bool scroll = !model->findArea;
-    switch (model->applyReply(body)) {
+    switch (model->installReply(std::move(reply))) {
     case ChooseAreaModel::Reply::Ignored:
         return;
     case ChooseAreaModel::Reply::Empty: {

@@ -8,6 +8,8 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,9 +22,12 @@ class TableView;
 }
 
 // The city and county picker: the province's cities on the left, the counties of the marked
-// city on the right, drawn at once from the local area table and refreshed from the server one
-// level at a time. In home mode the choice becomes the app's area with "完成"; in profile mode
-// (`choosePersonArea`) a tapped county goes back to the opener, which closes the picker.
+// city on the right, drawn from the local area table and refreshed from the server one level at
+// a time. The table is read, and a reply read and stored, on the process's background queue, in
+// the order asked (the cached lists before the reply, a failure behind both), and the lists are
+// installed on the main loop. In home mode the choice becomes the app's area with "完成"; in
+// profile mode (`choosePersonArea`) a tapped county goes back to the opener, which closes the
+// picker.
 class ChooseLocationViewController : public ParentController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr const char* kLocationCityChooseKey = ShellSettings::kCityChosenByHandKey;
@@ -62,12 +67,23 @@ protected:
     void viewDidLoad() override;
 
 private:
+    using Heard = std::function<void(ChooseLocationViewController&)>;
+
     std::shared_ptr<ChooseLocationViewController> self();
-    // Draws the cached areas of the level being loaded, then asks the server.
+    // Starts loading the level of `model->upid`: its cached areas are read on the background
+    // queue and drawn, and the server is asked.
     void localLoad();
+    void cachedRead(ChooseAreaModel::Cached cached);
     void sendRequest();
-    void received(const std::string& body);
+    void received(ChooseAreaModel::ReplyLists reply);
     void failed();
+    // Runs `job` on the background queue, one job after another; what it returns runs on the main
+    // loop, unless the picker has gone or a newer load began meanwhile.
+    void throughQueue(uint64_t load, std::function<Heard()> job);
     void showBothTables();
     void giveBack();
+
+    // The newest load (a tap on a city whose counties are not known starts one): what was queued
+    // for an older one is dropped, as the reply of a request replaced is never heard.
+    uint64_t loadNumber = 0;
 };

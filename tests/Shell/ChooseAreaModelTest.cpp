@@ -39,6 +39,17 @@ Names cached(const std::string& upid)
     return names(DataBaseOperations::shareInst().getAreaInfoAction(upid));
 }
 
+// A reply read and stored, then installed, as the picker does across the background queue.
+ChooseAreaModel::Reply applyReply(ChooseAreaModel& model, const std::string& body)
+{
+    return model.installReply(ChooseAreaModel::storeReply(body, model.upid, model.getAreaType));
+}
+
+bool loadCached(ChooseAreaModel& model)
+{
+    return model.installCached(ChooseAreaModel::readCached(model.upid, model.getAreaType, model.chooseCity, !model.findArea));
+}
+
 struct AreaModel : ::testing::Test {
     testsupport::TestProcess process;
     ChooseAreaModel home { false, "济南市", "历下区" };
@@ -46,8 +57,8 @@ struct AreaModel : ::testing::Test {
 
 TEST_F(AreaModel, ACityReplyListsAndCachesTheCitiesAndTheCountiesTheyCarry)
 {
-    EXPECT_FALSE(home.loadCached()) << "nothing cached yet";
-    EXPECT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    EXPECT_FALSE(loadCached(home)) << "nothing cached yet";
+    EXPECT_EQ(applyReply(home, kCities), ChooseAreaModel::Reply::Cities);
     EXPECT_EQ(names(home.leftArray), (Names { "济南市", "青岛市", "莱芜市" }));
     EXPECT_EQ(home.showLeftIndex, 0);
     EXPECT_TRUE(home.showChooseArea);
@@ -61,7 +72,7 @@ TEST_F(AreaModel, ACityReplyListsAndCachesTheCitiesAndTheCountiesTheyCarry)
 
 TEST_F(AreaModel, RepliesThatAreNotGoodChangeNothing)
 {
-    ASSERT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    ASSERT_EQ(applyReply(home, kCities), ChooseAreaModel::Reply::Cities);
     const struct {
         const char* body;
         ChooseAreaModel::Reply reply;
@@ -73,7 +84,7 @@ TEST_F(AreaModel, RepliesThatAreNotGoodChangeNothing)
         { R"({"status":"success","data":{}})", ChooseAreaModel::Reply::Empty },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(home.applyReply(c.body), c.reply) << c.body;
+        EXPECT_EQ(applyReply(home, c.body), c.reply) << c.body;
         EXPECT_EQ(home.leftArray.size(), 3u);
         EXPECT_EQ(cached("17").size(), 3u) << "the cache stays";
     }
@@ -82,26 +93,26 @@ TEST_F(AreaModel, RepliesThatAreNotGoodChangeNothing)
 TEST_F(AreaModel, TheCurrentCityIsSearchedOnlyUntilTheFirstGoodReply)
 {
     ChooseAreaModel picker { false, "青岛市", "" };
-    ASSERT_EQ(picker.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    ASSERT_EQ(applyReply(picker, kCities), ChooseAreaModel::Reply::Cities);
     EXPECT_EQ(picker.showLeftIndex, 1);
 
     // A later list is neither searched nor scrolled.
     picker.chooseCity = "莱芜市";
-    picker.applyReply(kCities);
+    applyReply(picker, kCities);
     EXPECT_EQ(picker.showLeftIndex, 1);
 
     // A city not in the list: the first is marked, and no county is.
     ChooseAreaModel stranger { false, "北京市", "" };
-    stranger.applyReply(kCities);
+    applyReply(stranger, kCities);
     EXPECT_EQ(stranger.showLeftIndex, 0);
     EXPECT_FALSE(stranger.showChooseArea);
 }
 
 TEST_F(AreaModel, TheNextVisitDrawsTheCachedCitiesAndTheMarkedCitysCounties)
 {
-    home.applyReply(kCities);
+    applyReply(home, kCities);
     ChooseAreaModel next { false, "济南市", "历下区" };
-    EXPECT_TRUE(next.loadCached());
+    EXPECT_TRUE(loadCached(next));
     EXPECT_EQ(names(next.leftArray), (Names { "济南市", "青岛市", "莱芜市" }));
     EXPECT_EQ(next.showLeftIndex, 0);
     EXPECT_EQ(names(next.counties()), (Names { "历下区", "市中区" }));
@@ -110,7 +121,7 @@ TEST_F(AreaModel, TheNextVisitDrawsTheCachedCitiesAndTheMarkedCitysCounties)
 
 TEST_F(AreaModel, MarkingAnotherCityDropsTheCountyOfTheCityLeftBehind)
 {
-    home.applyReply(kCities);
+    applyReply(home, kCities);
     EXPECT_EQ(home.tapCity(0), Tap::Nothing) << "the marked city";
     EXPECT_EQ(home.tapCity(2), Tap::Nothing) << "a city not served";
     EXPECT_EQ(home.chooseCounty, "历下区");
@@ -122,7 +133,7 @@ TEST_F(AreaModel, MarkingAnotherCityDropsTheCountyOfTheCityLeftBehind)
     EXPECT_EQ(home.upid, "532");
     EXPECT_EQ(home.getAreaType, 1);
 
-    EXPECT_EQ(home.applyReply(kQingdaoCounties), ChooseAreaModel::Reply::Counties);
+    EXPECT_EQ(applyReply(home, kQingdaoCounties), ChooseAreaModel::Reply::Counties);
     EXPECT_EQ(names(home.counties()), (Names { "市南区", "崂山区" }));
     EXPECT_EQ(cached("532"), (Names { "市南区", "崂山区" }));
 
@@ -131,9 +142,24 @@ TEST_F(AreaModel, MarkingAnotherCityDropsTheCountyOfTheCityLeftBehind)
     EXPECT_EQ(home.countyRow(0), (Row { "历下区", false, false, false })) << "its old county is no longer chosen";
 }
 
+// A reply is read for the city it was asked for and installed under that city, though another
+// city was marked while it was read.
+TEST_F(AreaModel, ACountyReplyGoesUnderTheCityItWasAskedFor)
+{
+    applyReply(home, kCities);
+    ASSERT_EQ(home.tapCity(1), Tap::LoadCounties);
+    auto read = ChooseAreaModel::storeReply(kQingdaoCounties, home.upid, home.getAreaType);
+    ASSERT_EQ(home.tapCity(0), Tap::ShowCounties);
+    EXPECT_EQ(home.installReply(std::move(read)), ChooseAreaModel::Reply::Counties);
+    EXPECT_EQ(names(home.counties()), (Names { "历下区", "市中区" }));
+    EXPECT_EQ(cached("531"), (Names { "历下区", "市中区" }));
+    EXPECT_EQ(home.tapCity(1), Tap::ShowCounties) << "青岛's counties are known";
+    EXPECT_EQ(names(home.counties()), (Names { "市南区", "崂山区" }));
+}
+
 TEST_F(AreaModel, CountiesAreChosenUnlessNotServed)
 {
-    home.applyReply(kCities);
+    applyReply(home, kCities);
     EXPECT_EQ(home.tapCounty(1), Tap::Nothing);
     EXPECT_EQ(home.chooseCounty, "历下区");
     EXPECT_EQ(home.tapCounty(0), Tap::Chosen);
@@ -145,7 +171,7 @@ TEST_F(AreaModel, CountiesAreChosenUnlessNotServed)
 TEST_F(AreaModel, ProfileModeChoosesAnyAreaAndReturnsIt)
 {
     ChooseAreaModel person { true, "济南市", "" };
-    person.applyReply(R"({"status":"success","data":[
+    applyReply(person, R"({"status":"success","data":[
         {"id":"531","name":"济南市","is_open":1,"county":[{"id":"53102","name":"市中区","is_open":0}]},
         {"id":"634","name":"莱芜市","is_open":0},
         {"id":"999","name":"其他","is_open":1}]})");
@@ -160,7 +186,7 @@ TEST_F(AreaModel, ProfileModeChoosesAnyAreaAndReturnsIt)
 
 TEST_F(AreaModel, CityRowsShowTheMarkTheGreyAndTheLocatedCity)
 {
-    home.applyReply(kCities);
+    applyReply(home, kCities);
     EXPECT_EQ(home.cityRow(0, "济南"), (Row { "济南市", true, false, true }));
     EXPECT_EQ(home.cityRow(0, "济南市"), (Row { "济南市", true, false, true }));
     EXPECT_EQ(home.cityRow(1, "济南"), (Row { "青岛市", false, false, false }));
@@ -171,7 +197,7 @@ TEST_F(AreaModel, AFailureShowsTheErrorViewOnlyBeforeAnyCityIsListed)
 {
     EXPECT_TRUE(home.failedWithoutCities());
     EXPECT_FALSE(home.findArea);
-    home.applyReply(kCities);
+    applyReply(home, kCities);
     home.findArea = false;
     EXPECT_FALSE(home.failedWithoutCities());
     EXPECT_TRUE(home.findArea);
@@ -182,7 +208,7 @@ TEST_F(AreaModel, AFailureShowsTheErrorViewOnlyBeforeAnyCityIsListed)
 // one transaction. The reply is still shown.
 TEST_F(AreaModel, AStoreThatFailsPartwayKeepsTheOldAreas)
 {
-    ASSERT_EQ(home.applyReply(kCities), ChooseAreaModel::Reply::Cities);
+    ASSERT_EQ(applyReply(home, kCities), ChooseAreaModel::Reply::Cities);
     auto& database = DataBaseOperations::shareInst();
     ASSERT_TRUE(database.inDatabase([&](SqlDatabase& db) {
         ASSERT_TRUE(db.executeUpdate("create trigger failLast before insert on AreaTable when new.aid = '99902' "
@@ -193,14 +219,14 @@ TEST_F(AreaModel, AStoreThatFailsPartwayKeepsTheOldAreas)
         {"id":"999","name":"乙市","is_open":1,"county":[
             {"id":"99901","name":"一区","is_open":1},{"id":"99902","name":"二区","is_open":1}]}]})";
     ChooseAreaModel again { false, "甲市", "" };
-    EXPECT_EQ(again.applyReply(bigger), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(applyReply(again, bigger), ChooseAreaModel::Reply::Cities);
     EXPECT_EQ(names(again.leftArray), (Names { "甲市", "乙市" }));
     EXPECT_EQ(cached("17"), (Names { "济南市", "青岛市", "莱芜市" }));
     EXPECT_EQ(cached("531"), (Names { "历下区", "市中区" }));
     EXPECT_TRUE(cached("999").empty());
 
     ASSERT_TRUE(database.inDatabase([&](SqlDatabase& db) { ASSERT_TRUE(db.executeUpdate("drop trigger failLast")); }));
-    EXPECT_EQ(again.applyReply(bigger), ChooseAreaModel::Reply::Cities);
+    EXPECT_EQ(applyReply(again, bigger), ChooseAreaModel::Reply::Cities);
     EXPECT_EQ(cached("17"), (Names { "甲市", "乙市" }));
     EXPECT_EQ(cached("999"), (Names { "一区", "二区" }));
 }
@@ -222,7 +248,7 @@ TEST_F(AreaModel, AListKeepsItsFirstAreasWithinTheBoundAndOverlongAreasAreSkippe
     for (int i = 0; i < 20'000; ++i)
         data.push_back({ { "id", "r" + std::to_string(i) }, { "name", "市" + std::to_string(i) }, { "is_open", 1 } });
     ChooseAreaModel model { false, std::string(1'400'000, 'y'), "" };
-    ASSERT_EQ(model.applyReply(nlohmann::json { { "status", "success" }, { "data", data } }.dump()), ChooseAreaModel::Reply::Cities);
+    ASSERT_EQ(applyReply(model, nlohmann::json { { "status", "success" }, { "data", data } }.dump()), ChooseAreaModel::Reply::Cities);
 
     ASSERT_EQ(model.leftArray.size(), bound);
     EXPECT_EQ(model.leftArray[0]->name, longest);

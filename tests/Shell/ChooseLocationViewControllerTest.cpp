@@ -9,6 +9,7 @@
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,8 @@
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -57,6 +60,33 @@ struct Picker : ::testing::Test {
         process.runUntilIdle();
     }
     bool closed() const { return navigation->viewControllers().back() != picker; }
+    // 济南 and 青岛 in the area table, without counties, as an earlier visit left them.
+    void cacheTwoCities()
+    {
+        auto& database = DataBaseOperations::shareInst();
+        for (const char* name : { "济南市", "青岛市" }) {
+            AreaInfoEntity city;
+            city.aid = name == std::string("济南市") ? "531" : "532";
+            city.upid = "17";
+            city.name = name;
+            city.is_open = 1;
+            ASSERT_TRUE(database.addNewAreaInfoAction(city));
+        }
+    }
+    // Holds the background queue until the promise is kept. runUntilIdle waits for the queue's
+    // answers, so it is only called once the queue is released.
+    std::promise<void> holdQueue()
+    {
+        std::promise<void> release;
+        process.context().service<base::BackgroundQueue>().post([held = release.get_future().share()] { held.wait(); });
+        return release;
+    }
+    // Runs the main loop until nothing waits on it, without waiting for the queue's answers;
+    // false when it does not come to rest.
+    bool runMainLoop()
+    {
+        return process.loop().runUntil([this] { return process.loop().pendingCount() == 0; }, 5.0);
+    }
     void tapLeft(int row) { picker->tableView_didSelectRowAtIndexPath(*picker->leftTable, { 0, row }); }
     void tapRight(int row) { picker->tableView_didSelectRowAtIndexPath(*picker->rightTable, { 0, row }); }
 };
@@ -100,15 +130,7 @@ TEST_F(Picker, AFirstVisitOfflineShowsTheConnectionFailureAndItsRetryAsksAgain)
 
 TEST_F(Picker, OfflineWithCachedCitiesKeepsTheListsAndShowsANotice)
 {
-    auto& database = DataBaseOperations::shareInst();
-    for (const char* name : { "济南市", "青岛市" }) {
-        AreaInfoEntity city;
-        city.aid = name == std::string("济南市") ? "531" : "532";
-        city.upid = "17";
-        city.name = name;
-        city.is_open = 1;
-        ASSERT_TRUE(database.addNewAreaInfoAction(city));
-    }
+    cacheTwoCities();
     open();
     EXPECT_FALSE(picker->waitview);
     EXPECT_EQ(picker->leftTable->numberOfRowsInSection(0), 2);
@@ -123,6 +145,51 @@ TEST_F(Picker, OfflineWithCachedCitiesKeepsTheListsAndShowsANotice)
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), "连接失败，请检查网络");
     EXPECT_EQ(picker->leftTable->numberOfRowsInSection(0), 2);
+}
+
+// The cached lists are read, and a reply read and stored, on the background queue, in that order:
+// while the queue is held, the reply is heard and the main loop is free, and nothing changes.
+TEST_F(Picker, TheListsAreReadAndStoredOffTheMainLoopTheCachedOnesFirst)
+{
+    cacheTwoCities();
+    auto release = holdQueue();
+    navigation->pushViewController(picker, false);
+    ASSERT_TRUE(transport.respondLatest(200, kCityReply));
+    ASSERT_TRUE(runMainLoop()) << "the main loop is free while the queue is held";
+    EXPECT_TRUE(picker->model->leftArray.empty());
+    EXPECT_TRUE(picker->leftTable->isHidden());
+    EXPECT_FALSE(picker->waitview) << "not even the loading view before the cache is read";
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("17").size(), 2u) << "not stored yet";
+
+    release.set_value();
+    process.runUntilIdle();
+    EXPECT_FALSE(picker->leftTable->isHidden());
+    EXPECT_EQ(picker->leftTable->numberOfRowsInSection(0), 3) << "the reply replaced the cached cities";
+    EXPECT_EQ(picker->rightTable->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(picker->model->findArea);
+    ASSERT_TRUE(picker->percentActiveView) << "the cached cities were drawn first";
+    EXPECT_FALSE(picker->percentActiveView->superview());
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("17").size(), 3u);
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("531").size(), 1u);
+}
+
+// A failure heard while the cached cities are still being read waits for them: it then finds
+// cities to keep, and shows the notice rather than the connection-failure view.
+TEST_F(Picker, AFailureIsHeardBehindTheCachedCities)
+{
+    cacheTwoCities();
+    auto release = holdQueue();
+    navigation->pushViewController(picker, false);
+    ASSERT_TRUE(transport.failLatest(-1009));
+    ASSERT_TRUE(runMainLoop());
+    EXPECT_FALSE(picker->waitviewrequestfail);
+    release.set_value();
+    process.runUntilIdle();
+    EXPECT_FALSE(picker->waitviewrequestfail);
+    EXPECT_EQ(picker->leftTable->numberOfRowsInSection(0), 2);
+    auto notice = ui::Notice::noticeOn(*ui::Application::shared().topWindow());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "连接失败，请检查网络");
 }
 
 TEST_F(Picker, DoneStoresTheCityWithoutItsSuffixAndTheCountyOfThatCity)
@@ -171,6 +238,27 @@ TEST_F(Picker, ASlowCountyReplyForACityLeftIsNeverApplied)
     transport.respondLatest(200, R"({"status":"success","data":[{"id":"53301","name":"张店区","is_open":1}]})");
     process.runUntilIdle();
     EXPECT_EQ(picker->rightTable->numberOfRowsInSection(0), 1);
+}
+
+// A county reply is read for the city it was asked for: heard after the reader went back to a
+// city whose counties are known, it neither replaces them nor is lost.
+TEST_F(Picker, ACountyReplyHeardAfterMarkingAnotherCityGoesUnderItsOwnCity)
+{
+    open();
+    transport.respond(200, kCityReply);
+    process.runUntilIdle();
+    tapLeft(1); // 青岛: its counties are asked for
+    tapLeft(0); // back to 济南, whose county came with the cities
+    EXPECT_EQ(transport.requests().size(), 2u);
+    transport.respondLatest(200, R"({"status":"success","data":[{"id":"53201","name":"市南区","is_open":1},{"id":"53202","name":"崂山区","is_open":1}]})");
+    process.runUntilIdle();
+    ASSERT_EQ(picker->rightTable->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(picker->model->counties()[0]->name, "历下区");
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("531").size(), 1u);
+    EXPECT_EQ(DataBaseOperations::shareInst().getAreaInfoAction("532").size(), 2u);
+    tapLeft(1);
+    EXPECT_EQ(transport.requests().size(), 2u) << "青岛's counties are known";
+    EXPECT_EQ(picker->rightTable->numberOfRowsInSection(0), 2);
 }
 
 TEST_F(Picker, ProfileModeHandsTheChoiceBackAndStoresNothing)
