@@ -17,17 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::FuzzProcess::restart();
     const auto body = fuzzsupport::text(data, size);
 
+    // Read and stored, then installed, as the picker does across the background queue.
     ChooseAreaModel cities { false, "济南市", "历下区" };
-    (void)cities.applyReply(body);
+    (void)cities.installReply(ChooseAreaModel::storeReply(body, cities.upid, cities.getAreaType));
     check(cities.leftArray.size() <= AreaInfoEntity::kMaxPerList, "the cities keep their bound");
     ChooseAreaModel again { false, "济南市", "历下区" };
-    if (again.loadCached())
+    if (again.installCached(ChooseAreaModel::readCached(again.upid, again.getAreaType, again.chooseCity, true)))
         check(again.leftArray.size() <= AreaInfoEntity::kMaxPerList, "the stored cities read back within their bound");
 
-    ChooseAreaModel counties { false, "济南市", "历下区" };
-    counties.getAreaType = 1;
-    counties.upid = "531";
-    (void)counties.applyReply(body);
+    (void)ChooseAreaModel::storeReply(body, "531", 1);
     check(DataBaseOperations::shareInst().getAreaInfoAction("531").size() <= AreaInfoEntity::kMaxPerList,
         "the stored counties read back within their bound");
     return 0;

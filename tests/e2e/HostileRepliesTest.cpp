@@ -245,6 +245,8 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     picker->tableView_didSelectRowAtIndexPath(*picker->leftTable, { 0, row });
     auto counties = endedSince(*traffic, mark, area);
     EXPECT_TRUE(counties && !counties->failed()) << (counties ? counties->describe() : "the county request did not end");
+    // Read and stored on the background queue, then shown.
+    EXPECT_TRUE(runUntil([&picker] { return !picker->model->counties().empty(); })) << "the counties were shown";
     EXPECT_EQ(picker->model->counties().size(), AreaInfoEntity::kMaxPerList);
     EXPECT_LE(DataBaseOperations::shareInst().getAreaInfoAction(city).size(), AreaInfoEntity::kMaxPerList);
     navigation->popToViewController(home, false);

@@ -106,6 +106,15 @@ private:
     std::string& m_out;
 };
 
+// `entries`, then entries no list can use: an empty object and values that are no object at all
+// (`text` among them).
+json withUnusable(json entries, const char* text)
+{
+    for (json value : { json::object(), json(nullptr), json(7), json(text), json::array() })
+        entries.push_back(std::move(value));
+    return entries;
+}
+
 // About `bytes` of text, whole sentences repeated, a paragraph each.
 std::string longText(size_t bytes)
 {
@@ -170,19 +179,14 @@ DemoReply junkPaper(DemoReply normal)
     const json& served = pages->front();
     const std::string cover = Json::textOr(served, "cover");
     // No entry is an edition: each lacks its number or its picture, or has them of the wrong kind.
-    (*variable)["list"] = json::array({
+    (*variable)["list"] = withUnusable(json::array({
         { { "bname", Json::textOr(served, "bname") }, { "cover", cover }, { "areas", served.value("areas", json::array()) } },
         { { "banci", Json::textOr(served, "banci") }, { "bname", Json::textOr(served, "bname") }, { "areas", json::array() } },
         { { "banci", "" }, { "cover", cover } },
         { { "banci", 1.5 }, { "cover", cover } },
         { { "banci", json::object() }, { "cover", json::array() } },
         { { "banci", "02" }, { "cover", nullptr } },
-        json::object(),
-        nullptr,
-        7,
-        "01",
-        json::array(),
-    });
+    }), "01");
     return with(std::move(normal), *reply);
 }
 
@@ -221,7 +225,7 @@ DemoReply junkInbox(DemoReply normal)
     if (!variable)
         return normal;
     const json huge = "-9223372036854775808";
-    (*variable)["list"] = json::array({
+    (*variable)["list"] = withUnusable(json::array({
         // Ids of the wrong kind: no message can be told apart by them.
         { { "id", "1e+308" }, { "title", "编号是小数的消息" }, { "m", "news" }, { "mid", 1 } },
         { { "id", huge }, { "title", "编号是负数文本的消息" }, { "m", "news" }, { "mid", 2 } },
@@ -240,12 +244,7 @@ DemoReply junkInbox(DemoReply normal)
         { { "id", "9005" }, { "title", "" }, { "m", "news" }, { "mid", 10 } },
         { { "id", "9006" }, { "title", json::object() }, { "m", "news" }, { "mid", 11 } },
         { { "m", "web" }, { "title", "没有地址的网页消息" } },
-        json::object(),
-        nullptr,
-        5,
-        "消息",
-        json::array(),
-    });
+    }), "消息");
     return with(std::move(normal), *reply);
 }
 
@@ -342,17 +341,12 @@ DemoReply junkQuestions(DemoReply normal)
     (*reply)["data"] = {
         { "cats", json::array({ nullptr, 7, "城建", { { "catid", json::object() }, { "catname", json::array() } }, json::object() }) },
         { "data",
-            json::array({
-                nullptr,
-                json::object(),
-                7,
-                "问题",
-                json::array(),
+            withUnusable(json::array({
                 { { "question", 12 }, { "content", nullptr }, { "imgs", "pic:q1_1.jpg" }, { "ask_time", json::array() },
                     { "answer", json::object() }, { "userid", -1 }, { "catid", 1e308 } },
                 { { "question", "只有问题的一行" } },
                 { { "imgs", json::array({ nullptr, 5, json::object(), "" }) }, { "answer_time", "不是时间" } },
-            }) },
+            }), "问题") },
         { "pages", "很多" },
         { "news", json::array({ nullptr, json::object(), { { "title", 5 } }, "新闻" }) },
     };
