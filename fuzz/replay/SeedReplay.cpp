@@ -45,8 +45,9 @@ public:
     void TestBody() override
     {
         const auto bytes = m_seed.empty() ? std::vector<uint8_t> {} : readFile(m_seed);
-        if (!m_seed.empty())
+        if (!m_seed.empty()) {
             ASSERT_TRUE(std::filesystem::is_regular_file(m_seed)) << m_seed;
+        }
         // Named before the call, so that an abort's output says which input it was.
         std::fprintf(stderr, "seed %s (%zu bytes)\n", m_seed.empty() ? "(empty)" : m_seed.c_str(), bytes.size());
         EXPECT_EQ(m_run(bytes.data(), bytes.size()), 0);

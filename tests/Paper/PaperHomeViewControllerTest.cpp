@@ -7,6 +7,7 @@
 #include "Paper/PaperScreenFixture.h"
 #include "Views/ExpectionHandleView.h"
 #include "platform/base/BackgroundQueue.h"
+#include "platform/base/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -34,8 +35,7 @@ std::string pagedIssue(int pages, int areas)
                                    + std::to_string(top + 80) },
                 { "funcstr", std::to_string(100 * p + a) }, { "title", "文章" + std::to_string(100 * p + a) } });
         }
-        char banci[8];
-        std::snprintf(banci, sizeof banci, "%02d", p + 1);
+        const std::string banci = base::Text::format("%02d", p + 1);
         list.push_back({ { "banci", banci }, { "bname", "版" }, { "cover", "" }, { "areas", items } });
     }
     return nlohmann::json { { "Message", { { "messagestr", "success" } } },

@@ -9,6 +9,7 @@
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"
 #include "platform/base/BackgroundQueue.h"
+#include "platform/base/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -43,8 +44,7 @@ std::string pickedIssue(int pages, int areas, const std::string& day, bool lates
             items.push_back({ { "points", "20," + std::to_string(top) + ";100," + std::to_string(top) + ";100," + std::to_string(top + 80) },
                 { "funcstr", std::to_string(100 * p + a) }, { "title", "文章" + std::to_string(100 * p + a) }, { "thumb", a == 0 ? "pic:n1001.jpg" : "" } });
         }
-        char banci[8];
-        std::snprintf(banci, sizeof banci, "%02d", p + 1);
+        const std::string banci = base::Text::format("%02d", p + 1);
         list.push_back({ { "banci", banci }, { "bname", "版" + std::to_string(p + 1) }, { "cover", "" }, { "areas", items } });
     }
     nlohmann::json variable { { "pdate", day }, { "list", list } };

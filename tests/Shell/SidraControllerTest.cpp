@@ -176,8 +176,9 @@ TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentFillsTheScreen)
         EXPECT_TRUE(tabs->tabBar()->isHidden());
         EXPECT_EQ(tabs->tabBar()->frame().size, (ui::Size { 0, 0 }));
         for (const auto& subview : tabs->view()->subviews()) {
-            if (subview != tabs->tabBar())
+            if (subview != tabs->tabBar()) {
                 EXPECT_EQ(subview->frame(), Rect(0, 0, 320, 568));
+            }
         }
     };
     expectHiddenBar("at start");

@@ -12,6 +12,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -21,6 +23,14 @@ constexpr const char* kRongCloudAppKey = "fv7k2m9q4x1z8";
 constexpr const char* kRongCloudAppSecret = "Fv3Sk8Lm2Qa";
 
 constexpr const char* kCrLf = "\r\n";
+
+// Appends the parts in order. (GCC 12 warns of bounds it cannot see through in chains of
+// std::string's operator+.)
+void append(std::string& out, std::initializer_list<std::string_view> parts)
+{
+    for (std::string_view part : parts)
+        out += part;
+}
 
 // How long checkDomainAction waits for a connection to the API server.
 constexpr double kServerProbeSeconds = 3.0;
@@ -79,29 +89,26 @@ std::string MTRequest::multipartBody(int32_t secondsSince1970) const
 
 std::string MTRequest::multipartHead(int32_t secondsSince1970) const
 {
-    const std::string boundary(kBoundary);
-    std::string head = "--" + boundary + kCrLf;
-    head += "Content-Disposition: form-data; name=\"" + uploadName + "\"; filename=\"ombrelix"
-        + std::to_string(secondsSince1970) + (mediaType == 1 ? ".mov" : ".jpg") + "\"" + kCrLf;
+    std::string head;
+    append(head, { "--", kBoundary, kCrLf });
+    append(head, { "Content-Disposition: form-data; name=\"", uploadName, "\"; filename=\"ombrelix", std::to_string(secondsSince1970),
+                     mediaType == 1 ? ".mov" : ".jpg", "\"", kCrLf });
     // The server takes every file as this type, movies included.
-    head += std::string("Content-Type: image/jpeg") + kCrLf + kCrLf;
+    append(head, { "Content-Type: image/jpeg", kCrLf, kCrLf });
     return head;
 }
 
 std::string MTRequest::multipartTail() const
 {
-    const std::string boundary(kBoundary);
     std::string tail;
     if (postBar) {
         auto user = ActiveUser::get();
-        tail += std::string(kCrLf) + "--" + boundary + kCrLf;
-        tail += std::string("Content-Disposition: form-data; name=\"chash\"") + kCrLf + kCrLf;
-        tail += user ? user->uploadhash : std::string();
-        tail += std::string(kCrLf) + "--" + boundary + kCrLf;
-        tail += std::string("Content-Disposition: form-data; name=\"uid\"") + kCrLf + kCrLf;
-        tail += std::to_string(user ? user->uid : 0);
+        append(tail, { kCrLf, "--", kBoundary, kCrLf, "Content-Disposition: form-data; name=\"chash\"", kCrLf, kCrLf });
+        append(tail, { user ? std::string_view(user->uploadhash) : std::string_view() });
+        append(tail, { kCrLf, "--", kBoundary, kCrLf, "Content-Disposition: form-data; name=\"uid\"", kCrLf, kCrLf });
+        append(tail, { std::to_string(user ? user->uid : 0) });
     }
-    tail += std::string(kCrLf) + "--" + boundary + "--" + kCrLf;
+    append(tail, { kCrLf, "--", kBoundary, "--", kCrLf });
     return tail;
 }
 

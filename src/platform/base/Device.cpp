@@ -64,15 +64,14 @@ std::string makeUuid()
     return out;
 }
 
-std::optional<std::string> readIdentifier(const fs::path& file)
+// The stored identifier, or "" when there is none or it is no identifier.
+std::string readIdentifier(const fs::path& file)
 {
     AtomicFile::removeLeftovers(file);
     std::ifstream in(file);
     std::string line;
-    if (!in || !std::getline(in, line))
-        return std::nullopt;
-    if (!isUuid(line))
-        return std::nullopt;
+    if (!in || !std::getline(in, line) || !isUuid(line))
+        line.clear();
     return line;
 }
 
@@ -113,13 +112,13 @@ std::string Device::identifierForVendor()
     if (!s.stored.empty() && s.storedFor == library)
         return s.stored;
     fs::path file = library / "device-id";
-    std::optional<std::string> identifier = readIdentifier(file);
-    if (!identifier) {
+    std::string identifier = readIdentifier(file);
+    if (identifier.empty()) {
         identifier = makeUuid();
-        writeIdentifier(file, *identifier);
+        writeIdentifier(file, identifier);
     }
     s.storedFor = library;
-    s.stored = *identifier;
+    s.stored = std::move(identifier);
     return s.stored;
 }
 

@@ -33,7 +33,7 @@ Font Font::named(std::string_view name, double size)
     bool bold = false;
     for (std::string_view suffix : { "-Bold", " Bold", "-bold", " bold" }) {
         if (base::Text::hasSuffix(family, suffix)) {
-            family.resize(family.size() - suffix.size());
+            family.erase(family.size() - suffix.size());
             bold = true;
             break;
         }

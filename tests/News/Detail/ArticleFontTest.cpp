@@ -48,7 +48,8 @@ TEST(ArticleFont, SizesAndSliderPositionsMapBothWays)
         SCOPED_TRACE(c.size);
         EXPECT_EQ(ArticleFont::sliderPosition(c.size), c.position);
         EXPECT_EQ(ArticleFont::sizeName(c.size), c.name);
-        if (c.name) // the settings panel reads the position back as the same size
+        if (c.name) { // the settings panel reads the position back as the same size
             EXPECT_EQ(SystemSettingsView::detailFontForSliderValue(c.position), c.size);
+        }
     }
 }

@@ -180,7 +180,8 @@ TEST(NewsDetailBar, OnlyAShortScreenHidesTheBarWhileReadingOnAndBringsItBackRead
         screen->scrollDirectionIsUp();
         process.advance(0.5);
         EXPECT_EQ(screen->qoToolbar->state, 1) << c.screenHeight;
-        if (c.screenHeight == 480)
+        if (c.screenHeight == 480) {
             EXPECT_EQ(screen->scrlView->frame().height(), 460 - screen->qoToolbar->frame().height()) << "the page makes room for the bar";
+        }
     }
 }

@@ -423,8 +423,9 @@ TEST_F(NewsList, TheTableShowsTheChannelHeadAndEachItemInTheCellOfItsKind)
         auto cell = list->tableView_cellForRowAtIndexPath(table, { expected.section, expected.row });
         ASSERT_TRUE(cell) << expected.identifier;
         EXPECT_EQ(cell->reuseIdentifier(), expected.identifier);
-        if (expected.isCell)
+        if (expected.isCell) {
             EXPECT_TRUE(expected.isCell(cell)) << expected.identifier;
+        }
     }
     EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 0 }).height(), 160);
     EXPECT_EQ(table.rectForRowAtIndexPath({ 1, 0 }).height(), 87);
