@@ -22,7 +22,7 @@ std::vector<std::string> listDates()
     for (int i = 0; i < 2000; ++i, moment -= 37 * 60 + 11) {
         std::tm fields {};
         gmtime_r(&moment, &fields);
-        char text[32];
+        char text[80]; // room for any int the fields could hold
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fields.tm_year + 1900, fields.tm_mon + 1,
             fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
         texts.emplace_back(text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +10,7 @@ namespace testsupport {
 
 std::string fixtureText(std::string_view folder, std::string_view name)
 {
-    std::string path = std::string(FERROVAL_TEST_DATA) + "/" + std::string(folder) + "/" + std::string(name);
+    const auto path = std::filesystem::path(FERROVAL_TEST_DATA) / folder / name;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ADD_FAILURE() << "missing fixture " << folder << "/" << name;
