@@ -75,6 +75,17 @@ struct PaperIssueLoaderTest : ::testing::Test {
         ASSERT_TRUE(transport.respondLatest(200, body));
         settle();
     }
+    // A new loader on `day`, its stored copy read and drawn, what the screen heard taken.
+    std::shared_ptr<PaperIssueLoader> openStoredDay(const std::string& day)
+    {
+        auto shown = PaperIssueLoader::create(568, screen);
+        screen.loader = shown.get();
+        shown->setShowTime(day);
+        shown->startLoadDataWithRollingWait();
+        process.runUntilIdle();
+        screen.take();
+        return shown;
+    }
     // The day stored as a reply of the server would store it.
     void storeDay(const std::string& day, const std::string& bname)
     {
@@ -261,12 +272,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
     };
     storeDay("2016-03-05", "旧");
     for (const auto& c : cases) {
-        auto shown = PaperIssueLoader::create(568, screen);
-        screen.loader = shown.get();
-        shown->setShowTime("2016-03-05");
-        shown->startLoadDataWithRollingWait();
-        process.runUntilIdle();
-        screen.take();
+        auto shown = openStoredDay("2016-03-05");
         answer(c.body);
         EXPECT_EQ(screen.take(), c.heard) << c.body;
         ASSERT_EQ(shown->pages().size(), 1u) << c.body;
@@ -274,12 +280,7 @@ TEST_F(PaperIssueLoaderTest, ADrawnDayStaysWhenAReplyBringsNoIssue)
         EXPECT_EQ(DataBaseOperations::shareInst().getPaperListInfoAction("2016-03-05").size(), 1u) << c.body;
     }
     for (const char* body : noIssue) {
-        auto shown = PaperIssueLoader::create(568, screen);
-        screen.loader = shown.get();
-        shown->setShowTime("2016-03-05");
-        shown->startLoadDataWithRollingWait();
-        process.runUntilIdle();
-        screen.take();
+        auto shown = openStoredDay("2016-03-05");
         answer(body);
         EXPECT_EQ(screen.take(), cases[0].heard) << body;
         ASSERT_EQ(shown->pages().size(), 1u) << body;
