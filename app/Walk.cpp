@@ -4,7 +4,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
-#include "Shell/ApplicationMain.h"
+#include "Shell/App/ApplicationMain.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"

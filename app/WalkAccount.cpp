@@ -21,7 +21,7 @@
 #include "Shell/ChooseAreaModel.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/LeftDrawerViewController.h"
-#include "Shell/SidraController.h"
+#include "Shell/App/SidraController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"

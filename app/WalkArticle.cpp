@@ -14,7 +14,7 @@
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
 #include "News/Lists/TopScrollView.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"

@@ -11,7 +11,7 @@
 #include "News/Detail/Favourites.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Detail/VideoCell.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/PlayerToolBarState.h"
 #include "platform/base/ProcessContext.h"

@@ -12,7 +12,7 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Lists/HomeTableViewController.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Views/BadgeView.h"
 #include "Views/MultipleSelectImageController.h"
 #include "Views/PlexoPhotoScrollViewController.h"

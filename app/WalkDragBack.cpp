@@ -1,7 +1,7 @@
 #include "app/WalkParts.h"
 
-#include "Shell/MLNavigationController.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/MLNavigationController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"

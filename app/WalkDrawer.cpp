@@ -4,7 +4,7 @@
 
 #include "app/WalkParts.h"
 
-#include "Shell/SDTabbarController.h"
+#include "Shell/App/SDTabbarController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Window.h"

@@ -21,7 +21,7 @@
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/RightDrawerViewController.h"
-#include "Shell/SidraController.h"
+#include "Shell/App/SidraController.h"
 #include "Shell/SystemSettingsView.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/RunLoop.h"

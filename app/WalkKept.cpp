@@ -18,7 +18,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WebPageRules.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Special/SpecialViewController.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/SwipeDeleteController.h"

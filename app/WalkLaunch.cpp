@@ -8,7 +8,7 @@
 
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/ADViewController.h"
-#include "Shell/ApplicationMain.h"
+#include "Shell/App/ApplicationMain.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/RunLoop.h"

@@ -7,7 +7,7 @@
 #include "app/WalkedList.h"
 
 #include "Model/Request/ApiConfig.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/MultipleSelectImageController.h"
 #include "Views/ZelkAssetCell.h"

@@ -7,8 +7,8 @@
 
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/BupViewController.h"
-#include "Shell/MLNavigationController.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/MLNavigationController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Button.h"

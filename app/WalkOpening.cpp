@@ -18,7 +18,7 @@
 #include "News/Lists/SudokuViewController.h"
 #include "News/Lists/SwitchScrollView.h"
 #include "Shell/LeftDrawerViewController.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Special/SpecialViewController.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/Text.h"

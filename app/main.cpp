@@ -1,5 +1,5 @@
 #include "Model/Request/ApiConfig.h"
-#include "Shell/ApplicationMain.h"
+#include "Shell/App/ApplicationMain.h"
 #include "app/Figures.h"
 #include "app/DrawnShareClient.h"
 #include "app/Walk.h"

@@ -2,8 +2,8 @@
 
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ChoosePersonAreaDelegate.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ChoosePersonAreaDelegate.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -4,7 +4,7 @@
 #include "Account/NewPasswordViewController.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

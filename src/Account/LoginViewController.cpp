@@ -12,7 +12,7 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/NotificationCenter.h"

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Account/LoginViewControllerDelegate.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TextField.h"
 
@@ -19,17 +20,6 @@ class Button;
 class Label;
 class View;
 }
-
-// Told by the login screen of a successful login, once the new user is stored and the app counts
-// as logged in, before the push registration and the close.
-class LoginViewControllerDelegate {
-public:
-    virtual ~LoginViewControllerDelegate() = default;
-    virtual void succesChangeAccount() { }
-    // Sent only by a login in the background (`isLoginInBackground`), which nobody can try again;
-    // a shown screen stays open after a failure and tells nobody.
-    virtual void faildChangeAccount() { }
-};
 
 // The login screen, scene "loginnav" of the storyboard "Main", and the one login gate of the app:
 // a screen whose action needs a reader pushes it (with itself as delegate when it resumes), and a

@@ -3,7 +3,7 @@
 #include "Account/ChangeInfoDelegate.h"
 #include "Model/Request/HttpChangeInfo.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/TextInputTraits.h"
 
 #include <cstdint>

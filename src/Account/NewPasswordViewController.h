@@ -3,7 +3,7 @@
 #include "Account/RecoveryRoad.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Shell/SystemSettingsDelegate.h"
-#include "Shell/TablePullFreshParentVC.h"
+#include "Shell/Base/SystemSettingsDelegate.h"
+#include "Shell/Base/TablePullFreshParentVC.h"
 
 #include <cstdint>
 #include <memory>

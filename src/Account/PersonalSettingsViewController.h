@@ -2,8 +2,8 @@
 
 #include "Account/ChangeInfoDelegate.h"
 #include "Account/PersonalSettingsModel.h"
-#include "Shell/ChoosePersonAreaDelegate.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ChoosePersonAreaDelegate.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "Account/ProfileReturn.h"
 
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 
 ProfileReturn::Action ProfileReturn::appearing(AppState& state, bool& goCommitInfo)
 {

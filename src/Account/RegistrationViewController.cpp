@@ -10,7 +10,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/ChooseLocationViewController.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"

@@ -1,6 +1,6 @@
 #include "Account/StackReturn.h"
 
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/HomeCell.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/HorizonLine.h"
 #include "Views/SwipeDeleteController.h"

@@ -2,7 +2,7 @@
 
 #include "Model/Request/HttpMessage.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 

@@ -12,7 +12,7 @@
 #include "Model/Util/ImageCompress.h"
 #include "Model/Util/ImageExtend.h"
 #include "News/Detail/CustomWebViewController.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"

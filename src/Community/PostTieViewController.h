@@ -5,7 +5,7 @@
 #include "Community/PostTieDelegate.h"
 #include "Community/PostTieLayout.h"
 #include "Community/PostTieSender.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/SelectImageDelegate.h"

@@ -3,7 +3,7 @@
 #include "Paper/PaperBottomBar.h"
 #include "Paper/PaperIssueLoader.h"
 #include "Paper/PaperListDelegate.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/RivoRefreshTableHeaderDelegate.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/ScrollViewDelegate.h"

@@ -2,7 +2,7 @@
 
 #include "Paper/PaperBottomBar.h"
 #include "Paper/PaperTwoAreaDelegate.h"
-#include "Shell/TablePullFreshParentVC.h"
+#include "Shell/Base/TablePullFreshParentVC.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Paper/PaperWaitView.h"
 
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/WaitView.h"
 
 namespace paperwait {

@@ -1,8 +1,8 @@
 #include "Shell/ADViewController.h"
 
 #include "Model/Entity/FlashUnit.h"
-#include "Shell/AppDelegate.h"
-#include "Shell/AppState.h"
+#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppState.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Color.h"

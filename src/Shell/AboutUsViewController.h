@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "Shell/ChooseAreaLeftTableViewCell.h"
 #include "Shell/ChooseAreaRightTableViewCell.h"
 #include "Shell/Gps.h"

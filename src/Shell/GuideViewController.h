@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollViewDelegate.h"
 

@@ -2,7 +2,7 @@
 
 #include "Model/Request/RequestSlot.h"
 #include "Shell/GotDesiredGps.h"
-#include "Shell/SystemSettingsDelegate.h"
+#include "Shell/Base/SystemSettingsDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -5,7 +5,7 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/AboutUsViewController.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightCell.h"
 #include "Shell/ShellSettings.h"

@@ -3,7 +3,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Model/Util/ListPageStore.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/ImageCache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/SystemSettingsDelegate.h"
+#include "Shell/Base/SystemSettingsDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"

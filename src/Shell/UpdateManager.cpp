@@ -7,7 +7,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/BupViewController.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/SpecialType.h"
 #include "Model/Util/ImageExtend.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/CommonActivityView.h"
 #include "Views/GalleryZoom.h"
 #include "Views/ImageDeleteView.h"

@@ -16,7 +16,7 @@
 #include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Special/TopicLinks.h"
 #include "Special/TopicOpening.h"
 #include "Special/TopicShare.h"

@@ -1,6 +1,6 @@
 #include "Special/TopicLinks.h"
 
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "platform/ui/WebRequest.h"
 
 namespace TopicLinks {

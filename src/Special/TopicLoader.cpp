@@ -4,7 +4,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "platform/base/Text.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "Views/GalleryZoom.h"
 
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"

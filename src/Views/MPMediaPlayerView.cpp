@@ -1,6 +1,6 @@
 #include "Views/MPMediaPlayerView.h"
 
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Views/PlayerRules.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Painter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/PhotoPickerModel.h"
 #include "Views/SelectImageDelegate.h"
 #include "Views/ZelkAssetCellDelegate.h"

@@ -1,7 +1,7 @@
 #include "Views/PlexoPhotoScrollViewController.h"
 
-#include "Shell/AppState.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/AppState.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/CameraEngine.h"
 #include "Views/PlexoPhotoLayout.h"
 #include "Views/PlexoPhotoView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "News/Detail/WriteCommentView.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"

@@ -1,6 +1,6 @@
 #include "Views/SwipeDeleteController.h"
 
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"

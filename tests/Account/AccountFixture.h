@@ -5,9 +5,9 @@
 
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/AppDelegate.h"
-#include "Shell/MLNavigationController.h"
-#include "Shell/ParentController.h"
+#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/MLNavigationController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"

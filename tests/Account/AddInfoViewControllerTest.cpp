@@ -3,7 +3,7 @@
 #include "AccountFixture.h"
 #include "Account/ProfileFormBox.h"
 #include "Account/ProfileReturn.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "Views/CommonActivityView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

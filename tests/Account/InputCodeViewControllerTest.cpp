@@ -8,7 +8,7 @@
 #include "Account/PersonalSettingsViewController.h"
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Request/LoginedController.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"

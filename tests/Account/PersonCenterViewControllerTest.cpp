@@ -2,7 +2,7 @@
 
 #include "AccountFixture.h"
 #include "Account/PersonalSettingsViewController.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Shell/SystemSettingsView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 #include "platform/gfx/Image.h"

@@ -2,7 +2,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/PaperlistEntity.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "platform/base/BackgroundQueue.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"

@@ -1,9 +1,9 @@
 #include "Shell/ADViewController.h"
 
 #include "LaunchFixture.h"
-#include "Shell/AppState.h"
-#include "Shell/MainStoryboard.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/AppState.h"
+#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/ImageView.h"

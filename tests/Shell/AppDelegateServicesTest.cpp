@@ -5,7 +5,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpMessage.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/AppKeys.h"
+#include "Shell/App/AppKeys.h"
 #include "platform/services/WXApi.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"

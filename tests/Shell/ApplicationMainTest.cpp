@@ -2,8 +2,8 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/HomeScreen.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/Base/HomeScreen.h"
+#include "Shell/App/MainStoryboard.h"
 #include "platform/ui/TabBarController.h"
 #include "support/TestData.h"
 

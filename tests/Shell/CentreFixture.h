@@ -3,8 +3,8 @@
 // The centre of the drawer frame as the app builds it, in a window: a drawer container around a
 // tab container whose first tab is a drag-back navigation stack rooted at a home screen.
 
-#include "Shell/MLNavigationController.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/MLNavigationController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"

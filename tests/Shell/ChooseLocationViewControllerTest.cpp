@@ -2,8 +2,8 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/AreaInfoEntity.h"
-#include "Shell/AppDelegate.h"
-#include "Shell/AppState.h"
+#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Views/PercentActivityView.h"

@@ -2,8 +2,8 @@
 
 #include "Model/Request/HttpUpdate.h"
 #include "Shell/AboutUsViewController.h"
-#include "Shell/AppDelegate.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/AppDelegate.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Shell/RightCell.h"
 #include "Views/HorizonLine.h"
 #include "platform/base/Bundle.h"

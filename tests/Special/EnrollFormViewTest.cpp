@@ -2,7 +2,7 @@
 
 #include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/NewsUnit.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Special/SpecialViewController.h"
 #include "Views/ImageDeleteView.h"
 #include "platform/gfx/Image.h"

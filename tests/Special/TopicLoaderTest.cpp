@@ -1,7 +1,7 @@
 #include "Special/TopicLoader.h"
 
 #include "Model/Entity/SpecialType.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"

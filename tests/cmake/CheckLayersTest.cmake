@@ -23,9 +23,20 @@ set(kept
   "Model/Request/Fetch.cpp>Model/Util/Tool.h"
   "Model/Request/Fetch.cpp>Model/Request/Fetch.h"
   "Model/Loose.cpp>Model/Request/Fetch.h"
-  # The client is not checked.
+  # The client: the shared base screens and views, the features on them, the composition on top.
   "Views/Screen.cpp>platform/services/Push.h"
-  "Views/Screen.cpp>News/Lists/Home.h")
+  "Views/Screen.cpp>Shell/Base/Parent.h"
+  "Shell/Base/Parent.cpp>Views/Wait.h"
+  "Shell/Base/Parent.cpp>Model/Request/Fetch.h"
+  "News/Lists/Home.cpp>Shell/Base/Parent.h"
+  "News/Lists/Home.cpp>News/Detail/Article.h"
+  "News/Lists/Home.cpp>Account/LoginViewControllerDelegate.h"
+  "Shell/Drawer.cpp>Shell/Base/Parent.h"
+  "Shell/Drawer.cpp>Shell/Settings.h"
+  "Paper/Page.cpp>platform/ui/View.h"
+  "Shell/App/Delegate.cpp>News/Lists/Home.h"
+  "Shell/App/Delegate.cpp>Shell/Drawer.h"
+  "Shell/App/Delegate.cpp>Shell/App/Storyboard.h")
 
 # The same, against the layers.
 set(broken
@@ -37,7 +48,18 @@ set(broken
   "Model/Loose.cpp>platform/ui/View.h"
   "platform/base/Clock.cpp>platform/net/HttpTransport.h"
   "platform/gfx/Image.cpp>platform/net/HttpTransport.h"
-  "platform/ui/View.cpp>Model/Util/Tool.h")
+  "platform/ui/View.cpp>Model/Util/Tool.h"
+  "Model/Request/Fetch.cpp>Shell/Base/Parent.h"
+  "Views/Screen.cpp>News/Lists/Home.h"
+  "Shell/Base/Parent.cpp>Shell/Drawer.h"
+  "News/Lists/Home.cpp>Special/Topic.h"
+  "Shell/Drawer.cpp>Account/Login.h"
+  "Paper/Page.cpp>News/Detail/Article.h"
+  "News/Lists/Home.cpp>Shell/App/Delegate.h"
+  "Views/Screen.cpp>Shell/App/Storyboard.h"
+  "Shell/Base/Parent.cpp>Shell/App/Delegate.h"
+  "Account/LoginViewControllerDelegate.h>Account/Login.h"
+  "Paper/Page.cpp>platform/window/Window.h")
 
 set(failed FALSE)
 macro(fail what)
@@ -87,10 +109,13 @@ foreach(row IN LISTS kept)
     fail("The check named an include the layers allow, '${named}'")
   endif()
 endforeach()
-string(FIND "${output}" "Model, on base, net and gfx: Util, Entity, DB, Request" at)
-if(at EQUAL -1)
-  fail("The check's message does not give the model's layers in order:\n${output}")
-endif()
+foreach(order "Model, on base, net and gfx: Util, Entity, DB, Request"
+    "the features beside one another, the composition in Shell/App")
+  string(FIND "${output}" "${order}" at)
+  if(at EQUAL -1)
+    fail("The check's message does not give the layers in order ('${order}'):\n${output}")
+  endif()
+endforeach()
 
 check_tree(missing code output)
 if(code EQUAL 0)

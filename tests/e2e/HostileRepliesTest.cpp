@@ -21,7 +21,7 @@
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperIssueLoader.h"
 #include "Shell/ChooseLocationViewController.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/HttpTransport.h"

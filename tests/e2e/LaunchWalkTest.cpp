@@ -6,7 +6,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Shell/Gps.h"
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/MyMessageUnit.h"

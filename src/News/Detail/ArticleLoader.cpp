@@ -7,7 +7,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/WriteCommentView.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"

@@ -5,7 +5,7 @@
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
 #include "News/Detail/WebPageRules.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"

@@ -3,7 +3,7 @@
 #include "Account/LoginViewController.h"
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/LevelActionSheet.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/Date.h"
 #include "platform/ui/WebViewDelegate.h"
 

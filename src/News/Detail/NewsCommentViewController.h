@@ -6,7 +6,7 @@
 #include "News/Detail/CommentPageState.h"
 #include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
-#include "Shell/TablePullFreshParentVC.h"
+#include "Shell/Base/TablePullFreshParentVC.h"
 #include "platform/base/RunLoop.h"
 
 #include <memory>

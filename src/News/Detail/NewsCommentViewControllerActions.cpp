@@ -14,7 +14,7 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"

@@ -19,7 +19,7 @@
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "Views/HorizonLine.h"
 #include "Views/MPMediaPlayerView.h"
 #include "Views/WaitSingleError.h"

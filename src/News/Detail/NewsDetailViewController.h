@@ -10,7 +10,7 @@
 #include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/NoteToolBar.h"
 #include "News/Detail/WriteCommentView.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/MediaChangeDelegate.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/TableViewDataSource.h"

@@ -12,7 +12,7 @@
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Views/HorizonLine.h"
 #include "platform/base/Device.h"
 #include "platform/services/ShareClient.h"

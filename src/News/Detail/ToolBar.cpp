@@ -1,6 +1,6 @@
 #include "News/Detail/ToolBar.h"
 
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "platform/base/Device.h"
 #include "platform/ui/Screen.h"
 

@@ -2,7 +2,7 @@
 
 #include "News/Lists/BJGridItem.h"
 #include "News/Lists/SubscriptionGrid.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 
 #include <memory>
 #include <string>

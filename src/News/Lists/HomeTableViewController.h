@@ -10,7 +10,7 @@
 #include "News/Lists/NewsListTableSource.h"
 #include "News/Lists/SearchContentView.h"
 #include "News/Lists/SwitchScrollView.h"
-#include "Shell/TablePullFreshParentVC.h"
+#include "Shell/Base/TablePullFreshParentVC.h"
 #include "Views/PlexoPhotoBrowserDataSource.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/ui/SearchBar.h"

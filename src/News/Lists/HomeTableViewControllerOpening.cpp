@@ -9,7 +9,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
 

@@ -13,7 +13,7 @@
 #include "Model/Util/ImageExtend.h"
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/QuestionTags.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"

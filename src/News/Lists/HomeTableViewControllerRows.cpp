@@ -9,7 +9,7 @@
 #include "News/Lists/ItemRouting.h"
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/TopScrollView.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Gps.h"
 #include "Shell/UpdateManager.h"

@@ -7,7 +7,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemlistViewController.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Special/SpecialViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Request/RequestSlot.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/RivoRefreshTableHeaderDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"

@@ -7,7 +7,7 @@
 #include "Model/Request/HttpBase.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Util/ReadHandler.h"
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"

@@ -4,7 +4,7 @@
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "News/Detail/LevelActionSheet.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Views/PercentActivityView.h"
 #include "platform/services/QQApiInterface.h"
 #include "platform/services/TencentOAuth.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "News/Detail/PostFailures.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 

@@ -11,7 +11,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NoteToolBar.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/base/UserDefaults.h"

@@ -6,7 +6,7 @@
 #include "News/Detail/ToolBar.h"
 #include "News/Detail/TwoContentScrollView.h"
 #include "Views/PlayerSlider.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"

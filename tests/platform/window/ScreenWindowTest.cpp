@@ -25,7 +25,7 @@
 #include "Account/LoginViewController.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/LoginedController.h"
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/SearchBar.h"

@@ -1,6 +1,6 @@
-#include "Shell/SidraController.h"
+#include "Shell/App/SidraController.h"
 
-#include "Shell/HomeScreen.h"
+#include "Shell/Base/HomeScreen.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"

@@ -2,7 +2,7 @@
 // received notification in the inbox, offering or opening it, and routing opened addresses to
 // screens or to the social platforms' clients.
 
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
@@ -13,10 +13,10 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/AppKeys.h"
-#include "Shell/HomeScreen.h"
-#include "Shell/MLNavigationController.h"
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/AppKeys.h"
+#include "Shell/Base/HomeScreen.h"
+#include "Shell/Base/MLNavigationController.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Special/SpecialViewController.h"
 #include "platform/base/Date.h"
 #include "platform/base/Json.h"

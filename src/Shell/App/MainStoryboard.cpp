@@ -1,4 +1,4 @@
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 
 #include "Account/PersonalSettingsViewController.h"
 #include "Account/LoginViewController.h"
@@ -11,9 +11,11 @@
 #include "Shell/ADViewController.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/LeftDrawerViewController.h"
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Shell/RightDrawerViewController.h"
-#include "Shell/SDTabbarController.h"
+#include "Shell/App/MainRouter.h"
+#include "Shell/App/SDTabbarController.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/ui/ScreenRegistry.h"
 
 #include <memory>
@@ -40,4 +42,6 @@ void MainStoryboard::registerScenes()
     registry.registerScene(std::string(name), MyMessageViewController::kSceneId, [] { return std::make_shared<MyMessageViewController>(); });
     registry.registerControllerLayout(NewPasswordViewController::kLayoutName, [] { return std::make_shared<NewPasswordViewController>(); });
     registry.registerScene(std::string(name), PersonCenterViewController::kSceneId, [] { return std::make_shared<PersonCenterViewController>(); });
+    // The routes between the scenes' parts.
+    base::ProcessContext::current().install<AppRouter>(std::make_shared<MainRouter>());
 }

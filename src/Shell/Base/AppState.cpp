@@ -1,4 +1,4 @@
-#include "Shell/AppState.h"
+#include "Shell/Base/AppState.h"
 
 #include "platform/base/ProcessContext.h"
 

@@ -1,4 +1,4 @@
-#include "Shell/SDTabbarController.h"
+#include "Shell/App/SDTabbarController.h"
 
 #include "platform/base/Device.h"
 #include "platform/base/Text.h"

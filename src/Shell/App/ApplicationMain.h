@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 
 #include <memory>
 

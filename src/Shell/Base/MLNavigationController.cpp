@@ -1,4 +1,4 @@
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 
 #include "Account/AddInfoViewController.h"
 #include "News/Detail/NewsDetailViewController.h"

@@ -1,4 +1,4 @@
-#include "Shell/TablePullFreshParentVC.h"
+#include "Shell/Base/TablePullFreshParentVC.h"
 
 #include "Views/ExpectionHandleView.h"
 #include "Views/RivoRefreshTableFooterView.h"

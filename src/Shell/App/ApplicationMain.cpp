@@ -1,6 +1,6 @@
-#include "Shell/ApplicationMain.h"
+#include "Shell/App/ApplicationMain.h"
 
-#include "Shell/MainStoryboard.h"
+#include "Shell/App/MainStoryboard.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"

@@ -1,7 +1,7 @@
 // The services that screens call on the application's delegate, and the replies to their
 // requests.
 
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
@@ -9,8 +9,8 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
-#include "Shell/AppKeys.h"
-#include "Shell/HomeScreen.h"
+#include "Shell/App/AppKeys.h"
+#include "Shell/Base/HomeScreen.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"

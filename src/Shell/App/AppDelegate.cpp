@@ -1,4 +1,4 @@
-#include "Shell/AppDelegate.h"
+#include "Shell/App/AppDelegate.h"
 
 #include "platform/base/ProcessContext.h"
 
@@ -7,11 +7,11 @@
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/ADViewController.h"
-#include "Shell/AppKeys.h"
+#include "Shell/App/AppKeys.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/HomeScreen.h"
-#include "Shell/MainStoryboard.h"
-#include "Shell/ParentController.h"
+#include "Shell/Base/HomeScreen.h"
+#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/ParentController.h"
 #include "Shell/UpdateManager.h"
 #include "Shell/VeyCrashCatch.h"
 #include "platform/base/Bundle.h"

@@ -1,6 +1,6 @@
-#include "Shell/ParentController.h"
+#include "Shell/Base/ParentController.h"
 
-#include "Shell/MLNavigationController.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/base/NotificationCenter.h"

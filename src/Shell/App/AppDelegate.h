@@ -2,8 +2,8 @@
 
 #include "Model/Request/AppShell.h"
 #include "Model/Request/RequestSlot.h"
-#include "Shell/AppState.h"
-#include "Shell/SidraController.h"
+#include "Shell/Base/AppState.h"
+#include "Shell/App/SidraController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 #include "platform/ui/AlertView.h"
