@@ -407,17 +407,23 @@ Result draftRestored(WalkReader& r, Step& step)
 
 }
 
-void addRoadComposerSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& composerSteps()
 {
-    // The home's question channel page, then its "我来提问".
-    steps.insert(steps.end(), {
-        { "composer opened", openComposer },
-        { "category list", categoryList },
-        { "category chosen", categoryChosen },
-        { "album picker", albumPicker },
-        { "photos attached", photosAttached },
-        { "question sent", questionSent },
-    });
+    // The road comes to the home's question channel page, then its "我来提问".
+    static const std::vector<AreaStep> steps {
+        { "composer opened", openComposer, true },
+        { "category list", categoryList, true },
+        { "category chosen", categoryChosen, true },
+        { "album picker", albumPicker, true },
+        { "photos attached", photosAttached, true },
+        { "photo previewed", photoPreviewed },
+        { "gallery closed", galleryClosed },
+        { "question sent", questionSent, true },
+        { "second question cancelled", secondQuestionCancelled },
+        { "draft saved", draftSaved },
+        { "draft restored", draftRestored },
+    };
+    return steps;
 }
 
 const WalkPart& composerPart()
@@ -425,19 +431,7 @@ const WalkPart& composerPart()
     static const WalkPart part {
         .name = "composer",
         .description = "the question composer from the question channel: a category, two album photos previewed, a question sent, a second one kept as a draft and restored",
-        .steps = {
-            { "composer opened", openComposer },
-            { "category list", categoryList },
-            { "category chosen", categoryChosen },
-            { "album picker", albumPicker },
-            { "photos attached", photosAttached },
-            { "photo previewed", photoPreviewed },
-            { "gallery closed", galleryClosed },
-            { "question sent", questionSent },
-            { "second question cancelled", secondQuestionCancelled },
-            { "draft saved", draftSaved },
-            { "draft restored", draftRestored },
-        },
+        .steps = areaSteps(composerSteps()),
     };
     return part;
 }

@@ -346,20 +346,32 @@ Result leaveInbox(WalkReader& r, Step& step)
 
 }
 
-void addRoadFavouritesSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& favouritesSteps()
 {
-    steps.insert(steps.end(), {
-        { "favourites row", openSettingsFavourites },
-        { "favourite opened", openFavourite },
-    });
+    // The road comes to the favourites from the personal settings, for a reader of any kind.
+    static const std::vector<AreaStep> steps {
+        { "web page kept", keepWebPage },
+        { "article kept", keepArticle },
+        { "favourites", openFavourites },
+        { "favourites row", {}, true, openSettingsFavourites },
+        { "favourite opened", openFavourite, true },
+        { "favourite swiped", backToFavourites },
+        { "favourite deleted", deleteFavourite },
+        { "favourites cleared", clearFavourites },
+    };
+    return steps;
 }
 
-void addRoadInboxSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& inboxSteps()
 {
-    steps.insert(steps.end(), {
-        { "inbox", openInbox },
-        { "topic message", openTopicMessage },
-    });
+    static const std::vector<AreaStep> steps {
+        { "inbox", openInbox, true },
+        { "topic message", openTopicMessage, true },
+        { "article message", openArticleMessage },
+        { "message deleted", deleteMessage },
+        { "inbox left by drag-back", leaveInbox },
+    };
+    return steps;
 }
 
 const WalkPart& favouritesPart()
@@ -367,15 +379,7 @@ const WalkPart& favouritesPart()
     static const WalkPart part {
         .name = "favourites",
         .description = "a web page and an article kept, the favourites list: one opened, one swiped and deleted, the rest cleared",
-        .steps = {
-            { "web page kept", keepWebPage },
-            { "article kept", keepArticle },
-            { "favourites", openFavourites },
-            { "favourite opened", openFavourite },
-            { "favourite swiped", backToFavourites },
-            { "favourite deleted", deleteFavourite },
-            { "favourites cleared", clearFavourites },
-        },
+        .steps = areaSteps(favouritesSteps()),
     };
     return part;
 }
@@ -385,13 +389,7 @@ const WalkPart& inboxPart()
     static const WalkPart part {
         .name = "inbox",
         .description = "the message inbox: a topic and an article message opened and read, one swiped away, left by the drag-back",
-        .steps = {
-            { "inbox", openInbox },
-            { "topic message", openTopicMessage },
-            { "article message", openArticleMessage },
-            { "message deleted", deleteMessage },
-            { "inbox left by drag-back", leaveInbox },
-        },
+        .steps = areaSteps(inboxSteps()),
     };
     return part;
 }

@@ -602,21 +602,28 @@ Result paperClosed(WalkReader& r, Step& step)
 
 }
 
-void addRoadPaperSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& paperSteps()
 {
-    steps.insert(steps.end(), {
-        { "paper", openPaper },
-        { "paper area held", holdArea },
-        { "paper article", areaArticle },
-        { "paper back", backToPaper },
-        { "paper edition picker", editionPicker },
-        { "paper later edition", laterEdition },
-        { "paper date picker", datePicker },
-        { "paper earlier day", earlierDay },
-        { "paper list", listView },
-        { "paper flip back", flipBack },
-        { "paper closed", paperClosed },
-    });
+    static const std::vector<AreaStep> steps {
+        { "paper", openPaper, true },
+        { "paper area held", holdArea, true },
+        { "paper article", areaArticle, true },
+        { "paper back", backToPaper, true },
+        { "paper third edition", thirdEdition },
+        { "paper fourth edition held", fourthEditionHeld },
+        { "paper reload", pullReload },
+        { "paper edition picker", editionPicker, true },
+        { "paper later edition", laterEdition, true },
+        { "paper date picker", datePicker, true },
+        { "paper earlier day", earlierDay, true },
+        { "paper list", listView, true },
+        { "paper list scrolled", listScrolled },
+        { "paper list article", listArticle },
+        { "paper list back", listBack },
+        { "paper flip back", flipBack, true },
+        { "paper closed", paperClosed, true },
+    };
+    return steps;
 }
 
 const WalkPart& paperPart()
@@ -624,25 +631,7 @@ const WalkPart& paperPart()
     static const WalkPart part {
         .name = "paper",
         .description = "the printed paper opened from the home's right button by the demo reader, an area held and tapped into its article and back, a scroll to the third edition, a slanted area of the fourth held, a pull-down reload, a later edition and an earlier day picked, the list form with a scroll and an article, the flip back and the way out",
-        .steps = {
-            { "paper", openPaper },
-            { "paper area held", holdArea },
-            { "paper article", areaArticle },
-            { "paper back", backToPaper },
-            { "paper third edition", thirdEdition },
-            { "paper fourth edition held", fourthEditionHeld },
-            { "paper reload", pullReload },
-            { "paper edition picker", editionPicker },
-            { "paper later edition", laterEdition },
-            { "paper date picker", datePicker },
-            { "paper earlier day", earlierDay },
-            { "paper list", listView },
-            { "paper list scrolled", listScrolled },
-            { "paper list article", listArticle },
-            { "paper list back", listBack },
-            { "paper flip back", flipBack },
-            { "paper closed", paperClosed },
-        },
+        .steps = areaSteps(paperSteps()),
     };
     return part;
 }

@@ -26,6 +26,39 @@ struct WalkPart {
     std::function<void(const WalkReader&, std::vector<Step>&)> afterLaunch {};
 };
 
+// One step of an area's list, written once: whether the area's own walk takes it, whether the
+// reader's main road takes it too, and how the road acts when it comes to the step another way.
+struct AreaStep {
+    std::string name;
+    WalkPart::Act act {}; // the area's own walk; none for a step only the road takes
+    bool road = false; // the main road takes it too
+    WalkPart::Act roadAct {}; // the road's act, when not `act`
+};
+
+namespace walkpart {
+
+// The area's own steps, in the list's order.
+inline std::vector<WalkPart::Step> areaSteps(const std::vector<AreaStep>& list)
+{
+    std::vector<WalkPart::Step> steps;
+    for (const auto& step : list) {
+        if (step.act)
+            steps.push_back({ step.name, step.act });
+    }
+    return steps;
+}
+
+// The steps the road takes of the area's list, in its order, added to `steps`.
+inline void addRoadSteps(const std::vector<AreaStep>& list, std::vector<WalkPart::Step>& steps)
+{
+    for (const auto& step : list) {
+        if (step.road)
+            steps.push_back({ step.name, step.roadAct ? step.roadAct : step.act });
+    }
+}
+
+}
+
 // A named walk: the parts it runs in order, the last one its own, whose name and description are
 // the walk's.
 struct WalkRoute {

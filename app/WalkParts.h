@@ -62,7 +62,7 @@ const WalkPart& paperPart(); // WalkPaper.cpp
 const WalkPart& topicPart(); // WalkTopic.cpp
 // The demo topic's comments, rows, link and share, after its votes (WalkTopicComments.cpp); the
 // demo topic opened again from the home list's topic row (WalkTopic.cpp).
-void addTopicCommentSteps(std::vector<WalkPart::Step>& steps);
+void addTopicCommentSteps(std::vector<AreaStep>& steps);
 Result reopenRichTopic(WalkReader& r, Step& step);
 
 // The launch screens' steps (WalkLaunchScreens.cpp): the guide's pages before the step into the
@@ -178,27 +178,21 @@ const WalkPart& settingsPart(); // WalkSettings.cpp
 // `shownAlready` says so), its list once it shows rows or its failure; null, with why in the step,
 // when the home has no such channel (WalkRoad.cpp).
 std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, const std::string& name, bool* shownAlready = nullptr);
-// The demo topic from the first channel's row: a vote, a comment liked, the enrolment form filled
-// and sent with a picture and a video (WalkTopic.cpp; the like in WalkTopicComments.cpp).
-void addRoadTopicSteps(std::vector<WalkPart::Step>& steps);
-Result likeTopicComment(WalkReader& r, Step& step);
-// The topic's comment page from "查看更多" under its comments, and back by the page's own back arrow.
-Result moreTopicComments(WalkReader& r, Step& step);
-Result closeTopicComments(WalkReader& r, Step& step);
-// The printed paper from the home's right button: an area into its article and back, a later
-// edition, an earlier day, the list view, the flip back and the way out (WalkPaper.cpp).
-void addRoadPaperSteps(std::vector<WalkPart::Step>& steps);
-// A question with photos asked in the question channel (WalkComposer.cpp); that channel's
-// "我的提问" (WalkQuestions.cpp).
-void addRoadComposerSteps(std::vector<WalkPart::Step>& steps);
+// Each area's steps, listed once with the ones the road takes marked (AreaStep::road): the demo
+// topic from the first channel's row with a vote, a comment liked and the enrolment sent
+// (WalkTopic.cpp); the printed paper from the home's right button (WalkPaper.cpp); a question with
+// photos asked in the question channel (WalkComposer.cpp); the favourites from the personal
+// settings and the inbox's topic message (WalkKept.cpp); the nickname changed and the logout
+// (WalkSettings.cpp).
+const std::vector<AreaStep>& topicSteps();
+const std::vector<AreaStep>& paperSteps();
+const std::vector<AreaStep>& composerSteps();
+const std::vector<AreaStep>& favouritesSteps();
+const std::vector<AreaStep>& inboxSteps();
+const std::vector<AreaStep>& settingsSteps();
+// The question channel's "我的提问" on the road (WalkQuestions.cpp).
 Result roadMyQuestions(WalkReader& r, Step& step);
-// The favourites from the personal settings and one opened; the inbox and its topic message
-// (WalkKept.cpp).
-void addRoadFavouritesSteps(std::vector<WalkPart::Step>& steps);
-void addRoadInboxSteps(std::vector<WalkPart::Step>& steps);
 // The personal settings' favourites row, for a reader of any kind (WalkSettings.cpp).
 Result openSettingsFavourites(WalkReader& r, Step& step);
-// The personal settings, the nickname changed, the logout (WalkSettings.cpp).
-void addRoadSettingsSteps(std::vector<WalkPart::Step>& steps);
 
 }

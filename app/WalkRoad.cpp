@@ -1022,13 +1022,13 @@ const WalkPart& mainPart()
             .afterLaunch = addLaunchScreenSteps,
         };
         const size_t rest = road.steps.size();
-        addRoadTopicSteps(road.steps);
-        addRoadPaperSteps(road.steps);
-        addRoadComposerSteps(road.steps);
+        addRoadSteps(topicSteps(), road.steps);
+        addRoadSteps(paperSteps(), road.steps);
+        addRoadSteps(composerSteps(), road.steps);
         road.steps.push_back({ "my questions", roadMyQuestions });
-        addRoadFavouritesSteps(road.steps);
-        addRoadInboxSteps(road.steps);
-        addRoadSettingsSteps(road.steps);
+        addRoadSteps(favouritesSteps(), road.steps);
+        addRoadSteps(inboxSteps(), road.steps);
+        addRoadSteps(settingsSteps(), road.steps);
         // With the server out of reach these steps show what the app shows offline (its stored
         // copies, its failure views, the login screen that cannot log in), and the road goes on.
         for (size_t i = rest; i < road.steps.size(); ++i)

@@ -597,23 +597,39 @@ Result openSettingsFavourites(WalkReader& r, Step& step)
     return favouritesOf(r, step, false);
 }
 
-void addRoadSettingsSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& settingsSteps()
 {
-    steps.insert(steps.end(), {
-        { "personal settings", [](WalkReader& r, Step& step) { return openSettingsOf(r, step, false); } },
-        { "nickname editor", nicknameEditor },
-        { "nickname changed", nicknameChanged },
-    });
-    // "退出登录" at the foot of the settings closes them onto the home.
-    steps.push_back({ "logout", [](WalkReader& r, Step& step) {
-                         // The nickname's notice goes first, so that the picture shows the home.
-                         r.waitFor([] { return noticeText().empty(); });
-                         auto settings = settingsOnTop(r, step);
-                         if (!settings || !logOutOn(r, *settings, homeOf(r.homeNavigation()), step))
-                             return Result::Failed;
-                         step.shown = "logged out, back on the home";
-                         return Result::Passed;
-                     } });
+    static const std::vector<AreaStep> steps {
+        { "subscriber login", subscriberLogin },
+        // The road comes to the settings with the reader it logged in before.
+        { "personal settings", openSettings, true, [](WalkReader& r, Step& step) { return openSettingsOf(r, step, false); } },
+        { "nickname editor", nicknameEditor, true },
+        { "nickname changed", nicknameChanged, true },
+        { "gender", gender },
+        { "area picker", areaPicker },
+        { "area chosen", areaChosen },
+        { "edits sent", editsSent },
+        { "favourites row", favourites },
+        { "code screen", codeScreen },
+        { "password screen", passwordScreen },
+        { "password changed", passwordChanged },
+        { "person centre", personCentre },
+        { "centre panel", centrePanel },
+        // On the road, "退出登录" at the foot of the settings closes them onto the home.
+        { "logout", logout, true, [](WalkReader& r, Step& step) {
+             // The nickname's notice goes first, so that the picture shows the home.
+             r.waitFor([] { return noticeText().empty(); });
+             auto settings = settingsOnTop(r, step);
+             if (!settings || !logOutOn(r, *settings, homeOf(r.homeNavigation()), step))
+                 return Result::Failed;
+             step.shown = "logged out, back on the home";
+             return Result::Passed;
+         } },
+        { "forgotten password", forgottenPassword },
+        { "password reset", passwordReset },
+        { "logged in again", loggedInAgain },
+    };
+    return steps;
 }
 
 const WalkPart& settingsPart()
@@ -622,26 +638,7 @@ const WalkPart& settingsPart()
         .name = "settings",
         .description = "the subscriber's personal settings: nickname, gender and area sent, favourites, the password changed by code, "
                        "the person centre and its panel, logout, and a forgotten password reset from the login screen",
-        .steps = {
-            { "subscriber login", subscriberLogin },
-            { "personal settings", openSettings },
-            { "nickname editor", nicknameEditor },
-            { "nickname changed", nicknameChanged },
-            { "gender", gender },
-            { "area picker", areaPicker },
-            { "area chosen", areaChosen },
-            { "edits sent", editsSent },
-            { "favourites row", favourites },
-            { "code screen", codeScreen },
-            { "password screen", passwordScreen },
-            { "password changed", passwordChanged },
-            { "person centre", personCentre },
-            { "centre panel", centrePanel },
-            { "logout", logout },
-            { "forgotten password", forgottenPassword },
-            { "password reset", passwordReset },
-            { "logged in again", loggedInAgain },
-        },
+        .steps = areaSteps(settingsSteps()),
         .afterLaunch = addLaunchScreenSteps,
     };
     return part;

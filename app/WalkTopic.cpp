@@ -745,74 +745,69 @@ Result enrolmentSent(WalkReader& r, Step& step)
 
 Result reopenRichTopic(WalkReader& r, Step& step) { return topicRow(r, step); }
 
-void addRoadTopicSteps(std::vector<WalkPart::Step>& steps)
+const std::vector<AreaStep>& topicSteps()
 {
-    // The demo topic's row is on the first channel's list.
-    steps.push_back({ "topic row", [](WalkReader& r, Step& step) {
-                         std::string failure;
-                         if (!backToHome(r, failure)) {
-                             step.shown = failure;
-                             return Result::Failed;
-                         }
-                         return showChannel(r, step, "要闻") ? topicRow(r, step) : Result::Failed;
-                     } });
-    // A reader who voted on an earlier day finds the results in place of the options.
-    steps.push_back({ "vote committed", [](WalkReader& r, Step& step) {
-                         auto page = richTopic(r, step);
-                         auto vote = page ? voteAt(*page, 0) : nullptr;
-                         if (!vote || !vote->hasVoted)
-                             return voteCommitted(r, step);
-                         const Result shown = voteRow(r, step, 0);
-                         step.shown = "voted before: " + step.shown;
-                         return shown;
-                     } });
-    steps.push_back({ "topic comment liked", likeTopicComment });
-    steps.push_back({ "topic more comments", moreTopicComments });
-    steps.push_back({ "topic comments closed", closeTopicComments });
-    steps.push_back({ "enrolment form", [](WalkReader& r, Step& step) {
-                         return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr);
-                     } });
-    steps.push_back({ "enrolment filled", enrolmentFilled });
-    steps.push_back({ "enrolment picture", enrolmentPicture });
-    // The form asks for a video too.
-    steps.push_back({ "enrolment video", enrolmentVideo });
-    steps.push_back({ "enrolment sent", enrolmentSent });
+    static const std::vector<AreaStep> steps = [] {
+        std::vector<AreaStep> list;
+        // The road comes back to the home, whose first channel's list holds the demo topic's row.
+        list.push_back({ "topic row", topicRow, true, [](WalkReader& r, Step& step) {
+                            std::string failure;
+                            if (!backToHome(r, failure)) {
+                                step.shown = failure;
+                                return Result::Failed;
+                            }
+                            return showChannel(r, step, "要闻") ? topicRow(r, step) : Result::Failed;
+                        } });
+        for (size_t index = 0; index < kRichBlocks; ++index)
+            list.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
+        list.push_back({ "vote options", voteOptions });
+        // A reader on the road who voted on an earlier day finds the results in place of the options.
+        list.push_back({ "vote committed", voteCommitted, true, [](WalkReader& r, Step& step) {
+                            auto page = richTopic(r, step);
+                            auto vote = page ? voteAt(*page, 0) : nullptr;
+                            if (!vote || !vote->hasVoted)
+                                return voteCommitted(r, step);
+                            const Result shown = voteRow(r, step, 0);
+                            step.shown = "voted before: " + step.shown;
+                            return shown;
+                        } });
+        list.push_back({ "PK side supported", pkSupported });
+        list.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
+        list.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
+        addTopicCommentSteps(list);
+        list.push_back({ "one-block topic", oneBlockTopic });
+        list.push_back({ "colour tags", colourTopic });
+        // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.
+        const char* colourSteps[] = { "colour tags of 2", "colour tags of 3", "colour tags of 5", "picture grid of three" };
+        for (size_t index = 0; index < std::size(colourSteps); ++index)
+            list.push_back({ colourSteps[index], [index](WalkReader& r, Step& step) { return colourBlock(r, step, index + 1); } });
+        list.push_back({ "topic without blocks", emptyTopic });
+        list.push_back({ "unknown topic", unknownTopic });
+        list.push_back({ "unknown topic retried", retryUnknownTopic });
+        list.push_back({ "enrolment form", enrolmentForm, true, [](WalkReader& r, Step& step) {
+                            return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr);
+                        } });
+        list.push_back({ "enrolment filled", enrolmentFilled, true });
+        list.push_back({ "enrolment picture", enrolmentPicture, true });
+        // The form asks for a video too.
+        list.push_back({ "enrolment video", enrolmentVideo, true });
+        list.push_back({ "enrolment gallery", enrolmentGallery });
+        list.push_back({ "enrolment video full screen", enrolmentFullScreen });
+        list.push_back({ "enrolment sent", enrolmentSent, true });
+        return list;
+    }();
+    return steps;
 }
 
 const WalkPart& topicPart()
 {
-    static const WalkPart part = [] {
-        WalkPart topic { .name = "topic",
-            .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
-                           "a topic without blocks and an unknown topic's failure; a comment liked after the login, a reply to a quoted comment, "
-                           "the comment page, a row drawn read, the rich text's link and the share with its reward; the enrolment form filled and sent" };
-        topic.steps.push_back({ "topic row", topicRow });
-        for (size_t index = 0; index < kRichBlocks; ++index)
-            topic.steps.push_back({ base::Text::format("topic block %zu", index + 1), [index](WalkReader& r, Step& step) { return showBlock(r, step, index); } });
-        topic.steps.push_back({ "vote options", voteOptions });
-        topic.steps.push_back({ "vote committed", voteCommitted });
-        topic.steps.push_back({ "PK side supported", pkSupported });
-        topic.steps.push_back({ "single-choice vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 2); } });
-        topic.steps.push_back({ "closed vote", [](WalkReader& r, Step& step) { return voteRow(r, step, 3); } });
-        addTopicCommentSteps(topic.steps);
-        topic.steps.push_back({ "one-block topic", oneBlockTopic });
-        topic.steps.push_back({ "colour tags", colourTopic });
-        // The colour topic's blocks: tags of 2, 3 and 5 items, then a grid of three pictures.
-        const char* colourSteps[] = { "colour tags of 2", "colour tags of 3", "colour tags of 5", "picture grid of three" };
-        for (size_t index = 0; index < std::size(colourSteps); ++index)
-            topic.steps.push_back({ colourSteps[index], [index](WalkReader& r, Step& step) { return colourBlock(r, step, index + 1); } });
-        topic.steps.push_back({ "topic without blocks", emptyTopic });
-        topic.steps.push_back({ "unknown topic", unknownTopic });
-        topic.steps.push_back({ "unknown topic retried", retryUnknownTopic });
-        topic.steps.push_back({ "enrolment form", enrolmentForm });
-        topic.steps.push_back({ "enrolment filled", enrolmentFilled });
-        topic.steps.push_back({ "enrolment picture", enrolmentPicture });
-        topic.steps.push_back({ "enrolment video", enrolmentVideo });
-        topic.steps.push_back({ "enrolment gallery", enrolmentGallery });
-        topic.steps.push_back({ "enrolment video full screen", enrolmentFullScreen });
-        topic.steps.push_back({ "enrolment sent", enrolmentSent });
-        return topic;
-    }();
+    static const WalkPart part {
+        .name = "topic",
+        .description = "the special-topic page: its banner, type bar and every kind of block, votes cast by touch, a one-block topic, coloured tags, "
+                       "a topic without blocks and an unknown topic's failure; a comment liked after the login, a reply to a quoted comment, "
+                       "the comment page, a row drawn read, the rich text's link and the share with its reward; the enrolment form filled and sent",
+        .steps = areaSteps(topicSteps()),
+    };
     return part;
 }
 

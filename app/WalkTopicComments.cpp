@@ -406,21 +406,19 @@ Result topicShared(WalkReader& r, Step& step)
 
 }
 
-Result likeTopicComment(WalkReader& r, Step& step) { return topicCommentLiked(r, step); }
-Result moreTopicComments(WalkReader& r, Step& step) { return topicMoreComments(r, step); }
-Result closeTopicComments(WalkReader& r, Step& step) { return topicCommentsClosed(r, step); }
-
-void addTopicCommentSteps(std::vector<WalkPart::Step>& steps)
+void addTopicCommentSteps(std::vector<AreaStep>& steps)
 {
-    steps.push_back({ "topic comment liked", topicCommentLiked });
-    steps.push_back({ "topic reply typed", topicReplyTyped });
-    steps.push_back({ "topic reply shown", topicReplyShown });
-    steps.push_back({ "topic more comments", topicMoreComments });
-    steps.push_back({ "topic comments closed", topicCommentsClosed });
-    steps.push_back({ "topic row read", topicRowRead });
-    steps.push_back({ "topic text link", topicTextLink });
-    steps.push_back({ "topic share sheet", topicShareSheet });
-    steps.push_back({ "topic shared", topicShared });
+    steps.insert(steps.end(), {
+        { "topic comment liked", topicCommentLiked, true },
+        { "topic reply typed", topicReplyTyped },
+        { "topic reply shown", topicReplyShown },
+        { "topic more comments", topicMoreComments, true },
+        { "topic comments closed", topicCommentsClosed, true },
+        { "topic row read", topicRowRead },
+        { "topic text link", topicTextLink },
+        { "topic share sheet", topicShareSheet },
+        { "topic shared", topicShared },
+    });
 }
 
 }
