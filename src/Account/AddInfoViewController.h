@@ -50,6 +50,8 @@ public:
     void showActivityView(bool show);
     [[nodiscard]] bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
     void backButtonClicked() override;
+    // Pushed, it leaves no drag-back note for the screen beneath (nor drops one when popped).
+    bool notesScreenBeneathForDragBack() const override { return false; }
 
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

@@ -1,7 +1,7 @@
 #include "Shell/ADViewController.h"
 
 #include "Model/Entity/FlashUnit.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/UpdateManager.h"
 #include "platform/base/RunLoop.h"
@@ -66,7 +66,6 @@ void ADViewController::checkFinished(bool synchronise)
 void ADViewController::hideAd()
 {
     AppState::shared().adsShowing = false;
-    if (auto delegate = AppDelegate::shared()) {
-        delegate->hideAd();
-    }
+    if (auto router = AppRouter::current())
+        router->launchAdDone();
 }

@@ -12,12 +12,11 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/AboutUsViewController.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/Gps.h"
 #include "Shell/Base/HomeScreen.h"
+#include "Shell/Gps.h"
 #include "Shell/LeftTableViewCell.h"
-#include "Shell/App/MainStoryboard.h"
 #include "Shell/ShellSettings.h"
 #include "Shell/SystemSettingsView.h"
 #include "Shell/UpdateManager.h"
@@ -195,19 +194,17 @@ void LeftDrawerViewController::viewWillAppear(bool animated)
 
 void LeftDrawerViewController::openOnHome(const std::shared_ptr<ui::ViewController>& drawer, std::shared_ptr<ui::ViewController> screen, bool blockTouches)
 {
-    auto app = AppDelegate::shared();
-    auto navigation = app ? app->homeNavigationController() : nullptr;
+    auto router = AppRouter::current();
+    auto navigation = router ? router->homeNavigationController() : nullptr;
     if (!navigation || !screen)
         return;
     if (blockTouches)
         drawer->view()->setUserInteractionEnabled(false);
     navigation->pushViewController(std::move(screen), false);
-    if (app->drawerController) {
-        app->drawerController->closedDrawerWithFullCloseAnimation_completion(true, [weak = std::weak_ptr(drawer)](bool) {
-            if (auto opener = weak.lock())
-                opener->view()->setUserInteractionEnabled(true);
-        });
-    }
+    router->closeDrawer([weak = std::weak_ptr(drawer)] {
+        if (auto opener = weak.lock())
+            opener->view()->setUserInteractionEnabled(true);
+    });
 }
 
 bool LeftDrawerViewController::askToClearCaches(std::weak_ptr<ui::AlertViewDelegate> delegate)
@@ -243,7 +240,7 @@ void LeftDrawerViewController::loginButtonClicked()
     if (isLogin)
         openOnHome(registry.loadViewController("PersonalSettingsViewController").object, false);
     else
-        openOnHome(registry.instantiateViewController(MainStoryboard::name, "loginnav").object, false);
+        openOnHome(registry.instantiateViewController(AppRouter::kStoryboard, "loginnav").object, false);
 }
 
 void LeftDrawerViewController::aboutUsAction()
@@ -339,8 +336,8 @@ void LeftDrawerViewController::gotPlace(const std::optional<std::string>& city)
     UpdateManager::sharedManager()->updateTopForumsData([](bool stored) {
         if (!stored)
             return;
-        if (auto app = AppDelegate::shared()) {
-            if (auto home = app->homeScreen())
+        if (auto router = AppRouter::current()) {
+            if (auto home = router->homeScreen())
                 home->loadLocalData();
         }
     });

@@ -5,7 +5,7 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/AboutUsViewController.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/LaunchSettingsKeys.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightCell.h"
 #include "Shell/ShellSettings.h"
@@ -338,7 +338,7 @@ std::shared_ptr<ui::TableViewCell> RightDrawerViewController::tableView_cellForR
     if (!cell)
         cell = std::make_shared<RightCell>();
     auto& defaults = base::UserDefaults::standard();
-    const auto look = rowLook(indexPath.row, defaults.string(AppDelegate::kPushMessageKey), defaults.string(kDayAndNightModeKey));
+    const auto look = rowLook(indexPath.row, defaults.string(LaunchSettingsKeys::kPushMessageKey), defaults.string(kDayAndNightModeKey));
     cell->label->setText(look.title);
     cell->statelabel->setHidden(true);
     cell->iconImgView->setImage(ui::Image::named(look.icon));

@@ -3,7 +3,8 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Model/Util/ListPageStore.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
+#include "Shell/Base/LaunchSettingsKeys.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/ImageCache.h"
@@ -15,18 +16,18 @@ bool ShellSettings::cityChosenByHand()
 
 bool ShellSettings::pushIsOn()
 {
-    return base::UserDefaults::standard().string(AppDelegate::kPushMessageKey) == "yes";
+    return base::UserDefaults::standard().string(LaunchSettingsKeys::kPushMessageKey) == "yes";
 }
 
 void ShellSettings::setPush(bool on)
 {
-    base::UserDefaults::standard().set(AppDelegate::kPushMessageKey, on ? "yes" : "no");
+    base::UserDefaults::standard().set(LaunchSettingsKeys::kPushMessageKey, on ? "yes" : "no");
     if (!on) {
         services::PushClient::shared().unregisterForRemoteNotifications();
         return;
     }
-    if (auto app = AppDelegate::shared())
-        app->initPushService(std::nullopt);
+    if (auto router = AppRouter::current())
+        router->pushSwitchedOn();
 }
 
 void ShellSettings::removeCachedListPages()

@@ -1,9 +1,9 @@
 #include "Views/MPMediaPlayerView.h"
 
-#include "Shell/App/AppDelegate.h"
 #include "Views/PlayerRules.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Painter.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/ApplicationNotifications.h"
 
 #include <algorithm>
@@ -311,7 +311,7 @@ void MPMediaPlayerView::playbackLikelyToKeepUp(bool keepUp)
         _keepUpAppeared = true;
     else
         _keepUpStoped = true;
-    if (!AppDelegate::isExistenceNetwork()) {
+    if (!net::Reachability::isReachable()) {
         doPlayAction(false);
         activeView->stopAnimating();
         return;
@@ -329,7 +329,7 @@ void MPMediaPlayerView::playRateChanged()
     if (!mPlayer)
         return;
     auto item = mPlayer->currentItem();
-    if (mPlayer->playing() && item && !item->isPlaybackLikelyToKeepUp() && !AppDelegate::isExistenceNetwork())
+    if (mPlayer->playing() && item && !item->isPlaybackLikelyToKeepUp() && !net::Reachability::isReachable())
         doPlayAction(false);
 }
 

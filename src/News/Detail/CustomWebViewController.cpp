@@ -5,7 +5,7 @@
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
 #include "News/Detail/WebPageRules.h"
-#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/PercentActivityView.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
@@ -18,7 +18,6 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -119,12 +118,9 @@ bool CustomWebViewController::webView_shouldStartLoadWithRequest_navigationType(
     if (base::Text::lowercase(request.scheme()) != "nuvaloqt" || request.host() != "login")
         return true;
     auto navigation = navigationController();
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
-    if (navigation && !isPresent && found) {
-        if (auto login = std::dynamic_pointer_cast<LoginViewController>(found.object))
-            login->delegate = std::static_pointer_cast<CustomWebViewController>(shared_from_this());
-        navigation->pushViewController(found.object, true);
-    }
+    auto router = AppRouter::current();
+    if (navigation && !isPresent && router)
+        router->openLogin(*navigation, std::static_pointer_cast<CustomWebViewController>(shared_from_this()));
     return false;
 }
 

@@ -14,24 +14,21 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/AppRouter.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 
 void NewsCommentViewController::pushLogin()
 {
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
-    if (auto screen = std::dynamic_pointer_cast<LoginViewController>(found.object))
-        screen->delegate = std::static_pointer_cast<LoginViewControllerDelegate>(self());
-    if (auto navigation = navigationController(); navigation && found)
-        navigation->pushViewController(found.object, true);
+    auto router = AppRouter::current();
+    if (auto navigation = navigationController(); navigation && router)
+        router->openLogin(*navigation, std::static_pointer_cast<LoginViewControllerDelegate>(self()));
 }
 
 void NewsCommentViewController::login(int action, bool handToArticle)

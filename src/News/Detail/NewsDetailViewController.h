@@ -109,9 +109,9 @@ public:
 
     // A drag-back pan ended or was cancelled while this screen was on top: the article enables
     // its own page scrolling again.
-    virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& recognizer);
+    void mlnavigationPanEnded(ui::PanGestureRecognizer& recognizer) override;
     // A pan handed on towards the right drawer; the article does nothing with it.
-    virtual void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) { }
+    void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) override { }
 
     void viewWillAppear(bool animated) override;
     // Going off screen stops the video, shows the status bar and takes the pinch guide away; the

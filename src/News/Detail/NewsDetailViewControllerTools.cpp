@@ -2,7 +2,6 @@
 
 #include "News/Detail/NewsDetailViewController.h"
 
-#include "Account/LoginViewController.h"
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
@@ -12,7 +11,7 @@
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
-#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/HorizonLine.h"
 #include "platform/base/Device.h"
 #include "platform/services/ShareClient.h"
@@ -22,7 +21,6 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -130,11 +128,9 @@ void NewsDetailViewController::login()
 void NewsDetailViewController::pushLoginScreen(int resumeCode)
 {
     m_loader->setGotoLoginType(resumeCode);
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
-    if (auto screen = std::dynamic_pointer_cast<LoginViewController>(found.object))
-        screen->delegate = std::dynamic_pointer_cast<LoginViewControllerDelegate>(shared_from_this());
-    if (auto navigation = navigationController(); navigation && found)
-        navigation->pushViewController(found.object, true);
+    auto router = AppRouter::current();
+    if (auto navigation = navigationController(); navigation && router)
+        router->openLogin(*navigation, std::dynamic_pointer_cast<LoginViewControllerDelegate>(shared_from_this()));
 }
 
 void NewsDetailViewController::openRightSide()

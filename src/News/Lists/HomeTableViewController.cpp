@@ -1,7 +1,6 @@
 #include "News/Lists/HomeTableViewController.h"
 
 #include "Account/AddInfoViewController.h"
-#include "Account/LoginViewController.h"
 #include "Account/ProfileReturn.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -11,9 +10,9 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/NewsListRules.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/LaunchSettingsKeys.h"
 #include "Views/PercentActivityView.h"
 #include "Views/RivoRefreshTableFooterView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -305,8 +303,8 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
 
     getDataFinishedDidExcuted = true;
     auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(AppDelegate::kNumberTimeKey) == kNumberTimeFirst) {
-        defaults.set(AppDelegate::kNumberTimeKey, kNumberTimeLater);
+    if (defaults.string(LaunchSettingsKeys::kNumberTimeKey) == kNumberTimeFirst) {
+        defaults.set(LaunchSettingsKeys::kNumberTimeKey, kNumberTimeLater);
         std::weak_ptr<ui::ViewController> weak = weak_from_this();
         base::RunLoop::main().after(kOpenPushDelay, [weak] {
             if (auto list = std::static_pointer_cast<HomeTableViewController>(weak.lock()))
@@ -413,10 +411,10 @@ void HomeTableViewController::getDataWithShowingRefreshHeader()
 
 void HomeTableViewController::gotoLoginVCAction()
 {
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
+    auto router = AppRouter::current();
     auto navigation = ownerScreen()->navigationController();
-    if (found && navigation)
-        navigation->pushViewController(found.object, true);
+    if (router && navigation)
+        router->openLogin(*navigation, {});
 }
 
 void HomeTableViewController::hasNoRightsAction()

@@ -9,7 +9,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemRouting.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
 
@@ -65,8 +65,8 @@ void HomeTableViewController::openPushMessage()
 {
     if (!getDataFinishedDidExcuted)
         return;
-    auto app = AppDelegate::shared();
-    auto message = app ? app->mymessageunit() : nullptr;
+    auto router = AppRouter::current();
+    auto message = router ? router->waitingPushMessage() : nullptr;
     if (!message || !message->isOpenMessage)
         return;
     message->isRead = true;

@@ -6,8 +6,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/NewsListRules.h"
-#include "Shell/App/AppDelegate.h"
-#include "Shell/App/SidraController.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/WaitSingleError.h"
 #include "platform/base/Device.h"
 #include "platform/base/Text.h"
@@ -22,8 +21,8 @@ constexpr unsigned kAllDrawerGestures = 30;
 
 void setDrawerGestures(unsigned mask)
 {
-    if (auto app = AppDelegate::shared(); app && app->drawerController)
-        app->drawerController->setOpenDrawerGestureModeMask(mask);
+    if (auto router = AppRouter::current())
+        router->setDrawerGestureMask(mask);
 }
 
 bool blank(const std::string& text)

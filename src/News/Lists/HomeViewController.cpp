@@ -9,10 +9,8 @@
 #include "News/Lists/HomeTableViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Shell/RightDrawerViewController.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/App/MainStoryboard.h"
-#include "Shell/App/SidraController.h"
 #include "Shell/UpdateManager.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
@@ -23,6 +21,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Color.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -172,7 +171,7 @@ void HomeViewController::viewWillAppear(bool animated)
         needFreshViewCauseByForumsChanged = false;
         loadLocalData();
         if (m_subscribe.empty()) {
-            if (!AppDelegate::isExistenceNetwork()) {
+            if (!net::Reachability::isReachable()) {
                 showRequestFail();
             } else {
                 showLoadViewAction();
@@ -381,14 +380,13 @@ void HomeViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView
 
 void HomeViewController::pagerPanned(ui::PanGestureRecognizer& recognizer)
 {
-    auto app = AppDelegate::shared();
-    auto drawer = app ? app->drawerController : nullptr;
-    if (!drawer || drawer->openDrawerGestureModeMask() == 0)
+    auto router = AppRouter::current();
+    if (!router || router->drawerGestureMask() == 0)
         return;
     const double x = contentScrollView->contentOffset().x;
     const double last = contentScrollView->contentSize().width - contentScrollView->frame().width();
     if (x <= 0 || x >= last)
-        drawer->panGestureCallback(recognizer);
+        router->drawerPanned(recognizer);
 }
 
 void HomeViewController::subscribedForumsDidChanged()
@@ -405,7 +403,7 @@ void HomeViewController::subscribedForumsDidChanged()
 
 void HomeViewController::setTopScrollContent()
 {
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, BupViewController::kSceneId);
+    auto found = ui::ScreenRegistry::shared().instantiateViewController(AppRouter::kStoryboard, BupViewController::kSceneId);
     auto editor = found ? std::dynamic_pointer_cast<BupViewController>(found.object) : nullptr;
     auto navigation = navigationController();
     if (!editor || !navigation)
@@ -431,9 +429,9 @@ void HomeViewController::refreshFinishedAction()
 
 void HomeViewController::gotoLoginVCAction()
 {
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
-    if (auto navigation = navigationController(); found && navigation)
-        navigation->pushViewController(found.object, true);
+    auto router = AppRouter::current();
+    if (auto navigation = navigationController(); router && navigation)
+        router->openLogin(*navigation, {});
 }
 
 void HomeViewController::hasNoRightsAction()
@@ -447,8 +445,7 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
 {
     if (!topTitleView || !contentScrollView)
         return;
-    auto app = AppDelegate::shared();
-    auto drawer = app ? app->drawerController : nullptr;
+    auto router = AppRouter::current();
     const double s = ParentController::hasStatusStrip(base::Device::systemVersion()) ? kStatusStripHeight : 0;
     auto list = selectedPage();
     auto fillPager = [this, list] {
@@ -460,8 +457,8 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
         list->tableView->setFrame({ 0, 0, listView->frame().width(), frame.height() });
     };
     if (begin) {
-        if (drawer)
-            drawer->setOpenDrawerGestureModeMask(0);
+        if (router)
+            router->setDrawerGestureMask(0);
         deallNavPanGestureAction(false);
         contentScrollView->setScrollEnabled(false);
         ui::View::animate(kSearchSlide, [this, s, fillPager] {
@@ -472,8 +469,8 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
         });
         return;
     }
-    if (drawer)
-        drawer->setOpenDrawerGestureModeMask(kDrawerOpenMask);
+    if (router)
+        router->setDrawerGestureMask(kDrawerOpenMask);
     deallNavPanGestureAction(true);
     contentScrollView->setScrollEnabled(true);
     auto restore = [this, s, fillPager] {
@@ -635,7 +632,7 @@ void HomeViewController::failButtonClicked()
     if (waitviewrequestfail)
         waitviewrequestfail->removeFromSuperview();
     showLoadViewAction();
-    if (!AppDelegate::isExistenceNetwork()) {
+    if (!net::Reachability::isReachable()) {
         std::weak_ptr<HomeViewController> weak = self();
         m_tasks.push_back(base::RunLoop::main().after(kRetryDelay, [weak] {
             if (auto home = weak.lock()) {
@@ -687,9 +684,8 @@ void HomeViewController::navRightAction()
         ui::PushTransition::push(*navigation, std::make_shared<PaperHomeViewController>());
         return;
     }
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, "loginnav");
-    if (found)
-        navigation->pushViewController(found.object, true);
+    if (auto router = AppRouter::current())
+        router->openLogin(*navigation, {});
 }
 
 // --- Notice pop-up view ---

@@ -7,7 +7,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemlistViewController.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Special/SpecialViewController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -145,8 +145,8 @@ void open(const Target& target, ui::NavigationController& navigation)
     else
         ui::PushTransition::push(navigation, target.screen);
     if (target.clickLog) {
-        if (auto app = AppDelegate::shared())
-            app->feedBackADAction_func_funcStr(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
+        if (auto router = AppRouter::current())
+            router->logClick(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
     }
 }
 

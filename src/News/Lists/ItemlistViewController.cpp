@@ -3,8 +3,7 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/NewsListRules.h"
-#include "Shell/App/AppDelegate.h"
-#include "Shell/App/SidraController.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/PercentActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/ui/Label.h"
@@ -77,8 +76,8 @@ void ItemlistViewController::showSearchAction_withAnimate(bool show, bool animat
     if (!bar || !list)
         return;
     if (show) {
-        if (auto app = AppDelegate::shared(); app && app->drawerController)
-            app->drawerController->setOpenDrawerGestureModeMask(0);
+        if (auto router = AppRouter::current())
+            router->setDrawerGestureMask(0);
         deallNavPanGestureAction(false);
         ui::View::animate(SearchSlide::kDuration, [bar, list, y0, screen] {
             bar->setFrame(SearchSlide::titleBarShown(bar->frame(), y0));

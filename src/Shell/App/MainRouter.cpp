@@ -4,10 +4,16 @@
 #include "Account/LoginViewController.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/SidraController.h"
+#include "Shell/Base/LaunchSettingsKeys.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 
+#include <string_view>
 #include <utility>
+
+// The screens read the launch's settings keys from the shared header; the delegate names the same.
+static_assert(std::string_view(AppDelegate::kPushMessageKey) == LaunchSettingsKeys::kPushMessageKey);
+static_assert(std::string_view(AppDelegate::kNumberTimeKey) == LaunchSettingsKeys::kNumberTimeKey);
 
 namespace {
 

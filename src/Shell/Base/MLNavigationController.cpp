@@ -1,7 +1,6 @@
 #include "Shell/Base/MLNavigationController.h"
 
-#include "Account/AddInfoViewController.h"
-#include "News/Detail/NewsDetailViewController.h"
+#include "Shell/Base/ParentController.h"
 #include "Views/PlayerSlider.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
@@ -20,9 +19,12 @@
 
 namespace {
 
-bool isAddInfo(const std::shared_ptr<ui::ViewController>& controller)
+// Whether the screen leaves a drag-back note for the one beneath; any screen not built on the
+// base screen does.
+bool notesScreenBeneath(const std::shared_ptr<ui::ViewController>& controller)
 {
-    return std::dynamic_pointer_cast<AddInfoViewController>(controller) != nullptr;
+    auto screen = std::dynamic_pointer_cast<ParentController>(controller);
+    return !screen || screen->notesScreenBeneathForDragBack();
 }
 
 void post(const char* name, std::shared_ptr<void> object = nullptr)
@@ -72,7 +74,7 @@ void MLNavigationController::viewDidAppear(bool animated)
 void MLNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated)
 {
     std::shared_ptr<ui::ViewController> beneath;
-    if (!viewControllers().empty() && !isAddInfo(controller))
+    if (!viewControllers().empty() && notesScreenBeneath(controller))
         beneath = topViewController();
     const size_t before = viewControllers().size();
     ui::NavigationController::pushViewController(std::move(controller), animated);
@@ -83,7 +85,7 @@ void MLNavigationController::pushViewController(std::shared_ptr<ui::ViewControll
 
 std::shared_ptr<ui::ViewController> MLNavigationController::popViewControllerAnimated(bool animated)
 {
-    if (viewControllers().size() > 1 && !isAddInfo(topViewController()) && !screenShotsList.empty())
+    if (viewControllers().size() > 1 && notesScreenBeneath(topViewController()) && !screenShotsList.empty())
         screenShotsList.pop_back();
     return ui::NavigationController::popViewControllerAnimated(animated);
 }
@@ -369,14 +371,14 @@ void MLNavigationController::finishRestoring()
 
 void MLNavigationController::mlnavigationPanEnded(ui::PanGestureRecognizer& pan)
 {
-    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(topViewController()))
-        article->mlnavigationPanEnded(pan);
+    if (auto screen = std::dynamic_pointer_cast<ParentController>(topViewController()))
+        screen->mlnavigationPanEnded(pan);
 }
 
 void MLNavigationController::tryPanToRightDrawer(ui::PanGestureRecognizer& pan)
 {
-    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(topViewController()))
-        article->passPanRecognier(pan);
+    if (auto screen = std::dynamic_pointer_cast<ParentController>(topViewController()))
+        screen->passPanRecognier(pan);
 }
 
 // --- Other services ---

@@ -18,9 +18,10 @@ class View;
 // with the finger over a shrunken, darkened picture of the screen beneath, and letting go more
 // than 50 pt right of where the pan began pops it. A push only notes the screen beneath;
 // `screenShotsList` holds one entry per screen below the top one (element i is the screen at
-// stack position i), except that a profile-completion screen never gets one. The picture of the
-// last entry is drawn when a drag-back starts, at what the screen shows of it, and dropped when
-// the drag-back is over, so no screen that is not being dragged keeps a picture.
+// stack position i), except that pushing a screen that leaves no note (the profile completion:
+// ParentController::notesScreenBeneathForDragBack) adds none. The picture of the last entry is
+// drawn when a drag-back starts, at what the screen shows of it, and dropped when the drag-back
+// is over, so no screen that is not being dragged keeps a picture.
 //
 // The pan exists only while the top screen allows it (the base screen adds and removes it on
 // appearance); `canDragBack` switches the drag-back off altogether. While `navigationInEdite` is
@@ -63,10 +64,9 @@ public:
     ~MLNavigationController() override;
 
     // --- The stack, keeping the pictures parallel to it ---
-    // Notes the visible screen first, unless the stack is empty or the new screen is a
-    // profile-completion screen.
+    // Notes the visible screen first, unless the stack is empty or the new screen leaves no note.
     void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
-    // Drops the last entry, unless the top screen is a profile-completion screen.
+    // Drops the last entry, unless the top screen left no note.
     std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
     // Drop the entries of the screens above the target.
     std::vector<std::shared_ptr<ui::ViewController>> popToViewController(
@@ -110,9 +110,9 @@ public:
     // unless the picture already behind the view shows that screen.
     void prepareToAnimated();
     void removeBkView();
-    // Tells the top screen that a drag-back pan ended, when it is an article screen.
+    // Tells the top screen that a drag-back pan ended, when it is a base screen.
     void mlnavigationPanEnded(ui::PanGestureRecognizer& pan);
-    // Hands a pan to the top screen when it is an article screen.
+    // Hands a pan to the top screen when it is a base screen.
     void tryPanToRightDrawer(ui::PanGestureRecognizer& pan);
 
     // --- Other services ---

@@ -16,6 +16,7 @@ class Button;
 class DrawerController;
 class ImageView;
 class Label;
+class PanGestureRecognizer;
 class View;
 }
 
@@ -84,6 +85,15 @@ public:
     // The screen is about to close (the drag-back's "ViewWillBeClosedNoti" reaches the inbox here).
     virtual void viewWillClose() { }
     virtual void searchButtonClicked() { }
+
+    // --- What the drag-back navigation controller asks of the screen ---
+    // Whether the controller notes the screen beneath when this screen is pushed, and drops the
+    // note when it is popped; the profile completion is never dragged back onto that screen.
+    virtual bool notesScreenBeneathForDragBack() const { return true; }
+    // A drag-back pan ended or was cancelled while this screen was on top.
+    virtual void mlnavigationPanEnded(ui::PanGestureRecognizer& /*recognizer*/) { }
+    // A pan the controller hands on towards the right drawer while this screen is on top.
+    virtual void passPanRecognier(ui::PanGestureRecognizer& /*recognizer*/) { }
 
     // --- Services for subclasses ---
     void slideToLeftDrawer();
