@@ -52,6 +52,7 @@ set(client_shared_parts
   News/Detail/NewsCommentCell
   News/Detail/WriteCommentView
   News/Lists/HomeCell
+  News/Lists/ItemTarget
   News/Lists/NavsView
   News/Lists/NewsCellParts
   News/Lists/NewsRowLayout
@@ -69,10 +70,7 @@ set(client_crossings
   "Account/PersonalSettingsViewController.cpp>Shell/App/AppDelegate.h"
   "Account/PersonalSettingsViewController.cpp>Shell/ChooseLocationViewController.h"
   "Account/RegistrationViewController.cpp>Shell/ChooseLocationViewController.h"
-  "Community/MyMessageViewController.cpp>News/Lists/ItemRouting.h"
   "Community/MyQuestionViewController.h>News/Lists/HomeTableViewController.h"
-  "Community/PostTieViewController.cpp>News/Detail/CustomWebViewController.h"
-  "Community/PostTieViewController.cpp>Shell/App/AppDelegate.h"
   "News/Detail/CustomWebViewController.cpp>Shell/App/MainStoryboard.h"
   "News/Detail/CustomWebViewController.h>Account/LoginViewController.h"
   "News/Detail/NewsCommentViewController.h>Account/LoginViewController.h"
@@ -104,8 +102,6 @@ set(client_crossings
   "News/Lists/ItemRouting.cpp>Special/SpecialViewController.h"
   "News/Lists/ItemlistViewController.cpp>Shell/App/AppDelegate.h"
   "News/Lists/ItemlistViewController.cpp>Shell/App/SidraController.h"
-  "Paper/PaperHomeViewController.cpp>Account/AddInfoViewController.h"
-  "Paper/PaperHomeViewController.cpp>News/Detail/NewsDetailViewController.h"
   "Shell/ADViewController.cpp>Shell/App/AppDelegate.h"
   "Shell/Base/MLNavigationController.cpp>Account/AddInfoViewController.h"
   "Shell/Base/MLNavigationController.cpp>News/Detail/NewsDetailViewController.h"
@@ -116,21 +112,7 @@ set(client_crossings
   "Shell/RightDrawerViewController.cpp>Shell/App/AppDelegate.h"
   "Shell/ShellSettings.cpp>Shell/App/AppDelegate.h"
   "Shell/UpdateManager.cpp>News/Lists/BupViewController.h"
-  "Special/SpecialViewController.cpp>Account/AddInfoViewController.h"
-  "Special/SpecialViewController.cpp>News/Lists/ItemRouting.h"
-  "Special/SpecialViewController.cpp>Shell/App/MainStoryboard.h"
-  "Special/SpecialViewController.h>Account/LoginViewController.h"
   "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h"
-  "Special/SpecialViewControllerComments.cpp>Account/LoginViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>Account/LoginViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>Account/RegistrationViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/CustomWebViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/NewsCommentViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/NewsDetailViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Lists/ItemRouting.h"
-  "Special/SpecialViewControllerOpening.cpp>Shell/App/MainStoryboard.h"
-  "Special/TopicLinks.cpp>Shell/App/AppDelegate.h"
-  "Special/TopicOpening.cpp>News/Lists/ItemRouting.h"
   "Views/MPMediaPlayerView.cpp>Shell/App/AppDelegate.h")
 
 # The client tier of a path under src: "shared", "composition", a feature's name, or "" for a
