@@ -40,7 +40,24 @@ set(client_composition Shell/App)
 # The shared parts of the features: a file whose path (under src, without its extension) starts
 # with one of these is shared. Each holds only what other features derive from or show.
 set(client_shared_parts
-  Account/LoginViewControllerDelegate)
+  Account/LoginViewControllerDelegate
+  Community/AskAnswerTableViewCell
+  Community/PostTieDelegate
+  Community/QuestionRowLayout
+  News/Detail/ArticleInputs
+  News/Detail/ArticleShare
+  News/Detail/ArticleVoteLayout
+  News/Detail/CommentPanelHost
+  News/Detail/CommentRule
+  News/Detail/NewsCommentCell
+  News/Detail/WriteCommentView
+  News/Lists/HomeCell
+  News/Lists/ItemTarget
+  News/Lists/NavsView
+  News/Lists/NewsCellParts
+  News/Lists/NewsRowLayout
+  Special/VoteOptionTableViewCell
+  Special/VoteResultTableViewCell)
 # Includes that still cross between features, each to be cut; a new crossing fails the build.
 set(client_crossings
   "Account/AddInfoViewController.cpp>Shell/ChooseLocationViewController.h"
@@ -53,23 +70,13 @@ set(client_crossings
   "Account/PersonalSettingsViewController.cpp>Shell/App/AppDelegate.h"
   "Account/PersonalSettingsViewController.cpp>Shell/ChooseLocationViewController.h"
   "Account/RegistrationViewController.cpp>Shell/ChooseLocationViewController.h"
-  "Community/AskAnswerTableViewCell.cpp>News/Lists/NewsCellParts.h"
-  "Community/MyMessageViewController.cpp>News/Lists/HomeCell.h"
-  "Community/MyMessageViewController.cpp>News/Lists/ItemRouting.h"
   "Community/MyQuestionViewController.h>News/Lists/HomeTableViewController.h"
-  "Community/PostTieViewController.cpp>News/Detail/CustomWebViewController.h"
-  "Community/PostTieViewController.cpp>Shell/App/AppDelegate.h"
-  "News/Detail/ArticleVoteLayout.cpp>Special/VoteResultTableViewCell.h"
   "News/Detail/CustomWebViewController.h>Account/LoginViewController.h"
   "News/Detail/NewsCommentViewController.h>Account/LoginViewController.h"
   "News/Detail/NewsDetailViewController.cpp>Account/AddInfoViewController.h"
   "News/Detail/NewsDetailViewController.h>Account/LoginViewController.h"
-  "News/Detail/NewsDetailViewControllerActions.cpp>Special/VoteOptionTableViewCell.h"
-  "News/Detail/NewsDetailViewControllerActions.cpp>Special/VoteResultTableViewCell.h"
   "News/Lists/HomeTableViewController.cpp>Account/AddInfoViewController.h"
   "News/Lists/HomeTableViewController.cpp>Account/ProfileReturn.h"
-  "News/Lists/HomeTableViewController.h>Community/PostTieDelegate.h"
-  "News/Lists/HomeTableViewControllerQuestions.cpp>Community/AskAnswerTableViewCell.h"
   "News/Lists/HomeTableViewControllerQuestions.cpp>Community/MyQuestionViewController.h"
   "News/Lists/HomeTableViewControllerQuestions.cpp>Community/PostTieViewController.h"
   "News/Lists/HomeTableViewControllerRows.cpp>Shell/ChooseLocationViewController.h"
@@ -79,48 +86,10 @@ set(client_crossings
   "News/Lists/HomeViewController.cpp>Shell/RightDrawerViewController.h"
   "News/Lists/HomeViewController.cpp>Shell/UpdateManager.h"
   "News/Lists/ItemRouting.cpp>Special/SpecialViewController.h"
-  "News/Lists/NewsListTable.cpp>Community/QuestionRowLayout.h"
-  "News/Lists/NewsListTableSource.cpp>Community/AskAnswerTableViewCell.h"
-  "News/Lists/NewsListTableSource.cpp>Community/QuestionRowLayout.h"
-  "Paper/PaperHomeViewController.cpp>Account/AddInfoViewController.h"
-  "Paper/PaperHomeViewController.cpp>News/Detail/NewsDetailViewController.h"
-  "Paper/PaperPageLayout.h>News/Detail/ArticleInputs.h"
   "Shell/LeftDrawerViewController.cpp>Account/PersonalSettingsViewController.h"
   "Shell/LeftDrawerViewController.cpp>News/Lists/ItemlistViewController.h"
   "Shell/UpdateManager.cpp>News/Lists/BupViewController.h"
-  "Special/SpecialViewController.cpp>Account/AddInfoViewController.h"
-  "Special/SpecialViewController.cpp>News/Detail/CommentPanelHost.h"
-  "Special/SpecialViewController.cpp>News/Detail/NewsCommentCell.h"
-  "Special/SpecialViewController.cpp>News/Lists/HomeCell.h"
-  "Special/SpecialViewController.cpp>News/Lists/ItemRouting.h"
-  "Special/SpecialViewController.cpp>News/Lists/NavsView.h"
-  "Special/SpecialViewController.cpp>Shell/App/MainStoryboard.h"
-  "Special/SpecialViewController.h>Account/LoginViewController.h"
-  "Special/SpecialViewController.h>News/Detail/WriteCommentView.h"
-  "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h"
-  "Special/SpecialViewControllerComments.cpp>Account/LoginViewController.h"
-  "Special/SpecialViewControllerComments.cpp>News/Detail/CommentPanelHost.h"
-  "Special/SpecialViewControllerOpening.cpp>Account/LoginViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>Account/RegistrationViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/ArticleShare.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/CommentPanelHost.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/CustomWebViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/NewsCommentViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Detail/NewsDetailViewController.h"
-  "Special/SpecialViewControllerOpening.cpp>News/Lists/ItemRouting.h"
-  "Special/SpecialViewControllerOpening.cpp>Shell/App/MainStoryboard.h"
-  "Special/SubjectTimelineTableViewCell.cpp>News/Lists/NewsCellParts.h"
-  "Special/TopicComments.cpp>News/Detail/CommentRule.h"
-  "Special/TopicLayout.cpp>News/Detail/CommentRule.h"
-  "Special/TopicLayout.cpp>News/Lists/NavsView.h"
-  "Special/TopicLayout.h>News/Lists/NewsRowLayout.h"
-  "Special/TopicLinks.cpp>Shell/App/AppDelegate.h"
-  "Special/TopicOpening.cpp>News/Detail/CommentRule.h"
-  "Special/TopicOpening.cpp>News/Lists/ItemRouting.h"
-  "Special/TopicShare.cpp>News/Detail/ArticleShare.h"
-  "Special/TopicVoteLayout.cpp>News/Detail/ArticleVoteLayout.h"
-  "Special/VotePKCell.cpp>News/Detail/ArticleVoteLayout.h"
-  "Views/PlexoPhotoScrollViewController.h>News/Detail/WriteCommentView.h")
+  "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h")
 
 # The client tier of a path under src: "shared", "composition", a feature's name, or "" for a
 # path outside the client.

@@ -8,7 +8,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/HomeCell.h"
-#include "News/Lists/ItemRouting.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/HorizonLine.h"
@@ -194,9 +194,10 @@ void MyMessageViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, 
 void MyMessageViewController::stretchWork(const std::shared_ptr<MyMessageUnit>& message)
 {
     auto navigation = navigationController();
-    if (!message || !navigation)
+    auto router = AppRouter::current();
+    if (!message || !navigation || !router)
         return;
-    ItemRouting::open(ItemRouting::forMessage(*message, message->content, weak_from_this(), true), *navigation);
+    router->openInboxMessage(*navigation, *message, weak_from_this());
 }
 
 void MyMessageViewController::deleteRow(const ui::IndexPath& indexPath)

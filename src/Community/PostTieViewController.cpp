@@ -11,8 +11,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Util/ImageCompress.h"
 #include "Model/Util/ImageExtend.h"
-#include "News/Detail/CustomWebViewController.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"
@@ -21,6 +20,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -446,7 +446,7 @@ void PostTieViewController::postAction()
         }
         return;
     }
-    if (!AppDelegate::isExistenceNetwork()) {
+    if (!net::Reachability::isReachable()) {
         showNotice(kNoNetwork);
         return;
     }
@@ -604,15 +604,9 @@ void PostTieViewController::albumAction()
 
 void PostTieViewController::ruleAction()
 {
-    auto web = std::make_shared<CustomWebViewController>();
-    web->showUrl = ApiConfig::server() + kRulesPath;
-    web->shareTitle = "";
-    web->shareIconUrl = "";
-    web->ndate = base::Date::now();
-    web->func = "news";
-    web->urlType = 3;
-    web->isPresent = true;
-    presentViewController(web, true);
+    if (auto router = AppRouter::current())
+        router->presentWebPage(*this, { .url = ApiConfig::server() + kRulesPath, .shareTitle = "", .shareIconUrl = "", .date = base::Date::now(),
+            .func = "news", .urlType = 3 });
 }
 
 void PostTieViewController::topicButtonClicked()

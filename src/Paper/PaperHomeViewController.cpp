@@ -1,10 +1,8 @@
 #include "Paper/PaperHomeViewController.h"
 
-#include "Account/AddInfoViewController.h"
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
 #include "Model/Request/HttpUpdate.h"
-#include "News/Detail/NewsDetailViewController.h"
 #include "Paper/CommonPickerView.h"
 #include "Paper/PaperBottomBar.h"
 #include "Paper/PaperItemView.h"
@@ -13,6 +11,7 @@
 #include "Paper/PaperPickerPanel.h"
 #include "Paper/PaperPickerRules.h"
 #include "Paper/PaperWaitView.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
@@ -34,7 +33,6 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
-#include "platform/ui/PushTransition.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -317,12 +315,8 @@ void PaperHomeViewController::resumeAction(const std::shared_ptr<PaperAreaEntity
 void PaperHomeViewController::showEntityInfoAction(const PaperAreaEntity& area)
 {
     auto navigation = navigationController();
-    if (!navigation)
-        return;
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->inputs = PaperPageLayout::articleInputs(area);
-    article->setHidesBottomBarWhenPushed(true);
-    ui::PushTransition::push(*navigation, article);
+    if (auto router = AppRouter::current(); navigation && router)
+        router->openArticle(*navigation, PaperPageLayout::articleInputs(area));
 }
 
 // --- The page view ---
@@ -437,8 +431,9 @@ void PaperHomeViewController::showDate(const std::string& day)
 
 void PaperHomeViewController::pushProfileCompletion()
 {
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); navigation && router)
+        router->openProfileCompletion(*navigation);
 }
 
 // --- The pickers ---

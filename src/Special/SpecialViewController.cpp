@@ -1,6 +1,5 @@
 #include "Special/SpecialViewController.h"
 
-#include "Account/AddInfoViewController.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/SpecialType.h"
@@ -12,10 +11,10 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Lists/HomeCell.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
 #include "News/Lists/NavsView.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/App/MainStoryboard.h"
 #include "Special/ColorBlockCell.h"
 #include "Special/EnrollFormView.h"
 #include "Special/SpecialTopCell.h"
@@ -37,7 +36,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
@@ -259,18 +257,15 @@ void SpecialViewController::hideError()
 void SpecialViewController::pushLogin()
 {
     auto navigation = navigationController();
-    auto found = ui::ScreenRegistry::shared().instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId);
-    if (!navigation || !found)
-        return;
-    if (auto login = std::dynamic_pointer_cast<LoginViewController>(found.object))
-        login->delegate = std::static_pointer_cast<SpecialViewController>(shared_from_this());
-    navigation->pushViewController(found.object, true);
+    if (auto router = AppRouter::current(); navigation && router)
+        router->openLogin(*navigation, self());
 }
 
 void SpecialViewController::pushProfileCompletion()
 {
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); navigation && router)
+        router->openProfileCompletion(*navigation);
 }
 
 void SpecialViewController::succesChangeAccount()

@@ -3,7 +3,6 @@
 
 #include "Special/SpecialViewController.h"
 
-#include "Account/LoginViewController.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"

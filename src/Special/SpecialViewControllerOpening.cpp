@@ -3,34 +3,30 @@
 
 #include "Special/SpecialViewController.h"
 
-#include "Account/LoginViewController.h"
-#include "Account/RegistrationViewController.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Util/DataTime.h"
 #include "News/Detail/ArticleShare.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Detail/CommentPanelHost.h"
-#include "News/Detail/CustomWebViewController.h"
-#include "News/Detail/NewsCommentViewController.h"
-#include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/ItemRouting.h"
-#include "Shell/App/MainStoryboard.h"
+#include "News/Lists/ItemTarget.h"
+#include "Shell/Base/AppRouter.h"
 #include "Special/TopicLinks.h"
 #include "Special/TopicOpening.h"
 #include "Special/TopicShare.h"
 #include "platform/base/Text.h"
 #include "platform/services/ShareClient.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenRegistry.h"
 
 void SpecialViewController::prepareOpening(ItemRouting::Target& target)
 {
     // An article knows the topic it was opened from.
-    if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(target.screen)) {
-        article->inputs.fromSubject = true;
-        article->inputs.subid = topicId();
+    auto router = AppRouter::current();
+    if (auto* article = router && target.screen ? router->articleInputs(*target.screen) : nullptr) {
+        article->fromSubject = true;
+        article->subid = topicId();
     }
 }
 
@@ -46,17 +42,17 @@ void SpecialViewController::reloadNewaInfoAction_goodNum_cmtNum(const std::strin
 
 void SpecialViewController::commentMoreButttonClicked()
 {
-    auto page = std::make_shared<NewsCommentViewController>();
-    page->newsid = topicId();
-    page->func = "zt";
-    page->collectColorIndex = 100;
+    auto owner = par.lock();
+    auto navigation = owner ? owner->navigationController() : nullptr;
+    auto router = AppRouter::current();
+    if (!navigation || !router)
+        return;
     auto unit = std::make_shared<NewsDetailUnit>();
     unit->title = stitle();
     const auto& request = m_loader ? m_loader->request() : nullptr;
     unit->time = DataTime::getStringFromDate(base::Date { request ? base::Text::doubleValue(request->update) : 0 });
     unit->src = "";
-    page->setNdUnit(unit);
-    pushViewControllerAction(page);
+    router->openComments(*navigation, topicId(), "zt", 100, unit);
 }
 
 // --- Links of the rich text ---
@@ -69,14 +65,8 @@ bool SpecialViewController::webView_shouldStartLoadWithRequest_navigationType(ui
         return false;
     case TopicLinks::Handling::WebPage: {
         auto navigation = navigationController();
-        if (!navigation)
-            return false;
-        auto page = std::make_shared<CustomWebViewController>();
-        page->showUrl = request.url;
-        page->func = "";
-        page->urlType = 2;
-        page->setHidesBottomBarWhenPushed(true);
-        navigation->pushViewController(page, true);
+        if (auto router = AppRouter::current(); navigation && router)
+            router->openWebPage(*navigation, { .url = request.url, .func = "", .urlType = 2 });
         return false;
     }
     case TopicLinks::Handling::InPlace:
@@ -89,21 +79,21 @@ void SpecialViewController::openUrlScheme(const std::string& url)
 {
     using Kind = TopicLinks::Destination::Kind;
     auto navigation = navigationController();
+    auto router = AppRouter::current();
     if (!navigation)
         return;
     const auto destination = TopicLinks::destination(url);
-    auto& registry = ui::ScreenRegistry::shared();
     switch (destination.kind) {
     case Kind::Nothing:
         return;
     case Kind::Register:
-        if (auto found = registry.loadViewController(RegistrationViewController::kLayoutName))
-            navigation->pushViewController(found.object, true);
+        if (router)
+            router->openRegistration(*navigation);
         return;
     case Kind::Login:
         // Nothing waits for this login.
-        if (auto found = registry.instantiateViewController(MainStoryboard::name, LoginViewController::kSceneId))
-            navigation->pushViewController(found.object, true);
+        if (router)
+            router->openLogin(*navigation, {});
         return;
     case Kind::Topic: {
         auto item = std::make_shared<NewsUnit>();
@@ -119,15 +109,15 @@ void SpecialViewController::openUrlScheme(const std::string& url)
         item->func = "list";
         item->funcstr = destination.id;
         item->title = destination.title;
-        ItemRouting::open(ItemRouting::forItem(item, {}), *navigation);
+        if (router)
+            router->openItem(*navigation, item);
         return;
     }
     case Kind::Article: {
         auto item = std::make_shared<NewsUnit>();
         item->funcstr = destination.id;
-        auto article = std::make_shared<NewsDetailViewController>();
-        article->inputs = { .strId = destination.id, .funcString = "news", .newsunit = item, .newsStyle = 0 };
-        ItemRouting::open({ article, ItemRouting::Push::Transition, std::nullopt }, *navigation);
+        if (router)
+            router->openArticle(*navigation, { .strId = destination.id, .funcString = "news", .newsunit = item, .newsStyle = 0 });
         return;
     }
     }

@@ -1,6 +1,6 @@
 #include "Special/TopicLinks.h"
 
-#include "Shell/App/AppDelegate.h"
+#include "platform/net/UrlText.h"
 #include "platform/ui/WebRequest.h"
 
 namespace TopicLinks {
@@ -82,7 +82,7 @@ Destination destination(const std::string& url)
         return { Kind::Article, id, {} };
     if (kind == "list") {
         auto title = query->find("title");
-        return { Kind::List, id, title == query->end() ? std::string(" ") : AppDelegate::URLDecodedString(title->second) };
+        return { Kind::List, id, title == query->end() ? std::string(" ") : net::UrlText::decoded(title->second) };
     }
     return {};
 }

@@ -4,7 +4,7 @@
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "News/Detail/CommentRule.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
 #include "Special/TopicComments.h"
 #include "Special/TopicLayout.h"
 

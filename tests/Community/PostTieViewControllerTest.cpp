@@ -10,6 +10,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
 #include "News/Detail/CustomWebViewController.h"
+#include "Shell/App/MainStoryboard.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"
@@ -46,6 +47,7 @@ struct ComposerTest : ::testing::Test {
 
     ComposerTest()
     {
+        MainStoryboard::registerScenes(); // the router presents the rules page
         logIn(42, "泉边读者");
         window->setRootViewController(opener);
         window->makeKeyAndVisible();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Paper/PaperHomeViewController.h"
+#include "Shell/App/MainStoryboard.h"
 #include "platform/base/BackgroundQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -13,12 +14,13 @@
 #include <string>
 
 // The printed paper pushed on a navigation controller of a 320 × 568 window, its index requests
-// answered by the fake transport.
+// answered by the fake transport, in the app's storyboard (whose router opens its articles).
 class PaperScreenFixture : public ::testing::Test {
 protected:
     std::shared_ptr<PaperHomeViewController> open()
     {
         (void)process.transport();
+        MainStoryboard::registerScenes();
         navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();

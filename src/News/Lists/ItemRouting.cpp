@@ -9,11 +9,8 @@
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/Base/AppRouter.h"
 #include "Special/SpecialViewController.h"
-#include "platform/base/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
-
-#include <cctype>
 
 namespace ItemRouting {
 
@@ -148,18 +145,6 @@ void open(const Target& target, ui::NavigationController& navigation)
         if (auto router = AppRouter::current())
             router->logClick(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
     }
-}
-
-std::optional<int32_t> readId(const std::string& funcstr)
-{
-    size_t at = 0;
-    while (at < funcstr.size() && std::isspace(static_cast<unsigned char>(funcstr[at])))
-        ++at;
-    if (at < funcstr.size() && (funcstr[at] == '+' || funcstr[at] == '-'))
-        ++at;
-    if (at >= funcstr.size() || !std::isdigit(static_cast<unsigned char>(funcstr[at])))
-        return std::nullopt;
-    return base::Text::intValue(funcstr);
 }
 
 }

@@ -24,6 +24,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/UrlText.h"
 #include "platform/services/CallbackUrl.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/ShareClient.h"
@@ -352,7 +353,5 @@ void AppDelegate::openUrlScheme(const std::string& url)
 
 std::string AppDelegate::URLDecodedString(std::string_view text)
 {
-    std::string decoded = Text::replacePercentEscapes(text);
-    // Escapes that do not spell UTF-8 characters are no text: it stays as it came.
-    return Text::isValidUtf8(decoded) ? decoded : std::string(text);
+    return net::UrlText::decoded(text);
 }

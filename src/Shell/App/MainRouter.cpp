@@ -2,10 +2,17 @@
 
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/RegistrationViewController.h"
+#include "Model/Entity/MyMessageUnit.h"
+#include "News/Detail/CustomWebViewController.h"
+#include "News/Detail/NewsCommentViewController.h"
+#include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/ItemRouting.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/SidraController.h"
 #include "Shell/Base/LaunchSettingsKeys.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PushTransition.h"
 #include "platform/ui/ScreenRegistry.h"
 
 #include <string_view>
@@ -23,6 +30,18 @@ std::shared_ptr<SidraController> drawerFrame()
     return app ? app->drawerController : nullptr;
 }
 
+std::shared_ptr<CustomWebViewController> webPageScreen(const AppRouter::WebPage& page)
+{
+    auto screen = std::make_shared<CustomWebViewController>();
+    screen->showUrl = page.url;
+    screen->shareTitle = page.shareTitle;
+    screen->shareIconUrl = page.shareIconUrl;
+    screen->ndate = page.date;
+    screen->func = page.func;
+    screen->urlType = page.urlType;
+    return screen;
+}
+
 }
 
 void MainRouter::openLogin(ui::NavigationController& navigation, std::weak_ptr<LoginViewControllerDelegate> delegate)
@@ -38,6 +57,64 @@ void MainRouter::openLogin(ui::NavigationController& navigation, std::weak_ptr<L
 void MainRouter::openProfileCompletion(ui::NavigationController& navigation)
 {
     navigation.pushViewController(std::make_shared<AddInfoViewController>(), true);
+}
+
+void MainRouter::openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs)
+{
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->inputs = inputs;
+    article->setHidesBottomBarWhenPushed(true);
+    ui::PushTransition::push(navigation, article);
+}
+
+ArticleInputs* MainRouter::articleInputs(ui::ViewController& screen)
+{
+    auto* article = dynamic_cast<NewsDetailViewController*>(&screen);
+    return article ? &article->inputs : nullptr;
+}
+
+void MainRouter::openWebPage(ui::NavigationController& navigation, const WebPage& page)
+{
+    auto screen = webPageScreen(page);
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation.pushViewController(screen, true);
+}
+
+void MainRouter::presentWebPage(ui::ViewController& presenter, const WebPage& page)
+{
+    auto screen = webPageScreen(page);
+    screen->isPresent = true;
+    presenter.presentViewController(screen, true);
+}
+
+void MainRouter::openComments(ui::NavigationController& navigation, const std::string& newsId, const std::string& func,
+    int colorIndex, std::shared_ptr<NewsDetailUnit> head)
+{
+    auto page = std::make_shared<NewsCommentViewController>();
+    page->newsid = newsId;
+    page->func = func;
+    page->collectColorIndex = colorIndex;
+    // Loads the page's view: the id and func must be set before.
+    page->setNdUnit(std::move(head));
+    page->setHidesBottomBarWhenPushed(true);
+    ui::PushTransition::push(navigation, page);
+}
+
+void MainRouter::openRegistration(ui::NavigationController& navigation)
+{
+    if (auto found = ui::ScreenRegistry::shared().loadViewController(RegistrationViewController::kLayoutName))
+        navigation.pushViewController(found.object, true);
+}
+
+void MainRouter::openItem(ui::NavigationController& navigation, std::shared_ptr<NewsUnit> item)
+{
+    ItemRouting::open(ItemRouting::forItem(item, {}), navigation);
+}
+
+void MainRouter::openInboxMessage(ui::NavigationController& navigation, const MyMessageUnit& message,
+    std::weak_ptr<ui::ViewController> topicOwner)
+{
+    ItemRouting::open(ItemRouting::forMessage(message, message.content, std::move(topicOwner), true), navigation);
 }
 
 unsigned MainRouter::drawerGestureMask() const

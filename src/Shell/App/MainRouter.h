@@ -8,6 +8,16 @@ class MainRouter : public AppRouter {
 public:
     void openLogin(ui::NavigationController& navigation, std::weak_ptr<LoginViewControllerDelegate> delegate) override;
     void openProfileCompletion(ui::NavigationController& navigation) override;
+    void openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs) override;
+    ArticleInputs* articleInputs(ui::ViewController& screen) override;
+    void openWebPage(ui::NavigationController& navigation, const WebPage& page) override;
+    void presentWebPage(ui::ViewController& presenter, const WebPage& page) override;
+    void openComments(ui::NavigationController& navigation, const std::string& newsId, const std::string& func, int colorIndex,
+        std::shared_ptr<NewsDetailUnit> head) override;
+    void openRegistration(ui::NavigationController& navigation) override;
+    void openItem(ui::NavigationController& navigation, std::shared_ptr<NewsUnit> item) override;
+    void openInboxMessage(ui::NavigationController& navigation, const MyMessageUnit& message,
+        std::weak_ptr<ui::ViewController> topicOwner) override;
 
     unsigned drawerGestureMask() const override;
     void setDrawerGestureMask(unsigned mask) override;

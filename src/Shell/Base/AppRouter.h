@@ -1,17 +1,24 @@
 #pragma once
 
+#include "platform/base/Date.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+struct ArticleInputs;
 class HomeScreen;
 class LoginViewControllerDelegate;
 class MyMessageUnit;
+class NewsDetailUnit;
+class NewsUnit;
 
 namespace ui {
 class NavigationController;
 class PanGestureRecognizer;
+class ViewController;
 }
 
 // What a screen asks of the app around it: opening a screen of another part of the app, the
@@ -24,6 +31,17 @@ public:
     // The storyboard whose scenes the app's screens are made from (ui::ScreenRegistry).
     static constexpr std::string_view kStoryboard = "Main";
 
+    // A web page to open: its address, what a share of it shows until the page has a title of
+    // its own, the date it is filed under and how its address is loaded.
+    struct WebPage {
+        std::string url;
+        std::string shareTitle {};
+        std::string shareIconUrl {};
+        std::optional<base::Date> date {};
+        std::string func {};
+        int urlType = 0; // 0: the reader's parameters are appended; 2, 3: loaded as it is
+    };
+
     // The router of the current process, or none.
     static std::shared_ptr<AppRouter> current();
 
@@ -34,6 +52,28 @@ public:
     virtual void openLogin(ui::NavigationController& navigation, std::weak_ptr<LoginViewControllerDelegate> delegate) = 0;
     // Pushes the profile completion a "no_rights" reply asks for.
     virtual void openProfileCompletion(ui::NavigationController& navigation) = 0;
+    // Pushes an article with the push transition, the tab bar hidden.
+    virtual void openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs) = 0;
+    // The inputs of an article about to be opened, for its opener to complete; null when
+    // `screen` is no article.
+    virtual ArticleInputs* articleInputs(ui::ViewController& screen) = 0;
+    // Pushes a web page plainly, the tab bar hidden.
+    virtual void openWebPage(ui::NavigationController& navigation, const WebPage& page) = 0;
+    // Presents a web page over `presenter`; the page closes itself.
+    virtual void presentWebPage(ui::ViewController& presenter, const WebPage& page) = 0;
+    // Pushes the comment page of `newsId` (its comments asked with `func`: "news", "zt"...) in
+    // the colours of `colorIndex`, headed by `head`, with the push transition, the tab bar hidden.
+    virtual void openComments(ui::NavigationController& navigation, const std::string& newsId, const std::string& func,
+        int colorIndex, std::shared_ptr<NewsDetailUnit> head) = 0;
+    // Pushes the registration screen plainly.
+    virtual void openRegistration(ui::NavigationController& navigation) = 0;
+    // Opens what a list item names by its func (a topic, a web page, a channel's list, an
+    // article), as a list without an opener does.
+    virtual void openItem(ui::NavigationController& navigation, std::shared_ptr<NewsUnit> item) = 0;
+    // Opens what a message of the inbox names by its kind; a topic it opens is owned by
+    // `topicOwner`.
+    virtual void openInboxMessage(ui::NavigationController& navigation, const MyMessageUnit& message,
+        std::weak_ptr<ui::ViewController> topicOwner) = 0;
 
     // --- The drawer frame and the home screen ---
     // The pans that open a drawer (SidraController's mask); 0 without a drawer frame.
