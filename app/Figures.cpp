@@ -77,9 +77,9 @@ template<typename Screen>
 std::vector<std::shared_ptr<Screen>> stackedScreens(const AppDelegate* app)
 {
     std::vector<std::shared_ptr<Screen>> found;
-    if (!app || !app->tabController)
+    if (!app || !app->tabController())
         return found;
-    for (const auto& tab : app->tabController->viewControllers()) {
+    for (const auto& tab : app->tabController()->viewControllers()) {
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tab);
         if (!navigation)
             continue;

@@ -45,12 +45,8 @@ set(client_shared_parts
 set(client_crossings
   "Account/AddInfoViewController.cpp>Shell/ChooseLocationViewController.h"
   "Account/CollectViewController.cpp>News/Lists/ItemRouting.h"
-  "Account/InputCodeViewController.cpp>Shell/App/AppDelegate.h"
-  "Account/LoginViewController.cpp>Shell/App/AppDelegate.h"
   "Account/LoginViewController.cpp>Shell/LeftDrawerViewController.h"
   "Account/PersonCenterViewController.cpp>Shell/SystemSettingsView.h"
-  "Account/PersonalSettingsModel.h>Shell/App/AppDelegate.h"
-  "Account/PersonalSettingsViewController.cpp>Shell/App/AppDelegate.h"
   "Account/PersonalSettingsViewController.cpp>Shell/ChooseLocationViewController.h"
   "Account/RegistrationViewController.cpp>Shell/ChooseLocationViewController.h"
   "Community/AskAnswerTableViewCell.cpp>News/Lists/NewsCellParts.h"

@@ -8,7 +8,7 @@
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/Base/MLNavigationController.h"
@@ -176,7 +176,7 @@ void AddInfoViewController::received(const std::string& body)
     if (!AccountNotice::succeeded(body))
         return;
     // Without a stored user there is nobody to update; the caller still reloads.
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     if (loginunit) {
         loginunit->city_name = city;
         loginunit->county_name = county;

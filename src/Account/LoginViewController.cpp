@@ -12,7 +12,7 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/NotificationCenter.h"
@@ -215,8 +215,7 @@ void LoginViewController::getdataDidFinished()
     push.setAlias(base::Text::format("%d", loginunit->uid));
     push.setTags(AccountRules::pushTags(
         base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), loginunit->groupid));
-    if (auto app = AppDelegate::shared())
-        app->loginunit = loginunit;
+    AccountService::shared().didLogIn(loginunit);
     if (loginunit->vip == 1)
         LoginedController::shareInstance().reloadTopForumsDataAfterVipLoginedOrLogOuted();
     (void)resetLoginMeassge(loginArray);

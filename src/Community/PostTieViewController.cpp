@@ -8,11 +8,11 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/PostbarDraftEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/ImageCompress.h"
 #include "Model/Util/ImageExtend.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"
@@ -107,7 +107,7 @@ bool PostTieViewController::isQuestion() const
 void PostTieViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     m_kind = PostTieLayout::kind(postType);
     editePosition = postType > 0 ? 1 : 0;
     const ui::Size screen = screenSize();

@@ -5,14 +5,13 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Util/ImageExtend.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/ItemlistViewController.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/Base/HomeScreen.h"
@@ -178,9 +177,9 @@ void LeftDrawerViewController::viewWillAppear(bool animated)
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
     tableViewRoof->reloadData();
     statusView->setHidden(false);
-    if (LoginedController::shareInstance().hasLogined()) {
+    if (AccountService::shared().isLoggedIn()) {
         isLogin = true;
-        loginunit = LoginHttp::getActiveUser();
+        loginunit = AccountService::shared().loggedInUser();
         std::string name = loginunit ? loginunit->nickname : "";
         if (name.empty() && loginunit)
             name = loginunit->phone;
@@ -202,8 +201,8 @@ void LeftDrawerViewController::openOnHome(const std::shared_ptr<ui::ViewControll
     if (blockTouches)
         drawer->view()->setUserInteractionEnabled(false);
     navigation->pushViewController(std::move(screen), false);
-    if (app->drawerController) {
-        app->drawerController->closedDrawerWithFullCloseAnimation_completion(true, [weak = std::weak_ptr(drawer)](bool) {
+    if (app->drawerController()) {
+        app->drawerController()->closedDrawerWithFullCloseAnimation_completion(true, [weak = std::weak_ptr(drawer)](bool) {
             if (auto opener = weak.lock())
                 opener->view()->setUserInteractionEnabled(true);
         });

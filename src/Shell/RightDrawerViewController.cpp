@@ -2,10 +2,10 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightCell.h"
 #include "Shell/ShellSettings.h"
@@ -295,7 +295,7 @@ void RightDrawerViewController::attentionWeibo()
 
 void RightDrawerViewController::reloadLoginMessage()
 {
-    isLogin = LoginedController::shareInstance().hasLogined();
+    isLogin = AccountService::shared().isLoggedIn();
     tableview->reloadData();
 }
 

@@ -8,11 +8,11 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
 #include "Shell/App/MainStoryboard.h"
+#include "Shell/Base/AccountService.h"
 #include "Views/HorizonLine.h"
 #include "platform/base/Device.h"
 #include "platform/services/ShareClient.h"
@@ -46,7 +46,7 @@ void noticeOnTopWindow(const std::string& text)
 
 bool loggedIn()
 {
-    return LoginedController::shareInstance().hasLogined();
+    return AccountService::shared().isLoggedIn();
 }
 
 }

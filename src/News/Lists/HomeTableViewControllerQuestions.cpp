@@ -9,10 +9,10 @@
 #include "Community/PostTieViewController.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/ImageExtend.h"
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/QuestionTags.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/gfx/Color.h"
@@ -111,7 +111,7 @@ void HomeTableViewController::resetContentAction()
 
 void HomeTableViewController::askButtonClicked()
 {
-    if (!LoginedController::shareInstance().hasLogined()) {
+    if (!AccountService::shared().isLoggedIn()) {
         gotoLoginVCAction();
         return;
     }
@@ -129,7 +129,7 @@ void HomeTableViewController::postTieSuccessAction_integral(const std::shared_pt
 
 void HomeTableViewController::questionButtonClicked()
 {
-    if (!LoginedController::shareInstance().hasLogined()) {
+    if (!AccountService::shared().isLoggedIn()) {
         gotoLoginVCAction();
         return;
     }

@@ -22,8 +22,8 @@ constexpr unsigned kAllDrawerGestures = 30;
 
 void setDrawerGestures(unsigned mask)
 {
-    if (auto app = AppDelegate::shared(); app && app->drawerController)
-        app->drawerController->setOpenDrawerGestureModeMask(mask);
+    if (auto app = AppDelegate::shared(); app && app->drawerController())
+        app->drawerController()->setOpenDrawerGestureModeMask(mask);
 }
 
 bool blank(const std::string& text)

@@ -3,11 +3,11 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NoticeUnit.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Paper/PaperHomeViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/Base/AppState.h"
@@ -382,7 +382,7 @@ void HomeViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView
 void HomeViewController::pagerPanned(ui::PanGestureRecognizer& recognizer)
 {
     auto app = AppDelegate::shared();
-    auto drawer = app ? app->drawerController : nullptr;
+    auto drawer = app ? app->drawerController() : nullptr;
     if (!drawer || drawer->openDrawerGestureModeMask() == 0)
         return;
     const double x = contentScrollView->contentOffset().x;
@@ -448,7 +448,7 @@ void HomeViewController::showSearchAction_withAnimate(bool begin, bool animate)
     if (!topTitleView || !contentScrollView)
         return;
     auto app = AppDelegate::shared();
-    auto drawer = app ? app->drawerController : nullptr;
+    auto drawer = app ? app->drawerController() : nullptr;
     const double s = ParentController::hasStatusStrip(base::Device::systemVersion()) ? kStatusStripHeight : 0;
     auto list = selectedPage();
     auto fillPager = [this, list] {
@@ -683,7 +683,7 @@ void HomeViewController::navRightAction()
     auto navigation = navigationController();
     if (!navigation)
         return;
-    if (LoginedController::shareInstance().hasLogined()) {
+    if (AccountService::shared().isLoggedIn()) {
         ui::PushTransition::push(*navigation, std::make_shared<PaperHomeViewController>());
         return;
     }

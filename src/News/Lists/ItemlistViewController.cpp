@@ -77,8 +77,8 @@ void ItemlistViewController::showSearchAction_withAnimate(bool show, bool animat
     if (!bar || !list)
         return;
     if (show) {
-        if (auto app = AppDelegate::shared(); app && app->drawerController)
-            app->drawerController->setOpenDrawerGestureModeMask(0);
+        if (auto app = AppDelegate::shared(); app && app->drawerController())
+            app->drawerController()->setOpenDrawerGestureModeMask(0);
         deallNavPanGestureAction(false);
         ui::View::animate(SearchSlide::kDuration, [bar, list, y0, screen] {
             bar->setFrame(SearchSlide::titleBarShown(bar->frame(), y0));

@@ -14,7 +14,7 @@ namespace {
 std::shared_ptr<SidraController> drawerFrame()
 {
     auto app = AppDelegate::shared();
-    return app ? app->drawerController : nullptr;
+    return app ? app->drawerController() : nullptr;
 }
 
 }
