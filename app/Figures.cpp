@@ -12,7 +12,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/HomeViewController.h"
-#include "News/Lists/ItemRouting.h"
+#include "Shell/App/ItemRouting.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperIssueLoader.h"
 #include "Shell/App/AppDelegate.h"
@@ -77,9 +77,9 @@ template<typename Screen>
 std::vector<std::shared_ptr<Screen>> stackedScreens(const AppDelegate* app)
 {
     std::vector<std::shared_ptr<Screen>> found;
-    if (!app || !app->tabController)
+    if (!app || !app->tabController())
         return found;
-    for (const auto& tab : app->tabController->viewControllers()) {
+    for (const auto& tab : app->tabController()->viewControllers()) {
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tab);
         if (!navigation)
             continue;

@@ -124,13 +124,13 @@ void Walk::checkWhole(WalkStep& step) const
 {
     // A finger held down shows a gesture under way (a screen dragged half back): it is not at rest.
     const auto& app = m_reader->app();
-    if (step.result == WalkStep::Result::Failed || m_reader->holdsFinger() || !app || !app->window)
+    if (step.result == WalkStep::Result::Failed || m_reader->holdsFinger() || !app || !app->window())
         return;
     // A panel sliding away as the step ends is hidden when its slide has run: the faults must
     // outlast the slides of the step before they count.
-    auto found = wholescreen::faults(*app->window);
+    auto found = wholescreen::faults(*app->window());
     if (!found.empty())
-        (void)base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window)).empty(); }, kSlidesEnd);
+        (void)base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window())).empty(); }, kSlidesEnd);
     if (found.empty())
         return;
     step.result = WalkStep::Result::Failed;

@@ -97,7 +97,7 @@ Result loginScreen(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
     auto home = homeOf(navigation);
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = drawer ? std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController()) : nullptr;
     if (!home || !left || !home->leftbutton) {
         step.shown = "no home screen with its drawer";

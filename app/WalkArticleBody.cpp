@@ -41,7 +41,7 @@ bool scrollToBody(WalkReader& r, NewsDetailViewController& screen)
 // distance in a few frames, held still for a frame and lifted.
 void pinch(WalkReader& r, double scale)
 {
-    const auto& window = r.app()->window;
+    const auto& window = r.app()->window();
     const ui::Point middle = window->bounds().center();
     constexpr double half = 50;
     const auto fingers = [&](double spread) {

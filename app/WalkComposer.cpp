@@ -40,7 +40,7 @@ struct ComposerWalk {
 // The controller the window's root presents, and what that one presents in turn: the top-most.
 std::shared_ptr<ui::ViewController> topPresented(WalkReader& r)
 {
-    auto shown = r.app()->window->rootViewController();
+    auto shown = r.app()->window()->rootViewController();
     while (shown && shown->presentedViewController())
         shown = shown->presentedViewController();
     return shown;
@@ -320,7 +320,7 @@ Result photoPreviewed(WalkReader& r, Step& step)
 
 Result galleryClosed(WalkReader& r, Step& step)
 {
-    auto window = r.app()->window;
+    auto window = r.app()->window();
     r.tap(ui::Point { window->bounds().midX(), window->bounds().midY() });
     if (!r.waitFor([&r] { return bool(presentedAs<PostTieViewController>(r)); })) {
         step.shown = "the gallery stayed";

@@ -83,10 +83,10 @@ void lift(const WalkReader& r, HeldFinger& held)
 
 Result dragBack(WalkReader& r, Step& step)
 {
-    const auto& tabs = r.app()->tabController;
+    const auto& tabs = r.app()->tabController();
     auto navigation = std::dynamic_pointer_cast<MLNavigationController>(
         tabs && !tabs->viewControllers().empty() ? tabs->viewControllers().front() : nullptr);
-    if (!navigation || !r.app()->window) {
+    if (!navigation || !r.app()->window()) {
         step.shown = "skipped: the first tab has no drag-back";
         return Result::Passed;
     }
@@ -96,7 +96,7 @@ Result dragBack(WalkReader& r, Step& step)
     navigation->pushViewController(std::make_shared<TitledScreen>("下面一页"), false);
     navigation->pushViewController(std::make_shared<TitledScreen>("拖动返回"), false);
 
-    auto held = std::make_shared<HeldFinger>(r.app()->window);
+    auto held = std::make_shared<HeldFinger>(r.app()->window());
     held->navigation = navigation;
     held->depth = depth;
     held->at = { kTouchDown.x + kPanStart + kHalfway, kTouchDown.y };

@@ -56,9 +56,9 @@ const char* sideName(DrawerSide side)
 
 Result drawerFrame(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
-    auto tabs = std::dynamic_pointer_cast<SDTabbarController>(r.app()->tabController);
-    if (!drawer || !tabs || r.app()->window->rootViewController() != drawer) {
+    auto drawer = r.app()->drawerController();
+    auto tabs = std::dynamic_pointer_cast<SDTabbarController>(r.app()->tabController());
+    if (!drawer || !tabs || r.app()->window()->rootViewController() != drawer) {
         step.shown = "no drawer frame";
         return Result::Failed;
     }
@@ -73,7 +73,7 @@ Result drawerFrame(WalkReader& r, Step& step)
 
 Result leftDrawerByPan(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     GestureEnd end(*drawer);
     r.slide({ 40, 300 }, { 280, 300 });
     bool open = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::Left;
@@ -85,7 +85,7 @@ Result leftDrawerByPan(WalkReader& r, Step& step)
 
 Result leftDrawerClosed(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     GestureEnd end(*drawer);
     // A tap on the part of the centre still in sight.
     r.tap({ 280, 300 });
@@ -96,7 +96,7 @@ Result leftDrawerClosed(WalkReader& r, Step& step)
 
 Result rightDrawerByToggle(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     {
         // A leftward pull never opens the right drawer. It goes over the title bar: on the pager
         // below it would page to the next channel.
@@ -120,7 +120,7 @@ Result rightDrawerByToggle(WalkReader& r, Step& step)
 
 Result rightDrawerClosed(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     if (drawer->openSide() != DrawerSide::Right) {
         step.shown = base::Text::format("%s drawer open", sideName(drawer->openSide()));
         return Result::Failed;
@@ -128,7 +128,7 @@ Result rightDrawerClosed(WalkReader& r, Step& step)
     // A tap on the part of the article still in sight.
     GestureEnd end(*drawer);
     const auto& centre = drawer->centerContainerView();
-    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window->bounds()).center());
+    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window()->bounds()).center());
     bool closed = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::None;
     step.shown = closed ? "a tap on the centre closed it" : base::Text::format("%s drawer open", sideName(drawer->openSide()));
     return closed ? Result::Passed : Result::Failed;

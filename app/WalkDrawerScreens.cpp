@@ -57,11 +57,11 @@ constexpr const char* kAreaHeadText = "更多地区 点此切换";
 // settled; true when none is open.
 bool closeDrawerByTap(WalkReader& r)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     if (drawer->openSide() == DrawerSide::None)
         return true;
     const auto& centre = drawer->centerContainerView();
-    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window->bounds()).center());
+    r.tap(centre->convertRectTo(centre->bounds(), nullptr).intersection(r.app()->window()->bounds()).center());
     return r.waitFor([&] { return drawer->openSide() == DrawerSide::None; });
 }
 
@@ -101,7 +101,7 @@ bool openLeftDrawer(WalkReader& r, std::string& failure)
 {
     if (!backToHome(r, failure))
         return false;
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto home = homeOf(r.homeNavigation());
     if (!home->leftbutton) {
         failure = "the home has no list button";
@@ -145,7 +145,7 @@ bool openRightDrawer(WalkReader& r, std::string& failure)
         return false;
     }
     // The bar's last button, the right drawer's toggle.
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     r.tap(*bar->rightButton);
     if (!r.waitFor([&] { return drawer->openSide() == DrawerSide::Right; })) {
         failure = "the bar's button opened no drawer";
@@ -208,7 +208,7 @@ std::optional<ui::IndexPath> firstNewsRow(HomeTableViewController& list)
 
 Result leftDrawerMenu(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     std::string failure;
     if (!left || !openLeftDrawer(r, failure)) {
@@ -236,7 +236,7 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
 
 Result settingsPanel(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     if (!left || drawer->openSide() != DrawerSide::Left) {
         step.shown = "the left drawer is not open";
@@ -246,7 +246,7 @@ Result settingsPanel(WalkReader& r, Step& step)
     r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::FontRow });
     r.waitSeconds(0.35);
     auto panel = left->settingsView;
-    if (!panel || panel->superview() != r.app()->window || panel->frame().minY() != 0) {
+    if (!panel || panel->superview() != r.app()->window() || panel->frame().minY() != 0) {
         step.shown = "no settings panel";
         return Result::Failed;
     }
@@ -257,7 +257,7 @@ Result settingsPanel(WalkReader& r, Step& step)
 
 Result aboutPage(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     auto panel = left ? left->settingsView : nullptr;
     if (!panel || !panel->superview() || !panel->closeButton) {
@@ -287,7 +287,7 @@ Result aboutPage(WalkReader& r, Step& step)
 
 Result rightDrawerMenu(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto right = std::dynamic_pointer_cast<RightDrawerViewController>(drawer->rightDrawerViewController());
     // The right drawer opens only from an article's bottom bar: back to the article under the
     // screens on top, or from the home into its first news row.
@@ -303,7 +303,7 @@ Result rightDrawerMenu(WalkReader& r, Step& step)
 // "推荐好友" in the right drawer: the share sheet with the download code among the platforms.
 Result recommendFriends(WalkReader& r, Step& step)
 {
-    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController()->rightDrawerViewController());
     std::string failure;
     if (!right || !openRightDrawer(r, failure)) {
         step.shown = "the right drawer did not open: " + (right ? failure : "no drawer");
@@ -316,7 +316,7 @@ Result recommendFriends(WalkReader& r, Step& step)
 // "二维码" tapped in the sheet: the download code over the window.
 Result downloadCode(WalkReader& r, Step& step)
 {
-    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController()->rightDrawerViewController());
     if (!right || !tapInShareSheet(r, step, "二维码"))
         return Result::Failed;
     if (!r.waitFor([&] { return right->pinGuideView && right->pinGuideView->window(); })) {
@@ -330,7 +330,7 @@ Result downloadCode(WalkReader& r, Step& step)
 // A tap on the code takes it away.
 Result downloadCodeClosed(WalkReader& r, Step& step)
 {
-    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController()->rightDrawerViewController());
     auto code = right ? right->pinGuideView : nullptr;
     if (!code) {
         step.shown = "no download code";

@@ -133,8 +133,8 @@ Result galleryZoom(WalkReader& r, Step& step)
     if (!walk || !walk->gallery)
         return Result::Failed;
     // Two taps in quick succession on the middle of the picture.
-    ui::TouchDispatcher fingers(r.app()->window);
-    const ui::Point point = r.app()->window->bounds().center();
+    ui::TouchDispatcher fingers(r.app()->window());
+    const ui::Point point = r.app()->window()->bounds().center();
     for (int finger = 1; finger <= 2; ++finger) {
         fingers.touchesBegan({ { finger, point } });
         fingers.touchesEnded({ { finger, point } });
@@ -165,7 +165,7 @@ Result groupGallery(WalkReader& r, Step& step)
     if (!navigation || !walk->gallery)
         return Result::Failed;
     // The save's notice goes by itself first; then the close mark zooms back onto the article.
-    if (!r.waitFor([&r] { return !ui::Notice::noticeOn(*r.app()->window); })) {
+    if (!r.waitFor([&r] { return !ui::Notice::noticeOn(*r.app()->window()); })) {
         step.shown = "the save's notice stays";
         return Result::Failed;
     }

@@ -34,7 +34,7 @@ void pressAndDrag(WalkReader& r, ui::Point from, ui::Point to)
 {
     constexpr int frames = 12;
     const auto nextFrame = [&r] { r.waitSeconds(1.0 / 60); };
-    ui::TouchDispatcher finger(r.app()->window);
+    ui::TouchDispatcher finger(r.app()->window());
     finger.touchesBegan({ { 1, from } });
     r.waitSeconds(kLongPress);
     for (int i = 1; i <= frames; ++i) {

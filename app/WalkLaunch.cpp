@@ -48,10 +48,10 @@ std::shared_ptr<Progress> progressOf(WalkReader& r)
 std::string rootName(const WalkReader& r)
 {
     const auto& app = r.app();
-    auto root = app && app->window ? app->window->rootViewController() : nullptr;
+    auto root = app && app->window() ? app->window()->rootViewController() : nullptr;
     if (!root)
         return "nothing";
-    if (root == app->drawerController)
+    if (root == app->drawerController())
         return "the drawer frame";
     if (std::dynamic_pointer_cast<ADViewController>(root))
         return "the launch-ad screen";
@@ -87,9 +87,9 @@ Result launch(WalkReader& r, Step& step)
         manager->addFinishWaiter(listenToCheck(r, {}));
 
     bool active = r.waitFor([] { return ui::Application::shared().applicationState() == ui::ApplicationState::Active; });
-    if (active && app->adviewcontroller && app->window && app->window->rootViewController() == app->adviewcontroller)
+    if (active && app->adviewcontroller() && app->window() && app->window()->rootViewController() == app->adviewcontroller())
         r.marks.adShownAt = r.walkTime();
-    if (active && app->guideviewcontroller && app->window && app->window->rootViewController() == app->guideviewcontroller)
+    if (active && app->guideviewcontroller() && app->window() && app->window()->rootViewController() == app->guideviewcontroller())
         r.marks.guideShownAt = r.walkTime();
     step.shown = active ? rootName(r) : "the app did not become active";
     return active ? Result::Passed : Result::Failed;
@@ -164,14 +164,14 @@ Result channels(WalkReader& r, Step& step)
 Result intoTheApp(WalkReader& r, Step& step)
 {
     const auto& app = r.app();
-    if (!app->window) {
+    if (!app->window()) {
         step.shown = "no window";
         return Result::Failed;
     }
     // A first launch shows the guide until the reader taps the start button of its last page
     // (swiped to first on a walk without the guide's steps); a later one hands over to the drawer
     // frame by itself after the launch-ad screen's time.
-    if (auto guide = app->guideviewcontroller; guide && app->window->rootViewController() == guide) {
+    if (auto guide = app->guideviewcontroller(); guide && app->window()->rootViewController() == guide) {
         if (guide->scrollview && !guide->guides.empty()) {
             auto& scroll = *guide->scrollview;
             r.scrollTo(scroll, { double(guide->guides.size() - 1) * scroll.frame().width(), 0 });
@@ -187,7 +187,7 @@ Result intoTheApp(WalkReader& r, Step& step)
             r.marks.guideSeconds = r.walkTime() - r.marks.guideShownAt;
         r.tap(*guide->button);
     }
-    bool entered = r.waitFor([&app] { return app->drawerController && app->window->rootViewController() == app->drawerController; });
+    bool entered = r.waitFor([&app] { return app->drawerController() && app->window()->rootViewController() == app->drawerController(); });
     // The launch-ad screen stands for its fixed time from its showing to the hand-over, whatever
     // the app does meanwhile (the start-up check and the channels are answered in that time): the
     // cold-start figure leaves that time out, as it leaves out the pictures' drawing.

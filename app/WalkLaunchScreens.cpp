@@ -22,8 +22,8 @@ namespace {
 
 Result guidePage(WalkReader& r, Step& step)
 {
-    auto guide = r.app()->guideviewcontroller;
-    if (!guide || r.app()->window->rootViewController() != guide || !guide->scrollview) {
+    auto guide = r.app()->guideviewcontroller();
+    if (!guide || r.app()->window()->rootViewController() != guide || !guide->scrollview) {
         step.shown = "the guide is not shown";
         return Result::Failed;
     }
@@ -32,7 +32,7 @@ Result guidePage(WalkReader& r, Step& step)
     const int page = step.name.back() - '1';
     auto& scroll = *guide->scrollview;
     const bool paged = r.scrollTo(scroll, { page * scroll.frame().width(), 0 });
-    if (r.app()->window->rootViewController() != guide) {
+    if (r.app()->window()->rootViewController() != guide) {
         step.shown = "the swipe left the guide";
         return Result::Failed;
     }
@@ -50,14 +50,14 @@ Result guidePage(WalkReader& r, Step& step)
 
 Result launchAd(WalkReader& r, Step& step)
 {
-    auto screen = r.app()->adviewcontroller;
+    auto screen = r.app()->adviewcontroller();
     auto manager = UpdateManager::sharedManager();
     if (!manager->flashUnit) {
         step.shown = "no advertisement for this screen";
         return Result::Passed;
     }
     auto picture = screen ? screen->adImgview() : nullptr;
-    const bool shown = picture && r.waitFor([&] { return picture->image() != nullptr || r.app()->window->rootViewController() != screen; });
+    const bool shown = picture && r.waitFor([&] { return picture->image() != nullptr || r.app()->window()->rootViewController() != screen; });
     if (!shown || !picture->image()) {
         step.shown = "the advertisement did not come: " + manager->flashUnit->img;
         return Result::WentOn;
@@ -70,13 +70,13 @@ Result launchAd(WalkReader& r, Step& step)
 
 void addLaunchScreenSteps(const WalkReader& r, std::vector<WalkPart::Step>& steps)
 {
-    auto root = r.app() && r.app()->window ? r.app()->window->rootViewController() : nullptr;
-    if (root && root == r.app()->guideviewcontroller) {
+    auto root = r.app() && r.app()->window() ? r.app()->window()->rootViewController() : nullptr;
+    if (root && root == r.app()->guideviewcontroller()) {
         // Before the reader leaves the guide, into the app.
         auto at = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.name == "into the app"; });
         steps.insert(at, { { "guide page 1", guidePage }, { "guide page 2", guidePage },
                              { "guide page 3", guidePage }, { "guide page 4", guidePage } });
-    } else if (root && root == r.app()->adviewcontroller) {
+    } else if (root && root == r.app()->adviewcontroller()) {
         // Right after the start-up check, while the advertisement it brings is on screen.
         auto check = std::find_if(steps.begin(), steps.end(), [](const auto& step) { return step.name == "start-up check"; });
         if (check != steps.end())

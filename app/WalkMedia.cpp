@@ -137,7 +137,7 @@ Result videoPlayer(WalkReader& r, Step& step)
 
 Result photoPicker(WalkReader& r, Step& step)
 {
-    auto window = r.app()->window;
+    auto window = r.app()->window();
     // The reader leaves the player's screen, which stops the video for good.
     if (walkviews::topAs<PlayerScreen>(r.homeNavigation()) && !backTo(r, nullptr)) {
         step.shown = "the player's screen stayed";

@@ -27,7 +27,7 @@ constexpr double kPullPastEnd = 80;
 // the content goes, held still and lifted.
 void pullPastEnd(WalkReader& r, ui::TableView& table)
 {
-    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window->bounds());
+    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr).intersection(r.app()->window()->bounds());
     const ui::Point from { shown.midX(), shown.maxY() - 40 };
     r.slide(from, { from.x, from.y - kPullPastEnd }, 12);
 }
@@ -37,9 +37,9 @@ void pullPastEnd(WalkReader& r, ui::TableView& table)
 bool backTo(WalkReader& r, const std::shared_ptr<ui::ViewController>& screen)
 {
     auto navigation = std::dynamic_pointer_cast<MLNavigationController>(r.homeNavigation());
-    if (!navigation || !r.app()->window)
+    if (!navigation || !r.app()->window())
         return false;
-    const ui::Rect window = r.app()->window->bounds();
+    const ui::Rect window = r.app()->window()->bounds();
     while (navigation->viewControllers().size() > 1 && navigation->topViewController() != screen) {
         const auto top = navigation->topViewController();
         // The screen slides out, leaves the stack, and the stack stands in place again.

@@ -207,7 +207,7 @@ Result newsSearch(WalkReader& r, Step& step)
 {
     // The news search opens from the left drawer's menu: the home's left button, then the row.
     auto navigation = r.homeNavigation();
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = drawer ? std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController()) : nullptr;
     if (!navigation || !left || !backTo(r, nullptr)) {
         step.shown = "no home screen with a left drawer";

@@ -167,7 +167,7 @@ Result holdAreaOf(WalkReader& r, Step& step, size_t page, size_t index)
         step.shown = "a finger does not reach the area";
         return Result::Failed;
     }
-    auto held = std::make_shared<HeldArea>(r.app()->window);
+    auto held = std::make_shared<HeldArea>(r.app()->window());
     held->at = at;
     held->touches.touchesBegan({ { 1, at } });
     r.holdFinger([held] { held->touches.touchesEnded({ { 1, held->at } }); });

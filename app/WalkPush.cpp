@@ -27,7 +27,7 @@ namespace {
 
 std::shared_ptr<ui::NavigationController> selectedStack(const AppDelegate& app)
 {
-    return app.tabController ? std::dynamic_pointer_cast<ui::NavigationController>(app.tabController->selectedViewController()) : nullptr;
+    return app.tabController() ? std::dynamic_pointer_cast<ui::NavigationController>(app.tabController()->selectedViewController()) : nullptr;
 }
 
 // What the top of the selected tab shows, in the walk's words.
@@ -97,7 +97,7 @@ Result pushOpened(WalkReader& r, Step& step)
         }
         auto stack = selectedStack(*r.app());
         const auto before = stack ? stack->topViewController() : nullptr;
-        r.app()->window->layoutIfNeeded();
+        r.app()->window()->layoutIfNeeded();
         r.tap(*alert->buttons()[1]);
         if (alert->isVisible()) {
             step.shown = "the tap on \"" + alert->buttonTitleAtIndex(1) + "\" left the alert up";

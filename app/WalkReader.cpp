@@ -89,7 +89,7 @@ WalkReader::~WalkReader()
 
 std::shared_ptr<ui::NavigationController> WalkReader::homeNavigation() const
 {
-    auto tabs = m_app ? m_app->tabController : nullptr;
+    auto tabs = m_app ? m_app->tabController() : nullptr;
     return tabs && !tabs->viewControllers().empty()
         ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
         : nullptr;
@@ -115,9 +115,9 @@ void WalkReader::settleAfterPush() const
 
 void WalkReader::tap(ui::Point at) const
 {
-    if (!m_app || !m_app->window)
+    if (!m_app || !m_app->window())
         return;
-    ui::TouchDispatcher finger(m_app->window);
+    ui::TouchDispatcher finger(m_app->window());
     finger.touchesBegan({ { 1, at } });
     finger.touchesEnded({ { 1, at } });
 }
@@ -134,16 +134,16 @@ bool WalkReader::reaches(const ui::View& view) const
 
 bool WalkReader::reaches(const ui::View& view, ui::Point at) const
 {
-    if (!m_app || !m_app->window)
+    if (!m_app || !m_app->window())
         return false;
-    auto hit = m_app->window->hitTest(at);
+    auto hit = m_app->window()->hitTest(at);
     return hit && (hit.get() == &view || hit->isDescendantOf(&view));
 }
 
 void WalkReader::slide(ui::Point from, ui::Point to, int frames) const
 {
-    if (m_app && m_app->window)
-        drag(m_app->window, { from, to }, frames);
+    if (m_app && m_app->window())
+        drag(m_app->window(), { from, to }, frames);
 }
 
 // The part of a scroll view a finger can reach through the window (inset from its edges): from
@@ -152,7 +152,7 @@ void WalkReader::slide(ui::Point from, ui::Point to, int frames) const
 // left to drag in.
 ui::Rect WalkReader::reachable(ui::ScrollView& scroll) const
 {
-    const auto& window = m_app->window;
+    const auto& window = m_app->window();
     const ui::Rect area = scroll.convertRectTo(scroll.bounds(), nullptr).intersection(window->bounds()).inset(kFingerMargin, kFingerMargin);
     if (area.isEmpty())
         return {};
@@ -173,7 +173,7 @@ ui::Rect WalkReader::reachable(ui::ScrollView& scroll) const
 
 bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
 {
-    if (!m_app || !m_app->window)
+    if (!m_app || !m_app->window())
         return false;
     const ui::Point low = scroll.minimumContentOffset(), high = scroll.maximumContentOffset();
     const ui::Point target { std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y)) };
@@ -196,16 +196,16 @@ bool WalkReader::scrollTo(ui::ScrollView& scroll, ui::Point offset) const
         // pan: a shorter move goes past and comes back.
         constexpr double past = 2.5 * ui::PanGestureRecognizer::hysteresis;
         if (length < past)
-            drag(m_app->window, { from, { to.x + mx / length * past, to.y + my / length * past }, to }, 8);
+            drag(m_app->window(), { from, { to.x + mx / length * past, to.y + my / length * past }, to }, 8);
         else
-            drag(m_app->window, { from, to }, 8);
+            drag(m_app->window(), { from, to }, 8);
     }
     return false;
 }
 
 bool WalkReader::showRow(ui::TableView& table, const ui::IndexPath& row) const
 {
-    if (!m_app || !m_app->window || row.section < 0 || row.row < 0 || row.section >= table.numberOfSections()
+    if (!m_app || !m_app->window() || row.section < 0 || row.row < 0 || row.section >= table.numberOfSections()
         || row.row >= table.numberOfRowsInSection(row.section))
         return false;
     // The row in the middle of the part a finger reaches, or as near as the content allows.
@@ -273,12 +273,12 @@ void WalkReader::liftHeldFinger()
 
 void WalkReader::tapAwayPinGuide()
 {
-    if (!m_app || !m_app->window)
+    if (!m_app || !m_app->window())
         return;
-    auto guide = m_app->window->viewWithTag(ArticleFont::kGuideTag);
+    auto guide = m_app->window()->viewWithTag(ArticleFont::kGuideTag);
     if (!guide)
         return;
-    tap(m_app->window->bounds().center());
+    tap(m_app->window()->bounds().center());
     waitFor([guide] { return !guide->superview(); });
 }
 
@@ -330,7 +330,7 @@ void WalkReader::letNoticesGo()
 
 bool WalkReader::takePicture(WalkStep& step)
 {
-    if (m_options.screens.empty() || !m_app || !m_app->window)
+    if (m_options.screens.empty() || !m_app || !m_app->window())
         return true;
     auto& loop = base::RunLoop::main();
     const double drawingStart = loop.now();
@@ -343,7 +343,7 @@ bool WalkReader::takePicture(WalkStep& step)
     }
     auto path = m_options.screens / file;
     // The picture is drawn once, written whole or not at all, and its pixels' digest kept.
-    auto image = ui::Renderer::snapshot(*m_app->window, kPictureScale);
+    auto image = ui::Renderer::snapshot(*m_app->window(), kPictureScale);
     const std::string png = image->pngData();
     const bool written = !png.empty() && base::AtomicFile::write(path, png);
     if (written) {

@@ -140,7 +140,7 @@ std::shared_ptr<ui::ScrollView> enclosingScrollView(const ui::View& view)
 // (not a bar or anything else over it); none when no point does.
 std::optional<ui::Point> reachablePoint(const WalkReader& r, ui::View& view)
 {
-    const auto& window = r.app()->window;
+    const auto& window = r.app()->window();
     const ui::Rect rect = view.convertRectTo(view.bounds(), nullptr).intersection(window->bounds());
     if (rect.isEmpty())
         return std::nullopt;
@@ -414,7 +414,7 @@ Result roadFavourite(WalkReader& r, Step& step)
     }
     // Out of the gallery by a tap on its picture, zoomed back onto the body.
     if (auto gallery = topAs<PlexoPhotoScrollViewController>(navigation)) {
-        r.tap(r.app()->window->bounds().center());
+        r.tap(r.app()->window()->bounds().center());
         if (!r.waitFor([navigation, screen] { return navigation->topViewController() == screen; })) {
             step.shown = "the tap left the gallery open";
             return Result::Failed;
@@ -636,7 +636,7 @@ Result fontSlider(WalkReader& r, Step& step)
     Result shown = settingsPanel(r, step);
     if (shown != Result::Passed)
         return shown;
-    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(r.app()->drawerController->leftDrawerViewController());
+    auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(r.app()->drawerController()->leftDrawerViewController());
     auto slider = left->settingsView ? left->settingsView->slider() : nullptr;
     if (!slider) {
         step.shown = "no font slider";
@@ -664,7 +664,7 @@ Result fontSlider(WalkReader& r, Step& step)
 
 Result drawerSearch(WalkReader& r, Step& step)
 {
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto navigation = r.homeNavigation();
     auto left = std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController());
     auto home = homeOf(navigation);
@@ -809,7 +809,7 @@ Result linkedWebPage(WalkReader& r, Step& step)
 
 Result nightMode(WalkReader& r, Step& step, bool on)
 {
-    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController->rightDrawerViewController());
+    auto right = std::dynamic_pointer_cast<RightDrawerViewController>(r.app()->drawerController()->rightDrawerViewController());
     if (!right) {
         step.shown = "no right drawer";
         return Result::Failed;
@@ -831,7 +831,7 @@ Result backHome(WalkReader& r, Step& step)
 {
     // A tap on the part of the screen the open drawer leaves in view closes it; the screens above
     // the home (the article the right drawer was opened from, the search) go by their back buttons.
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     if (drawer->openSide() == ui::DrawerSide::None) {
         step.shown = "no drawer open";
         return Result::Failed;

@@ -89,7 +89,7 @@ std::shared_ptr<T> openFromDrawer(WalkReader& r, const char* what, std::string& 
     if (!backToHome(r, failure))
         return nullptr;
     auto home = homeOf(r.homeNavigation());
-    auto drawer = r.app()->drawerController;
+    auto drawer = r.app()->drawerController();
     auto left = drawer ? std::dynamic_pointer_cast<LeftDrawerViewController>(drawer->leftDrawerViewController()) : nullptr;
     if (!home || !home->leftbutton || !left) {
         failure = "no home screen with its drawer";
@@ -498,7 +498,7 @@ Result logout(WalkReader& r, Step& step)
         return Result::Failed;
     }
     // A tap under the panel closes it.
-    const ui::Rect window = r.app()->window->bounds();
+    const ui::Rect window = r.app()->window()->bounds();
     r.tap(ui::Point { window.midX(), window.maxY() - 40 });
     if (!r.waitFor([&] { return !centre->settingsView->window(); })) {
         step.shown = "the panel stayed";

@@ -455,7 +455,7 @@ const EnrollFormView::FieldControls* formField(const EnrollFormView& form, const
 
 std::string noticeText(WalkReader& r)
 {
-    auto notice = r.app() && r.app()->window ? ui::Notice::noticeOn(*r.app()->window) : nullptr;
+    auto notice = r.app() && r.app()->window() ? ui::Notice::noticeOn(*r.app()->window()) : nullptr;
     return notice ? notice->text() : std::string();
 }
 

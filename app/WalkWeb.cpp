@@ -152,7 +152,7 @@ Result nextArticlePanel(WalkReader& r, Step& step)
         step.shown = "the article did not scroll to its end";
         return Result::Failed;
     }
-    ui::TouchDispatcher touches(r.app()->window);
+    ui::TouchDispatcher touches(r.app()->window());
     const double x = ui::Screen::main().bounds().width() / 2;
     const double y = ui::Screen::main().bounds().height() - 100;
     touches.touchesBegan({ { 1, { x, y } } });
@@ -178,7 +178,7 @@ Result nextArticle(WalkReader& r, Step& step)
     }
     const int32_t next = article->ndUnit()->dnid;
     // A swipe up on the dimmed page opens the next article.
-    ui::TouchDispatcher touches(r.app()->window);
+    ui::TouchDispatcher touches(r.app()->window());
     const double x = ui::Screen::main().bounds().width() / 2;
     touches.touchesBegan({ { 1, { x, 300 } } });
     for (int i = 1; i <= 4; ++i)

@@ -111,7 +111,7 @@ public:
     // The first article of a new home shows a gesture guide over the window; a click takes it away.
     void clickAwayGuide()
     {
-        auto window = m_walk->app()->window;
+        auto window = m_walk->app()->window();
         auto guide = window->viewWithTag(ArticleFont::kGuideTag);
         if (!guide)
             return;

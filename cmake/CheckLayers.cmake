@@ -41,6 +41,7 @@ set(client_composition Shell/App)
 # with one of these is shared. Each holds only what other features derive from or show.
 set(client_shared_parts
   Account/LoginViewControllerDelegate
+  Account/ProfileReturn
   Community/AskAnswerTableViewCell
   Community/PostTieDelegate
   Community/QuestionRowLayout
@@ -56,38 +57,15 @@ set(client_shared_parts
   News/Lists/NavsView
   News/Lists/NewsCellParts
   News/Lists/NewsRowLayout
+  Shell/ShellSettings
+  Shell/SystemSettingsView
   Special/VoteOptionTableViewCell
   Special/VoteResultTableViewCell)
 # Includes that still cross between features, each to be cut; a new crossing fails the build.
 set(client_crossings
-  "Account/AddInfoViewController.cpp>Shell/ChooseLocationViewController.h"
-  "Account/CollectViewController.cpp>News/Lists/ItemRouting.h"
-  "Account/InputCodeViewController.cpp>Shell/App/AppDelegate.h"
-  "Account/LoginViewController.cpp>Shell/App/AppDelegate.h"
-  "Account/LoginViewController.cpp>Shell/LeftDrawerViewController.h"
-  "Account/PersonCenterViewController.cpp>Shell/SystemSettingsView.h"
-  "Account/PersonalSettingsModel.h>Shell/App/AppDelegate.h"
-  "Account/PersonalSettingsViewController.cpp>Shell/App/AppDelegate.h"
-  "Account/PersonalSettingsViewController.cpp>Shell/ChooseLocationViewController.h"
-  "Account/RegistrationViewController.cpp>Shell/ChooseLocationViewController.h"
   "Community/MyQuestionViewController.h>News/Lists/HomeTableViewController.h"
-  "News/Detail/CustomWebViewController.h>Account/LoginViewController.h"
-  "News/Detail/NewsCommentViewController.h>Account/LoginViewController.h"
-  "News/Detail/NewsDetailViewController.cpp>Account/AddInfoViewController.h"
-  "News/Detail/NewsDetailViewController.h>Account/LoginViewController.h"
-  "News/Lists/HomeTableViewController.cpp>Account/AddInfoViewController.h"
-  "News/Lists/HomeTableViewController.cpp>Account/ProfileReturn.h"
-  "News/Lists/HomeTableViewControllerQuestions.cpp>Community/MyQuestionViewController.h"
-  "News/Lists/HomeTableViewControllerQuestions.cpp>Community/PostTieViewController.h"
-  "News/Lists/HomeTableViewControllerRows.cpp>Shell/ChooseLocationViewController.h"
-  "News/Lists/HomeTableViewControllerRows.cpp>Shell/Gps.h"
-  "News/Lists/HomeTableViewControllerRows.cpp>Shell/UpdateManager.h"
-  "News/Lists/HomeViewController.cpp>Paper/PaperHomeViewController.h"
   "News/Lists/HomeViewController.cpp>Shell/RightDrawerViewController.h"
   "News/Lists/HomeViewController.cpp>Shell/UpdateManager.h"
-  "News/Lists/ItemRouting.cpp>Special/SpecialViewController.h"
-  "Shell/LeftDrawerViewController.cpp>Account/PersonalSettingsViewController.h"
-  "Shell/LeftDrawerViewController.cpp>News/Lists/ItemlistViewController.h"
   "Shell/UpdateManager.cpp>News/Lists/BupViewController.h"
   "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h")
 
@@ -102,26 +80,25 @@ function(client_tier path out)
       return()
     endif()
   endforeach()
-  string(FIND "${path}" "${client_composition}/" at)
-  if(at EQUAL 0)
-    set(${out} composition PARENT_SCOPE)
-    return()
+  set(tier "")
+  under_one("${path}" "${client_composition}" found)
+  if(found)
+    set(tier composition)
+  else()
+    under_one("${path}" "${client_shared_folders}" found)
+    if(found)
+      set(tier shared)
+    else()
+      foreach(feature IN LISTS client_features)
+        under_one("${path}" "${feature}" found)
+        if(found)
+          set(tier "${feature}")
+          break()
+        endif()
+      endforeach()
+    endif()
   endif()
-  foreach(folder IN LISTS client_shared_folders)
-    string(FIND "${path}" "${folder}/" at)
-    if(at EQUAL 0)
-      set(${out} shared PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  foreach(feature IN LISTS client_features)
-    string(FIND "${path}" "${feature}/" at)
-    if(at EQUAL 0)
-      set(${out} "${feature}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${out} "" PARENT_SCOPE)
+  set(${out} "${tier}" PARENT_SCOPE)
 endfunction()
 
 # Whether `header` starts with one of the folders in `allowed` (a list).

@@ -8,9 +8,9 @@
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/ChooseLocationViewController.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/RunLoop.h"
@@ -176,7 +176,7 @@ void AddInfoViewController::received(const std::string& body)
     if (!AccountNotice::succeeded(body))
         return;
     // Without a stored user there is nobody to update; the caller still reloads.
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     if (loginunit) {
         loginunit->city_name = city;
         loginunit->county_name = county;
@@ -206,11 +206,9 @@ void AddInfoViewController::areaClicked()
 {
     view()->endEditing(true);
     setEditing(false);
-    auto picker = std::make_shared<ChooseLocationViewController>();
-    picker->choosePersonArea = true;
-    picker->delegate = std::static_pointer_cast<ChoosePersonAreaDelegate>(self());
-    if (auto navigation = navigationController())
-        navigation->pushViewController(picker, true);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); router && navigation)
+        router->openProfileAreaPicker(*navigation, std::static_pointer_cast<ChoosePersonAreaDelegate>(self()));
 }
 
 void AddInfoViewController::chooseInfoBack_county(const std::string& chosenCity, const std::string& chosenCounty)

@@ -1,7 +1,8 @@
 #include "Account/CollectViewController.h"
 
 #include "Model/Entity/MyCollectUnit.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
+#include "Shell/Base/AppRouter.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/SwipeDeleteController.h"
 #include "platform/gfx/Image.h"
@@ -111,8 +112,8 @@ void CollectViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, co
     if (indexPath.row < 0 || indexPath.row >= int(collectArray.size()))
         return;
     auto navigation = navigationController();
-    if (navigation)
-        ItemRouting::open(ItemRouting::forFavourite(collectArray[size_t(indexPath.row)]), *navigation);
+    if (auto router = AppRouter::current(); router && navigation)
+        ItemRouting::open(router->targetForFavourite(collectArray[size_t(indexPath.row)]), *navigation);
 }
 
 void CollectViewController::deleteRow(const ui::IndexPath& indexPath)

@@ -4,7 +4,8 @@
 #include "Account/NewPasswordViewController.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -45,7 +46,7 @@ void InputCodeViewController::viewDidLoad()
     rightItemButton->setHidden(false);
     rightLabel->setText("下一步");
     if (phone.empty()) {
-        auto user = LoginHttp::getActiveUser();
+        auto user = AccountService::shared().loggedInUser();
         phone = user ? user->phone : std::string();
     }
     const double width = ui::Screen::main().bounds().width();
@@ -154,7 +155,7 @@ void InputCodeViewController::rightbuttonClicked()
         AccountNotice::show("请输入验证码");
         return;
     }
-    if (!AppDelegate::isExistenceNetwork()) {
+    if (!net::Reachability::isReachable()) {
         AccountNotice::show("连接失败，请检查网络");
         return;
     }

@@ -12,8 +12,8 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/App/AppDelegate.h"
-#include "Shell/LeftDrawerViewController.h"
+#include "Shell/Base/AccountService.h"
+#include "Shell/Base/AreaSettings.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -214,9 +214,8 @@ void LoginViewController::getdataDidFinished()
     auto& push = services::PushClient::shared();
     push.setAlias(base::Text::format("%d", loginunit->uid));
     push.setTags(AccountRules::pushTags(
-        base::UserDefaults::standard().string(LeftDrawerViewController::kSelectedCityKey), loginunit->groupid));
-    if (auto app = AppDelegate::shared())
-        app->loginunit = loginunit;
+        base::UserDefaults::standard().string(AreaSettings::kSelectedCityKey), loginunit->groupid));
+    AccountService::shared().didLogIn(loginunit);
     if (loginunit->vip == 1)
         LoginedController::shareInstance().reloadTopForumsDataAfterVipLoginedOrLogOuted();
     (void)resetLoginMeassge(loginArray);

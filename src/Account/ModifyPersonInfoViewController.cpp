@@ -8,6 +8,7 @@
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
+#include "Shell/Base/AccountService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -133,7 +134,7 @@ void ModifyPersonInfoViewController::nicknameAccepted(const std::string& nicknam
 {
     showActivityView(false);
     isRequestLoading = false;
-    auto user = LoginHttp::getActiveUser();
+    auto user = AccountService::shared().loggedInUser();
     if (user)
         user->nickname = nickname;
     if (auto opener = delegate.lock())

@@ -7,6 +7,7 @@
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -106,7 +107,7 @@ void NewPasswordViewController::replied(const std::string& body, const std::stri
 
 void NewPasswordViewController::storeChangedPassword(const std::string& password)
 {
-    auto user = LoginHttp::getActiveUser();
+    auto user = AccountService::shared().loggedInUser();
     auto list = LoginHttp::getAllUser();
     // Nobody is logged in: there is no stored user to change.
     if (!user || list.empty())

@@ -2,7 +2,7 @@
 
 #include "Account/PersonalSettingsViewController.h"
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/SystemSettingsView.h"
 #include "Views/RivoRefreshTableHeaderView.h"
 #include "platform/base/Device.h"
@@ -128,7 +128,7 @@ void PersonCenterViewController::viewWillAppear(bool animated)
 {
     TablePullFreshParentVC::viewWillAppear(animated);
     setStatusBarLight(true);
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     ui::WebImage::setImageWithURL(headImageView, loginunit ? loginunit->avatar : std::string(), ui::Image::named("person_head_big"));
     if (!loginunit)
         nameLabel->setText("");

@@ -116,7 +116,7 @@ PersonalSettingsModel::Closing PersonalSettingsModel::closing() const
     if (sex != loginunit->gender)
         requests.gender = sex;
     if (infoChange) {
-        requests.info = AppDelegate::InfoDictionary {
+        requests.info = AccountService::InfoDictionary {
             { "newcity", loginunit->city_name },
             { "newcounty", loginunit->county_name },
             { "realname", loginunit->realname },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/App/AppDelegate.h"
+#include "Shell/Base/AccountService.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ public:
     // The requests closing the screen sends.
     struct Closing {
         std::optional<int64_t> gender;
-        std::optional<AppDelegate::InfoDictionary> info;
+        std::optional<AccountService::InfoDictionary> info;
     };
 
     explicit PersonalSettingsModel(const std::shared_ptr<LoginUnit>& stored);

@@ -6,8 +6,8 @@
 #include "Account/StoredLogin.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/App/AppDelegate.h"
-#include "Shell/ChooseLocationViewController.h"
+#include "Shell/Base/AccountService.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -43,7 +43,7 @@ std::shared_ptr<PersonalSettingsViewController> PersonalSettingsViewController::
 void PersonalSettingsViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
-    edits = PersonalSettingsModel(LoginHttp::getActiveUser());
+    edits = PersonalSettingsModel(AccountService::shared().loggedInUser());
     view()->setBackgroundColor(ui::Color::fromRGB255(238, 238, 238));
     showCommonNaiviTitleAction();
     titleLabel->setText("个人设置");
@@ -189,10 +189,9 @@ void PersonalSettingsViewController::tableView_didSelectRowAtIndexPath(ui::Table
         break;
     }
     case PersonalSettingsModel::Target::Area: {
-        auto picker = std::make_shared<ChooseLocationViewController>();
-        picker->choosePersonArea = true;
-        picker->delegate = std::static_pointer_cast<ChoosePersonAreaDelegate>(self());
-        push(picker);
+        auto navigation = navigationController();
+        if (auto router = AppRouter::current(); router && navigation)
+            router->openProfileAreaPicker(*navigation, std::static_pointer_cast<ChoosePersonAreaDelegate>(self()));
         break;
     }
     default:
@@ -240,14 +239,12 @@ void PersonalSettingsViewController::backButtonClicked()
 
 void PersonalSettingsViewController::viewWillClose()
 {
-    auto app = AppDelegate::shared();
-    if (!app)
-        return;
+    auto& account = AccountService::shared();
     const auto requests = edits.closing();
     if (requests.gender)
-        app->changePersonSexAction(long(*requests.gender));
+        account.changePersonSexAction(long(*requests.gender));
     if (requests.info)
-        app->changePersonInfoAction(*requests.info);
+        account.changePersonInfoAction(*requests.info);
 }
 
 void PersonalSettingsViewController::logoutAction()

@@ -9,7 +9,7 @@
 #include "Model/Request/HttpSubmitRegistration.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "Shell/ChooseLocationViewController.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
@@ -301,11 +301,9 @@ void RegistrationViewController::succesChangeAccount()
 void RegistrationViewController::areaClicked()
 {
     useShortFooter();
-    auto picker = std::make_shared<ChooseLocationViewController>();
-    picker->choosePersonArea = true;
-    picker->delegate = std::static_pointer_cast<ChoosePersonAreaDelegate>(self());
-    if (auto navigation = navigationController())
-        navigation->pushViewController(picker, true);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); router && navigation)
+        router->openProfileAreaPicker(*navigation, std::static_pointer_cast<ChoosePersonAreaDelegate>(self()));
 }
 
 void RegistrationViewController::chooseInfoBack_county(const std::string& chosenCity, const std::string& chosenCounty)

@@ -1,7 +1,7 @@
 #include "Community/ImageReaderAndWriter.h"
 
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Text.h"
@@ -22,7 +22,7 @@ bool isPlainName(std::string_view name)
 
 int32_t activeUid()
 {
-    auto user = LoginHttp::getActiveUser();
+    auto user = AccountService::shared().loggedInUser();
     return user ? user->uid : 0;
 }
 

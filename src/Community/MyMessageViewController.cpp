@@ -1,6 +1,5 @@
 #include "Community/MyMessageViewController.h"
 
-#include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Request/ApiConfig.h"
@@ -8,6 +7,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Lists/HomeCell.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/ExpectionHandleView.h"
@@ -32,7 +32,7 @@ constexpr double kTextWidth = 294;
 
 int32_t readerId()
 {
-    auto user = ActiveUser::get();
+    auto user = AccountService::shared().loggedInUser();
     return user ? user->uid : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
+#include "Shell/Base/AccountService.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitView.h"
 #include "platform/base/RunLoop.h"
@@ -72,7 +72,7 @@ void MyQuestionViewController::navLeftAction()
 void MyQuestionViewController::startLoadDataWithRollingWait()
 {
     if (!userEntity)
-        userEntity = LoginHttp::getActiveUser();
+        userEntity = AccountService::shared().loggedInUser();
     if (getDataFromLocal())
         showPercentViewAction();
     else

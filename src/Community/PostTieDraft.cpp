@@ -6,8 +6,8 @@
 #include "Model/Entity/ImageEntity.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/PostbarDraftEntity.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/DataTime.h"
+#include "Shell/Base/AccountService.h"
 
 #include <set>
 #include <string>
@@ -17,7 +17,7 @@ namespace {
 
 int32_t activeUid()
 {
-    auto user = LoginHttp::getActiveUser();
+    auto user = AccountService::shared().loggedInUser();
     return user ? user->uid : 0;
 }
 

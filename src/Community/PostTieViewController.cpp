@@ -8,9 +8,9 @@
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/PostbarDraftEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Util/ImageCompress.h"
 #include "Model/Util/ImageExtend.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Views/BadgeView.h"
 #include "Views/CommonActivityView.h"
@@ -107,7 +107,7 @@ bool PostTieViewController::isQuestion() const
 void PostTieViewController::viewDidLoad()
 {
     ParentController::viewDidLoad();
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     m_kind = PostTieLayout::kind(postType);
     editePosition = postType > 0 ? 1 : 0;
     const ui::Size screen = screenSize();

@@ -3,9 +3,8 @@
 #include "Model/Entity/AreaInfoEntity.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/ChooseAreaLeftTableViewCell.h"
 #include "Shell/ChooseAreaRightTableViewCell.h"
@@ -63,8 +62,8 @@ void ChooseLocationViewController::viewDidLoad()
 
     std::string city;
     std::string county;
-    if (choosePersonArea && LoginedController::shareInstance().hasLogined()) {
-        if (auto user = LoginHttp::getActiveUser()) {
+    if (choosePersonArea && AccountService::shared().isLoggedIn()) {
+        if (auto user = AccountService::shared().loggedInUser()) {
             city = user->city_name.empty() ? "济南市" : user->city_name;
             county = user->county_name;
         }

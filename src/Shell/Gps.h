@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Base/AreaSettings.h"
 #include "Shell/GotDesiredGps.h"
 #include "Shell/LocationManager.h"
 
@@ -17,7 +18,7 @@ class Geocoder;
 // A running fix is stopped, without a report, when the Gps goes. Main thread only.
 class Gps : public LocationManagerDelegate, public std::enable_shared_from_this<Gps> {
 public:
-    static constexpr const char* kCurrentSubLocationKey = "CurrentSubLocation";
+    static constexpr const char* kCurrentSubLocationKey = AreaSettings::kCurrentSubLocationKey;
 
     ~Gps() override;
 

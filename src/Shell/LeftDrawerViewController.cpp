@@ -1,17 +1,13 @@
 #include "Shell/LeftDrawerViewController.h"
 
-#include "Account/PersonalSettingsViewController.h"
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Request/ApiConfig.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Util/ImageExtend.h"
 #include "Model/Util/SystemUtils.h"
-#include "News/Lists/ItemlistViewController.h"
 #include "Shell/AboutUsViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/Base/HomeScreen.h"
@@ -177,9 +173,9 @@ void LeftDrawerViewController::viewWillAppear(bool animated)
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
     tableViewRoof->reloadData();
     statusView->setHidden(false);
-    if (LoginedController::shareInstance().hasLogined()) {
+    if (AccountService::shared().isLoggedIn()) {
         isLogin = true;
-        loginunit = LoginHttp::getActiveUser();
+        loginunit = AccountService::shared().loggedInUser();
         std::string name = loginunit ? loginunit->nickname : "";
         if (name.empty() && loginunit)
             name = loginunit->phone;
@@ -219,14 +215,8 @@ bool LeftDrawerViewController::askToClearCaches(std::weak_ptr<ui::AlertViewDeleg
 
 std::shared_ptr<ui::ViewController> LeftDrawerViewController::newsSearchList()
 {
-    auto category = std::make_shared<NewsCatogoryEntity>();
-    category->cid = "-1";
-    category->typeName = "新闻搜索";
-    category->style = 0;
-    auto list = std::make_shared<ItemlistViewController>();
-    list->categoryEntity = std::move(category);
-    list->showOneView = true;
-    return list;
+    auto router = AppRouter::current();
+    return router ? router->newsSearchScreen() : nullptr;
 }
 
 void LeftDrawerViewController::searchButtonClicked()

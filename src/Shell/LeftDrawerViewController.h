@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Request/RequestSlot.h"
+#include "Shell/Base/AreaSettings.h"
 #include "Shell/GotDesiredGps.h"
 #include "Shell/Base/SystemSettingsDelegate.h"
 #include "platform/ui/AlertView.h"
@@ -37,7 +38,7 @@ class LeftDrawerViewController : public ui::ViewController,
                                  public SystemSettingsDelegate,
                                  public ui::AlertViewDelegate {
 public:
-    static constexpr const char* kSelectedCityKey = "KCURRENTSELECTEDCITY";
+    static constexpr const char* kSelectedCityKey = AreaSettings::kSelectedCityKey;
     static constexpr const char* kLocalCityKey = "KCURRENTLOCALCITY";
     // The newspaper's home city and its area code, for the weather when no other is known.
     static constexpr const char* kHomeCity = "济南";

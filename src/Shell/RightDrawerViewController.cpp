@@ -2,9 +2,9 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/AboutUsViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/LaunchSettingsKeys.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightCell.h"
@@ -44,10 +44,7 @@ RightDrawerViewController::RowLook RightDrawerViewController::rowLook(int row, c
 
 std::shared_ptr<ui::Window> RightDrawerViewController::nightWindow()
 {
-    const auto& windows = ui::Application::shared().windows();
-    if (windows.empty())
-        return nullptr;
-    return windows.size() > 1 ? windows[1] : windows[0];
+    return NightMode::window();
 }
 
 std::optional<std::string> RightDrawerViewController::followAlertTitle(int state, const std::string& errorText)
@@ -199,14 +196,8 @@ void RightDrawerViewController::nightMode()
     auto window = nightWindow();
     if (defaults.string(kDayAndNightModeKey) == "day") {
         defaults.set(kDayAndNightModeKey, "night");
-        if (window) {
-            auto overlay = std::make_shared<ui::View>(ui::Screen::main().bounds());
-            overlay->setBackgroundColor(ui::Color::blackColor());
-            overlay->setAlpha(0.5);
-            overlay->setTag(kNightOverlayTag);
-            overlay->setUserInteractionEnabled(false);
-            window->addSubview(overlay);
-        }
+        if (window)
+            window->addSubview(NightMode::shade(ui::Screen::main().bounds(), 0.5));
     } else {
         defaults.set(kDayAndNightModeKey, "day");
         if (window) {
@@ -295,7 +286,7 @@ void RightDrawerViewController::attentionWeibo()
 
 void RightDrawerViewController::reloadLoginMessage()
 {
-    isLogin = LoginedController::shareInstance().hasLogined();
+    isLogin = AccountService::shared().isLoggedIn();
     tableview->reloadData();
 }
 

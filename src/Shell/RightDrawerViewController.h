@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Request/HttpGetDataDelegate.h"
+#include "Shell/Base/NightMode.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -31,8 +32,8 @@ class RightDrawerViewController : public ui::ViewController,
                                   public ui::AlertViewDelegate,
                                   public HttpGetDataDelegate {
 public:
-    static constexpr const char* kDayAndNightModeKey = "DAYANDNIGHTMODE";
-    static constexpr int kNightOverlayTag = 1591;
+    static constexpr const char* kDayAndNightModeKey = NightMode::kDayAndNightModeKey;
+    static constexpr int kNightOverlayTag = NightMode::kOverlayTag;
     static constexpr double kRowHeight = 30;
     // The app in the platform's store, the store's web page of it, and the newspaper's mobile
     // web site.

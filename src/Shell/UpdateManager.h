@@ -3,6 +3,7 @@
 #include "Model/Request/HttpUpdate.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestSlot.h"
+#include "Shell/Base/AreaSettings.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,7 @@ public:
     // Posted, without object, after every channel synchronisation whose reply was readable.
     static constexpr const char* kCategoryFinishedNotification = "NewsCategoryFinishedNoti";
     // The city the app serves when the server names none.
-    static constexpr const char* kDefaultCity = "济南市";
+    static constexpr const char* kDefaultCity = AreaSettings::kDefaultCity;
     // The launch-ad picture for this screen height is the first one; every other height takes
     // the second.
     static constexpr double kFirstFlashScreenHeight = 568.0;

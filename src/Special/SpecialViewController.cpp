@@ -5,14 +5,13 @@
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/ReadHandler.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Lists/HomeCell.h"
 #include "News/Lists/ItemTarget.h"
 #include "News/Lists/NavsView.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Special/ColorBlockCell.h"
@@ -163,8 +162,8 @@ void SpecialViewController::viewWillAppear(bool animated)
     HomeTableViewController::viewWillAppear(animated);
     if (statusView)
         statusView->setHidden(false);
-    if (LoginedController::shareInstance().hasLogined()) {
-        loginunit = LoginHttp::getActiveUser();
+    if (AccountService::shared().isLoggedIn()) {
+        loginunit = AccountService::shared().loggedInUser();
         isLogin = true;
     }
     if (!m_loader)
@@ -270,7 +269,7 @@ void SpecialViewController::pushProfileCompletion()
 
 void SpecialViewController::succesChangeAccount()
 {
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     isLogin = true;
     switch (m_loader ? m_loader->loginSucceeded() : TopicLoader::kNothingAfterLogin) {
     case TopicLoader::kLikeAfterLogin:

@@ -3,7 +3,7 @@
 #include "Model/Entity/MyCollectUnit.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/ItemRouting.h"
+#include "Shell/App/ItemRouting.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Views/ExpectionHandleView.h"

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "support/AccountServiceTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -354,8 +355,9 @@ TEST_F(Recovery, AChangedPasswordLogsTheReaderInAgainWithIt)
     auto reader = LoginHttp::getActiveUser();
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->auth, "fresh");
-    ASSERT_TRUE(app->loginunit);
-    EXPECT_EQ(app->loginunit->auth, "fresh");
+    auto held = testsupport::AccountServiceTestApi(AccountService::shared()).heldUser();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->auth, "fresh");
     EXPECT_TRUE(LoginedController::shareInstance().hasLogined());
     EXPECT_EQ(top(), home);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
+#include "support/AccountServiceTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ struct Opener final : LoginViewControllerDelegate {
         ++told;
         auto active = LoginHttp::getActiveUser();
         activeUid = active ? std::optional(active->uid) : std::nullopt;
-        auto held = AppDelegate::shared()->loginunit;
+        auto held = testsupport::AccountServiceTestApi(AccountService::shared()).heldUser();
         appUid = held ? std::optional(held->uid) : std::nullopt;
         alias = services::PushClient::shared().alias();
         screenStillShown = isShown && isShown();
@@ -99,7 +100,7 @@ TEST_F(Login, SendsTheTextsAsTypedWithTheOverlayAndABusyButton)
 TEST_F(Login, ASuccessStoresOneUserTellsTheOpenerBeforeThePushAndTheAppThenCloses)
 {
     ASSERT_TRUE(LoginHttp::resetActiveUser({ storedUser(1), storedUser(2) }));
-    app->loginunit = storedUser(2);
+    testsupport::AccountServiceTestApi(AccountService::shared()).setHeldUser(storedUser(2));
     base::UserDefaults::standard().set(LeftDrawerViewController::kSelectedCityKey, base::Value("济南"));
     ui::ImageCache::shared().store("http://img/a.jpg", ui::Image::filled(ui::Color::blackColor(), { 2, 2 }));
     int notified = 0;
@@ -121,8 +122,9 @@ TEST_F(Login, ASuccessStoresOneUserTellsTheOpenerBeforeThePushAndTheAppThenClose
     EXPECT_EQ(storedIds(), std::vector<int32_t> { 7 });
     EXPECT_TRUE(LoginedController::shareInstance().hasLogined());
     EXPECT_FALSE(LoginedController::shareInstance().noLongerAutoLogin());
-    ASSERT_TRUE(app->loginunit);
-    EXPECT_EQ(app->loginunit->uid, 7);
+    auto held = testsupport::AccountServiceTestApi(AccountService::shared()).heldUser();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->uid, 7);
     EXPECT_EQ(screen->loginunit->password, "secret");
     EXPECT_EQ(screen->loginunit->thirdpart, 19);
     EXPECT_EQ(services::PushClient::shared().alias(), "7");

@@ -37,14 +37,14 @@ protected:
         return std::nullopt;
     }
 
-    bool drawerFrameShown() const { return app->drawerController && root() == app->drawerController; }
+    bool drawerFrameShown() const { return app->drawerController() && root() == app->drawerController(); }
 };
 
 TEST_F(LaunchAd, TheScreenKeepsTheAdvertisementAboveTheFixedBottomPicture)
 {
     launch();
-    ASSERT_EQ(root(), app->adviewcontroller);
-    auto& screen = *app->adviewcontroller;
+    ASSERT_EQ(root(), app->adviewcontroller());
+    auto& screen = *app->adviewcontroller();
     EXPECT_EQ(screen.adImgview()->frame(), (ui::Rect { 0, 0, 320, 448 }));
     EXPECT_EQ(screen.bottomImgview->frame(), (ui::Rect { 0, 448, 320, 120 }));
     EXPECT_TRUE(screen.bottomImgview->image());
@@ -70,7 +70,7 @@ TEST_F(LaunchAd, TheHandOverWaitsForAnAdvertisementThatArrivesInTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         relaunch(wallTime += 86400);
-        ASSERT_EQ(root(), app->adviewcontroller);
+        ASSERT_EQ(root(), app->adviewcontroller());
         std::optional<double> handedOverAt;
         std::shared_ptr<ui::DrawerController> frame;
         for (int tenth = 1; tenth <= 100; ++tenth) {
@@ -87,12 +87,12 @@ TEST_F(LaunchAd, TheHandOverWaitsForAnAdvertisementThatArrivesInTime)
             }
             if (!handedOverAt && drawerFrameShown()) {
                 handedOverAt = now;
-                frame = app->drawerController;
+                frame = app->drawerController();
             }
         }
         ASSERT_TRUE(handedOverAt);
         EXPECT_NEAR(*handedOverAt, c.handOverAt, 1e-9);
-        EXPECT_EQ(app->drawerController, frame) << "the drawer frame is built once";
+        EXPECT_EQ(app->drawerController(), frame) << "the drawer frame is built once";
         EXPECT_FALSE(AppState::shared().adsShowing);
     }
 }
@@ -110,7 +110,7 @@ TEST_F(LaunchAd, TheAdvertisementShowsThePictureTheCheckChoseForTheScreen)
     ASSERT_TRUE(picture) << "the picture for a 568-pt screen";
     transport->respondTo(*picture, 200, ui::Image::filled(ui::Color::blackColor(), { 8, 8 })->pngData());
     runUntilIdle();
-    EXPECT_TRUE(app->adviewcontroller->adImgview()->image());
+    EXPECT_TRUE(app->adviewcontroller()->adImgview()->image());
 }
 
 TEST_F(LaunchAd, TheHandOverShowsTheHomeScreensStatusStrip)

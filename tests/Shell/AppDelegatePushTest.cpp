@@ -9,7 +9,7 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "News/Lists/ItemlistViewController.h"
-#include "Shell/App/AppKeys.h"
+#include "Shell/Base/AppKeys.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "Special/SpecialViewController.h"
@@ -51,14 +51,14 @@ protected:
         launch();
         EXPECT_TRUE(transport->respond(200, R"({"variable":{}})"));
         runUntilIdle();
-        app->guideviewcontroller->exit();
+        app->guideviewcontroller()->exit();
         runUntilIdle();
         EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
     }
 
     std::shared_ptr<ui::NavigationController> navigation() const
     {
-        return std::dynamic_pointer_cast<ui::NavigationController>(app->tabController->selectedViewController());
+        return std::dynamic_pointer_cast<ui::NavigationController>(app->tabController()->selectedViewController());
     }
     std::shared_ptr<ui::ViewController> top() const { return navigation()->topViewController(); }
     size_t depth() const { return navigation()->viewControllers().size(); }
@@ -204,11 +204,11 @@ TEST_F(AppDelegatePush, ATappedMessageOpensItsTargetByKind)
 
 TEST_F(AppDelegatePush, ATapWithTheLeftDrawerOpenClosesTheDrawerFirst)
 {
-    app->drawerController->openDrawerSide(ui::DrawerSide::Left, false);
+    app->drawerController()->openDrawerSide(ui::DrawerSide::Left, false);
     tap(article("新闻", "5"));
     EXPECT_EQ(depth(), 1u) << "nothing opens while the drawer closes";
     advance(1.0);
-    EXPECT_EQ(app->drawerController->openSide(), ui::DrawerSide::None);
+    EXPECT_EQ(app->drawerController()->openSide(), ui::DrawerSide::None);
     auto opened = std::dynamic_pointer_cast<NewsDetailViewController>(top());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->inputs.strId, "5");

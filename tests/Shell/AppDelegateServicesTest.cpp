@@ -5,13 +5,14 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpMessage.h"
 #include "Model/Request/LoginHttp.h"
-#include "Shell/App/AppKeys.h"
+#include "Shell/Base/AppKeys.h"
 #include "platform/services/WXApi.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/TabBarController.h"
+#include "support/AccountServiceTestApi.h"
 
 #include <map>
 #include <string>
@@ -286,8 +287,9 @@ TEST_F(AppDelegateServices, ARefusedWeChatSignInStoresNothingAndAnnouncesNothing
     ASSERT_TRUE(respondLatest(R"({"errcode":40029,"errmsg":"invalid code"})"));
     EXPECT_EQ(requestsSent(), 1u) << "no token, no profile request";
 
-    app->weixin_token = "T";
-    app->weixin_openid = "O";
+    testsupport::AccountServiceTestApi account(AccountService::shared());
+    account.setWeixinToken("T");
+    account.setWeixinOpenid("O");
     app->getWeixinInfoAction();
     ASSERT_TRUE(respondLatest(R"({"errcode":42001,"errmsg":"access_token expired"})"));
     EXPECT_TRUE(defaults().dictionary(AppDelegate::kWeixinInfoKey).empty());
@@ -369,7 +371,7 @@ TEST_F(AppDelegateServices, MarkingTheInboxReadCoversTheReadersMessagesOnly)
 TEST_F(AppDelegateServices, AScreenIsOpenedOnTheHomeStackOnlyForALoggedInReader)
 {
     app->initSidra();
-    auto home = std::dynamic_pointer_cast<ui::NavigationController>(app->tabController->viewControllers().at(0));
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(app->tabController()->viewControllers().at(0));
     ASSERT_TRUE(home);
 
     app->openVCAction(std::make_shared<ui::ViewController>());

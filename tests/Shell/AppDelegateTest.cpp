@@ -3,7 +3,7 @@
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Util/DataTime.h"
 #include "Shell/ADViewController.h"
-#include "Shell/App/AppKeys.h"
+#include "Shell/Base/AppKeys.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "platform/services/WXApi.h"
@@ -36,8 +36,8 @@ protected:
     void launchAndLeaveTheGuide()
     {
         launch();
-        ASSERT_TRUE(app->guideviewcontroller);
-        app->guideviewcontroller->exit();
+        ASSERT_TRUE(app->guideviewcontroller());
+        app->guideviewcontroller()->exit();
     }
 
     // Starts the process again as the program's version `version`.
@@ -88,33 +88,33 @@ TEST_F(AppDelegateLaunch, FirstLaunchPreparesTheAppAndShowsTheGuide)
     EXPECT_EQ(services::AccelerationClient::shared().state(), services::AccelerationClient::State::Running);
 
     EXPECT_EQ(defaults().string(AppDelegate::kNumberTimeKey), "firsttime");
-    EXPECT_EQ(app->beepSound, UINT32_MAX);
+    EXPECT_EQ(inside().beepSound(), UINT32_MAX);
     EXPECT_EQ(AppState::shared().city, "");
     EXPECT_FALSE(AppState::shared().adsShowing);
 
-    ASSERT_TRUE(app->guideviewcontroller);
-    EXPECT_EQ(root(), app->guideviewcontroller);
-    EXPECT_FALSE(app->adviewcontroller);
-    EXPECT_FALSE(app->updatemanager) << "the guide path starts no channel synchronisation";
+    ASSERT_TRUE(app->guideviewcontroller());
+    EXPECT_EQ(root(), app->guideviewcontroller());
+    EXPECT_FALSE(app->adviewcontroller());
+    EXPECT_FALSE(app->updatemanager()) << "the guide path starts no channel synchronisation";
 
     EXPECT_TRUE(AppState::shared().launching) << "until the app is active";
     runUntilIdle();
     EXPECT_FALSE(AppState::shared().launching);
 
     advance(10.0);
-    EXPECT_EQ(root(), app->guideviewcontroller) << "the guide is left by the reader, never by time";
+    EXPECT_EQ(root(), app->guideviewcontroller()) << "the guide is left by the reader, never by time";
 }
 
 TEST_F(AppDelegateLaunch, LeavingTheGuideStoresItsVersionAndFadesToTheDrawerFrame)
 {
     launchAndLeaveTheGuide();
 
-    ASSERT_TRUE(app->drawerController);
-    EXPECT_EQ(root(), app->drawerController);
-    EXPECT_EQ(app->drawerController->centerViewController(), app->tabController);
-    EXPECT_EQ(app->drawerController->maximumLeftDrawerWidth(), 225);
-    EXPECT_EQ(app->drawerController->maximumRightDrawerWidth(), 237);
-    const auto* fade = app->window->layer().animationForKey("animation");
+    ASSERT_TRUE(app->drawerController());
+    EXPECT_EQ(root(), app->drawerController());
+    EXPECT_EQ(app->drawerController()->centerViewController(), app->tabController());
+    EXPECT_EQ(app->drawerController()->maximumLeftDrawerWidth(), 225);
+    EXPECT_EQ(app->drawerController()->maximumRightDrawerWidth(), 237);
+    const auto* fade = app->window()->layer().animationForKey("animation");
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(storedSettings().string(AppDelegate::kUserHelpVersionKey), base::Bundle::shortVersion());
     EXPECT_TRUE(app->skipGuide());
@@ -123,12 +123,12 @@ TEST_F(AppDelegateLaunch, LeavingTheGuideStoresItsVersionAndFadesToTheDrawerFram
 TEST_F(AppDelegateLaunch, TheGuideAndItsFullScreenPagesAreLetGoOnceItIsLeft)
 {
     launch();
-    std::weak_ptr<GuideViewController> guide = app->guideviewcontroller;
+    std::weak_ptr<GuideViewController> guide = app->guideviewcontroller();
     ASSERT_FALSE(guide.expired());
     guide.lock()->exit();
     runUntilIdle();
     advance(1.0); // the fade to the drawer frame is over
-    EXPECT_EQ(app->guideviewcontroller, nullptr);
+    EXPECT_EQ(app->guideviewcontroller(), nullptr);
     EXPECT_TRUE(guide.expired()) << "nothing else holds the guide, nor its pages";
 }
 
@@ -140,24 +140,24 @@ TEST_F(AppDelegateLaunch, LaterLaunchKeepsTheInstallTimeAndHandsOverFromTheAdAft
     relaunch(kFirstWallTime + 86400);
 
     EXPECT_EQ(defaults().string(AppDelegate::kAppInstallTimeKey), installTime);
-    ASSERT_TRUE(app->adviewcontroller);
-    EXPECT_EQ(root(), app->adviewcontroller);
-    EXPECT_FALSE(app->guideviewcontroller);
-    EXPECT_EQ(app->updatemanager, UpdateManager::sharedManager());
-    EXPECT_EQ(app->updatemanager->topForumsRequestCount(), 1) << "the ad path starts the channel synchronisation";
+    ASSERT_TRUE(app->adviewcontroller());
+    EXPECT_EQ(root(), app->adviewcontroller());
+    EXPECT_FALSE(app->guideviewcontroller());
+    EXPECT_EQ(app->updatemanager(), UpdateManager::sharedManager());
+    EXPECT_EQ(app->updatemanager()->topForumsRequestCount(), 1) << "the ad path starts the channel synchronisation";
 
     advance(2.9);
-    EXPECT_EQ(root(), app->adviewcontroller);
+    EXPECT_EQ(root(), app->adviewcontroller());
     advance(0.1);
-    ASSERT_TRUE(app->drawerController);
-    EXPECT_EQ(root(), app->drawerController);
-    auto home = std::dynamic_pointer_cast<ui::NavigationController>(app->tabController->viewControllers().at(0));
+    ASSERT_TRUE(app->drawerController());
+    EXPECT_EQ(root(), app->drawerController());
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(app->tabController()->viewControllers().at(0));
     EXPECT_TRUE(home) << "the first tab holds the home screen's navigation stack";
 
     // The hand-over runs once per launch: a later call leaves the frame as it is.
-    auto frame = app->drawerController;
-    app->adviewcontroller->hideAd();
-    EXPECT_EQ(app->drawerController, frame);
+    auto frame = app->drawerController();
+    app->adviewcontroller()->hideAd();
+    EXPECT_EQ(app->drawerController(), frame);
 }
 
 TEST_F(AppDelegateLaunch, AnAdvertisementOnScreenHoldsTheHandOverUntilTheAdScreenCalls)
@@ -166,17 +166,17 @@ TEST_F(AppDelegateLaunch, AnAdvertisementOnScreenHoldsTheHandOverUntilTheAdScree
     restartAsVersion("3.10");
     defaults().set(AppDelegate::kUserHelpVersionKey, "1.0");
     launch();
-    ASSERT_EQ(root(), app->adviewcontroller);
+    ASSERT_EQ(root(), app->adviewcontroller());
 
     advance(1.0);
     AppState::shared().adsShowing = true; // an advertisement arrived
     advance(2.0);
-    EXPECT_EQ(root(), app->adviewcontroller);
+    EXPECT_EQ(root(), app->adviewcontroller());
 
     advance(1.0);
-    app->adviewcontroller->hideAd();
+    app->adviewcontroller()->hideAd();
     EXPECT_FALSE(AppState::shared().adsShowing);
-    EXPECT_EQ(root(), app->drawerController);
+    EXPECT_EQ(root(), app->drawerController());
 }
 
 TEST_F(AppDelegateLaunch, ThePushSwitchIsNormalisedAndDecidesTheRegistration)
@@ -301,7 +301,7 @@ TEST_F(AppDelegateLaunch, APushThatLaunchedTheAppWaitsUntilTheAppGoesToTheBackgr
     ASSERT_TRUE(app->mymessageunit());
     EXPECT_FALSE(app->mymessageunit()->isOpenMessage);
     EXPECT_EQ(app->mymessageunit()->strId, "");
-    EXPECT_TRUE(app->enterBackGround);
+    EXPECT_TRUE(inside().enterBackGround());
 }
 
 TEST_F(AppDelegateLaunch, APushWithoutIdRemembersNothingButClearsTheBadge)
@@ -336,21 +336,21 @@ TEST_F(AppDelegateLaunch, ReturningToTheForegroundActivatesTheProxyPostsAndClear
 
     notifications.setApplicationIconBadgeNumber(3);
     setState(ui::ApplicationState::Background);
-    EXPECT_TRUE(app->appLaunchByRemotepush);
-    EXPECT_TRUE(app->enterBackGround);
+    EXPECT_TRUE(inside().appLaunchByRemotepush());
+    EXPECT_TRUE(inside().enterBackGround());
 
     advance(2.0);
     setState(ui::ApplicationState::Active);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(notifications.applicationIconBadgeNumber(), 0);
     EXPECT_EQ(acceleration.activationCount(), 1);
-    EXPECT_FALSE(app->enterBackGround);
-    EXPECT_FALSE(app->appLaunchByRemotepush);
-    EXPECT_FALSE(app->deallMessage);
+    EXPECT_FALSE(inside().enterBackGround());
+    EXPECT_FALSE(inside().appLaunchByRemotepush());
+    EXPECT_FALSE(inside().deallMessage());
     advance(5.9);
-    EXPECT_FALSE(app->deallMessage);
+    EXPECT_FALSE(inside().deallMessage());
     advance(0.1);
-    EXPECT_TRUE(app->deallMessage);
+    EXPECT_TRUE(inside().deallMessage());
 
     notifications.setApplicationIconBadgeNumber(7);
     setState(ui::ApplicationState::Background);

@@ -29,8 +29,8 @@ static std::shared_ptr<RecordingHome> enterFrameWithRecordingHome(AppDelegate& a
     auto home = std::make_shared<RecordingHome>();
     ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",
         [home] { return MainStoryboard::centreWithHome(home); });
-    if (app.guideviewcontroller)
-        app.guideviewcontroller->exit();
+    if (app.guideviewcontroller())
+        app.guideviewcontroller()->exit();
     return home;
 }
 
@@ -62,7 +62,7 @@ TEST_F(ApplicationMainLaunch, TheHomeScreenInTheFrameReReadsTheChannelsOnceAVipR
 {
     launch();
     EXPECT_FALSE(app->homeScreen()) << "no frame yet";
-    ASSERT_TRUE(app->guideviewcontroller);
+    ASSERT_TRUE(app->guideviewcontroller());
     auto home = enterFrameWithRecordingHome(*app);
     ASSERT_EQ(app->homeScreen(), std::static_pointer_cast<HomeScreen>(home));
 

@@ -61,10 +61,10 @@ protected:
     void SetUp() override
     {
         launch();
-        guide = app->guideviewcontroller;
+        guide = app->guideviewcontroller();
         ASSERT_TRUE(guide);
         ASSERT_EQ(root(), guide);
-        touches.emplace(app->window);
+        touches.emplace(app->window());
     }
 
     // One page sideways (negative: forward), settled.
@@ -75,7 +75,7 @@ protected:
     }
     int shownPage() const { return guide->pageCtrl->currentPage(); }
     bool buttonShown() const { return guide->button && guide->button->alpha() == 1 && guide->pageCtrl->alpha() == 0; }
-    bool left() const { return app->drawerController && root() == app->drawerController; }
+    bool left() const { return app->drawerController() && root() == app->drawerController(); }
 
     std::shared_ptr<GuideViewController> guide;
     std::optional<testsupport::TouchDriver> touches;

@@ -24,6 +24,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "support/AppDelegateTestApi.h"
 #include "support/FakeTransport.h"
 #include "support/RecordingServices.h"
 #include "support/TestProcess.h"
@@ -75,7 +76,9 @@ protected:
     }
 
     base::UserDefaults& defaults() { return base::UserDefaults::standard(); }
-    std::shared_ptr<ui::ViewController> root() const { return app && app->window ? app->window->rootViewController() : nullptr; }
+    // The delegate's life-cycle state, which only tests read.
+    testsupport::AppDelegateTestApi inside() const { return testsupport::AppDelegateTestApi(*app); }
+    std::shared_ptr<ui::ViewController> root() const { return app && app->window() ? app->window()->rootViewController() : nullptr; }
     void advance(double seconds) { process.advance(seconds); }
     void runUntilIdle() { process.runUntilIdle(); }
     void setState(ui::ApplicationState state) { ui::Application::shared().setApplicationState(state); }

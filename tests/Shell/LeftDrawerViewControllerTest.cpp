@@ -65,13 +65,13 @@ struct LeftDrawer : ::testing::Test {
         ui::ScreenRegistry::shared().registerScene(std::string(MainStoryboard::name), "sdtvc",
             [this] { return MainStoryboard::centreWithHome(home); });
         window->makeKeyAndVisible();
-        app->window = window;
+        app->setWindow(window);
     }
     // Builds the frame, whose container loads the left drawer's view.
     void build()
     {
         app->initSidra();
-        left = std::dynamic_pointer_cast<LeftDrawerViewController>(app->drawerController->leftDrawerViewController());
+        left = std::dynamic_pointer_cast<LeftDrawerViewController>(app->drawerController()->leftDrawerViewController());
         ASSERT_TRUE(left);
         left->view();
     }
@@ -374,7 +374,7 @@ TEST_F(LeftDrawer, RowsOpenTheirScreensOnTheHomeStackAndCloseTheDrawer)
     } cases[] = { { 0, true }, { 3, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        app->drawerController->openDrawerSide(ui::DrawerSide::Left, false);
+        app->drawerController()->openDrawerSide(ui::DrawerSide::Left, false);
         process.runUntilIdle();
         tap(c.row);
         EXPECT_FALSE(left->view()->isUserInteractionEnabled());
@@ -389,7 +389,7 @@ TEST_F(LeftDrawer, RowsOpenTheirScreensOnTheHomeStackAndCloseTheDrawer)
             EXPECT_TRUE(std::dynamic_pointer_cast<AboutUsViewController>(top));
         }
         process.advance(2);
-        EXPECT_EQ(app->drawerController->openSide(), ui::DrawerSide::None);
+        EXPECT_EQ(app->drawerController()->openSide(), ui::DrawerSide::None);
         EXPECT_TRUE(left->view()->isUserInteractionEnabled());
         navigation->popToRootViewControllerAnimated(false);
     }

@@ -42,13 +42,13 @@ struct RightDrawer : ::testing::Test {
     {
         AppDelegate::setShared(app);
         window->makeKeyAndVisible();
-        app->window = window;
+        app->setWindow(window);
     }
     void build()
     {
         MainStoryboard::registerScenes();
         app->initSidra();
-        right = std::dynamic_pointer_cast<RightDrawerViewController>(app->drawerController->rightDrawerViewController());
+        right = std::dynamic_pointer_cast<RightDrawerViewController>(app->drawerController()->rightDrawerViewController());
         ASSERT_TRUE(right);
         right->view();
         right->tableview->layoutIfNeeded();
@@ -310,12 +310,12 @@ TEST_F(RightDrawer, TheCacheRowClearsLikeTheLeftDrawerAndTheAboutRowOpensTheAbou
     answer(1);
     EXPECT_EQ(images.diskSize(), 0u);
 
-    app->drawerController->openDrawerSide(ui::DrawerSide::Right, false);
+    app->drawerController()->openDrawerSide(ui::DrawerSide::Right, false);
     tap(6);
     auto navigation = app->homeNavigationController();
     EXPECT_TRUE(std::dynamic_pointer_cast<AboutUsViewController>(navigation->viewControllers().back()));
     process.advance(2);
-    EXPECT_EQ(app->drawerController->openSide(), ui::DrawerSide::None);
+    EXPECT_EQ(app->drawerController()->openSide(), ui::DrawerSide::None);
     EXPECT_TRUE(right->view()->isUserInteractionEnabled());
 }
 

@@ -67,9 +67,9 @@ struct DrawerFrame : ::testing::Test {
         registry.registerScene(storyboard, "leftdrawervc", [this] { return left; });
         registry.registerScene(storyboard, "rightdrawervc", [this] { return right; });
         window->makeKeyAndVisible();
-        app->window = window;
+        app->setWindow(window);
         app->initSidra();
-        drawer = app->drawerController;
+        drawer = app->drawerController();
         base::NotificationCenter::defaultCenter().addObserver(observer, SidraController::kEndSearchEditNotification, nullptr,
             [this](const base::Notification&) { endSearchEdits.push_back(centerX()); });
         journal->take();
@@ -88,9 +88,9 @@ TEST_F(DrawerFrame, IsTheWindowsRootWithTheAppsWidthsAndGestures)
 {
     EXPECT_EQ(window->rootViewController(), drawer);
     EXPECT_EQ(window->backgroundColor(), ui::Color::blackColor());
-    EXPECT_EQ(drawer->centerViewController(), app->tabController);
-    EXPECT_TRUE(std::dynamic_pointer_cast<SDTabbarController>(app->tabController));
-    auto stack = std::dynamic_pointer_cast<MLNavigationController>(app->tabController->viewControllers().at(0));
+    EXPECT_EQ(drawer->centerViewController(), app->tabController());
+    EXPECT_TRUE(std::dynamic_pointer_cast<SDTabbarController>(app->tabController()));
+    auto stack = std::dynamic_pointer_cast<MLNavigationController>(app->tabController()->viewControllers().at(0));
     ASSERT_TRUE(stack);
     EXPECT_EQ(stack->viewControllers().front(), home);
     EXPECT_EQ(drawer->leftDrawerViewController(), left);
@@ -129,7 +129,7 @@ TEST_P(DrawerFrameOnSystem, TheBarLookAndTheRestorationIdentifierFollowTheSystem
     SCOPED_TRACE(c.version);
     ui::NavigationBar::appearance() = {};
     app->initSidra();
-    drawer = app->drawerController;
+    drawer = app->drawerController();
     const auto& bars = ui::NavigationBar::appearance();
     if (c.tinted) {
         EXPECT_EQ(bars.barTintColor, ui::Color::fromRGB255(250, 248, 251));
@@ -149,7 +149,7 @@ TEST_P(DrawerFrameOnSystem, TheBarLookAndTheRestorationIdentifierFollowTheSystem
     EXPECT_EQ(drawer->restorationIdentifier(), c.restorationIdentifier);
 
     // The tab bar: white, and on the older systems the stretched white picture.
-    const auto& tabBar = app->tabController->tabBar();
+    const auto& tabBar = app->tabController()->tabBar();
     const auto& background = tabBar->backgroundImage();
     if (c.tinted) {
         EXPECT_EQ(tabBar->barTintColor(), ui::Color::whiteColor());
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, DrawerFrameOnSystem,
 
 TEST_F(DrawerFrame, TheTabBarIsNeverShownAndTheContentFillsTheScreen)
 {
-    auto tabs = app->tabController;
+    auto tabs = app->tabController();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().at(0));
     auto expectHiddenBar = [&](const char* when) {
         SCOPED_TRACE(when);

@@ -131,7 +131,7 @@ protected:
         startProcess(kLaunchTime);
         launch();
         advance(seconds);
-        const bool handedOver = app->drawerController && root() == app->drawerController;
+        const bool handedOver = app->drawerController() && root() == app->drawerController();
         if (handedOver != expectHandOver)
             ::_exit(kChildNotHandedOver);
         crash();

@@ -121,8 +121,8 @@ protected:
         options.report = [this, drawing = !options.screens.empty()](const Walk::Step& step) {
             steps.push_back(step);
             auto app = AppDelegate::shared();
-            if (drawing && app && app->window)
-                windowPictures.push_back(ui::Renderer::snapshot(*app->window, 2.0));
+            if (drawing && app && app->window())
+                windowPictures.push_back(ui::Renderer::snapshot(*app->window(), 2.0));
         };
         m_walk = std::make_unique<Walk>(std::move(options));
         const bool passed = m_walk->run(name);

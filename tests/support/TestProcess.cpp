@@ -1,5 +1,6 @@
 #include "support/TestProcess.h"
 
+#include "Shell/App/MainRouter.h"
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
 
@@ -74,6 +75,8 @@ void TestProcess::start(double wallTime)
         .home = m_home, .clock = clock, .server = m_server, .environment = m_environment });
     if (m_transport)
         m_context->install<net::HttpTransport>(m_transport);
+    // The app's routes between its parts, as the program's storyboard puts them in place.
+    m_context->install<AppRouter>(std::make_shared<MainRouter>());
 }
 
 void TestProcess::setServer(const std::string& server)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Account/LoginViewController.h"
+#include "Account/LoginViewControllerDelegate.h"
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/LevelActionSheet.h"
 #include "Shell/Base/ParentController.h"

@@ -7,8 +7,6 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsComment.h"
 #include "Model/Request/HttpSubmitComment.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
@@ -18,6 +16,7 @@
 #include "News/Detail/DetailTitleView.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/HorizonLine.h"
 #include "Views/RivoRefreshTableFooterView.h"
@@ -77,8 +76,8 @@ void NewsCommentViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::fromRGB255(250, 248, 251));
     state.beginFirstPage();
     page = state.page;
-    if (LoginedController::shareInstance().hasLogined()) {
-        loginunit = LoginHttp::getActiveUser();
+    if (AccountService::shared().isLoggedIn()) {
+        loginunit = AccountService::shared().loggedInUser();
         isLogin = true;
     }
     tableView->setFrame(view()->bounds());
@@ -203,8 +202,8 @@ void NewsCommentViewController::goodAction()
 
 void NewsCommentViewController::reloadUserAction()
 {
-    if (LoginedController::shareInstance().hasLogined()) {
-        loginunit = LoginHttp::getActiveUser();
+    if (AccountService::shared().isLoggedIn()) {
+        loginunit = AccountService::shared().loggedInUser();
         isLogin = true;
     }
 }

@@ -9,11 +9,11 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginHttp.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
@@ -64,7 +64,7 @@ void NewsCommentViewController::runAction(int action)
 
 void NewsCommentViewController::succesChangeAccount()
 {
-    loginunit = LoginHttp::getActiveUser();
+    loginunit = AccountService::shared().loggedInUser();
     isLogin = true;
     runAction(std::exchange(gotoLoginType, -1));
 }

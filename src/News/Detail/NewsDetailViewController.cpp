@@ -1,6 +1,5 @@
 #include "News/Detail/NewsDetailViewController.h"
 
-#include "Account/AddInfoViewController.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/Relation.h"
@@ -18,7 +17,8 @@
 #include "News/Detail/RelationHeaderCell.h"
 #include "News/Detail/ReloadNewsInfoDelegate.h"
 #include "News/Detail/TwoContentScrollView.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Views/HorizonLine.h"
 #include "Views/MPMediaPlayerView.h"
@@ -257,8 +257,9 @@ void NewsDetailViewController::showArticle(const NewsDetailUnit& article, const 
 
 void NewsDetailViewController::pushProfileCompletion()
 {
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); router && navigation)
+        router->openProfileCompletion(*navigation);
 }
 
 void NewsDetailViewController::reportCounts(const std::string& id, const std::string& likes, const std::string& comments)
@@ -484,6 +485,7 @@ void NewsDetailViewController::stretchWork(const std::shared_ptr<NewsUnit>& item
     ItemRouting::Opener opener;
     opener.newsStyle = inputs.newsStyle;
     opener.marksNotice = false;
-    if (auto navigation = navigationController())
-        ItemRouting::open(ItemRouting::forItem(item, opener), *navigation);
+    auto navigation = navigationController();
+    if (auto router = AppRouter::current(); router && navigation)
+        ItemRouting::open(router->targetForItem(item, opener), *navigation);
 }

@@ -6,7 +6,6 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
-#include "Model/Request/LoginedController.h"
 #include "News/Detail/ArticleCellParts.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "News/Detail/CommentRule.h"
@@ -16,6 +15,7 @@
 #include "News/Detail/VoteHeaderCell.h"
 #include "News/Detail/VotePkCell.h"
 #include "News/Detail/VoteTitleCell.h"
+#include "Shell/Base/AccountService.h"
 #include "Special/VoteOptionTableViewCell.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/gfx/Font.h"
@@ -33,7 +33,7 @@ namespace {
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
-bool loggedIn() { return LoginedController::shareInstance().hasLogined(); }
+bool loggedIn() { return AccountService::shared().isLoggedIn(); }
 
 // A hot comment's buttons carry its index above these.
 constexpr int kHotLikeTag = 110000;

@@ -8,10 +8,9 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsCommentViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -68,7 +67,7 @@ void NewsDetailViewController::openComments(bool open)
 
 void NewsDetailViewController::openCommentView()
 {
-    if (base::UserDefaults::standard().boolValue(HttpUpdate::kCommentLoginKey) && !LoginedController::shareInstance().hasLogined()) {
+    if (base::UserDefaults::standard().boolValue(HttpUpdate::kCommentLoginKey) && !AccountService::shared().isLoggedIn()) {
         pushLoginScreen(0);
         return;
     }
@@ -96,8 +95,8 @@ void NewsDetailViewController::writeComment_comment(WriteCommentView&, const std
 void NewsDetailViewController::sendComment(const std::string& text)
 {
     std::shared_ptr<LoginUnit> user;
-    if (LoginedController::shareInstance().hasLogined())
-        user = LoginHttp::getActiveUser();
+    if (AccountService::shared().isLoggedIn())
+        user = AccountService::shared().loggedInUser();
     CommentPanelHost::post(m_submit, std::static_pointer_cast<NewsDetailViewController>(shared_from_this()),
         &NewsDetailViewController::postFinished,
         CommentPanelHost::postForm(inputs.itemId(), inputs.funcString, text, user.get(), toComment ? toComment->sortid : ""));

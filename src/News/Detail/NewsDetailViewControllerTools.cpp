@@ -7,10 +7,10 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsDetail.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Views/HorizonLine.h"
 #include "platform/base/Device.h"
@@ -44,7 +44,7 @@ void noticeOnTopWindow(const std::string& text)
 
 bool loggedIn()
 {
-    return LoginedController::shareInstance().hasLogined();
+    return AccountService::shared().isLoggedIn();
 }
 
 }

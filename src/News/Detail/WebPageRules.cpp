@@ -1,10 +1,9 @@
 #include "News/Detail/WebPageRules.h"
 
 #include "Model/Entity/LoginUnit.h"
-#include "Model/Request/LoginHttp.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/ArticleShare.h"
+#include "Shell/Base/AccountService.h"
 #include "platform/base/Device.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -17,8 +16,8 @@ namespace WebPageRules {
 Identity currentIdentity()
 {
     Identity identity;
-    auto user = LoginHttp::getActiveUser();
-    if (user && !user->auth.empty() && LoginedController::shareInstance().hasLogined()) {
+    auto user = AccountService::shared().loggedInUser();
+    if (user && !user->auth.empty() && AccountService::shared().isLoggedIn()) {
         identity.auth = user->auth;
         identity.userId = std::to_string(user->uid);
     }

@@ -1,6 +1,5 @@
 #include "News/Lists/HomeTableViewController.h"
 
-#include "Account/AddInfoViewController.h"
 #include "Account/ProfileReturn.h"
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
@@ -256,8 +255,9 @@ void HomeTableViewController::getdataDidFinished(const std::shared_ptr<HttpBase>
             listOwner().gotoLoginVCAction();
         } else if (httpnewslist->errorLevel == "no_rights") {
             listOwner().setGoCommitInfo(true);
-            if (auto navigation = ownerScreen()->navigationController())
-                navigation->pushViewController(std::make_shared<AddInfoViewController>(), true);
+            auto navigation = ownerScreen()->navigationController();
+            if (auto router = AppRouter::current(); router && navigation)
+                router->openProfileCompletion(*navigation);
         }
         emptyRows();
         removeFooterView();

@@ -8,7 +8,7 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
 #include "Shell/Base/AppRouter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
@@ -35,7 +35,10 @@ void HomeTableViewController::stretchWork(const std::shared_ptr<NewsUnit>& item)
     ItemRouting::Opener opener;
     opener.delegate = std::dynamic_pointer_cast<ReloadNewsInfoDelegate>(shared_from_this());
     opener.newsStyle = newsstyle;
-    auto target = ItemRouting::forItem(item, opener);
+    auto router = AppRouter::current();
+    if (!router)
+        return;
+    auto target = router->targetForItem(item, opener);
     prepareOpening(target);
     if (auto navigation = navigationOf(par))
         ItemRouting::open(target, *navigation);
@@ -89,9 +92,10 @@ void HomeTableViewController::openPushMessage()
 void HomeTableViewController::openPushMessageDetail(const std::shared_ptr<MyMessageUnit>& message)
 {
     auto navigation = navigationOf(par);
-    if (!message || !navigation)
+    auto router = AppRouter::current();
+    if (!message || !navigation || !router)
         return;
-    ItemRouting::open(ItemRouting::forMessage(*message, message->title, par), *navigation);
+    ItemRouting::open(router->targetForMessage(*message, message->title, par), *navigation);
 }
 
 void HomeTableViewController::reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum)

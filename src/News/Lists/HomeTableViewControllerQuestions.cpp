@@ -5,14 +5,13 @@
 #include "News/Lists/HomeTableViewController.h"
 
 #include "Community/AskAnswerTableViewCell.h"
-#include "Community/MyQuestionViewController.h"
-#include "Community/PostTieViewController.h"
 #include "Model/Entity/AskInfoDetailEntity.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/ImageExtend.h"
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/QuestionTags.h"
+#include "Shell/Base/AccountService.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Views/PlexoPhotoView.h"
 #include "platform/gfx/Color.h"
@@ -111,15 +110,12 @@ void HomeTableViewController::resetContentAction()
 
 void HomeTableViewController::askButtonClicked()
 {
-    if (!LoginedController::shareInstance().hasLogined()) {
+    if (!AccountService::shared().isLoggedIn()) {
         gotoLoginVCAction();
         return;
     }
-    auto composer = std::make_shared<PostTieViewController>();
-    composer->postType = 0;
-    composer->currentCid = channelId();
-    composer->delegate = weak_from_this();
-    ownerScreen()->presentViewController(composer, true);
+    if (auto router = AppRouter::current())
+        router->presentQuestionComposer(*ownerScreen(), channelId(), weak_from_this());
 }
 
 void HomeTableViewController::postTieSuccessAction_integral(const std::shared_ptr<void>&, int)
@@ -129,12 +125,13 @@ void HomeTableViewController::postTieSuccessAction_integral(const std::shared_pt
 
 void HomeTableViewController::questionButtonClicked()
 {
-    if (!LoginedController::shareInstance().hasLogined()) {
+    if (!AccountService::shared().isLoggedIn()) {
         gotoLoginVCAction();
         return;
     }
-    if (auto navigation = ownerScreen()->navigationController())
-        navigation->pushViewController(std::make_shared<MyQuestionViewController>(), true);
+    auto navigation = ownerScreen()->navigationController();
+    if (auto router = AppRouter::current(); router && navigation)
+        router->openMyQuestions(*navigation);
 }
 
 void HomeTableViewController::contentMoreButtonClicked(int tag)

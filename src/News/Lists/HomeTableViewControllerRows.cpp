@@ -6,13 +6,12 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/ReadHandler.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemTarget.h"
 #include "News/Lists/NewsListRules.h"
 #include "News/Lists/TopScrollView.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/ChooseLocationViewController.h"
-#include "Shell/Gps.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/AreaSettings.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -68,9 +67,9 @@ void HomeTableViewController::refreshRowSource()
     source.query = query;
     const auto& state = AppState::shared();
     const auto& defaults = base::UserDefaults::standard();
-    const NewsListRules::Area stored { defaults.string(Gps::kCurrentSubLocationKey),
-        defaults.string(TopScrollView::kSelectedCityKey) };
-    source.area = NewsListRules::areaName({ state.county, state.city }, stored, UpdateManager::kDefaultCity);
+    const NewsListRules::Area stored { defaults.string(AreaSettings::kCurrentSubLocationKey),
+        defaults.string(AreaSettings::kSelectedCityKey) };
+    source.area = NewsListRules::areaName({ state.county, state.city }, stored, AreaSettings::kDefaultCity);
 }
 
 int HomeTableViewController::numberOfSectionsInTableView(ui::TableView&)
@@ -149,9 +148,8 @@ void HomeTableViewController::areaChooseAction()
     auto navigation = ownerScreen()->navigationController();
     if (!navigation)
         return;
-    auto picker = std::make_shared<ChooseLocationViewController>();
-    picker->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(picker, true);
+    if (auto router = AppRouter::current())
+        router->openAreaPicker(*navigation);
 }
 
 void HomeTableViewController::reloadAreaInfoAction()

@@ -3,14 +3,13 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NoticeUnit.h"
 #include "Model/Request/HttpUpdate.h"
-#include "Model/Request/LoginedController.h"
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
-#include "Paper/PaperHomeViewController.h"
-#include "Shell/RightDrawerViewController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
+#include "Shell/Base/NightMode.h"
 #include "Shell/UpdateManager.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
@@ -241,24 +240,19 @@ void HomeViewController::openPushMessage()
 void HomeViewController::dayAndNightMode()
 {
     auto& defaults = base::UserDefaults::standard();
-    if (defaults.string(RightDrawerViewController::kDayAndNightModeKey) != "night") {
-        defaults.set(RightDrawerViewController::kDayAndNightModeKey, std::string("day"));
+    if (defaults.string(NightMode::kDayAndNightModeKey) != "night") {
+        defaults.set(NightMode::kDayAndNightModeKey, std::string("day"));
         return;
     }
-    defaults.set(RightDrawerViewController::kDayAndNightModeKey, std::string("night"));
-    auto window = RightDrawerViewController::nightWindow();
+    defaults.set(NightMode::kDayAndNightModeKey, std::string("night"));
+    auto window = NightMode::window();
     if (!window)
         return;
     for (const auto& subview : window->subviews()) {
-        if (subview->tag() == RightDrawerViewController::kNightOverlayTag)
+        if (subview->tag() == NightMode::kOverlayTag)
             return;
     }
-    auto shade = std::make_shared<ui::View>(ui::Rect { 0, 0, screenWidth(), screenHeight() });
-    shade->setBackgroundColor(ui::Color::blackColor());
-    shade->setAlpha(kNightShadeAlpha);
-    shade->setTag(RightDrawerViewController::kNightOverlayTag);
-    shade->setUserInteractionEnabled(false);
-    window->addSubview(shade);
+    window->addSubview(NightMode::shade({ 0, 0, screenWidth(), screenHeight() }, kNightShadeAlpha));
 }
 
 // --- The pager ---
@@ -680,8 +674,9 @@ void HomeViewController::navRightAction()
     auto navigation = navigationController();
     if (!navigation)
         return;
-    if (LoginedController::shareInstance().hasLogined()) {
-        ui::PushTransition::push(*navigation, std::make_shared<PaperHomeViewController>());
+    if (AccountService::shared().isLoggedIn()) {
+        if (auto router = AppRouter::current())
+            router->openPaper(*navigation);
         return;
     }
     if (auto router = AppRouter::current())

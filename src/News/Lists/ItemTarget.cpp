@@ -1,6 +1,10 @@
 #include "News/Lists/ItemTarget.h"
 
+#include "Shell/Base/AppRouter.h"
 #include "platform/base/Text.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PushTransition.h"
+#include "platform/ui/ViewController.h"
 
 #include <cctype>
 
@@ -16,6 +20,21 @@ std::optional<int32_t> readId(const std::string& funcstr)
     if (at >= funcstr.size() || !std::isdigit(static_cast<unsigned char>(funcstr[at])))
         return std::nullopt;
     return base::Text::intValue(funcstr);
+}
+
+void open(const Target& target, ui::NavigationController& navigation)
+{
+    if (!target.screen)
+        return;
+    target.screen->setHidesBottomBarWhenPushed(true);
+    if (target.push == Push::Plain)
+        navigation.pushViewController(target.screen, true);
+    else
+        ui::PushTransition::push(navigation, target.screen);
+    if (target.clickLog) {
+        if (auto router = AppRouter::current())
+            router->logClick(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
+    }
 }
 
 }

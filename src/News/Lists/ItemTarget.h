@@ -8,6 +8,7 @@
 class ReloadNewsInfoDelegate;
 
 namespace ui {
+class NavigationController;
 class ViewController;
 }
 
@@ -44,5 +45,9 @@ struct Opener {
 // The id a tap records in the read list: the funcstr's leading number. A funcstr that starts with
 // no digits (a web address) names no article and records nothing.
 std::optional<int32_t> readId(const std::string& funcstr);
+
+// Pushes the target's screen, with the tab bar hidden, and sends the click log. Nothing for a
+// target without a screen.
+void open(const Target& target, ui::NavigationController& navigation);
 
 }

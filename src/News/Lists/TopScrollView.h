@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Base/AreaSettings.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/View.h"
 
@@ -39,7 +40,7 @@ public:
     static constexpr double kAddWidth = 40;
     static constexpr int kTabTagBase = 100;
     static constexpr const char* kLocalName = "本地";
-    static constexpr const char* kSelectedCityKey = "KCURRENTSELECTEDCITY";
+    static constexpr const char* kSelectedCityKey = AreaSettings::kSelectedCityKey;
 
     // --- Decisions, kept apart from the views ---
     // 18 pt per character of the name plus 9.

@@ -7,7 +7,7 @@
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/ADViewController.h"
-#include "Shell/App/AppKeys.h"
+#include "Shell/Base/AppKeys.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/Base/HomeScreen.h"
 #include "Shell/App/MainStoryboard.h"
@@ -75,13 +75,10 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*application*/, const LaunchOptions& launchOptions)
 {
     // 1. The app-wide state starts empty.
-    currentChatUserId.clear();
     city().clear();
     county().clear();
-    beepSound = UINT32_MAX;
-    currentAttentionNum = 0;
-    unreadTimelineNum = 0;
-    deallMessage = false;
+    m_beepSound = UINT32_MAX;
+    m_deallMessage = false;
 
     // 2. The first launch ever is remembered, once.
     auto& defaults = UserDefaults::standard();
@@ -102,15 +99,15 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
         initPushService(launchOptions);
     handleAPNSLaunch(launchOptions);
 
-    appLaunchByRemotepush = false;
+    m_appLaunchByRemotepush = false;
     launching() = true;
     defaults.set(kNumberTimeKey, "firsttime");
 
     if (skipGuide()) {
         initAD();
         adsShowing() = false;
-        updatemanager = UpdateManager::sharedManager();
-        updatemanager->updateTopForumsData();
+        m_updateManager = UpdateManager::sharedManager();
+        m_updateManager->updateTopForumsData();
         std::weak_ptr<AppDelegate> weak = weak_from_this();
         base::RunLoop::main().after(kHandOverDelay, [weak] {
             if (auto self = weak.lock())
@@ -121,11 +118,11 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     }
 
     services::AccelerationClient::shared().start();
+    m_unused.contactNeedReload = false;
+    m_unused.friendNeedReload = false;
+    m_unused.categoryNeedReload = false;
+    m_unused.newfriendsArray.clear();
 
-    contactNeedReload = false;
-    friendNeedReload = false;
-    categoryNeedReload = false;
-    newfriendsArray.clear();
     return true;
 }
 
@@ -259,9 +256,9 @@ void AppDelegate::initAD()
     auto found = ui::ScreenRegistry::shared().instantiateViewControllerAs<ADViewController>(MainStoryboard::name, "advc");
     if (!found)
         return;
-    adviewcontroller = found.object;
-    if (window)
-        window->setRootViewController(adviewcontroller);
+    m_adViewController = found.object;
+    if (m_window)
+        m_window->setRootViewController(m_adViewController);
 }
 
 void AppDelegate::initGuide()
@@ -269,14 +266,14 @@ void AppDelegate::initGuide()
     auto found = ui::ScreenRegistry::shared().instantiateViewControllerAs<GuideViewController>(MainStoryboard::name, "guidevc");
     if (!found)
         return;
-    guideviewcontroller = found.object;
+    m_guideViewController = found.object;
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    guideviewcontroller->button1Block = [weak] {
+    m_guideViewController->button1Block = [weak] {
         if (auto self = weak.lock())
             self->leaveGuide();
     };
-    if (window)
-        window->setRootViewController(guideviewcontroller);
+    if (m_window)
+        m_window->setRootViewController(m_guideViewController);
 }
 
 void AppDelegate::hideAd()
@@ -284,7 +281,7 @@ void AppDelegate::hideAd()
     // The advertisement's own call comes when its time is over.
     if (adsShowing())
         return;
-    if (drawerController && window && window->rootViewController() == drawerController)
+    if (m_drawerController && m_window && m_window->rootViewController() == m_drawerController)
         return;
     InstallCrashCatch();
     initSidra();
@@ -311,22 +308,22 @@ void AppDelegate::leaveGuide()
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     base::RunLoop::main().post([weak] {
         auto self = weak.lock();
-        if (self && self->guideviewcontroller && (!self->window || self->window->rootViewController() != self->guideviewcontroller))
-            self->guideviewcontroller.reset();
+        if (self && self->m_guideViewController && (!self->m_window || self->m_window->rootViewController() != self->m_guideViewController))
+            self->m_guideViewController.reset();
     });
 }
 
 void AppDelegate::showDrawerFrame()
 {
-    if (!window)
+    if (!m_window)
         return;
     ui::Transition fade;
     fade.type = "pageFade";
     fade.subtype = ui::TransitionFade;
     fade.duration = 0.5;
     fade.timing = ui::TimingFunction::easeInEaseOut();
-    window->layer().addAnimation(fade, "animation");
-    window->setRootViewController(drawerController);
+    m_window->layer().addAnimation(fade, "animation");
+    m_window->setRootViewController(m_drawerController);
 }
 
 void AppDelegate::initSidra()
@@ -357,26 +354,26 @@ void AppDelegate::initSidra()
     auto left = scene("leftdrawervc");
     auto right = scene("rightdrawervc");
     auto centre = registry.instantiateViewControllerAs<ui::TabBarController>(MainStoryboard::name, "sdtvc");
-    tabController = centre ? centre.object : MainStoryboard::centreWithHome(std::make_shared<ui::ViewController>());
-    drawerController = std::make_shared<SidraController>(tabController, left, right);
+    m_tabController = centre ? centre.object : MainStoryboard::centreWithHome(std::make_shared<ui::ViewController>());
+    m_drawerController = std::make_shared<SidraController>(m_tabController, left, right);
     if (systemVersion >= 6)
-        drawerController->setRestorationIdentifier("Sidra");
-    drawerController->setMaximumRightDrawerWidth(237);
-    drawerController->setMaximumLeftDrawerWidth(225);
-    drawerController->setShouldStretchDrawer(false);
-    drawerController->setOpenDrawerGestureModeMask(ui::OpenDrawerGestureAll);
-    drawerController->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureAll);
-    if (window) {
-        window->setBackgroundColor(ui::Color::blackColor());
-        window->setRootViewController(drawerController);
+        m_drawerController->setRestorationIdentifier("Sidra");
+    m_drawerController->setMaximumRightDrawerWidth(237);
+    m_drawerController->setMaximumLeftDrawerWidth(225);
+    m_drawerController->setShouldStretchDrawer(false);
+    m_drawerController->setOpenDrawerGestureModeMask(ui::OpenDrawerGestureAll);
+    m_drawerController->setCloseDrawerGestureModeMask(ui::CloseDrawerGestureAll);
+    if (m_window) {
+        m_window->setBackgroundColor(ui::Color::blackColor());
+        m_window->setRootViewController(m_drawerController);
     }
 }
 
 std::shared_ptr<ui::NavigationController> AppDelegate::homeNavigationController() const
 {
-    if (!tabController || tabController->viewControllers().empty())
+    if (!m_tabController || m_tabController->viewControllers().empty())
         return nullptr;
-    return std::dynamic_pointer_cast<ui::NavigationController>(tabController->viewControllers().front());
+    return std::dynamic_pointer_cast<ui::NavigationController>(m_tabController->viewControllers().front());
 }
 
 std::shared_ptr<HomeScreen> AppDelegate::homeScreen() const
@@ -389,7 +386,7 @@ std::shared_ptr<HomeScreen> AppDelegate::homeScreen() const
 
 void AppDelegate::applicationWillResignActive(ui::Application& /*application*/)
 {
-    appLaunchByRemotepush = true;
+    m_appLaunchByRemotepush = true;
 }
 
 void AppDelegate::applicationDidEnterBackground(ui::Application& /*application*/)
@@ -398,14 +395,14 @@ void AppDelegate::applicationDidEnterBackground(ui::Application& /*application*/
     auto empty = std::make_shared<MyMessageUnit>();
     empty->isOpenMessage = false;
     setMymessageunit(std::move(empty));
-    enterBackGround = true;
+    m_enterBackGround = true;
 }
 
 void AppDelegate::applicationWillEnterForeground(ui::Application& /*application*/)
 {
-    enterBackGround = false;
+    m_enterBackGround = false;
     services::AccelerationClient::shared().activate();
-    deallMessage = false;
+    m_deallMessage = false;
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     base::RunLoop::main().after(kMessageDeallDelay, [weak] {
         if (auto self = weak.lock())
@@ -417,7 +414,7 @@ void AppDelegate::applicationWillEnterForeground(ui::Application& /*application*
 
 void AppDelegate::applicationDidBecomeActive(ui::Application& /*application*/)
 {
-    appLaunchByRemotepush = false;
+    m_appLaunchByRemotepush = false;
     launching() = false;
 }
 

@@ -2,7 +2,9 @@
 
 #include "Model/Request/AppShell.h"
 #include "Model/Request/RequestSlot.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppState.h"
+#include "Shell/Base/LaunchSettingsKeys.h"
 #include "Shell/App/SidraController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
@@ -10,7 +12,6 @@
 #include "platform/services/WXApiDelegate.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,10 @@ namespace base {
 struct Notification;
 }
 
+namespace testsupport {
+class AppDelegateTestApi;
+}
+
 namespace ui {
 class AlertView;
 class Application;
@@ -42,8 +47,8 @@ class Window;
 
 // The application's delegate: the launch, the answers to the application's life-cycle events,
 // the app-wide state that couples screens of different parts of the app, and a few services that
-// screens call (the network test, the click log, the profile changes, the avatar upload, the
-// WeChat sign-in requests, the inbox's mark-all-read and the storing of the logged-in users).
+// screens call (the network test, the click log, the inbox's mark-all-read). The account's
+// services keep their names here and forward to AccountService.
 //
 // There is one per process, reached through shared(). Main thread only.
 class AppDelegate : public AppShell,
@@ -55,19 +60,19 @@ public:
     // notification that launched the app is under services::LaunchOptionsRemoteNotificationKey.
     using LaunchOptions = std::optional<base::Value::Dictionary>;
     // The profile values of changePersonInfoAction, by the request's field names.
-    using InfoDictionary = std::map<std::string, std::string>;
+    using InfoDictionary = AccountService::InfoDictionary;
 
     // Settings keys of the launch.
     static constexpr const char* kAppInstallTimeKey = "AppInstallTime";
-    static constexpr const char* kPushMessageKey = "PUSHMESSAGE";
-    static constexpr const char* kNumberTimeKey = "NUMBER_TIME";
+    static constexpr const char* kPushMessageKey = LaunchSettingsKeys::kPushMessageKey;
+    static constexpr const char* kNumberTimeKey = LaunchSettingsKeys::kNumberTimeKey;
     static constexpr const char* kUserAgentKey = "UserAgent";
     static constexpr const char* kUserHelpVersionKey = "UserHelpVersion";
-    static constexpr const char* kWeixinInfoKey = "WeixinInfoDic";
+    static constexpr const char* kWeixinInfoKey = AccountService::kWeixinInfoKey;
     // Notifications posted by the delegate (no object).
     static constexpr const char* kWillEnterForegroundNotification = "applicationWillEnterForeground";
-    static constexpr const char* kUpdateHeadImageNotification = "UpdateHeadImageNoti";
-    static constexpr const char* kWeixinLoginNotification = "WeixinLoginNoti";
+    static constexpr const char* kUpdateHeadImageNotification = AccountService::kUpdateHeadImageNotification;
+    static constexpr const char* kWeixinLoginNotification = AccountService::kWeixinLoginNotification;
     static constexpr const char* kQueryAppPaySuccessNotification = "QueryAppPaySuccessNoti";
     // The app's own URL scheme, and the waits before an address opened with it is routed.
     static constexpr const char* kAppScheme = "nuvaloqt";
@@ -124,7 +129,7 @@ public:
     void applicationWillEnterForeground(ui::Application& application);
     void applicationDidBecomeActive(ui::Application& application);
     void applicationWillTerminate(ui::Application& application);
-    void resetMessageDeallStatus() { deallMessage = true; }
+    void resetMessageDeallStatus() { m_deallMessage = true; }
     // A failed push registration is ignored.
     void application_didFailToRegisterForRemoteNotificationsWithError(ui::Application& /*application*/, int /*error*/) { }
     // The push client's connection events: observed, and ignored.
@@ -172,20 +177,14 @@ public:
     static bool isExistenceNetwork();
     // Logs the opening of a web or advertisement item; the reply is not read.
     void feedBackADAction_func_funcStr(const std::string& title, const std::string& func, const std::string& funcStr);
-    // Sends the reader's new gender; a successful reply updates the stored user.
+    // The account's services: each forwards to AccountService, which owns their requests and
+    // state.
     void changePersonSexAction(long gender);
-    // Sends "newcity", "newcounty", "realname", "department" and "job" (a missing one as the
-    // empty text); a successful reply updates the stored user, another shows its "msg".
     void changePersonInfoAction(const InfoDictionary& info);
-    // Asks for the avatar upload address, then uploads the picture there.
     void getHeadUrlAction(std::shared_ptr<ui::Image> image);
-    // Uploads the kept picture as JPEG; nothing is sent when it cannot be encoded.
     void uploadHeadAction(const std::string& address);
-    // The WeChat sign-in: exchanges the code for a token, then reads the reader's profile. Both
-    // go to WeChat's API, without the app's common parameters.
     void getWeiAccessTokeAction(const std::string& code);
     void getWeixinInfoAction();
-    // Each service handles its own reply; failures of the services' requests are silent.
 
     // Whether the stored inbox already holds the message (MyMessageUnit::isExistsInMessage).
     static bool isExistsInMessage(const MyMessageUnit& message);
@@ -197,8 +196,7 @@ public:
     void reloadHomeChannels() override;
     // Marks every inbox message of the reader read.
     void clearUnreadMessageAction();
-    // Stores the list as the logged-in users and writes the settings; false, storing nothing, for
-    // an empty list.
+    // AccountService::resetLoginMeassge.
     bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
     // Called by the push handling; they do nothing.
     void reSetTabBarStatusAction() { }
@@ -215,25 +213,19 @@ public:
     std::shared_ptr<MyMessageUnit> mymessageunit() const;
     void setMymessageunit(std::shared_ptr<MyMessageUnit> message);
 
-    // --- Properties ---
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<SidraController> drawerController;
-    std::shared_ptr<ui::TabBarController> tabController;
-    bool friendNeedReload = false;
-    bool contactNeedReload = false;
-    bool categoryNeedReload = false;
-    std::shared_ptr<LoginUnit> loginunit;
-    std::vector<base::Value> newfriendsArray;
-    std::string currentChatUserId;
-    bool isInConversation = false;
-    std::string conveniceQuery;
-    bool needRefreshOrderList = false;
-    bool doExchange = false;
-    bool needReloadPostList = false;
-    int32_t currentAttentionNum = 0;
-    int32_t unreadTimelineNum = 0;
-    bool circleNeedRefresh = false;
-    bool enterBackGround = false;
+    // --- What the launch built ---
+    // The app's one window; set by the program before the launch.
+    const std::shared_ptr<ui::Window>& window() const { return m_window; }
+    void setWindow(std::shared_ptr<ui::Window> window) { m_window = std::move(window); }
+    // The drawer frame and its centre, once initSidra built them.
+    const std::shared_ptr<SidraController>& drawerController() const { return m_drawerController; }
+    const std::shared_ptr<ui::TabBarController>& tabController() const { return m_tabController; }
+    // The channel synchronisation the launch-ad path started; none on the guide's path.
+    const std::shared_ptr<UpdateManager>& updatemanager() const { return m_updateManager; }
+    // The launch screens: the launch-ad screen, and the first-run guide until it is left.
+    const std::shared_ptr<ADViewController>& adviewcontroller() const { return m_adViewController; }
+    const std::shared_ptr<GuideViewController>& guideviewcontroller() const { return m_guideViewController; }
+
     // The app-wide values the screens share live in AppState; the delegate's names forward there.
     static std::string& showCategoryId() { return AppState::shared().showCategoryId; }
     static bool& inGroupPic() { return AppState::shared().inGroupPic; }
@@ -245,32 +237,12 @@ public:
     static bool& adsShowing() { return AppState::shared().adsShowing; }
     static bool& launching() { return AppState::shared().launching; }
 
-    // --- Other fields ---
-    bool appLaunchByRemotepush = false; // the app is not active: a notification now was tapped
-    bool deallMessage = false;
-    uint32_t beepSound = 0;
-    std::shared_ptr<UpdateManager> updatemanager;
-    std::shared_ptr<ADViewController> adviewcontroller;
-    std::shared_ptr<GuideViewController> guideviewcontroller;
-    std::shared_ptr<ui::AlertView> remotepushAlertView;
-    RequestSlot<MTRequest> feedbackAdRequest;
-    RequestSlot<MTRequest> getHeadUrlRequest;
-    RequestSlot<MTRequest> uploadHeadRequest;
-    RequestSlot<MTRequest> genderRequest;
-    RequestSlot<MTRequest> infoRequest;
-    RequestSlot<MTRequest> weiAccess_tokenRequest;
-    RequestSlot<MTRequest> weixin_infoReuqest;
-    std::shared_ptr<ui::Image> headImage;
-    InfoDictionary changeInfoDic;
-    std::string weixin_token;
-    std::string weixin_openid;
-
 private:
     // Leaving the first-run guide: the block the guide runs.
     void leaveGuide();
     // Shows the drawer frame in the window with the 0.5 s fade.
     void showDrawerFrame();
-    // A new form POST to the address; with this delegate as its delegate unless `silent`.
+    // A new form POST to the address.
     std::shared_ptr<MTRequest> makePost(const std::string& url);
 
     // A message built from a push payload, received now; an absent or null "id" is the empty text.
@@ -279,6 +251,37 @@ private:
     std::shared_ptr<ui::NavigationController> selectedNavigationController() const;
     // Shows the push alert for the message, made on first use and reused after.
     void offerInAlert(std::shared_ptr<MyMessageUnit> message);
+
+    friend class testsupport::AppDelegateTestApi;
+
+    std::shared_ptr<ui::Window> m_window;
+    std::shared_ptr<SidraController> m_drawerController;
+    std::shared_ptr<ui::TabBarController> m_tabController;
+    std::shared_ptr<UpdateManager> m_updateManager;
+    std::shared_ptr<ADViewController> m_adViewController;
+    std::shared_ptr<GuideViewController> m_guideViewController;
+    bool m_appLaunchByRemotepush = false; // the app is not active: a notification now was tapped
+    bool m_deallMessage = false; // set again a while after the return to the foreground
+    bool m_enterBackGround = false; // the app is in the background
+    uint32_t m_beepSound = 0;
+    std::shared_ptr<ui::AlertView> m_remotepushAlertView; // the push alert, made on first use
+    RequestSlot<MTRequest> m_feedbackAdRequest;
+    // State the delegate declares and the launch resets, which nothing else reads or writes.
+    struct Unused {
+        bool friendNeedReload = false;
+        bool contactNeedReload = false;
+        bool categoryNeedReload = false;
+        std::vector<base::Value> newfriendsArray;
+        std::string currentChatUserId;
+        bool isInConversation = false;
+        std::string conveniceQuery;
+        bool needRefreshOrderList = false;
+        bool doExchange = false;
+        bool needReloadPostList = false;
+        int32_t currentAttentionNum = 0;
+        int32_t unreadTimelineNum = 0;
+        bool circleNeedRefresh = false;
+    } m_unused;
 
     std::shared_ptr<MyMessageUnit> m_alertMessage; // what the push alert offers
     std::shared_ptr<MyMessageUnit> m_received; // built from the last payload saveMyMessage read

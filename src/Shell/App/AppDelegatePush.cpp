@@ -12,8 +12,8 @@
 #include "Model/Util/SystemUtils.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
-#include "News/Lists/ItemRouting.h"
-#include "Shell/App/AppKeys.h"
+#include "Shell/App/ItemRouting.h"
+#include "Shell/Base/AppKeys.h"
 #include "Shell/Base/HomeScreen.h"
 #include "Shell/Base/MLNavigationController.h"
 #include "Shell/App/MainStoryboard.h"
@@ -102,7 +102,7 @@ std::shared_ptr<NewsUnit> rowWithFuncstr(const std::string& funcstr)
 
 std::shared_ptr<ui::NavigationController> AppDelegate::selectedNavigationController() const
 {
-    return tabController ? std::dynamic_pointer_cast<ui::NavigationController>(tabController->selectedViewController()) : nullptr;
+    return m_tabController ? std::dynamic_pointer_cast<ui::NavigationController>(m_tabController->selectedViewController()) : nullptr;
 }
 
 void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& /*application*/, const std::string& token)
@@ -158,7 +158,7 @@ void AppDelegate::application_didReceiveRemoteNotification(ui::Application& appl
 {
     clearNotifications();
     services::PushClient::shared().handleRemoteNotification(payload);
-    if (appLaunchByRemotepush) {
+    if (m_appLaunchByRemotepush) {
         // The app was not active: the reader tapped the notification, which opens at once.
         saveMyMessage(payload);
         openPushMessage(m_received);
@@ -169,21 +169,21 @@ void AppDelegate::application_didReceiveRemoteNotification(ui::Application& appl
     handleUnreadMsgIndicator();
     // While the alert is on screen, further messages are stored but not offered.
     if (application.applicationState() == ui::ApplicationState::Active && selectedNavigationController()
-        && !(remotepushAlertView && remotepushAlertView->isVisible()))
+        && !(m_remotepushAlertView && m_remotepushAlertView->isVisible()))
         offerInAlert(m_received);
 }
 
 void AppDelegate::offerInAlert(std::shared_ptr<MyMessageUnit> message)
 {
     m_alertMessage = message;
-    if (!remotepushAlertView) {
-        remotepushAlertView = std::make_shared<ui::AlertView>(message->content, std::string(),
+    if (!m_remotepushAlertView) {
+        m_remotepushAlertView = std::make_shared<ui::AlertView>(message->content, std::string(),
             std::weak_ptr<ui::AlertViewDelegate>(weak_from_this()), std::nullopt, std::vector<std::string> { "取消", "查看" });
-        remotepushAlertView->setTag(kPushAlertTag);
+        m_remotepushAlertView->setTag(kPushAlertTag);
     } else {
-        remotepushAlertView->setTitle(message->content);
+        m_remotepushAlertView->setTitle(message->content);
     }
-    remotepushAlertView->show();
+    m_remotepushAlertView->show();
 }
 
 void AppDelegate::willPresentAlertView(ui::AlertView& alert)
@@ -233,10 +233,10 @@ void AppDelegate::openPushMessage(std::shared_ptr<MyMessageUnit> message)
     MyMessageUnit::setReadStatus(*message);
     reSetTabBarStatusAction();
 
-    if (drawerController && drawerController->openSide() != ui::DrawerSide::None) {
+    if (m_drawerController && m_drawerController->openSide() != ui::DrawerSide::None) {
         std::weak_ptr<AppDelegate> weak = weak_from_this();
         std::weak_ptr<ui::ViewController> weakTop = top;
-        drawerController->closeDrawerAnimated(true, [weak, weakTop, message](bool) {
+        m_drawerController->closeDrawerAnimated(true, [weak, weakTop, message](bool) {
             auto self = weak.lock();
             auto controller = weakTop.lock();
             if (self && controller)
@@ -245,8 +245,8 @@ void AppDelegate::openPushMessage(std::shared_ptr<MyMessageUnit> message)
     } else {
         viewController_openPushMsg(*top, *message);
     }
-    if (drawerController && drawerController->presentedViewController())
-        drawerController->dismissViewControllerAnimated(false);
+    if (m_drawerController && m_drawerController->presentedViewController())
+        m_drawerController->dismissViewControllerAnimated(false);
 }
 
 void AppDelegate::viewController_openPushMsg(ui::ViewController& controller, const MyMessageUnit& message)

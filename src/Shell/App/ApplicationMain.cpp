@@ -23,7 +23,7 @@ std::shared_ptr<AppDelegate> ApplicationMain::start(const AppDelegate::LaunchOpt
     // The window comes first, with a plain first screen that the launch replaces.
     auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window->setRootViewController(std::make_shared<ui::ViewController>());
-    delegate->window = window;
+    delegate->setWindow(window);
 
     auto& application = ui::Application::shared();
     using Handler = void (AppDelegate::*)(ui::Application&);

@@ -3,14 +3,19 @@
 #include "Account/AddInfoViewController.h"
 #include "Account/LoginViewController.h"
 #include "Account/RegistrationViewController.h"
+#include "Community/MyQuestionViewController.h"
+#include "Community/PostTieViewController.h"
 #include "Model/Entity/MyMessageUnit.h"
+#include "Model/Entity/NewsCatogoryEntity.h"
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
-#include "News/Lists/ItemRouting.h"
+#include "News/Lists/ItemlistViewController.h"
+#include "Paper/PaperHomeViewController.h"
+#include "Shell/App/ItemRouting.h"
+#include "Shell/ChooseLocationViewController.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/SidraController.h"
-#include "Shell/Base/LaunchSettingsKeys.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PushTransition.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -18,16 +23,12 @@
 #include <string_view>
 #include <utility>
 
-// The screens read the launch's settings keys from the shared header; the delegate names the same.
-static_assert(std::string_view(AppDelegate::kPushMessageKey) == LaunchSettingsKeys::kPushMessageKey);
-static_assert(std::string_view(AppDelegate::kNumberTimeKey) == LaunchSettingsKeys::kNumberTimeKey);
-
 namespace {
 
 std::shared_ptr<SidraController> drawerFrame()
 {
     auto app = AppDelegate::shared();
-    return app ? app->drawerController : nullptr;
+    return app ? app->drawerController() : nullptr;
 }
 
 std::shared_ptr<CustomWebViewController> webPageScreen(const AppRouter::WebPage& page)
@@ -115,6 +116,68 @@ void MainRouter::openInboxMessage(ui::NavigationController& navigation, const My
     std::weak_ptr<ui::ViewController> topicOwner)
 {
     ItemRouting::open(ItemRouting::forMessage(message, message.content, std::move(topicOwner), true), navigation);
+}
+
+ItemRouting::Target MainRouter::targetForItem(const std::shared_ptr<NewsUnit>& item, const ItemRouting::Opener& opener)
+{
+    return ItemRouting::forItem(item, opener);
+}
+
+ItemRouting::Target MainRouter::targetForMessage(const MyMessageUnit& message, const std::string& webTitle,
+    std::weak_ptr<ui::ViewController> topicOwner)
+{
+    return ItemRouting::forMessage(message, webTitle, std::move(topicOwner));
+}
+
+ItemRouting::Target MainRouter::targetForFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
+{
+    return ItemRouting::forFavourite(favourite);
+}
+
+void MainRouter::openPaper(ui::NavigationController& navigation)
+{
+    ui::PushTransition::push(navigation, std::make_shared<PaperHomeViewController>());
+}
+
+void MainRouter::presentQuestionComposer(ui::ViewController& presenter, const std::string& cid, std::weak_ptr<ui::ViewController> opener)
+{
+    auto composer = std::make_shared<PostTieViewController>();
+    composer->postType = 0;
+    composer->currentCid = cid;
+    composer->delegate = std::move(opener);
+    presenter.presentViewController(composer, true);
+}
+
+void MainRouter::openMyQuestions(ui::NavigationController& navigation)
+{
+    navigation.pushViewController(std::make_shared<MyQuestionViewController>(), true);
+}
+
+void MainRouter::openAreaPicker(ui::NavigationController& navigation)
+{
+    auto picker = std::make_shared<ChooseLocationViewController>();
+    picker->setHidesBottomBarWhenPushed(true);
+    navigation.pushViewController(picker, true);
+}
+
+void MainRouter::openProfileAreaPicker(ui::NavigationController& navigation, std::weak_ptr<ChoosePersonAreaDelegate> delegate)
+{
+    auto picker = std::make_shared<ChooseLocationViewController>();
+    picker->choosePersonArea = true;
+    picker->delegate = std::move(delegate);
+    navigation.pushViewController(picker, true);
+}
+
+std::shared_ptr<ui::ViewController> MainRouter::newsSearchScreen()
+{
+    auto category = std::make_shared<NewsCatogoryEntity>();
+    category->cid = "-1";
+    category->typeName = "新闻搜索";
+    category->style = 0;
+    auto list = std::make_shared<ItemlistViewController>();
+    list->categoryEntity = std::move(category);
+    list->showOneView = true;
+    return list;
 }
 
 unsigned MainRouter::drawerGestureMask() const

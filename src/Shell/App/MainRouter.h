@@ -18,6 +18,16 @@ public:
     void openItem(ui::NavigationController& navigation, std::shared_ptr<NewsUnit> item) override;
     void openInboxMessage(ui::NavigationController& navigation, const MyMessageUnit& message,
         std::weak_ptr<ui::ViewController> topicOwner) override;
+    ItemRouting::Target targetForItem(const std::shared_ptr<NewsUnit>& item, const ItemRouting::Opener& opener) override;
+    ItemRouting::Target targetForMessage(const MyMessageUnit& message, const std::string& webTitle,
+        std::weak_ptr<ui::ViewController> topicOwner) override;
+    ItemRouting::Target targetForFavourite(const std::shared_ptr<MyCollectUnit>& favourite) override;
+    void openPaper(ui::NavigationController& navigation) override;
+    void presentQuestionComposer(ui::ViewController& presenter, const std::string& cid, std::weak_ptr<ui::ViewController> opener) override;
+    void openMyQuestions(ui::NavigationController& navigation) override;
+    std::shared_ptr<ui::ViewController> newsSearchScreen() override;
+    void openAreaPicker(ui::NavigationController& navigation) override;
+    void openProfileAreaPicker(ui::NavigationController& navigation, std::weak_ptr<ChoosePersonAreaDelegate> delegate) override;
 
     unsigned drawerGestureMask() const override;
     void setDrawerGestureMask(unsigned mask) override;

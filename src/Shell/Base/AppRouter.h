@@ -1,5 +1,6 @@
 #pragma once
 
+#include "News/Lists/ItemTarget.h"
 #include "platform/base/Date.h"
 
 #include <functional>
@@ -9,8 +10,10 @@
 #include <string_view>
 
 struct ArticleInputs;
+class ChoosePersonAreaDelegate;
 class HomeScreen;
 class LoginViewControllerDelegate;
+class MyCollectUnit;
 class MyMessageUnit;
 class NewsDetailUnit;
 class NewsUnit;
@@ -74,6 +77,25 @@ public:
     // `topicOwner`.
     virtual void openInboxMessage(ui::NavigationController& navigation, const MyMessageUnit& message,
         std::weak_ptr<ui::ViewController> topicOwner) = 0;
+    // What a list item, a message or a favourite opens (the screen made and filled, by
+    // ItemRouting's rules), for the caller to complete and push with ItemRouting::open.
+    virtual ItemRouting::Target targetForItem(const std::shared_ptr<NewsUnit>& item, const ItemRouting::Opener& opener) = 0;
+    virtual ItemRouting::Target targetForMessage(const MyMessageUnit& message, const std::string& webTitle,
+        std::weak_ptr<ui::ViewController> topicOwner) = 0;
+    virtual ItemRouting::Target targetForFavourite(const std::shared_ptr<MyCollectUnit>& favourite) = 0;
+    // Pushes the printed paper's home with the push transition.
+    virtual void openPaper(ui::NavigationController& navigation) = 0;
+    // Presents the question composer over `presenter` for a question in channel `cid`; `opener`,
+    // a PostTieDelegate, hears when the server took it.
+    virtual void presentQuestionComposer(ui::ViewController& presenter, const std::string& cid, std::weak_ptr<ui::ViewController> opener) = 0;
+    // Pushes the reader's own questions.
+    virtual void openMyQuestions(ui::NavigationController& navigation) = 0;
+    // The news search: the single-list screen over the search channel, to be pushed.
+    virtual std::shared_ptr<ui::ViewController> newsSearchScreen() = 0;
+    // Pushes the area picker for the app's area (the lists'), the tab bar hidden.
+    virtual void openAreaPicker(ui::NavigationController& navigation) = 0;
+    // Pushes the area picker for a profile's city and county, told to `delegate`.
+    virtual void openProfileAreaPicker(ui::NavigationController& navigation, std::weak_ptr<ChoosePersonAreaDelegate> delegate) = 0;
 
     // --- The drawer frame and the home screen ---
     // The pans that open a drawer (SidraController's mask); 0 without a drawer frame.

@@ -111,7 +111,7 @@ protected:
         // The app launched and walked to its home, in the window.
         walk = std::make_unique<Walk>(Walk::Options {});
         ASSERT_TRUE(walk->run("start"));
-        navigation = std::dynamic_pointer_cast<ui::NavigationController>(walk->app()->tabController->viewControllers().front());
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(walk->app()->tabController()->viewControllers().front());
         ASSERT_TRUE(navigation);
         home = std::dynamic_pointer_cast<HomeViewController>(navigation->viewControllers().front());
         ASSERT_TRUE(home && home->page(0));
@@ -161,8 +161,8 @@ protected:
         click(firstRow());
         ASSERT_TRUE(waitFor([&] { return bool(article()); })) << "the click opened no article";
         settle();
-        if (auto guide = walk->app()->window->viewWithTag(ArticleFont::kGuideTag)) {
-            click(walk->app()->window->bounds().center());
+        if (auto guide = walk->app()->window()->viewWithTag(ArticleFont::kGuideTag)) {
+            click(walk->app()->window()->bounds().center());
             ASSERT_TRUE(waitFor([&] { return !guide->superview(); })) << "the click left the guide";
             settle();
         }
@@ -177,7 +177,7 @@ protected:
     }
     std::shared_ptr<LeftDrawerViewController> openLeftDrawer()
     {
-        auto drawer = walk->app()->drawerController;
+        auto drawer = walk->app()->drawerController();
         click(middle(*home->leftbutton));
         EXPECT_TRUE(waitFor([&] { return drawer->openSide() == ui::DrawerSide::Left; })) << "the list button opened no drawer";
         settle(0.5);
@@ -202,7 +202,7 @@ protected:
         click(middle(*left->loginLabel));
         // The drawer closes as the screen comes: until it is shut a tap closes it rather than
         // reaching the screen.
-        auto drawer = walk->app()->drawerController;
+        auto drawer = walk->app()->drawerController();
         ASSERT_TRUE(waitFor([&] { return (login = top<LoginViewController>()) && drawer->openSide() == ui::DrawerSide::None; }))
             << "no login screen";
         settle();
@@ -248,7 +248,7 @@ protected:
     // Clicks the drawn keyboard's key with that label, for the focused input's keyboard and page.
     void clickKey(const std::string& label)
     {
-        auto window = walk->app()->window;
+        auto window = walk->app()->window();
         const ui::Rect keyboard = ui::Keyboard::frameIn(*window);
         ASSERT_FALSE(keyboard.isEmpty()) << "no keyboard drawn";
         const auto keys = ui::Keyboard::keys(keyboard.width(), ui::Keyboard::currentType(), ui::Keyboard::page());
@@ -320,7 +320,7 @@ TEST_F(ScreenWindowTest, AComposedOrPastedChineseWordSearchesTheNews)
     auto& rows = *left->tableViewRoof;
     click(rows.convertRectTo(rows.rectForRowAtIndexPath({ 0, LeftDrawerViewController::SearchRow }), nullptr).center());
     std::shared_ptr<ItemlistViewController> search;
-    auto drawer = walk->app()->drawerController;
+    auto drawer = walk->app()->drawerController();
     ASSERT_TRUE(waitFor([&] { return (search = top<ItemlistViewController>()) && drawer->openSide() == ui::DrawerSide::None; }))
         << "no search screen";
     settle();
@@ -459,7 +459,7 @@ TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
     EXPECT_EQ(screen->framesDrawn(), frames);
 
     // What the X server shows is the renderer's picture of the app's window now.
-    auto window = walk->app()->window;
+    auto window = walk->app()->window();
     ASSERT_EQ(ui::Application::shared().windows().size(), 1u);
     auto picture = ui::Renderer::snapshot(*window, kScale);
     ASSERT_EQ(x.width(), picture->pixelWidth());

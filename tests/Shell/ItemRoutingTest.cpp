@@ -1,4 +1,4 @@
-#include "News/Lists/ItemRouting.h"
+#include "Shell/App/ItemRouting.h"
 
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"

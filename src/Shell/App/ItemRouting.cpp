@@ -1,4 +1,4 @@
-#include "News/Lists/ItemRouting.h"
+#include "Shell/App/ItemRouting.h"
 
 #include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
@@ -7,10 +7,8 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/ItemlistViewController.h"
-#include "Shell/Base/AppRouter.h"
 #include "Special/SpecialViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PushTransition.h"
 
 namespace ItemRouting {
 
@@ -132,19 +130,5 @@ Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite)
     return {};
 }
 
-void open(const Target& target, ui::NavigationController& navigation)
-{
-    if (!target.screen)
-        return;
-    target.screen->setHidesBottomBarWhenPushed(true);
-    if (target.push == Push::Plain)
-        navigation.pushViewController(target.screen, true);
-    else
-        ui::PushTransition::push(navigation, target.screen);
-    if (target.clickLog) {
-        if (auto router = AppRouter::current())
-            router->logClick(target.clickLog->title, target.clickLog->func, target.clickLog->funcStr);
-    }
-}
 
 }

@@ -37,8 +37,5 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
 // kind nothing.
 Target forFavourite(const std::shared_ptr<MyCollectUnit>& favourite);
 
-// Pushes the target's screen, with the tab bar hidden, and sends the click log. Nothing for a
-// target without a screen.
-void open(const Target& target, ui::NavigationController& navigation);
 
 }
