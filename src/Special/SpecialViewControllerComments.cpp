@@ -115,21 +115,17 @@ void SpecialViewController::replyTo(const std::shared_ptr<NewsCommentUnit>& targ
 
 void SpecialViewController::makePreCommentAction()
 {
-    if (!m_panel)
-        m_panel = CommentPanelHost::create(0.3);
-    m_panel->open(view(), self(), m_preUnit ? m_preUnit->sortid : "", m_preUnit ? m_preUnit->username : "");
+    CommentPanelHost::openIn(m_panel, 0.3, view(), self(), m_preUnit.get());
 }
 
 void SpecialViewController::close(WriteCommentView&)
 {
-    if (m_panel)
-        m_panel->close(0.3);
+    CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
 void SpecialViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
-    if (m_panel)
-        m_panel->close(0.5);
+    CommentPanelHost::closeIn(m_panel, 0.5);
     sendComment(text);
 }
 
@@ -142,11 +138,8 @@ void SpecialViewController::sendComment(const std::string& text)
 void SpecialViewController::postFinished(HttpBase& request, bool succeeded)
 {
     // A refusal or a failure tells the reader; the text stays for the same target.
-    if (!succeeded) {
-        CommentPanelHost::notice(CommentPanelHost::postFailureText(request));
+    if (!CommentPanelHost::tellPostOutcome(request, succeeded))
         return;
-    }
-    CommentPanelHost::notice(static_cast<HttpSubmitComment&>(request).msg);
     if (m_panel)
         m_panel->clearDraft();
 }

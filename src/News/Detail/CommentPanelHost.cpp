@@ -1,6 +1,7 @@
 #include "News/Detail/CommentPanelHost.h"
 
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Request/HttpBase.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
@@ -157,6 +158,26 @@ std::map<std::string, std::string> CommentPanelHost::postForm(const std::string&
     form["pre_comment"] = preSortid;
     form["userid"] = user ? std::to_string(user->uid) : "";
     return form;
+}
+
+void CommentPanelHost::openIn(std::shared_ptr<CommentPanelHost>& slot, double backdropAlpha, const std::shared_ptr<ui::View>& host,
+    const std::shared_ptr<WriteCommentViewDelegate>& delegate, const NewsCommentUnit* target)
+{
+    if (!slot)
+        slot = create(backdropAlpha);
+    slot->open(host, delegate, target ? target->sortid : "", target ? target->username : "");
+}
+
+void CommentPanelHost::closeIn(const std::shared_ptr<CommentPanelHost>& slot, double seconds)
+{
+    if (slot)
+        slot->close(seconds);
+}
+
+bool CommentPanelHost::tellPostOutcome(HttpBase& request, bool succeeded)
+{
+    notice(succeeded ? static_cast<HttpSubmitComment&>(request).msg : postFailureText(request));
+    return succeeded;
 }
 
 std::string CommentPanelHost::postFailureText(const HttpBase& request)

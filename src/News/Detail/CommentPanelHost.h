@@ -9,6 +9,7 @@
 #include <string>
 
 class LoginUnit;
+class NewsCommentUnit;
 class WriteCommentView;
 class WriteCommentViewDelegate;
 namespace base {
@@ -71,6 +72,17 @@ public:
         request->url = ApiConfig::apiUrl(kPostAddress);
         request->startAFAsynHttpFormData(form);
     }
+    // --- What each screen does with the panel it keeps in a slot ---
+    // Makes the panel on first use and opens it for a reply to `target` (none: a new comment).
+    static void openIn(std::shared_ptr<CommentPanelHost>& slot, double backdropAlpha, const std::shared_ptr<ui::View>& host,
+        const std::shared_ptr<WriteCommentViewDelegate>& delegate, const NewsCommentUnit* target);
+    // Closes the panel in `seconds` (0.3 by its own close, 0.5 when it sends); nothing before it
+    // was made.
+    static void closeIn(const std::shared_ptr<CommentPanelHost>& slot, double seconds);
+    // Tells the reader what became of a post: the refusal's or the failure's text, or the server's
+    // "msg"; whether the post was taken.
+    static bool tellPostOutcome(HttpBase& request, bool succeeded);
+
     // A text notice on the app's last window, hidden after 2.0 s.
     static void notice(const std::string& text);
     // The "+1" of a counted like: at `y` by the right edge of `over` (the list), it rises 40 pt

@@ -86,21 +86,17 @@ void NewsCommentViewController::openCommentView()
         login(0, true);
         return;
     }
-    if (!m_panel)
-        m_panel = CommentPanelHost::create(0.3);
-    m_panel->open(view(), self(), preUnit ? preUnit->sortid : "", preUnit ? preUnit->username : "");
+    CommentPanelHost::openIn(m_panel, 0.3, view(), self(), preUnit.get());
 }
 
 void NewsCommentViewController::close(WriteCommentView&)
 {
-    if (m_panel)
-        m_panel->close(0.3);
+    CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
 void NewsCommentViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
-    if (m_panel)
-        m_panel->close(0.5);
+    CommentPanelHost::closeIn(m_panel, 0.5);
     sendComment(text);
 }
 
@@ -112,11 +108,8 @@ void NewsCommentViewController::sendComment(const std::string& text)
 
 void NewsCommentViewController::postFinished(HttpBase& request, bool succeeded)
 {
-    if (!succeeded) {
-        CommentPanelHost::notice(CommentPanelHost::postFailureText(request));
+    if (!CommentPanelHost::tellPostOutcome(request, succeeded))
         return;
-    }
-    CommentPanelHost::notice(static_cast<HttpSubmitComment&>(request).msg);
     if (m_panel)
         m_panel->clearDraft();
     state.freshPos = 0;

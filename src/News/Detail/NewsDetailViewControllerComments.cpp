@@ -73,22 +73,17 @@ void NewsDetailViewController::openCommentView()
     }
     if (m_gallery && m_gallery->showCommentPanel())
         return;
-    if (!m_panel)
-        m_panel = CommentPanelHost::create(0.6);
-    auto self = std::static_pointer_cast<NewsDetailViewController>(shared_from_this());
-    m_panel->open(view(), self, toComment ? toComment->sortid : "", toComment ? toComment->username : "");
+    CommentPanelHost::openIn(m_panel, 0.6, view(), std::static_pointer_cast<NewsDetailViewController>(shared_from_this()), toComment.get());
 }
 
 void NewsDetailViewController::close(WriteCommentView&)
 {
-    if (m_panel)
-        m_panel->close(0.3);
+    CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
 void NewsDetailViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
-    if (m_panel)
-        m_panel->close(0.5);
+    CommentPanelHost::closeIn(m_panel, 0.5);
     sendComment(text);
 }
 
@@ -104,12 +99,9 @@ void NewsDetailViewController::sendComment(const std::string& text)
 
 void NewsDetailViewController::postFinished(HttpBase& request, bool succeeded)
 {
-    if (!succeeded) {
-        CommentPanelHost::notice(CommentPanelHost::postFailureText(request));
+    if (!CommentPanelHost::tellPostOutcome(request, succeeded))
         return;
-    }
     const auto& reply = static_cast<HttpSubmitComment&>(request);
-    CommentPanelHost::notice(reply.msg);
     if (!m_gallery->clearCommentDraft() && m_panel)
         m_panel->clearDraft();
     if (commentPage) {
