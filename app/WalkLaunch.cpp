@@ -10,7 +10,7 @@
 #include "Shell/ADViewController.h"
 #include "Shell/App/ApplicationMain.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/HttpTransport.h"

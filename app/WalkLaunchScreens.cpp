@@ -7,7 +7,7 @@
 #include "Shell/ADViewController.h"
 #include "Shell/GuideRules.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

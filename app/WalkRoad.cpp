@@ -48,7 +48,7 @@
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/App/SidraController.h"
 #include "Shell/SystemSettingsView.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "Views/PercentActivityView.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "Views/WaitSingleError.h"

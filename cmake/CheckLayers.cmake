@@ -64,9 +64,6 @@ set(client_shared_parts
 # Includes that still cross between features, each to be cut; a new crossing fails the build.
 set(client_crossings
   "Community/MyQuestionViewController.h>News/Lists/HomeTableViewController.h"
-  "News/Lists/HomeViewController.cpp>Shell/RightDrawerViewController.h"
-  "News/Lists/HomeViewController.cpp>Shell/UpdateManager.h"
-  "Shell/UpdateManager.cpp>News/Lists/BupViewController.h"
   "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h")
 
 # The client tier of a path under src: "shared", "composition", a feature's name, or "" for a

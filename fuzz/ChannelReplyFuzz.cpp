@@ -2,7 +2,7 @@
 // replaces the channel table and merges the stored subscription. A second synchronisation with
 // the same reply finds the channels of the first stored.
 
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 
 #include "support/FuzzProcess.h"
 

@@ -3,7 +3,7 @@
 #include "Model/Entity/FlashUnit.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"

@@ -1,7 +1,7 @@
 #include "Shell/GuideViewController.h"
 
 #include "Shell/GuideRules.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"

@@ -15,7 +15,7 @@
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/ShellSettings.h"
 #include "Shell/SystemSettingsView.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"

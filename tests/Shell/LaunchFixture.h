@@ -8,7 +8,7 @@
 #include "Model/Request/LoginedController.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/ApplicationMain.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"

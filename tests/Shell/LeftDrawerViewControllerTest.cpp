@@ -15,7 +15,7 @@
 #include "Shell/App/MainStoryboard.h"
 #include "Shell/ShellSettings.h"
 #include "Shell/SystemSettingsView.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/AlertView.h"

@@ -1,4 +1,4 @@
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/FlashUnit.h"

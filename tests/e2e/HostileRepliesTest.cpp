@@ -22,7 +22,7 @@
 #include "Paper/PaperIssueLoader.h"
 #include "Shell/ChooseLocationViewController.h"
 #include "Shell/App/MainStoryboard.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"

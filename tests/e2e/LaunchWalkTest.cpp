@@ -16,7 +16,7 @@
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/RightDrawerViewController.h"
 #include "Shell/SystemSettingsView.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/Base/NightMode.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"

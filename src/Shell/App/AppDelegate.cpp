@@ -12,7 +12,7 @@
 #include "Shell/Base/HomeScreen.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Shell/Base/ParentController.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "Shell/VeyCrashCatch.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Date.h"

@@ -7,7 +7,7 @@
 #include "Model/Request/MTRequest.h"
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/HomeScreen.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
 

@@ -10,6 +10,7 @@
 #include "News/Detail/CustomWebViewController.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "News/Detail/NewsDetailViewController.h"
+#include "News/Lists/BupViewController.h"
 #include "News/Lists/ItemlistViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Shell/App/ItemRouting.h"
@@ -236,6 +237,12 @@ void MainRouter::launchAdDone()
 {
     if (auto app = AppDelegate::shared())
         app->hideAd();
+}
+
+void MainRouter::channelTableStored()
+{
+    // The home's subscription is list type 0.
+    BupViewController::filterSubscribed(0);
 }
 
 void MainRouter::pushSwitchedOn()

@@ -40,4 +40,5 @@ public:
     std::shared_ptr<MyMessageUnit> waitingPushMessage() const override;
     void launchAdDone() override;
     void pushSwitchedOn() override;
+    void channelTableStored() override;
 };

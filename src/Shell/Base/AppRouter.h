@@ -119,4 +119,7 @@ public:
     virtual void launchAdDone() = 0;
     // The push switch was turned on: push is registered and set up again.
     virtual void pushSwitchedOn() = 0;
+    // A channel synchronisation stored a new channel table: the home's stored channel
+    // subscription is brought in line with it.
+    virtual void channelTableStored() = 0;
 };

@@ -15,7 +15,7 @@
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Shell/App/SDTabbarController.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 #include "Views/PercentActivityView.h"
 #include "Views/WaitSingleError.h"
 #include "Views/WaitView.h"

@@ -1,4 +1,4 @@
-#include "Shell/UpdateManager.h"
+#include "Shell/Base/UpdateManager.h"
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/FlashUnit.h"
@@ -6,7 +6,7 @@
 #include "Model/Request/CategoryReply.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
-#include "News/Lists/BupViewController.h"
+#include "Shell/Base/AppRouter.h"
 #include "Shell/Base/AppState.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ProcessContext.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-// The list type of the home's subscription.
-constexpr int kHomeSubscription = 0;
 // The position of news channels in the channel table.
 constexpr int32_t kChannelPosition = 1;
 
@@ -144,7 +142,8 @@ void UpdateManager::categoriesReplied(const std::string& data)
     m_lastTopForums.stored = channelsStored;
 
     if (channelsStored) {
-        BupViewController::filterSubscribed(kHomeSubscription);
+        if (auto router = AppRouter::current())
+            router->channelTableStored();
         tell(m_topForumsWaiters, true);
     }
 
