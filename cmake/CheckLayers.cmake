@@ -2,7 +2,6 @@
 # its layer may not use, or, in the client, of a feature beside its own. Every layer's headers sit
 # under one include folder (src), so the compiler alone would not notice.
 #   cmake -DSOURCE_DIR=<tree holding src> -P cmake/CheckLayers.cmake
-cmake_policy(SET CMP0057 NEW)
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}/src")
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR must name a tree with a src folder (got '${SOURCE_DIR}')")
 endif()
@@ -51,20 +50,33 @@ set(client_shared_parts
   News/Detail/CommentPanelHost
   News/Detail/CommentRule
   News/Detail/NewsCommentCell
+  News/Detail/ReloadNewsInfoDelegate
   News/Detail/WriteCommentView
   News/Lists/HomeCell
+  News/Lists/HomeTableViewController
   News/Lists/ItemTarget
+  News/Lists/MessageTreeTableViewCell
+  News/Lists/MiniCommentCell
+  News/Lists/MutilPicTableViewCell
   News/Lists/NavsView
   News/Lists/NewsCellParts
+  News/Lists/NewsListOwner
+  News/Lists/NewsListRules
+  News/Lists/NewsListTable
   News/Lists/NewsRowLayout
+  News/Lists/PictureJokeCell
+  News/Lists/QuestionTags
+  News/Lists/SearchContentView
+  News/Lists/SearchHistoryTableViewCell
+  News/Lists/SearchSlide
+  News/Lists/SwitchScrollView
+  News/Lists/TopScrollView
+  News/Lists/TurethCell
+  News/Lists/WindowTableViewCell
   Shell/ShellSettings
   Shell/SystemSettingsView
   Special/VoteOptionTableViewCell
   Special/VoteResultTableViewCell)
-# Includes that still cross between features, each to be cut; a new crossing fails the build.
-set(client_crossings
-  "Community/MyQuestionViewController.h>News/Lists/HomeTableViewController.h"
-  "Special/SpecialViewController.h>News/Lists/HomeTableViewController.h")
 
 # The client tier of a path under src: "shared", "composition", a feature's name, or "" for a
 # path outside the client.
@@ -126,8 +138,6 @@ foreach(file IN LISTS files)
         if(tier STREQUAL "composition" AND theirs)
           set(ok TRUE)
         elseif(theirs STREQUAL "shared" OR (theirs STREQUAL tier AND NOT tier STREQUAL "shared"))
-          set(ok TRUE)
-        elseif("${path}>${header}" IN_LIST client_crossings)
           set(ok TRUE)
         endif()
       endif()

@@ -7,7 +7,7 @@
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Entity/NewsUnit.h"
-#include "News/Detail/NewsDetailViewController.h"
+#include "News/Detail/ArticleInputs.h"
 #include "News/Lists/ItemTarget.h"
 #include "Shell/Base/AppRouter.h"
 #include "platform/ui/NavigationController.h"
@@ -49,11 +49,12 @@ void HomeTableViewController::showAddsInfo(const std::shared_ptr<NewsUnit>& item
     stretchWork(item);
 }
 
-std::shared_ptr<NewsDetailViewController> HomeTableViewController::detailViewContorller()
+std::shared_ptr<ui::ViewController> HomeTableViewController::detailViewContorller()
 {
-    auto article = std::make_shared<NewsDetailViewController>();
-    article->inputs.funcString = "news";
-    return article;
+    ArticleInputs inputs;
+    inputs.funcString = "news";
+    auto router = AppRouter::current();
+    return router ? router->newArticle(inputs) : nullptr;
 }
 
 void HomeTableViewController::pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller)

@@ -61,10 +61,16 @@ void MainRouter::openProfileCompletion(ui::NavigationController& navigation)
     navigation.pushViewController(std::make_shared<AddInfoViewController>(), true);
 }
 
-void MainRouter::openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs)
+std::shared_ptr<ui::ViewController> MainRouter::newArticle(const ArticleInputs& inputs)
 {
     auto article = std::make_shared<NewsDetailViewController>();
     article->inputs = inputs;
+    return article;
+}
+
+void MainRouter::openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs)
+{
+    auto article = newArticle(inputs);
     article->setHidesBottomBarWhenPushed(true);
     ui::PushTransition::push(navigation, article);
 }

@@ -8,6 +8,7 @@ class MainRouter : public AppRouter {
 public:
     void openLogin(ui::NavigationController& navigation, std::weak_ptr<LoginViewControllerDelegate> delegate) override;
     void openProfileCompletion(ui::NavigationController& navigation) override;
+    std::shared_ptr<ui::ViewController> newArticle(const ArticleInputs& inputs) override;
     void openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs) override;
     ArticleInputs* articleInputs(ui::ViewController& screen) override;
     void openWebPage(ui::NavigationController& navigation, const WebPage& page) override;

@@ -57,6 +57,8 @@ public:
     virtual void openProfileCompletion(ui::NavigationController& navigation) = 0;
     // Pushes an article with the push transition, the tab bar hidden.
     virtual void openArticle(ui::NavigationController& navigation, const ArticleInputs& inputs) = 0;
+    // A new article screen with these inputs, for the caller to push.
+    virtual std::shared_ptr<ui::ViewController> newArticle(const ArticleInputs& inputs) = 0;
     // The inputs of an article about to be opened, for its opener to complete; null when
     // `screen` is no article.
     virtual ArticleInputs* articleInputs(ui::ViewController& screen) = 0;
