@@ -80,6 +80,7 @@ Result hotComments(WalkReader& r, Step& step)
         return Result::Failed;
     }
     step.shown = base::Text::format("%d hot comments under the header, then 查看更多", rows - 2);
+    step.facts.counts["hot comments"] = rows - 2;
     return Result::Passed;
 }
 

@@ -98,6 +98,10 @@ Result commentPage(WalkReader& r, Step& step)
     size_t floors = 0;
     for (const auto& comment : page->state.latest)
         floors += comment->prePosts.size();
+    step.facts.counts["hot"] = int64_t(page->state.hot.size());
+    step.facts.counts["latest"] = int64_t(page->state.latest.size());
+    step.facts.counts["floors"] = int64_t(floors);
+    step.facts.counts["count"] = page->state.cmtnum;
     step.shown = base::Text::format("%zu hot, %zu latest, %zu floors, count %lld", page->state.hot.size(),
         page->state.latest.size(), floors, static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
@@ -125,6 +129,7 @@ Result commentInput(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.5);
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY() + 0.5;
+    step.facts.flags["above the keyboard"] = above;
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
     return above && host->isOpen() && panel->commentTextView()->text() == walk->posted ? Result::Passed : Result::Failed;
 }
@@ -149,6 +154,8 @@ Result commentPosted(WalkReader& r, Step& step)
     r.waitSeconds(0.5);
     auto [section, comment] = findComment(*page, [&](const NewsCommentUnit& c) { return c.content == text; });
     showSection(r, *page, section);
+    step.facts.texts["posted as"] = comment->sortid;
+    step.facts.counts["count"] = page->state.cmtnum;
     step.shown = base::Text::format("posted as %s, count %lld", comment->sortid.c_str(), static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
 }
@@ -181,6 +188,9 @@ Result commentLiked(WalkReader& r, Step& step)
         step.shown = "the like was not taken";
         return Result::Failed;
     }
+    step.facts.texts["liked"] = liked->username;
+    step.facts.texts["likes before"] = before;
+    step.facts.texts["likes after"] = liked->support;
     step.shown = base::Text::format("%s liked: %s -> %s", liked->username.c_str(), before.c_str(), liked->support.c_str());
     return Result::Passed;
 }
@@ -206,6 +216,9 @@ Result commentFloors(WalkReader& r, Step& step)
     r.tap(*more);
     const int opened = page->tableView->numberOfRowsInSection(section);
     showSection(r, *page, section);
+    step.facts.counts["chain"] = int64_t(comment->prePosts.size());
+    step.facts.counts["folded rows"] = folded;
+    step.facts.counts["opened rows"] = opened;
     step.shown = base::Text::format("chain of %zu: %d rows folded, %d opened", comment->prePosts.size(), folded, opened);
     return opened == folded + static_cast<int>(comment->prePosts.size()) - 3 ? Result::Passed : Result::Failed;
 }

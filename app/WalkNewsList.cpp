@@ -109,6 +109,9 @@ Result newsList(WalkReader& r, Step& step)
         }
         return Result::Failed;
     }
+    step.facts.texts["channel"] = channel;
+    step.facts.counts["stored rows"] = int64_t(stored);
+    step.facts.counts["rows"] = int64_t(list->listArray.size());
     step.shown = stored > 0
         ? base::Text::format("%s: %zu stored rows, then %zu from the server", channel.c_str(), stored, list->listArray.size())
         : base::Text::format("%s: %zu rows from the server", channel.c_str(), list->listArray.size());
@@ -148,6 +151,10 @@ Result newsListPage2(WalkReader& r, Step& step)
     }
     // The table stays where the finger left it: the seam between the pages.
     r.waitFor([&table] { return !table.isDragging() && !table.isDecelerating(); });
+    step.facts.counts["page"] = list->page;
+    step.facts.counts["rows before"] = int64_t(before);
+    step.facts.counts["rows"] = int64_t(list->listArray.size());
+    step.facts.flags["more to come"] = list->refreshFooterView != nullptr;
     step.shown = base::Text::format("page %d: %zu rows after %zu%s", list->page, list->listArray.size(), before,
         list->refreshFooterView ? ", more to come" : "");
     return Result::Passed;

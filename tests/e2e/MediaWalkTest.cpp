@@ -19,7 +19,8 @@ TEST_F(MediaWalk, ShowsTheVideoPlayerOnADecodedFrameAndThePickerOverTheDemoPhoto
     // Paused a little after the first second ("1.x s" on its line).
     EXPECT_GE(video.numbers.at("video seconds"), 1.0) << steps[4].shown;
     EXPECT_LT(video.numbers.at("video seconds"), 1.95) << steps[4].shown;
-    EXPECT_EQ(steps[5].shown, "11 photos in 4 rows, 2 chosen") << "the album's copies are photos of their own";
+    // The album's copies are photos of their own.
+    EXPECT_EQ(steps[5].facts.counts, (std::map<std::string, int64_t> { { "photos", 11 }, { "rows", 4 }, { "chosen", 2 } })) << steps[5].shown;
 
     // The player's picture: the video's sky inside the embedded frame, the tool bar along its
     // bottom edge, its screen white beside and below it.

@@ -15,7 +15,7 @@ TEST_F(VotesWalk, LikesTheArticleAndAHotCommentAndVotesInBothPolls)
     const auto& shown = run.shown;
     EXPECT_TRUE(run.passed) << testing::PrintToString(shown);
     ASSERT_EQ(steps.size(), 9u) << testing::PrintToString(shown);
-    EXPECT_EQ(shown[4], "hot comments: 2 hot comments under the header, then 查看更多");
+    EXPECT_EQ(steps[4].facts.counts.at("hot comments"), 2) << shown[4];
     // The like asked for the login first.
     EXPECT_EQ(steps[5].facts.flags, (std::map<std::string, bool> { { "logged in before", false }, { "liked", true } })) << shown[5];
     EXPECT_TRUE(steps[6].facts.texts.contains("likes after")) << shown[6];
