@@ -55,6 +55,9 @@ Result showArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetailVi
     int rows = 0;
     for (int section = 0; section < screen->tableview->numberOfSections(); ++section)
         rows += screen->tableview->numberOfRowsInSection(section);
+    step.facts.texts["title"] = screen->ndUnit()->title;
+    step.facts.counts["sections"] = screen->tableview->numberOfSections();
+    step.facts.counts["rows"] = rows;
     step.shown = base::Text::format("%s, %d sections, %d rows", screen->ndUnit()->title.c_str(),
         screen->tableview->numberOfSections(), rows);
     return Result::Passed;
@@ -186,6 +189,9 @@ Result relatedNews(WalkReader& r, Step& step)
     r.waitSeconds(0.5);
     auto first = std::dynamic_pointer_cast<HomeCell>(table.cellForRowAtIndexPath({ section, 1 }));
     const bool dated = first && !first->dateLabel->text().empty() && first->dateLabel->text().find(':') == std::string::npos;
+    step.facts.counts["rows"] = rows - 1;
+    if (first)
+        step.facts.texts["first"] = first->titleView->text();
     step.shown = first ? base::Text::format("%d one-picture rows, the first %s, %s", rows - 1, first->titleView->text().c_str(),
                              dated ? "dated as the lists date" : "without the lists' date")
                        : "the related rows are no one-picture rows";

@@ -60,8 +60,8 @@ void pinch(WalkReader& r, double scale)
 }
 
 // The size, the text views and pictures of the body, and whether its text shows the three kinds of
-// markup; empty when one is missing.
-std::string describeBody(const NewsDetailViewController& screen)
+// markup, told in `facts` too; empty when one is missing.
+std::string describeBody(const NewsDetailViewController& screen, WalkFacts& facts)
 {
     int texts = 0;
     int pictures = 0;
@@ -86,6 +86,12 @@ std::string describeBody(const NewsDetailViewController& screen)
             }
         }
     }
+    facts.numbers["font"] = screen.fusingfont;
+    facts.counts["text views"] = texts;
+    facts.counts["pictures"] = pictures;
+    facts.flags["bold"] = bold;
+    facts.flags["heading"] = heading;
+    facts.flags["link"] = link;
     if (!bold || !heading || !link || pictures == 0)
         return {};
     return base::Text::format("%.0f pt: %d text views with bold, a heading and a link; %d picture%s", screen.fusingfont,
@@ -114,7 +120,7 @@ Result articleBody(WalkReader& r, Step& step)
         step.shown = "the body did not scroll into view";
         return Result::Failed;
     }
-    step.shown = describeBody(*screen);
+    step.shown = describeBody(*screen, step.facts);
     if (step.shown.empty()) {
         step.shown = "the body lacks bold, a heading, a link or a picture";
         return Result::Failed;
@@ -141,7 +147,7 @@ Result articleFont(WalkReader& r, Step& step, double size)
         step.shown = "the body did not scroll into view";
         return Result::Failed;
     }
-    step.shown = describeBody(*screen);
+    step.shown = describeBody(*screen, step.facts);
     if (step.shown.empty()) {
         step.shown = "the restyled body lacks bold, a heading, a link or a picture";
         return Result::Failed;

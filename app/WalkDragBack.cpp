@@ -108,6 +108,7 @@ Result dragBack(WalkReader& r, Step& step)
 
     const double x = navigation->view()->frame().minX();
     const bool halfway = x == kHalfway && navigation->lastScreenShotView() && navigation->viewControllers().size() == depth + 2;
+    step.facts.numbers["dragged"] = x;
     step.shown = halfway ? base::Text::format("a screen dragged %.0f pt back", x)
                          : base::Text::format("the screen stands at x %.0f, not %.0f", x, kHalfway);
     return halfway ? Result::Passed : Result::Failed;

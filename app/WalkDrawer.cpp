@@ -66,6 +66,9 @@ Result drawerFrame(WalkReader& r, Step& step)
         step.shown = base::Text::format("tab bar %s, %s drawer open", tabs->tabBar()->isHidden() ? "hidden" : "shown", sideName(drawer->openSide()));
         return Result::Failed;
     }
+    step.facts.counts["tabs"] = int64_t(tabs->viewControllers().size());
+    step.facts.numbers["left drawer"] = drawer->maximumLeftDrawerWidth();
+    step.facts.numbers["right drawer"] = drawer->maximumRightDrawerWidth();
     step.shown = base::Text::format("%zu tab, tab bar hidden, drawers %.0f/%.0f pt", tabs->viewControllers().size(),
         drawer->maximumLeftDrawerWidth(), drawer->maximumRightDrawerWidth());
     return Result::Passed;
@@ -78,6 +81,7 @@ Result leftDrawerByPan(WalkReader& r, Step& step)
     r.slide({ 40, 300 }, { 280, 300 });
     bool open = r.waitFor([&] { return end.heard; }) && drawer->openSide() == DrawerSide::Left;
     const double x = drawer->centerContainerView()->frame().minX();
+    step.facts.numbers["open"] = x;
     step.shown = open ? base::Text::format("a rightward pull: open %.0f pt", x)
                       : base::Text::format("a rightward pull: %s drawer open at %.0f pt", sideName(drawer->openSide()), x);
     return open ? Result::Passed : Result::Failed;
@@ -114,6 +118,7 @@ Result rightDrawerByToggle(WalkReader& r, Step& step)
         step.shown = "a left pull moved nothing; " + failure;
         return Result::Failed;
     }
+    step.facts.numbers["open"] = -drawer->centerContainerView()->frame().minX();
     step.shown = base::Text::format("a left pull moved nothing; open %.0f pt from an article's bar", -drawer->centerContainerView()->frame().minX());
     return Result::Passed;
 }

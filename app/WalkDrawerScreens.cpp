@@ -218,6 +218,8 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
     auto cache = std::dynamic_pointer_cast<LeftTableViewCell>(left->tableViewRoof->cellForRowAtIndexPath({ 0, LeftDrawerViewController::CacheRow }));
     if (cache)
         step.facts.texts["cache"] = cache->descLabel->text();
+    step.facts.texts["login"] = left->loginLabel->text();
+    step.facts.counts["rows"] = left->tableViewRoof->numberOfRowsInSection(0);
     step.shown = base::Text::format("%s; %d rows; cache %s", left->loginLabel->text().c_str(), left->tableViewRoof->numberOfRowsInSection(0),
         cache ? cache->descLabel->text().c_str() : "not shown");
     if (!services::LocationService::locationServicesEnabled()) {
@@ -230,6 +232,7 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
         step.shown += "; no weather";
         return Result::WentOn;
     }
+    step.facts.texts["weather"] = left->cityL->text() + " " + left->tempdL->text();
     step.shown += "; weather " + left->cityL->text() + " " + left->tempdL->text();
     return Result::Passed;
 }
@@ -251,6 +254,8 @@ Result settingsPanel(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const double position = panel->slider() ? panel->slider()->value() : -1;
+    step.facts.numbers["slider"] = position;
+    step.facts.counts["font"] = SystemSettingsView::detailFontForSliderValue(position);
     step.shown = base::Text::format("设置: body font slider at %.0f (%d pt)", position, SystemSettingsView::detailFontForSliderValue(position));
     return Result::Passed;
 }
@@ -281,6 +286,7 @@ Result aboutPage(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto about = std::static_pointer_cast<AboutUsViewController>(navigation->viewControllers().back());
+    step.facts.texts["title"] = about->titleLabel->text();
     step.shown = base::Text::format("%s, the drawer closed", about->titleLabel->text().c_str());
     return Result::Passed;
 }
@@ -296,6 +302,8 @@ Result rightDrawerMenu(WalkReader& r, Step& step)
         step.shown = "the right drawer did not open: " + (right ? failure : "no drawer");
         return Result::Failed;
     }
+    step.facts.counts["rows"] = right->tableview->numberOfRowsInSection(0);
+    step.facts.texts["version"] = right->versionLabel->text();
     step.shown = base::Text::format("%d rows; %s", right->tableview->numberOfRowsInSection(0), right->versionLabel->text().c_str());
     return Result::Passed;
 }
@@ -381,6 +389,9 @@ Result cityPicker(WalkReader& r, Step& step)
     }
     const auto& model = *picker->model;
     std::string marked = model.showLeftIndex >= 0 ? model.leftArray[static_cast<size_t>(model.showLeftIndex)]->name : "none";
+    step.facts.counts["cities"] = int64_t(model.leftArray.size());
+    step.facts.texts["marked"] = marked;
+    step.facts.counts["counties"] = int64_t(model.counties().size());
     step.shown = base::Text::format("%zu cities, %s marked with %zu counties", model.leftArray.size(), marked.c_str(), model.counties().size());
     // A failed request leaves the cached lists on screen under a notice.
     auto window = ui::Application::shared().topWindow();

@@ -106,6 +106,8 @@ Result gallery(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
+    step.facts.texts["article"] = article->ndUnit()->title;
+    step.facts.texts["picture"] = walk->gallery->numberLabel()->text();
     step.shown = base::Text::format("%s, picture %s", article->ndUnit()->title.c_str(), walk->gallery->numberLabel()->text().c_str());
     return shown ? Result::Passed : Result::Failed;
 }
@@ -123,6 +125,7 @@ Result galleryPage(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const bool shown = r.waitFor([walk] { return walk->currentPictureArrived(); });
+    step.facts.texts["picture"] = walk->gallery->numberLabel()->text();
     step.shown = "paged to picture " + walk->gallery->numberLabel()->text();
     return shown && walk->gallery->currentIndex() == next ? Result::Passed : Result::Failed;
 }
@@ -141,6 +144,7 @@ Result galleryZoom(WalkReader& r, Step& step)
     }
     const auto& page = walk->gallery->photoViews()[size_t(walk->gallery->currentIndex())];
     const bool zoomed = r.waitFor([page] { return page->isZoomed(); });
+    step.facts.numbers["zoom"] = page->zoomScale();
     step.shown = base::Text::format("double tap: zoom %.1f", page->zoomScale());
     return zoomed ? Result::Passed : Result::Failed;
 }
@@ -154,6 +158,8 @@ Result gallerySave(WalkReader& r, Step& step)
     const size_t before = album.items().size();
     r.tap(*walk->gallery->saveButton());
     const bool saved = r.waitFor([&] { return album.items().size() > before; });
+    if (saved)
+        step.facts.texts["saved as"] = album.items().back().filename().string();
     step.shown = saved ? "saved as " + album.items().back().filename().string() : "nothing in the album";
     return saved ? Result::Passed : Result::Failed;
 }
@@ -199,6 +205,9 @@ Result groupGallery(WalkReader& r, Step& step)
     auto source = walk->gallery->dataSource_.lock();
     for (int64_t i = 0; source && i < walk->gallery->photoCount(); ++i)
         captions.push_back(source->imageDescriptionAtIndex(i));
+    step.facts.counts["captions"] = int64_t(captions.size());
+    if (!captions.empty())
+        step.facts.texts["first caption"] = captions[0];
     step.shown = base::Text::format("%zu captions, \"%s\"", captions.size(), captions.empty() ? "" : captions[0].c_str());
     return shown && !captions.empty() ? Result::Passed : Result::Failed;
 }
@@ -226,6 +235,7 @@ Result commentPanel(WalkReader& r, Step& step)
     const bool typed = r.type(words) && panel->commentTextView()->text() == words;
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY();
     const bool typing = typed && panel->commentTextView()->isFirstResponder() && ui::Keyboard::isVisible();
+    step.facts.flags["above the keyboard"] = above;
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
     return above && typing ? Result::Passed : Result::Failed;
 }
@@ -243,6 +253,8 @@ Result commentSent(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto notice = ui::Notice::noticeOn(*walk->gallery->view()->window());
+    if (notice)
+        step.facts.texts["notice"] = notice->text();
     step.shown = "posted: " + (notice ? notice->text() : std::string("no notice"));
     return notice ? Result::Passed : Result::Failed;
 }
@@ -275,6 +287,7 @@ Result galleryCommentPage(WalkReader& r, Step& step)
     // The page's own bar stands on the screen's bottom, where a finger reaches it.
     auto bar = page->noteToolBar();
     const bool reached = bar && r.reaches(*bar->gobackButton);
+    step.facts.counts["count"] = page->state.cmtnum;
     step.shown = base::Text::format("count %lld with the posted comment, %s", static_cast<long long>(page->state.cmtnum),
         reached ? "its bar on the screen" : "its bar out of reach");
     return reached ? Result::Passed : Result::Failed;
@@ -315,6 +328,7 @@ Result galleryReply(WalkReader& r, Step& step)
         return findComment(*page, [&](const NewsCommentUnit& c) { return c.content == reply; }).second != nullptr;
     });
     r.waitSeconds(0.5);
+    step.facts.texts["placeholder"] = placeholder;
     step.shown = answered ? "\"" + placeholder + "\", the reply on the page" : "the reply is not on the page";
     return answered ? Result::Passed : Result::Failed;
 }

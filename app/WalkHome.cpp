@@ -99,6 +99,11 @@ Result homeScreen(WalkReader& r, Step& step)
         r.closeHomeNotice();
         notice = "; the notice closed";
     }
+    step.facts.counts["channels"] = int64_t(home->subscribeArray().size());
+    step.facts.texts["channel"] = list->topForumunit->typeName;
+    step.facts.counts["rows"] = int64_t(list->listArray.size());
+    step.facts.flags["from the stored copy"] = stored;
+    step.facts.flags["notice closed"] = !notice.empty();
     step.shown = base::Text::format("%zu channels; %s: %zu rows%s%s", home->subscribeArray().size(),
         list->topForumunit->typeName.c_str(), list->listArray.size(), stored ? " from the stored copy" : "", notice.c_str());
     return Result::Passed;
@@ -128,6 +133,9 @@ Result nextChannel(WalkReader& r, Step& step)
         step.shown = "page 1 not shown";
         return Result::Failed;
     }
+    step.facts.counts["tab"] = home->topscrview->selectedIndex;
+    step.facts.texts["channel"] = list->topForumunit->typeName;
+    step.facts.counts["rows"] = int64_t(list->listArray.size());
     step.shown = base::Text::format("tab %d %s: %zu rows", home->topscrview->selectedIndex,
         list->topForumunit->typeName.c_str(), list->listArray.size());
     return home->topscrview->selectedIndex == 1 ? Result::Passed : Result::Failed;
@@ -149,6 +157,8 @@ Result channelEditor(WalkReader& r, Step& step)
         step.shown = "no editor";
         return Result::Failed;
     }
+    step.facts.counts["subscribed"] = int64_t(editor->grid().subscribed().size());
+    step.facts.counts["others"] = int64_t(editor->grid().others().size());
     step.shown = base::Text::format("%zu subscribed, %zu others", editor->grid().subscribed().size(),
         editor->grid().others().size());
     return Result::Passed;
@@ -172,6 +182,7 @@ Result channelMoved(WalkReader& r, Step& step)
     r.waitSeconds(BupViewController::kMoveDuration + 0.1);
     const auto stored = BupViewController::readSubscribe(0);
     const bool saved = stored.size() > 1 && stored[1]->typeName == moved;
+    step.facts.texts["moved"] = moved;
     step.shown = moved + (saved ? " moved to the second place and stored" : " not stored");
     return saved ? Result::Passed : Result::Failed;
 }
@@ -195,6 +206,7 @@ Result homeRebuilt(WalkReader& r, Step& step)
         return Result::Failed;
     }
     step.shown = channelNames(*home);
+    step.facts.texts["channels"] = step.shown;
     return Result::Passed;
 }
 

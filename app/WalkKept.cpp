@@ -165,6 +165,8 @@ Result openFavourite(WalkReader& r, Step& step)
     const bool page = bool(std::dynamic_pointer_cast<CustomWebViewController>(opened));
     if (auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(opened))
         r.waitFor([screen] { return bool(screen->ndUnit()); });
+    step.facts.texts["favourite"] = kept->title;
+    step.facts.texts["opened as"] = article ? "article" : page ? "web page" : "other";
     step.shown = base::Text::format("\"%s\" opened as %s", kept->title.c_str(), article ? "an article" : page ? "a web page" : "another screen");
     return article || page ? Result::Passed : Result::Failed;
 }
@@ -255,6 +257,7 @@ Result openInbox(WalkReader& r, Step& step)
         return Result::Failed;
     }
     if (fetched->failed()) {
+        step.facts.texts["error"] = fetched->describe();
         step.shown = "the inbox's fetch failed: " + fetched->describe();
         return Result::Failed;
     }
@@ -288,6 +291,9 @@ Result openMessage(WalkReader& r, Step& step, const std::string& kind, const cha
     const bool read = std::any_of(stored.begin(), stored.end(), [&](const auto& kept) {
         return kept->strId == message->strId && kept->content == message->content && kept->isRead;
     });
+    step.facts.texts["message"] = message->content;
+    step.facts.texts["opened"] = what;
+    step.facts.flags["read"] = read;
     step.shown = base::Text::format("\"%s\" opened the %s, read %s", message->content.c_str(), what, read ? "yes" : "no");
     return read ? Result::Passed : Result::Failed;
 }

@@ -91,6 +91,7 @@ Result launch(WalkReader& r, Step& step)
         r.marks.adShownAt = r.walkTime();
     if (active && app->guideviewcontroller() && app->window() && app->window()->rootViewController() == app->guideviewcontroller())
         r.marks.guideShownAt = r.walkTime();
+    step.facts.texts["screen"] = rootName(r);
     step.shown = active ? rootName(r) : "the app did not become active";
     return active ? Result::Passed : Result::Failed;
 }
@@ -114,9 +115,11 @@ Result startupCheck(WalkReader& r, Step& step)
         return Result::WentOn;
     }
     if (progress->checkError != 0) {
+        step.facts.texts["failure"] = describeError(progress->checkError);
         step.shown = "failed: " + describeError(progress->checkError);
         return Result::WentOn;
     }
+    step.facts.flags["synchronise"] = *progress->checkResult;
     step.shown = *progress->checkResult ? "the channels must be synchronised" : "the stored channels are current";
     return Result::Passed;
 }
@@ -140,7 +143,10 @@ Result channels(WalkReader& r, Step& step)
         failure = "unreadable reply";
     else if (synchronised && !outcome.stored)
         failure = "the channel reply was not stored";
+    step.facts.counts["channels"] = int64_t(count);
+    step.facts.flags["synchronised"] = synchronised;
     if (!failure.empty()) {
+        step.facts.texts["failure"] = failure;
         // The app shows the channels it stored before, if any.
         step.shown = failure + (count > 0 ? base::Text::format("; %zu kept", count) : "; no channels");
         return count > 0 ? Result::WentOn : Result::Failed;
@@ -153,10 +159,11 @@ Result channels(WalkReader& r, Step& step)
     }
     if (!synchronised)
         step.shown = base::Text::format("%zu channels kept", count);
-    else if (progressOf(r)->checkResult == false)
+    else if (progressOf(r)->checkResult == false) {
         // The launch-ad path synchronises at every launch, whatever the check finds.
+        step.facts.flags["by the launch"] = true;
         step.shown = base::Text::format("%zu channels stored by the launch", count);
-    else
+    } else
         step.shown = base::Text::format("%zu channels stored", count);
     return Result::Passed;
 }
@@ -193,6 +200,7 @@ Result intoTheApp(WalkReader& r, Step& step)
     // cold-start figure leaves that time out, as it leaves out the pictures' drawing.
     if (entered && r.marks.adShownAt >= 0)
         r.marks.launchAdSeconds = r.walkTime() - r.marks.adShownAt;
+    step.facts.texts["screen"] = rootName(r);
     step.shown = entered ? rootName(r) : "still " + rootName(r);
     return entered ? Result::Passed : Result::Failed;
 }

@@ -43,6 +43,9 @@ Result guidePage(WalkReader& r, Step& step)
     if (GuideRules::isLastPage(page, guide->guides.size()))
         r.waitFor([&guide] { return guide->button && guide->button->alpha() == 1; });
     const bool button = guide->button && guide->button->alpha() == 1;
+    step.facts.counts["page"] = guide->pageCtrl->currentPage() + 1;
+    step.facts.counts["pages"] = guide->pageCtrl->numberOfPages();
+    step.facts.flags["start button"] = button;
     step.shown = base::Text::format("page %d of %d, %s", guide->pageCtrl->currentPage() + 1, guide->pageCtrl->numberOfPages(),
         button ? "the start button" : "the page dots");
     return guide->pageCtrl->currentPage() == page ? Result::Passed : Result::Failed;
@@ -62,7 +65,8 @@ Result launchAd(WalkReader& r, Step& step)
         step.shown = "the advertisement did not come: " + manager->flashUnit->img;
         return Result::WentOn;
     }
-    step.shown = "the advertisement " + manager->flashUnit->img.substr(manager->flashUnit->img.rfind('/') + 1);
+    step.facts.texts["advertisement"] = manager->flashUnit->img.substr(manager->flashUnit->img.rfind('/') + 1);
+    step.shown = "the advertisement " + step.facts.texts["advertisement"];
     return Result::Passed;
 }
 

@@ -118,9 +118,9 @@ Result openArticle(WalkReader& r, Step& step, const char* id, bool paper);
 std::pair<int, std::shared_ptr<NewsCommentUnit>> findComment(const NewsCommentViewController& page,
     const std::function<bool(const NewsCommentUnit&)>& match);
 // The login screen on top of the home stack: the reader types the demo reader's number and
-// password and taps the login button; the screen closes and tells its opener. False, with why,
-// when the login failed (WalkRoad.cpp).
-bool logInOnLoginScreen(WalkReader& r, std::string& failure);
+// password and taps the login button; the screen closes and tells its opener. False, with why on
+// the step and the app's notice as its "error", when the login failed (WalkRoad.cpp).
+bool logInOnLoginScreen(WalkReader& r, Step& step);
 // The account walks' keyboard and notices (WalkAccount.cpp): a tap on the field, then its text
 // replaced by `text` on the keyboard (false when the tap did not start editing or the field did not
 // take the text); the text of the front-most notice on the top window, or "".

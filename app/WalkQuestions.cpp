@@ -114,6 +114,8 @@ Result openMyQuestions(WalkReader& r, Step& step)
     if (auto [row, first] = findQuestion(*mine, [](const AskInfoDetailEntity&) { return true; }); first)
         step.facts.texts["first question"] = first->question;
     step.facts.counts["news"] = int64_t(mine->rollArray.size());
+    step.facts.counts["first with pictures"] = pictured;
+    step.facts.counts["first cut"] = cut;
     step.shown = base::Text::format("%zu questions under %zu news items; first with pictures row %d, first cut row %d",
         questionCount(*mine), mine->rollArray.size(), pictured, cut);
     return pictured >= 0 && cut >= 0 && mine->refreshFooterView ? Result::Passed : Result::Failed;

@@ -263,6 +263,9 @@ Result waitForArticle(WalkReader& r, Step& step, const std::shared_ptr<NewsDetai
     std::string words = text ? base::Text::trim(text->attributedText()->string()) : std::string();
     if (base::Text::length(words) > kBodyWords)
         words = base::Text::cut(words, kBodyWords) + "…";
+    step.facts.texts["title"] = screen->ndUnit()->title;
+    step.facts.texts["body"] = words;
+    step.facts.flags["from the stored copy"] = failed;
     step.shown = screen->ndUnit()->title + (failed ? " from the stored copy" : "") + " / " + (words.empty() ? "no body text" : words);
     return failed ? Result::WentOn : Result::Passed;
 }
@@ -289,8 +292,11 @@ Result listArticle(WalkReader& r, Step& step)
     r.slot<RoadWalk>() = std::make_shared<RoadWalk>();
     r.slot<RoadWalk>()->article = screen;
     Result shown = waitForArticle(r, step, screen);
-    if (shown != Result::Failed && screen->ndUnit())
+    if (shown != Result::Failed && screen->ndUnit()) {
+        step.facts.texts["channel"] = list->topForumunit->typeName;
+        step.facts.counts["row"] = row->row + 1;
         step.shown = list->topForumunit->typeName + " row " + std::to_string(row->row + 1) + ": " + step.shown;
+    }
     return shown;
 }
 
@@ -321,6 +327,8 @@ Result articlePictures(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.waitSeconds(1.0);
+    step.facts.counts["picture"] = gallery->currentIndex() + 1;
+    step.facts.counts["pictures"] = gallery->photoCount();
     step.shown = base::Text::format("the gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
         static_cast<long long>(gallery->photoCount()));
     return Result::Passed;
@@ -328,11 +336,11 @@ Result articlePictures(WalkReader& r, Step& step)
 
 }
 
-bool logInOnLoginScreen(WalkReader& r, std::string& failure)
+bool logInOnLoginScreen(WalkReader& r, Step& step)
 {
     auto navigation = r.homeNavigation();
     if (!r.waitFor([navigation] { return bool(topAs<LoginViewController>(navigation)); })) {
-        failure = "no login screen";
+        step.shown = "no login screen";
         return false;
     }
     r.settleAfterPush();
@@ -345,7 +353,7 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     };
     if (!screen->loginNameTextFiled || !typeInto(*screen->loginNameTextFiled, kReaderPhone)
         || !typeInto(*screen->passWordTextFiled, kReaderPassword)) {
-        failure = "the login form took no text";
+        step.shown = "the login form took no text";
         navigation->popViewControllerAnimated(false);
         return false;
     }
@@ -354,12 +362,14 @@ bool logInOnLoginScreen(WalkReader& r, std::string& failure)
     if (!ended || navigation->topViewController() == screen) {
         const auto window = ui::Application::shared().topWindow();
         const auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
-        failure = notice ? "the login failed: " + notice->text() : "the login failed";
+        if (notice)
+            step.facts.texts["error"] = notice->text();
+        step.shown = notice ? "the login failed: " + notice->text() : "the login failed";
         navigation->popViewControllerAnimated(false);
         return false;
     }
     if (!LoginedController::shareInstance().hasLogined()) {
-        failure = "the login did not log the reader in";
+        step.shown = "the login did not log the reader in";
         return false;
     }
     r.settleAfterPush();
@@ -370,9 +380,8 @@ bool logInWhenAsked(WalkReader& r, Step& step, bool wasLoggedIn, const std::stri
 {
     if (wasLoggedIn)
         return true;
-    std::string failure;
-    if (!logInOnLoginScreen(r, failure)) {
-        step.shown = failure + " " + purpose;
+    if (!logInOnLoginScreen(r, step)) {
+        step.shown += " " + purpose;
         return false;
     }
     r.settleAfterPush();
@@ -448,6 +457,7 @@ Result roadFavourite(WalkReader& r, Step& step)
             return Result::Failed;
         }
         r.settleAfterPush();
+        step.facts.flags["login asked"] = true;
         step.shown = already + "the login screen asks first";
         return Result::Passed;
     }
@@ -464,11 +474,8 @@ Result roadLogin(WalkReader& r, Step& step)
     // The reader logged in on an earlier day finds the favourite kept at once.
     if (!topAs<LoginViewController>(r.homeNavigation()))
         return keptFirst(step, *screen, "logged in already; ");
-    std::string failure;
-    if (!logInOnLoginScreen(r, failure)) {
-        step.shown = failure;
+    if (!logInOnLoginScreen(r, step))
         return Result::WentOn;
-    }
     auto user = LoginHttp::getActiveUser();
     step.facts.texts["nickname"] = user ? user->nickname : std::string();
     return keptFirst(step, *screen, "logged in as " + step.facts.texts["nickname"] + "; ");
@@ -498,6 +505,9 @@ Result roadCommentPage(WalkReader& r, Step& step)
         step.shown = base::Text::format("no comments from the server%s; %zu stored", why.c_str(), page->state.latest.size());
         return Result::WentOn;
     }
+    step.facts.counts["hot"] = int64_t(page->state.hot.size());
+    step.facts.counts["latest"] = int64_t(page->state.latest.size());
+    step.facts.counts["count"] = page->state.cmtnum;
     step.shown = base::Text::format("%zu hot, %zu latest, count %lld", page->state.hot.size(), page->state.latest.size(),
         static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
@@ -572,6 +582,9 @@ Result roadCommentPosted(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.5);
     r.scrollTo(*page->tableView, { 0, 0 });
+    step.facts.texts["posted"] = text;
+    step.facts.texts["by"] = posted()->username;
+    step.facts.counts["count"] = page->state.cmtnum;
     step.shown = base::Text::format("\"%s\" by %s, count %lld", text.c_str(), posted()->username.c_str(),
         static_cast<long long>(page->state.cmtnum));
     return Result::Passed;
@@ -603,6 +616,7 @@ Result backByDrag(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.waitSeconds(kSlide);
+    step.facts.counts["screens"] = int64_t(navigation->viewControllers().size());
     step.shown = "back on the home";
     return Result::Passed;
 }
@@ -625,6 +639,10 @@ Result localChannel(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.slot<RoadWalk>()->areaBefore = head->currentTitle();
+    step.facts.texts["channel"] = list->topForumunit->typeName;
+    step.facts.flags["shown already"] = shownAlready;
+    step.facts.counts["rows"] = int64_t(list->listArray.size());
+    step.facts.texts["area head"] = head->currentTitle();
     step.shown = base::Text::format("%s%s: %zu rows, the area head %s", list->topForumunit->typeName.c_str(),
         shownAlready ? " shown already" : "", list->listArray.size(),
         r.slot<RoadWalk>()->areaBefore.empty() ? "without an area" : r.slot<RoadWalk>()->areaBefore.c_str());
@@ -648,6 +666,7 @@ Result fontSlider(WalkReader& r, Step& step)
     std::vector<double> stops { kSliderPosition };
     if (std::abs(before - kSliderPosition) < 0.5)
         stops.insert(stops.begin(), kSliderAway);
+    step.facts.numbers["slider before"] = before;
     step.shown = base::Text::format("设置: body font slider %.0f", before);
     for (double stop : stops) {
         dragThumb(r, *slider, stop);
@@ -658,6 +677,8 @@ Result fontSlider(WalkReader& r, Step& step)
             return Result::Failed;
         }
     }
+    step.facts.numbers["slider"] = slider->value();
+    step.facts.counts["font"] = SystemSettingsView::detailFontForSliderValue(slider->value());
     step.shown += base::Text::format(" (%d pt)", SystemSettingsView::detailFontForSliderValue(slider->value()));
     return Result::Passed;
 }
@@ -725,6 +746,9 @@ Result drawerSearch(WalkReader& r, Step& step)
     // search as a lost answer does: the list shows its error view, or goes back to the results an
     // earlier run stored, which are not this search's.
     if (list->waitviewrequestfail || (settled && !list->getdataFromNetwork)) {
+        step.facts.texts["error"] = list->waitviewrequestfail ? list->waitviewrequestfail->errLabel()->text()
+                                                              : (list->httpnewslist ? list->httpnewslist->errorMsg : std::string());
+        step.facts.flags["stored results shown"] = !list->waitviewrequestfail;
         step.shown = std::string("the reply to the search for ") + kSearchWords + " could not be used: "
             + (list->waitviewrequestfail ? list->waitviewrequestfail->errLabel()->text() + ", the error view"
                                          : (list->httpnewslist ? list->httpnewslist->errorMsg : std::string()) + ", the stored results shown");
@@ -736,6 +760,8 @@ Result drawerSearch(WalkReader& r, Step& step)
     }
     r.waitSeconds(0.3);
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
+    step.facts.counts["results"] = int64_t(list->listArray.size());
+    step.facts.texts["first"] = first && *first ? (*first)->title : std::string();
     step.shown = base::Text::format("%zu results for %s: ", list->listArray.size(), kSearchWords) + (first && *first ? (*first)->title : std::string());
     return Result::Passed;
 }
@@ -803,6 +829,8 @@ Result linkedWebPage(WalkReader& r, Step& step)
     }
     const std::string& url = page->webView->request().url;
     const size_t path = url.find('/', url.find("//") + 2);
+    step.facts.texts["title"] = page->titleLabel->text();
+    step.facts.texts["path"] = url.substr(path, url.find('?', path) - path);
     step.shown = "\"" + page->titleLabel->text() + "\" at " + url.substr(path, url.find('?', path) - path);
     return Result::Passed;
 }
@@ -821,6 +849,8 @@ Result nightMode(WalkReader& r, Step& step, bool on)
     }
     const std::string mode = base::UserDefaults::standard().string(RightDrawerViewController::kDayAndNightModeKey);
     auto shade = right->nightWindow() ? right->nightWindow()->viewWithTag(RightDrawerViewController::kNightOverlayTag) : nullptr;
+    step.facts.texts["mode"] = mode;
+    step.facts.flags["shade"] = bool(shade);
     step.shown = base::Text::format("%s, the shade %s", mode.c_str(), shade ? "over the window" : "gone");
     if (mode == before)
         step.shown += ", as before the tap";
@@ -845,6 +875,8 @@ Result backHome(WalkReader& r, Step& step)
     }
     const size_t selected = size_t(home->topscrview->selectedIndex);
     auto list = home->page(selected);
+    step.facts.texts["channel"] = list ? list->topForumunit->typeName : std::string();
+    step.facts.counts["rows"] = list ? int64_t(list->listArray.size()) : 0;
     step.shown = base::Text::format("the home: %s, %zu rows", list ? list->topForumunit->typeName.c_str() : "no list",
         list ? list->listArray.size() : 0);
     return Result::Passed;
@@ -889,6 +921,9 @@ Result areaPicker(WalkReader& r, Step& step)
     }
     r.tapRow(*picker->rightTable, { 0, 0 });
     r.waitSeconds(0.2);
+    step.facts.counts["cities"] = int64_t(model.leftArray.size());
+    step.facts.texts["city"] = model.chooseCity;
+    step.facts.texts["county"] = model.chooseCounty;
     step.shown = base::Text::format("%zu cities; chose %s, %s", model.leftArray.size(), model.chooseCity.c_str(), model.chooseCounty.c_str());
     if (!failure.empty()) {
         step.shown = failure + "; " + step.shown;
@@ -949,6 +984,11 @@ Result cityChanged(WalkReader& r, Step& step)
         + (fromServer ? first : "the stored rows");
     // The choice is stored at once; a later location fix of the left drawer takes its place.
     const auto& defaults = base::UserDefaults::standard();
+    step.facts.texts["area before"] = before;
+    step.facts.texts["area"] = area;
+    step.facts.texts["first"] = fromServer ? first : std::string();
+    step.facts.texts["stored city"] = defaults.string(LeftDrawerViewController::kSelectedCityKey);
+    step.facts.texts["stored county"] = defaults.string(Gps::kCurrentSubLocationKey);
     step.shown += base::Text::format("; stored %s, %s", defaults.string(LeftDrawerViewController::kSelectedCityKey).c_str(),
         defaults.string(Gps::kCurrentSubLocationKey).c_str());
     return fromServer ? Result::Passed : Result::WentOn;

@@ -26,6 +26,7 @@
 #include "Shell/LeftDrawerViewController.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Shell/App/SidraController.h"
+#include "Shell/Base/AccountService.h"
 #include "Shell/SystemSettingsView.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Application.h"
@@ -170,6 +171,8 @@ Result openSettingsOf(WalkReader& r, Step& step, bool subscriber)
     if (!settings)
         return Result::Failed;
     walkState(r).settings = settings;
+    step.facts.texts["title"] = settings->titleLabel->text();
+    step.facts.texts["reader"] = describeUser(settings->edits.loginunit);
     step.shown = base::Text::format("%s: %s", settings->titleLabel->text().c_str(), describeUser(settings->edits.loginunit).c_str());
     if (!subscriber)
         return Result::Passed;
@@ -212,6 +215,9 @@ Result nicknameEditor(WalkReader& r, Step& step)
         step.shown = "the editor took no text";
         return Result::Failed;
     }
+    step.facts.texts["title"] = editor->titleLabel->text();
+    step.facts.texts["typed"] = editor->editeTextField->text();
+    step.facts.texts["button"] = editor->rightLabel->text();
     step.shown = base::Text::format("%s: %s, %s", editor->titleLabel->text().c_str(), editor->editeTextField->text().c_str(),
         editor->rightLabel->text().c_str());
     return Result::Passed;
@@ -237,6 +243,8 @@ Result nicknameChanged(WalkReader& r, Step& step)
         step.shown = "the row or the stored reader kept the old nickname";
         return Result::Failed;
     }
+    step.facts.texts["notice"] = noticeText();
+    step.facts.texts["row"] = row.right.value_or("");
     step.shown = "notice " + noticeText() + "; row " + row.right.value_or("");
     return Result::Passed;
 }
@@ -333,6 +341,8 @@ Result favouritesOf(WalkReader& r, Step& step, bool subscriber)
         step.shown = "the favourites row opened no list";
         return Result::Failed;
     }
+    step.facts.texts["title"] = list->titleLabel->text();
+    step.facts.counts["favourites"] = int64_t(list->collectArray.size());
     step.shown = base::Text::format("%s: %zu favourites", list->titleLabel->text().c_str(), list->collectArray.size());
     return Result::Passed;
 }
@@ -622,6 +632,7 @@ const std::vector<AreaStep>& settingsSteps()
              auto settings = settingsOnTop(r, step);
              if (!settings || !logOutOn(r, *settings, homeOf(r.homeNavigation()), step))
                  return Result::Failed;
+             step.facts.flags["logged in"] = AccountService::shared().isLoggedIn();
              step.shown = "logged out, back on the home";
              return Result::Passed;
          } },

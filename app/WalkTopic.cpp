@@ -140,6 +140,8 @@ Result topicRow(WalkReader& r, Step& step)
     r.settleAfterPush();
     r.slot<TopicWalk>() = std::make_shared<TopicWalk>(TopicWalk { page });
     if (!waitForTopic(r, page) || page->stitle().empty()) {
+        if (page->waitesr)
+            step.facts.texts["error"] = page->waitesr->errLabel()->text();
         step.shown = "the topic did not load" + (page->waitesr ? ": " + page->waitesr->errLabel()->text() : std::string());
         return Result::Failed;
     }
@@ -148,6 +150,9 @@ Result topicRow(WalkReader& r, Step& step)
     step.facts.numbers["type bar"] = bar;
     step.facts.flags["banner"] = page->bannerShown();
     step.facts.texts["title"] = page->stitle();
+    step.facts.numbers["banner height"] = page->bannerImageHeight;
+    for (const auto& block : page->sectionArray())
+        step.facts.texts["block names"] += (step.facts.texts["block names"].empty() ? "" : " ") + block->name;
     step.shown = describe(*page) + base::Text::format("; banner %.1f pt, type bar %.0f pt", page->bannerImageHeight, bar);
     return page->sectionArray().size() == kRichBlocks && bar > 0 ? Result::Passed : Result::Failed;
 }
@@ -306,6 +311,9 @@ void describeCommon(Step& step, const VoteCommonCell& cell, const VoteInfoUnit& 
     step.facts.counts["sum"] = vote.sum;
     step.facts.flags["commit"] = cell.commitButton() != nullptr;
     step.facts.flags["voted"] = vote.hasVoted;
+    step.facts.texts["vote"] = vote.title;
+    step.facts.texts["sum label"] = cell.voteSumLabel->text();
+    step.facts.texts["kind"] = cell.typeLabel->text();
     step.shown = base::Text::format("\"%s\": %s, %s, %d option buttons%s", vote.title.c_str(), cell.voteSumLabel->text().c_str(),
         cell.typeLabel->text().c_str(), buttons, cell.commitButton() ? " and the commit" : ", the results");
 }
@@ -540,6 +548,7 @@ Result enrolmentFilled(WalkReader& r, Step& step)
     step.facts.texts["uname"] = value("uname");
     step.facts.texts["uage"] = value("uage");
     step.facts.texts["ufocus"] = value("ufocus");
+    step.facts.texts["utel"] = value("utel");
     step.facts.flags["hint hidden"] = reason->hint && reason->hint->isHidden();
     step.shown = base::Text::format("name %s, phone %s, age %s, focus %s; the editing ended by a scroll", value("uname").c_str(),
         value("utel").c_str(), value("uage").c_str(), value("ufocus").c_str());
@@ -612,6 +621,8 @@ Result enrolmentPicture(WalkReader& r, Step& step)
     const auto& picked = form->values().pictures();
     step.facts.counts["pictures"] = int64_t(picked.size());
     step.facts.flags["next tile"] = photos->tiles.size() > 1 && !photos->tiles[1]->isHidden();
+    step.facts.counts["width"] = picked.empty() ? 0 : picked[0]->pixelWidth();
+    step.facts.counts["height"] = picked.empty() ? 0 : picked[0]->pixelHeight();
     step.shown = base::Text::format("%zu picture, %dx%d; the next tile %s", picked.size(), picked.empty() ? 0 : picked[0]->pixelWidth(),
         picked.empty() ? 0 : picked[0]->pixelHeight(), step.facts.flags["next tile"] ? "shown" : "hidden");
     return picked.size() == 1 ? Result::Passed : Result::Failed;
@@ -643,6 +654,8 @@ Result enrolmentVideo(WalkReader& r, Step& step)
     reachInForm(r, *tile);
     const auto frame = tile->imageView()->image();
     step.facts.flags["play mark"] = !tile->iconImageView()->isHidden();
+    step.facts.counts["width"] = frame->pixelWidth();
+    step.facts.counts["height"] = frame->pixelHeight();
     step.shown = base::Text::format("the video's first picture, %dx%d, with its play mark", frame->pixelWidth(), frame->pixelHeight());
     return Result::Passed;
 }
@@ -768,6 +781,7 @@ const std::vector<AreaStep>& topicSteps()
                             if (!vote || !vote->hasVoted)
                                 return voteCommitted(r, step);
                             const Result shown = voteRow(r, step, 0);
+                            step.facts.flags["voted before"] = true;
                             step.shown = "voted before: " + step.shown;
                             return shown;
                         } });

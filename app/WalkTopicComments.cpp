@@ -158,6 +158,7 @@ Result topicCommentLiked(WalkReader& r, Step& step)
     step.facts.flags["logged in before"] = wasLoggedIn;
     step.facts.flags["plus one"] = plusOne;
     step.facts.texts["likes"] = before + " -> " + comment->support;
+    step.facts.texts["liked"] = comment->username;
     step.shown = base::Text::format("%s%s's comment liked: %s -> %s%s", wasLoggedIn ? "" : "logged in, ", comment->username.c_str(),
         before.c_str(), comment->support.c_str(), plusOne ? "; the next one liked with its +1" : "");
     return plusOne ? Result::Passed : Result::Failed;

@@ -98,6 +98,9 @@ Result webPage(WalkReader& r, Step& step)
     const std::string& url = page->webView->request().url;
     const size_t path = url.find('/', url.find("//") + 2);
     const bool withReader = url.find("userid=") != std::string::npos;
+    step.facts.texts["title"] = page->titleLabel->text();
+    step.facts.texts["path"] = url.substr(path, url.find('?', path) - path);
+    step.facts.flags["with the reader"] = withReader;
     step.shown = "\"" + page->titleLabel->text() + "\" at " + url.substr(path, url.find('?', path) - path)
         + (withReader ? " with the reader" : " as linked");
     return page->titleLabel->text().empty() ? Result::Failed : Result::Passed;
@@ -164,6 +167,7 @@ Result nextArticlePanel(WalkReader& r, Step& step)
         step.shown = "the pull brought no panel";
         return Result::Failed;
     }
+    step.facts.texts["next"] = article->nextDetailTextView->topBigTitleLabel->text();
     step.shown = "next: " + article->nextDetailTextView->topBigTitleLabel->text();
     return Result::Passed;
 }
@@ -194,6 +198,9 @@ Result nextArticle(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto top = topAs<NewsDetailViewController>(navigation);
+    step.facts.texts["article"] = top->inputs.strId;
+    step.facts.texts["title"] = top->ndUnit()->title;
+    step.facts.counts["screens"] = int64_t(navigation->viewControllers().size());
     step.shown = base::Text::format("article %s \"%s\" in place of the last, %zu screens", top->inputs.strId.c_str(),
         top->ndUnit()->title.c_str(), navigation->viewControllers().size());
     return Result::Passed;
