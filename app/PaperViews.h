@@ -40,12 +40,12 @@ inline std::shared_ptr<ui::View> pageContainer(PaperHomeViewController& paper, s
     return nullptr;
 }
 
-// The bar along the bottom of the screen's own view (the list form has its own).
+// The bar along the bottom of the screen's own view (the list form lying over it has its own).
 inline std::shared_ptr<ui::View> bottomBar(PaperHomeViewController& paper)
 {
-    const ui::Rect bounds = paper.view()->bounds();
+    const ui::Rect screen = ui::Screen::main().bounds();
     for (const auto& view : paper.view()->subviews()) {
-        if (view->frame() == ui::Rect { 0, bounds.height() - 50, bounds.width(), 50 })
+        if (view->frame() == ui::Rect { 0, screen.height() - 50, screen.width(), 50 })
             return view;
     }
     return nullptr;
