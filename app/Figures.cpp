@@ -20,6 +20,7 @@
 #include "Special/SpecialViewController.h"
 #include "Views/RivoRefreshView.h"
 #include "Views/WaitSingleError.h"
+#include "app/PaperViews.h"
 #include "app/WholeScreen.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -423,9 +424,10 @@ Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop)
 
 Figure paperScrollStepFigure(PaperHomeViewController& paper, base::RunLoop& loop)
 {
-    if (!paper.contentScrollView || paper.paperArray().empty())
+    auto pages = paperviews::pageView(paper);
+    if (!pages || paper.paperArray().empty())
         return { std::nullopt, "the page view shows no pages" };
-    return scrollFigure(*paper.contentScrollView, loop, "the page view's pages fit on the screen");
+    return scrollFigure(*pages, loop, "the page view's pages fit on the screen");
 }
 
 std::optional<std::string> storedPaperDay(const AppDelegate* app)
@@ -456,7 +458,7 @@ PaperOpening openPaperDay(ui::NavigationController& navigation, const std::strin
     layOut(*screen);
     PaperOpening opening { screen, secondsSince(start) * 1000, false };
     const auto& pages = screen->paperArray();
-    opening.storedCopyShown = !pages.empty() && pages.front()->showTime == day && !screen->scrollPages.empty() && screen->scrollPages.front()
+    opening.storedCopyShown = !pages.empty() && pages.front()->showTime == day && paperviews::pageContainer(*screen, 0)
         && screen->loader()->reloading();
     return opening;
 }

@@ -80,6 +80,20 @@ AccountWalk& state(WalkReader& r)
     return *kept;
 }
 
+// The notice showing on the top window, if any.
+std::shared_ptr<ui::Notice> showingNotice()
+{
+    auto window = ui::Application::shared().topWindow();
+    auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+    return notice && notice->isShowing() ? notice : nullptr;
+}
+
+// The text field under `root` whose placeholder is `placeholder`.
+std::shared_ptr<ui::TextField> fieldWithPlaceholder(const std::shared_ptr<ui::View>& root, const std::string& placeholder)
+{
+    return findView<ui::TextField>(root, [&placeholder](const ui::TextField& field) { return field.placeholder() == placeholder; });
+}
+
 // Waits for a notice that says `text`.
 bool waitForNotice(WalkReader& r, const std::string& text)
 {
@@ -193,19 +207,26 @@ Result registrationCode(WalkReader& r, Step& step)
     r.settleAfterPush();
     state(r).registration = registration;
     state(r).phone = newPhone();
-    if (!registration->phoneNumTextFiled || !typeInto(r, *registration->phoneNumTextFiled, state(r).phone)) {
+    auto phone = fieldWithPlaceholder(registration->view(), "请输入注册手机号");
+    if (!phone || !typeInto(r, *phone, state(r).phone)) {
         step.shown = "the number field took no text";
         return Result::Failed;
     }
-    auto button = registration->reGetVertificationButton;
+    auto button = findView<ui::Button>(registration->view(), [](const ui::Button& code) { return code.currentTitle() == "发送验证码"; });
+    if (!button) {
+        step.shown = "no \"发送验证码\" button";
+        return Result::Failed;
+    }
+    const auto earlier = showingNotice();
     r.tap(*button);
     // The code's notice, then the button's first second ("发送验证码") and its count.
-    if (!r.waitFor([&] { return registration->registrationUnit && !noticeText().empty(); })) {
+    if (!r.waitFor([&] { return showingNotice() && showingNotice() != earlier; })) {
         step.shown = "no answer to the code request";
         return Result::Failed;
     }
     const std::string notice = noticeText();
-    if (!registration->countdown.isRunning()) {
+    // While the countdown runs the button takes no touches.
+    if (button->isUserInteractionEnabled()) {
         step.shown = "no countdown: " + notice;
         return Result::Failed;
     }
@@ -227,14 +248,16 @@ Result registered(WalkReader& r, Step& step)
         step.shown = "no registration screen";
         return Result::Failed;
     }
-    if (!typeInto(r, *registration->vertificationTextFiled, kDemoSmsCode) || !typeInto(r, *registration->passwordTextfiled, kNewPassword)) {
+    auto code = fieldWithPlaceholder(registration->view(), "输入手机验证码");
+    auto password = fieldWithPlaceholder(registration->view(), "请设置您的登录密码");
+    if (!code || !password || !typeInto(r, *code, kDemoSmsCode) || !typeInto(r, *password, kNewPassword)) {
         step.shown = "the code and password fields took no text";
         return Result::Failed;
     }
     // The keyboard closed by a tap on the background, so that the register button shows.
     r.tap(ui::Point { 160, 64 + 7 });
     r.waitSeconds(0.3);
-    auto submit = findView<ui::Button>(registration->contentTableView, [](ui::Button& button) { return button.currentTitle() == "注册账号"; });
+    auto submit = findView<ui::Button>(registration->view(), [](ui::Button& button) { return button.currentTitle() == "注册账号"; });
     if (!submit || !r.reaches(*submit)) {
         step.shown = "the register button is out of reach";
         return Result::Failed;

@@ -6,6 +6,7 @@
 #include "app/WalkViews.h"
 
 #include "Community/PostItemListViewController.h"
+#include "Community/PostSelectImageView.h"
 #include "Community/PostTieViewController.h"
 #include "Model/Entity/AskCatsEntity.h"
 #include "Model/Entity/ImageEntity.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Notice.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 namespace walkpart {
@@ -64,6 +66,54 @@ std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& root, 
     return walkviews::findView<ui::Button>(root, [&](const ui::Button& button) { return button.title() == title; });
 }
 
+// The picture strip's tiles under `root`, in their order along it.
+std::vector<std::shared_ptr<PostSelectImageView>> stripTiles(const std::shared_ptr<ui::View>& root)
+{
+    return walkviews::findViews<PostSelectImageView>(root, [](const PostSelectImageView&) { return true; });
+}
+
+// The composer's controls as the reader finds them on its screen.
+struct ComposerSeen {
+    std::shared_ptr<ui::TextView> subject; // the first text view: the question's subject
+    std::shared_ptr<ui::TextView> description;
+    std::shared_ptr<ui::Button> cancel;
+    std::shared_ptr<ui::Button> send;
+    std::shared_ptr<ui::Button> album; // the tool bar's second button
+    std::shared_ptr<ui::Button> chip; // the chosen category, beside the hidden "问题类型"
+    std::shared_ptr<ui::Label> tips; // the picture panel's "已选…" line
+    std::shared_ptr<BadgeView> badge; // the count on the album button
+    size_t photos = 0; // the picture strip's photo tiles
+
+    // The restored draft shows as a subject, a description or photos in a composer just opened.
+    bool holdsDraft() const
+    {
+        return (subject && !subject->text().empty()) || (description && !description->text().empty()) || photos > 0;
+    }
+    std::string category() const { return chip ? chip->title() : std::string(); }
+};
+
+ComposerSeen seen(PostTieViewController& composer)
+{
+    using walkviews::findView;
+    const auto root = composer.view();
+    ComposerSeen found;
+    found.subject = findView<ui::TextView>(root, [](const ui::TextView&) { return true; });
+    found.description = findView<ui::TextView>(root, [&found](const ui::TextView& view) { return &view != found.subject.get(); });
+    found.cancel = buttonTitled(root, "取消");
+    found.send = buttonTitled(root, "发送");
+    found.album = findView<ui::Button>(root, [](const ui::Button& button) {
+        return button.frame().minX() == 74 && button.frame().width() == 44 && button.frame().height() == 44;
+    });
+    found.chip = findView<ui::Button>(root, [](const ui::Button& button) {
+        return !button.isHidden() && button.frame().minX() == 16 && button.frame().height() == 28 && button.title() != "问题类型";
+    });
+    found.tips = findView<ui::Label>(root, [](const ui::Label& label) { return label.text().starts_with("已选"); });
+    found.badge = findView<BadgeView>(root, [](const BadgeView&) { return true; });
+    for (const auto& tile : stripTiles(root))
+        found.photos += tile->type == 0;
+    return found;
+}
+
 // Taps "我来提问" on the question channel's bar and waits for the composer.
 std::shared_ptr<PostTieViewController> tapAsk(WalkReader& r, Step& step)
 {
@@ -99,7 +149,12 @@ std::shared_ptr<PostTieViewController> composerOnTop(WalkReader& r, Step& step)
 // Opens the picker with the album button and ticks the first `count` photos of its first row.
 bool choosePhotos(WalkReader& r, PostTieViewController& composer, Step& step, size_t count)
 {
-    r.tap(*composer.albumButton);
+    auto album = seen(composer).album;
+    if (!album) {
+        step.shown = "no album button on the composer";
+        return false;
+    }
+    r.tap(*album);
     if (!r.waitFor([&r] { return bool(presentedAs<MultipleSelectImageController>(r)); })) {
         step.shown = "the album button opened no picker";
         return false;
@@ -141,11 +196,11 @@ bool confirmPhotos(WalkReader& r, Step& step)
     return true;
 }
 
-std::string stripText(const PostTieViewController& composer)
+std::string stripText(PostTieViewController& composer)
 {
-    return base::Text::format("%zu photos, \"%s\", badge %s", composer.selectImageArray.size(),
-        composer.attachTipsLabel->text().c_str(),
-        composer.attachBadgeView && composer.attachBadgeView->badge() ? composer.attachBadgeView->badgeValue().value_or("").c_str() : "hidden");
+    const auto shown = seen(composer);
+    return base::Text::format("%zu photos, \"%s\", badge %s", shown.photos, shown.tips ? shown.tips->text().c_str() : "",
+        shown.badge && shown.badge->badge() ? shown.badge->badgeValue().value_or("").c_str() : "hidden");
 }
 
 // Taps `button` and waits until the choice sheet it asks with is up; false when none came.
@@ -186,11 +241,11 @@ bool tapClosingComposer(WalkReader& r, const ui::Button& button, Step& step)
 // ("取消", then "不保存") and asks again, to start from an empty composer.
 std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step& step, std::shared_ptr<PostTieViewController> composer)
 {
-    if (!composer->drafEntity)
+    if (!seen(*composer).holdsDraft())
         return composer;
-    auto cancel = composer->cancelButton;
+    auto cancel = seen(*composer).cancel;
     composer.reset();
-    if (!tapForChoice(r, *cancel)) {
+    if (!cancel || !tapForChoice(r, *cancel)) {
         step.shown = "a restored draft, and no choice after \"取消\"";
         return nullptr;
     }
@@ -202,7 +257,7 @@ std::shared_ptr<PostTieViewController> discardRestoredDraft(WalkReader& r, Step&
     if (!tapClosingComposer(r, *discard, step))
         return nullptr;
     composer = tapAsk(r, step);
-    if (composer && composer->drafEntity) {
+    if (composer && seen(*composer).holdsDraft()) {
         step.shown = "the thrown-away draft came back";
         return nullptr;
     }
@@ -218,24 +273,26 @@ Result openComposer(WalkReader& r, Step& step)
     auto composer = tapAsk(r, step);
     if (!composer)
         return Result::Failed;
-    const bool hadDraft = bool(composer->drafEntity);
+    const bool hadDraft = seen(*composer).holdsDraft();
     composer = discardRestoredDraft(r, step, composer);
     if (!composer)
         return Result::Failed;
+    const auto shown = seen(*composer);
+    const bool typing = shown.subject && shown.subject->isEditing();
     step.shown = base::Text::format("%scomposer open, category %s, keyboard %s", hadDraft ? "an earlier draft thrown away; " : "",
-        composer->selectThread ? composer->selectThread->catname.c_str() : "none",
-        composer->subjectTextView->isEditing() ? "on the subject" : "down");
-    return composer->selectThread && composer->subjectTextView->isEditing() ? Result::Passed : Result::Failed;
+        shown.chip ? shown.category().c_str() : "none", typing ? "on the subject" : "down");
+    return shown.chip && typing ? Result::Passed : Result::Failed;
 }
 
 Result categoryList(WalkReader& r, Step& step)
 {
     auto composer = composerOnTop(r, step);
-    if (!composer || !composer->threadButton) {
+    auto chip = composer ? seen(*composer).chip : nullptr;
+    if (!chip) {
         step.shown = "no category chip";
         return Result::Failed;
     }
-    r.tap(*composer->threadButton);
+    r.tap(*chip);
     if (!r.waitFor([&r] { return bool(presentedAs<PostItemListViewController>(r)); })) {
         step.shown = "the chip opened no category list";
         return Result::Failed;
@@ -265,18 +322,20 @@ Result categoryChosen(WalkReader& r, Step& step)
     }
     r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
     auto composer = presentedAs<PostTieViewController>(r);
+    const auto fields = seen(*composer);
+    if (!fields.subject || !fields.description) {
+        step.shown = "no subject and description on the composer";
+        return Result::Failed;
+    }
     // The reader writes the question while the keyboard is up again.
-    r.tap(*composer->subjectTextView);
+    r.tap(*fields.subject);
     r.type("小区门口的路灯一直不亮");
-    r.tap(*composer->contentTextView);
+    r.tap(*fields.description);
     r.type("晚上出行很不方便，希望有关部门尽快修一修。");
     r.waitSeconds(0.3);
-    step.shown = base::Text::format("chip \"%s\", subject of %zu characters", composer->threadButton->title().c_str(),
-        base::Text::length(composer->subjectTextView->text()));
-    return composer->selectThread && composer->selectThread->catname == wanted && composer->threadButton->title() == wanted
-            && !composer->contentTextView->text().empty()
-        ? Result::Passed
-        : Result::Failed;
+    const auto shown = seen(*composer);
+    step.shown = base::Text::format("chip \"%s\", subject of %zu characters", shown.category().c_str(), base::Text::length(fields.subject->text()));
+    return shown.chip && shown.category() == wanted && !fields.description->text().empty() ? Result::Passed : Result::Failed;
 }
 
 Result albumPicker(WalkReader& r, Step& step)
@@ -297,17 +356,18 @@ Result photosAttached(WalkReader& r, Step& step)
         return Result::Failed;
     auto composer = presentedAs<PostTieViewController>(r);
     step.shown = stripText(*composer);
-    return composer->selectImageArray.size() == 2 && composer->tiles().size() == 3 && composer->attachBadgeView->badge()
-        ? Result::Passed
-        : Result::Failed;
+    const auto shown = seen(*composer);
+    return shown.photos == 2 && stripTiles(composer->view()).size() == 3 && shown.badge && shown.badge->badge() ? Result::Passed
+                                                                                                              : Result::Failed;
 }
 
 Result photoPreviewed(WalkReader& r, Step& step)
 {
     auto composer = composerOnTop(r, step);
-    if (!composer || composer->tiles().empty())
+    const auto tiles = composer ? stripTiles(composer->view()) : std::vector<std::shared_ptr<PostSelectImageView>>();
+    if (tiles.size() < 2)
         return Result::Failed;
-    r.tap(*composer->tiles()[1]);
+    r.tap(*tiles[1]);
     if (!r.waitFor([&r] { return bool(presentedAs<PlexoPhotoScrollViewController>(r)); })) {
         step.shown = "the photo opened no gallery";
         return Result::Failed;
@@ -336,8 +396,12 @@ Result questionSent(WalkReader& r, Step& step)
     auto composer = composerOnTop(r, step);
     if (!composer)
         return Result::Failed;
-    auto send = composer->postButton;
+    auto send = seen(*composer).send;
     composer.reset();
+    if (!send) {
+        step.shown = "no \"发送\" on the composer";
+        return Result::Failed;
+    }
     const size_t mark = r.traffic().ended();
     if (!tapClosingComposer(r, *send, step))
         return Result::Failed;
@@ -358,7 +422,7 @@ Result secondQuestionCancelled(WalkReader& r, Step& step)
     auto composer = tapAsk(r, step);
     if (!composer)
         return Result::Failed;
-    if (!composer->selectImageArray.empty() || !composer->subjectTextView->text().empty()) {
+    if (seen(*composer).holdsDraft()) {
         step.shown = "the composer did not open empty";
         return Result::Failed;
     }
@@ -366,7 +430,8 @@ Result secondQuestionCancelled(WalkReader& r, Step& step)
     if (!choosePhotos(r, *composer, step, 1) || !confirmPhotos(r, step))
         return Result::Failed;
     composer = presentedAs<PostTieViewController>(r);
-    if (!tapForChoice(r, *composer->cancelButton)) {
+    auto cancel = seen(*composer).cancel;
+    if (!cancel || !tapForChoice(r, *cancel)) {
         step.shown = "no choice after \"取消\"";
         return Result::Failed;
     }
@@ -396,13 +461,16 @@ Result draftRestored(WalkReader& r, Step& step)
     auto composer = tapAsk(r, step);
     if (!composer)
         return Result::Failed;
+    const auto fields = seen(*composer);
+    if (!fields.album || !fields.subject) {
+        step.shown = "no album button and subject on the composer";
+        return Result::Failed;
+    }
     // The album button shows the restored photos' panel.
-    r.tap(*composer->albumButton);
+    r.tap(*fields.album);
     r.waitSeconds(0.3);
-    step.shown = base::Text::format("restored \"%s\", %s", composer->subjectTextView->text().c_str(), stripText(*composer).c_str());
-    return composer->drafEntity && composer->subjectTextView->text() == "公交站牌的字看不清" && composer->selectImageArray.size() == 1
-        ? Result::Passed
-        : Result::Failed;
+    step.shown = base::Text::format("restored \"%s\", %s", fields.subject->text().c_str(), stripText(*composer).c_str());
+    return fields.subject->text() == "公交站牌的字看不清" && seen(*composer).photos == 1 ? Result::Passed : Result::Failed;
 }
 
 }

@@ -6,6 +6,7 @@
 // confirmed; the right button turns the page over to the list form, a scroll there moves the edition,
 // an article opens from a two-area row and comes back, the list turns back over, and the back
 // button leaves the printed paper.
+#include "app/PaperViews.h"
 #include "app/WalkParts.h"
 #include "app/WalkViews.h"
 
@@ -57,9 +58,8 @@ namespace {
 // The page picture of a built page, or null while the page is not built.
 std::shared_ptr<ui::ImageView> pagePicture(PaperHomeViewController& paper, size_t page)
 {
-    if (page >= paper.scrollPages.size() || !paper.scrollPages[page])
-        return nullptr;
-    return findView<ui::ImageView>(paper.scrollPages[page], [](ui::ImageView&) { return true; });
+    auto container = paperviews::pageContainer(paper, page);
+    return container ? findView<ui::ImageView>(container, [](ui::ImageView&) { return true; }) : nullptr;
 }
 
 // Waits until the issue has come from the server and page `page`'s picture shows.
@@ -126,9 +126,9 @@ Result openPaper(WalkReader& r, Step& step)
     step.facts.counts["editions"] = int64_t(pages.size());
     step.facts.counts["areas"] = int64_t(pages[0]->areas.size());
     step.facts.texts["title"] = paper->titleLabel->text();
-    step.facts.texts["date"] = paper->periodLabel->text();
+    step.facts.texts["date"] = paperviews::dateText(*paper);
     step.shown = base::Text::format("%s%s of %s: %zu editions, edition %s with %zu areas", wasLoggedIn ? "" : "logged in, ",
-        paper->titleLabel->text().c_str(), paper->periodLabel->text().c_str(), pages.size(), paper->bannerNumLabel->text().c_str(),
+        paper->titleLabel->text().c_str(), paperviews::dateText(*paper).c_str(), pages.size(), paperviews::editionText(*paper).c_str(),
         pages[0]->areas.size());
     return Result::Passed;
 }
@@ -150,9 +150,8 @@ Result holdAreaOf(WalkReader& r, Step& step, size_t page, size_t index)
     if (!paper)
         return Result::Failed;
     const int tag = int(page * 2000 + index);
-    auto area = page < paper->scrollPages.size()
-        ? findView<PaperItemView>(paper->scrollPages[page], [tag](PaperItemView& view) { return view.tag() == tag; })
-        : nullptr;
+    auto container = paperviews::pageContainer(*paper, page);
+    auto area = container ? findView<PaperItemView>(container, [tag](PaperItemView& view) { return view.tag() == tag; }) : nullptr;
     if (!area) {
         step.shown = base::Text::format("no area %zu on edition %zu", index + 1, page + 1);
         return Result::Failed;
@@ -196,15 +195,16 @@ Result fourthEditionHeld(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    const double pitch = paper->contentScrollView->frame().height();
-    if (!r.scrollTo(*paper->contentScrollView, { 0, 3 * pitch }) || !r.waitFor([&] { return paper->showRow == 3; })
+    auto pages = paperviews::pageView(*paper);
+    const double pitch = pages ? pages->frame().height() : 0;
+    if (!pages || !r.scrollTo(*pages, { 0, 3 * pitch }) || !r.waitFor([&] { return paperviews::shownEdition(*paper) == 3; })
         || !waitForPage(r, *paper, 3)) {
-        step.shown = base::Text::format("the scroll stopped at edition %s", paper->bannerNumLabel->text().c_str());
+        step.shown = base::Text::format("the scroll stopped at edition %s", paperviews::editionText(*paper).c_str());
         return Result::Failed;
     }
     const Result held = holdAreaOf(r, step, 3, 2);
     if (held == Result::Passed)
-        step.shown = "edition " + paper->bannerNumLabel->text() + ": " + step.shown;
+        step.shown = "edition " + paperviews::editionText(*paper) + ": " + step.shown;
     return held;
 }
 
@@ -260,7 +260,7 @@ Result backToPaper(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.settleAfterPush();
-    step.shown = base::Text::format("back on edition %s", walked->paper->bannerNumLabel->text().c_str());
+    step.shown = base::Text::format("back on edition %s", paperviews::editionText(*walked->paper).c_str());
     return Result::Passed;
 }
 
@@ -269,18 +269,20 @@ Result thirdEdition(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    const double pitch = paper->contentScrollView->frame().height();
-    if (!r.scrollTo(*paper->contentScrollView, { 0, 2 * pitch }) || !r.waitFor([&] { return paper->showRow == 2; })
+    auto pages = paperviews::pageView(*paper);
+    const double pitch = pages ? pages->frame().height() : 0;
+    if (!pages || !r.scrollTo(*pages, { 0, 2 * pitch }) || !r.waitFor([&] { return paperviews::shownEdition(*paper) == 2; })
         || !waitForPage(r, *paper, 2)) {
-        step.shown = base::Text::format("the scroll stopped at edition %s (offset %.0f)", paper->bannerNumLabel->text().c_str(),
-            paper->contentScrollView->contentOffset().y);
+        step.shown = base::Text::format("the scroll stopped at edition %s (offset %.0f)", paperviews::editionText(*paper).c_str(),
+            pages ? pages->contentOffset().y : 0.0);
         return Result::Failed;
     }
     const auto& page = *paper->paperArray()[2];
-    step.facts.texts["edition"] = paper->bannerNumLabel->text();
+    const std::string edition = paperviews::editionText(*paper);
+    step.facts.texts["edition"] = edition;
     step.facts.counts["areas"] = int64_t(page.areas.size());
-    step.shown = base::Text::format("edition %s %s with %zu areas", paper->bannerNumLabel->text().c_str(), page.bname.c_str(), page.areas.size());
-    return page.banci == paper->bannerNumLabel->text() ? Result::Passed : Result::Failed;
+    step.shown = base::Text::format("edition %s %s with %zu areas", edition.c_str(), page.bname.c_str(), page.areas.size());
+    return page.banci == edition ? Result::Passed : Result::Failed;
 }
 
 Result pullReload(WalkReader& r, Step& step)
@@ -288,7 +290,12 @@ Result pullReload(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    auto& scroll = *paper->contentScrollView;
+    auto pages = paperviews::pageView(*paper);
+    if (!pages) {
+        step.shown = "no page view";
+        return Result::Failed;
+    }
+    auto& scroll = *pages;
     if (!r.scrollTo(scroll, { 0, 0 })) {
         step.shown = "the scroll did not return to the first edition";
         return Result::Failed;
@@ -309,7 +316,7 @@ Result pullReload(WalkReader& r, Step& step)
     r.waitSeconds(0.5); // the header slides back to rest
     step.facts.counts["editions"] = int64_t(paper->paperArray().size());
     step.shown = base::Text::format("reloaded: %zu editions from edition %s, the page view at %.0f", paper->paperArray().size(),
-        paper->bannerNumLabel->text().c_str(), scroll.contentOffset().y);
+        paperviews::editionText(*paper).c_str(), scroll.contentOffset().y);
     return scroll.contentOffset().y == 0 ? Result::Passed : Result::Failed;
 }
 
@@ -327,8 +334,8 @@ ui::Point middleOf(const ui::View& view)
 // when a finger does not reach it.
 bool tapBottomBar(WalkReader& r, PaperHomeViewController& paper, bool date, Step& step)
 {
-    const auto& button = date ? paper.bottomBar.dateButton : paper.bottomBar.editionButton;
-    if (!r.reaches(*button)) {
+    auto button = paperviews::barButton(paper, date);
+    if (!button || !r.reaches(*button)) {
         step.shown = std::string("a finger does not reach the ") + (date ? "date" : "edition") + " button";
         return false;
     }
@@ -351,13 +358,12 @@ Result editionPicker(WalkReader& r, Step& step)
         return Result::Failed;
     if (!tapBottomBar(r, *paper, false, step))
         return Result::Failed;
-    const std::string day = paper->loader()->showTime();
-    if (!r.waitFor([&] { return pickerOpen(*paper, paper->pickers->editionPicker(day)); })) {
+    if (!r.waitFor([&] { return pickerOpen(*paper, paperviews::openPicker(*paper, false)); })) {
         step.shown = "the edition button opened no picker";
         return Result::Failed;
     }
     r.waitSeconds(0.4);
-    auto picker = paper->pickers->editionPicker(day);
+    auto picker = paperviews::openPicker(*paper, false);
     const auto& titles = picker->pickerView->titles();
     step.facts.counts["rows"] = int64_t(titles.size());
     step.facts.texts["selected"] = titles.empty() ? "" : titles[size_t(picker->pickerView->selectedRow())];
@@ -371,7 +377,7 @@ Result laterEdition(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    auto picker = paper->pickers->editionPicker(paper->loader()->showTime());
+    auto picker = paperviews::openPicker(*paper, false);
     if (!pickerOpen(*paper, picker)) {
         step.shown = "no edition picker open";
         return Result::Failed;
@@ -388,13 +394,14 @@ Result laterEdition(WalkReader& r, Step& step)
         }
     }
     r.tap(middleOf(*picker->commitButton));
-    if (!r.waitFor([&] { return paper->showRow == wanted && !picker->superview(); })) {
-        step.shown = base::Text::format("the confirmation left the page view at edition %s", paper->bannerNumLabel->text().c_str());
+    if (!r.waitFor([&] { return paperviews::shownEdition(*paper) == wanted && !picker->superview(); })) {
+        step.shown = base::Text::format("the confirmation left the page view at edition %s", paperviews::editionText(*paper).c_str());
         return Result::Failed;
     }
-    step.facts.texts["edition"] = paper->bannerNumLabel->text();
-    step.shown = base::Text::format("edition %s confirmed, the page view at %.0f", paper->bannerNumLabel->text().c_str(),
-        paper->contentScrollView->contentOffset().y);
+    auto pages = paperviews::pageView(*paper);
+    step.facts.texts["edition"] = paperviews::editionText(*paper);
+    step.shown = base::Text::format("edition %s confirmed, the page view at %.0f", paperviews::editionText(*paper).c_str(),
+        pages ? pages->contentOffset().y : 0.0);
     return Result::Passed;
 }
 
@@ -405,12 +412,12 @@ Result datePicker(WalkReader& r, Step& step)
         return Result::Failed;
     if (!tapBottomBar(r, *paper, true, step))
         return Result::Failed;
-    if (!r.waitFor([&] { return pickerOpen(*paper, paper->pickers->datePicker); })) {
+    if (!r.waitFor([&] { return pickerOpen(*paper, paperviews::openPicker(*paper, true)); })) {
         step.shown = "the date button opened no picker";
         return Result::Failed;
     }
     r.waitSeconds(0.4);
-    auto picker = paper->pickers->datePicker;
+    auto picker = paperviews::openPicker(*paper, true);
     const std::string shown = PaperPickerRules::dayOfMoment(picker->getSetDateAction());
     step.facts.texts["day"] = shown;
     step.shown = base::Text::format("the wheel at %s, from %s to %s", shown.c_str(),
@@ -423,7 +430,7 @@ Result earlierDay(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    auto picker = paper->pickers->datePicker;
+    auto picker = paperviews::openPicker(*paper, true);
     if (!pickerOpen(*paper, picker)) {
         step.shown = "no date picker open";
         return Result::Failed;
@@ -447,18 +454,18 @@ Result earlierDay(WalkReader& r, Step& step)
         step.shown = "the earlier day did not come";
         return Result::Failed;
     }
-    step.facts.texts["day"] = paper->periodLabel->text();
+    const std::string day = paperviews::dateText(*paper);
+    step.facts.texts["day"] = day;
     step.facts.flags["stored first"] = storedFirst;
     step.facts.counts["editions"] = int64_t(paper->paperArray().size());
-    step.shown = base::Text::format("%s%s: %zu editions from edition %s", paper->periodLabel->text().c_str(), storedFirst ? " (its stored copy first)" : "",
-        paper->paperArray().size(), paper->bannerNumLabel->text().c_str());
-    return paper->periodLabel->text() == picked ? Result::Passed : Result::Failed;
+    step.shown = base::Text::format("%s%s: %zu editions from edition %s", day.c_str(), storedFirst ? " (its stored copy first)" : "",
+        paper->paperArray().size(), paperviews::editionText(*paper).c_str());
+    return day == picked ? Result::Passed : Result::Failed;
 }
 
 std::shared_ptr<PaperListViewController> shownList(PaperHomeViewController& paper)
 {
-    auto list = paper.paperListVC;
-    return list && list->view()->superview() == paper.view() && paper.currentType == 1 ? list : nullptr;
+    return paperviews::listOver(paper);
 }
 
 // The list lying over the walked printed paper, or null with the step told why.
@@ -476,7 +483,7 @@ Result listView(WalkReader& r, Step& step)
     auto paper = walkedPaper(r, step);
     if (!paper)
         return Result::Failed;
-    const int edition = paper->showRow;
+    const int edition = paperviews::shownEdition(*paper);
     r.tap(*paper->rightButton);
     if (!r.waitFor([&] { return bool(shownList(*paper)); })) {
         step.shown = "the right button turned over to no list";
@@ -501,14 +508,15 @@ Result listScrolled(WalkReader& r, Step& step)
     const int before = list->showBannerRow;
     const int target = before + 2 < table.numberOfSections() ? before + 2 : 0;
     if (!r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ target, 0 }).minY() - 40 })
-        || !r.waitFor([&] { return list->showBannerRow != before && paper->showRow == list->showBannerRow; })) {
-        step.shown = base::Text::format("the scroll left the list at edition %s and the page view at %d", list->bannerNumLabel->text().c_str(), paper->showRow);
+        || !r.waitFor([&] { return list->showBannerRow != before && paperviews::shownEdition(*paper) == list->showBannerRow; })) {
+        step.shown = base::Text::format("the scroll left the list at edition %s and the page view at %d", list->bannerNumLabel->text().c_str(),
+            paperviews::shownEdition(*paper));
         return Result::Failed;
     }
     step.facts.texts["edition"] = list->bannerNumLabel->text();
     step.shown = base::Text::format("the list at edition %s, the page view underneath at edition %s", list->bannerNumLabel->text().c_str(),
-        paper->bannerNumLabel->text().c_str());
-    return list->bannerNumLabel->text() == paper->bannerNumLabel->text() ? Result::Passed : Result::Failed;
+        paperviews::editionText(*paper).c_str());
+    return list->bannerNumLabel->text() == paperviews::editionText(*paper) ? Result::Passed : Result::Failed;
 }
 
 Result listArticle(WalkReader& r, Step& step)
@@ -557,12 +565,13 @@ Result listBack(WalkReader& r, Step& step)
     if (back != Result::Passed)
         return back;
     auto paper = r.slot<PaperWalk>()->paper;
-    if (!shownList(*paper)) {
+    auto list = shownList(*paper);
+    if (!list) {
         step.shown = "the list was gone after the article";
         return Result::Failed;
     }
-    step.facts.texts["edition"] = paper->paperListVC->bannerNumLabel->text();
-    step.shown = "back on the list at edition " + paper->paperListVC->bannerNumLabel->text();
+    step.facts.texts["edition"] = list->bannerNumLabel->text();
+    step.shown = "back on the list at edition " + list->bannerNumLabel->text();
     return Result::Passed;
 }
 
@@ -573,13 +582,14 @@ Result flipBack(WalkReader& r, Step& step)
         return Result::Failed;
     auto paper = r.slot<PaperWalk>()->paper;
     r.tap(*list->rightButton);
-    if (!r.waitFor([&] { return paper->currentType == 0 && !list->view()->superview(); })) {
+    if (!r.waitFor([&] { return !list->view()->superview(); })) {
         step.shown = "the list's right button did not turn back";
         return Result::Failed;
     }
     r.waitSeconds(PaperHomeViewController::kBackdrop);
-    step.facts.texts["edition"] = paper->bannerNumLabel->text();
-    step.shown = base::Text::format("the page view again at edition %s of %s", paper->bannerNumLabel->text().c_str(), paper->periodLabel->text().c_str());
+    step.facts.texts["edition"] = paperviews::editionText(*paper);
+    step.shown = base::Text::format("the page view again at edition %s of %s", paperviews::editionText(*paper).c_str(),
+        paperviews::dateText(*paper).c_str());
     return Result::Passed;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the walk's steps look up on screen and do there, shared by the files of the walk: the home
-// screen, the screen on top of a stack, a view of a class under another, an article's first link.
+// screen, the screen on top of a stack, the views of a class under another, an article's first
+// link.
 
 #include "News/Lists/HomeViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace walkviews {
 
@@ -49,6 +51,19 @@ std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root, const Match& 
             return found;
     }
     return nullptr;
+}
+
+// Every view under `root` (itself included) of class T that `match` accepts, depth first.
+template<typename T, typename Match>
+std::vector<std::shared_ptr<T>> findViews(const std::shared_ptr<ui::View>& root, const Match& match)
+{
+    std::vector<std::shared_ptr<T>> found;
+    (void)findView<ui::View>(root, [&found, &match](ui::View& view) {
+        if (auto typed = std::dynamic_pointer_cast<T>(view.shared_from_this()); typed && match(*typed))
+            found.push_back(std::move(typed));
+        return false;
+    });
+    return found;
 }
 
 // The first link of an article's text, "[URL]{"s": words, "t": address}[URL]": its words and

@@ -30,6 +30,10 @@ class TableViewCell;
 class View;
 }
 
+namespace testsupport {
+class RegistrationViewControllerTestApi;
+}
+
 // The phone registration, made from its layout file and pushed; it needs no configuration. The
 // reader asks for a text-message code for the number (the button then counts down), types it
 // with a password and, optionally, the profile's four fields, and registers; an accepted
@@ -78,6 +82,17 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+protected:
+    void viewDidLoad() override;
+
+private:
+    friend class testsupport::RegistrationViewControllerTestApi;
+
+    std::shared_ptr<RegistrationViewController> self();
+    std::shared_ptr<ui::TableViewCell> makeCell(int section);
+    void useShortFooter();
+    std::string typed(const std::shared_ptr<ui::TextField>& field) const;
+
     std::shared_ptr<ui::TableView> contentTableView;
     RequestSlot<HttpRegistration> httpRegistration;
     RequestSlot<HttpSubmitRegistration> httpsubmitregistration;
@@ -97,15 +112,6 @@ public:
     std::shared_ptr<LoginViewController> loginViewController; // the unseen login after registering
     std::shared_ptr<ui::View> footerView; // while a field is edited
     std::shared_ptr<ui::View> blankView;
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    std::shared_ptr<RegistrationViewController> self();
-    std::shared_ptr<ui::TableViewCell> makeCell(int section);
-    void useShortFooter();
-    std::string typed(const std::shared_ptr<ui::TextField>& field) const;
 
     std::array<std::shared_ptr<ui::TableViewCell>, 3> m_cells;
     std::shared_ptr<ProfileFormBox> m_form;

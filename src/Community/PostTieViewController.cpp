@@ -738,7 +738,11 @@ void PostTieViewController::browseAction(int index)
     if (index < 0 || index > int(selectImageArray.size()))
         return;
     auto window = ui::Application::shared().keyWindow();
-    auto tile = std::dynamic_pointer_cast<PostSelectImageView>(attachScrollView->viewWithTag(PostTieLayout::kTileTagBase + index));
+    std::shared_ptr<PostSelectImageView> tile;
+    for (const auto& shown : tiles()) {
+        if (shown->type == 0 && shown->index == index)
+            tile = shown;
+    }
     if (!window || !tile)
         return;
     resignEditing();

@@ -32,6 +32,10 @@ class ScrollView;
 class View;
 }
 
+namespace testsupport {
+class PostTieViewControllerTestApi;
+}
+
 // The question composer, presented modally by a question channel's "我来提问": a subject, a
 // description, a category of the channel and up to three photos from the camera or the album.
 // "发送" checks the texts, uploads the photos one at a time and posts the question; "取消" with
@@ -64,38 +68,6 @@ public:
     int postType = 0; // 0: a question
     std::string currentCid; // the channel whose categories are offered
     std::weak_ptr<ui::ViewController> delegate; // told of a sent question when it is a PostTieDelegate
-
-    // State.
-    std::shared_ptr<LoginUnit> loginunit;
-    int editePosition = 0; // the text view that has or regains the keyboard: 0 subject, 1 description, -1 none
-    double keyboardHeight = 0;
-    std::vector<std::shared_ptr<ImageEntity>> selectImageArray;
-    std::shared_ptr<AskCatsEntity> selectThread;
-    std::shared_ptr<PostbarDraftEntity> drafEntity;
-
-    // Views.
-    std::shared_ptr<ui::ScrollView> contentScrollView;
-    std::shared_ptr<ui::TextView> subjectTextView; // a question only
-    std::shared_ptr<ui::Label> subjectTipsLabel;
-    std::shared_ptr<ui::View> subjectLineView;
-    std::shared_ptr<ui::Label> subjectCountLabel;
-    std::shared_ptr<ui::TextView> contentTextView;
-    std::shared_ptr<ui::Label> contentTipsLabel;
-    std::shared_ptr<ui::Button> topicButton;
-    std::shared_ptr<ui::Button> threadButton;
-    std::shared_ptr<ui::Button> ruleButton;
-    std::shared_ptr<ui::Button> postButton;
-    std::shared_ptr<ui::Button> cancelButton;
-    std::shared_ptr<ui::View> toolsView;
-    std::shared_ptr<ui::Button> cameraButton;
-    std::shared_ptr<ui::Button> albumButton;
-    std::shared_ptr<ui::View> attachView;
-    std::shared_ptr<ui::ScrollView> attachScrollView;
-    std::shared_ptr<ui::Label> attachTipsLabel;
-    std::shared_ptr<BadgeView> attachBadgeView;
-    std::shared_ptr<PostSelectImageView> selectShowView;
-    // The choice sheet of a cancel with something to keep, while it shows.
-    std::shared_ptr<ui::ActionSheet> cancelSheet;
 
     // The three layouts (PostTieLayout::Position).
     void setContentShowPosition(int position);
@@ -151,6 +123,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    friend class testsupport::PostTieViewControllerTestApi;
+
     std::shared_ptr<PostTieViewController> self();
     bool isQuestion() const;
     void buildContent(double width);
@@ -168,6 +142,38 @@ private:
     void removeRestoredDraft();
     // The camera's photo, saved to the album: attached under its library name.
     void attachCameraPhoto(const std::shared_ptr<ui::Image>& picture, const std::string& assetUrl);
+
+    // State.
+    std::shared_ptr<LoginUnit> loginunit;
+    int editePosition = 0; // the text view that has or regains the keyboard: 0 subject, 1 description, -1 none
+    double keyboardHeight = 0;
+    std::vector<std::shared_ptr<ImageEntity>> selectImageArray;
+    std::shared_ptr<AskCatsEntity> selectThread;
+    std::shared_ptr<PostbarDraftEntity> drafEntity;
+
+    // Views.
+    std::shared_ptr<ui::ScrollView> contentScrollView;
+    std::shared_ptr<ui::TextView> subjectTextView; // a question only
+    std::shared_ptr<ui::Label> subjectTipsLabel;
+    std::shared_ptr<ui::View> subjectLineView;
+    std::shared_ptr<ui::Label> subjectCountLabel;
+    std::shared_ptr<ui::TextView> contentTextView;
+    std::shared_ptr<ui::Label> contentTipsLabel;
+    std::shared_ptr<ui::Button> topicButton;
+    std::shared_ptr<ui::Button> threadButton;
+    std::shared_ptr<ui::Button> ruleButton;
+    std::shared_ptr<ui::Button> postButton;
+    std::shared_ptr<ui::Button> cancelButton;
+    std::shared_ptr<ui::View> toolsView;
+    std::shared_ptr<ui::Button> cameraButton;
+    std::shared_ptr<ui::Button> albumButton;
+    std::shared_ptr<ui::View> attachView;
+    std::shared_ptr<ui::ScrollView> attachScrollView;
+    std::shared_ptr<ui::Label> attachTipsLabel;
+    std::shared_ptr<BadgeView> attachBadgeView;
+    std::shared_ptr<PostSelectImageView> selectShowView;
+    // The choice sheet of a cancel with something to keep, while it shows.
+    std::shared_ptr<ui::ActionSheet> cancelSheet;
 
     PostTieLayout::Kind m_kind;
     double m_categoryTop = 0;

@@ -222,6 +222,8 @@ void PaperHomeViewController::loadScrollViewWithPage(int page)
         if (points.empty())
             continue;
         auto area = std::make_shared<PaperItemView>(points);
+        // The tag names the area to those who look it up in the view tree; the tap carries its
+        // page and area itself.
         area->setTag(PaperPageLayout::tag(page, int(index)));
         auto press = std::make_shared<ui::LongPressGestureRecognizer>();
         press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
@@ -230,9 +232,9 @@ void PaperHomeViewController::loadScrollViewWithPage(int page)
         });
         area->addGestureRecognizer(press);
         auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        tap->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
+        tap->addTarget(this, [weak, page, area = int(index)](ui::GestureRecognizer& recognizer) {
             if (auto paper = std::static_pointer_cast<PaperHomeViewController>(weak.lock()))
-                paper->tapAction(recognizer);
+                paper->tapAction(recognizer, page, area);
         });
         area->addGestureRecognizer(tap);
         container->addSubview(area);
@@ -284,12 +286,11 @@ void PaperHomeViewController::buttonLongPressed(ui::GestureRecognizer& recognize
     }
 }
 
-void PaperHomeViewController::tapAction(ui::GestureRecognizer& recognizer)
+void PaperHomeViewController::tapAction(ui::GestureRecognizer& recognizer, int page, int index)
 {
     auto* tapped = dynamic_cast<PaperItemView*>(recognizer.view());
     if (paperClicked || !tapped)
         return;
-    const auto [page, index] = PaperPageLayout::areaOfTag(tapped->tag());
     const auto& pages = paperArray();
     if (page < 0 || page >= int(pages.size()) || index < 0 || index >= int(pages[size_t(page)]->areas.size()))
         return;

@@ -27,6 +27,10 @@ class Label;
 class ScrollView;
 }
 
+namespace testsupport {
+class PaperHomeViewControllerTestApi;
+}
+
 // The printed paper: one issue as a vertical stack of page pictures, one page per edition, moved
 // page by page, each page carrying its article areas as invisible polygons. A tap on an area
 // highlights it and opens its article; a long press highlights it while held; a pull down past the
@@ -57,31 +61,6 @@ public:
     const std::shared_ptr<PaperIssueLoader>& loader() const { return m_loader; }
     const std::vector<std::shared_ptr<PaperlistEntity>>& paperArray() const { return m_loader->pages(); }
 
-    // --- Fields ---
-    double paperHeight = 0;
-    std::string banner = "01";
-    int showRow = 0;
-    std::shared_ptr<ui::ScrollView> contentScrollView;
-    std::shared_ptr<RivoRefreshTableHeaderView> refreshHeaderView;
-    std::shared_ptr<ui::Label> bannerNumLabel;
-    std::shared_ptr<ui::Label> periodLabel;
-    // The bottom bar, which holds the two labels above and the buttons of the pickers.
-    PaperBottomBar bottomBar;
-    // One slot per page: null until the page's container is built.
-    std::vector<std::shared_ptr<ui::View>> scrollPages;
-    std::shared_ptr<WaitSingleError> waitviewrequestfail;
-    std::shared_ptr<PercentActivityView> percentActiveView;
-    std::shared_ptr<ExpectionHandleView> noContentView;
-    bool paperClicked = false;
-    std::shared_ptr<PaperItemView> selectView;
-    // 0 the edition picker is open, 1 the date picker.
-    int pickerType = 0;
-    std::shared_ptr<PaperPickerPanel> pickers;
-    // 0 while the page view shows, 1 while the list form lies over it.
-    int currentType = 0;
-    // Made at the first turn to the list form and kept.
-    std::shared_ptr<PaperListViewController> paperListVC;
-
     // --- Operations ---
     // Draws the issue held in paperArray: the first two pages, or the failure or no-content view.
     void showContentAction();
@@ -95,8 +74,9 @@ public:
     void failButtonClicked();
     // The highlight of an area while it is pressed.
     void buttonLongPressed(ui::GestureRecognizer& recognizer);
-    // Highlights the tapped area and opens its article kOpenDelay later, once per tap.
-    void tapAction(ui::GestureRecognizer& recognizer);
+    // Highlights the tapped area, area `index` of page `page`, and opens its article kOpenDelay
+    // later, once per tap.
+    void tapAction(ui::GestureRecognizer& recognizer, int page, int index);
     void resumeAction(const std::shared_ptr<PaperAreaEntity>& area);
     // Opens the area's article on the navigation stack.
     void showEntityInfoAction(const PaperAreaEntity& area) override;
@@ -139,6 +119,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    friend class testsupport::PaperHomeViewControllerTestApi;
+
     void showBottomViewAction();
     // Loads `day` afresh, its stored copy first.
     void loadDay(const std::string& day);
@@ -147,6 +129,30 @@ private:
     void removePageViews();
     double pitch() const;
     void showBanner(int row);
+
+    double paperHeight = 0;
+    std::string banner = "01";
+    int showRow = 0;
+    std::shared_ptr<ui::ScrollView> contentScrollView;
+    std::shared_ptr<RivoRefreshTableHeaderView> refreshHeaderView;
+    std::shared_ptr<ui::Label> bannerNumLabel;
+    std::shared_ptr<ui::Label> periodLabel;
+    // The bottom bar, which holds the two labels above and the buttons of the pickers.
+    PaperBottomBar bottomBar;
+    // One slot per page: null until the page's container is built.
+    std::vector<std::shared_ptr<ui::View>> scrollPages;
+    std::shared_ptr<WaitSingleError> waitviewrequestfail;
+    std::shared_ptr<PercentActivityView> percentActiveView;
+    std::shared_ptr<ExpectionHandleView> noContentView;
+    bool paperClicked = false;
+    std::shared_ptr<PaperItemView> selectView;
+    // 0 the edition picker is open, 1 the date picker.
+    int pickerType = 0;
+    std::shared_ptr<PaperPickerPanel> pickers;
+    // 0 while the page view shows, 1 while the list form lies over it.
+    int currentType = 0;
+    // Made at the first turn to the list form and kept.
+    std::shared_ptr<PaperListViewController> paperListVC;
 
     std::shared_ptr<PaperIssueLoader> m_loader;
     base::Timer m_openTimer;

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "support/RegistrationViewControllerTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,23 @@ struct GateOpener final : LoginViewControllerDelegate {
 
 struct Register : AccountFixture {
     std::shared_ptr<RegistrationViewController> screen = std::make_shared<RegistrationViewController>();
+    testsupport::RegistrationViewControllerTestApi inside { *screen };
 
     void open()
     {
         push(screen);
         // The three rows are built as they come into view.
-        screen->contentTableView->layoutIfNeeded();
+        inside.contentTableView()->layoutIfNeeded();
         process.runUntilIdle();
-        ASSERT_TRUE(screen->phoneNumTextFiled && screen->nameField && screen->reGetVertificationButton);
+        ASSERT_TRUE(inside.phoneNumTextFiled() && inside.nameField() && inside.reGetVertificationButton());
     }
     void fill(const std::string& phone, const std::string& code, const std::string& password)
     {
-        screen->phoneNumTextFiled->setText(phone);
-        screen->vertificationTextFiled->setText(code);
-        screen->passwordTextfiled->setText(password);
+        inside.phoneNumTextFiled()->setText(phone);
+        inside.vertificationTextFiled()->setText(code);
+        inside.passwordTextfiled()->setText(password);
     }
-    std::string codeTitle() const { return screen->reGetVertificationButton->title(); }
+    std::string codeTitle() const { return inside.reGetVertificationButton()->title(); }
 };
 
 TEST_F(Register, TheCodeIsAskedOnlyForAnElevenCharacterNumber)
@@ -48,13 +50,13 @@ TEST_F(Register, TheCodeIsAskedOnlyForAnElevenCharacterNumber)
         const char* notice;
     } cases[] = { { "", "手机号不能为空！" }, { "1390000000", "手机号输入错误" }, { "139000000012", "手机号输入错误" } };
     for (const auto& c : cases) {
-        screen->phoneNumTextFiled->setText(c.phone);
-        screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
+        inside.phoneNumTextFiled()->setText(c.phone);
+        inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
         EXPECT_EQ(notice(), c.notice) << c.phone;
     }
     EXPECT_EQ(transport.requests().size(), 0u);
-    screen->phoneNumTextFiled->setText("13900000052");
-    screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside.phoneNumTextFiled()->setText("13900000052");
+    inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
     ASSERT_EQ(transport.requests().size(), 1u);
     EXPECT_NE(transport.last().url.find("/kavu/user.php?m=gencode"), std::string::npos);
     EXPECT_EQ(transport.last().field("telnum"), "13900000052");
@@ -64,14 +66,14 @@ TEST_F(Register, TheCodeIsAskedOnlyForAnElevenCharacterNumber)
 TEST_F(Register, ACodeReplyCountsDownOnceEvenWhenTwoArrive)
 {
     open();
-    screen->phoneNumTextFiled->setText("13900000052");
-    screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
-    screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside.phoneNumTextFiled()->setText("13900000052");
+    inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
     transport.respond(200, kCodeSent);
     process.runUntilIdle();
     EXPECT_EQ(notice(), "验证码已发送");
     EXPECT_EQ(codeTitle(), "发送验证码");
-    EXPECT_FALSE(screen->reGetVertificationButton->isUserInteractionEnabled());
+    EXPECT_FALSE(inside.reGetVertificationButton()->isUserInteractionEnabled());
     process.advance(1.0);
     EXPECT_EQ(codeTitle(), "120");
     transport.respond(200, kCodeSent);
@@ -80,24 +82,24 @@ TEST_F(Register, ACodeReplyCountsDownOnceEvenWhenTwoArrive)
     EXPECT_EQ(codeTitle(), "118");
     process.advance(118.0);
     EXPECT_EQ(codeTitle(), "重新获取");
-    EXPECT_TRUE(screen->reGetVertificationButton->isUserInteractionEnabled());
-    EXPECT_FALSE(screen->countdown.isRunning());
+    EXPECT_TRUE(inside.reGetVertificationButton()->isUserInteractionEnabled());
+    EXPECT_FALSE(inside.countdown().isRunning());
 }
 
 TEST_F(Register, ARefusedOrFailedCodeRequestLeavesTheButtonUsable)
 {
     open();
-    screen->phoneNumTextFiled->setText("13900000001");
-    screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside.phoneNumTextFiled()->setText("13900000001");
+    inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
     transport.respond(200, R"({"status":"error","msg":"这个手机号已经注册，请直接登录"})");
     process.runUntilIdle();
     EXPECT_EQ(notice(), "这个手机号已经注册，请直接登录");
-    screen->reGetVertificationButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside.reGetVertificationButton()->sendActions(ui::ControlEvent::TouchUpInside);
     transport.fail(-1001);
     process.runUntilIdle();
     EXPECT_EQ(notice(), "获取验证码失败");
-    EXPECT_TRUE(screen->reGetVertificationButton->isUserInteractionEnabled());
-    EXPECT_FALSE(screen->countdown.isRunning());
+    EXPECT_TRUE(inside.reGetVertificationButton()->isUserInteractionEnabled());
+    EXPECT_FALSE(inside.countdown().isRunning());
 }
 
 TEST_F(Register, TheFormIsCheckedInOrderAndSentAsTypedWithAnAreaWithoutCounty)
@@ -121,11 +123,11 @@ TEST_F(Register, TheFormIsCheckedInOrderAndSentAsTypedWithAnAreaWithoutCounty)
     EXPECT_EQ(transport.requests().size(), 0u);
 
     screen->chooseInfoBack_county("济南市", "");
-    EXPECT_EQ(screen->areaLabel->text(), "济南市  ");
-    EXPECT_EQ(screen->areaLabel->textColor(), ui::Color::blackColor());
+    EXPECT_EQ(inside.areaLabel()->text(), "济南市  ");
+    EXPECT_EQ(inside.areaLabel()->textColor(), ui::Color::blackColor());
     // A ten-digit number passes here; only the code request checks the length.
     fill("1390000000", "123456", "secret");
-    screen->positionField->setText("编辑");
+    inside.positionField()->setText("编辑");
     screen->registerAction();
     ASSERT_EQ(transport.requests().size(), 1u);
     const auto& sent = transport.last();
@@ -155,7 +157,7 @@ TEST_F(Register, ARegistrationLogsInAndGoesToTheRootWithoutTellingTheGatesOpener
     transport.respond(200, kRegistered);
     process.runUntilIdle();
     EXPECT_FALSE(screen->activeView);
-    ASSERT_TRUE(screen->loginViewController);
+    ASSERT_TRUE(inside.loginViewController());
     ASSERT_EQ(transport.requests().size(), 2u);
     EXPECT_EQ(transport.last().field("username"), "13900000052");
     EXPECT_EQ(transport.last().field("password"), "secret");
@@ -182,7 +184,7 @@ TEST_F(Register, AFailedLoginAfterRegistrationKeepsTheFilledScreen)
     settle();
     EXPECT_EQ(notice(), "用户名或密码错误");
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(screen->phoneNumTextFiled->text(), "13900000052");
+    EXPECT_EQ(inside.phoneNumTextFiled()->text(), "13900000052");
     EXPECT_TRUE(storedIds().empty());
 }
 
@@ -194,7 +196,7 @@ TEST_F(Register, ARefusedOrFailedRegistrationKeepsTheScreen)
     transport.respond(200, R"({"status":"error","msg":"验证码错误"})");
     process.runUntilIdle();
     EXPECT_EQ(notice(), "验证码错误");
-    EXPECT_FALSE(screen->loginViewController);
+    EXPECT_FALSE(inside.loginViewController());
     screen->registerAction();
     transport.fail(-1009);
     process.runUntilIdle();

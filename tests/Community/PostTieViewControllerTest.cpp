@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "support/FakeCamera.h"
 #include "support/FakeTransport.h"
+#include "support/PostTieViewControllerTestApi.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,9 @@ struct ComposerTest : ::testing::Test {
         process.advance(1.0);
         return composer;
     }
+    // The composer's views and state, which only tests reach.
+    static testsupport::PostTieViewControllerTestApi inside(PostTieViewController& composer) { return testsupport::PostTieViewControllerTestApi(composer); }
+    static testsupport::PostTieViewControllerTestApi inside(const std::shared_ptr<PostTieViewController>& composer) { return inside(*composer); }
     bool isOpen(const PostTieViewController& composer) const { return opener->presentedViewController().get() == &composer; }
     std::string notice() const
     {
@@ -118,7 +122,7 @@ struct ComposerTest : ::testing::Test {
     // Cancels and answers the choice sheet with the button titled `choice`.
     void cancelChoosing(PostTieViewController& composer, const std::string& choice)
     {
-        composer.cancelButton->sendActions(ui::ControlEvent::TouchUpInside);
+        inside(composer).cancelButton()->sendActions(ui::ControlEvent::TouchUpInside);
         const auto& sheets = ui::Application::shared().visibleActionSheets();
         ASSERT_EQ(sheets.size(), 1u) << "a choice sheet";
         auto sheet = sheets.front();
@@ -133,7 +137,7 @@ struct ComposerTest : ::testing::Test {
     }
     void send(PostTieViewController& composer)
     {
-        composer.postButton->sendActions(ui::ControlEvent::TouchUpInside);
+        inside(composer).postButton()->sendActions(ui::ControlEvent::TouchUpInside);
         process.runUntilIdle();
     }
 };
@@ -141,33 +145,33 @@ struct ComposerTest : ::testing::Test {
 TEST_F(ComposerTest, OpensWithTheChannelsFirstCategoryAsChipAndTheKeyboardOnTheSubject)
 {
     auto composer = open();
-    EXPECT_EQ(composer->postButton->title(), "发送");
-    EXPECT_EQ(composer->editePosition, 0);
-    EXPECT_TRUE(composer->subjectTextView->isEditing());
-    EXPECT_EQ(composer->keyboardHeight, 216);
-    EXPECT_EQ(composer->contentScrollView->frame(), (ui::Rect { 0, 64, 320, 568 - 64 - 216 - 93 }));
-    EXPECT_EQ(composer->toolsView->frame().minY(), 568 - 216 - 47);
-    ASSERT_TRUE(composer->selectThread);
-    EXPECT_EQ(composer->selectThread->catid, "1");
-    ASSERT_TRUE(composer->threadButton && composer->threadButton->superview());
-    EXPECT_TRUE(composer->topicButton->isHidden());
+    EXPECT_EQ(inside(composer).postButton()->title(), "发送");
+    EXPECT_EQ(inside(composer).editePosition(), 0);
+    EXPECT_TRUE(inside(composer).subjectTextView()->isEditing());
+    EXPECT_EQ(inside(composer).keyboardHeight(), 216);
+    EXPECT_EQ(inside(composer).contentScrollView()->frame(), (ui::Rect { 0, 64, 320, 568 - 64 - 216 - 93 }));
+    EXPECT_EQ(inside(composer).toolsView()->frame().minY(), 568 - 216 - 47);
+    ASSERT_TRUE(inside(composer).selectThread());
+    EXPECT_EQ(inside(composer).selectThread()->catid, "1");
+    ASSERT_TRUE(inside(composer).threadButton() && inside(composer).threadButton()->superview());
+    EXPECT_TRUE(inside(composer).topicButton()->isHidden());
     const double nameWidth = ui::TextMeasurer::current().sizeOfText("城建", ui::Font::systemFont(13), 200).width;
-    EXPECT_EQ(composer->threadButton->frame(), (ui::Rect { 16, 568 - 216 - 85, nameWidth + 62, 28 }));
+    EXPECT_EQ(inside(composer).threadButton()->frame(), (ui::Rect { 16, 568 - 216 - 85, nameWidth + 62, 28 }));
 }
 
 TEST_F(ComposerTest, RemovingTheChipSendsWithoutACategoryAndChoosingAgainReusesTheChip)
 {
     auto composer = open();
-    auto chip = composer->threadButton;
+    auto chip = inside(composer).threadButton();
     auto close = chip->viewWithTag(PostTieLayout::kChipCloseTag);
     ASSERT_TRUE(std::dynamic_pointer_cast<ui::Button>(close));
     std::static_pointer_cast<ui::Button>(close)->sendActions(ui::ControlEvent::TouchUpInside);
-    EXPECT_FALSE(composer->selectThread);
+    EXPECT_FALSE(inside(composer).selectThread());
     EXPECT_FALSE(chip->superview());
-    EXPECT_FALSE(composer->topicButton->isHidden());
+    EXPECT_FALSE(inside(composer).topicButton()->isHidden());
 
-    type(*composer->subjectTextView, "路灯不亮");
-    type(*composer->contentTextView, "小区门口");
+    type(*inside(composer).subjectTextView(), "路灯不亮");
+    type(*inside(composer).contentTextView(), "小区门口");
     send(*composer);
     ASSERT_EQ(fake.requests().size(), 1u);
     EXPECT_FALSE(fake.last().field("catid"));
@@ -178,7 +182,7 @@ TEST_F(ComposerTest, RemovingTheChipSendsWithoutACategoryAndChoosingAgainReusesT
     longName->catid = "9";
     longName->catname = "医疗卫生与健康";
     composer->topicSelectAction(longName);
-    EXPECT_EQ(composer->threadButton, chip) << "the same chip";
+    EXPECT_EQ(inside(composer).threadButton(), chip) << "the same chip";
     EXPECT_TRUE(chip->superview());
     EXPECT_EQ(chip->title(), "医疗卫生与健康");
     const double shortWidth = ui::TextMeasurer::current().sizeOfText("医疗卫生与...", ui::Font::systemFont(13), 200).width;
@@ -189,10 +193,10 @@ TEST_F(ComposerTest, RemovingTheChipSendsWithoutACategoryAndChoosingAgainReusesT
 TEST_F(ComposerTest, AKindOtherThanAQuestionSendsAnEmptyQuestionWithoutSubjectChecks)
 {
     auto composer = open(1);
-    EXPECT_FALSE(composer->subjectTextView);
-    EXPECT_EQ(composer->postButton->title(), "发帖");
-    EXPECT_EQ(composer->editePosition, 1);
-    type(*composer->contentTextView, "回帖内容");
+    EXPECT_FALSE(inside(composer).subjectTextView());
+    EXPECT_EQ(inside(composer).postButton()->title(), "发帖");
+    EXPECT_EQ(inside(composer).editePosition(), 1);
+    type(*inside(composer).contentTextView(), "回帖内容");
     send(*composer);
     ASSERT_EQ(fake.requests().size(), 1u);
     EXPECT_EQ(fake.last().field("question"), "");
@@ -202,13 +206,13 @@ TEST_F(ComposerTest, AKindOtherThanAQuestionSendsAnEmptyQuestionWithoutSubjectCh
 TEST_F(ComposerTest, RefusesABlankOrLongSubjectWithItsNotice)
 {
     auto composer = open();
-    type(*composer->contentTextView, "描述");
-    type(*composer->subjectTextView, "   ");
+    type(*inside(composer).contentTextView(), "描述");
+    type(*inside(composer).subjectTextView(), "   ");
     send(*composer);
     EXPECT_EQ(notice(), "标题不能为空");
-    EXPECT_TRUE(composer->subjectTextView->isEditing());
-    type(*composer->subjectTextView, std::string(29, 'a'));
-    EXPECT_EQ(composer->subjectCountLabel->text(), "-4") << "the counter counts the spaces too";
+    EXPECT_TRUE(inside(composer).subjectTextView()->isEditing());
+    type(*inside(composer).subjectTextView(), std::string(29, 'a'));
+    EXPECT_EQ(inside(composer).subjectCountLabel()->text(), "-4") << "the counter counts the spaces too";
     send(*composer);
     EXPECT_EQ(notice(), "标题最多为28个字符");
     EXPECT_TRUE(fake.requests().empty());
@@ -218,17 +222,17 @@ TEST_F(ComposerTest, ASuccessfulSendClosesWithTheNoticeOverTheListAndTheRestored
 {
     auto first = open();
     first->multipleSelectAction({ photo("IMG_0001.JPG") });
-    type(*first->subjectTextView, "草稿问题");
+    type(*inside(first).subjectTextView(), "草稿问题");
     cancelChoosing(*first, "保存草稿");
     ASSERT_FALSE(isOpen(*first));
 
     auto composer = open();
-    ASSERT_TRUE(composer->drafEntity);
-    ASSERT_EQ(composer->selectImageArray.size(), 1u);
-    type(*composer->contentTextView, "描述");
+    ASSERT_TRUE(inside(composer).drafEntity());
+    ASSERT_EQ(inside(composer).selectImageArray().size(), 1u);
+    type(*inside(composer).contentTextView(), "描述");
     send(*composer);
     EXPECT_TRUE(composer->activeView && composer->activeView->isShowing());
-    EXPECT_FALSE(composer->postButton->isEnabled());
+    EXPECT_FALSE(inside(composer).postButton()->isEnabled());
     ASSERT_TRUE(fake.respondLatest(200, R"({"status":0})"));
     process.runUntilIdle();
     EXPECT_EQ(fake.last().field("question"), "草稿问题");
@@ -241,23 +245,23 @@ TEST_F(ComposerTest, ASuccessfulSendClosesWithTheNoticeOverTheListAndTheRestored
     EXPECT_EQ(filesIn(draftFolder(42)), 0u);
 
     auto next = open();
-    EXPECT_FALSE(next->drafEntity);
-    EXPECT_TRUE(next->subjectTextView->text().empty());
-    EXPECT_TRUE(next->selectImageArray.empty());
-    ASSERT_TRUE(next->selectThread);
-    EXPECT_EQ(next->selectThread->catid, "1") << "the default category again";
+    EXPECT_FALSE(inside(next).drafEntity());
+    EXPECT_TRUE(inside(next).subjectTextView()->text().empty());
+    EXPECT_TRUE(inside(next).selectImageArray().empty());
+    ASSERT_TRUE(inside(next).selectThread());
+    EXPECT_EQ(inside(next).selectThread()->catid, "1") << "the default category again";
 }
 
 TEST_F(ComposerTest, AFailedSendKeepsTheComposerAndItsDraft)
 {
     auto composer = open();
-    type(*composer->subjectTextView, "问题");
-    type(*composer->contentTextView, "描述");
+    type(*inside(composer).subjectTextView(), "问题");
+    type(*inside(composer).contentTextView(), "描述");
     send(*composer);
     ASSERT_TRUE(fake.respondLatest(200, "<html>502</html>"));
     process.advance(1.0);
     EXPECT_TRUE(isOpen(*composer)) << "a reply that is not JSON leaves the composer open";
-    EXPECT_TRUE(composer->postButton->isEnabled());
+    EXPECT_TRUE(inside(composer).postButton()->isEnabled());
     EXPECT_FALSE(composer->activeView);
 
     send(*composer);
@@ -272,9 +276,9 @@ TEST_F(ComposerTest, CancellingWithOnlyBlanksClosesWithoutAskingAndKeepsAStoredD
     stored.title = "旧草稿";
     ASSERT_TRUE(DataBaseOperations::shareInst().addNewPostBarSaveInfo(stored));
     auto composer = open();
-    composer->subjectTextView->setText("");
-    composer->contentTextView->setText(" \n ");
-    composer->cancelButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside(composer).subjectTextView()->setText("");
+    inside(composer).contentTextView()->setText(" \n ");
+    inside(composer).cancelButton()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_TRUE(ui::Application::shared().visibleActionSheets().empty());
     process.advance(1.0);
     EXPECT_FALSE(isOpen(*composer));
@@ -286,7 +290,7 @@ TEST_F(ComposerTest, CancellingWithOnlyBlanksClosesWithoutAskingAndKeepsAStoredD
 TEST_F(ComposerTest, SavingWithoutPhotosWritesNoPhotoRowsOrFiles)
 {
     auto composer = open();
-    type(*composer->contentTextView, "只有描述");
+    type(*inside(composer).contentTextView(), "只有描述");
     cancelChoosing(*composer, "保存草稿");
     auto draft = DataBaseOperations::shareInst().getPostBarSaveInfo();
     ASSERT_TRUE(draft);
@@ -301,17 +305,17 @@ TEST_F(ComposerTest, ARestoredDraftOfTwoPhotosLessOneSavesOneRowAndOneFile)
 {
     auto first = open();
     first->multipleSelectAction({ photo("IMG_0001.JPG", 40), photo("Album/IMG_0002.JPG", 50) });
-    type(*first->subjectTextView, "两张照片");
+    type(*inside(first).subjectTextView(), "两张照片");
     cancelChoosing(*first, "保存草稿");
     EXPECT_EQ(filesIn(draftFolder(42)), 2u);
 
     auto second = open();
-    ASSERT_EQ(second->selectImageArray.size(), 2u);
-    EXPECT_EQ(second->subjectTextView->text(), "两张照片");
-    EXPECT_EQ(second->editePosition, 1) << "the keyboard goes to the description first";
-    EXPECT_EQ(second->selectImageArray[1]->idName, "Album/IMG_0002.JPG");
-    EXPECT_EQ(second->selectImageArray[1]->orinalImage->pixelWidth(), 50);
-    EXPECT_EQ(second->attachBadgeView->badgeValue(), "2");
+    ASSERT_EQ(inside(second).selectImageArray().size(), 2u);
+    EXPECT_EQ(inside(second).subjectTextView()->text(), "两张照片");
+    EXPECT_EQ(inside(second).editePosition(), 1) << "the keyboard goes to the description first";
+    EXPECT_EQ(inside(second).selectImageArray()[1]->idName, "Album/IMG_0002.JPG");
+    EXPECT_EQ(inside(second).selectImageArray()[1]->orinalImage->pixelWidth(), 50);
+    EXPECT_EQ(inside(second).attachBadgeView()->badgeValue(), "2");
     second->deleteAction(0);
     cancelChoosing(*second, "保存草稿");
 
@@ -324,8 +328,8 @@ TEST_F(ComposerTest, ARestoredDraftOfTwoPhotosLessOneSavesOneRowAndOneFile)
     std::error_code error;
     fs::remove_all(draftFolder(42), error);
     auto third = open();
-    EXPECT_TRUE(third->selectImageArray.empty());
-    EXPECT_EQ(third->subjectTextView->text(), "两张照片");
+    EXPECT_TRUE(inside(third).selectImageArray().empty());
+    EXPECT_EQ(inside(third).subjectTextView()->text(), "两张照片");
 }
 
 TEST_F(ComposerTest, ADraftThatCannotBeSavedKeepsTheRestoredOneWhole)
@@ -349,22 +353,22 @@ TEST_F(ComposerTest, ADraftThatCannotBeSavedKeepsTheRestoredOneWhole)
         SCOPED_TRACE(c.what);
         auto first = open();
         first->multipleSelectAction({ photo("IMG_0001.JPG", 40) });
-        type(*first->subjectTextView, "旧草稿");
+        type(*inside(first).subjectTextView(), "旧草稿");
         cancelChoosing(*first, "保存草稿");
 
         auto second = open();
-        ASSERT_EQ(second->selectImageArray.size(), 1u);
+        ASSERT_EQ(inside(second).selectImageArray().size(), 1u);
         second->multipleSelectAction({ photo("IMG_0002.JPG", 50) });
-        type(*second->subjectTextView, "新");
+        type(*inside(second).subjectTextView(), "新");
         c.breakIt();
         cancelChoosing(*second, "保存草稿");
         EXPECT_FALSE(isOpen(*second));
         c.mendIt();
 
         auto third = open();
-        EXPECT_EQ(third->subjectTextView->text(), "旧草稿");
-        ASSERT_EQ(third->selectImageArray.size(), 1u);
-        EXPECT_EQ(third->selectImageArray[0]->orinalImage->pixelWidth(), 40);
+        EXPECT_EQ(inside(third).subjectTextView()->text(), "旧草稿");
+        ASSERT_EQ(inside(third).selectImageArray().size(), 1u);
+        EXPECT_EQ(inside(third).selectImageArray()[0]->orinalImage->pixelWidth(), 40);
         EXPECT_EQ(filesIn(draftFolder(42)), 1u) << "the new draft's file is gone";
         cancelChoosing(*third, "不保存");
     }
@@ -385,22 +389,22 @@ TEST_F(ComposerTest, NotSavingRemovesTheRestoredDraft)
 TEST_F(ComposerTest, ADraftFollowsItsUser)
 {
     auto first = open();
-    type(*first->subjectTextView, "四十二的问题");
+    type(*inside(first).subjectTextView(), "四十二的问题");
     first->multipleSelectAction({ photo("IMG_0001.JPG") });
     cancelChoosing(*first, "保存草稿");
 
     logIn(7, "另一位读者");
     auto other = open();
-    EXPECT_FALSE(other->drafEntity);
-    EXPECT_TRUE(other->selectImageArray.empty());
+    EXPECT_FALSE(inside(other).drafEntity());
+    EXPECT_TRUE(inside(other).selectImageArray().empty());
     EXPECT_EQ(filesIn(draftFolder(7)), 0u);
-    other->cancelButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside(other).cancelButton()->sendActions(ui::ControlEvent::TouchUpInside);
     process.advance(1.0);
 
     logIn(42, "泉边读者");
     auto back = open();
-    EXPECT_EQ(back->subjectTextView->text(), "四十二的问题");
-    EXPECT_EQ(back->selectImageArray.size(), 1u);
+    EXPECT_EQ(inside(back).subjectTextView()->text(), "四十二的问题");
+    EXPECT_EQ(inside(back).selectImageArray().size(), 1u);
 }
 
 TEST_F(ComposerTest, PickerResultsRebuildTheStripTipsAndBadge)
@@ -413,21 +417,21 @@ TEST_F(ComposerTest, PickerResultsRebuildTheStripTipsAndBadge)
     EXPECT_EQ(tiles[2]->type, 1);
     EXPECT_TRUE(tiles[2]->deleteButton->isHidden());
     EXPECT_FALSE(tiles[0]->deleteButton->isHidden());
-    EXPECT_EQ(composer->attachScrollView->contentSize().width, 14 + 306 + 2);
-    EXPECT_EQ(composer->attachScrollView->contentOffset().x, 2) << "scrolled to the end";
-    EXPECT_EQ(composer->attachTipsLabel->text(), "已选2张，还可以添加1张");
-    EXPECT_EQ(composer->attachView->frame().minY(), 568 - 170) << "the picture panel shows";
-    EXPECT_EQ(composer->editePosition, -1);
-    EXPECT_EQ(composer->attachBadgeView->badgeValue(), "2");
-    EXPECT_TRUE(composer->attachBadgeView->badge());
+    EXPECT_EQ(inside(composer).attachScrollView()->contentSize().width, 14 + 306 + 2);
+    EXPECT_EQ(inside(composer).attachScrollView()->contentOffset().x, 2) << "scrolled to the end";
+    EXPECT_EQ(inside(composer).attachTipsLabel()->text(), "已选2张，还可以添加1张");
+    EXPECT_EQ(inside(composer).attachView()->frame().minY(), 568 - 170) << "the picture panel shows";
+    EXPECT_EQ(inside(composer).editePosition(), -1);
+    EXPECT_EQ(inside(composer).attachBadgeView()->badgeValue(), "2");
+    EXPECT_TRUE(inside(composer).attachBadgeView()->badge());
 
     composer->multipleSelectAction({});
     tiles = composer->tiles();
     ASSERT_EQ(tiles.size(), 1u) << "only the add tile";
     EXPECT_EQ(tiles[0]->type, 1);
-    EXPECT_EQ(composer->attachTipsLabel->text(), "已选0张，还可以添加3张");
+    EXPECT_EQ(inside(composer).attachTipsLabel()->text(), "已选0张，还可以添加3张");
     process.advance(1.0);
-    EXPECT_FALSE(composer->attachBadgeView->badge()) << "the badge hides at 0";
+    EXPECT_FALSE(inside(composer).attachBadgeView()->badge()) << "the badge hides at 0";
 }
 
 TEST_F(ComposerTest, TheAddTileOpensThePickerWithTheAttachedPhotosTicked)
@@ -448,16 +452,16 @@ TEST_F(ComposerTest, ACameraPhotoIsSavedToTheAlbumAndAttachedUnderItsLibraryName
     auto camera = std::make_shared<testsupport::FakeCamera>();
     base::ProcessContext::current().install<services::Camera>(camera);
     auto composer = open();
-    composer->cameraButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside(composer).cameraButton()->sendActions(ui::ControlEvent::TouchUpInside);
     process.advance(1.0);
     auto picker = std::dynamic_pointer_cast<services::ImagePickerController>(composer->presentedViewController());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->sourceType(), services::ImagePickerController::SourceType::Camera);
     picker->takePicture();
     process.advance(1.0);
-    ASSERT_EQ(composer->selectImageArray.size(), 1u);
-    EXPECT_EQ(composer->selectImageArray[0]->idName, "IMG_0001.JPG");
-    EXPECT_FALSE(composer->selectImageArray[0]->dateTime);
+    ASSERT_EQ(inside(composer).selectImageArray().size(), 1u);
+    EXPECT_EQ(inside(composer).selectImageArray()[0]->idName, "IMG_0001.JPG");
+    EXPECT_FALSE(inside(composer).selectImageArray()[0]->dateTime);
     EXPECT_FALSE(composer->presentedViewController()) << "the camera closed";
 
     cancelChoosing(*composer, "保存草稿");
@@ -465,14 +469,14 @@ TEST_F(ComposerTest, ACameraPhotoIsSavedToTheAlbumAndAttachedUnderItsLibraryName
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0]->dateTime) << "saved with a NULL date";
     auto restored = open();
-    ASSERT_EQ(restored->selectImageArray.size(), 1u);
-    EXPECT_FALSE(restored->selectImageArray[0]->dateTime);
+    ASSERT_EQ(inside(restored).selectImageArray().size(), 1u);
+    EXPECT_FALSE(inside(restored).selectImageArray()[0]->dateTime);
 }
 
 TEST_F(ComposerTest, TheRulesLinkPresentsThePostingRulesAsTheyAre)
 {
     auto composer = open();
-    composer->ruleButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside(composer).ruleButton()->sendActions(ui::ControlEvent::TouchUpInside);
     auto web = std::dynamic_pointer_cast<CustomWebViewController>(composer->presentedViewController());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->showUrl, "http://127.0.0.1:8080/qo/2023.html");
@@ -485,7 +489,7 @@ TEST_F(ComposerTest, TheCameraRefusesAFourthPhoto)
 {
     auto composer = open();
     composer->multipleSelectAction({ photo("A.JPG"), photo("B.JPG"), photo("C.JPG") });
-    composer->cameraButton->sendActions(ui::ControlEvent::TouchUpInside);
+    inside(composer).cameraButton()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(notice(), "最多选择3张照片");
     EXPECT_FALSE(composer->presentedViewController());
     EXPECT_EQ(composer->tiles().size(), 3u) << "no add tile with three photos";

@@ -45,10 +45,10 @@ std::string pagedIssue(int pages, int areas)
 
 class PaperScreen : public PaperScreenFixture {
 protected:
-    static std::vector<bool> built(const PaperHomeViewController& paper)
+    static std::vector<bool> built(PaperHomeViewController& paper)
     {
         std::vector<bool> slots;
-        for (const auto& page : paper.scrollPages)
+        for (const auto& page : inside(paper).scrollPages())
             slots.push_back(bool(page));
         return slots;
     }
@@ -60,22 +60,22 @@ TEST_F(PaperScreen, AnIssueBuildsItsFirstTwoPagesThenThoseAroundThePageAtRest)
 {
     auto paper = open();
     EXPECT_EQ(paper->titleLabel->text(), "岱川日报");
-    EXPECT_EQ(paper->contentScrollView->frame(), (ui::Rect { 0, paper->topTitleView->frame().maxY(), 320, 454 }));
+    EXPECT_EQ(inside(paper).contentScrollView()->frame(), (ui::Rect { 0, paper->topTitleView->frame().maxY(), 320, 454 }));
     answer(pagedIssue(1, 1));
     EXPECT_EQ(built(*paper), (std::vector<bool> { true }));
-    EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "2016-03-05");
 
     paper->loader()->getData();
     answer(pagedIssue(5, 1));
     EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, false, false, false }));
-    EXPECT_EQ(paper->contentScrollView->contentSize(), (ui::Size { 320, 454 * 5 }));
+    EXPECT_EQ(inside(paper).contentScrollView()->contentSize(), (ui::Size { 320, 454 * 5 }));
 
-    paper->contentScrollView->setContentOffset({ 0, 1362 });
-    paper->scrollViewDidEndDragging_willDecelerate(*paper->contentScrollView, true);
+    inside(paper).contentScrollView()->setContentOffset({ 0, 1362 });
+    paper->scrollViewDidEndDragging_willDecelerate(*inside(paper).contentScrollView(), true);
     EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, true, true, true }));
-    paper->scrollViewDidEndDecelerating(*paper->contentScrollView);
-    EXPECT_EQ(paper->showRow, 3);
-    EXPECT_EQ(paper->bannerNumLabel->text(), "04");
+    paper->scrollViewDidEndDecelerating(*inside(paper).contentScrollView());
+    EXPECT_EQ(inside(paper).showRow(), 3);
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "04");
 }
 
 TEST_F(PaperScreen, TwoWheelNotchesOverThePageViewTurnToTheThirdPageWhichIsDrawnAndNamed)
@@ -83,17 +83,17 @@ TEST_F(PaperScreen, TwoWheelNotchesOverThePageViewTurnToTheThirdPageWhichIsDrawn
     auto paper = open();
     answer(pagedIssue(5, 1));
     ASSERT_EQ(built(*paper), (std::vector<bool> { true, true, false, false, false }));
-    EXPECT_EQ(paper->bannerNumLabel->text(), "01");
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "01");
 
-    EXPECT_TRUE(paper->contentScrollView->scrollWheel({ 0, ui::View::wheelNotch }));
+    EXPECT_TRUE(inside(paper).contentScrollView()->scrollWheel({ 0, ui::View::wheelNotch }));
     process.advance(0.1);
-    EXPECT_TRUE(paper->contentScrollView->scrollWheel({ 0, ui::View::wheelNotch }));
+    EXPECT_TRUE(inside(paper).contentScrollView()->scrollWheel({ 0, ui::View::wheelNotch }));
     process.advance(1);
-    EXPECT_EQ(paper->contentScrollView->contentOffset(), (ui::Point { 0, 2 * 454 }));
+    EXPECT_EQ(inside(paper).contentScrollView()->contentOffset(), (ui::Point { 0, 2 * 454 }));
     EXPECT_EQ(built(*paper), (std::vector<bool> { true, true, true, false, false }));
-    EXPECT_EQ(paper->showRow, 2);
-    EXPECT_EQ(paper->bottomBar.caption->text(), "版面");
-    EXPECT_EQ(paper->bannerNumLabel->text(), "03") << "版面 03 版";
+    EXPECT_EQ(inside(paper).showRow(), 2);
+    EXPECT_EQ(inside(paper).bottomBar().caption->text(), "版面");
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "03") << "版面 03 版";
 }
 
 TEST_F(PaperScreen, ATapOpensTheAreasArticleOnceAndALongPressHighlightsWhileHeld)
@@ -101,8 +101,8 @@ TEST_F(PaperScreen, ATapOpensTheAreasArticleOnceAndALongPressHighlightsWhileHeld
     auto paper = open();
     answer(pagedIssue(4, 6));
     paper->reSetBannerRowAction(3);
-    EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454 * 3);
-    auto area = std::dynamic_pointer_cast<PaperItemView>(paper->contentScrollView->viewWithTag(6005));
+    EXPECT_EQ(inside(paper).contentScrollView()->contentOffset().y, 454 * 3);
+    auto area = std::dynamic_pointer_cast<PaperItemView>(inside(paper).contentScrollView()->viewWithTag(6005));
     ASSERT_TRUE(area);
 
     testsupport::TouchDriver touch(window);
@@ -128,7 +128,7 @@ TEST_F(PaperScreen, ATapOpensTheAreasArticleOnceAndALongPressHighlightsWhileHeld
     EXPECT_EQ(article->inputs.paperbanci, "04");
     EXPECT_TRUE(article->inputs.showPaper);
     EXPECT_TRUE(area->areaColor().isClear());
-    EXPECT_FALSE(paper->paperClicked);
+    EXPECT_FALSE(inside(paper).paperClicked());
 }
 
 TEST_F(PaperScreen, AnEmptyIssueShowsItsFailureTextOrElseTheNoContentView)
@@ -138,14 +138,14 @@ TEST_F(PaperScreen, AnEmptyIssueShowsItsFailureTextOrElseTheNoContentView)
     auto notice = ui::Notice::noticeOn(*window);
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), "这一天没有出版的报纸");
-    EXPECT_FALSE(paper->noContentView && paper->noContentView->superview());
+    EXPECT_FALSE(inside(paper).noContentView() && inside(paper).noContentView()->superview());
 
     process.advance(2.5);
     paper->loader()->getData();
     answer(R"({"Message":{"messagestr":"success"},"variable":{"list":[]}})");
-    ASSERT_TRUE(paper->noContentView);
-    EXPECT_TRUE(paper->noContentView->superview());
-    EXPECT_EQ(paper->noContentView->errLabel()->text(), "暂无内容");
+    ASSERT_TRUE(inside(paper).noContentView());
+    EXPECT_TRUE(inside(paper).noContentView()->superview());
+    EXPECT_EQ(inside(paper).noContentView()->errLabel()->text(), "暂无内容");
     EXPECT_FALSE(ui::Notice::noticeOn(*window));
 }
 
@@ -154,12 +154,12 @@ TEST_F(PaperScreen, APullWhileTheIssueLoadsIsIgnored)
     auto paper = open();
     ASSERT_EQ(paperRequests(), 1u);
     testsupport::TouchDriver touch(window);
-    touch.dragScrollView(*paper->contentScrollView, { 0, 150 });
+    touch.dragScrollView(*inside(paper).contentScrollView(), { 0, 150 });
     process.advance(1);
     EXPECT_EQ(paperRequests(), 1u);
     answer(pagedIssue(2, 1));
     process.advance(1);
-    touch.dragScrollView(*paper->contentScrollView, { 0, 150 });
+    touch.dragScrollView(*inside(paper).contentScrollView(), { 0, 150 });
     process.advance(1);
     EXPECT_EQ(paperRequests(), 2u) << "a pull at rest asks again";
     EXPECT_EQ(process.transport().last().field("date"), "20160305");

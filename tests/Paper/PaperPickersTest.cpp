@@ -64,8 +64,8 @@ protected:
         paper = PaperScreenFixture::open();
         return paper;
     }
-    void tapEdition() { touch.tap(middle(*paper->bottomBar.editionButton)); }
-    void tapDate() { touch.tap(middle(*paper->bottomBar.dateButton)); }
+    void tapEdition() { touch.tap(middle(*inside(paper).bottomBar().editionButton)); }
+    void tapDate() { touch.tap(middle(*inside(paper).bottomBar().dateButton)); }
     // Taps the edition wheel of the open picker until row `row` is selected.
     void pickEdition(CommonPickerView& picker, int row)
     {
@@ -94,18 +94,18 @@ protected:
 TEST_F(PaperPickersScreen, TheBottomBarWaitsForAnIssueBeforeItsPickersOpen)
 {
     open();
-    EXPECT_EQ(paper->bottomBar.caption->text(), "版面");
-    EXPECT_EQ(paper->bannerNumLabel->text(), "01");
-    EXPECT_EQ(paper->periodLabel->text(), "期次");
+    EXPECT_EQ(inside(paper).bottomBar().caption->text(), "版面");
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "01");
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "期次");
     tapEdition();
     tapDate();
-    EXPECT_TRUE(paper->pickers->bannerDic.empty()) << "no pages: no edition picker";
-    EXPECT_FALSE(paper->pickers->datePicker) << "no date yet: no date picker";
+    EXPECT_TRUE(inside(paper).pickers()->bannerDic.empty()) << "no pages: no edition picker";
+    EXPECT_FALSE(inside(paper).pickers()->datePicker) << "no date yet: no date picker";
 
     answer(pickedIssue(3, 1, "2016-03-05", true));
-    EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "2016-03-05");
     tapEdition();
-    EXPECT_TRUE(paper->pickers->editionPicker("2016-03-05"));
+    EXPECT_TRUE(inside(paper).pickers()->editionPicker("2016-03-05"));
 }
 
 TEST_F(PaperPickersScreen, AnEditionPickerSlidesUpOverTheDimmingAndATapOnTheDimmingClosesIt)
@@ -113,9 +113,9 @@ TEST_F(PaperPickersScreen, AnEditionPickerSlidesUpOverTheDimmingAndATapOnTheDimm
     open();
     answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
-    auto picker = paper->pickers->editionPicker("2016-03-05");
+    auto picker = inside(paper).pickers()->editionPicker("2016-03-05");
     ASSERT_TRUE(picker);
-    auto dimming = paper->pickers->backgroundView;
+    auto dimming = inside(paper).pickers()->backgroundView;
     EXPECT_EQ(picker->frame(), (ui::Rect { 0, 343, 320, 225 }));
     EXPECT_EQ(picker->pickerView->titles().front(), "第01版");
     EXPECT_DOUBLE_EQ(dimming->alpha(), 0.6);
@@ -128,7 +128,7 @@ TEST_F(PaperPickersScreen, AnEditionPickerSlidesUpOverTheDimmingAndATapOnTheDimm
     process.advance(0.4);
     EXPECT_FALSE(onScreen(picker));
     EXPECT_FALSE(onScreen(dimming));
-    EXPECT_EQ(paper->showRow, 0) << "closing changes nothing";
+    EXPECT_EQ(inside(paper).showRow(), 0) << "closing changes nothing";
 }
 
 TEST_F(PaperPickersScreen, ConfirmingAnEditionJumpsToIt)
@@ -136,12 +136,12 @@ TEST_F(PaperPickersScreen, ConfirmingAnEditionJumpsToIt)
     open();
     answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
-    auto picker = paper->pickers->editionPicker("2016-03-05");
+    auto picker = inside(paper).pickers()->editionPicker("2016-03-05");
     pickEdition(*picker, 2);
     touch.tap(middle(*picker->commitButton));
-    EXPECT_EQ(paper->showRow, 2);
-    EXPECT_EQ(paper->bannerNumLabel->text(), "03");
-    EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454 * 2);
+    EXPECT_EQ(inside(paper).showRow(), 2);
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "03");
+    EXPECT_EQ(inside(paper).contentScrollView()->contentOffset().y, 454 * 2);
 }
 
 // The edition picker of a day was kept with the editions it was made with: after a reload of
@@ -151,7 +151,7 @@ TEST_F(PaperPickersScreen, AnEditionPickerOffersTheEditionsOfTheLatestLoadOfItsD
     open();
     answer(pickedIssue(5, 1, "2016-03-05", true));
     tapEdition();
-    auto picker = paper->pickers->editionPicker("2016-03-05");
+    auto picker = inside(paper).pickers()->editionPicker("2016-03-05");
     pickEdition(*picker, 4);
     touch.tap(middle(*picker->closeButton));
     process.advance(0.4);
@@ -159,13 +159,13 @@ TEST_F(PaperPickersScreen, AnEditionPickerOffersTheEditionsOfTheLatestLoadOfItsD
     paper->loader()->getData();
     answer(pickedIssue(2, 1, "2016-03-05", false));
     tapEdition();
-    EXPECT_EQ(paper->pickers->editionPicker("2016-03-05"), picker) << "kept per day";
+    EXPECT_EQ(inside(paper).pickers()->editionPicker("2016-03-05"), picker) << "kept per day";
     EXPECT_EQ(picker->pickerView->titles(), (std::vector<std::string> { "第01版", "第02版" }));
     EXPECT_EQ(picker->showRow, 0) << "at the page view's edition";
     picker->showRow = 4; // a row left from before must not reach past the pages
     touch.tap(middle(*picker->commitButton));
-    EXPECT_EQ(paper->showRow, 1);
-    EXPECT_EQ(paper->bannerNumLabel->text(), "02");
+    EXPECT_EQ(inside(paper).showRow(), 1);
+    EXPECT_EQ(inside(paper).bannerNumLabel()->text(), "02");
 }
 
 TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsItsStoredCopyFirst)
@@ -173,7 +173,7 @@ TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsIts
     open();
     answer(pickedIssue(3, 1, "2016-03-05", true));
     tapDate();
-    auto picker = paper->pickers->datePicker;
+    auto picker = inside(paper).pickers()->datePicker;
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->frame(), (ui::Rect { 0, 318, 320, 250 }));
     EXPECT_EQ(picker->datePicker->minimumDate(), testsupport::localDate(2016, 2, 28, 8));
@@ -189,7 +189,7 @@ TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsIts
     EXPECT_EQ(paperRequests(), 2u);
     EXPECT_EQ(process.transport().last().field("date"), "20160304");
     EXPECT_TRUE(paper->paperArray().empty()) << "the page view is emptied for a day never loaded";
-    EXPECT_EQ(paper->periodLabel->text(), "2016-03-04");
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "2016-03-04");
     answer(pickedIssue(2, 1, "2016-03-04", false));
     EXPECT_EQ(paper->paperArray().size(), 2u);
 
@@ -201,7 +201,7 @@ TEST_F(PaperPickersScreen, ConfirmingTheShownDateOnlyClosesAndAnotherDayLoadsIts
     EXPECT_EQ(paperRequests(), 3u);
     process.runUntilIdle();
     EXPECT_EQ(paper->paperArray().size(), 3u) << "the day loaded before shows its stored copy before the server answers";
-    EXPECT_EQ(paper->periodLabel->text(), "2016-03-05");
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "2016-03-05");
 }
 
 TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
@@ -210,11 +210,11 @@ TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
     answer(pickedIssue(4, 5, "2016-03-05", true));
     paper->reSetBannerRowAction(2);
     touch.tap(middle(*paper->rightButton));
-    auto list = paper->paperListVC;
+    auto list = inside(paper).paperListVC();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->view()->superview(), paper->view()) << "laid over the page view, not pushed";
     EXPECT_EQ(navigation->topViewController(), paper);
-    EXPECT_EQ(paper->currentType, 1);
+    EXPECT_EQ(inside(paper).currentType(), 1);
     EXPECT_EQ(list->showBannerRow, 2);
     EXPECT_EQ(list->bannerNumLabel->text(), "03");
     EXPECT_EQ(list->periodLabel->text(), "2016-03-05");
@@ -225,12 +225,12 @@ TEST_F(PaperPickersScreen, TheListTurnsOverAtThePageViewsEditionAndBack)
 
     touch.tap(middle(*list->rightButton));
     EXPECT_FALSE(list->view()->superview());
-    EXPECT_EQ(paper->currentType, 0);
+    EXPECT_EQ(inside(paper).currentType(), 0);
     EXPECT_EQ(animations->lastLayerAnimation(paper->view().get(), "animation")->subtype, "fromRight");
 
     paper->reSetBannerRowAction(1);
     touch.tap(middle(*paper->rightButton));
-    EXPECT_EQ(paper->paperListVC, list) << "kept for the next turn";
+    EXPECT_EQ(inside(paper).paperListVC(), list) << "kept for the next turn";
     EXPECT_EQ(list->tableView->contentOffset().y, list->tableView->rectForRowAtIndexPath({ 1, 0 }).minY()) << "the appearance steps run again";
 
     paper->backAction(7);
@@ -245,7 +245,7 @@ TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageVie
     open();
     answer(pickedIssue(4, 5, "2016-03-05", true));
     touch.tap(middle(*paper->rightButton));
-    auto list = paper->paperListVC;
+    auto list = inside(paper).paperListVC();
     auto& table = *list->tableView;
     auto header = table.cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(header);
@@ -278,8 +278,8 @@ TEST_F(PaperPickersScreen, TheListsRowsOpenTheirAreasAndItsScrollMovesThePageVie
     const auto visible = table.indexPathsForVisibleRows();
     const int middle = visible[visible.size() / 2].section;
     EXPECT_EQ(list->showBannerRow, middle);
-    EXPECT_EQ(paper->showRow, middle) << "the page view moves with the list";
-    EXPECT_EQ(paper->contentScrollView->contentOffset().y, 454.0 * middle);
+    EXPECT_EQ(inside(paper).showRow(), middle) << "the page view moves with the list";
+    EXPECT_EQ(inside(paper).contentScrollView()->contentOffset().y, 454.0 * middle);
 
     paper->loader()->getData();
     answer(pickedIssue(3, 2, "2016-03-05", false));
@@ -293,7 +293,7 @@ TEST_F(PaperPickersScreen, TheListComesBackFromAnArticleWithItsCurrentEditionsHe
     open();
     answer(pickedIssue(4, 5, "2016-03-05", true));
     touch.tap(middle(*paper->rightButton));
-    auto list = paper->paperListVC;
+    auto list = inside(paper).paperListVC();
     auto& table = *list->tableView;
     // Into the second edition, its header scrolled out of view and a two-area row in it.
     table.setContentOffset({ 0, table.rectForRowAtIndexPath({ 1, 2 }).minY() - 100 });
@@ -310,7 +310,7 @@ TEST_F(PaperPickersScreen, TheListComesBackFromAnArticleWithItsCurrentEditionsHe
     EXPECT_EQ(list->view()->superview(), paper->view()) << "still lying over the page view";
     EXPECT_EQ(table.contentOffset().y, table.rectForRowAtIndexPath({ 1, 0 }).minY());
     EXPECT_EQ(list->showBannerRow, 1);
-    EXPECT_EQ(paper->showRow, 1);
+    EXPECT_EQ(inside(paper).showRow(), 1);
 }
 
 TEST_F(PaperPickersScreen, AFailedDayChangeFromTheListStopsItsLoadingViewAndSaysSo)
@@ -318,7 +318,7 @@ TEST_F(PaperPickersScreen, AFailedDayChangeFromTheListStopsItsLoadingViewAndSays
     open();
     answer(pickedIssue(3, 1, "2016-03-05", true));
     touch.tap(middle(*paper->rightButton));
-    auto list = paper->paperListVC;
+    auto list = inside(paper).paperListVC();
     touch.tap(middle(*list->bottomBar.dateButton));
     auto picker = list->pickers->datePicker;
     ASSERT_TRUE(picker);
@@ -335,5 +335,5 @@ TEST_F(PaperPickersScreen, AFailedDayChangeFromTheListStopsItsLoadingViewAndSays
     auto notice = ui::Notice::noticeOn(*list->view());
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), "连接失败，请检查网络");
-    EXPECT_TRUE(paper->waitviewrequestfail && paper->waitviewrequestfail->superview()) << "the retry view lies under the list";
+    EXPECT_TRUE(inside(paper).waitviewrequestfail() && inside(paper).waitviewrequestfail()->superview()) << "the retry view lies under the list";
 }

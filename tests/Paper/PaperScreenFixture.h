@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
+#include "support/PaperHomeViewControllerTestApi.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ protected:
             count += request.url.find("paper.php?m=index") != std::string::npos;
         return count;
     }
+    // The screen's views and state, which only tests reach.
+    static testsupport::PaperHomeViewControllerTestApi inside(PaperHomeViewController& paper) { return testsupport::PaperHomeViewControllerTestApi(paper); }
+    static testsupport::PaperHomeViewControllerTestApi inside(const std::shared_ptr<PaperHomeViewController>& paper) { return inside(*paper); }
     // The middle of a view in the window's coordinates.
     static ui::Point middle(const ui::View& view) { return view.convertPointTo(view.bounds().center(), nullptr); }
 

@@ -12,6 +12,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "support/PaperHomeViewControllerTestApi.h"
 
 #include <regex>
 
@@ -102,7 +103,8 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
     EXPECT_EQ(navigation->topViewController(), paper) << "the measured screens are gone again";
 
     // The page view on its second page is scrolled through and put back there.
-    auto& pages = *paper->contentScrollView;
+    testsupport::PaperHomeViewControllerTestApi inside(*paper);
+    auto& pages = *inside.contentScrollView();
     const ui::Point second { 0, pages.frame().height() };
     pages.setContentOffset(second);
     EXPECT_GT(figures::paperScrollStepFigure(*paper, base::RunLoop::main()).milliseconds.value_or(0), 0);

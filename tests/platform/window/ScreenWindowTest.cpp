@@ -40,6 +40,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
+#include "support/PaperHomeViewControllerTestApi.h"
 #include "support/TestProcess.h"
 #include "support/XDisplay.h"
 
@@ -370,33 +371,34 @@ TEST_F(ScreenWindowTest, TheWheelPagesThePrintedPaperAndADragTurnsItsEditionWhee
     click(middle(*home->rightButton));
     std::shared_ptr<PaperHomeViewController> paper;
     ASSERT_TRUE(waitFor([&] { return bool(paper = top<PaperHomeViewController>()); })) << "no printed paper";
+    testsupport::PaperHomeViewControllerTestApi inside(*paper);
     const auto pageShown = [&](size_t page) {
-        if (page >= paper->scrollPages.size() || !paper->scrollPages[page])
+        if (page >= inside.scrollPages().size() || !inside.scrollPages()[page])
             return false;
-        auto picture = walkviews::findView<ui::ImageView>(paper->scrollPages[page], [](ui::ImageView&) { return true; });
+        auto picture = walkviews::findView<ui::ImageView>(inside.scrollPages()[page], [](ui::ImageView&) { return true; });
         return !paper->loader()->reloading() && picture && picture->image();
     };
     ASSERT_TRUE(waitFor([&] { return pageShown(0); })) << "no first page";
     settle();
 
     // Two notches down over the page view: page 3 is built, the view rests on it and the bar names it.
-    auto& pages = *paper->contentScrollView;
+    auto& pages = *inside.contentScrollView();
     x.moveTo(middle(pages));
     for (int notch = 0; notch < 2; ++notch) {
         x.button(5, true);
         x.button(5, false);
         settle(0.8);
     }
-    EXPECT_TRUE(waitFor([&] { return paper->showRow == 2 && pageShown(2); })) << "at edition " << paper->showRow;
-    EXPECT_EQ(paper->bannerNumLabel->text(), "03");
+    EXPECT_TRUE(waitFor([&] { return inside.showRow() == 2 && pageShown(2); })) << "at edition " << inside.showRow();
+    EXPECT_EQ(inside.bannerNumLabel()->text(), "03");
     const double pitch = pages.contentSize().height / double(paper->paperArray().size());
     EXPECT_DOUBLE_EQ(pages.contentOffset().y, 2 * pitch) << "between pages";
 
     // The edition picker's wheel turned by a drag up of about a row and a half settles a row on.
-    click(middle(*paper->bottomBar.editionButton));
+    click(middle(*inside.bottomBar().editionButton));
     std::shared_ptr<CommonPickerView> picker;
     ASSERT_TRUE(waitFor([&] {
-        picker = paper->pickers->editionPicker(paper->loader()->showTime());
+        picker = inside.pickers()->editionPicker(paper->loader()->showTime());
         return picker && picker->superview() == paper->view();
     })) << "no edition picker";
     settle();
@@ -415,7 +417,7 @@ TEST_F(ScreenWindowTest, TheWheelPagesThePrintedPaperAndADragTurnsItsEditionWhee
     ASSERT_TRUE(waitFor([&] { return wheel.selectedRow() == before + 1; })) << "the wheel rests on row " << wheel.selectedRow();
     settle();
     click(middle(*picker->commitButton));
-    EXPECT_TRUE(waitFor([&] { return paper->showRow == before + 1 && !picker->superview(); })) << "at edition " << paper->showRow;
+    EXPECT_TRUE(waitFor([&] { return inside.showRow() == before + 1 && !picker->superview(); })) << "at edition " << inside.showRow();
 }
 
 TEST_F(ScreenWindowTest, TheDrawnKeyboardsKeysTypeDeleteAndReturn)
