@@ -89,6 +89,13 @@ void FootprintSampler::stop()
 
 void FootprintSampler::sample()
 {
+    // A reading is of the moment it began in: the other thread may name the next moment while
+    // the system's figures are being read.
+    std::string moment;
+    {
+        std::lock_guard lock(m_mutex);
+        moment = m_moment;
+    }
     const auto use = MemoryUse::now();
     if (!use)
         return;
@@ -96,7 +103,7 @@ void FootprintSampler::sample()
         std::lock_guard lock(m_mutex);
         if (use->footprintBytes() > m_peakFootprint) {
             m_peakFootprint = use->footprintBytes();
-            m_peakMoment = m_moment;
+            m_peakMoment = std::move(moment);
         }
         m_peakResident = std::max(m_peakResident, use->residentBytes);
     }
