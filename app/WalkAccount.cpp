@@ -158,6 +158,7 @@ Result emptyFields(WalkReader& r, Step& step)
         step.shown = "the empty form was sent";
         return Result::Failed;
     }
+    step.facts.texts["notice"] = noticeText();
     step.shown = "notice " + noticeText() + "; nothing sent";
     return Result::Passed;
 }
@@ -186,6 +187,8 @@ Result refusedLogin(WalkReader& r, Step& step)
     }
     // The busy overlay fades out and takes the touches until it has gone.
     r.waitFor([&] { return !findView<CommonActivityView>(screen->view(), [](const CommonActivityView&) { return true; }); });
+    step.facts.texts["notice"] = noticeText();
+    step.facts.texts["button"] = screen->loginBtn->currentTitle();
     step.shown = "notice " + noticeText() + "; button " + screen->loginBtn->currentTitle();
     return Result::Passed;
 }
@@ -235,6 +238,8 @@ Result registrationCode(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.waitSeconds(1.2);
+    step.facts.texts["notice"] = notice;
+    step.facts.texts["code button"] = button->currentTitle();
     step.shown = base::Text::format("%s; %s; the code button reads %s", state(r).phone.c_str(), notice.c_str(), button->currentTitle().c_str());
     return Result::Passed;
 }
@@ -370,6 +375,8 @@ Result profileCompleted(WalkReader& r, Step& step)
     }
     r.settleAfterPush();
     auto user = LoginHttp::getActiveUser();
+    step.facts.texts["article"] = article->ndUnit()->title;
+    step.facts.texts["stored name"] = user ? user->realname : std::string();
     step.shown = base::Text::format("%s; stored %s, %s %s, %s, %s", article->ndUnit()->title.c_str(), user ? user->realname.c_str() : "nobody",
         user ? user->city_name.c_str() : "", user ? user->county_name.c_str() : "", user ? user->department.c_str() : "", user ? user->job.c_str() : "");
     return Result::Passed;

@@ -196,9 +196,12 @@ bool confirmPhotos(WalkReader& r, Step& step)
     return true;
 }
 
-std::string stripText(PostTieViewController& composer)
+std::string stripText(PostTieViewController& composer, WalkFacts& facts)
 {
     const auto shown = seen(composer);
+    facts.counts["photos"] = int64_t(shown.photos);
+    facts.texts["tips"] = shown.tips ? shown.tips->text() : std::string();
+    facts.texts["badge"] = shown.badge && shown.badge->badge() ? shown.badge->badgeValue().value_or("") : std::string();
     return base::Text::format("%zu photos, \"%s\", badge %s", shown.photos, shown.tips ? shown.tips->text().c_str() : "",
         shown.badge && shown.badge->badge() ? shown.badge->badgeValue().value_or("").c_str() : "hidden");
 }
@@ -279,6 +282,9 @@ Result openComposer(WalkReader& r, Step& step)
         return Result::Failed;
     const auto shown = seen(*composer);
     const bool typing = shown.subject && shown.subject->isEditing();
+    step.facts.flags["draft thrown away"] = hadDraft;
+    step.facts.texts["category"] = shown.chip ? shown.category() : std::string();
+    step.facts.flags["keyboard on the subject"] = typing;
     step.shown = base::Text::format("%scomposer open, category %s, keyboard %s", hadDraft ? "an earlier draft thrown away; " : "",
         shown.chip ? shown.category().c_str() : "none", typing ? "on the subject" : "down");
     return shown.chip && typing ? Result::Passed : Result::Failed;
@@ -334,6 +340,8 @@ Result categoryChosen(WalkReader& r, Step& step)
     r.type("晚上出行很不方便，希望有关部门尽快修一修。");
     r.waitSeconds(0.3);
     const auto shown = seen(*composer);
+    step.facts.texts["chip"] = shown.category();
+    step.facts.counts["subject characters"] = int64_t(base::Text::length(fields.subject->text()));
     step.shown = base::Text::format("chip \"%s\", subject of %zu characters", shown.category().c_str(), base::Text::length(fields.subject->text()));
     return shown.chip && shown.category() == wanted && !fields.description->text().empty() ? Result::Passed : Result::Failed;
 }
@@ -346,6 +354,7 @@ Result albumPicker(WalkReader& r, Step& step)
     const int saved = addLibraryPhotos();
     if (!choosePhotos(r, *composer, step, 2))
         return Result::Failed;
+    step.facts.counts["library photos"] = saved;
     step.shown = base::Text::format("%d photos in the library, 2 ticked", saved);
     return Result::Passed;
 }
@@ -355,7 +364,7 @@ Result photosAttached(WalkReader& r, Step& step)
     if (!confirmPhotos(r, step))
         return Result::Failed;
     auto composer = presentedAs<PostTieViewController>(r);
-    step.shown = stripText(*composer);
+    step.shown = stripText(*composer, step.facts);
     const auto shown = seen(*composer);
     return shown.photos == 2 && stripTiles(composer->view()).size() == 3 && shown.badge && shown.badge->badge() ? Result::Passed
                                                                                                               : Result::Failed;
@@ -409,6 +418,9 @@ Result questionSent(WalkReader& r, Step& step)
     const auto upload = r.traffic().endedSince(mark, { "upload.php?type=image" });
     const auto question = r.traffic().endedSince(mark, { "ask.php", "m=question" });
     auto notice = shownNotice();
+    step.facts.texts["upload"] = upload ? upload->describe() : "not sent";
+    step.facts.texts["question"] = question ? question->describe() : "not sent";
+    step.facts.texts["notice"] = notice ? notice->text() : std::string();
     step.shown = base::Text::format("upload %s, question %s; notice \"%s\"", upload ? upload->describe().c_str() : "not sent",
         question ? question->describe().c_str() : "not sent", notice ? notice->text().c_str() : "none");
     return upload && !upload->failed() && question && !question->failed() && notice && !notice->text().empty() ? Result::Passed
@@ -469,7 +481,7 @@ Result draftRestored(WalkReader& r, Step& step)
     // The album button shows the restored photos' panel.
     r.tap(*fields.album);
     r.waitSeconds(0.3);
-    step.shown = base::Text::format("restored \"%s\", %s", fields.subject->text().c_str(), stripText(*composer).c_str());
+    step.shown = base::Text::format("restored \"%s\", %s", fields.subject->text().c_str(), stripText(*composer, step.facts).c_str());
     return fields.subject->text() == "公交站牌的字看不清" && seen(*composer).photos == 1 ? Result::Passed : Result::Failed;
 }
 

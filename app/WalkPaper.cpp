@@ -127,6 +127,7 @@ Result openPaper(WalkReader& r, Step& step)
     step.facts.counts["areas"] = int64_t(pages[0]->areas.size());
     step.facts.texts["title"] = paper->titleLabel->text();
     step.facts.texts["date"] = paperviews::dateText(*paper);
+    step.facts.texts["edition"] = paperviews::editionText(*paper);
     step.shown = base::Text::format("%s%s of %s: %zu editions, edition %s with %zu areas", wasLoggedIn ? "" : "logged in, ",
         paper->titleLabel->text().c_str(), paperviews::dateText(*paper).c_str(), pages.size(), paperviews::editionText(*paper).c_str(),
         pages[0]->areas.size());
@@ -178,6 +179,10 @@ Result holdAreaOf(WalkReader& r, Step& step, size_t page, size_t index)
     const bool dark = !area->areaColor().isClear();
     step.facts.flags["highlighted"] = dark;
     step.facts.counts["corners"] = int64_t(corners.size());
+    step.facts.numbers["width"] = area->frame().width();
+    step.facts.numbers["height"] = area->frame().height();
+    step.facts.numbers["x"] = area->frame().minX();
+    step.facts.numbers["y"] = area->frame().minY();
     step.shown = dark ? base::Text::format("the area of %zu corners in %.0f × %.0f at (%.0f, %.0f) darkens while held", corners.size(),
                             area->frame().width(), area->frame().height(), area->frame().minX(), area->frame().minY())
                       : "the held area did not darken";
@@ -260,6 +265,7 @@ Result backToPaper(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.settleAfterPush();
+    step.facts.texts["edition"] = paperviews::editionText(*walked->paper);
     step.shown = base::Text::format("back on edition %s", paperviews::editionText(*walked->paper).c_str());
     return Result::Passed;
 }
@@ -367,6 +373,8 @@ Result editionPicker(WalkReader& r, Step& step)
     const auto& titles = picker->pickerView->titles();
     step.facts.counts["rows"] = int64_t(titles.size());
     step.facts.texts["selected"] = titles.empty() ? "" : titles[size_t(picker->pickerView->selectedRow())];
+    step.facts.texts["first"] = titles.empty() ? "" : titles.front();
+    step.facts.numbers["height"] = picker->frame().height();
     step.shown = base::Text::format("%zu editions from %s, %s in the middle, %.0f high over the dimming", titles.size(),
         titles.empty() ? "" : titles.front().c_str(), step.facts.texts["selected"].c_str(), picker->frame().height());
     return titles.size() == paper->paperArray().size() ? Result::Passed : Result::Failed;
@@ -400,6 +408,7 @@ Result laterEdition(WalkReader& r, Step& step)
     }
     auto pages = paperviews::pageView(*paper);
     step.facts.texts["edition"] = paperviews::editionText(*paper);
+    step.facts.numbers["page view"] = pages ? pages->contentOffset().y : 0.0;
     step.shown = base::Text::format("edition %s confirmed, the page view at %.0f", paperviews::editionText(*paper).c_str(),
         pages ? pages->contentOffset().y : 0.0);
     return Result::Passed;
@@ -458,6 +467,7 @@ Result earlierDay(WalkReader& r, Step& step)
     step.facts.texts["day"] = day;
     step.facts.flags["stored first"] = storedFirst;
     step.facts.counts["editions"] = int64_t(paper->paperArray().size());
+    step.facts.texts["edition"] = paperviews::editionText(*paper);
     step.shown = base::Text::format("%s%s: %zu editions from edition %s", day.c_str(), storedFirst ? " (its stored copy first)" : "",
         paper->paperArray().size(), paperviews::editionText(*paper).c_str());
     return day == picked ? Result::Passed : Result::Failed;

@@ -30,26 +30,38 @@ std::shared_ptr<ui::NavigationController> selectedStack(const AppDelegate& app)
     return app.tabController() ? std::dynamic_pointer_cast<ui::NavigationController>(app.tabController()->selectedViewController()) : nullptr;
 }
 
-// What the top of the selected tab shows, in the walk's words.
-std::string describeTop(const AppDelegate& app)
+// What the top of the selected tab shows, in the walk's words; its kind ("opened") and id go to
+// `facts`.
+std::string describeTop(const AppDelegate& app, WalkFacts& facts)
 {
     auto stack = selectedStack(app);
     auto top = stack ? stack->topViewController() : nullptr;
+    const auto opened = [&facts](const char* kind, const std::string& id, std::string text) {
+        facts.texts["opened"] = kind;
+        if (!id.empty())
+            facts.texts["id"] = id;
+        return text;
+    };
     if (!top || stack->viewControllers().size() == 1)
-        return "the home screen";
+        return opened("home", {}, "the home screen");
     if (auto article = std::dynamic_pointer_cast<NewsDetailViewController>(top))
-        return "the article " + article->inputs.strId;
-    if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(top))
-        return "the special topic " + (topic->newsunit ? topic->newsunit->funcstr : std::string());
-    if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(top))
-        return list->topForumunit ? "the channel " + list->topForumunit->cid + " \"" + list->topForumunit->typeName + "\"" : "a channel";
+        return opened("article", article->inputs.strId, "the article " + article->inputs.strId);
+    if (auto topic = std::dynamic_pointer_cast<SpecialViewController>(top)) {
+        const std::string id = topic->newsunit ? topic->newsunit->funcstr : std::string();
+        return opened("topic", id, "the special topic " + id);
+    }
+    if (auto list = std::dynamic_pointer_cast<HomeTableViewController>(top)) {
+        if (!list->topForumunit)
+            return opened("channel", {}, "a channel");
+        return opened("channel", list->topForumunit->cid, "the channel " + list->topForumunit->cid + " \"" + list->topForumunit->typeName + "\"");
+    }
     if (auto page = std::dynamic_pointer_cast<CustomWebViewController>(top))
-        return "the web page " + page->showUrl;
+        return opened("web page", page->showUrl, "the web page " + page->showUrl);
     if (std::dynamic_pointer_cast<RegistrationViewController>(top))
-        return "the registration screen";
+        return opened("registration", {}, "the registration screen");
     if (std::dynamic_pointer_cast<LoginViewController>(top))
-        return "the login screen";
-    return "another screen";
+        return opened("login", {}, "the login screen");
+    return opened("other", {}, "another screen");
 }
 
 }
@@ -69,7 +81,7 @@ Result openUrl(WalkReader& r, Step& step)
     base::RunLoop::main().after(AppDelegate::kOpenUrlDelayWhileLaunching + 0.2, [over] { *over = true; });
     r.waitFor([&] { return stack->topViewController() != before || *over; });
     r.settleAfterPush();
-    step.shown = (handled ? "" : "not handled, ") + describeTop(*r.app());
+    step.shown = (handled ? "" : "not handled, ") + describeTop(*r.app(), step.facts);
     return handled ? Result::Passed : Result::Failed;
 }
 
@@ -78,9 +90,10 @@ Result pushAlert(WalkReader& r, Step& step)
     r.app()->application_didReceiveRemoteNotification(ui::Application::shared(), *r.options().pushPayload);
     const auto& alerts = ui::Application::shared().visibleAlerts();
     if (alerts.empty()) {
-        step.shown = "no alert: " + describeTop(*r.app());
+        step.shown = "no alert: " + describeTop(*r.app(), step.facts);
         return Result::Passed;
     }
+    step.facts.texts["alert"] = alerts.back()->title();
     step.shown = "the alert \"" + alerts.back()->title() + "\"";
     return Result::Passed;
 }
@@ -105,11 +118,11 @@ Result pushOpened(WalkReader& r, Step& step)
         }
         r.waitFor([&] { return !stack || stack->topViewController() != before; });
         r.settleAfterPush();
-        step.shown = describeTop(*r.app());
+        step.shown = describeTop(*r.app(), step.facts);
         return Result::Passed;
     }
     // A message the inbox already held (a run on the same home) is stored, not offered.
-    step.shown = "no alert to answer: " + describeTop(*r.app());
+    step.shown = "no alert to answer: " + describeTop(*r.app(), step.facts);
     return Result::Passed;
 }
 

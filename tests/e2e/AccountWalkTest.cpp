@@ -5,6 +5,7 @@
 // a forgotten password from the login screen.
 
 #include "DemoWalk.h"
+#include "ExpectedFacts.h"
 
 
 #include <algorithm>
@@ -27,10 +28,16 @@ TEST_F(AccountWalk, RegistersANewReaderAndCompletesTheProfileForTheGatedArticle)
         EXPECT_EQ(step->result, Walk::Step::Result::Passed) << step->name << ": " << step->shown;
         EXPECT_TRUE(std::filesystem::exists(step->picture)) << name;
     }
-    EXPECT_EQ(find("empty fields")->shown, "notice 注册手机号不能为空; nothing sent");
-    EXPECT_EQ(find("refused login")->shown, "notice 用户名或密码错误; button 点击登录");
-    EXPECT_NE(find("registration code")->shown.find("the code button reads 1"), std::string::npos) << find("registration code")->shown;
-    EXPECT_NE(find("profile completed")->shown.find("会员专稿"), std::string::npos) << find("profile completed")->shown;
+    // Nothing is sent for the empty form (the step passes only then); the refused login keeps the form.
+    walkfacts::expect(run.steps, {
+                                     { "empty fields", "notice", "注册手机号不能为空" },
+                                     { "refused login", "notice", "用户名或密码错误" },
+                                     { "refused login", "button", "点击登录" },
+                                 });
+    // The code button counts down from 120 once the code was sent.
+    const auto countdown = find("registration code")->facts.texts.at("code button");
+    EXPECT_TRUE(countdown.starts_with("11")) << find("registration code")->shown;
+    EXPECT_NE(find("profile completed")->facts.texts.at("article").find("会员专稿"), std::string::npos) << find("profile completed")->shown;
 }
 
 TEST_F(AccountWalk, EditsTheSubscribersSettingsChangesAndResetsThePasswordAndLogsOut)

@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
 
+#include "ExpectedFacts.h"
 #include "WalkPictures.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,27 +133,12 @@ protected:
     // Ends the app of the walk; false when its settings could not be written.
     bool endWalk() { return m_walk->end(); }
 
+    // What each step showed, "name: shown", for the messages of a failed check.
     std::vector<std::string> shown() const
     {
         std::vector<std::string> texts;
         for (const auto& step : steps)
             texts.push_back(step.name + ": " + step.shown);
-        return texts;
-    }
-
-    // As shown(), with the left drawer's cache size, which depends on how many pictures arrived
-    // in time, as "*MB".
-    std::vector<std::string> shownWithoutCacheSize() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& step : steps) {
-            std::string text = step.name + ": " + step.shown;
-            const auto cache = step.facts.texts.find("cache");
-            const size_t at = cache == step.facts.texts.end() ? std::string::npos : text.find("cache " + cache->second);
-            if (at != std::string::npos)
-                text.replace(at, 6 + cache->second.size(), "cache *MB");
-            texts.push_back(std::move(text));
-        }
         return texts;
     }
 
@@ -167,19 +152,6 @@ protected:
         ADD_FAILURE() << "no step " << name;
         static const Walk::Step none;
         return none;
-    }
-
-    // The lines of the road's steps from `first` on, the days written as "DAY" (the printed paper
-    // is today's).
-    std::vector<std::string> shownFrom(const std::string& first) const
-    {
-        const auto all = shownWithoutCacheSize();
-        std::vector<std::string> texts;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            if (steps[i].name == first || !texts.empty())
-                texts.push_back(std::regex_replace(all[i], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"), "DAY"));
-        }
-        return texts;
     }
 
     std::vector<Walk::Step::Result> results() const
@@ -228,101 +200,206 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     for (const auto& channel : channels["class_news"])
         served.push_back(channel.value("typename", ""));
     ASSERT_FALSE(served.empty());
-    const std::string count = std::to_string(served.size());
-    const std::string posted = "\"泉水边的老街更有味道了，周末带家人去走走。\" by 泉边读者, count 5";
+    const int64_t count = int64_t(served.size());
+    const std::string posted = "泉水边的老街更有味道了，周末带家人去走走。";
 
     // First start: the guide, a check that finds new channels, the synchronisation, the guide left;
     // the phone stands in the newspaper's home city. The road through the app follows.
     services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens")) << testing::PrintToString(shown());
-    const std::vector<std::string> road {
-        "second channel: tab 1 本地: 21 rows",
-        "list article: 本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 / 老城片区保护性改造工程日…",
-        "article pictures: the gallery at picture 1 of 1",
-        "favourite: the login screen asks first",
-        "login: logged in as 泉边读者; first of 1 favourites",
-        "comment page: 1 hot, 3 latest, count 4",
-        "comment posted: " + posted,
-        "back by drag: back on the home",
-        "local channel: 本地 shown already: 21 rows, the area head 历下区",
-        "area picker: 17 cities; chose 青岛市, 市南区",
-        "city changed: the area head 历下区 -> 市南区; 本地: 市南区：新一季供暖开始试运行 热力公司提醒检查阀门; stored 青岛, 市南区",
-        // The pictures of the rows, the article and the gallery are in the cache.
-        "left drawer: 泉边读者; 5 rows; cache *MB; weather 济南 9℃~18℃ 晴转多云",
-        "font slider: 设置: body font slider 50 -> 75 (20 pt)",
-        "about page: 关于产品, the drawer closed",
-        "news search: 2 results for 图书馆: 市图书馆延长开放时间 夜间阅览区开到十点",
-        "search result: 市图书馆延长开放时间 夜间阅览区开到十点 / 市图书馆从本月起延长开放…",
-        "linked web page: \"岱川日报读者节\" at /web/activity.html",
-        "right drawer: 7 rows; Ferroval V" + base::Bundle::shortVersion(),
-        "night mode on: night, the shade over the window",
-        "night mode off: day, the shade gone",
-        "back home: the home: 本地, 21 rows",
+    // The road from the home on, the same on every start, then the rest of the app as a reader
+    // checks each new screen: the topic's blocks, the vote's count, the enrolment taken, the
+    // paper's areas, the question in the reader's own list, the favourite, the inbox's read mark,
+    // the new nickname and the logout.
+    const std::vector<std::string> road { "second channel", "list article", "article pictures", "favourite", "login", "comment page",
+        "comment posted", "back by drag", "local channel", "area picker", "city changed", "left drawer", "font slider", "about page",
+        "news search", "search result", "linked web page", "right drawer", "night mode on", "night mode off", "back home", "topic row",
+        "vote committed", "topic comment liked", "topic more comments", "topic comments closed", "enrolment form", "enrolment filled",
+        "enrolment picture", "enrolment video", "enrolment sent", "paper", "paper area held", "paper article", "paper back",
+        "paper edition picker", "paper later edition", "paper date picker", "paper earlier day", "paper list", "paper flip back",
+        "paper closed", "composer opened", "category list", "category chosen", "album picker", "photos attached", "question sent",
+        "my questions", "favourites row", "favourite opened", "inbox", "topic message", "personal settings", "nickname editor",
+        "nickname changed", "logout" };
+    std::vector<std::string> firstRoad { "launch", "start-up check", "channels", "guide page 1", "guide page 2", "guide page 3",
+        "guide page 4", "into the app", "home" };
+    firstRoad.insert(firstRoad.end(), road.begin(), road.end());
+    EXPECT_EQ(walkfacts::names(steps), firstRoad);
+    EXPECT_EQ(results(), std::vector<Result>(steps.size(), Result::Passed)) << testing::PrintToString(shown());
+    const std::vector<walkfacts::Expected> roadFacts {
+        { "second channel", "tab", 1 },
+        { "second channel", "channel", "本地" },
+        { "second channel", "rows", 21 },
+        { "list article", "channel", "本地" },
+        { "list article", "row", 1 },
+        { "list article", "title", "老城片区改造启动 十二家老字号将原址回迁" },
+        { "list article", "body", "老城片区保护性改造工程日…" },
+        { "list article", "from the stored copy", false },
+        { "article pictures", "picture", 1 },
+        { "article pictures", "pictures", 1 },
+        { "favourite", "login asked", true },
+        { "login", "nickname", "泉边读者" },
+        { "login", "favourites", 1 },
+        { "comment page", "hot", 1 },
+        { "comment page", "latest", 3 },
+        { "comment page", "count", 4 },
+        { "comment posted", "posted", posted },
+        { "comment posted", "by", "泉边读者" },
+        { "comment posted", "count", 5 },
+        { "back by drag", "screens", 1 },
+        { "local channel", "channel", "本地" },
+        { "local channel", "shown already", true },
+        { "local channel", "rows", 21 },
+        { "local channel", "area head", "历下区" },
+        { "area picker", "cities", 17 },
+        { "area picker", "city", "青岛市" },
+        { "area picker", "county", "市南区" },
+        { "city changed", "area before", "历下区" },
+        { "city changed", "area", "市南区" },
+        { "city changed", "first", "市南区：新一季供暖开始试运行 热力公司提醒检查阀门" },
+        { "city changed", "stored city", "青岛" },
+        { "city changed", "stored county", "市南区" },
+        // The pictures of the rows, the article and the gallery are in the cache, whose size
+        // depends on how many arrived in time.
+        { "left drawer", "login", "泉边读者" },
+        { "left drawer", "rows", 5 },
+        { "left drawer", "weather", "济南 9℃~18℃ 晴转多云" },
+        { "font slider", "slider before", 50.0 },
+        { "font slider", "slider", 75.0 },
+        { "font slider", "font", 20 },
+        { "about page", "title", "关于产品" },
+        { "news search", "results", 2 },
+        { "news search", "first", "市图书馆延长开放时间 夜间阅览区开到十点" },
+        { "search result", "title", "市图书馆延长开放时间 夜间阅览区开到十点" },
+        { "search result", "body", "市图书馆从本月起延长开放…" },
+        { "linked web page", "title", "岱川日报读者节" },
+        { "linked web page", "path", "/web/activity.html" },
+        { "right drawer", "rows", 7 },
+        { "right drawer", "version", "Ferroval V" + base::Bundle::shortVersion() },
+        { "night mode on", "mode", "night" },
+        { "night mode on", "shade", true },
+        { "night mode off", "mode", "day" },
+        { "night mode off", "shade", false },
+        { "back home", "channel", "本地" },
+        { "back home", "rows", 21 },
+        { "topic row", "title", "城市更新进行时" },
+        { "topic row", "blocks", 10 },
+        { "topic row", "block names", "最新报道 关注点 编者按 专题导航 图片 视频 改造时间线 投票 报名：城市观察员 网友热议" },
+        { "topic row", "banner height", 120.0 },
+        { "topic row", "type bar", 130.0 },
+        { "vote committed", "vote", "您最希望身边哪方面先变样？（可多选）" },
+        { "vote committed", "voted", true },
+        { "vote committed", "sum label", "2216票" },
+        { "vote committed", "kind", "多选" },
+        { "vote committed", "buttons", 0 },
+        { "vote committed", "commit", false },
+        { "topic comment liked", "liked", "城市观察" },
+        { "topic comment liked", "likes", "56 -> 57" },
+        { "topic comment liked", "plus one", true },
+        { "topic more comments", "func", "zt" },
+        { "topic more comments", "newsid", "3001" },
+        { "topic more comments", "comments", 6 },
+        { "enrolment form", "fields", 7 },
+        { "enrolment form", "choices", 7 },
+        { "enrolment form", "tiles", 4 },
+        { "enrolment form", "height", 796.0 },
+        { "enrolment filled", "uname", "王小明" },
+        { "enrolment filled", "utel", "13700001234" },
+        { "enrolment filled", "uage", "30至50岁" },
+        { "enrolment filled", "ufocus", "街巷改造,公园绿地" },
+        { "enrolment picture", "pictures", 1 },
+        { "enrolment picture", "width", 600 },
+        { "enrolment picture", "height", 400 },
+        { "enrolment picture", "next tile", true },
+        { "enrolment video", "width", 320 },
+        { "enrolment video", "height", 180 },
+        { "enrolment video", "play mark", true },
+        { "enrolment sent", "picture ids", "1" },
+        { "enrolment sent", "video id", "2" },
+        { "enrolment sent", "notice", "报名成功，感谢参与！" },
+        { "enrolment sent", "add another", true },
+        { "paper", "title", "岱川日报" },
+        { "paper", "editions", 5 },
+        { "paper", "edition", "01" },
+        { "paper", "areas", 4 },
+        { "paper area held", "corners", 4 },
+        { "paper area held", "width", 280.0 },
+        { "paper area held", "height", 124.5 },
+        { "paper area held", "x", 15.5 },
+        { "paper area held", "y", 75.5 },
+        { "paper article", "article", "1001" },
+        { "paper article", "edition", "01" },
+        { "paper article", "title", "轨道交通三号线南段完成热滑试验" },
+        { "paper article", "sections", 7 },
+        { "paper article", "rows", 9 },
+        { "paper back", "edition", "01" },
+        { "paper edition picker", "rows", 5 },
+        { "paper edition picker", "first", "第01版" },
+        { "paper edition picker", "selected", "第01版" },
+        { "paper edition picker", "height", 225.0 },
+        { "paper later edition", "edition", "03" },
+        { "paper later edition", "page view", 908.0 },
+        { "paper earlier day", "editions", 5 },
+        { "paper earlier day", "edition", "01" },
+        { "paper earlier day", "stored first", false },
+        { "paper list", "sections", 5 },
+        { "paper list", "edition", "01" },
+        { "paper flip back", "edition", "01" },
+        { "composer opened", "category", "城建" },
+        { "composer opened", "keyboard on the subject", true },
+        { "category list", "categories", 4 },
+        { "category chosen", "chip", "交通" },
+        { "category chosen", "subject characters", 11 },
+        { "album picker", "library photos", 8 },
+        { "photos attached", "photos", 2 },
+        { "photos attached", "tips", "已选2张，还可以添加1张" },
+        { "photos attached", "badge", "2" },
+        { "question sent", "upload", "answered" },
+        { "question sent", "question", "answered" },
+        { "question sent", "notice", "提问成功，请耐心等待回复" },
+        { "my questions", "questions", 20 },
+        { "my questions", "news", 1 },
+        { "my questions", "first with pictures", 3 },
+        { "my questions", "first cut", 3 },
+        // The question just asked leads the list.
+        { "my questions", "first question", "小区门口的路灯一直不亮" },
+        { "favourites row", "title", "我的收藏" },
+        { "favourites row", "favourites", 1 },
+        { "favourite opened", "favourite", "老城片区改造启动 十二家老字号将原址回迁" },
+        { "favourite opened", "opened as", "article" },
+        { "inbox", "messages", 6 },
+        { "inbox", "unread", 6 },
+        { "topic message", "message", "专题：城市更新进行时" },
+        { "topic message", "opened", "topic" },
+        { "topic message", "read", true },
+        { "personal settings", "title", "个人设置" },
+        { "personal settings", "reader", "泉边读者, 男" },
+        { "nickname editor", "title", "修改昵称" },
+        { "nickname editor", "typed", "泉城订报人" },
+        { "nickname editor", "button", "完成" },
+        { "nickname changed", "notice", "修改成功" },
+        { "nickname changed", "row", "泉城订报人" },
+        { "logout", "logged in", false },
     };
-    std::vector<std::string> first {
-        "launch: the first-run guide",
-        "start-up check: the channels must be synchronised",
-        "channels: " + count + " channels stored",
-        "guide page 1: page 1 of 4, the page dots",
-        "guide page 2: page 2 of 4, the page dots",
-        "guide page 3: page 3 of 4, the page dots",
-        "guide page 4: page 4 of 4, the start button",
-        "into the app: the drawer frame",
-        "home: 5 channels; 要闻: 22 rows; the notice closed",
+    std::vector<walkfacts::Expected> firstFacts {
+        { "launch", "screen", "the first-run guide" },
+        { "start-up check", "synchronise", true },
+        { "channels", "channels", count },
+        { "channels", "synchronised", true },
+        { "into the app", "screen", "the drawer frame" },
+        { "home", "channels", 5 },
+        { "home", "channel", "要闻" },
+        { "home", "rows", 22 },
+        { "home", "from the stored copy", false },
+        { "home", "notice closed", true },
     };
-    first.insert(first.end(), road.begin(), road.end());
-    auto shownToHome = shownWithoutCacheSize();
-    ASSERT_GE(shownToHome.size(), first.size());
-    shownToHome.resize(first.size());
-    EXPECT_EQ(shownToHome, first);
-    // The rest of the app, as a reader checks each new screen: the topic's blocks, the vote's
-    // count, the enrolment taken, the paper's areas, the question in the reader's own list, the
-    // favourite, the inbox's read mark, the new nickname and the logout.
-    std::vector<std::string> rest {
-        "topic row: 城市更新进行时: 10 blocks (最新报道 关注点 编者按 专题导航 图片 视频 改造时间线 投票 报名：城市观察员 网友热议); "
-        "banner 120.0 pt, type bar 130 pt",
-        "vote committed: \"您最希望身边哪方面先变样？（可多选）\": 2216票, 多选, 0 option buttons, the results",
-        "topic comment liked: 城市观察's comment liked: 56 -> 57; the next one liked with its +1",
-        "topic more comments: comment page of zt 3001: 6 comments",
-        "topic comments closed: back on the topic by the comment page's back arrow",
-        "enrolment form: 7 fields, 7 choices, 4 tiles, 796.0 pt high",
-        "enrolment filled: name 王小明, phone 13700001234, age 30至50岁, focus 街巷改造,公园绿地; the editing ended by a scroll",
-        "enrolment picture: 1 picture, 600x400; the next tile shown",
-        "enrolment video: the video's first picture, 320x180, with its play mark",
-        "enrolment sent: sent with pictures 1 and video 2: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered",
-        "paper: 岱川日报 of DAY: 5 editions, edition 01 with 4 areas",
-        "paper area held: the area of 4 corners in 280 × 124 at (16, 76) darkens while held",
-        "paper article: printed-paper article 1001 of edition 01: 轨道交通三号线南段完成热滑试验, 7 sections, 9 rows",
-        "paper back: back on edition 01",
-        "paper edition picker: 5 editions from 第01版, 第01版 in the middle, 225 high over the dimming",
-        "paper later edition: edition 03 confirmed, the page view at 908",
-        "paper date picker: the wheel at DAY, from DAY to DAY",
-        "paper earlier day: DAY: 5 editions from edition 01",
-        "paper list: the list of 5 editions at edition 01 of DAY",
-        "paper flip back: the page view again at edition 01 of DAY",
-        "paper closed: back on the home",
-        "composer opened: composer open, category 城建, keyboard on the subject",
-        "category list: 4 categories",
-        "category chosen: chip \"交通\", subject of 11 characters",
-        "album picker: 8 photos in the library, 2 ticked",
-        "photos attached: 2 photos, \"已选2张，还可以添加1张\", badge 2",
-        "question sent: upload answered, question answered; notice \"提问成功，请耐心等待回复\"",
-        "my questions: 20 questions under 1 news items; first with pictures row 3, first cut row 3",
-        "favourites row: 我的收藏: 1 favourites",
-        "favourite opened: \"老城片区改造启动 十二家老字号将原址回迁\" opened as an article",
-        "inbox: 6 messages, 6 unread",
-        "topic message: \"专题：城市更新进行时\" opened the topic, read yes",
-        "personal settings: 个人设置: 泉边读者, 男",
-        "nickname editor: 修改昵称: 泉城订报人, 完成",
-        "nickname changed: notice 修改成功; row 泉城订报人",
-        "logout: logged out, back on the home",
-    };
-    EXPECT_EQ(shownFrom("topic row"), rest);
-    EXPECT_EQ(step("topic row").facts.counts.at("blocks"), 10);
-    EXPECT_TRUE(step("vote committed").facts.flags.at("voted"));
-    EXPECT_EQ(step("paper").facts.counts.at("areas"), 4);
-    EXPECT_EQ(step("paper earlier day").facts.flags.at("stored first"), false);
-    EXPECT_EQ(step("my questions").facts.texts.at("first question"), "小区门口的路灯一直不亮") << "the question just asked leads the list";
+    for (int64_t page = 1; page <= 4; ++page) {
+        const std::string name = "guide page " + std::to_string(page);
+        firstFacts.push_back({ name, "page", page });
+        firstFacts.push_back({ name, "pages", 4 });
+        firstFacts.push_back({ name, "start button", page == 4 });
+    }
+    firstFacts.insert(firstFacts.end(), roadFacts.begin(), roadFacts.end());
+    walkfacts::expect(steps, firstFacts);
     const auto messages = MyMessageUnit::getAllMessage();
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const auto& m) { return m->mtype == "zt" && m->isRead; }), 1)
         << "the topic message is marked read";
@@ -367,42 +444,64 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     // city. The slider, at 75 already, goes to 50 and back.
     services::LocationServices::shared().setFixedPosition(services::LocationServices::Coordinate { 36.666, 117.076 });
     ASSERT_TRUE(walk("main", process.home() / "screens-2")) << testing::PrintToString(shown());
-    std::vector<std::string> second {
-        "launch: the launch-ad screen",
-        "start-up check: the stored channels are current",
-        "launch ad: the advertisement launch_568.jpg",
-        "channels: " + count + " channels stored by the launch",
-        "into the app: the drawer frame",
-        "home: 5 channels; 要闻: 22 rows from the stored copy",
+    std::vector<std::string> secondRoad { "launch", "start-up check", "launch ad", "channels", "into the app", "home" };
+    secondRoad.insert(secondRoad.end(), road.begin(), road.end());
+    EXPECT_EQ(walkfacts::names(steps), secondRoad);
+    EXPECT_EQ(results(), std::vector<Result>(steps.size(), Result::Passed)) << testing::PrintToString(shown());
+    std::vector<walkfacts::Expected> secondFacts {
+        { "launch", "screen", "the launch-ad screen" },
+        { "start-up check", "synchronise", false },
+        { "launch ad", "advertisement", "launch_568.jpg" },
+        { "channels", "channels", count },
+        { "channels", "by the launch", true },
+        { "into the app", "screen", "the drawer frame" },
+        { "home", "channels", 5 },
+        { "home", "channel", "要闻" },
+        { "home", "rows", 22 },
+        { "home", "from the stored copy", true },
+        { "home", "notice closed", false },
     };
-    second.insert(second.end(), road.begin(), road.end());
-    second[7] = "list article: 本地 row 1: 新一季供暖开始试运行 热力公司提醒检查阀门 / 新一季城市集中供暖今起开…";
-    second[10] = "login: logged in as 泉城订报人; first of 2 favourites";
-    second[11] = "comment page: 0 hot, 0 latest, count 0";
-    second[12] = "comment posted: \"泉水边的老街更有味道了，周末带家人去走走。\" by 泉城订报人, count 1";
-    second[14] = "local channel: 本地 shown already: 21 rows, the area head 市南区";
-    second[15] = "area picker: 17 cities; chose 济南市, 历下区";
-    second[16] = "city changed: the area head 市南区 -> 历下区; 本地: 老城片区改造启动 十二家老字号将原址回迁; stored 济南, 历下区";
-    second[17] = "left drawer: 泉城订报人; 5 rows; cache *MB; weather 济南 9℃~18℃ 晴转多云";
-    second[18] = "font slider: 设置: body font slider 75 -> 50 -> 75 (20 pt)";
-    shownToHome = shownWithoutCacheSize();
-    ASSERT_GE(shownToHome.size(), second.size());
-    shownToHome.resize(second.size());
-    EXPECT_EQ(shownToHome, second);
-    // The second day: the vote cast before shows its results, the paper's earlier day its stored
-    // copy first, the reader's two questions lead the list.
-    rest[1] = "vote committed: voted before: \"您最希望身边哪方面先变样？（可多选）\": 2217票, 多选, 0 option buttons, the results";
-    rest[2] = "topic comment liked: 街巷记录者's comment liked: 9 -> 10; the next one liked with its +1";
-    rest[9] = "enrolment sent: sent with pictures 5 and video 6: \"报名成功，感谢参与！\"; \"添加一条新报名信息\" offered";
-    rest[17] = "paper earlier day: DAY (its stored copy first): 5 editions from edition 01";
-    rest[27] = "my questions: 20 questions under 1 news items; first with pictures row 4, first cut row 4";
-    rest[28] = "favourites row: 我的收藏: 2 favourites";
-    rest[30] = "inbox: 6 messages, 5 unread";
-    rest[32] = "personal settings: 个人设置: 泉城订报人, 男";
-    EXPECT_EQ(shownFrom("topic row"), rest);
-    EXPECT_TRUE(step("paper earlier day").facts.flags.at("stored first"));
-    EXPECT_TRUE(step("my questions").facts.flags.at("stored first"));
-    EXPECT_EQ(step("my questions").facts.texts.at("first question"), "小区门口的路灯一直不亮");
+    // The second day on the same road: the local list of the chosen city, the reader's new
+    // nickname, the vote cast before showing its results, the paper's earlier day its stored
+    // copy first, the reader's two questions leading the list.
+    const auto secondRoadFacts = walkfacts::changed(roadFacts,
+        {
+            { "list article", "title", "新一季供暖开始试运行 热力公司提醒检查阀门" },
+            { "list article", "body", "新一季城市集中供暖今起开…" },
+            { "login", "nickname", "泉城订报人" },
+            { "login", "favourites", 2 },
+            { "comment page", "hot", 0 },
+            { "comment page", "latest", 0 },
+            { "comment page", "count", 0 },
+            { "comment posted", "by", "泉城订报人" },
+            { "comment posted", "count", 1 },
+            { "local channel", "area head", "市南区" },
+            { "area picker", "city", "济南市" },
+            { "area picker", "county", "历下区" },
+            { "city changed", "area before", "市南区" },
+            { "city changed", "area", "历下区" },
+            { "city changed", "first", "老城片区改造启动 十二家老字号将原址回迁" },
+            { "city changed", "stored city", "济南" },
+            { "city changed", "stored county", "历下区" },
+            { "left drawer", "login", "泉城订报人" },
+            // 75 already: dragged to 50 and back.
+            { "font slider", "slider before", 75.0 },
+            { "vote committed", "voted before", true },
+            { "vote committed", "sum label", "2217票" },
+            { "topic comment liked", "liked", "街巷记录者" },
+            { "topic comment liked", "likes", "9 -> 10" },
+            { "enrolment sent", "picture ids", "5" },
+            { "enrolment sent", "video id", "6" },
+            { "paper earlier day", "stored first", true },
+            { "my questions", "first with pictures", 4 },
+            { "my questions", "first cut", 4 },
+            { "my questions", "stored first", true },
+            { "favourites row", "favourites", 2 },
+            { "inbox", "unread", 5 },
+            { "personal settings", "reader", "泉城订报人, 男" },
+        });
+    secondFacts.insert(secondFacts.end(), secondRoadFacts.begin(), secondRoadFacts.end());
+    walkfacts::expect(steps, secondFacts);
     const size_t secondSteps = steps.size();
     // The launch's and the city change's; the left drawer's location fix leaves the chosen city
     // and its channels alone.
@@ -443,15 +542,25 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
         EXPECT_FALSE(walked.shown.empty()) << walked.name;
         EXPECT_LT(walked.seconds, 8.0) << walked.name << " waited";
     }
-    EXPECT_EQ(step("home").shown, "5 channels; 要闻: 22 rows from the stored copy");
-    EXPECT_EQ(step("list article").shown, "本地 row 1: 老城片区改造启动 十二家老字号将原址回迁 from the stored copy / 老城片区保护性改造工程日…");
-    EXPECT_EQ(step("login").shown, "the login failed: 数据请求失败");
+    // The lists and the article from their stored copies; the login fails with the app's notice.
     // The topic has no stored copy: its failure view shows. The printed paper, the questions and
     // the settings ask for a login that cannot happen; the inbox shows its stored messages.
-    EXPECT_EQ(step("topic row").shown, "the topic did not load: 数据请求失败");
+    walkfacts::expect(steps, {
+                                 { "home", "channels", 5 },
+                                 { "home", "channel", "要闻" },
+                                 { "home", "rows", 22 },
+                                 { "home", "from the stored copy", true },
+                                 { "list article", "channel", "本地" },
+                                 { "list article", "row", 1 },
+                                 { "list article", "title", "老城片区改造启动 十二家老字号将原址回迁" },
+                                 { "list article", "from the stored copy", true },
+                                 { "login", "error", "数据请求失败" },
+                                 { "topic row", "error", "数据请求失败" },
+                                 { "paper", "error", "数据请求失败" },
+                                 { "inbox", "error", "cannot connect (-1004)" },
+                             });
+    EXPECT_EQ(step("list article").result, Result::WentOn);
     EXPECT_EQ(step("topic row").result, Result::WentOn);
-    EXPECT_EQ(step("paper").shown, "the login failed: 数据请求失败 for the printed paper");
-    EXPECT_EQ(step("inbox").shown, "the inbox's fetch failed: cannot connect (-1004)");
     EXPECT_EQ(step("topic message").result, Result::Passed) << step("topic message").shown;
     EXPECT_EQ(Walk::storedChannels(), stored);
 
@@ -461,12 +570,14 @@ TEST_F(LaunchWalk, TheReadersRoadOnAFirstASecondAndAnOfflineStart)
     std::filesystem::remove_all(process.home() / "Library");
     process.start(0);
     EXPECT_FALSE(walk("main"));
-    EXPECT_EQ(shown(), (std::vector<std::string> {
-                           "launch: the first-run guide",
-                           "start-up check: failed: cannot connect (-1004)",
-                           "channels: failed: cannot connect (-1004); no channels",
-                       }));
+    EXPECT_EQ(walkfacts::names(steps), (std::vector<std::string> { "launch", "start-up check", "channels" }));
     EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Failed }));
+    walkfacts::expect(steps, {
+                                 { "launch", "screen", "the first-run guide" },
+                                 { "start-up check", "failure", "cannot connect (-1004)" },
+                                 { "channels", "failure", "failed: cannot connect (-1004)" },
+                                 { "channels", "channels", 0 },
+                             });
 }
 
 TEST_F(LaunchWalk, AnUnreadableSearchReplyFailsTheSearchAlsoWhenEarlierResultsAreStored)
@@ -479,7 +590,8 @@ TEST_F(LaunchWalk, AnUnreadableSearchReplyFailsTheSearchAlsoWhenEarlierResultsAr
     process.context().install<net::HttpTransport>(std::make_shared<UnreadableSearch>(net::HttpTransport::sharedTransport()));
 
     EXPECT_FALSE(walk("main"));
-    EXPECT_EQ(step("news search").shown, "the reply to the search for 图书馆 could not be used: 数据请求失败, the stored results shown");
+    EXPECT_EQ(step("news search").facts.texts.at("error"), "数据请求失败") << step("news search").shown;
+    EXPECT_TRUE(step("news search").facts.flags.at("stored results shown")) << step("news search").shown;
     EXPECT_EQ(step("news search").result, Result::WentOn);
 }
 
@@ -492,11 +604,13 @@ TEST_F(LaunchWalk, AStartThatStillShowsTheGuideKeepsTheChannelsTheCheckFindsCurr
 
     // The guide was not left: no launch synchronisation, and the check asks for none.
     ASSERT_TRUE(walk("launch")) << testing::PrintToString(shown());
-    EXPECT_EQ(shown(), (std::vector<std::string> {
-                           "launch: the first-run guide",
-                           "start-up check: the stored channels are current",
-                           "channels: " + std::to_string(served.size()) + " channels kept",
-                       }));
+    EXPECT_EQ(walkfacts::names(steps), (std::vector<std::string> { "launch", "start-up check", "channels" }));
+    walkfacts::expect(steps, {
+                                 { "launch", "screen", "the first-run guide" },
+                                 { "start-up check", "synchronise", false },
+                                 { "channels", "channels", int64_t(served.size()) },
+                                 { "channels", "synchronised", false },
+                             });
     EXPECT_EQ(UpdateManager::sharedManager()->topForumsRequestCount(), 0);
     EXPECT_EQ(Walk::storedChannels(), served);
 }
@@ -509,7 +623,7 @@ TEST_F(LaunchWalk, AFailedStartUpCheckIsReportedAndTheChannelsAreStillSynchronis
 
     EXPECT_FALSE(walk("launch")) << "a step saw a failure";
     ASSERT_EQ(steps.size(), 3u) << testing::PrintToString(shown());
-    EXPECT_EQ(shown().at(1), "start-up check: failed: HTTP error status (-1011)");
+    EXPECT_EQ(steps[1].facts.texts.at("failure"), "HTTP error status (-1011)") << steps[1].shown;
     EXPECT_EQ(results(), (std::vector<Result> { Result::Passed, Result::WentOn, Result::Passed }));
     EXPECT_FALSE(Walk::storedChannels().empty());
     restart();
@@ -537,7 +651,8 @@ TEST_F(LaunchWalk, AHomeThatRefusesWritesFailsTheRunInsteadOfReportingChannelsSt
 
     EXPECT_FALSE(walk("main"));
     ASSERT_GE(steps.size(), 4u) << testing::PrintToString(shown());
-    EXPECT_EQ(shown().at(3), "channels: the channel reply was not stored; " + std::to_string(stored.size()) + " kept");
+    EXPECT_EQ(steps.at(3).facts.texts.at("failure"), "the channel reply was not stored") << steps.at(3).shown;
+    EXPECT_EQ(steps.at(3).facts.counts.at("channels"), int64_t(stored.size())) << steps.at(3).shown;
     EXPECT_EQ(steps.at(3).result, Result::WentOn);
     EXPECT_FALSE(endWalk()) << "the settings were not written";
     EXPECT_EQ(Walk::storedChannels(), stored);
@@ -554,9 +669,13 @@ TEST_F(LaunchWalk, AnOpenedAddressAndAPushMessageInUseOpenTheirScreens)
             { "m", base::Value("zt") },
         });
     })) << testing::PrintToString(shown());
-    const std::vector<std::string> expected { "open url: the article 12", "push alert: the alert \"专题来了\"",
-        "push opened: the special topic 7" };
-    auto texts = shown();
-    ASSERT_GE(texts.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()), expected);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(walkfacts::names(steps, steps.size() - 3), (std::vector<std::string> { "open url", "push alert", "push opened" }));
+    walkfacts::expect(steps, {
+                                 { "open url", "opened", "article" },
+                                 { "open url", "id", "12" },
+                                 { "push alert", "alert", "专题来了" },
+                                 { "push opened", "opened", "topic" },
+                                 { "push opened", "id", "7" },
+                             });
 }
