@@ -12,7 +12,23 @@
 
 namespace {
 
-constexpr int kNameLabelTag = 1;
+// A row naming one category.
+class CategoryCell : public ui::TableViewCell {
+public:
+    explicit CategoryCell(const std::string& identifier)
+        : ui::TableViewCell(ui::TableViewCellStyle::Default, identifier)
+    {
+        contentView()->setBackgroundColor(ui::Color::clearColor());
+        setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        name = std::make_shared<ui::Label>(ui::Rect { 12, 10, 200, 38 });
+        name->setFont(ui::Font::systemFont(15));
+        name->setTextColor(ui::Color::fromRGB255(58, 58, 58));
+        name->setTextAlignment(ui::TextAlignment::Left);
+        contentView()->addSubview(name);
+    }
+
+    std::shared_ptr<ui::Label> name;
+};
 
 }
 
@@ -67,21 +83,11 @@ int PostItemListViewController::tableView_numberOfRowsInSection(ui::TableView&, 
 
 std::shared_ptr<ui::TableViewCell> PostItemListViewController::tableView_cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCell(kCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
-        cell->contentView()->setBackgroundColor(ui::Color::clearColor());
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto name = std::make_shared<ui::Label>(ui::Rect { 12, 10, 200, 38 });
-        name->setFont(ui::Font::systemFont(15));
-        name->setTextColor(ui::Color::fromRGB255(58, 58, 58));
-        name->setTextAlignment(ui::TextAlignment::Left);
-        name->setTag(kNameLabelTag);
-        cell->contentView()->addSubview(name);
-    }
-    auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kNameLabelTag));
-    if (name && indexPath.row >= 0 && indexPath.row < int(m_dataArray.size()))
-        name->setText(m_dataArray[size_t(indexPath.row)]->catname);
+    auto cell = std::dynamic_pointer_cast<CategoryCell>(tableView.dequeueReusableCell(kCellIdentifier));
+    if (!cell)
+        cell = std::make_shared<CategoryCell>(kCellIdentifier);
+    if (indexPath.row >= 0 && indexPath.row < int(m_dataArray.size()))
+        cell->name->setText(m_dataArray[size_t(indexPath.row)]->catname);
     return cell;
 }
 

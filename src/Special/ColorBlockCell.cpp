@@ -137,17 +137,16 @@ void ColorBlockCell::setTap()
             continue;
         area->setUserInteractionEnabled(true);
         auto recogniser = std::make_shared<ui::TapGestureRecognizer>();
-        recogniser->addTarget(this, [weak](ui::GestureRecognizer& tapped) {
+        recogniser->addTarget(this, [weak, k](ui::GestureRecognizer&) {
             if (auto cell = std::static_pointer_cast<ColorBlockCell>(weak.lock()))
-                cell->tap(tapped);
+                cell->tap(k);
         });
         area->addGestureRecognizer(recogniser);
     }
 }
 
-void ColorBlockCell::tap(ui::GestureRecognizer& recognizer)
+void ColorBlockCell::tap(int index)
 {
-    auto* area = recognizer.view();
-    if (area && tapblock)
-        tapblock(area->tag() - kTapTag);
+    if (tapblock)
+        tapblock(index);
 }

@@ -7,14 +7,10 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
-class GestureRecognizer;
-}
-
 // A block of one to five coloured tags, each an item's title (the first also its abstract when
 // its layout has room). Its views come from the layout file "ColorBlockCell<n>" for n items and
 // are found by tag: 101 to 105 the titles, 201 the first item's abstract, 301 to 305 the tap
-// areas. A tap on area 30k calls `tapblock` with k - 1.
+// areas. A tap on area 30k calls `tapblock` with k - 1, the index its recogniser was made with.
 class ColorBlockCell : public ui::TableViewCell {
 public:
     static constexpr int kTitleTag = 101;
@@ -36,7 +32,8 @@ public:
     void setArray(std::vector<SpecialType::Item> items);
     // Gives each tap area a tap recogniser once.
     void setTap();
-    void tap(ui::GestureRecognizer& recognizer);
+    // Tap area `index` (0 ...) was tapped.
+    void tap(int index);
 
 private:
     bool m_tapsSet = false;

@@ -312,19 +312,18 @@ void SpecialViewController::rebuildTypeBar()
         button->layer().setBorderWidth(0.5);
         button->layer().setBorderColor(kAccent);
         button->setClipsToBounds(true);
-        const int tag = TopicLayout::kTypeTagBase + int(i);
-        button->setTag(tag);
-        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag] {
+        button->setTag(TopicLayout::kTypeTagBase + int(i));
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, i] {
             if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
-                page->doType(tag);
+                page->doType(i);
         });
         typesView->addSubview(button);
     }
 }
 
-void SpecialViewController::doType(int tag)
+void SpecialViewController::doType(size_t index)
 {
-    const int section = TopicLayout::sectionForTypeTag(tag);
+    const int section = TopicLayout::sectionForType(index);
     if (section < 1 || section >= tableView->numberOfSections() || tableView->numberOfRowsInSection(section) < 1)
         return;
     tableView->scrollToRowAtIndexPath({ section, 0 }, ui::TableViewScrollPosition::Top, true);
@@ -694,20 +693,20 @@ std::shared_ptr<ui::TableViewCell> SpecialViewController::commentCell(ui::TableV
     if (cell->newsCommentUnit)
         cell->reloadShowContentAction();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    const int likeTag = TopicComments::tag(TopicComments::kLikeTag, section, row);
-    cell->zanButton->setTag(likeTag);
+    // A reused cell's buttons are bound again to the row it shows now.
+    const TopicComments::Place place { section, row };
+    cell->zanButton->setTag(TopicComments::tag(TopicComments::kLikeTag, section, row));
     cell->zanButton->removeTarget(this);
-    cell->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, likeTag] {
+    cell->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, place] {
         if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
-            page->zanButtonClicked(likeTag);
+            page->zanButtonClicked(place);
     });
     cell->preCommentButton->removeTarget(this);
     if (cell->newsCommentUnit && !cell->newsCommentUnit->pre_comment_uid.empty()) {
-        const int quoteTag = TopicComments::tag(TopicComments::kQuoteTag, section, row);
-        cell->preCommentButton->setTag(quoteTag);
-        cell->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, quoteTag] {
+        cell->preCommentButton->setTag(TopicComments::tag(TopicComments::kQuoteTag, section, row));
+        cell->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, place] {
             if (auto page = std::static_pointer_cast<SpecialViewController>(weak.lock()))
-                page->precommentClicked(quoteTag);
+                page->precommentClicked(place);
         });
     }
     return cell;

@@ -83,8 +83,8 @@ public:
     void backButtonClicked() override;
 
     // --- Rows' actions ---
-    // The type bar's button: the block's first row comes to the top.
-    void doType(int tag);
+    // Type-bar button `index`: its block's first row comes to the top.
+    void doType(size_t index);
     // An item opened from the topic: an article knows it came from this topic.
     void prepareOpening(ItemRouting::Target& target) override;
     // Counts of the article opened last from a row: that row shows them.
@@ -95,9 +95,10 @@ public:
     void openUrlScheme(const std::string& url);
 
     // --- Comments: likes and replies, each behind the login when nobody is logged in ---
-    void zanButtonClicked(int tag);
+    // The like and quote buttons of the comment row at `place`.
+    void zanButtonClicked(TopicComments::Place place);
     void makeZanAction();
-    void precommentClicked(int tag);
+    void precommentClicked(TopicComments::Place place);
     // Replies to `target` (null: a comment of the topic's own).
     void replyTo(const std::shared_ptr<NewsCommentUnit>& target);
     void makePreCommentAction();

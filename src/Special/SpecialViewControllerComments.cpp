@@ -25,9 +25,8 @@ void SpecialViewController::login(int action)
 
 // --- Likes ---
 
-void SpecialViewController::zanButtonClicked(int tag)
+void SpecialViewController::zanButtonClicked(TopicComments::Place place)
 {
-    const auto place = TopicComments::placeOf(TopicComments::kLikeTag, tag);
     auto comment = TopicComments::commentAt(sectionArray(), place);
     if (!comment)
         return;
@@ -91,9 +90,8 @@ void SpecialViewController::showZanFlourish()
 
 // --- Replies ---
 
-void SpecialViewController::precommentClicked(int tag)
+void SpecialViewController::precommentClicked(TopicComments::Place place)
 {
-    const auto place = TopicComments::placeOf(TopicComments::kQuoteTag, tag);
     auto comment = TopicComments::commentAt(sectionArray(), place);
     if (!comment || comment->pre_comment_uid.empty())
         return;

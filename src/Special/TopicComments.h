@@ -8,12 +8,12 @@
 class NewsCommentUnit;
 class SpecialType;
 
-// The comments of a topic page as plain values: the row buttons' tags, the comment a tag or an id
-// names, what a like reply says, and the likes on their way.
+// The comments of a topic page as plain values: the row buttons' tags, the comment a place or an
+// id names, what a like reply says, and the likes on their way.
 namespace TopicComments {
 
-// A comment row's buttons carry base + 1000 x section + row: the like button 110000, the quoted
-// comment's box 120000.
+// A comment row's buttons are tagged base + 1000 x section + row, so that they can be found by
+// it: the like button 110000, the quoted comment's box 120000. Their actions carry the place.
 constexpr int kLikeTag = 110000;
 constexpr int kQuoteTag = 120000;
 constexpr int tag(int base, int section, int row) { return base + 1000 * section + row; }
@@ -22,11 +22,6 @@ struct Place {
     int row { 0 };
     bool operator==(const Place&) const = default;
 };
-constexpr Place placeOf(int base, int tag)
-{
-    const int rest = tag - base;
-    return { rest / 1000, rest - (rest / 1000) * 1000 };
-}
 
 using Blocks = std::vector<std::shared_ptr<SpecialType>>;
 // The comment at a place (block section - 1, row); null when none stands there.

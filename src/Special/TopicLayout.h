@@ -45,6 +45,7 @@ int rowsInBlock(const SpecialType& block);
 double headerHeight(size_t blocks);
 
 // --- The type bar: one button per block, four to a row ---
+// Button i is tagged 100 + i, so that it can be found by it.
 constexpr int kTypeTagBase = 100;
 // A button's title keeps this far from its border on either side, as the titles in the page's
 // other bordered tiles do; a longer name is cut with "…".
@@ -56,8 +57,8 @@ struct TypeBar {
 };
 // No bar for one block or none, or when "showtype" is 0.
 TypeBar typeBar(size_t blocks, int32_t showtype, double width);
-// The section a type-bar button's tag jumps to.
-constexpr int sectionForTypeTag(int tag) { return tag - (kTypeTagBase - 1); }
+// The section type-bar button `index` jumps to: its block's.
+constexpr int sectionForType(size_t index) { return static_cast<int>(index) + 1; }
 
 // --- Banner (section 0, row 0) ---
 constexpr double kBannerWidth = 320;

@@ -98,7 +98,9 @@ void VoteCommonCell::layoutVoteOptions()
     optionView->setFrame(row.optionView);
 
     const bool single = TopicVoteLayout::singleChoice(*voteInfo);
-    for (const auto& option : row.options) {
+    for (size_t i = 0; i < row.options.size(); ++i) {
+        const auto& option = row.options[i];
+        const int index = int(i);
         auto button = std::make_shared<OptionButton>(option.frame);
         button->setClipsToBounds(true);
         button->layer().setCornerRadius(5);
@@ -110,16 +112,14 @@ void VoteCommonCell::layoutVoteOptions()
         button->setTag(option.tag);
         setChosenLook(*button, false);
         std::weak_ptr<VoteCommonCell> weakCell = std::static_pointer_cast<VoteCommonCell>(shared_from_this());
-        std::weak_ptr<ui::Button> weakButton = button;
-        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weakCell, weakButton, single] {
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weakCell, index, single] {
             auto cell = weakCell.lock();
-            auto tapped = weakButton.lock();
-            if (!cell || !tapped)
+            if (!cell)
                 return;
             if (single)
-                cell->singleAction(*tapped);
+                cell->singleAction(index);
             else
-                cell->mutileAction(*tapped);
+                cell->mutileAction(index);
         });
         optionView->addSubview(button);
     }
@@ -160,36 +160,38 @@ std::shared_ptr<ui::Button> VoteCommonCell::optionButton(int index) const
     return std::dynamic_pointer_cast<ui::Button>(optionView->viewWithTag(TopicVoteLayout::kOptionTagBase + index));
 }
 
-void VoteCommonCell::singleAction(ui::Button& button)
+void VoteCommonCell::singleAction(int index)
 {
-    if (!voteInfo)
+    auto button = optionButton(index);
+    if (!voteInfo || !button)
         return;
     const int count = int(voteInfo->optionItemsArray.size());
     for (int i = 0; i < count; ++i) {
         auto other = optionButton(i);
-        if (other && other.get() != &button)
+        if (other && other != button)
             setChosenLook(*other, false);
     }
-    if (button.isSelected()) {
-        setChosenLook(button, false);
+    if (button->isSelected()) {
+        setChosenLook(*button, false);
         votedOptionsArray.clear();
         return;
     }
-    const int index = button.tag() - TopicVoteLayout::kOptionTagBase;
     if (index < 0 || index >= count)
         return;
-    setChosenLook(button, true);
+    setChosenLook(*button, true);
     votedOptionsArray = { voteInfo->optionItemsArray[size_t(index)]->opid };
 }
 
-void VoteCommonCell::mutileAction(ui::Button& button)
+void VoteCommonCell::mutileAction(int index)
 {
-    const int index = button.tag() - TopicVoteLayout::kOptionTagBase;
-    if (button.isSelected()) {
-        setChosenLook(button, false);
+    auto button = optionButton(index);
+    if (!button)
+        return;
+    if (button->isSelected()) {
+        setChosenLook(*button, false);
         removeVotedOption(index);
     } else {
-        setChosenLook(button, true);
+        setChosenLook(*button, true);
         addVotedOption(index);
     }
 }

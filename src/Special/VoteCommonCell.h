@@ -41,10 +41,10 @@ public:
 
     // Shows `voteInfo`, every option unchosen.
     void layoutVoteOptions();
-    // Single choice: the tapped option becomes the only one chosen; tapped again, none is.
-    void singleAction(ui::Button& button);
-    // Multiple choice: the tapped option toggles.
-    void mutileAction(ui::Button& button);
+    // Single choice: option `index` becomes the only one chosen; tapped again, none is.
+    void singleAction(int index);
+    // Multiple choice: option `index` toggles.
+    void mutileAction(int index);
     void addVotedOption(int index);
     void removeVotedOption(int index);
     // The commit button: hands the chosen ids to `vote`, also when none is chosen.

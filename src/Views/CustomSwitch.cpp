@@ -19,14 +19,13 @@ std::shared_ptr<CustomSwitch> CustomSwitch::fromLayout(ui::Rect frame)
 void CustomSwitch::loadLayout()
 {
     auto window = std::make_shared<ui::View>(ui::Rect { 0, 0, Width, Height });
-    for (int tag : { 1, 2 }) {
-        auto button = std::make_shared<ui::Button>(ui::Rect { 0, 0, Width, Height });
-        button->setTag(tag);
-        window->addSubview(button);
-    }
+    m_onButton = std::make_shared<ui::Button>(ui::Rect { 0, 0, Width, Height });
+    m_offButton = std::make_shared<ui::Button>(ui::Rect { 0, 0, Width, Height });
+    m_onButton->setTag(1);
+    m_offButton->setTag(2);
+    window->addSubview(m_onButton);
+    window->addSubview(m_offButton);
     m_customSwitch = window;
-    m_onButton = std::dynamic_pointer_cast<ui::Button>(window->viewWithTag(1));
-    m_offButton = std::dynamic_pointer_cast<ui::Button>(window->viewWithTag(2));
 }
 
 std::shared_ptr<CustomSwitch> CustomSwitch::withImages(std::shared_ptr<ui::Image> onImage, std::shared_ptr<ui::Image> offImage,

@@ -19,13 +19,16 @@ std::shared_ptr<NewsCommentUnit> comment(const std::string& id, const std::strin
 
 }
 
-TEST(TopicComments, TagsCarryTheirSectionAndRowAndComeBack)
+TEST(TopicComments, TagsCarryTheirSectionAndRow)
 {
     EXPECT_EQ(TopicComments::tag(TopicComments::kLikeTag, 3, 4), 113004);
     EXPECT_EQ(TopicComments::tag(TopicComments::kQuoteTag, 10, 0), 130000);
-    for (const auto& place : { TopicComments::Place { 1, 0 }, TopicComments::Place { 3, 4 }, TopicComments::Place { 10, 999 } }) {
-        EXPECT_EQ(TopicComments::placeOf(TopicComments::kLikeTag, TopicComments::tag(TopicComments::kLikeTag, place.section, place.row)), place);
-        EXPECT_EQ(TopicComments::placeOf(TopicComments::kQuoteTag, TopicComments::tag(TopicComments::kQuoteTag, place.section, place.row)), place);
+    const struct {
+        int section, row, like, quote;
+    } cases[] = { { 1, 0, 111000, 121000 }, { 3, 4, 113004, 123004 }, { 10, 999, 120999, 130999 } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TopicComments::tag(TopicComments::kLikeTag, c.section, c.row), c.like) << c.section;
+        EXPECT_EQ(TopicComments::tag(TopicComments::kQuoteTag, c.section, c.row), c.quote) << c.section;
     }
 }
 

@@ -93,8 +93,8 @@ TEST_F(TopicLayoutTest, LaysTheTypeBarOutFourButtonsToARow)
     EXPECT_EQ(five.buttons[4], (ui::Rect { 8, 50, 70, 30 }));
 
     // Button i jumps to block i, in section i + 1.
-    EXPECT_EQ(TopicLayout::sectionForTypeTag(TopicLayout::kTypeTagBase), 1);
-    EXPECT_EQ(TopicLayout::sectionForTypeTag(TopicLayout::kTypeTagBase + 4), 5);
+    EXPECT_EQ(TopicLayout::sectionForType(0), 1);
+    EXPECT_EQ(TopicLayout::sectionForType(4), 5);
 }
 
 TEST_F(TopicLayoutTest, SizesTheBannerByItsAbstractAndPicture)

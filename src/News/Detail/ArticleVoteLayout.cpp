@@ -145,7 +145,7 @@ PkRow pkRow(const VoteInfoUnit& poll, int64_t section)
     const VoteOptionUnit& left = options.size() > 0 ? *options[0] : none;
     const VoteOptionUnit& right = options.size() > 1 ? *options[1] : none;
     PkRow row { .leftName = left.name, .rightName = right.name, .leftTag = pkTag(section, false),
-        .rightTag = pkTag(section, true), .sends = !poll.hasVoted && poll.isOpen == 1,
+        .rightTag = pkTag(section, true), .poll = pollOfSection(section), .sends = !poll.hasVoted && poll.isOpen == 1,
         .bars = pkBars(left.num, right.num, poll.sum), .height = kPkRowHeight };
     const char* state = poll.hasVoted ? nullptr : poll.isOpen == 1 ? "normal" : "unable";
     row.leftImage = state ? std::string("biz_news_special_pk_button_img_") + state + "_left" : "vote2_leftgood";
@@ -176,7 +176,7 @@ RowValue rowValue(const VoteInfoUnit& poll, int64_t section, int64_t row, bool f
             .ratio = resultRatio(option.num, poll.sum), .height = kOptionRowHeight };
     }
     case Row::Commit:
-        return CommitRow { .tag = commitTag(section), .height = kOptionRowHeight };
+        return CommitRow { .tag = commitTag(section), .poll = pollOfSection(section), .height = kOptionRowHeight };
     case Row::PK:
         return pkRow(poll, section);
     case Row::None:
@@ -197,7 +197,6 @@ double height(const RowValue& value)
 
 int commitTag(int64_t section) { return static_cast<int>(section) + kCommitTagBase; }
 int pkTag(int64_t section, bool right) { return static_cast<int>(section) * 2 + kPkTagBase + (right ? 1 : 0); }
-int64_t pollOfCommitTag(int tag) { return tag - kCommitTagBase - kFirstVoteSection; }
-int64_t pollOfPkTag(int tag) { return (tag - kPkTagBase) / 2 - kFirstVoteSection; }
+int64_t pollOfSection(int64_t section) { return section - kFirstVoteSection; }
 
 }

@@ -89,16 +89,18 @@ struct ResultRow {
     float ratio = 0;
     double height = 0;
 };
-// "提交", its button tagged with the poll's section.
+// "提交", its button tagged with the poll's section; it sends poll `poll`.
 struct CommitRow {
     int tag = 0;
+    int64_t poll = 0;
     double height = 0;
 };
-// The two sides: names, buttons (sending only while open and not voted; their pictures say
-// which), the bars and shares.
+// The two sides: names, buttons (sending poll `poll` only while open and not voted; their
+// pictures say which), the bars and shares.
 struct PkRow {
     std::string leftName, rightName;
     int leftTag = 0, rightTag = 0;
+    int64_t poll = 0;
     bool sends = false;
     std::string leftImage, rightImage;
     PkBars bars;
@@ -115,14 +117,14 @@ double height(const RowValue& value);
 // The "opid" field: the ids of the chosen options, in choice order, joined by ",".
 std::string opidText(const std::vector<std::shared_ptr<VoteOptionUnit>>& chosen);
 
-// Buttons carry their section: "提交" section + 210000, the two sides section × 2 + 220000
-// (+ 1 on the right). The poll is the index in the article's polls, sections starting at 3.
+// Buttons are tagged with their section, so that they can be found by it: "提交" section +
+// 210000, the two sides section × 2 + 220000 (+ 1 on the right). A poll is its index in the
+// article's polls, sections starting at 3.
 constexpr int kCommitTagBase = 210000;
 constexpr int kPkTagBase = 220000;
 constexpr int kFirstVoteSection = 3;
 int commitTag(int64_t section);
 int pkTag(int64_t section, bool right);
-int64_t pollOfCommitTag(int tag);
-int64_t pollOfPkTag(int tag);
+int64_t pollOfSection(int64_t section);
 
 }

@@ -21,17 +21,12 @@ constexpr double kTextWidth = 296;
 constexpr double kFloorTextWidth = 276;
 constexpr double kBoxTextWidth = 282;
 
-// Row buttons carry their place as base x section + row.
+// Row buttons are tagged with their place, base x section + row, so that they can be found by
+// it; their actions carry the place themselves.
 constexpr int kLikeTag = 110000;
 constexpr int kFloorFullTag = 130000;
 constexpr int kFloorMoreTag = 140000;
 constexpr int tag(int base, int section, int row) { return base * section + row; }
-struct Place {
-    int section { 0 };
-    int row { 0 };
-    bool operator==(const Place&) const = default;
-};
-constexpr Place placeOf(int base, int tag) { return { tag / base, tag - (tag / base) * base }; }
 
 // A text longer than 50 characters that is not opened shows folded.
 bool isFolded(const std::string& text, bool isOpen);

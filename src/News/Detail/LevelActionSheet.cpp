@@ -67,11 +67,14 @@ LevelActionSheet::LevelActionSheet(ui::Rect frame)
         const double x = 25 + 75.0 * i;
         auto icon = std::make_shared<ui::ImageView>(ui::Rect { x, 136, 50, 50 });
         icon->setImage(ui::Image::named(kPageIcons[static_cast<size_t>(i)]));
-        icon->setTag(kIconTagBase + i);
         toolsView->addSubview(icon);
         auto label = itemLabel({ x - 15, 199, 80, 15 }, kPageLabels[static_cast<size_t>(i)]);
         label->setTag(kLabelTagBase + i);
         toolsView->addSubview(label);
+        if (i == 0) {
+            m_favouriteIcon = icon;
+            m_favouriteLabel = label;
+        }
         toolsView->addSubview(itemButton({ x, 136, 50, 70 }, kFavouriteIndex + i));
     }
 
@@ -89,8 +92,7 @@ std::shared_ptr<ui::Button> LevelActionSheet::itemButton(ui::Rect frame, int ind
     auto button = std::make_shared<ui::Button>(frame);
     button->setBackgroundColor(ui::Color::clearColor());
     button->setTag(kItemTagBase + index);
-    ui::Button* raw = button.get();
-    button->addTarget(this, ui::ControlEvent::TouchUpInside, [this, raw] { actionButtonClicked(*raw); });
+    button->addTarget(this, ui::ControlEvent::TouchUpInside, [this, index] { actionButtonClicked(index); });
     return button;
 }
 
@@ -127,15 +129,12 @@ void LevelActionSheet::cancelButtonClicked()
 void LevelActionSheet::setCollectAction(bool collect)
 {
     m_isCollect = collect;
-    if (auto icon = std::dynamic_pointer_cast<ui::ImageView>(toolsView->viewWithTag(kIconTagBase)))
-        icon->setImage(ui::Image::named(collect ? "webpage_delete" : "webpage_collect"));
-    if (auto label = std::dynamic_pointer_cast<ui::Label>(toolsView->viewWithTag(kLabelTagBase)))
-        label->setText(collect ? "取消" : "收藏");
+    m_favouriteIcon->setImage(ui::Image::named(collect ? "webpage_delete" : "webpage_collect"));
+    m_favouriteLabel->setText(collect ? "取消" : "收藏");
 }
 
-void LevelActionSheet::actionButtonClicked(ui::Button& button)
+void LevelActionSheet::actionButtonClicked(int index)
 {
-    const int index = button.tag() - kItemTagBase;
     cancelButtonClicked();
     if (index == kFavouriteIndex)
         setCollectAction(!m_isCollect);

@@ -25,7 +25,6 @@ public:
 class LevelActionSheet : public ui::View {
 public:
     static constexpr int kItemTagBase = 100100;
-    static constexpr int kIconTagBase = 101000;
     static constexpr int kLabelTagBase = 102000;
     static constexpr double kPanelHeight = 280;
     static constexpr double kSlideDuration = 0.3;
@@ -41,9 +40,9 @@ public:
     // YES: the favourite item reads "取消" with the remove icon; NO: "收藏".
     void setCollectAction(bool collect);
     bool isCollect() const { return m_isCollect; }
-    // Every item's action: closes the sheet, flips the favourite look for the favourite item,
-    // then tells the delegate the item's index.
-    void actionButtonClicked(ui::Button& button);
+    // Every item's action, sent with the item's own index: closes the sheet, flips the favourite
+    // look for the favourite item, then tells the delegate the index.
+    void actionButtonClicked(int index);
 
     std::weak_ptr<LevelActionSheetDelegate> delegate;
     std::shared_ptr<ui::Button> backButton; // the dimming
@@ -54,4 +53,6 @@ private:
     std::shared_ptr<ui::Button> itemButton(ui::Rect frame, int index);
 
     bool m_isCollect = false;
+    std::shared_ptr<ui::ImageView> m_favouriteIcon;
+    std::shared_ptr<ui::Label> m_favouriteLabel;
 };

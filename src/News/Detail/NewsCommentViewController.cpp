@@ -510,12 +510,13 @@ std::shared_ptr<ui::TableViewCell> NewsCommentViewController::tableView_cellForR
             }
             cell->newsCommentUnit = comment;
             cell->isLogin = isLogin;
-            const int tag = CommentRule::tag(CommentRule::kLikeTag, path.section, path.row);
-            cell->zanButton->setTag(tag);
+            // A reused cell's buttons are bound again to the section it shows now.
+            const int section = path.section;
+            cell->zanButton->setTag(CommentRule::tag(CommentRule::kLikeTag, section, path.row));
             cell->zanButton->removeTarget(this);
-            cell->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag] {
+            cell->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, section] {
                 if (auto page = weak.lock())
-                    page->zanButtonClicked(tag);
+                    page->zanButtonClicked(section);
             });
             cell->reloadShowContentAction();
             cell->lineView->setHidden(!comment->prePosts.empty());
@@ -528,16 +529,21 @@ std::shared_ptr<ui::TableViewCell> NewsCommentViewController::tableView_cellForR
             cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
         }
         cell->fill(*comment, static_cast<size_t>(path.row), path.section);
+        // Each button is bound to the floor the cell shows now, and only while it shows.
         cell->fullButton->removeTarget(this);
-        cell->fullButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag = cell->fullButton->tag()] {
-            if (auto page = weak.lock())
-                page->preFullButtonClicked(tag);
-        });
+        if (!cell->fullButton->isHidden()) {
+            cell->fullButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, section = path.section, row = path.row] {
+                if (auto page = weak.lock())
+                    page->preFullButtonClicked(section, row);
+            });
+        }
         cell->moreButton->removeTarget(this);
-        cell->moreButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag = cell->moreButton->tag()] {
-            if (auto page = weak.lock())
-                page->floorMoreButtonClicked(tag);
-        });
+        if (!cell->moreButton->isHidden()) {
+            cell->moreButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, section = path.section] {
+                if (auto page = weak.lock())
+                    page->floorMoreButtonClicked(section);
+            });
+        }
         return cell;
     }
     default:
@@ -576,20 +582,19 @@ void NewsCommentViewController::tableView_didSelectRowAtIndexPath(ui::TableView&
     }
 }
 
-void NewsCommentViewController::preFullButtonClicked(int tag)
+void NewsCommentViewController::preFullButtonClicked(int section, int row)
 {
-    const auto place = CommentRule::placeOf(CommentRule::kFloorFullTag, tag);
-    auto comment = state.commentAt(place.section);
-    if (!comment || place.row < 1 || static_cast<size_t>(place.row) > comment->prePosts.size())
+    auto comment = state.commentAt(section);
+    if (!comment || row < 1 || static_cast<size_t>(row) > comment->prePosts.size())
         return;
-    comment->prePosts[static_cast<size_t>(place.row - 1)]->isOpen = true;
-    tableView->reloadRowsAtIndexPaths({ { place.section, place.row } }, ui::TableViewRowAnimation::Automatic);
+    comment->prePosts[static_cast<size_t>(row - 1)]->isOpen = true;
+    tableView->reloadRowsAtIndexPaths({ { section, row } }, ui::TableViewRowAnimation::Automatic);
     refreshFooterAction();
 }
 
-void NewsCommentViewController::floorMoreButtonClicked(int tag)
+void NewsCommentViewController::floorMoreButtonClicked(int section)
 {
-    auto comment = state.commentAt(CommentRule::placeOf(CommentRule::kFloorMoreTag, tag).section);
+    auto comment = state.commentAt(section);
     if (!comment)
         return;
     comment->isFloorOpen = true;

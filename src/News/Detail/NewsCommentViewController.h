@@ -100,13 +100,16 @@ public:
     // --- Liking, replying, posting ---
     void commentWithOpen(bool open) override;
     void openCommentView();
-    void zanButtonClicked(int tag);
+    // The like button of the comment in `section`.
+    void zanButtonClicked(int section);
     void makeZanAction();
     void clickToCommentAction(const std::shared_ptr<NewsCommentUnit>& unit);
     void makePreCommentAction();
     void sendComment(const std::string& text);
-    void preFullButtonClicked(int tag);
-    void floorMoreButtonClicked(int tag);
+    // The full-text button of floor `row` (1 ...) and the more-floors button of the comment in
+    // `section`.
+    void preFullButtonClicked(int section, int row);
+    void floorMoreButtonClicked(int section);
     void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
     void close(WriteCommentView& panel) override;
     void succesChangeAccount() override;

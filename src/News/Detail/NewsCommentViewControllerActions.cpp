@@ -142,17 +142,16 @@ void NewsCommentViewController::makePreCommentAction()
 
 // --- Likes ---
 
-void NewsCommentViewController::zanButtonClicked(int tag)
+void NewsCommentViewController::zanButtonClicked(int section)
 {
-    const auto place = CommentRule::placeOf(CommentRule::kLikeTag, tag);
-    auto comment = state.commentAt(place.section);
+    auto comment = state.commentAt(section);
     if (!comment)
         return;
     if (isLogin && comment->is_support != 0)
         return;
-    showZanY = tableView->rectForRowAtIndexPath({ place.section, place.row }).minY();
+    showZanY = tableView->rectForRowAtIndexPath({ section, 0 }).minY();
     deallIdString = comment->sortid;
-    deallSection = place.section;
+    deallSection = section;
     login(1, true);
 }
 

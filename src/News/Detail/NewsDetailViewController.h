@@ -188,7 +188,8 @@ public:
     std::string shareQQZoneImgUrl() const;
     // The galleries: a body or paper picture's, and a picture-group article's.
     const std::shared_ptr<ArticleGallery>& gallery() const { return m_gallery; }
-    void weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture);
+    // Opens the body's picture `index` in the gallery, zooming from its place.
+    void weixinLargePhotoAnimation(int64_t index);
     void paperImgClicked(int row);
     // The comment page pushed over the group gallery, with its own bar.
     void pushCommentPage() override;
@@ -229,12 +230,14 @@ public:
     const std::shared_ptr<ArticleActions>& actions() const { return m_actions; }
     void goodAction() override;
     bool isSetGoodOrNot() const override;
-    void zanButtonClicked(int tag);
-    void precommentClicked(int tag);
+    // Hot comment `index`'s like and quote buttons.
+    void zanButtonClicked(size_t index);
+    void precommentClicked(size_t index);
     void commentMoreButttonClicked();
-    void makeVoteAction(int tag);
-    void pkLeftClicked(int tag);
-    void pkRightClicked(int tag);
+    // Poll `index` of the article (its place in the article's polls).
+    void makeVoteAction(int64_t index);
+    void pkLeftClicked(int64_t index);
+    void pkRightClicked(int64_t index);
 
 protected:
     void viewDidLoad() override;

@@ -35,7 +35,7 @@ double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 bool loggedIn() { return AccountService::shared().isLoggedIn(); }
 
-// A hot comment's buttons carry its index above these.
+// A hot comment's buttons are tagged with its index above these.
 constexpr int kHotLikeTag = 110000;
 constexpr int kHotQuoteTag = 120000;
 
@@ -122,14 +122,14 @@ void NewsDetailViewController::pushLoginFor(int gotoLoginType)
 
 // --- Hot comments ---
 
-void NewsDetailViewController::zanButtonClicked(int tag)
+void NewsDetailViewController::zanButtonClicked(size_t index)
 {
-    m_actions->zanButtonClicked(static_cast<size_t>(tag - kHotLikeTag), loggedIn());
+    m_actions->zanButtonClicked(index, loggedIn());
 }
 
-void NewsDetailViewController::precommentClicked(int tag)
+void NewsDetailViewController::precommentClicked(size_t index)
 {
-    m_actions->precommentClicked(static_cast<size_t>(tag - kHotQuoteTag), loggedIn());
+    m_actions->precommentClicked(index, loggedIn());
 }
 
 // Turning to the comment page is the tool bar's; it opens from here once the bar is built.
@@ -190,20 +190,19 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::hotCommentCell(cons
     made->newsCommentUnit = comment;
     made->isLogin = loggedIn();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    const int likeTag = static_cast<int>(index) + kHotLikeTag;
-    made->zanButton->setTag(likeTag);
+    // A reused cell's buttons are bound again to the comment it shows now.
+    made->zanButton->setTag(static_cast<int>(index) + kHotLikeTag);
     made->zanButton->removeTarget(this);
-    made->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, likeTag] {
+    made->zanButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, index] {
         if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
-            self->zanButtonClicked(likeTag);
+            self->zanButtonClicked(index);
     });
     made->preCommentButton->removeTarget(this);
     if (!comment->pre_comment_uid.empty()) {
-        const int quoteTag = static_cast<int>(index) + kHotQuoteTag;
-        made->preCommentButton->setTag(quoteTag);
-        made->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, quoteTag] {
+        made->preCommentButton->setTag(static_cast<int>(index) + kHotQuoteTag);
+        made->preCommentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, index] {
             if (auto self = std::static_pointer_cast<NewsDetailViewController>(weak.lock()))
-                self->precommentClicked(quoteTag);
+                self->precommentClicked(index);
         });
     }
     made->reloadShowContentAction();
@@ -232,7 +231,7 @@ std::shared_ptr<VoteInfoUnit> NewsDetailViewController::pollAt(int64_t index) co
 
 ArticleVoteLayout::RowValue NewsDetailViewController::voteRow(const ui::IndexPath& path) const
 {
-    const int64_t index = path.section - ArticleVoteLayout::kFirstVoteSection;
+    const int64_t index = ArticleVoteLayout::pollOfSection(path.section);
     auto poll = pollAt(index);
     if (!poll)
         return std::monostate {};
@@ -241,25 +240,25 @@ ArticleVoteLayout::RowValue NewsDetailViewController::voteRow(const ui::IndexPat
 
 void NewsDetailViewController::voteRowTapped(const ui::IndexPath& path)
 {
-    if (auto poll = pollAt(path.section - ArticleVoteLayout::kFirstVoteSection))
+    if (auto poll = pollAt(ArticleVoteLayout::pollOfSection(path.section)))
         m_actions->chooseOption(*poll, path.row);
 }
 
-void NewsDetailViewController::makeVoteAction(int tag)
+void NewsDetailViewController::makeVoteAction(int64_t index)
 {
-    if (auto poll = pollAt(ArticleVoteLayout::pollOfCommitTag(tag)))
+    if (auto poll = pollAt(index))
         m_actions->makeVoteAction(*poll, loggedIn());
 }
 
-void NewsDetailViewController::pkLeftClicked(int tag)
+void NewsDetailViewController::pkLeftClicked(int64_t index)
 {
-    if (auto poll = pollAt(ArticleVoteLayout::pollOfPkTag(tag)))
+    if (auto poll = pollAt(index))
         m_actions->pkClicked(*poll, false, loggedIn());
 }
 
-void NewsDetailViewController::pkRightClicked(int tag)
+void NewsDetailViewController::pkRightClicked(int64_t index)
 {
-    if (auto poll = pollAt(ArticleVoteLayout::pollOfPkTag(tag)))
+    if (auto poll = pollAt(index))
         m_actions->pkClicked(*poll, true, loggedIn());
 }
 
@@ -299,18 +298,18 @@ std::shared_ptr<ui::TableViewCell> NewsDetailViewController::voteCell(const ui::
         },
         [&](const CommitRow& row) -> Cell {
             auto made = reused<VoteCommitCell>(table);
-            made->onCommit = [screen](int tag) {
+            made->onCommit = [screen](int64_t poll) {
                 if (auto self = screen())
-                    self->makeVoteAction(tag);
+                    self->makeVoteAction(poll);
             };
             made->apply(row);
             return made;
         },
         [&](const PkRow& row) -> Cell {
             auto made = reused<VotePkCell>(table);
-            made->onChoose = [screen](int tag, bool right) {
+            made->onChoose = [screen](int64_t poll, bool right) {
                 if (auto self = screen())
-                    right ? self->pkRightClicked(tag) : self->pkLeftClicked(tag);
+                    right ? self->pkRightClicked(poll) : self->pkLeftClicked(poll);
             };
             made->apply(row);
             return made;

@@ -63,7 +63,7 @@ void NewsDetailViewController::makeBody()
     auto screen = [weak] { return std::static_pointer_cast<NewsDetailViewController>(weak.lock()); };
     m_body->onPictureTap = [screen](int64_t index) {
         if (auto self = screen())
-            self->weixinLargePhotoAnimation(self->bodyPicture(index));
+            self->weixinLargePhotoAnimation(index);
     };
     m_body->onLink = [screen](const ArticleMarkup::Link& link) {
         if (auto self = screen())

@@ -34,10 +34,10 @@ std::shared_ptr<ui::ImageView> NewsDetailViewController::bodyPicture(int64_t ind
     return m_body ? m_body->picture(index) : nullptr;
 }
 
-void NewsDetailViewController::weixinLargePhotoAnimation(const std::shared_ptr<ui::ImageView>& picture)
+void NewsDetailViewController::weixinLargePhotoAnimation(int64_t index)
 {
-    if (picture)
-        m_gallery->zoomIn(picture, true, picture->tag() - ArticleBodyColumn::kPictureTag);
+    if (auto picture = bodyPicture(index))
+        m_gallery->zoomIn(picture, true, index);
 }
 
 void NewsDetailViewController::paperImgClicked(int row)

@@ -22,8 +22,9 @@ VoteCommitCell::VoteCommitCell()
 void VoteCommitCell::apply(const ArticleVoteLayout::CommitRow& row)
 {
     commitButton->setTag(row.tag);
-    // The button may outlive the cell: its action holds what it needs.
+    // The button may outlive the cell: its action holds what it needs. A reused cell binds it
+    // again to the poll it shows now.
     commitButton->removeTarget(this);
     if (onCommit)
-        commitButton->addTarget(this, ui::ControlEvent::TouchUpInside, [commit = onCommit, tag = row.tag] { commit(tag); });
+        commitButton->addTarget(this, ui::ControlEvent::TouchUpInside, [commit = onCommit, poll = row.poll] { commit(poll); });
 }

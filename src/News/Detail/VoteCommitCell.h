@@ -18,8 +18,8 @@ public:
     VoteCommitCell();
 
     std::shared_ptr<ui::Button> commitButton;
-    // The button was tapped; it carries the row's tag. Set before apply.
-    std::function<void(int tag)> onCommit;
+    // The button was tapped; it carries the row's poll. Set before apply.
+    std::function<void(int64_t poll)> onCommit;
 
     void apply(const ArticleVoteLayout::CommitRow& row);
 };

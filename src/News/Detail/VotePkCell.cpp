@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
-#include <tuple>
+#include <utility>
 
 using namespace ArticleCellParts;
 
@@ -46,9 +46,10 @@ void VotePkCell::apply(const ArticleVoteLayout::PkRow& row)
     rightShare->setFrame(row.bars.right.label);
     rightShare->setText(row.bars.right.text);
     // The buttons may outlive the cell: their actions hold what they need.
-    for (const auto& [button, tag, right] : { std::tuple { leftButton, row.leftTag, false }, std::tuple { rightButton, row.rightTag, true } }) {
+    // A reused cell binds them again to the poll it shows now.
+    for (const auto& [button, right] : { std::pair { leftButton, false }, std::pair { rightButton, true } }) {
         button->removeTarget(this);
         if (row.sends && onChoose)
-            button->addTarget(this, ui::ControlEvent::TouchUpInside, [choose = onChoose, tag, right] { choose(tag, right); });
+            button->addTarget(this, ui::ControlEvent::TouchUpInside, [choose = onChoose, poll = row.poll, right] { choose(poll, right); });
     }
 }

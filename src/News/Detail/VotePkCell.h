@@ -23,9 +23,9 @@ public:
     std::shared_ptr<ui::Button> leftButton, rightButton;
     std::shared_ptr<ui::View> leftBar, rightBar;
     std::shared_ptr<ui::Label> leftShare, rightShare;
-    // A side's button was tapped while the poll takes votes; it carries the side's tag. Set
+    // A side's button was tapped while the poll takes votes; it carries the row's poll. Set
     // before apply.
-    std::function<void(int tag, bool right)> onChoose;
+    std::function<void(int64_t poll, bool right)> onChoose;
 
     void apply(const ArticleVoteLayout::PkRow& row);
 };

@@ -189,11 +189,10 @@ public:
     // page 1 is asked for again under the progress strip, so that the rows are those of that area
     // also when the channels cannot be fetched to rebuild the pages.
     void reloadAreaInfoAction();
-    // The question rows' buttons, tags as the row source sets them
-    // (HomeTableViewControllerQuestions.cpp).
-    virtual void contentMoreButtonClicked(int tag);
-    virtual void answerMoreButtonClicked(int tag);
-    virtual void picButtonClicked(int tag);
+    // The question rows' buttons, for the row they show (HomeTableViewControllerQuestions.cpp).
+    virtual void contentMoreButtonClicked(int row);
+    virtual void answerMoreButtonClicked(int row);
+    virtual void picButtonClicked(int row, int picture);
 
     // --- Working state ---
     RequestSlot<HttpNewsList> httpnewslist; // the one request object, reused from page to page

@@ -9,7 +9,6 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 #include "Model/Util/ImageExtend.h"
 #include "News/Lists/NewsListRules.h"
-#include "News/Lists/QuestionTags.h"
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Shell/Base/MLNavigationController.h"
@@ -134,32 +133,31 @@ void HomeTableViewController::questionButtonClicked()
         router->openMyQuestions(*navigation);
 }
 
-void HomeTableViewController::contentMoreButtonClicked(int tag)
+void HomeTableViewController::contentMoreButtonClicked(int row)
 {
-    if (auto question = questionAt(listArray, tag - QuestionTags::kContentMoreBase)) {
+    if (auto question = questionAt(listArray, row)) {
         question->isContentOpen = true;
         reloadData();
     }
 }
 
-void HomeTableViewController::answerMoreButtonClicked(int tag)
+void HomeTableViewController::answerMoreButtonClicked(int row)
 {
-    if (auto question = questionAt(listArray, tag - QuestionTags::kAnswerMoreBase)) {
+    if (auto question = questionAt(listArray, row)) {
         question->isAnswerOpen = true;
         reloadData();
     }
 }
 
-void HomeTableViewController::picButtonClicked(int tag)
+void HomeTableViewController::picButtonClicked(int row, int picture)
 {
-    const auto place = QuestionTags::picture(tag);
-    auto question = questionAt(listArray, place.row);
+    auto question = questionAt(listArray, row);
     if (!question)
         return;
     lookEntity = question;
-    showImgIndex = place.index;
-    showImgRow = place.row;
-    weixinLargePhotoAnimation(pictureView(*tableView, place.row, place.index));
+    showImgIndex = picture;
+    showImgRow = row;
+    weixinLargePhotoAnimation(pictureView(*tableView, row, picture));
 }
 
 void HomeTableViewController::weixinLargePhotoAnimation(const std::shared_ptr<ui::View>& picture)

@@ -34,17 +34,17 @@ NewsListTableSource& HomeTableViewController::rowSource()
         if (auto self = list())
             self->areaChooseAction();
     };
-    m_rowSource->contentMoreButtonClicked = [list](int tag) {
+    m_rowSource->contentMoreButtonClicked = [list](int row) {
         if (auto self = list())
-            self->contentMoreButtonClicked(tag);
+            self->contentMoreButtonClicked(row);
     };
-    m_rowSource->answerMoreButtonClicked = [list](int tag) {
+    m_rowSource->answerMoreButtonClicked = [list](int row) {
         if (auto self = list())
-            self->answerMoreButtonClicked(tag);
+            self->answerMoreButtonClicked(row);
     };
-    m_rowSource->picButtonClicked = [list](int tag) {
+    m_rowSource->picButtonClicked = [list](int row, int picture) {
         if (auto self = list())
-            self->picButtonClicked(tag);
+            self->picButtonClicked(row, picture);
     };
     m_rowSource->navsDelegate = std::static_pointer_cast<NavsViewDelegate>(list());
     return *m_rowSource;

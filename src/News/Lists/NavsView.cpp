@@ -9,37 +9,37 @@
 NavsTapScheduler::~NavsTapScheduler()
 {
     *m_alive = false;
-    for (auto& [tag, pending] : m_pending) {
+    for (auto& [index, pending] : m_pending) {
         for (auto& report : pending.reports)
             report.cancel();
     }
 }
 
-void NavsTapScheduler::released(int tag)
+void NavsTapScheduler::released(int index)
 {
-    auto& pending = m_pending[tag];
+    auto& pending = m_pending[index];
     if (pending.swallowRelease) {
         pending.swallowRelease = false;
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
-    pending.reports.push_back(base::RunLoop::main().after(kDelay, [this, alive, tag] {
+    pending.reports.push_back(base::RunLoop::main().after(kDelay, [this, alive, index] {
         if (alive.expired())
             return;
-        auto& reports = m_pending[tag].reports;
+        auto& reports = m_pending[index].reports;
         std::erase_if(reports, [](const base::TaskHandle& handle) { return !handle.isActive(); });
-        m_report(tag);
+        m_report(index);
     }));
 }
 
-void NavsTapScheduler::repeatedTouchDown(int tag)
+void NavsTapScheduler::repeatedTouchDown(int index)
 {
-    auto& pending = m_pending[tag];
+    auto& pending = m_pending[index];
     for (auto& report : pending.reports)
         report.cancel();
     pending.reports.clear();
     pending.swallowRelease = true;
-    m_report(tag);
+    m_report(index);
 }
 
 ui::Rect NavsView::Geometry::block(size_t index) const
@@ -75,7 +75,7 @@ float NavsView::navsheight(const std::vector<std::shared_ptr<BlockUnit>>& navs)
 }
 
 NavsView::NavsView()
-    : m_taps([this](int tag) { action(tag); })
+    : m_taps([this](int index) { action(index); })
 {
 }
 
@@ -100,18 +100,17 @@ void NavsView::reloadData()
         ui::WebImage::setImageWithURL(picture, navs[i]->thumbImgaeUrl);
         addSubview(picture);
         auto button = std::make_shared<ui::Button>(frame);
-        int tag = 100 + static_cast<int>(i);
-        button->setTag(tag);
-        button->addTarget(this, ui::ControlEvent::TouchUpInside, [this, tag] { m_taps.released(tag); });
-        button->addTarget(this, ui::ControlEvent::TouchDownRepeat, [this, tag] { m_taps.repeatedTouchDown(tag); });
+        const int index = static_cast<int>(i);
+        button->setTag(100 + index);
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [this, index] { m_taps.released(index); });
+        button->addTarget(this, ui::ControlEvent::TouchDownRepeat, [this, index] { m_taps.repeatedTouchDown(index); });
         addSubview(button);
     }
 }
 
-void NavsView::action(int tag)
+void NavsView::action(int index)
 {
-    size_t index = static_cast<size_t>(tag - 100);
     auto target = delegate.lock();
-    if (target && tag >= 100 && index < navs.size())
-        target->navsDidClicked(navs[index]);
+    if (target && index >= 0 && static_cast<size_t>(index) < navs.size())
+        target->navsDidClicked(navs[static_cast<size_t>(index)]);
 }

@@ -23,15 +23,15 @@ public:
 class NavsTapScheduler {
 public:
     static constexpr double kDelay = 0.2;
-    using Report = std::function<void(int tag)>;
+    using Report = std::function<void(int index)>;
 
     explicit NavsTapScheduler(Report report) : m_report(std::move(report)) { }
     ~NavsTapScheduler();
     NavsTapScheduler(const NavsTapScheduler&) = delete;
     NavsTapScheduler& operator=(const NavsTapScheduler&) = delete;
 
-    void released(int tag);
-    void repeatedTouchDown(int tag);
+    void released(int index);
+    void repeatedTouchDown(int index);
 
 private:
     struct Pending {
@@ -74,10 +74,10 @@ public:
     float blockHeight() const { return m_geometry.blockHeight; }
 
     // Rebuilds the pictures and their buttons (tags 100 + i) from `navs`, at the block size fixed
-    // at creation.
+    // at creation. Each button reports its own block's index.
     void reloadData();
-    // Sends the block of the button's tag to the delegate.
-    void action(int tag);
+    // Sends block `index` to the delegate; an index past the blocks sends nothing.
+    void action(int index);
 
 private:
     Geometry m_geometry;

@@ -16,6 +16,7 @@
 #include "News/Lists/NewsCellParts.h"
 #include "News/Lists/NewsRowLayout.h"
 #include "News/Lists/PictureJokeCell.h"
+#include "News/Lists/QuestionTags.h"
 #include "News/Lists/TurethCell.h"
 #include "News/Lists/WindowTableViewCell.h"
 #include "Views/HorizonLine.h"
@@ -29,10 +30,6 @@ using Kind = NewsListTable::RowKind;
 using NewsCellParts::grey;
 
 namespace {
-
-constexpr int kPictureTagBase = 180000;
-constexpr int kContentMoreTagBase = 190000;
-constexpr int kAnswerMoreTagBase = 200000;
 
 double screenWidth()
 {
@@ -58,14 +55,13 @@ std::shared_ptr<Cell> reused(ui::TableView& tableView, const char* identifier, A
     return cell;
 }
 
-void wire(const std::shared_ptr<ui::Button>& button, const void* owner, int tag, const std::function<void(int)>& action)
+// Tags the button and binds its action again, to the row the cell shows now: a reused cell
+// drops the action of the row it showed before.
+void wire(const std::shared_ptr<ui::Button>& button, const void* owner, int tag, std::function<void()> action)
 {
     button->setTag(tag);
     button->removeTarget(owner);
-    button->addTarget(owner, ui::ControlEvent::TouchUpInside, [action, tag] {
-        if (action)
-            action(tag);
-    });
+    button->addTarget(owner, ui::ControlEvent::TouchUpInside, std::move(action));
 }
 
 }
@@ -300,11 +296,21 @@ std::shared_ptr<ui::TableViewCell> NewsListTableSource::questionCell(ui::TableVi
     cell->answerMoreButton->setHidden(!cutAnswer);
     cell->answerContentLabel->setText(cutAnswer ? *cutAnswer : item->answer);
     cell->resetViewShowAction();
-    wire(cell->contentMoreButton, this, kContentMoreTagBase + row, contentMoreButtonClicked);
-    wire(cell->answerMoreButton, this, kAnswerMoreTagBase + row, answerMoreButtonClicked);
-    wire(cell->pic1Button, this, kPictureTagBase + row * 3, picButtonClicked);
-    wire(cell->pic2Button, this, kPictureTagBase + row * 3 + 1, picButtonClicked);
-    wire(cell->pic3Button, this, kPictureTagBase + row * 3 + 2, picButtonClicked);
+    wire(cell->contentMoreButton, this, QuestionTags::contentMore(row), [action = contentMoreButtonClicked, row] {
+        if (action)
+            action(row);
+    });
+    wire(cell->answerMoreButton, this, QuestionTags::answerMore(row), [action = answerMoreButtonClicked, row] {
+        if (action)
+            action(row);
+    });
+    const std::shared_ptr<ui::Button> pictures[] { cell->pic1Button, cell->pic2Button, cell->pic3Button };
+    for (int index = 0; index < 3; ++index) {
+        wire(pictures[index], this, QuestionTags::picture(row, index), [action = picButtonClicked, row, index] {
+            if (action)
+                action(row, index);
+        });
+    }
     return cell;
 }
 

@@ -23,9 +23,10 @@ public:
     std::string area; // the name on the local channel's area head
     std::function<bool(int id)> hasRead;
     std::function<void()> areaChooseAction;
-    std::function<void(int tag)> contentMoreButtonClicked;
-    std::function<void(int tag)> answerMoreButtonClicked;
-    std::function<void(int tag)> picButtonClicked;
+    // The question rows' buttons, each sending the row it shows (and which of its three pictures).
+    std::function<void(int row)> contentMoreButtonClicked;
+    std::function<void(int row)> answerMoreButtonClicked;
+    std::function<void(int row, int picture)> picButtonClicked;
     std::weak_ptr<NavsViewDelegate> navsDelegate;
 
     int numberOfSectionsInTableView(ui::TableView&) override { return table.numberOfSections(); }

@@ -258,10 +258,9 @@ std::shared_ptr<ui::TableViewCell> SudokuViewController::tableView_cellForRowAtI
         ui::WebImage::setImageWithURL(item->itemImageView, itemArray[i]->icon);
         item->itemNamelabel->setText(itemArray[i]->typeName);
         item->itemButton->setTag(kItemTagBase + int(i));
-        ui::Button* button = item->itemButton.get();
-        item->itemButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, button] {
+        item->itemButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, i] {
             if (auto grid = std::static_pointer_cast<SudokuViewController>(weak.lock()))
-                grid->itemButtonClicked(*button);
+                grid->itemButtonClicked(i);
         });
         content->addSubview(item);
     }
@@ -273,14 +272,13 @@ std::shared_ptr<ui::TableViewCell> SudokuViewController::tableView_cellForRowAtI
     return cell;
 }
 
-void SudokuViewController::itemButtonClicked(const ui::Button& button)
+void SudokuViewController::itemButtonClicked(size_t index)
 {
-    const int index = button.tag() - kItemTagBase;
     auto navigation = navigationController();
-    if (index < 0 || index >= int(itemArray.size()) || !navigation)
+    if (index >= itemArray.size() || !navigation)
         return;
     auto list = std::make_shared<ItemlistViewController>();
-    list->categoryEntity = itemArray[size_t(index)];
+    list->categoryEntity = itemArray[index];
     list->showOneView = true;
     navigation->pushViewController(list, true);
 }

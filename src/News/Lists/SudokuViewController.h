@@ -70,7 +70,8 @@ public:
     void getDataFromLocal();
     void getDataAction();
     void doneLoadingTableViewData();
-    void itemButtonClicked(const ui::Button& button);
+    // Opens the list of item `index`; each icon's button sends its own index.
+    void itemButtonClicked(size_t index);
     void backButtonClicked() override;
     void failButtonClicked();
 

@@ -216,12 +216,10 @@ std::shared_ptr<ui::View> SwitchScrollView::makePage(int index, bool loadPicture
         page->addSubview(picture);
         auto button = std::make_shared<ui::Button>(ui::Rect { 0, 0, size.width, size.height });
         button->setBackgroundColor(ui::Color::clearColor());
-        button->setTag(kButtonTagBase + index);
         std::weak_ptr<SwitchScrollView> weak = self();
-        ui::Button* raw = button.get();
-        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, raw] {
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, index] {
             if (auto carousel = weak.lock())
-                carousel->advertisementTouched(*raw);
+                carousel->advertisementTouched(index);
         });
         page->addSubview(button);
     }
@@ -238,9 +236,8 @@ void SwitchScrollView::showNextAdAction()
     imageScrollView->setContentOffset({ 2 * width, 0 }, true);
 }
 
-void SwitchScrollView::advertisementTouched(const ui::Button& button)
+void SwitchScrollView::advertisementTouched(int index)
 {
-    const int index = button.tag() - kButtonTagBase;
     auto target = delegate.lock();
     if (target && index >= 0 && index < int(showArray.size()))
         target->showAddsInfo(showArray[size_t(index)]);

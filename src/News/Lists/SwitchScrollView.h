@@ -12,7 +12,6 @@ class CustomPageControl;
 class NewsUnit;
 
 namespace ui {
-class Button;
 class ImageView;
 class Label;
 class ScrollView;
@@ -36,7 +35,6 @@ public:
 class SwitchScrollView : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr double kStepInterval = 3.0;
-    static constexpr int kButtonTagBase = 7000;
     // Well before the first step, long after the list's first screen is drawn.
     static constexpr double kNeighbourDelay = 1.0;
 
@@ -73,7 +71,9 @@ public:
     int validPageValue(int page) const { return validPageValue(showType, int(showArray.size()), page); }
     // The timer's step: on to the next page.
     void showNextAdAction();
-    void advertisementTouched(const ui::Button& button);
+    // Reports item `index` to the delegate; each page's button sends its own item's index, one
+    // past the items or below them sends nothing.
+    void advertisementTouched(int index);
     // Stops the timer; sent when dragging begins and when the view goes away.
     void viewRemoveAction();
     // Loads the pictures of the pages beside the middle one that have not loaded yet; from then

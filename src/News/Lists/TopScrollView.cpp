@@ -186,10 +186,10 @@ void TopScrollView::adjustViewByContentViewTag(int index)
     if (!button || button->isSelected())
         return;
     std::weak_ptr<ui::Button> weak = button;
-    ui::View::animate(kSelectDelay, [] { }, [this, weak](bool) {
-        if (auto shown = weak.lock()) {
-            markSelected(shown->tag() - kTabTagBase, true);
-            selectedIndex = shown->tag() - kTabTagBase;
+    ui::View::animate(kSelectDelay, [] { }, [this, weak, index](bool) {
+        if (weak.lock()) {
+            markSelected(index, true);
+            selectedIndex = index;
         }
     });
 }

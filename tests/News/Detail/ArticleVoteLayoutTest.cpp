@@ -122,15 +122,16 @@ TEST(ArticleVoteLayout, TheChosenIdsAreJoinedInChoiceOrder)
     EXPECT_EQ(ArticleVoteLayout::opidText({}), "");
 }
 
-TEST(ArticleVoteLayout, ButtonTagsNameTheirPoll)
+TEST(ArticleVoteLayout, ButtonTagsNameTheirSectionAndTheRowsCarryTheirPoll)
 {
+    using namespace ArticleVoteLayout;
     // Section 3 is the first poll, section 4 the second.
-    EXPECT_EQ(ArticleVoteLayout::commitTag(4), 210004);
-    EXPECT_EQ(ArticleVoteLayout::pollOfCommitTag(210004), 1);
-    EXPECT_EQ(ArticleVoteLayout::pkTag(3, false), 220006);
-    EXPECT_EQ(ArticleVoteLayout::pkTag(3, true), 220007);
-    EXPECT_EQ(ArticleVoteLayout::pollOfPkTag(220006), 0);
-    EXPECT_EQ(ArticleVoteLayout::pollOfPkTag(220009), 1);
+    EXPECT_EQ(commitTag(4), 210004);
+    EXPECT_EQ(std::get<CommitRow>(rowValue(poll("vote", 1, false, 2), 4, 4, false, {})).poll, 1);
+    EXPECT_EQ(pkTag(3, false), 220006);
+    EXPECT_EQ(pkTag(3, true), 220007);
+    EXPECT_EQ(std::get<PkRow>(rowValue(poll("pk", 1, false, 2), 3, 2, true, {})).poll, 0);
+    EXPECT_EQ(std::get<PkRow>(rowValue(poll("pk", 1, false, 2), 4, 2, false, {})).poll, 1);
 }
 
 // Each row's value carries what its cell shows, and the table's height is the value's.

@@ -197,13 +197,11 @@ TEST_F(CommentRuleTest, AFoldedFloorCarriesItsFullButtonAndIsTwentyTwoTaller)
 TEST_F(CommentRuleTest, TagsCarryTheSectionAndRow)
 {
     struct Case {
-        int base, section, row;
+        int base, section, row, tag;
     };
-    const Case cases[] = { { 110000, 0, 0 }, { 110000, 7, 0 }, { 130000, 12, 3 }, { 140000, 2, 3 } };
-    for (const auto& c : cases) {
-        int tag = CommentRule::tag(c.base, c.section, c.row);
-        EXPECT_EQ(CommentRule::placeOf(c.base, tag), (CommentRule::Place { c.section, c.row })) << tag;
-    }
+    const Case cases[] = { { 110000, 0, 0, 0 }, { 110000, 7, 0, 770000 }, { 130000, 12, 3, 1560003 }, { 140000, 2, 3, 280003 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommentRule::tag(c.base, c.section, c.row), c.tag) << c.section << " " << c.row;
 }
 
 TEST_F(CommentRuleTest, AReusedCellShowsOnlyTheNewCommentsState)

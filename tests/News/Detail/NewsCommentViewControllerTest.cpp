@@ -160,7 +160,7 @@ TEST_F(NewsCommentViewControllerTest, LikesSendOneRequestPerCommentAndAReplacedL
     open(true);
     answer(page(3, { commentJson("1", 5, 1, 1), commentJson("2", 5), commentJson("3", 7) }));
     // Sections: header, 最新评论, then the comments at 2, 3, 4.
-    const int liked = 110000 * 2, second = 110000 * 3, third = 110000 * 4;
+    const int liked = 2, second = 3, third = 4;
 
     screen->zanButtonClicked(liked);
     EXPECT_EQ(likeRequests(), 0) << "the reader liked it already";
@@ -302,7 +302,7 @@ TEST_F(NewsCommentViewControllerTest, ALoginResumesTheActionThatAskedForIt)
 
     // A like asked for while logged out is sent after the login.
     screen->isLogin = false;
-    screen->zanButtonClicked(110000 * 2);
+    screen->zanButtonClicked(2);
     EXPECT_EQ(screen->gotoLoginType, 1);
     EXPECT_EQ(likeRequests(), 0);
     screen->succesChangeAccount();
@@ -367,7 +367,7 @@ TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
     chained["pre_posts"][0]["content"] = longText;
     answer(page(1, { chained }));
     ASSERT_EQ(screen->tableView->numberOfRowsInSection(2), 4);
-    screen->floorMoreButtonClicked(140000 * 2 + 3);
+    screen->floorMoreButtonClicked(2);
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(2), 5);
     logIn();
     screen->reloadUserAction();

@@ -140,6 +140,7 @@ TEST_F(NewsDetailViewControllerPicturesTest, ABodyPictureZoomsIntoTheGalleryAndB
     // The body lays its pictures out under their tags; a tap on the third opens the gallery.
     auto third = screen->bodyPicture(2);
     ASSERT_TRUE(third);
+    EXPECT_EQ(third->tag(), ArticleBodyColumn::kPictureTag + 2);
     ASSERT_FALSE(third->gestureRecognizers().empty());
     screen->body()->onPictureTap(2);
     ASSERT_FALSE(animations->entries().empty());

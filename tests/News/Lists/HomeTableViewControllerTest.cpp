@@ -500,7 +500,7 @@ TEST_F(NewsList, ATappedNavigationBlockOpensItsArticle)
         if (auto found = std::dynamic_pointer_cast<NavsView>(view))
             navs = found;
     ASSERT_TRUE(navs);
-    navs->action(100);
+    navs->action(0);
     process.advance(1.0);
     auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(article);

@@ -160,26 +160,61 @@ TEST_F(NewsListTableSourceTest, NavigationRowHoldsOneBlockAndALineAtItsBottom)
     EXPECT_TRUE(line->autoresizingMask() & ui::FlexibleTopMargin);
 }
 
-TEST_F(NewsListTableSourceTest, QuestionRowCarriesItsRowInTheButtonTags)
+std::shared_ptr<AskInfoDetailEntity> longAnswer()
 {
     auto question = std::make_shared<AskInfoDetailEntity>();
     question->question = "问题";
     question->ask_time = "2015-12-13 08:30:00";
     question->answer = std::string(150, 'a');
+    return question;
+}
+
+TEST_F(NewsListTableSourceTest, QuestionRowCarriesItsRowInTheButtonTags)
+{
     source->table.style = 2;
-    source->table.listArray = { question, question, question };
-    std::vector<int> tags;
-    source->contentMoreButtonClicked = [&](int tag) { tags.push_back(tag); };
-    source->picButtonClicked = [&](int tag) { tags.push_back(tag); };
+    source->table.listArray = { longAnswer(), longAnswer(), longAnswer() };
+    std::vector<std::string> taps;
+    source->contentMoreButtonClicked = [&](int row) { taps.push_back("content " + std::to_string(row)); };
+    source->picButtonClicked = [&](int row, int picture) { taps.push_back("picture " + std::to_string(row) + " " + std::to_string(picture)); };
     auto row = std::dynamic_pointer_cast<AskAnswerTableViewCell>(cell(1, 2));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->askTimeLabel->text(), "2015-12-13 08:30");
     EXPECT_EQ(row->answerContentLabel->text(), std::string(100, 'a') + "...");
     EXPECT_FALSE(row->answerMoreButton->isHidden());
     EXPECT_EQ(row->answerMoreButton->tag(), 200002);
+    EXPECT_EQ(row->contentMoreButton->tag(), 190002);
+    EXPECT_EQ(row->pic3Button->tag(), 180008);
     row->contentMoreButton->sendActions(ui::ControlEvent::TouchUpInside);
     row->pic3Button->sendActions(ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(tags, (std::vector<int> { 190002, 180008 }));
+    EXPECT_EQ(taps, (std::vector<std::string> { "content 2", "picture 2 2" }));
+}
+
+// A question row's cell handed to another row reports that row only, once per tap.
+TEST_F(NewsListTableSourceTest, AReusedQuestionRowReportsTheRowItShowsNow)
+{
+    source->table.style = 2;
+    source->table.listArray = { longAnswer(), longAnswer(), longAnswer() };
+    std::vector<std::string> taps;
+    source->answerMoreButtonClicked = [&](int row) { taps.push_back("answer " + std::to_string(row)); };
+    source->picButtonClicked = [&](int row, int picture) { taps.push_back("picture " + std::to_string(row) + " " + std::to_string(picture)); };
+    // A table too low for two rows: showing the last row hands it the first row's cell.
+    tableView->setFrame({ 0, 0, 320, 20 });
+    tableView->setDataSource(source);
+    tableView->setDelegate(source);
+    tableView->reloadData();
+    tableView->layoutIfNeeded();
+    auto first = std::dynamic_pointer_cast<AskAnswerTableViewCell>(tableView->cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(first);
+    first->answerMoreButton->sendActions(ui::ControlEvent::TouchUpInside);
+    tableView->scrollToRowAtIndexPath({ 1, 2 }, ui::TableViewScrollPosition::Top, false);
+    tableView->layoutIfNeeded();
+    auto last = std::dynamic_pointer_cast<AskAnswerTableViewCell>(tableView->cellForRowAtIndexPath({ 1, 2 }));
+    ASSERT_EQ(last, first);
+    EXPECT_EQ(last->answerMoreButton->tag(), 200002);
+    EXPECT_EQ(last->pic1Button->tag(), 180006);
+    last->answerMoreButton->sendActions(ui::ControlEvent::TouchUpInside);
+    last->pic1Button->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(taps, (std::vector<std::string> { "answer 0", "answer 2", "picture 2 0" }));
 }
 
 }

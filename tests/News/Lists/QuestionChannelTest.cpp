@@ -97,11 +97,11 @@ TEST_F(QuestionChannel, TheBarLeavesRoomAndLoggedOutBothButtonsOpenTheLoginScene
 TEST_F(QuestionChannel, OpeningOneTextLeavesTheOtherClosed)
 {
     list->listArray = { question(0), question(0) };
-    list->answerMoreButtonClicked(QuestionTags::kAnswerMoreBase + 1);
+    list->answerMoreButtonClicked(1);
     auto second = std::get<std::shared_ptr<AskInfoDetailEntity>>(list->listArray[1]);
     EXPECT_TRUE(second->isAnswerOpen);
     EXPECT_FALSE(second->isContentOpen);
-    list->contentMoreButtonClicked(QuestionTags::kContentMoreBase + 0);
+    list->contentMoreButtonClicked(0);
     auto first = std::get<std::shared_ptr<AskInfoDetailEntity>>(list->listArray[0]);
     EXPECT_TRUE(first->isContentOpen);
     EXPECT_FALSE(first->isAnswerOpen);
@@ -109,9 +109,9 @@ TEST_F(QuestionChannel, OpeningOneTextLeavesTheOtherClosed)
 
 TEST_F(QuestionChannel, ARowPictureOpensTheGalleryAtItsIndexWithoutDragBackUntilItCloses)
 {
-    EXPECT_EQ(QuestionTags::picture(180007), (QuestionTags::Picture { 2, 1 }));
+    EXPECT_EQ(QuestionTags::picture(2, 1), 180007);
     list->listArray = { question(1), question(0), question(3) };
-    list->picButtonClicked(QuestionTags::kPictureBase + 3 * 2 + 1);
+    list->picButtonClicked(2, 1);
     EXPECT_EQ(list->showImgRow, 2);
     EXPECT_EQ(list->showImgIndex, 1);
     process.advance(0.5);

@@ -92,9 +92,11 @@ TEST_F(Grid, ItAsksForTheChannelsSubCategoriesAndATappedIconOpensItsList)
     ASSERT_EQ(grid->itemArray.size(), 2u);
     EXPECT_EQ(grid->contentTableView->numberOfRowsInSection(0), 1);
 
-    ui::Button button;
-    button.setTag(SudokuViewController::kItemTagBase + 1);
-    grid->itemButtonClicked(button);
+    // The last icon, found by its tag.
+    auto cell = grid->tableView_cellForRowAtIndexPath(*grid->contentTableView, { 0, 0 });
+    auto button = std::dynamic_pointer_cast<ui::Button>(cell->contentView()->viewWithTag(SudokuViewController::kItemTagBase + 1));
+    ASSERT_TRUE(button);
+    button->sendActions(ui::ControlEvent::TouchUpInside);
     process.runUntilIdle();
     auto list = std::dynamic_pointer_cast<ItemlistViewController>(navigation->topViewController());
     ASSERT_TRUE(list);

@@ -53,12 +53,20 @@ protected:
         return shown;
     }
 
-    // The item whose button sits on the middle page.
-    static int middleIndex(SwitchScrollView& carousel)
+    // The item whose button sits on the middle page, as a tap on it reports it.
+    int middleIndex(SwitchScrollView& carousel)
     {
-        for (const auto& view : carousel.addImageList.at(1)->subviews())
-            if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
-                return button->tag() - SwitchScrollView::kButtonTagBase;
+        for (const auto& view : carousel.addImageList.at(1)->subviews()) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+                const auto opened = recorder->opened.size();
+                button->sendActions(ui::ControlEvent::TouchUpInside);
+                if (recorder->opened.size() != opened + 1)
+                    return -1;
+                const int index = std::stoi(recorder->opened.back());
+                recorder->opened.pop_back();
+                return index;
+            }
+        }
         return -1;
     }
 
