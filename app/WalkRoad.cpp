@@ -70,6 +70,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -227,6 +228,7 @@ struct RoadWalk {
     std::weak_ptr<NewsDetailViewController> result; // the search result opened
     std::string postedComment = "泉水边的老街更有味道了，周末带家人去走走。";
     std::string areaBefore; // the local channel's area before the city changed
+    bool keptBefore = false; // the article was a stored favourite of an earlier walk, with nobody logged in to take it off
     std::optional<double> localRequestedAt; // when the local list last asked the server
 };
 
@@ -400,15 +402,23 @@ bool isStoredFavourite(NewsDetailViewController& screen)
     return false;
 }
 
-// Checks that the article is the first stored favourite and says so after `before`.
-Result keptFirst(Step& step, NewsDetailViewController& screen, const std::string& before)
+// Checks that the article is the first stored favourite and says so after `before`. An article
+// kept by an earlier walk stays where it was among the favourites.
+Result keptFirst(Step& step, NewsDetailViewController& screen, const std::string& before, bool keptBefore = false)
 {
     const auto stored = MyCollectUnit::getAllCollect();
+    const bool kept = isStoredFavourite(screen);
+    step.facts.counts["favourites"] = int64_t(stored.size());
+    if (keptBefore && kept && screen.iscollect) {
+        step.facts.flags["kept before"] = true;
+        step.shown = base::Text::format("%skept by an earlier walk, one of %zu favourites", before.c_str(), stored.size());
+        return Result::Passed;
+    }
     if (stored.empty() || stored[0]->collectUrl != screen.inputs.collecturl || !screen.iscollect) {
-        step.shown = before + "the article is not the first favourite";
+        step.shown = before + base::Text::format("the article is not the first favourite (%s of %zu, %s)", kept ? "one" : "none",
+                                  stored.size(), screen.iscollect ? "marked kept" : "not marked kept");
         return Result::Failed;
     }
-    step.facts.counts["favourites"] = int64_t(stored.size());
     step.shown = base::Text::format("%sfirst of %zu favourites", before.c_str(), stored.size());
     return Result::Passed;
 }
@@ -450,6 +460,12 @@ Result roadFavourite(WalkReader& r, Step& step)
     }
     // A reader who is not logged in is asked to log in first (the next step); the favourite
     // follows the login.
+    if (!LoginedController::shareInstance().hasLogined()) {
+        // Its favourite's address is only made once the reader is logged in: the id tells.
+        const auto stored = MyCollectUnit::getAllCollect();
+        r.slot<RoadWalk>()->keptBefore = std::any_of(stored.begin(), stored.end(),
+            [&](const auto& kept) { return kept->strId == screen->inputs.strId; });
+    }
     r.tap(*bar->collectButton);
     if (!LoginedController::shareInstance().hasLogined()) {
         if (!r.waitFor([navigation] { return bool(topAs<LoginViewController>(navigation)); })) {
@@ -478,7 +494,7 @@ Result roadLogin(WalkReader& r, Step& step)
         return Result::WentOn;
     auto user = LoginHttp::getActiveUser();
     step.facts.texts["nickname"] = user ? user->nickname : std::string();
-    return keptFirst(step, *screen, "logged in as " + step.facts.texts["nickname"] + "; ");
+    return keptFirst(step, *screen, "logged in as " + step.facts.texts["nickname"] + "; ", r.slot<RoadWalk>()->keptBefore);
 }
 
 Result roadCommentPage(WalkReader& r, Step& step)
