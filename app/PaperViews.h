@@ -5,6 +5,7 @@
 // form lying over it.
 
 #include "Paper/CommonPickerView.h"
+#include "Paper/PaperBottomBar.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperListViewController.h"
 #include "Paper/PaperPageLayout.h"
@@ -45,7 +46,7 @@ inline std::shared_ptr<ui::View> bottomBar(PaperHomeViewController& paper)
 {
     const ui::Rect screen = ui::Screen::main().bounds();
     for (const auto& view : paper.view()->subviews()) {
-        if (view->frame() == ui::Rect { 0, screen.height() - 50, screen.width(), 50 })
+        if (view->frame() == ui::Rect { 0, screen.height() - PaperBottomBar::kHeight, screen.width(), PaperBottomBar::kHeight })
             return view;
     }
     return nullptr;
@@ -54,7 +55,7 @@ inline std::shared_ptr<ui::View> bottomBar(PaperHomeViewController& paper)
 // The bar's edition number, right of "版面".
 inline std::shared_ptr<ui::Label> editionLabel(PaperHomeViewController& paper)
 {
-    return walkviews::findView<ui::Label>(bottomBar(paper), [](const ui::Label& label) { return label.frame().minX() == 85; });
+    return walkviews::findView<ui::Label>(bottomBar(paper), [](const ui::Label& label) { return label.frame().minX() == PaperBottomBar::kEditionX; });
 }
 
 // The bar's date, in its right half.
@@ -62,7 +63,7 @@ inline std::shared_ptr<ui::Label> dateLabel(PaperHomeViewController& paper)
 {
     auto bar = bottomBar(paper);
     const double half = bar ? bar->bounds().width() / 2 : 0;
-    return walkviews::findView<ui::Label>(bar, [half](const ui::Label& label) { return label.frame().minX() == half + 58; });
+    return walkviews::findView<ui::Label>(bar, [half](const ui::Label& label) { return label.frame().minX() == half + PaperBottomBar::kDateX; });
 }
 
 inline std::string editionText(PaperHomeViewController& paper)
@@ -83,7 +84,7 @@ inline std::shared_ptr<ui::Button> barButton(PaperHomeViewController& paper, boo
     auto bar = bottomBar(paper);
     const double half = bar ? bar->bounds().width() / 2 : 0;
     return walkviews::findView<ui::Button>(bar, [half, date](const ui::Button& button) {
-        return button.frame().minX() == (date ? half : 0) && button.frame().width() == half && button.frame().height() == 50;
+        return button.frame().minX() == (date ? half : 0) && button.frame().width() == half && button.frame().height() == PaperBottomBar::kHeight;
     });
 }
 

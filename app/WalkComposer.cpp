@@ -78,7 +78,7 @@ struct ComposerSeen {
     std::shared_ptr<ui::TextView> description;
     std::shared_ptr<ui::Button> cancel;
     std::shared_ptr<ui::Button> send;
-    std::shared_ptr<ui::Button> album; // the tool bar's second button
+    std::shared_ptr<ui::Button> album; // the tool bar's album button, by its tag
     std::shared_ptr<ui::Button> chip; // the chosen category, beside the hidden "问题类型"
     std::shared_ptr<ui::Label> tips; // the picture panel's "已选…" line
     std::shared_ptr<BadgeView> badge; // the count on the album button
@@ -101,9 +101,7 @@ ComposerSeen seen(PostTieViewController& composer)
     found.description = findView<ui::TextView>(root, [&found](const ui::TextView& view) { return &view != found.subject.get(); });
     found.cancel = buttonTitled(root, "取消");
     found.send = buttonTitled(root, "发送");
-    found.album = findView<ui::Button>(root, [](const ui::Button& button) {
-        return button.frame().minX() == 74 && button.frame().width() == 44 && button.frame().height() == 44;
-    });
+    found.album = std::dynamic_pointer_cast<ui::Button>(root->viewWithTag(PostTieViewController::kAlbumTag));
     found.chip = findView<ui::Button>(root, [](const ui::Button& button) {
         return !button.isHidden() && button.frame().minX() == 16 && button.frame().height() == 28 && button.title() != "问题类型";
     });

@@ -12,7 +12,7 @@ PaperBottomBar PaperBottomBar::make(double screenWidth, double viewHeight, Style
 {
     PaperBottomBar made;
     const double half = screenWidth / 2;
-    made.bar = std::make_shared<ui::View>(ui::Rect { 0, viewHeight - 50, screenWidth, 50 });
+    made.bar = std::make_shared<ui::View>(ui::Rect { 0, viewHeight - kHeight, screenWidth, kHeight });
     made.bar->setBackgroundColor(ui::Color::whiteColor());
     if (style == Style::PageView) {
         made.bar->layer().setBorderWidth(0.5);
@@ -49,10 +49,10 @@ PaperBottomBar PaperBottomBar::make(double screenWidth, double viewHeight, Style
     // rather than spaced, since the font's spaces are too narrow to leave it room.
     made.caption = label({ 58, 17, 30, 16 }, "版面", dark, false);
     made.bar->addSubview(made.caption);
-    made.bannerNumLabel = label({ 85, 17, 25, 16 }, edition, ui::Color::fromRGB255(212, 44, 44), true);
+    made.bannerNumLabel = label({ kEditionX, 17, 25, 16 }, edition, ui::Color::fromRGB255(212, 44, 44), true);
     made.bar->addSubview(made.bannerNumLabel);
     made.bar->addSubview(label({ 110, 17, 28, 16 }, "版", dark, false));
-    made.editionButton = button({ 0, 0, half, 50 }, std::move(onEdition));
+    made.editionButton = button({ 0, 0, half, kHeight }, std::move(onEdition));
     made.bar->addSubview(made.editionButton);
     auto separator = std::make_shared<ui::View>(ui::Rect { half, 10, 1, 30 });
     separator->setBackgroundColor(ui::Color::fromRGB255(235, 235, 235));
@@ -60,9 +60,9 @@ PaperBottomBar PaperBottomBar::make(double screenWidth, double viewHeight, Style
     auto dateIcon = std::make_shared<ui::ImageView>(ui::Rect { half + 35, 17, 16, 16 });
     dateIcon->setImage(ui::Image::named("paper_period"));
     made.bar->addSubview(dateIcon);
-    made.periodLabel = label({ half + 58, 17, 80, 16 }, date, dark, style == Style::PageView);
+    made.periodLabel = label({ half + kDateX, 17, 80, 16 }, date, dark, style == Style::PageView);
     made.bar->addSubview(made.periodLabel);
-    made.dateButton = button({ half, 0, half, 50 }, std::move(onDate));
+    made.dateButton = button({ half, 0, half, kHeight }, std::move(onDate));
     made.bar->addSubview(made.dateButton);
     return made;
 }

@@ -19,6 +19,10 @@ class View;
 struct PaperBottomBar {
     enum class Style { PageView, List };
 
+    static constexpr double kHeight = 50;
+    static constexpr double kEditionX = 85; // the edition number, after "版面"
+    static constexpr double kDateX = 58; // the date, from the start of the right half
+
     // A bar at the bottom of a view `viewHeight` high; its halves call `onEdition` and `onDate`.
     static PaperBottomBar make(double screenWidth, double viewHeight, Style style, const std::string& edition, const std::string& date,
         std::function<void()> onEdition, std::function<void()> onDate);
