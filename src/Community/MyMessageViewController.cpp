@@ -6,6 +6,7 @@
 #include "Model/Request/HttpMessage.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
+#include "Model/Util/TextBounds.h"
 #include "News/Lists/HomeCell.h"
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
@@ -41,11 +42,17 @@ double textHeight(const std::string& text, double width)
     return SystemUtils::heightForString_withFont_withWidth(text, ui::Font::boldSystemFont(17), width);
 }
 
+// A row shows its message's title whole, up to the bound.
+std::string shownTitle(const MyMessageUnit& message)
+{
+    return TextBounds::shown(message.content, TextBounds::kMessageCharacters);
+}
+
 }
 
 double MyMessageViewController::rowHeight(const MyMessageUnit& message)
 {
-    return textHeight(message.content, kTextWidth) + 10 + 36;
+    return textHeight(shownTitle(message), kTextWidth) + 10 + 36;
 }
 
 void MyMessageViewController::viewDidLoad()
@@ -154,10 +161,11 @@ std::shared_ptr<ui::TableViewCell> MyMessageViewController::tableView_cellForRow
     if (message.collectUrl.empty())
         cell->longScale();
     auto title = cell->titleView->frame();
-    const double height = textHeight(message.content, title.width()) + 10;
+    const std::string shown = shownTitle(message);
+    const double height = textHeight(shown, title.width()) + 10;
     cell->titleView->setNumberOfLines(0);
     cell->titleView->setBackgroundColor(ui::Color::clearColor());
-    cell->titleView->setText(message.content);
+    cell->titleView->setText(shown);
     cell->titleView->setFrame({ title.minX(), 5, title.width(), height });
     // The date, with its clock, in the band between the text and the line; no tag or counts.
     for (auto view : std::initializer_list<std::shared_ptr<ui::View>> { cell->tagImgView, cell->tagLabel, cell->cmtImgView,

@@ -10,6 +10,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Util/ImageCompress.h"
 #include "Model/Util/ImageExtend.h"
+#include "Model/Util/TextBounds.h"
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Views/BadgeView.h"
@@ -242,13 +243,13 @@ void PostTieViewController::restoreDraft()
     }
     drafEntity = restored.draft;
     if (!drafEntity->title.empty() && subjectTextView) {
-        subjectTextView->setText(drafEntity->title);
+        subjectTextView->setText(TextBounds::shown(drafEntity->title, TextBounds::kDraftTitleCharacters));
         subjectTipsLabel->setHidden(true);
         subjectRefresh();
         editePosition = 1;
     }
     if (!drafEntity->content.empty()) {
-        contentTextView->setText(drafEntity->content);
+        contentTextView->setText(TextBounds::shown(drafEntity->content, TextBounds::kDraftContentCharacters));
         contentTipsLabel->setHidden(true);
         std::weak_ptr<PostTieViewController> weak = self();
         m_caretTimer.start(base::RunLoop::main(), kCaretFollowDelay, false, [weak] {
@@ -353,7 +354,8 @@ void PostTieViewController::subjectRefresh()
         return;
     const std::string& subject = subjectTextView->text();
     const double width = screenSize().width;
-    const double height = ui::TextMeasurer::current().heightOfText(subject, ui::Font::boldSystemFont(20), width - PostTieLayout::kSubjectWidthInset);
+    // Only whether it takes one line or more matters.
+    const double height = ui::TextMeasurer::current().sizeOfShownText(subject, ui::Font::boldSystemFont(20), width - PostTieLayout::kSubjectWidthInset, 2).height;
     const auto lines = PostTieLayout::subjectLines(height);
     subjectLineView->setFrame({ 14, lines.lineY, width - 28, 0.5 });
     ui::Rect description = contentTextView->frame();

@@ -8,6 +8,7 @@
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
+#include "Model/Util/TextBounds.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Lists/NavsView.h"
 #include "Special/EnrollLayout.h"
@@ -23,9 +24,11 @@ namespace TopicLayout {
 
 namespace {
 
+// A row is as tall as its text up to the bound; its label shows the lines that fit, the last cut
+// with "…".
 double textHeight(const std::string& text, const ui::Font& font, double width)
 {
-    return SystemUtils::heightForString_withFont_withWidth(text, font, width);
+    return SystemUtils::heightForString_withFont_withWidth(TextBounds::shown(text, TextBounds::kTopicTextCharacters), font, width);
 }
 
 template<typename T>

@@ -1,6 +1,7 @@
 #include "News/Detail/CommentRule.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Util/TextBounds.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextMeasurer.h"
@@ -28,7 +29,7 @@ bool isFolded(const std::string& text, bool isOpen)
 
 std::string shownText(const std::string& text, bool isOpen)
 {
-    return isFolded(text, isOpen) ? base::Text::substringTo(text, kFoldLength) + "..." : text;
+    return isFolded(text, isOpen) ? base::Text::substringTo(text, kFoldLength) + "..." : TextBounds::shown(text, TextBounds::kCommentCharacters);
 }
 
 ui::AttributedString styledText(const std::string& text, ui::Color color, bool justified)
@@ -46,7 +47,7 @@ ui::AttributedString styledText(const std::string& text, ui::Color color, bool j
 
 double heightRule(const std::string& text, double width, bool wholeText, bool floor)
 {
-    const std::string shown = wholeText ? text : base::Text::substringTo(text, kFoldLength) + "...";
+    const std::string shown = shownText(text, wholeText);
     const double m = measured(shown, width);
     // A floor's one-line text counts 8 pt less; a comment's counts whole, as its row draws it.
     double height = floor ? whole(60 + (m > 30 ? m : m - 8)) : whole(80 + m);
@@ -94,7 +95,8 @@ CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double scree
     double separatorY = whole(y) + 16.5;
     row.hasBox = !comment.pre_comment_uid.empty() && !row.folded;
     if (row.hasBox) {
-        row.boxText = comment.pre_comment_uname + "：" + comment.pre_comment_ucontent;
+        row.boxText = TextBounds::shown(comment.pre_comment_uname, TextBounds::kCommentCharacters) + "："
+            + TextBounds::shown(comment.pre_comment_ucontent, TextBounds::kCommentCharacters);
         const double q = measured(row.boxText, kBoxTextWidth);
         if (q < 30) {
             row.box = { 12, y + 5, kTextWidth, q + 7 };

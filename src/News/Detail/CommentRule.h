@@ -30,7 +30,8 @@ constexpr int tag(int base, int section, int row) { return base * section + row;
 
 // A text longer than 50 characters that is not opened shows folded.
 bool isFolded(const std::string& text, bool isOpen);
-// The text as shown: whole, or its first 50 characters and "...".
+// The text as shown: whole (within TextBounds::kCommentCharacters), or its first 50 characters
+// and "...".
 std::string shownText(const std::string& text, bool isOpen);
 // Comment text as rows draw and measure it: system 17, lines 5 pt apart.
 ui::AttributedString styledText(const std::string& text, ui::Color color, bool justified);
@@ -61,7 +62,7 @@ struct CommentRow {
     bool folded { false };
     ui::Rect more;
     bool hasBox { false };
-    std::string boxText; // "<name>：<quoted text>"
+    std::string boxText; // "<name>：<quoted text>", each within TextBounds::kCommentCharacters
     ui::Rect box, boxLabel, boxButton;
     ui::Rect separator;
     // Down to the separator's bottom: the box, when there is one, is inside the row.

@@ -1,5 +1,7 @@
 #include "platform/base/Text.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -202,6 +204,17 @@ size_t Text::length(std::string_view text)
 
 std::string Text::substring(std::string_view text, size_t location, size_t length)
 {
+    // In valid UTF-8 a unit comes from one to three bytes (four for the two of a pair), so the
+    // units up to the end asked for, and the one after it, lie within three bytes a unit and one
+    // more character: the rest of a long text is not read.
+    const size_t last = length > SIZE_MAX - location ? SIZE_MAX : location + length;
+    if (last < (SIZE_MAX - 8) / 3 && 3 * (last + 1) + 4 < text.size()) {
+        size_t bytes = 3 * (last + 1) + 4;
+        while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            --bytes;
+        if (isValidUtf8(text.substr(0, bytes)))
+            text = text.substr(0, bytes);
+    }
     std::u16string units = toUtf16(text);
     size_t n = units.size();
     size_t start = std::min(location, n);

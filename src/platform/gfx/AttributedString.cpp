@@ -152,6 +152,32 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
     coalesce();
 }
 
+AttributedString AttributedString::prefix(size_t units) const
+{
+    if (units >= m_length)
+        return *this;
+    size_t byte = 0;
+    size_t unit = 0;
+    while (byte < m_text.size()) {
+        const auto lead = static_cast<unsigned char>(m_text[byte]);
+        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t width = bytes == 4 ? 2 : 1;
+        if (unit + width > units)
+            break;
+        unit += width;
+        byte += bytes;
+    }
+    AttributedString cut;
+    cut.m_text = m_text.substr(0, byte);
+    cut.m_length = unit;
+    for (const Run& run : m_runs) {
+        if (run.range.location >= unit)
+            break;
+        cut.m_runs.push_back({ { run.range.location, std::min(run.range.length, unit - run.range.location) }, run.attributes });
+    }
+    return cut;
+}
+
 size_t AttributedStringHash::operator()(const AttributedString& text) const
 {
     size_t h = std::hash<std::string> {}(text.string());

@@ -53,6 +53,10 @@ public:
     void replaceCharacters(TextRange range, const AttributedString& text);
     void append(const AttributedString& text) { replaceCharacters({ m_length, 0 }, text); }
 
+    // The first `units` units with their attributes, without reading the rest of the text (one
+    // unit less when the last would split a surrogate pair).
+    AttributedString prefix(size_t units) const;
+
     bool operator==(const AttributedString&) const = default;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/PangoText.h"
+#include "platform/gfx/TextPrefix.h"
 
 #include <cairo.h>
 
@@ -64,6 +65,16 @@ void applyLineBreakMode(PangoLayout* layout, LineBreakMode mode, int lines, bool
             : mode == LineBreakMode::TruncatingMiddle                     ? PANGO_ELLIPSIZE_MIDDLE
                                                                           : PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, -std::max(1, lines));
+}
+
+// How many lines a rectangle shows at most: `numberOfLines`, or as many lines of the smallest
+// font in the text as its height holds (and the one that starts in it).
+int linesShown(int numberOfLines, double height, double smallestFontSize)
+{
+    if (numberOfLines > 0)
+        return numberOfLines;
+    const double line = PangoText::lineHeightFactor * std::max(smallestFontSize, 1.0);
+    return int(std::clamp(std::floor(height / line) + 1, 1.0, 1e5));
 }
 
 }
@@ -299,11 +310,24 @@ void Painter::drawText(std::string_view text, const Font& font, Color color, Rec
         return;
     auto context = PangoText::createContext();
     pango_cairo_update_context(m_cr, context.get());
-    auto layout = PangoText::layoutText(context.get(), text, font, rect.width(), options.alignment);
-    applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
 
-    auto bottoms = lineBottoms(layout.get());
-    int lines = visibleLineCount(bottoms, options.numberOfLines, rect.height());
+    // A long text is laid out only as far as the lines shown need (TextPrefix); a cut at the head
+    // or in the middle shows the text's end too, so its end is kept beside its start.
+    const int most = linesShown(options.numberOfLines, rect.height(), font.size);
+    const bool keepsEnd = options.lineBreakMode == LineBreakMode::TruncatingHead || options.lineBreakMode == LineBreakMode::TruncatingMiddle;
+    GObjectPtr<PangoLayout> layout;
+    std::vector<double> bottoms;
+    int lines = 0;
+    TextPrefix::layOutShown(text.size(), TextPrefix::firstBound(most, rect.width(), font.size), [&](size_t length) {
+        std::string laid(TextPrefix::prefix(text, length));
+        if (keepsEnd && length < text.size())
+            laid += TextPrefix::suffix(text, length);
+        layout = PangoText::layoutText(context.get(), laid, font, rect.width(), options.alignment);
+        applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
+        bottoms = lineBottoms(layout.get());
+        lines = visibleLineCount(bottoms, options.numberOfLines, rect.height());
+        return bottoms.size() >= size_t(lines) + 2;
+    });
     if (lines < int(bottoms.size())) {
         applyLineBreakMode(layout.get(), options.lineBreakMode, lines, true);
         bottoms = lineBottoms(layout.get());
@@ -327,38 +351,56 @@ void Painter::drawAttributedText(const AttributedString& text, Color color, Rect
         return;
     auto context = PangoText::createContext();
     pango_cairo_update_context(m_cr, context.get());
-    auto paragraphs = PangoText::layoutParagraphs(context.get(), text, rect.width());
 
     // Paragraphs are stacked by layoutParagraphs; take lines while they fit the count and height.
+    // A long text is laid out only as far as the lines shown need (TextPrefix).
     struct Shown {
         PangoLayout* layout;
         double y;
     };
+    std::vector<PangoText::Paragraph> paragraphs;
     std::vector<Shown> shown;
-    int linesLeft = options.numberOfLines > 0 ? options.numberOfLines : -1;
     double height = 0;
-    for (auto& paragraph : paragraphs) {
-        PangoLayout* layout = paragraph.layout.get();
-        applyLineBreakMode(layout, options.lineBreakMode, 0, false);
-        auto bottoms = lineBottoms(layout);
-        int lines = visibleLineCount(bottoms, std::max(linesLeft, 0), rect.height() - paragraph.y);
-        if (!shown.empty() && paragraph.y + bottoms.front() > rect.height() + 0.01)
-            break;
-        if (lines < int(bottoms.size())) {
-            applyLineBreakMode(layout, options.lineBreakMode, lines, true);
-            bottoms = lineBottoms(layout);
-            lines = std::min(lines, int(bottoms.size()));
+    const double smallest = TextPrefix::smallestFont(text).size;
+    const int most = linesShown(options.numberOfLines, rect.height(), smallest);
+    TextPrefix::layOutShown(text.length(), TextPrefix::firstBound(most, rect.width(), smallest), [&](size_t length) {
+        paragraphs = PangoText::layoutParagraphs(context.get(), length < text.length() ? text.prefix(length) : text, rect.width());
+        shown.clear();
+        height = 0;
+        int linesLeft = options.numberOfLines > 0 ? options.numberOfLines : -1;
+        size_t linesShownNow = 0;
+        size_t linesLaid = 0;
+        bool full = false;
+        for (auto& paragraph : paragraphs) {
+            PangoLayout* layout = paragraph.layout.get();
+            applyLineBreakMode(layout, options.lineBreakMode, 0, false);
+            auto bottoms = lineBottoms(layout);
+            linesLaid += bottoms.size();
+            if (full)
+                continue;
+            int lines = visibleLineCount(bottoms, std::max(linesLeft, 0), rect.height() - paragraph.y);
+            if (!shown.empty() && paragraph.y + bottoms.front() > rect.height() + 0.01) {
+                full = true;
+                continue;
+            }
+            if (lines < int(bottoms.size())) {
+                applyLineBreakMode(layout, options.lineBreakMode, lines, true);
+                bottoms = lineBottoms(layout);
+                lines = std::min(lines, int(bottoms.size()));
+            }
+            shown.push_back({ layout, paragraph.y });
+            linesShownNow += size_t(lines);
+            height = paragraph.y + bottoms[size_t(lines - 1)];
+            if (linesLeft > 0) {
+                linesLeft -= lines;
+                if (linesLeft <= 0)
+                    full = true;
+            }
+            if (lines < int(bottoms.size()))
+                full = true;
         }
-        shown.push_back({ layout, paragraph.y });
-        height = paragraph.y + bottoms[size_t(lines - 1)];
-        if (linesLeft > 0) {
-            linesLeft -= lines;
-            if (linesLeft <= 0)
-                break;
-        }
-        if (lines < int(bottoms.size()))
-            break;
-    }
+        return linesLaid >= linesShownNow + 2;
+    });
     if (shown.empty())
         return;
     const double top = options.centreVertically ? rect.minY() + (rect.height() - height) / 2 : rect.minY();

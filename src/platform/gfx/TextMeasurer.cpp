@@ -3,6 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include "platform/gfx/DeterministicTextMeasurer.h"
+#include "platform/gfx/TextPrefix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,31 @@ Size TextMeasurer::sizeOfAttributedString(const AttributedString& text, double w
     if (m_attributedCache.size() >= maxCachedEntries)
         m_attributedCache.clear();
     m_attributedCache.emplace(std::move(key), size);
+    return size;
+}
+
+Size TextMeasurer::sizeOfShownText(std::string_view text, const Font& font, double width, int maxLines)
+{
+    width = normalisedWidth(width);
+    const double filled = (maxLines + 2) * lineHeight(font) - 0.01;
+    Size size;
+    TextPrefix::layOutShown(text.size(), TextPrefix::firstBound(maxLines, width, font.size), [&](size_t length) {
+        size = sizeOfText(TextPrefix::prefix(text, length), font, width);
+        return size.height >= filled;
+    });
+    return size;
+}
+
+Size TextMeasurer::sizeOfShownAttributedString(const AttributedString& text, double width, int maxLines)
+{
+    width = normalisedWidth(width);
+    const Font smallest = TextPrefix::smallestFont(text);
+    const double filled = (maxLines + 2) * lineHeight(smallest) - 0.01;
+    Size size;
+    TextPrefix::layOutShown(text.length(), TextPrefix::firstBound(maxLines, width, smallest.size), [&](size_t length) {
+        size = length < text.length() ? sizeOfAttributedString(text.prefix(length), width) : sizeOfAttributedString(text, width);
+        return size.height >= filled;
+    });
     return size;
 }
 

@@ -43,6 +43,11 @@ public:
     // The bounding size of attributed text wrapped within `width`, with each paragraph's style.
     Size sizeOfAttributedString(const AttributedString& text, double width);
     double heightOfAttributedString(const AttributedString& text, double width) { return sizeOfAttributedString(text, width).height; }
+    // As sizeOfText and sizeOfAttributedString for a text shown in at most `maxLines` lines (0:
+    // all of them): a long text is measured only as far as those lines need (TextPrefix), so that
+    // the cost is that of the lines; past maxLines lines the height is that of the part measured.
+    Size sizeOfShownText(std::string_view text, const Font& font, double width, int maxLines);
+    Size sizeOfShownAttributedString(const AttributedString& text, double width, int maxLines);
     // The height of one line in the font.
     virtual double lineHeight(const Font& font) = 0;
 

@@ -81,10 +81,10 @@ Size Label::sizeThatFits(Size size) const
     Size fitting;
     Font font = m_font;
     if (m_attributedText) {
-        fitting = measurer.sizeOfAttributedString(*m_attributedText, width);
+        fitting = measurer.sizeOfShownAttributedString(*m_attributedText, width, m_numberOfLines);
         font = m_attributedText->attributesAt(0).font.value_or(AttributedString::defaultFont());
     } else {
-        fitting = measurer.sizeOfText(m_text, m_font, width);
+        fitting = measurer.sizeOfShownText(m_text, m_font, width, m_numberOfLines);
     }
     if (m_numberOfLines > 0)
         fitting.height = std::min(fitting.height, m_numberOfLines * measurer.lineHeight(font));

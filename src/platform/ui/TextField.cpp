@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/gfx/TextPrefix.h"
 
 #include <algorithm>
 
@@ -178,11 +179,20 @@ double TextField::lineLeft(double width) const
     }
 }
 
+std::string TextField::shownEnd() const
+{
+    std::string shown = shownText();
+    const size_t bound = TextPrefix::firstBound(1, textArea().width(), m_font.size);
+    if (shown.size() > bound)
+        shown = std::string(TextPrefix::suffix(shown, bound));
+    return shown;
+}
+
 Rect TextField::caretRect() const
 {
     auto& measurer = TextMeasurer::current();
     const Rect area = textArea();
-    const double width = measurer.widthOfLine(shownText() + m_markedText, m_font);
+    const double width = measurer.widthOfLine(shownEnd() + m_markedText, m_font);
     const double lineHeight = measurer.lineHeight(m_font);
     // Centred on the text's end, kept inside the text area.
     const double x = std::max(area.minX(), std::min(lineLeft(width) + width - caretWidth / 2, area.maxX() - caretWidth));
@@ -207,7 +217,7 @@ void TextField::draw(Painter& painter)
         break;
     }
     const Rect area = textArea();
-    const std::string shown = shownText();
+    const std::string shown = isEditing() ? shownEnd() : shownText();
     if (!isEditing()) {
         TextOptions options { m_textAlignment, LineBreakMode::TruncatingTail, 1, true };
         if (!shown.empty())

@@ -99,6 +99,9 @@ private:
     // The text area inside the border; the text as drawn (dots for a secure field).
     Rect textArea() const;
     std::string shownText() const;
+    // What editing shows of shownText: its end, as much of it as fills the field at most, so that
+    // a long text costs what is in view (TextPrefix).
+    std::string shownEnd() const;
     // Where the drawn line of `width` starts in the text area: by the alignment, or at the
     // area's end less the width when it does not fit.
     double lineLeft(double width) const;

@@ -1,6 +1,7 @@
 #include "News/Detail/CommentRule.h"
 
 #include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Util/TextBounds.h"
 #include "News/Detail/NewsCommentCell.h"
 #include "News/Lists/PinnedTextMeasurer.h"
 #include "platform/ui/Label.h"
@@ -51,6 +52,8 @@ TEST_F(CommentRuleTest, TextsFoldAfterFiftyCharactersUntilOpened)
 {
     const std::string fifty = repeated("字", 50);
     const std::string fiftyOne = fifty + "多";
+    // Opened, a comment shows whole up to the bound on what a row shows.
+    const std::string atBound = repeated("a", TextBounds::kCommentCharacters);
     struct Case {
         std::string text;
         bool isOpen;
@@ -61,10 +64,12 @@ TEST_F(CommentRuleTest, TextsFoldAfterFiftyCharactersUntilOpened)
         { fiftyOne, false, fifty + "..." },
         { fiftyOne, true, fiftyOne },
         { "", false, "" },
+        { atBound, true, atBound },
+        { atBound + repeated("b", 100'000), true, atBound + "…" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommentRule::shownText(c.text, c.isOpen), c.shown);
-        EXPECT_EQ(CommentRule::isFolded(c.text, c.isOpen), c.shown != c.text);
+        EXPECT_EQ(CommentRule::isFolded(c.text, c.isOpen), !c.isOpen && c.shown != c.text);
     }
 }
 
@@ -143,6 +148,13 @@ TEST_F(CommentRuleTest, TheCommentRowIsAsHighAsItsTextItsQuotedBoxAndItsFoldLabe
             EXPECT_EQ(row.height, CommentRule::heightRule(c.text, 296, true, false));
         }
     }
+
+    // A quoted text beyond the bound shows its first part and "…".
+    auto quoting = ruleComment("短评");
+    quoting->pre_comment_uid = "9";
+    quoting->pre_comment_uname = "张三";
+    quoting->pre_comment_ucontent = repeated("引", 100'000);
+    EXPECT_EQ(CommentRule::commentRow(*quoting, false, 320).boxText, "张三：" + repeated("引", TextBounds::kCommentCharacters) + "…");
 }
 
 TEST_F(CommentRuleTest, ChainsOfThreeShowWholeAndLongerChainsFoldAfterTheThirdFloor)

@@ -207,3 +207,26 @@ TEST(Text, FormatsPrintfStyle)
     std::string longText(1000, 'x');
     EXPECT_EQ(Text::format("<%s>", longText.c_str()), "<" + longText + ">");
 }
+
+TEST(Text, ACutOfALongTextIsWhatACutOfTheWholeTextWouldBe)
+{
+    const std::string tail(1'000'000, 'x');
+    const std::string invalid = "\xff\xfe";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t units;
+        std::string cut;
+    };
+    const Case cases[] = {
+        { "letters", "abc" + tail, 4, "abcx" },
+        { "Chinese", "新闻" + tail, 3, "新闻x" },
+        { "a pair at the end is left out", "ab😀" + tail, 3, "ab" },
+        { "invalid bytes first", invalid + tail, 3, "\xEF\xBF\xBD\xEF\xBF\xBDx" },
+        { "invalid bytes after the cut", "abc" + invalid + tail, 3, "abc" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::cut(c.text, c.units), c.cut) << c.name;
+        EXPECT_EQ(Text::substring(c.text, 1, c.units - 1), Text::substringFrom(c.cut, 1)) << c.name;
+    }
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace ui;
 
 namespace {
@@ -27,6 +30,30 @@ protected:
         ++attributed;
         return { width, 2 };
     }
+    std::vector<LineBox> layOutLines(const AttributedString&, double) override { return {}; }
+    std::optional<size_t> indexAtPoint(const AttributedString&, double, Point) override { return std::nullopt; }
+    Rect rectOfIndex(const AttributedString&, double, size_t) override { return {}; }
+};
+
+// Lays text out in lines of `perLine` bytes, 10 pt each, characters of no width at all when
+// `flat`; notes the longest text it was asked to measure.
+class LineMeasurer : public TextMeasurer {
+public:
+    size_t perLine { 10 };
+    bool flat { false };
+    size_t longest { 0 };
+    int measured { 0 };
+    double lineHeight(const Font&) override { return 10; }
+
+protected:
+    Size measureText(std::string_view text, const Font&, double width) override
+    {
+        longest = std::max(longest, text.size());
+        ++measured;
+        const size_t lines = flat ? 1 : (text.size() + perLine - 1) / perLine;
+        return { width, 10.0 * double(lines) };
+    }
+    Size measureAttributedString(const AttributedString& text, double width) override { return measureText(text.string(), {}, width); }
     std::vector<LineBox> layOutLines(const AttributedString&, double) override { return {}; }
     std::optional<size_t> indexAtPoint(const AttributedString&, double, Point) override { return std::nullopt; }
     Rect rectOfIndex(const AttributedString&, double, size_t) override { return {}; }
@@ -158,4 +185,43 @@ TEST(TextView, SizeThatFitsAddsItsInsetsAndPadding)
     AttributedString text("中文字中文字中文", { .font = Font::systemFont(10), .paragraphStyle = ParagraphStyle { .lineSpacing = 6 } });
     view->setAttributedText(std::make_shared<AttributedString>(text));
     EXPECT_EQ(view->sizeThatFits({ 50, 3.4e38 }), (Size { 50, 12 + 6 + 12 }));
+}
+
+TEST(TextMeasurer, ALongTextShownInAFewLinesIsMeasuredOnlyAsFarAsTheyNeed)
+{
+    const std::string text(1'000'000, 'a');
+    const Font font = Font::systemFont(10);
+    LineMeasurer measurer;
+    // Two lines more than shown are measured (5 x 10 pt), from a first part far shorter than
+    // the text; all of it when every line is asked for.
+    const Size three = measurer.sizeOfShownText(text, font, 100, 3);
+    EXPECT_GE(three.height, 50);
+    EXPECT_LT(measurer.longest, 10'000u);
+    EXPECT_EQ(measurer.sizeOfShownText("short", font, 100, 3).height, 10);
+    EXPECT_EQ(measurer.sizeOfShownAttributedString(AttributedString(text, { .font = font }), 100, 3), three);
+    EXPECT_LT(measurer.longest, 10'000u);
+    EXPECT_EQ(measurer.sizeOfShownText(text, font, 100, 0).height, 1'000'000);
+    EXPECT_EQ(measurer.longest, text.size());
+
+    // Characters of no width never fill the lines: the part measured grows, within its bound.
+    LineMeasurer flat;
+    flat.flat = true;
+    EXPECT_EQ(flat.sizeOfShownText(text, font, 100, 3).height, 10);
+    EXPECT_LT(flat.longest, 200'000u);
+    EXPECT_LE(flat.measured, 4);
+}
+
+TEST(Label, ALabelOfAFewLinesMeasuresNoMoreOfALongTextThanTheyHold)
+{
+    auto measurer = std::make_shared<LineMeasurer>();
+    CurrentMeasurer current(measurer);
+    auto label = std::make_shared<Label>(Rect { 0, 0, 100, 10 });
+    label->setNumberOfLines(3);
+    label->setText(std::string(4'000'000, 'a'));
+    EXPECT_EQ(label->sizeThatFits({ 100, 0 }), (Size { 100, 30 }));
+    EXPECT_LT(measurer->longest, 10'000u);
+
+    label->setAttributedText(std::make_shared<AttributedString>(std::string(4'000'000, 'b'), TextAttributes { .font = Font::systemFont(10) }));
+    EXPECT_EQ(label->sizeThatFits({ 100, 0 }), (Size { 100, 30 }));
+    EXPECT_LT(measurer->longest, 10'000u);
 }

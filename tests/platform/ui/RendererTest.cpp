@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 using namespace ui;
 
@@ -252,6 +254,59 @@ TEST_F(RendererFixture, LabelAlignsAndLimitsItsLines)
     ASSERT_TRUE(one.any() && all.any());
     EXPECT_LT(one.maxY - one.minY, 30);
     EXPECT_GT(all.maxY - all.minY, 40);
+}
+
+// A label draws a text of any length as it draws the text's first part (its end too, for a cut
+// at the head): the lines shown are the same, the last one cut with "…" where it was.
+TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
+{
+    auto repeated = [](std::string_view piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string longText;
+        std::string shortText;
+        int lines;
+        LineBreakMode mode;
+        bool attributed;
+    };
+    const std::string address = "http://example.com/" + repeated("a1b2c3", 20'000);
+    const std::string words = repeated("news and more ", 10'000);
+    const std::string chinese = repeated("新闻评论", 3'300);
+    const Case cases[] = {
+        { "an address of three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, false },
+        { "words as the height holds", words, words.substr(0, 1'400), 0, LineBreakMode::WordWrap, false },
+        { "Chinese of two lines", chinese, chinese.substr(0, 1'200), 2, LineBreakMode::TruncatingTail, false },
+        { "one line cut at its head", "开始" + address + "结尾", "开始" + address.substr(address.size() - 600) + "结尾", 1,
+            LineBreakMode::TruncatingHead, false },
+        { "attributed, three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = [&](const std::string& text) {
+            auto label = std::make_shared<Label>(Rect(0, 0, 200, 70));
+            label->setBackgroundColor(Color::whiteColor());
+            label->setNumberOfLines(c.lines);
+            label->setLineBreakMode(c.mode);
+            if (c.attributed)
+                label->setAttributedText(std::make_shared<AttributedString>(text,
+                    TextAttributes { .font = Font::systemFont(17), .paragraphStyle = ParagraphStyle { .lineSpacing = 5 } }));
+            else {
+                label->setFont(Font::systemFont(17));
+                label->setText(text);
+            }
+            return Renderer::snapshot(*label);
+        };
+        auto whole = drawn(c.longText);
+        auto part = drawn(c.shortText);
+        ASSERT_TRUE(whole && part);
+        EXPECT_TRUE(inkOf(*whole, { 0, 0, 200, 70 }).any());
+        EXPECT_TRUE(whole->pixels() == part->pixels());
+    }
 }
 
 TEST_F(RendererFixture, TextViewDrawsFromTheTopAndShowsItsPlaceholderWhileEmpty)

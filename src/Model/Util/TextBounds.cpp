@@ -1,0 +1,16 @@
+#include "Model/Util/TextBounds.h"
+
+#include "platform/base/Text.h"
+
+namespace TextBounds {
+
+std::string shown(std::string_view text, size_t characters)
+{
+    // A unit takes at least one byte: a text of no more bytes than the bound is within it. Else
+    // two units past the bound tell whether it goes beyond, without counting the rest.
+    if (text.size() <= characters || base::Text::length(base::Text::cut(text, characters + 2)) <= characters)
+        return std::string(text);
+    return base::Text::cut(text, characters) + "…";
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/gfx/Font.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace ui {
+
+class AttributedString;
+
+// How much of a long text a few lines need. A label of three lines shows the same lines whether
+// its text holds 200 characters or 200,000, so text is laid out from a prefix that fills two lines
+// more than are shown: the lines shown, and where the last one is cut, are then those of the whole
+// text, and the cost is that of the lines. Two lines, not one, so that a word cut off at the
+// prefix's end can only fall where nothing shows.
+namespace TextPrefix {
+
+// Bytes of UTF-8 that fill `lines` lines of `width` points in a font of `fontSize` points in
+// every common script: four bytes a character, a character a quarter of the font's size wide.
+size_t firstBound(int lines, double width, double fontSize);
+
+// A prefix grows by this factor while it does not fill the lines (characters of no width), up to
+// this many times its first bound; past that a line of text so dense is shown cut where it is.
+constexpr size_t kGrowth = 4;
+constexpr size_t kMostGrowth = 16;
+
+// The text up to `bytes` bytes, ending before a character that does not fit whole. (An
+// attributed text's prefix counts units: AttributedString::prefix.)
+std::string_view prefix(std::string_view text, size_t bytes);
+// The text's last `bytes` bytes at most, starting at a character.
+std::string_view suffix(std::string_view text, size_t bytes);
+
+// The smallest font of the text's runs (the default font where a run sets none): its lines are
+// the most a height holds.
+Font smallestFont(const AttributedString& text);
+
+// Lays out ever longer prefixes of a text of `size` (bytes or units) from `firstBound`, until
+// `layOut(length)` answers that the prefix of that length overflows what is shown, the whole text
+// was laid out, or the longest prefix allowed was. `layOut` is given the whole size when the text
+// is short.
+void layOutShown(size_t size, size_t firstBound, const std::function<bool(size_t length)>& layOut);
+
+}
+
+}
