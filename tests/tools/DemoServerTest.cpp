@@ -1,6 +1,7 @@
 #include "demo-server/CommonParameters.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoHostile.h"
+#include "demo-server/DemoLongTexts.h"
 #include "demo-server/DemoServer.h"
 
 #include "Model/DB/DataBaseOperations.h"
@@ -696,6 +697,86 @@ TEST_F(DemoServerTest, JunkSwitchesAnswerEntriesOfTheWrongKindOrWithoutTheirFiel
 
     // An operation without junk answers as usual.
     EXPECT_EQ(textAtPointer(base::Json::parse(bodyOf("/kavu/news.php?m=detail&id=1001")).value_or(nullptr), "/variable/id"), "1001");
+}
+
+// A setting names the long text: letters without a break, Chinese characters, or mixed Unicode
+// (right-to-left text, combining marks on one letter, an emoji chain, then the letters).
+TEST(DemoLongTexts, MakesTheTextItsSettingNames)
+{
+    using demo::DemoLongTexts;
+    struct Case {
+        const char* setting;
+        std::optional<DemoLongTexts::Kind> kind; // none: not a setting
+        size_t length; // characters in UTF-16 units
+    };
+    const size_t mixedHead = base::Text::length(DemoLongTexts::make({ DemoLongTexts::Kind::Mixed, 0 }));
+    const Case cases[] = {
+        { "letters:10000", DemoLongTexts::Kind::Letters, 10'000 },
+        { "chinese:13000", DemoLongTexts::Kind::Chinese, 13'000 },
+        { "mixed:20000", DemoLongTexts::Kind::Mixed, mixedHead + 20'000 },
+        { "letters", std::nullopt, 0 },
+        { "words:10", std::nullopt, 0 },
+        { "letters:10x", std::nullopt, 0 },
+        { "letters:", std::nullopt, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const auto parsed = DemoLongTexts::parse(c.setting);
+        ASSERT_EQ(parsed.has_value(), c.kind.has_value());
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->kind, *c.kind);
+        const std::string text = DemoLongTexts::make(*parsed);
+        EXPECT_EQ(base::Text::length(text), c.length);
+        EXPECT_EQ(text, DemoLongTexts::make(*parsed));
+        if (parsed->kind != DemoLongTexts::Kind::Mixed) {
+            EXPECT_EQ(text.find_first_of(" \n"), std::string::npos);
+        }
+    }
+    std::string marked = "e";
+    for (size_t i = 0; i < DemoLongTexts::kCombiningMarks; ++i)
+        marked += "\u0301";
+    const std::string mixed = DemoLongTexts::make({ DemoLongTexts::Kind::Mixed, 5 });
+    EXPECT_NE(mixed.find("\u05E9"), std::string::npos); // Hebrew
+    EXPECT_NE(mixed.find("\u0645"), std::string::npos); // Arabic
+    EXPECT_NE(mixed.find(marked + " "), std::string::npos);
+    EXPECT_NE(mixed.find("\U0001F468\u200D\U0001F469"), std::string::npos);
+    EXPECT_TRUE(base::Text::hasSuffix(mixed, " abcde"));
+}
+
+// The "long" fault answers an operation's normal reply with the texts a reader sees replaced by
+// the server's long text; its other fields stay, and operations without it answer as usual.
+TEST_F(DemoServerTest, LongTextSwitchesReplaceTheTextsAReaderSees)
+{
+    DemoServer::Options options;
+    options.longText = { demo::DemoLongTexts::Kind::Mixed, 300 };
+    for (const char* operation : { "news.php?m=comment", "news.php?m=push", "news.php?m=zview", "paper.php?m=index" })
+        ASSERT_TRUE(DemoServer::parseSwitch(std::string(operation) + "=long", options.faults));
+    startServer(std::move(options));
+    const std::string text = demo::DemoLongTexts::make({ demo::DemoLongTexts::Kind::Mixed, 300 });
+
+    struct Case {
+        std::string path;
+        std::vector<std::string> replaced; // JSON pointers
+        std::string kept;
+    };
+    const Case cases[] = {
+        { "/kavu/news.php?m=comment&newsid=1008&func=news&page=1", { "/variable/data/0/content", "/variable/data/1/pre_comment/content",
+            "/variable/data/1/pre_posts/0/content" }, "/variable/data/0/username" },
+        { "/kavu/news.php?m=push", { "/variable/list/0/title", "/variable/list/5/title" }, "/variable/list/0/id" },
+        { "/kavu/news.php?m=zview&cid=3001", { "/variable/title", "/variable/abstract", "/variable/blocks/0/name" }, "/variable/url" },
+        { "/kavu/paper.php?m=index", { "/variable/list/0/areas/0/title" }, "/variable/list/0/areas/0/funcstr" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto reply = base::Json::parse(bodyOf(c.path)).value_or(nullptr);
+        for (const auto& pointer : c.replaced)
+            EXPECT_EQ(textAtPointer(reply, pointer), text) << pointer;
+        EXPECT_FALSE(textAtPointer(reply, c.kept).empty());
+        EXPECT_NE(textAtPointer(reply, c.kept), text);
+    }
+    EXPECT_EQ(textAtPointer(base::Json::parse(bodyOf("/kavu/news.php?m=detail&id=1001")).value_or(nullptr), "/variable/id"), "1001");
+    EXPECT_NE(textAtPointer(base::Json::parse(bodyOf("/kavu/news.php?m=detail&id=1001")).value_or(nullptr), "/variable/title"), text);
 }
 
 TEST_F(DemoServerTest, RegistersWithTheCodeAndLogsTheNewAccountIn)

@@ -277,6 +277,8 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
         faults[parts->first] = Fault::Flood;
     else if (parts->second == "junk")
         faults[parts->first] = Fault::Junk;
+    else if (parts->second == "long")
+        faults[parts->first] = Fault::LongTexts;
     else
         return false;
     return true;
@@ -405,6 +407,8 @@ bool DemoServer::start()
                 reply = DemoHostile::flood(request, std::move(reply));
             else if (fault == Fault::Junk)
                 reply = DemoHostile::junk(request, std::move(reply));
+            else if (fault == Fault::LongTexts)
+                reply = DemoLongTexts::replace(request, std::move(reply), m_options.longText);
             res.status = reply.status;
             res.set_content(reply.body, reply.contentType.c_str());
         } catch (const std::exception& error) {

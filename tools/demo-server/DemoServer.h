@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo-server/DemoLongTexts.h"
 #include "demo-server/DemoStore.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@ public:
         Stall, // no answer for `stallSeconds` (or until the server stops), then 504
         Flood, // 200 with a reply far longer than any real one (DemoHostile::flood)
         Junk, // 200 with a reply whose entries are of the wrong kind or lack fields (DemoHostile::junk)
+        LongTexts, // 200 with the reply's texts replaced by Options::longText (DemoLongTexts)
     };
 
     struct Options {
@@ -62,6 +64,8 @@ public:
         // How long a stalled request is held: longer than the client's 30 s time-out, so that
         // the client gives up first.
         double stallSeconds { 40.0 };
+        // The text the "long" fault puts in place of the reply's texts.
+        DemoLongTexts::Text longText;
         // Told one line for each request refused, not found or stalled (path and reason).
         std::function<void(const std::string&)> log;
     };
@@ -72,7 +76,7 @@ public:
     // The videos the build encoded (tools/demo-server/DemoVideo.cpp).
     static std::filesystem::path defaultMediaFolder();
 
-    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall|flood|junk" into `faults`; the last
+    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall|flood|junk|long" into `faults`; the last
     // "=" parts the operation from its value. False, changing nothing, for a switch without both
     // parts or with an unknown fault.
     static bool parseSwitch(std::string_view text, std::map<std::string, std::string>& gates);
