@@ -12,7 +12,7 @@ namespace TextBounds {
 
 // A comment's text opened whole, and the quoted comment in its box (a comment's text folds after
 // 50 characters until opened).
-constexpr size_t kCommentCharacters = 2000;
+constexpr size_t kCommentCharacters = 1000;
 // An inbox message's title (a push alert holds a few hundred at most).
 constexpr size_t kMessageCharacters = 500;
 // A topic's titles and abstracts, shown whole in its rows.

@@ -318,15 +318,17 @@ void Painter::drawText(std::string_view text, const Font& font, Color color, Rec
     GObjectPtr<PangoLayout> layout;
     std::vector<double> bottoms;
     int lines = 0;
-    TextPrefix::layOutShown(text.size(), TextPrefix::firstBound(most, rect.width(), font.size), [&](size_t length) {
-        std::string laid(TextPrefix::prefix(text, length));
-        if (keepsEnd && length < text.size())
-            laid += TextPrefix::suffix(text, length);
+    TextPrefix::layOutShown(TextPrefix::firstBound(most, rect.width(), font.size), [&](size_t characters) {
+        const std::string_view head = TextPrefix::prefix(text, characters);
+        const bool whole = head.size() == text.size();
+        std::string laid(head);
+        if (keepsEnd && !whole)
+            laid += TextPrefix::suffix(text.substr(head.size()), characters);
         layout = PangoText::layoutText(context.get(), laid, font, rect.width(), options.alignment);
         applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
         bottoms = lineBottoms(layout.get());
         lines = visibleLineCount(bottoms, options.numberOfLines, rect.height());
-        return bottoms.size() >= size_t(lines) + 2;
+        return whole || bottoms.size() >= size_t(lines) + 2;
     });
     if (lines < int(bottoms.size())) {
         applyLineBreakMode(layout.get(), options.lineBreakMode, lines, true);
@@ -363,8 +365,9 @@ void Painter::drawAttributedText(const AttributedString& text, Color color, Rect
     double height = 0;
     const double smallest = TextPrefix::smallestFont(text).size;
     const int most = linesShown(options.numberOfLines, rect.height(), smallest);
-    TextPrefix::layOutShown(text.length(), TextPrefix::firstBound(most, rect.width(), smallest), [&](size_t length) {
-        paragraphs = PangoText::layoutParagraphs(context.get(), length < text.length() ? text.prefix(length) : text, rect.width());
+    TextPrefix::layOutShown(TextPrefix::firstBound(most, rect.width(), smallest), [&](size_t characters) {
+        const bool whole = characters >= text.length();
+        paragraphs = PangoText::layoutParagraphs(context.get(), whole ? text : text.prefix(characters), rect.width());
         shown.clear();
         height = 0;
         int linesLeft = options.numberOfLines > 0 ? options.numberOfLines : -1;
@@ -399,7 +402,7 @@ void Painter::drawAttributedText(const AttributedString& text, Color color, Rect
             if (lines < int(bottoms.size()))
                 full = true;
         }
-        return linesLaid >= linesShownNow + 2;
+        return whole || linesLaid >= linesShownNow + 2;
     });
     if (shown.empty())
         return;

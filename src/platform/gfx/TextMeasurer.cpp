@@ -85,9 +85,10 @@ Size TextMeasurer::sizeOfShownText(std::string_view text, const Font& font, doub
     width = normalisedWidth(width);
     const double filled = (maxLines + 2) * lineHeight(font) - 0.01;
     Size size;
-    TextPrefix::layOutShown(text.size(), TextPrefix::firstBound(maxLines, width, font.size), [&](size_t length) {
-        size = sizeOfText(TextPrefix::prefix(text, length), font, width);
-        return size.height >= filled;
+    TextPrefix::layOutShown(TextPrefix::firstBound(maxLines, width, font.size), [&](size_t characters) {
+        const std::string_view head = TextPrefix::prefix(text, characters);
+        size = sizeOfText(head, font, width);
+        return head.size() == text.size() || size.height >= filled;
     });
     return size;
 }
@@ -98,9 +99,10 @@ Size TextMeasurer::sizeOfShownAttributedString(const AttributedString& text, dou
     const Font smallest = TextPrefix::smallestFont(text);
     const double filled = (maxLines + 2) * lineHeight(smallest) - 0.01;
     Size size;
-    TextPrefix::layOutShown(text.length(), TextPrefix::firstBound(maxLines, width, smallest.size), [&](size_t length) {
-        size = length < text.length() ? sizeOfAttributedString(text.prefix(length), width) : sizeOfAttributedString(text, width);
-        return size.height >= filled;
+    TextPrefix::layOutShown(TextPrefix::firstBound(maxLines, width, smallest.size), [&](size_t characters) {
+        const bool whole = characters >= text.length();
+        size = sizeOfAttributedString(whole ? text : text.prefix(characters), width);
+        return whole || size.height >= filled;
     });
     return size;
 }

@@ -8,32 +8,43 @@
 
 namespace ui::TextPrefix {
 
+namespace {
+
+bool continues(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}
+
 size_t firstBound(int lines, double width, double fontSize)
 {
-    // An unlimited or unreadable width lays a line out whole: no bound.
     const double narrowest = std::max(fontSize, 1.0) / 4;
     if (lines <= 0 || !(width > 0) || !std::isfinite(width) || width / narrowest > 1e6)
         return SIZE_MAX;
     const size_t perLine = size_t(std::ceil(width / narrowest)) + 8;
-    return (size_t(lines) + 2) * perLine * 4;
+    return (std::min(size_t(lines), size_t(1) << 20) + 2) * perLine;
 }
 
-std::string_view prefix(std::string_view text, size_t bytes)
+std::string_view prefix(std::string_view text, size_t characters)
 {
-    if (bytes >= text.size())
-        return text;
-    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-        --bytes;
-    return text.substr(0, bytes);
+    size_t byte = 0;
+    for (size_t count = 0; byte < text.size() && count < characters; ++count) {
+        ++byte;
+        while (byte < text.size() && continues(text[byte]))
+            ++byte;
+    }
+    return text.substr(0, byte);
 }
 
-std::string_view suffix(std::string_view text, size_t bytes)
+std::string_view suffix(std::string_view text, size_t characters)
 {
-    if (bytes >= text.size())
-        return text;
-    size_t start = text.size() - bytes;
-    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-        ++start;
+    size_t start = text.size();
+    for (size_t count = 0; start > 0 && count < characters; ++count) {
+        --start;
+        while (start > 0 && continues(text[start]))
+            --start;
+    }
     return text.substr(start);
 }
 
@@ -48,18 +59,15 @@ Font smallestFont(const AttributedString& text)
     return smallest;
 }
 
-void layOutShown(size_t size, size_t firstBound, const std::function<bool(size_t length)>& layOut)
+void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut)
 {
-    if (firstBound == 0 || size <= firstBound) {
-        layOut(size);
+    if (firstBound == 0 || firstBound == SIZE_MAX) {
+        layOut(SIZE_MAX);
         return;
     }
     const size_t most = firstBound > SIZE_MAX / kMostGrowth ? SIZE_MAX : firstBound * kMostGrowth;
-    for (size_t length = firstBound;; length = length > SIZE_MAX / kGrowth ? SIZE_MAX : length * kGrowth) {
-        length = std::min({ length, size, most });
-        if (layOut(length) || length == size || length == most)
-            return;
-    }
+    for (size_t characters = firstBound; !layOut(characters) && characters < most;)
+        characters = std::min(most, characters > SIZE_MAX / kGrowth ? SIZE_MAX : characters * kGrowth);
 }
 
 }

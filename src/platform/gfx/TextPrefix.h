@@ -17,8 +17,9 @@ class AttributedString;
 // prefix's end can only fall where nothing shows.
 namespace TextPrefix {
 
-// Bytes of UTF-8 that fill `lines` lines of `width` points in a font of `fontSize` points in
-// every common script: four bytes a character, a character a quarter of the font's size wide.
+// Characters that fill `lines` lines of `width` points in a font of `fontSize` points in every
+// common script (a character a quarter of the font's size wide), two lines more; none (the whole
+// text) for no lines or an unlimited width.
 size_t firstBound(int lines, double width, double fontSize);
 
 // A prefix grows by this factor while it does not fill the lines (characters of no width), up to
@@ -26,21 +27,19 @@ size_t firstBound(int lines, double width, double fontSize);
 constexpr size_t kGrowth = 4;
 constexpr size_t kMostGrowth = 16;
 
-// The text up to `bytes` bytes, ending before a character that does not fit whole. (An
-// attributed text's prefix counts units: AttributedString::prefix.)
-std::string_view prefix(std::string_view text, size_t bytes);
-// The text's last `bytes` bytes at most, starting at a character.
-std::string_view suffix(std::string_view text, size_t bytes);
+// The text's first `characters` characters (code points), and its last; the text itself when it
+// has no more. (An attributed text's prefix counts units: AttributedString::prefix.)
+std::string_view prefix(std::string_view text, size_t characters);
+std::string_view suffix(std::string_view text, size_t characters);
 
 // The smallest font of the text's runs (the default font where a run sets none): its lines are
 // the most a height holds.
 Font smallestFont(const AttributedString& text);
 
-// Lays out ever longer prefixes of a text of `size` (bytes or units) from `firstBound`, until
-// `layOut(length)` answers that the prefix of that length overflows what is shown, the whole text
-// was laid out, or the longest prefix allowed was. `layOut` is given the whole size when the text
-// is short.
-void layOutShown(size_t size, size_t firstBound, const std::function<bool(size_t length)>& layOut);
+// Calls `layOut(characters)` with ever more characters from `firstBound` until it answers that
+// what it laid out is enough (it overflows what is shown, or it was the whole text), or the most
+// allowed were laid out. With no bound it is called once, for the whole text.
+void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut);
 
 }
 

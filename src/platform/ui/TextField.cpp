@@ -181,11 +181,8 @@ double TextField::lineLeft(double width) const
 
 std::string TextField::shownEnd() const
 {
-    std::string shown = shownText();
-    const size_t bound = TextPrefix::firstBound(1, textArea().width(), m_font.size);
-    if (shown.size() > bound)
-        shown = std::string(TextPrefix::suffix(shown, bound));
-    return shown;
+    const std::string shown = shownText();
+    return std::string(TextPrefix::suffix(shown, TextPrefix::firstBound(1, textArea().width(), m_font.size)));
 }
 
 Rect TextField::caretRect() const
