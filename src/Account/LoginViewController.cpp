@@ -19,6 +19,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/net/UrlQuery.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -167,7 +168,7 @@ void LoginViewController::loginUser_passWord_thirdpart(const std::string& name, 
             [](LoginViewController& screen, HttpBase&) { screen.getdataDidFinished(); },
             [](LoginViewController& screen, HttpBase& request) { screen.getdataDidFailed(request.errorMsg); });
     }
-    httplogin->url = ApiConfig::apiUrl("user.php?m=login");
+    httplogin->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "login").str();
     auto fields = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         fields[key] = value;

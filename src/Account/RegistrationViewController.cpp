@@ -14,6 +14,7 @@
 #include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -188,7 +189,7 @@ void RegistrationViewController::getCodeAction()
         httpRegistration->setReplyHandlers(self(), [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFinished(); },
             [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFailed(); });
     }
-    httpRegistration->url = ApiConfig::apiUrl("user.php?m=gencode");
+    httpRegistration->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "gencode").str();
     auto fields = commonFields();
     fields["telnum"] = phone;
     fields["sysid"] = deviceUDID();
@@ -240,7 +241,7 @@ void RegistrationViewController::registerAction()
             [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFinished(); },
             [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFailed(); });
     }
-    httpsubmitregistration->url = ApiConfig::apiUrl("user.php?m=regmobile&act=chkcode");
+    httpsubmitregistration->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "regmobile").add("act", "chkcode").str();
     auto fields = commonFields();
     fields["telnum"] = phone;
     fields["code"] = code;

@@ -8,6 +8,7 @@
 #include "Views/WaitView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/UrlQuery.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -32,7 +33,7 @@ std::string MyQuestionViewController::cacheKey(int32_t uid, const std::string& q
 
 std::string MyQuestionViewController::pageAddress(int pageNumber)
 {
-    return ApiConfig::apiUrl(base::Text::format("ask.php?m=mine&page=%d", pageNumber));
+    return net::UrlQuery(ApiConfig::apiUrl("ask.php")).add("m", "mine").add("page", pageNumber).str();
 }
 
 void MyQuestionViewController::viewDidLoad()

@@ -2,8 +2,8 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
+#include "platform/net/UrlQuery.h"
 
 #include <cctype>
 
@@ -24,7 +24,7 @@ PostTieSender::PostTieSender(std::weak_ptr<PostTieSenderScreen> screen)
 
 std::string PostTieSender::uploadUrl(int32_t uid, const std::string& auth)
 {
-    return ApiConfig::apiUrl(base::Text::format("upload.php?type=image&userid=%d&auth=%s", uid, base::Text::percentEncode(auth).c_str()));
+    return net::UrlQuery(ApiConfig::apiUrl("upload.php")).add("type", "image").add("userid", uid).add("auth", auth).str();
 }
 
 bool PostTieSender::isSuccess(const std::string& body)

@@ -6,6 +6,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/UrlQuery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,7 @@ std::optional<std::string> replyDay(const nlohmann::json& object, std::string_vi
 
 std::string PaperIssueReader::address()
 {
-    return base::Text::format("%s?m=index", ApiConfig::apiUrl("paper.php").c_str());
+    return net::UrlQuery(ApiConfig::apiUrl("paper.php")).add("m", "index").str();
 }
 
 std::map<std::string, std::string> PaperIssueReader::requestFields(double screenHeight, std::string_view showTime)

@@ -4,8 +4,8 @@
 #include "Model/Request/HttpBase.h"
 #include "Special/EnrollValues.h"
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
+#include "platform/net/UrlQuery.h"
 
 #include <algorithm>
 
@@ -45,12 +45,12 @@ EnrollSubmitter::EnrollSubmitter(Screen& screen)
 
 std::string EnrollSubmitter::checkAddress()
 {
-    return ApiConfig::rootUrl("active.php?m=join");
+    return net::UrlQuery(ApiConfig::rootUrl("active.php")).add("m", "join").str();
 }
 
 std::string EnrollSubmitter::formAddress(const std::string& topicId)
 {
-    return ApiConfig::rootUrl(base::Text::format("active.php?m=join&id=%s&func=zt", base::Text::percentEncode(topicId).c_str()));
+    return net::UrlQuery(ApiConfig::rootUrl("active.php")).add("m", "join").add("id", topicId).add("func", "zt").str();
 }
 
 bool EnrollSubmitter::videoTooLarge(const std::filesystem::path& file)

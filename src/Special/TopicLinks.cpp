@@ -1,5 +1,6 @@
 #include "Special/TopicLinks.h"
 
+#include "News/Lists/ItemTarget.h"
 #include "platform/net/UrlText.h"
 #include "platform/ui/WebRequest.h"
 
@@ -79,7 +80,7 @@ Destination destination(const std::string& url)
     if (kind == "zt")
         return { Kind::Topic, id, {} };
     if (kind == "news")
-        return { Kind::Article, id, {} };
+        return ItemRouting::isArticleId(id) ? Destination { Kind::Article, id, {} } : Destination {};
     if (kind == "list") {
         auto title = query->find("title");
         return { Kind::List, id, title == query->end() ? std::string(" ") : net::UrlText::decoded(title->second) };

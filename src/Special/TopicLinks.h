@@ -20,7 +20,8 @@ Handling handling(const std::string& url);
 // earlier one and a piece without "=" is skipped. Nothing for an address without "?".
 std::optional<std::map<std::string, std::string>> watchNewsQuery(const std::string& url);
 
-// Where an address of the app's scheme leads, by its host.
+// Where an address of the app's scheme leads, by its host; an article whose id is not a number
+// (ItemRouting::isArticleId) leads nowhere.
 struct Destination {
     enum class Kind { Nothing, Register, Login, Topic, List, Article };
     Kind kind { Kind::Nothing };

@@ -5,7 +5,7 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/Base/AppState.h"
-#include "platform/base/Text.h"
+#include "platform/net/UrlQuery.h"
 
 #include <utility>
 
@@ -22,7 +22,7 @@ TopicLoader::TopicLoader(std::string topicId, Screen& screen)
 
 std::string TopicLoader::address(const std::string& topicId, int page)
 {
-    return ApiConfig::apiUrl(base::Text::format("news.php?m=zview&cid=%s&page=%d", base::Text::percentEncode(topicId).c_str(), page));
+    return net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "zview").add("cid", topicId).add("page", page).str();
 }
 
 void TopicLoader::load()

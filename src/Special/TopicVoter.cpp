@@ -8,6 +8,7 @@
 #include "Model/Request/HttpVote.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
+#include "platform/net/UrlQuery.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ TopicVoter::~TopicVoter()
 
 std::string TopicVoter::address()
 {
-    return ApiConfig::rootUrl("news.php?m=vote&act=save");
+    return net::UrlQuery(ApiConfig::rootUrl("news.php")).add("m", "vote").add("act", "save").str();
 }
 
 bool TopicVoter::vote_opids(const std::string& voteid, const std::vector<std::string>& opids, int section, int row)

@@ -13,6 +13,7 @@
 #include "Shell/Base/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "Special/SpecialViewController.h"
+#include "platform/net/FormBody.h"
 #include "platform/services/TencentOAuth.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/AlertView.h"
@@ -202,6 +203,36 @@ TEST_F(AppDelegatePush, ATappedMessageOpensItsTargetByKind)
     EXPECT_EQ(depth(), 4u);
 }
 
+TEST_F(AppDelegatePush, AMessageWhoseArticleIdIsNoNumberOpensNothingAndATopicsIdStaysOneValue)
+{
+    const char* hostile[] = {
+        "1003&userid=99999&m=vote&act=save#", "a=b", "50%", "1+1", "12 ", " 12", "7\n", "济南 新闻", "１２", "-5", "",
+    };
+    for (const char* id : hostile) {
+        const size_t sent = transport->requests().size();
+        tap(article("新闻", id));
+        advance(1.0);
+        EXPECT_EQ(depth(), 1u) << id;
+        EXPECT_EQ(transport->requests().size(), sent) << id;
+    }
+    tap(payload("新闻", base::Value("12"), "news"));
+    advance(1.0);
+    EXPECT_EQ(depth(), 2u) << "a number opens its article";
+
+    for (const char* id : hostile) {
+        navigation()->popToRootViewControllerAnimated(false);
+        runUntilIdle();
+        tap(payload("专题", base::Value(id), "zt"));
+        auto topic = std::dynamic_pointer_cast<SpecialViewController>(top());
+        ASSERT_TRUE(topic) << id;
+        const std::string address = topic->topicAddress(1);
+        EXPECT_EQ(address.substr(0, address.find('?')), ApiConfig::apiUrl("news.php")) << id;
+        EXPECT_EQ(net::FormBody::decode(address.substr(address.find('?') + 1)),
+            (net::FormBody::Fields { { "m", "zview" }, { "cid", id }, { "page", "1" } }))
+            << id;
+    }
+}
+
 TEST_F(AppDelegatePush, ATapWithTheLeftDrawerOpenClosesTheDrawerFirst)
 {
     app->drawerController()->openDrawerSide(ui::DrawerSide::Left, false);
@@ -230,9 +261,19 @@ TEST_F(AppDelegatePush, WatchNewsAddressesOpenTheirScreenAfterAShortWait)
         { "NUVALOQT://watchNews?m=news&id=13", "news", "13", "news.php?m=detail&id=13" },
         { "NuvaLoqt://watchNews?m=zt&id=8", "zt", "8", "news.php?m=zview&cid=8&page=1" },
         { "nuvaloqt://watchNews?m=news&id=1&id=2", "news", "2", "news.php?m=detail&id=2" },
-        { "nuvaloqt://watchNews?m=news&id=a?b=c", "news", "a?b=c", "news.php?m=detail&id=a%3Fb%3Dc" },
-        { "nuvaloqt://watchNews?m=news&id=3#x y", "news", "3#x y", "news.php?m=detail&id=3%23x%20y" },
-        { "nuvaloqt://watchNews?m=news&id=50%25", "news", "50%25", "news.php?m=detail&id=50%2525" },
+        // An article's id is a number; any other opens nothing.
+        { "nuvaloqt://watchNews?m=news&id=a?b=c", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=3#x y", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=50%25", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=1003%26userid%3D99999", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=12\n", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=99999999999", nullptr, nullptr, nullptr },
+        { "nuvaloqt://watchNews?m=news&id=", nullptr, nullptr, nullptr },
+        // Topic and channel ids are texts, one value of the request whatever they hold.
+        { "nuvaloqt://watchNews?m=zt&id=a?b=c", "zt", "a?b=c", "news.php?m=zview&cid=a%3Fb%3Dc&page=1" },
+        { "nuvaloqt://watchNews?m=zt&id=50%25+1", "zt", "50%25+1", "news.php?m=zview&cid=50%2525%2B1&page=1" },
+        { "nuvaloqt://watchNews?m=list&id=5#x y\n&title=%E6%B5%8E%E5%8D%97%20%E6%96%B0%E9%97%BB", "list", "5#x y\n",
+            "news.php?m=list&cid=5%23x%20y%0A&page=1", "济南 新闻" },
         { "nuvaloqt://watchNews?m=zt&id=7", "zt", "7", "news.php?m=zview&cid=7&page=1" },
         { "nuvaloqt://watchNews?m=list&id=5&title=%E6%B5%8E%E5%8D%97", "list", "5", "news.php?m=list&cid=5&page=1", "济南" },
         { "nuvaloqt://watchNews?m=list&id=5", "list", "5", "news.php?m=list&cid=5&page=1", " " },

@@ -116,6 +116,28 @@ TEST_F(Routing, MessagesOpenTheirScreenByKind)
     EXPECT_EQ(article->inputs.funcString, "news");
 }
 
+TEST(ItemRouting, AnArticleIdOfAMessageOrAnAddressIsDigitsWithinThirtyTwoBits)
+{
+    for (const char* id : { "0", "7", "1003", "2147483647", "0000012345" })
+        EXPECT_TRUE(ItemRouting::isArticleId(id)) << id;
+    for (const char* id : { "", "2147483648", "99999999999", "-5", "+5", " 7", "7 ", "7\n", "1003&userid=99999&m=vote&act=save#",
+             "12#", "a=b", "50%", "1+1", "济南 新闻", "１２", "0x1F" })
+        EXPECT_FALSE(ItemRouting::isArticleId(id)) << id;
+}
+
+TEST_F(Routing, AMessageForAnArticleWhoseIdIsNoNumberOpensNothingWhereverItComesFrom)
+{
+    MyMessageUnit message;
+    for (const char* kind : { "news", "msg", "other" }) {
+        message.mtype = kind;
+        message.strId = "1003&userid=99999&m=vote&act=save#";
+        EXPECT_FALSE(ItemRouting::forMessage(message, "", {}).screen) << kind;
+        EXPECT_FALSE(ItemRouting::forMessage(message, "", {}, true).screen) << kind << " from the inbox";
+        message.strId = "1003";
+        EXPECT_TRUE(ItemRouting::forMessage(message, "", {}, true).screen) << kind;
+    }
+}
+
 TEST(ItemRouting, OnlyAFuncstrThatStartsWithDigitsNamesAReadId)
 {
     struct Case {

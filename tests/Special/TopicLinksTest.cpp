@@ -45,7 +45,13 @@ TEST(TopicLinks, AnAddressOfTheAppsSchemeLeadsByItsHost)
         { "nuvaloqt://watchNews?m=list&id=12", { K::List, "12", " " } },
         { "nuvaloqt://watchNews?m=list&id=7&title=%E6%B0%91%E7%94%9F", { K::List, "7", "民生" } },
         { "nuvaloqt://watchNews?m=news&id=5", { K::Article, "5", "" } },
+        // An article's id is a number; a topic's and a channel's are texts.
+        { "nuvaloqt://watchNews?m=news&id=5#top", {} },
+        { "nuvaloqt://watchNews?m=news&id=5%26m%3Dvote", {} },
+        { "nuvaloqt://watchNews?m=news&id=%E6%B5%8E", {} },
+        { "nuvaloqt://watchNews?m=news", {} },
         { "nuvaloqt://watchNews?m=zt&id=3002", { K::Topic, "3002", "" } },
+        { "nuvaloqt://watchNews?m=zt&id=30 02#x", { K::Topic, "30 02#x", "" } },
         { "nuvaloqt://watchNews?m=paper&id=5", {} },
         { "nuvaloqt://watchNews?id=5", {} },
         { "nuvaloqt://watchNews", {} },

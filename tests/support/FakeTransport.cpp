@@ -57,6 +57,15 @@ std::optional<std::string> FakeTransport::Request::field(std::string_view name) 
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> FakeTransport::Request::query() const
+{
+    const size_t question = url.find('?');
+    if (question == std::string::npos)
+        return {};
+    const std::string_view rest = std::string_view(url).substr(question + 1);
+    return net::FormBody::decode(rest.substr(0, rest.find('#')));
+}
+
 std::vector<std::pair<std::string, std::string>> FakeTransport::decodeForm(std::string_view body)
 {
     return net::FormBody::decode(body);

@@ -55,6 +55,9 @@ public:
         std::optional<std::string> header(std::string_view name) const;
         // The value of the first form field of that name, or nullopt.
         std::optional<std::string> field(std::string_view name) const;
+        // The pairs of the address's query as a server reads them: the text after the first "?"
+        // and before a "#", decoded as a form body.
+        std::vector<std::pair<std::string, std::string>> query() const;
     };
 
     FakeTransport();

@@ -6,9 +6,9 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/Text.h"
 #include "platform/net/FormBody.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/UrlQuery.h"
 
 #include <cassert>
 #include <cmath>
@@ -79,7 +79,10 @@ std::string MTRequest::serializeURL() const
         return URL;
     // An address that already holds a query ("...?m=join") continues it; a second "?" would
     // make the server read the first pair as part of the last value.
-    return URL + (URL.find('?') == std::string::npos ? '?' : '&') + formText();
+    net::UrlQuery query = net::UrlQuery::continuing(URL);
+    for (const auto& [key, value] : m_params)
+        query.add(key, value);
+    return query.str();
 }
 
 std::string MTRequest::multipartBody(int32_t secondsSince1970) const

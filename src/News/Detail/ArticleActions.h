@@ -3,9 +3,11 @@
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleLoader.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -116,7 +118,7 @@ private:
     ArticleActions(Inputs inputs, Screen& screen);
     // Replaces the request in `slot`; its reply goes to `reply`, and `ended` (when given) clears
     // the kind's in-flight mark after a failure.
-    std::shared_ptr<MTRequest> newRequest(RequestSlot<MTRequest>& slot, const char* query,
+    std::shared_ptr<MTRequest> newRequest(RequestSlot<MTRequest>& slot, std::initializer_list<std::pair<const char*, const char*>> query,
         void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)());
     std::shared_ptr<NewsCommentUnit> hotComment(size_t index) const;
     void replyTo(std::shared_ptr<NewsCommentUnit> comment, bool loggedIn);

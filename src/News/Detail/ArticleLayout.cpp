@@ -8,6 +8,7 @@
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
+#include "platform/net/UrlQuery.h"
 
 #include <cmath>
 
@@ -26,16 +27,21 @@ std::string idText(const nlohmann::json& value)
 
 std::string articleAddress(const AddressInputs& in)
 {
-    // Ids are texts: an id holding "?", "#", "=" or a space must not change the request.
-    const std::string id = base::Text::percentEncode(in.strId);
-    if (in.showPaper)
-        return in.server + "/kavu/paper.php?m=detail&date=" + in.paperTime + "&id=" + id + "&banci=" + in.paperbanci;
+    if (in.showPaper) {
+        return net::UrlQuery(in.server + "/kavu/paper.php")
+            .add("m", "detail")
+            .add("date", in.paperTime)
+            .add("id", in.strId)
+            .add("banci", in.paperbanci)
+            .str();
+    }
     if (!in.collecturl.empty())
         return in.collecturl;
-    std::string address = in.server + "/kavu/news.php?m=detail&id=" + id;
+    net::UrlQuery address(in.server + "/kavu/news.php");
+    address.add("m", "detail").add("id", in.strId);
     if (in.fromSubject)
-        address += "&src=zt&srcid=" + base::Text::percentEncode(in.subid);
-    return address;
+        address.add("src", "zt").add("srcid", in.subid);
+    return address.str();
 }
 
 std::string headerTitle(const std::string& title)

@@ -3,6 +3,7 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"
 #include "platform/gfx/Color.h"
+#include "platform/net/UrlQuery.h"
 
 #include <map>
 #include <memory>
@@ -54,7 +55,6 @@ public:
     // replied to or "".
     static std::map<std::string, std::string> postForm(const std::string& itemId, const std::string& func,
         const std::string& text, const LoginUnit* user, const std::string& preSortid);
-    static constexpr const char* kPostAddress = "news.php?m=comment&act=add";
     // What a failed post tells the reader: the refusal's own "msg", or the transport's failure.
     static std::string postFailureText(const HttpBase& request);
     // Sends a post through `request`, made on first use so that `owner`'s `heard` gets the
@@ -69,7 +69,7 @@ public:
                 owner, [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, true); },
                 [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, false); });
         }
-        request->url = ApiConfig::apiUrl(kPostAddress);
+        request->url = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "comment").add("act", "add").str();
         request->startAFAsynHttpFormData(form);
     }
     // --- What each screen does with the panel it keeps in a slot ---

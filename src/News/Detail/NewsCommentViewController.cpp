@@ -24,8 +24,8 @@
 #include "Views/WaitView.h"
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
+#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -244,8 +244,13 @@ void NewsCommentViewController::getDataFromNetwork()
 {
     ensureListRequest();
     const std::string userId = isLogin && loginunit ? std::to_string(loginunit->uid) : "";
-    m_list->url = ApiConfig::apiUrl(base::Text::format("news.php?m=comment&newsid=%s&func=%s&page=%d&userid=%s",
-        itemId().c_str(), func.c_str(), state.page, userId.c_str()));
+    m_list->url = net::UrlQuery(ApiConfig::apiUrl("news.php"))
+                      .add("m", "comment")
+                      .add("newsid", itemId())
+                      .add("func", func)
+                      .add("page", state.page)
+                      .add("userid", userId)
+                      .str();
     auto params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         params[key] = value;

@@ -5,9 +5,9 @@
 #include "News/Detail/ArticleShare.h"
 #include "Shell/Base/AccountService.h"
 #include "platform/base/Device.h"
-#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/Origin.h"
+#include "platform/net/UrlQuery.h"
 
 #include <array>
 
@@ -26,11 +26,6 @@ Identity currentIdentity()
     return identity;
 }
 
-std::string encodeValue(std::string_view value)
-{
-    return base::Text::percentEncode(value);
-}
-
 bool isOwnHost(std::string_view url, std::string_view apiServer)
 {
     const auto own = net::Origin::of(apiServer);
@@ -42,16 +37,13 @@ std::string loadAddress(const LoadInputs& in)
 {
     if (in.urlType == 2 || in.urlType == 3 || in.openByQRCodeScan || !isOwnHost(in.showUrl, in.apiServer))
         return in.showUrl;
-    const size_t hash = in.showUrl.find('#');
-    std::string address = in.showUrl.substr(0, hash);
-    const std::string fragment = hash == std::string::npos ? "" : in.showUrl.substr(hash);
-    if (address.find('?') == std::string::npos)
-        address += '?';
-    else if (address.back() != '?' && address.back() != '&')
-        address += '&';
     const Identity& id = in.identity;
-    address += "userid=" + id.userId + "&auth=" + encodeValue(id.auth) + "&imei=" + id.deviceId + "&city=" + id.city;
-    return address + fragment;
+    return net::UrlQuery::continuing(in.showUrl)
+        .add("userid", id.userId)
+        .add("auth", id.auth)
+        .add("imei", id.deviceId)
+        .add("city", id.city)
+        .str();
 }
 
 std::string initialTitle(int urlType)

@@ -27,16 +27,14 @@ struct LoadInputs {
 // selected city from the settings.
 Identity currentIdentity();
 
-// A value escaped for a query: every byte but letters, digits and "-_.~" as "%XX".
-std::string encodeValue(std::string_view value);
-
 // Whether the address is on the newspaper's own server: the same scheme, host and port as the
 // API server's address (net::Origin). Another port on that host, a neighbour under the same
 // domain and the plain-http form of an https server are not.
 bool isOwnHost(std::string_view url, std::string_view apiServer);
 
-// The address requested: `showUrl` with "userid", "auth" (encoded), "imei" and "city" added to
-// its query for a content page on the newspaper's own hosts; unchanged otherwise.
+// The address requested: `showUrl` with "userid", "auth", "imei" and "city" added to its query
+// (each value encoded, the page's own query and fragment as they stand) for a content page on the
+// newspaper's own hosts; unchanged otherwise.
 std::string loadAddress(const LoadInputs& in);
 
 // The title bar's text before the first page has loaded.

@@ -22,6 +22,18 @@ std::optional<int32_t> readId(const std::string& funcstr)
     return base::Text::intValue(funcstr);
 }
 
+bool isArticleId(std::string_view id)
+{
+    constexpr std::string_view kLargest = "2147483647";
+    if (id.empty() || id.size() > kLargest.size())
+        return false;
+    for (char c : id) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return id.size() < kLargest.size() || id <= kLargest;
+}
+
 void open(const Target& target, ui::NavigationController& navigation)
 {
     if (!target.screen)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class ReloadNewsInfoDelegate;
 
@@ -45,6 +46,12 @@ struct Opener {
 // The id a tap records in the read list: the funcstr's leading number. A funcstr that starts with
 // no digits (a web address) names no article and records nothing.
 std::optional<int32_t> readId(const std::string& funcstr);
+
+// Whether the id of an article that a push message or an opened address names is one: decimal
+// digits only, within the 32 bits the read list keeps article ids in. Any other id ("12&m=vote",
+// "a?b", " 7", "") names no article, and the message or address opens nothing, as an unknown kind
+// of item does.
+bool isArticleId(std::string_view id);
 
 // Pushes the target's screen, with the tab bar hidden, and sends the click log. Nothing for a
 // target without a screen.

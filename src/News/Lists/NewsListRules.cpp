@@ -1,24 +1,22 @@
 #include "News/Lists/NewsListRules.h"
 
-#include "platform/base/Text.h"
+#include "platform/net/UrlQuery.h"
 
 namespace NewsListRules {
 
 std::string pageQuery(const std::string& cid, int style, int page, int32_t ctime)
 {
-    const std::string number = std::to_string(page);
     if (isSearchList(cid))
-        return "news.php?m=list&cid=&page=" + number;
-    // The channel id is a text: one holding "?", "#", "=" or a space must not change the request.
-    const std::string id = base::Text::percentEncode(cid);
+        return net::UrlQuery("news.php").add("m", "list").add("cid", "").add("page", page).str();
     if (style == 0 || isTimeline(style)) {
-        std::string query = "news.php?m=list&cid=" + id + "&page=" + number;
+        net::UrlQuery query("news.php");
+        query.add("m", "list").add("cid", cid).add("page", page);
         if (page > 1)
-            query += "&ctime=" + std::to_string(ctime);
-        return query;
+            query.add("ctime", ctime);
+        return query.str();
     }
     if (isQuestions(style))
-        return "ask.php?m=index&cid=" + id + "&page=" + number;
+        return net::UrlQuery("ask.php").add("m", "index").add("cid", cid).add("page", page).str();
     return {};
 }
 

@@ -326,7 +326,7 @@ void AppDelegate::openUrlScheme(const std::string& url)
     if (host != "watchNews")
         return;
 
-    // Values other than the title are used as they stand.
+    // Values other than the title are used as they stand; an article's id must be a number.
     const auto pairs = queryPairs(url);
     const std::string kind = valueOr(pairs, "m");
     const std::string id = valueOr(pairs, "id");
@@ -343,7 +343,7 @@ void AppDelegate::openUrlScheme(const std::string& url)
         auto title = pairs.find("title");
         item->title = title == pairs.end() ? " " : URLDecodedString(title->second);
         ItemRouting::open(ItemRouting::forItem(item, {}), *navigation);
-    } else if (kind == "news") {
+    } else if (kind == "news" && ItemRouting::isArticleId(id)) {
         auto article = std::make_shared<NewsDetailViewController>();
         article->inputs = { .strId = id, .funcString = "news", .newsunit = rowWithFuncstr(id), .newsStyle = 0 };
         article->setHidesBottomBarWhenPushed(true);

@@ -89,6 +89,8 @@ Target forMessage(const MyMessageUnit& message, const std::string& webTitle, std
         target.push = Push::Transition;
         return target;
     }
+    if (!isArticleId(message.strId))
+        return {};
     auto screen = std::make_shared<NewsDetailViewController>();
     screen->inputs = { .strId = message.strId, .funcString = "news" };
     if (fromInbox) {

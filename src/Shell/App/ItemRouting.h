@@ -24,7 +24,7 @@ Target forItem(const std::shared_ptr<NewsUnit>& item, const Opener& opener);
 
 // By the message's kind: "web" the web page (shown under `webTitle`) with its click log, "zt" the
 // special topic (whose owner is `topicOwner`), anything else the article of its id. A web message
-// without an address opens nothing.
+// without an address, and an article whose id is not a number (isArticleId), open nothing.
 //
 // From the inbox (`fromInbox`) the article gets an item dated as the message, and opens as a
 // system message for "msg" or as an inbox message for a "notice"; the click log of a web page

@@ -68,11 +68,11 @@ struct NewsCommentViewControllerTest : ::testing::Test {
         window->makeKeyAndVisible();
     }
 
-    void open(bool loggedIn = false)
+    void open(bool loggedIn = false, const std::string& id = "7")
     {
         if (loggedIn)
             logIn();
-        screen->newsid = "7";
+        screen->newsid = id;
         screen->func = "zt";
         auto unit = std::make_shared<NewsDetailUnit>();
         unit->title = "专题";
@@ -127,6 +127,21 @@ TEST_F(NewsCommentViewControllerTest, TheFirstPageFillsTheSectionsAndOffersMore)
     EXPECT_TRUE(screen->refreshFooterView);
     screen->tableView_didSelectRowAtIndexPath(table, { 6, 0 });
     EXPECT_NE(transport.last().url.find("page=2"), std::string::npos);
+}
+
+TEST_F(NewsCommentViewControllerTest, AnIdHoldingQueryMarksStaysOneValueOfTheRequest)
+{
+    const std::string id = "1003&userid=99999&m=vote&act=save#";
+    open(true, id);
+    ASSERT_EQ(transport.requests().size(), 1u);
+    const auto& sent = transport.last();
+    EXPECT_NE(sent.url.find("/kavu/news.php?m=comment&newsid=1003%26userid%3D99999%26m%3Dvote%26act%3Dsave%23&func=zt&page=1&userid=42"),
+        std::string::npos)
+        << sent.url;
+    const std::vector<std::pair<std::string, std::string>> pairs {
+        { "m", "comment" }, { "newsid", id }, { "func", "zt" }, { "page", "1" }, { "userid", "42" },
+    };
+    EXPECT_EQ(sent.query(), pairs);
 }
 
 TEST_F(NewsCommentViewControllerTest, AFailedLaterPageIsAskedAgainAndShownWithANotice)

@@ -49,6 +49,16 @@ TEST(WebPageRules, TheAddressGetsTheReadersParametersOnlyForContentPagesOfOwnHos
     }
 }
 
+TEST(WebPageRules, TheReadersValuesStayOneValueEachAndThePagesOwnQueryStaysAsItCame)
+{
+    const Identity hostile { .userId = "42&m=vote", .auth = "a=b#c", .deviceId = "济南 新闻", .city = "1+1%\n" };
+    LoadInputs in { .showUrl = "http://127.0.0.1:8080/web/a.php?q=%E6%B5%8E&x=a+b#part", .urlType = 0, .identity = hostile,
+        .apiServer = kServer };
+    EXPECT_EQ(loadAddress(in),
+        "http://127.0.0.1:8080/web/a.php?q=%E6%B5%8E&x=a+b&userid=42%26m%3Dvote&auth=a%3Db%23c"
+        "&imei=%E6%B5%8E%E5%8D%97%20%E6%96%B0%E9%97%BB&city=1%2B1%25%0A#part");
+}
+
 TEST(WebPageRules, OwnHostsAreTheServersSchemeHostAndPortOnly)
 {
     struct Case {

@@ -470,6 +470,27 @@ TEST_F(NewsList, TappingARowMarksItReadAndOpensItsArticleOnTheOwnersStack)
     EXPECT_FALSE(list->hasRead(900));
 }
 
+TEST_F(NewsList, IdsFromTheChannelAndFromAReplyStayOneValueOfEveryRequestTheyGoInto)
+{
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const std::string cid = "7&m=vote#";
+    const std::string id = "1003&userid=99999&m=vote&act=save#";
+    auto list = open(cid);
+    EXPECT_EQ(fake().last().query(), (Pairs { { "m", "list" }, { "cid", cid }, { "page", "1" } }));
+    nlohmann::json row { { "funcstr", id }, { "title", "济南 新闻" }, { "func", "news" } };
+    answer(nlohmann::json { { "variable", { { "list", { row } } } } }.dump());
+
+    list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, 0 });
+    process.advance(1.0);
+    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(fake().last().query(), (Pairs { { "m", "detail" }, { "id", id } }));
+    nlohmann::json detail { { "id", id }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" }, { "text", "正文" } };
+    answer(nlohmann::json { { "variable", detail } }.dump());
+    process.advance(1.0);
+    EXPECT_EQ(fake().last().query(), (Pairs { { "m", "comment" }, { "newsid", id }, { "func", "news" }, { "page", "1" }, { "userid", "" } }));
+}
+
 TEST_F(NewsList, ATapOnTheLoadMoreRowAppendsTheNextPageAndATapWhileReloadingDoesNothing)
 {
     auto list = open();
