@@ -625,8 +625,11 @@ TEST_F(DemoServerTest, ConnectionFaultsCloseOrResetWithoutAnAnswerRedirectElsewh
         EXPECT_EQ(request->resultCode, failure.error) << failure.operation;
     }
     // The redirect names the same path on another host.
+    httplib::Params form;
+    for (const auto& [name, value] : common)
+        form.emplace(name, value);
     httplib::Client client(server->baseUrl());
-    auto moved = client.Post("/kavu/user.php?m=profile&act=editnickname", httplib::Params {});
+    auto moved = client.Post("/kavu/user.php?m=profile&act=editnickname", form);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->status, 302);
     EXPECT_EQ(moved->get_header_value("Location"), "http://127.0.0.2:" + std::to_string(server->port()) + "/kavu/user.php?m=profile&act=editnickname");
@@ -637,9 +640,6 @@ TEST_F(DemoServerTest, ConnectionFaultsCloseOrResetWithoutAnAnswerRedirectElsewh
     std::string dripped;
     const auto began = std::chrono::steady_clock::now();
     httplib::Client dripping(server->baseUrl());
-    httplib::Params form;
-    for (const auto& [name, value] : common)
-        form.emplace(name, value);
     httplib::Request channels;
     channels.method = "POST";
     channels.path = "/kavu/news.php?m=class";
