@@ -58,6 +58,17 @@ bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text)
     return r.type(text) && field.text() == text;
 }
 
+Result failedOn(Step& step, const WalkReader::Outcome& outcome, const std::string& what)
+{
+    if (outcome.kind == WalkReader::Outcome::Kind::FailureShown) {
+        step.facts.texts["error"] = outcome.notice;
+        step.shown = what + " failed: " + outcome.notice;
+    } else {
+        step.shown = what + ": no answer within the step limit";
+    }
+    return Result::Failed;
+}
+
 namespace {
 
 // The demo server's text-message code and the article it keeps for complete profiles.
@@ -220,19 +231,12 @@ Result registrationCode(WalkReader& r, Step& step)
         step.shown = "no \"发送验证码\" button";
         return Result::Failed;
     }
-    const auto earlier = showingNotice();
-    r.tap(*button);
-    // The code's notice, then the button's first second ("发送验证码") and its count.
-    if (!r.waitFor([&] { return showingNotice() && showingNotice() != earlier; })) {
-        step.shown = "no answer to the code request";
-        return Result::Failed;
-    }
+    // The code's notice, then the button's first second ("发送验证码") and its count; a failure
+    // shows its notice without the countdown (while it runs, the button takes no touches).
+    const auto outcome = r.actAndAwait([&] { r.tap(*button); }, [&] { return !button->isUserInteractionEnabled() && showingNotice(); });
+    if (!outcome.succeeded())
+        return failedOn(step, outcome, "the code request");
     const std::string notice = noticeText();
-    // While the countdown runs the button takes no touches.
-    if (button->isUserInteractionEnabled()) {
-        step.shown = "no countdown: " + notice;
-        return Result::Failed;
-    }
     if (!r.waitFor([&] { return button->currentTitle() == "120"; })) {
         step.shown = "the code button reads " + button->currentTitle();
         return Result::Failed;
@@ -267,12 +271,11 @@ Result registered(WalkReader& r, Step& step)
         step.shown = "the register button is out of reach";
         return Result::Failed;
     }
-    r.tap(*submit);
     auto home = homeOf(navigation);
-    if (!r.waitFor([&] { return navigation->topViewController() == home && LoginedController::shareInstance().hasLogined(); })) {
-        step.shown = "not home and logged in: " + noticeText();
-        return Result::Failed;
-    }
+    const auto outcome = r.actAndAwait([&] { r.tap(*submit); },
+        [&] { return navigation->topViewController() == home && LoginedController::shareInstance().hasLogined(); });
+    if (!outcome.succeeded())
+        return failedOn(step, outcome, "the registration");
     r.settleAfterPush();
     auto user = LoginHttp::getActiveUser();
     if (!user || user->phone != walk.phone) {

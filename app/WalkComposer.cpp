@@ -410,11 +410,17 @@ Result questionSent(WalkReader& r, Step& step)
         return Result::Failed;
     }
     const size_t mark = r.traffic().ended();
-    if (!tapClosingComposer(r, *send, step))
-        return Result::Failed;
-    // The photos reached the server before the question did.
+    // The composer closes once the question was taken, or shows why it was not.
+    const auto outcome = r.actAndAwait([&] { r.tap(*send); }, [&r] { return !presentedAs<PostTieViewController>(r); });
     const auto upload = r.traffic().endedSince(mark, { "upload.php?type=image" });
     const auto question = r.traffic().endedSince(mark, { "ask.php", "m=question" });
+    if (!outcome.succeeded()) {
+        step.facts.texts["upload"] = upload ? upload->describe() : "not sent";
+        step.facts.texts["question"] = question ? question->describe() : "not sent";
+        return failedOn(step, outcome, "the question");
+    }
+    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    // The photos reached the server before the question did.
     auto notice = shownNotice();
     step.facts.texts["upload"] = upload ? upload->describe() : "not sent";
     step.facts.texts["question"] = question ? question->describe() : "not sent";

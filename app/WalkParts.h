@@ -4,6 +4,7 @@
 // area's file lends another's.
 
 #include "app/WalkPart.h"
+#include "app/WalkReader.h"
 
 #include "platform/services/ShareClient.h"
 #include "platform/ui/IndexPath.h"
@@ -126,6 +127,9 @@ bool logInOnLoginScreen(WalkReader& r, Step& step);
 // take the text); the text of the front-most notice on the top window, or "".
 bool typeInto(WalkReader& r, ui::TextField& field, const std::string& text);
 std::string noticeText();
+// Ends a step whose request failed (WalkAccount.cpp): Failed, with the notice the screen showed as
+// the step's "error" fact and `what` failing in its line, or no answer within the step limit.
+Result failedOn(Step& step, const WalkReader::Outcome& outcome, const std::string& what);
 // After a tap that shows a reader who was not logged in the login screen: the login there, and
 // its close let end. True at once for a reader logged in before; false, with why in the step,
 // when the login failed (`purpose` says what it was for).

@@ -100,6 +100,32 @@ bool WalkReader::waitFor(const std::function<bool()>& done) const
     return base::RunLoop::main().runUntil(done, m_options.stepLimit);
 }
 
+WalkReader::Outcome WalkReader::actAndAwait(const std::function<void()>& act, const std::function<bool()>& succeeded) const
+{
+    const auto shownNotice = [] {
+        auto window = ui::Application::shared().topWindow();
+        auto notice = window ? ui::Notice::noticeOn(*window) : nullptr;
+        return notice && notice->isShowing() ? notice : nullptr;
+    };
+    const auto before = shownNotice();
+    act();
+    std::shared_ptr<ui::Notice> shown;
+    const auto failed = [&] {
+        shown = shownNotice();
+        return shown && shown != before;
+    };
+    Outcome outcome;
+    if (!waitFor([&] { return succeeded() || failed(); }))
+        return outcome;
+    if (succeeded()) {
+        outcome.kind = Outcome::Kind::Succeeded;
+        return outcome;
+    }
+    outcome.kind = Outcome::Kind::FailureShown;
+    outcome.notice = shown->text();
+    return outcome;
+}
+
 void WalkReader::waitSeconds(double seconds) const
 {
     // The run loop sleeps until its next event: a timer of its own wakes it at the end.

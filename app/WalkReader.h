@@ -47,6 +47,22 @@ public:
     // Runs the main loop until `done` holds, within the step limit of real time; false when it
     // never did.
     bool waitFor(const std::function<bool()>& done) const;
+    // How a request a step sent ended, as the reader sees it.
+    struct Outcome {
+        enum class Kind {
+            Succeeded, // `succeeded` held
+            FailureShown, // the screen showed a text notice, and `succeeded` did not hold
+            TimedOut, // neither within the step limit
+        };
+        Kind kind = Kind::TimedOut;
+        std::string notice; // the text of the notice shown, for FailureShown
+        bool succeeded() const { return kind == Kind::Succeeded; }
+    };
+    // Runs `act` (the tap that sends the request), then the main loop until `succeeded` holds or
+    // the screen shows its failure: a text notice on the top window that was not showing before
+    // `act` (one a step before left may still be fading). A success that shows its own notice
+    // shows it as `succeeded` starts to hold, and counts as a success.
+    Outcome actAndAwait(const std::function<void()>& act, const std::function<bool()>& succeeded) const;
     // Runs the main loop for `seconds` (at most the step limit).
     void waitSeconds(double seconds) const;
     // Lets a pushed screen's slide end before the picture.

@@ -116,17 +116,19 @@ std::shared_ptr<T> openFromDrawer(WalkReader& r, const char* what, std::string& 
     return screen;
 }
 
-// Types the number and password on the login screen and logs in; back on the home screen.
-bool logIn(WalkReader& r, LoginViewController& screen, const char* password, std::string& failure)
+// Types the number and password on the login screen and logs in; back on the home screen. False,
+// with why in the step, when the login failed or the screen showed its failure.
+bool logIn(WalkReader& r, LoginViewController& screen, const char* password, Step& step)
 {
     if (!typeInto(r, *screen.loginNameTextFiled, kSubscriberPhone) || !typeInto(r, *screen.passWordTextFiled, password)) {
-        failure = "the login form took no text";
+        step.shown = "the login form took no text";
         return false;
     }
-    r.tap(*screen.loginBtn);
     auto home = homeOf(r.homeNavigation());
-    if (!r.waitFor([&] { return LoginedController::shareInstance().hasLogined() && r.homeNavigation()->topViewController() == home; })) {
-        failure = "the login did not end on the home screen: " + noticeText();
+    const auto outcome = r.actAndAwait([&] { r.tap(*screen.loginBtn); },
+        [&] { return LoginedController::shareInstance().hasLogined() && r.homeNavigation()->topViewController() == home; });
+    if (!outcome.succeeded()) {
+        failedOn(step, outcome, "the login");
         return false;
     }
     r.settleAfterPush();
@@ -152,7 +154,7 @@ Result subscriberLogin(WalkReader& r, Step& step)
     auto login = openFromDrawer<LoginViewController>(r, "login screen", step.shown);
     if (!login)
         return Result::Failed;
-    if (!logIn(r, *login, kSubscriberPassword, step.shown))
+    if (!logIn(r, *login, kSubscriberPassword, step))
         return Result::Failed;
     auto user = LoginHttp::getActiveUser();
     if (!user || !user->is_subcriber) {
@@ -231,11 +233,10 @@ Result nicknameChanged(WalkReader& r, Step& step)
         step.shown = "no nickname editor";
         return Result::Failed;
     }
-    r.tap(*editor->rightItemButton);
-    if (!r.waitFor([&] { return r.homeNavigation()->topViewController() == settings; })) {
-        step.shown = "the editor stayed: " + noticeText();
-        return Result::Failed;
-    }
+    const auto outcome = r.actAndAwait([&] { r.tap(*editor->rightItemButton); },
+        [&] { return r.homeNavigation()->topViewController() == settings; });
+    if (!outcome.succeeded())
+        return failedOn(step, outcome, "the nickname change");
     r.settleAfterPush();
     const auto row = settings->edits.row(1, 0);
     auto stored = LoginHttp::getActiveUser();
@@ -583,7 +584,7 @@ Result loggedInAgain(WalkReader& r, Step& step)
     }
     // The notice of the reset goes first.
     r.waitFor([] { return noticeText().empty(); });
-    if (!logIn(r, *login, kResetPassword, step.shown))
+    if (!logIn(r, *login, kResetPassword, step))
         return Result::Failed;
     auto user = LoginHttp::getActiveUser();
     if (!user || user->nickname != kNickname || user->gender != 1 || user->city_name.empty()

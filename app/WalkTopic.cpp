@@ -729,6 +729,7 @@ Result enrolmentSent(WalkReader& r, Step& step)
     }
     if (!r.waitFor([&] { return form->hasSign() || (form->submitter()->stage() == EnrollSubmitter::Stage::Idle && !noticeText(r).empty()); })
         || !form->hasSign()) {
+        step.facts.texts["error"] = noticeText(r);
         step.shown = "the enrolment was not taken: " + noticeText(r);
         return Result::Failed;
     }

@@ -185,14 +185,29 @@ TEST_F(Login, AFailureKeepsTheScreenAndThePreviousUserAndIsSilentInTheBackground
     }
 }
 
-TEST_F(Login, ATransportFailureShowsTheRequestLayersText)
+// Every kind of transport failure shows its text as it arrives, and the form can be sent again.
+TEST_F(Login, ATransportFailureShowsTheRequestLayersTextAtOnce)
 {
+    const struct {
+        int code;
+        const char* text;
+    } failures[] = {
+        { -1009, "抱歉，无法与服务端连接" }, // offline
+        { -1001, "数据请求失败" }, // timed out
+        { -1004, "数据请求失败" }, // cannot connect
+        { -1005, "数据请求失败" }, // closed or reset without an answer
+        { -1011, "数据请求失败" }, // a bad status, or a redirect elsewhere
+    };
     open();
-    typeAndTap("13900000009", "secret");
-    transport.fail(-1009);
-    process.runUntilIdle();
-    EXPECT_EQ(notice(), "抱歉，无法与服务端连接");
-    EXPECT_EQ(top(), screen);
+    for (const auto& failure : failures) {
+        typeAndTap("13900000009", "secret");
+        transport.fail(failure.code);
+        process.runUntilIdle();
+        EXPECT_EQ(notice(), failure.text) << failure.code;
+        EXPECT_EQ(screen->loginBtn->currentTitle(), "点击登录") << failure.code;
+        EXPECT_EQ(top(), screen);
+        settle(3.0); // the notice goes
+    }
 }
 
 TEST_F(Login, AnUnseenScreenStoresTellsAndShowsItsNoticesWithoutViews)

@@ -86,6 +86,7 @@ FakeTransport::Request FakeTransport::recordOf(net::HttpRequest request)
     }
     record.timeout = request.timeout;
     record.timeoutKind = request.timeoutKind;
+    record.wholeLimit = request.wholeLimit;
     record.maxBodyBytes = request.maxBodyBytes;
     // A POST without a content type goes out form-encoded, as the real transport sends it.
     auto type = record.header("Content-Type");

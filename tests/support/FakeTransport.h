@@ -42,6 +42,7 @@ public:
         std::optional<std::filesystem::path> bodyFile;
         double timeout = 0;
         net::TimeoutKind timeoutKind = net::TimeoutKind::WholeExchange;
+        double wholeLimit = 0;
         // A successful answer with a longer body fails with -1103, as the real transport's does.
         size_t maxBodyBytes = 0;
         // The decoded fields of a form-encoded body, in order; empty for other bodies.

@@ -599,6 +599,64 @@ TEST_F(DemoServerTest, FaultSwitchesBreakTheBodyOrAnswer500)
     EXPECT_TRUE(lastFinished());
 }
 
+// The faults of the connection: the client hears no answer (closed or reset), a redirect it must
+// not follow, or the usual reply a byte at a time.
+TEST_F(DemoServerTest, ConnectionFaultsCloseOrResetWithoutAnAnswerRedirectElsewhereOrDrip)
+{
+    DemoServer::Options options;
+    ASSERT_TRUE(DemoServer::parseSwitch("user.php?m=login=refused", options.faults));
+    ASSERT_TRUE(DemoServer::parseSwitch("user.php?m=gencode=reset", options.faults));
+    ASSERT_TRUE(DemoServer::parseSwitch("user.php?m=profile=redirect", options.faults));
+    EXPECT_TRUE(DemoServer::parseSwitch("news.php?m=push=drip", options.faults));
+    EXPECT_FALSE(DemoServer::parseSwitch("news.php?m=list=dropped", options.faults));
+    options.dripSeconds = 0.2;
+    startServer(std::move(options));
+
+    const struct {
+        const char* operation;
+        int error;
+    } failures[] = {
+        { "user.php?m=login", net::UrlError::NetworkConnectionLost },
+        { "user.php?m=gencode", net::UrlError::NetworkConnectionLost },
+        { "user.php?m=profile&act=editnickname", net::UrlError::BadServerResponse },
+    };
+    for (const auto& failure : failures) {
+        auto request = post<HttpBase>(failure.operation);
+        EXPECT_FALSE(lastFinished()) << failure.operation;
+        EXPECT_EQ(request->resultCode, failure.error) << failure.operation;
+    }
+    // The redirect names the same path on another host.
+    httplib::Params form;
+    for (const auto& [name, value] : common)
+        form.emplace(name, value);
+    httplib::Client client(server->baseUrl());
+    auto moved = client.Post("/kavu/user.php?m=profile&act=editnickname", form);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status, 302);
+    EXPECT_EQ(moved->get_header_value("Location"), "http://127.0.0.2:" + std::to_string(server->port()) + "/kavu/user.php?m=profile&act=editnickname");
+
+    // Three bytes of the channels take three drips; they are the usual reply's first.
+    const std::string usual = bodyOf("/kavu/news.php?m=class");
+    server->setFault("news.php?m=class", DemoServer::Fault::Drip);
+    std::string dripped;
+    const auto began = std::chrono::steady_clock::now();
+    httplib::Client dripping(server->baseUrl());
+    httplib::Request channels;
+    channels.method = "POST";
+    channels.path = "/kavu/news.php?m=class";
+    channels.set_header("Content-Type", "application/x-www-form-urlencoded");
+    channels.body = httplib::detail::params_to_query_str(form);
+    channels.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
+        dripped.append(data, length);
+        return dripped.size() < 3;
+    };
+    (void)dripping.send(channels);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(dripped.size(), 3u);
+    EXPECT_GE(seconds, 0.55);
+    EXPECT_EQ(dripped, usual.substr(0, 3));
+}
+
 // A flood is the operation's own format at a length no real reply has, yet within what the client
 // takes, so that the client's own bounds meet it; an article and a profile change grow a text of
 // 7 MB instead. The faults change while the server runs. (The long lists are counted in the text:

@@ -15,11 +15,17 @@
 #include <condition_variable>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <pthread.h>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using base::Json;
@@ -32,6 +38,55 @@ namespace {
 int64_t secondsNow()
 {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The port of a socket's own end (`peer` false) or of its peer's, or -1.
+int portOf(int fd, bool peer)
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    const int got = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                         : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return got == 0 && address.sin_family == AF_INET ? ntohs(address.sin_port) : -1;
+}
+
+// The server's end of the connection a request came on: the socket on the request's local port
+// whose peer is the request's client port; -1 when none is found. The library does not hand its
+// sockets to handlers, so they are looked for among the process's open files.
+int connectionOf(const httplib::Request& req)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode))
+            continue;
+        if (portOf(fd, false) == req.local_port && portOf(fd, true) == req.remote_port)
+            return fd;
+    }
+    return -1;
+}
+
+// Ends the request's connection under the library without an answer: an ordinary close, or with
+// `reset` a reset. The connection's file then stands for /dev/null, so that the library writes its
+// answer into nothing and closes it as it closes any connection. False when the connection was
+// not found.
+bool dropConnection(const httplib::Request& req, bool reset)
+{
+    const int fd = connectionOf(req);
+    if (fd < 0)
+        return false;
+    if (reset) {
+        linger now { 1, 0 }; // closing with unsent data cleared sends a reset
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0)
+        return false;
+    // Closes the socket (its last descriptor) and puts /dev/null in its place in one step.
+    const bool replaced = dup2(nothing, fd) == fd;
+    close(nothing);
+    return replaced;
 }
 
 std::string escapeHtml(std::string_view text)
@@ -277,8 +332,19 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
         faults[parts->first] = Fault::Flood;
     else if (parts->second == "junk")
         faults[parts->first] = Fault::Junk;
+<<<<<<< HEAD
     else if (parts->second == "long")
         faults[parts->first] = Fault::LongTexts;
+=======
+    else if (parts->second == "refused")
+        faults[parts->first] = Fault::Refused;
+    else if (parts->second == "reset")
+        faults[parts->first] = Fault::Reset;
+    else if (parts->second == "redirect")
+        faults[parts->first] = Fault::Redirect;
+    else if (parts->second == "drip")
+        faults[parts->first] = Fault::Drip;
+>>>>>>> late-failures
     else
         return false;
     return true;
@@ -383,6 +449,18 @@ bool DemoServer::start()
                 res.set_content("服务器内部错误", "text/plain; charset=utf-8");
                 return;
             }
+            if (fault == Fault::Refused || fault == Fault::Reset) {
+                const bool dropped = dropConnection(req, fault == Fault::Reset);
+                if (m_options.log)
+                    m_options.log(Text::format("%s %s %s: %s", fault == Fault::Reset ? "reset" : "closed", req.method.c_str(),
+                        req.target.c_str(), dropped ? "no answer" : "the connection was not found"));
+                return;
+            }
+            if (fault == Fault::Redirect) {
+                res.status = 302;
+                res.set_header("Location", Text::format("http://127.0.0.2:%d%s", s.port, req.target.c_str()));
+                return;
+            }
 
             DemoReply reply;
             {
@@ -410,6 +488,17 @@ bool DemoServer::start()
             else if (fault == Fault::LongTexts)
                 reply = DemoLongTexts::replace(request, std::move(reply), m_options.longText);
             res.status = reply.status;
+            if (fault == Fault::Drip) {
+                if (m_options.log)
+                    m_options.log(Text::format("dripping %s %s: one byte every %g s", req.method.c_str(), req.target.c_str(), m_options.dripSeconds));
+                auto body = std::make_shared<std::string>(std::move(reply.body));
+                const double seconds = m_options.dripSeconds;
+                res.set_content_provider(body->size(), reply.contentType.c_str(), [body, seconds, &s](size_t offset, size_t, httplib::DataSink& sink) {
+                    // Ends the answer short when the server stops meanwhile.
+                    return s.holdFor(seconds) && sink.write(body->data() + offset, 1);
+                });
+                return;
+            }
             res.set_content(reply.body, reply.contentType.c_str());
         } catch (const std::exception& error) {
             res.status = 500;

@@ -46,6 +46,10 @@ public:
         Flood, // 200 with a reply far longer than any real one (DemoHostile::flood)
         Junk, // 200 with a reply whose entries are of the wrong kind or lack fields (DemoHostile::junk)
         LongTexts, // 200 with the reply's texts replaced by Options::longText (DemoLongTexts)
+        Refused, // the connection closed without an answer
+        Reset, // the connection reset (TCP RST) without an answer
+        Redirect, // 302 to the same path on another host (127.0.0.2), which a client must not follow
+        Drip, // 200 with the usual reply, one byte every `dripSeconds` (the request is served as usual)
     };
 
     struct Options {
@@ -66,7 +70,11 @@ public:
         double stallSeconds { 40.0 };
         // The text the "long" fault puts in place of the reply's texts.
         DemoLongTexts::Text longText;
-        // Told one line for each request refused, not found or stalled (path and reason).
+        // How long a dripping reply waits before each of its bytes: each byte is progress, so a
+        // client that only limits the time without progress is held for the whole reply.
+        double dripSeconds { 10.0 };
+        // Told one line for each request refused, not found, stalled or failed by a fault of the
+        // connection (path and reason).
         std::function<void(const std::string&)> log;
     };
 
@@ -76,8 +84,9 @@ public:
     // The videos the build encoded (tools/demo-server/DemoVideo.cpp).
     static std::filesystem::path defaultMediaFolder();
 
-    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall|flood|junk|long" into `faults`; the last
-    // "=" parts the operation from its value. False, changing nothing, for a switch without both
+    // "PATH=LEVEL" into `gates`, and "PATH=broken|500|stall|flood|junk|long|refused|reset|redirect|drip"
+    // into `faults`; the last "=" parts the operation from its value. False, changing nothing, for
+    // a switch without both
     // parts or with an unknown fault.
     static bool parseSwitch(std::string_view text, std::map<std::string, std::string>& gates);
     static bool parseSwitch(std::string_view text, std::map<std::string, Fault>& faults);

@@ -1,14 +1,17 @@
 // demo-server: the demo newspaper API on 127.0.0.1.
 //
-//     demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall|flood|junk]...
+//     demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=FAULT]...
 //                 [--content DIR] [--pictures DIR]
 //
 // Without --port it listens where the program looks by default (ApiConfig::defaultServer); port 0
 // is any free port. A stalled request gets no answer for 40 s (longer than the client waits), then
 // HTTP 504. "flood" and "junk" answer the hostile replies of DemoHostile.h (a paper of 8,670
-// editions, 60,000 inbox messages, entries without ids, ...); an operation without one answers as
-// usual. Prints "listening 127.0.0.1:PORT" as its first line, serves until SIGINT, SIGTERM or a
-// request to /quit, then prints "refused N": the number of requests refused for a wrong session
+// editions, 60,000 inbox messages, entries without ids, ...); "long" puts 10,000 letters in place
+// of the texts of DemoLongTexts.h; "refused" closes the connection
+// without an answer, "reset" resets it, "redirect" answers 302 to another host, "drip" sends the
+// usual reply one byte every 10 s. An operation without a fault answers as usual. Prints
+// "listening 127.0.0.1:PORT" as its first line, serves until SIGINT, SIGTERM or a request to /quit,
+// then prints "refused N": the number of requests refused for a wrong session
 // or token.
 
 #include "demo-server/DemoServer.h"
@@ -27,8 +30,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=broken|500|stall|flood|junk]...\n"
-        "                   [--content DIR] [--pictures DIR]\n");
+        "usage: demo-server [--port N] [--gate PATH=LEVEL]... [--fault PATH=FAULT]...\n"
+        "                   [--content DIR] [--pictures DIR]\n"
+        "FAULT: broken, 500, stall, flood, junk, refused, reset, redirect or drip\n");
     return 2;
 }
 

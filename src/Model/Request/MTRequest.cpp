@@ -115,6 +115,11 @@ std::string MTRequest::multipartTail() const
     return tail;
 }
 
+double MTRequest::uploadLimit(uint64_t bytes)
+{
+    return kUploadBaseSeconds + double(bytes) / kSlowUploadBytesPerSecond;
+}
+
 net::HttpRequest MTRequest::buildRequest() const
 {
     net::HttpRequest request;
@@ -127,13 +132,19 @@ net::HttpRequest MTRequest::buildRequest() const
         if (uploadImage) {
             request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(kBoundary));
             request.timeoutKind = net::TimeoutKind::NoProgress;
+            uint64_t bytes = 0;
             if (uploadFile) {
                 request.body = multipartHead(secondsSince1970Now());
                 request.bodyFile = uploadFile;
                 request.bodyTail = multipartTail();
+                std::error_code error;
+                const auto fileBytes = std::filesystem::file_size(*uploadFile, error);
+                bytes = request.body.size() + (error ? 0 : fileBytes) + request.bodyTail.size();
             } else {
                 request.body = multipartBody(secondsSince1970Now());
+                bytes = request.body.size();
             }
+            request.wholeLimit = uploadLimit(bytes);
         } else {
             request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
             if (rongCloud) {

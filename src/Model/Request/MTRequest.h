@@ -56,8 +56,18 @@ public:
     // The full address, possibly with a query already in it.
     std::string URL;
     // Seconds for the whole exchange; for an upload, the longest stretch without progress, so
-    // that a large file on a slow network is not cut short while it moves.
+    // that a large file on a slow network is not cut short while it moves. An upload also has a
+    // limit on the whole exchange, uploadLimit of the bytes it sends, so that an answer that
+    // keeps dripping does not hold it open for ever.
     double timeoutInterval = 30.0;
+
+    // The slowest uplink an upload is given time for (about 128 kbit/s, a weak mobile signal),
+    // and the time it has besides for the connection and the server's answer.
+    static constexpr double kSlowUploadBytesPerSecond = 16 * 1024;
+    static constexpr double kUploadBaseSeconds = 60;
+    // The whole-exchange limit of an upload of `bytes`: kUploadBaseSeconds plus the time the
+    // bytes take at kSlowUploadBytesPerSecond.
+    static double uploadLimit(uint64_t bytes);
     // Send `imageData` (or `uploadFile`) as a multipart upload instead of the form; `params` then
     // stay at home (upload addresses carry the user in their query).
     bool uploadImage = false;

@@ -569,6 +569,8 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(&transfer.received));
+        if (request.wholeLimit > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(request.wholeLimit));
     } else {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request));
     }
@@ -628,8 +630,13 @@ bool CurlTransport::prepare(Transfer& transfer, const HttpRequest& request)
 
 long CurlTransport::timeoutMilliseconds(const HttpRequest& request)
 {
+    return milliseconds(resolvedTimeout(request.timeout));
+}
+
+long CurlTransport::milliseconds(double seconds)
+{
     constexpr double longest = 7 * 24 * 3600.0; // keeps the milliseconds within a long
-    long milliseconds = std::lround(std::min(resolvedTimeout(request.timeout), longest) * 1000.0);
+    long milliseconds = std::lround(std::min(seconds, longest) * 1000.0);
     return std::max(1L, milliseconds); // 0 would be no time-out at all
 }
 

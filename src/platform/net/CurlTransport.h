@@ -24,7 +24,7 @@ namespace net {
 // and a body over the limit ends it as soon as it is announced or received.
 // Every exchange has a time-out (resolvedTimeout): for the whole exchange, or, for a NoProgress
 // one, for the connection and then for every stretch without a byte moving (checked about once a
-// second). A body with a file in it is read from the file as curl sends it.
+// second), and for the whole exchange too when it has a wholeLimit. A body with a file in it is read from the file as curl sends it.
 // Destroying the transport stops its thread and drops every transfer that has not delivered yet:
 // their completions are never called.
 //
@@ -46,6 +46,8 @@ public:
     // The time-out curl is given for the request (resolvedTimeout, at least 1 ms): for the whole
     // exchange, or for the connection of a NoProgress one.
     static long timeoutMilliseconds(const HttpRequest& request);
+    // Seconds as curl's milliseconds: at least 1 (0 would be no time-out), at most a week.
+    static long milliseconds(double seconds);
 
 private:
     struct Transfer; // a running exchange; network thread only

@@ -68,6 +68,10 @@ struct HttpRequest {
     // Seconds; 0, below 0 or NaN mean the default (see resolvedTimeout).
     double timeout = defaultTimeout;
     TimeoutKind timeoutKind = TimeoutKind::WholeExchange;
+    // For a NoProgress exchange, seconds the whole exchange may take as well, however it moves
+    // (an answer that drips a byte at a time ends too); 0 or less for no such limit. An exchange
+    // that outlasts it ends with UrlError::TimedOut.
+    double wholeLimit = 0;
     // The largest answer body taken, in bytes; a longer one (announced or received) ends the
     // exchange with UrlError::DataLengthExceedsMaximum as soon as it is seen. 0: no limit.
     size_t maxBodyBytes = 0;

@@ -220,8 +220,9 @@ TEST_F(MTRequestTest, APostBarUploadAddsTheActiveUsersHashAndId)
 }
 
 // A movie is sent from its file rather than from a copy in memory, and an upload ends on a stall
-// rather than after a fixed time, so that a large file on a slow line gets through.
-TEST_F(MTRequestTest, UploadsAFileFromDiskAndTimesUploadsOutOnlyWhenTheyStall)
+// rather than after a fixed time, so that a large file on a slow line gets through; its whole
+// exchange is limited too, by the time its bytes take on a slow line.
+TEST_F(MTRequestTest, UploadsAFileFromDiskAndTimesUploadsOutOnAStallOrAfterTheTimeItsSizeNeeds)
 {
     const auto movie = process.home() / "clip.mov";
     std::ofstream(movie, std::ios::binary) << std::string("mov\0ie", 6);
@@ -240,12 +241,28 @@ TEST_F(MTRequestTest, UploadsAFileFromDiskAndTimesUploadsOutOnlyWhenTheyStall)
             + "Content-Type: image/jpeg\r\n\r\n" + std::string("mov\0ie", 6) + kClosingLine);
     EXPECT_EQ(sent.timeoutKind, net::TimeoutKind::NoProgress);
     EXPECT_EQ(sent.timeout, 30.0);
+    EXPECT_EQ(sent.wholeLimit, MTRequest::uploadLimit(sent.body.size()));
+
+    // The limit grows with the bytes sent: a minute besides, and 16 KB a second.
+    EXPECT_EQ(MTRequest::uploadLimit(0), 60.0);
+    EXPECT_EQ(MTRequest::uploadLimit(16 * 1024 * 30), 90.0);
+    const std::string picture(64 * 1024, 'j');
+    auto upload = std::make_shared<MTRequest>();
+    upload->method = "POST";
+    upload->URL = "http://api.test/kavu/upload.php";
+    upload->uploadImage = true;
+    upload->uploadName = "file[]";
+    upload->imageData = picture;
+    upload->sendAsynchRequest();
+    EXPECT_EQ(fake.last().wholeLimit, MTRequest::uploadLimit(fake.last().body.size()));
+    EXPECT_GT(fake.last().wholeLimit, 60.0 + 4.0);
 
     auto form = std::make_shared<MTRequest>();
     form->method = "POST";
     form->URL = "http://api.test/kavu/news.php?m=like";
     form->sendAsynchRequest();
     EXPECT_EQ(fake.last().timeoutKind, net::TimeoutKind::WholeExchange);
+    EXPECT_EQ(fake.last().wholeLimit, 0.0);
 }
 
 TEST_F(MTRequestTest, HandsEveryBodyToTheDelegateWhateverTheStatus)

@@ -297,6 +297,42 @@ TEST_F(CurlTransport, EndsANoProgressExchangeWhenNothingMoves)
     EXPECT_EQ(result.status, 0);
 }
 
+// An answer that drips a byte at a time is progress, so only a limit on the whole exchange ends
+// it; one within that limit arrives whole.
+TEST_F(CurlTransport, EndsANoProgressExchangeAtItsWholeLimitWhileTheAnswerDrips)
+{
+    // One byte every 20 ms: 200 bytes take 4 s.
+    const std::string answer(200, 'x');
+    server().Post("/drip", [&answer](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(answer.size(), "text/plain", [&answer](size_t offset, size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return sink.write(answer.data() + offset, 1);
+        });
+    });
+    server().Post("/short", [](const httplib::Request&, httplib::Response& res) { res.set_content("taken", "text/plain"); });
+    m_server.start();
+
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = m_server.url("/drip");
+    request.body = "upload";
+    request.timeout = 2;
+    request.timeoutKind = net::TimeoutKind::NoProgress;
+    request.wholeLimit = 0.5;
+    const auto began = std::chrono::steady_clock::now();
+    auto result = exchange(request);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    EXPECT_EQ(result.error, net::UrlError::TimedOut);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_LT(seconds, 3.0) << "ended by the whole limit, not at the drip's end";
+
+    request.url = m_server.url("/short");
+    result = exchange(request);
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, "taken");
+}
+
 TEST_F(CurlTransport, DeliversAServerErrorAsAnAnswerWithItsBodyAndHeaders)
 {
     server().Get("/broken", [](const httplib::Request&, httplib::Response& res) {
