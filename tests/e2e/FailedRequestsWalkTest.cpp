@@ -11,6 +11,7 @@
 namespace {
 
 struct FailedRequest {
+    const char* name; // the test's name
     const char* walk;
     const char* operation; // the demo server's switch key
     demo::DemoServer::Fault fault;
@@ -20,7 +21,7 @@ struct FailedRequest {
 
 void PrintTo(const FailedRequest& failed, std::ostream* out)
 {
-    *out << failed.walk << ": " << failed.operation;
+    *out << failed.walk << " walk, " << failed.step;
 }
 
 // Real seconds the failing step may take in the debug tree with the sanitizers: its own taps and
@@ -51,8 +52,9 @@ TEST_P(FailedRequestsWalk, TheStepEndsOnTheFailureItsScreenShows)
 using Fault = demo::DemoServer::Fault;
 
 INSTANTIATE_TEST_SUITE_P(Walks, FailedRequestsWalk,
-    ::testing::Values(FailedRequest { "settings", "user.php?m=login", Fault::Refused, "subscriber login", "数据请求失败" },
-        FailedRequest { "account", "user.php?m=gencode", Fault::Reset, "registration code", "获取验证码失败" },
-        FailedRequest { "settings", "user.php?m=profile&act=editnickname", Fault::Redirect, "nickname changed", "数据请求失败" },
-        FailedRequest { "composer", "upload.php", Fault::Reset, "question sent", "上传图片失败" },
-        FailedRequest { "composer", "ask.php?m=question", Fault::Redirect, "question sent", "帖子发送失败" }));
+    ::testing::Values(FailedRequest { "Login", "settings", "user.php?m=login", Fault::Refused, "subscriber login", "数据请求失败" },
+        FailedRequest { "RegistrationCode", "account", "user.php?m=gencode", Fault::Reset, "registration code", "获取验证码失败" },
+        FailedRequest { "Nickname", "settings", "user.php?m=profile&act=editnickname", Fault::Redirect, "nickname changed", "数据请求失败" },
+        FailedRequest { "Upload", "composer", "upload.php", Fault::Reset, "question sent", "上传图片失败" },
+        FailedRequest { "Question", "composer", "ask.php?m=question", Fault::Redirect, "question sent", "帖子发送失败" }),
+    [](const ::testing::TestParamInfo<FailedRequest>& info) { return std::string(info.param.name); });

@@ -332,10 +332,8 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
         faults[parts->first] = Fault::Flood;
     else if (parts->second == "junk")
         faults[parts->first] = Fault::Junk;
-<<<<<<< HEAD
     else if (parts->second == "long")
         faults[parts->first] = Fault::LongTexts;
-=======
     else if (parts->second == "refused")
         faults[parts->first] = Fault::Refused;
     else if (parts->second == "reset")
@@ -344,7 +342,6 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
         faults[parts->first] = Fault::Redirect;
     else if (parts->second == "drip")
         faults[parts->first] = Fault::Drip;
->>>>>>> late-failures
     else
         return false;
     return true;
