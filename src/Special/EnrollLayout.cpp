@@ -3,6 +3,7 @@
 #include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/SpecialType.h"
 #include "Model/Util/SystemUtils.h"
+#include "Model/Util/TextBounds.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextMeasurer.h"
@@ -96,7 +97,7 @@ size_t tileCount(const std::string& value)
 Form form(const SpecialType& block, bool hasSign, double width)
 {
     Form made;
-    const double h = SystemUtils::heightForString_withFont_withWidth(block.intro, ui::Font::systemFont(15), kIntroMeasureWidth);
+    const double h = TextBounds::heightShown(block.intro, ui::Font::systemFont(15), kIntroMeasureWidth);
     made.intro = { 13, 13, width - 26, h + 1 };
     made.introLine = { 9, h + 26.5, width - 18, 0.5 };
     double v = h + 30;

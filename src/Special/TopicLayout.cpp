@@ -28,7 +28,7 @@ namespace {
 // with "…".
 double textHeight(const std::string& text, const ui::Font& font, double width)
 {
-    return SystemUtils::heightForString_withFont_withWidth(TextBounds::shown(text, TextBounds::kTopicTextCharacters), font, width);
+    return TextBounds::heightShown(text, font, width);
 }
 
 template<typename T>

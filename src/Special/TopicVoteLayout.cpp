@@ -4,6 +4,7 @@
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
+#include "Model/Util/TextBounds.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "Special/VoteResultTableViewCell.h"
 #include "platform/base/Text.h"
@@ -28,7 +29,7 @@ namespace {
 
 double titleHeight(const VoteInfoUnit& vote)
 {
-    return SystemUtils::heightForString_withFont_withWidth(vote.title, ui::Font::systemFont(17), 213);
+    return TextBounds::heightShown(vote.title, ui::Font::systemFont(17), 213);
 }
 
 std::string dateText(const VoteInfoUnit& vote)

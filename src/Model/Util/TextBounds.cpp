@@ -1,5 +1,6 @@
 #include "Model/Util/TextBounds.h"
 
+#include "Model/Util/SystemUtils.h"
 #include "platform/base/Text.h"
 
 namespace TextBounds {
@@ -13,4 +14,9 @@ std::string shown(std::string_view text, size_t characters)
     return base::Text::cut(text, characters) + "…";
 }
 
+}
+
+double TextBounds::heightShown(std::string_view text, const ui::Font& font, double width, size_t characters)
+{
+    return SystemUtils::heightForString_withFont_withWidth(shown(text, characters), font, width);
 }

@@ -3,6 +3,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Util/DataTime.h"
 #include "Model/Util/SystemUtils.h"
+#include "Model/Util/TextBounds.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
@@ -14,9 +15,10 @@ namespace NewsRowLayout {
 
 namespace {
 
+// A row is as tall as its text up to the bound; its label shows the lines that fit.
 double textHeight(std::string_view text, const ui::Font& font, double width)
 {
-    return SystemUtils::heightForString_withFont_withWidth(text, font, width);
+    return TextBounds::heightShown(text, font, width);
 }
 
 
@@ -169,7 +171,7 @@ HeadlineRow headlineRow(const NewsUnit& item, double width)
     row.title = { 22, 12, width - 40, h + 1 };
     double u = h + 1 + 12;
     if (!item.abstract.empty()) {
-        double a = SystemUtils::heightForAttributedString_withWidth(headlineAbstract(item.abstract), 260);
+        double a = SystemUtils::heightForAttributedString_withWidth(headlineAbstract(TextBounds::shown(item.abstract, TextBounds::kRowTextCharacters)), 260);
         row.hasAbstract = true;
         row.quote = { 22, u + 8, 14, 12 };
         row.abstract = { 42, u + 8, 260, a + 1 };

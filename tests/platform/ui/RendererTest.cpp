@@ -277,6 +277,7 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
     const std::string address = "http://example.com/" + repeated("a1b2c3", 20'000);
     const std::string words = repeated("news and more ", 10'000);
     const std::string chinese = repeated("新闻评论", 3'300);
+    const std::string family = "👨\u200D👩\u200D👧";
     const Case cases[] = {
         { "an address of three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, false },
         { "words as the height holds", words, words.substr(0, 1'400), 0, LineBreakMode::WordWrap, false },
@@ -284,6 +285,11 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
         { "one line cut at its head", "开始" + address + "结尾", "开始" + address.substr(address.size() - 600) + "结尾", 1,
             LineBreakMode::TruncatingHead, false },
         { "attributed, three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, true },
+        // Past 32 in a row, marks and joined emoji are left out.
+        { "a letter with 2,000 accents", "e" + repeated("\u0301", 2'000) + " end", "e" + repeated("\u0301", 32) + " end", 2,
+            LineBreakMode::TruncatingTail, false },
+        { "a chain of 1,000 joined emoji", repeated(family + "\u200D", 200) + " end", repeated(family + "\u200D", 8) + " end", 2,
+            LineBreakMode::TruncatingTail, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
