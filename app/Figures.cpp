@@ -63,16 +63,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Lays out the window of a screen just pushed, or its view while it is in none.
-void layOut(ui::ViewController& screen)
-{
-    auto view = screen.view();
-    if (auto window = view->window())
-        window->layoutIfNeeded();
-    else
-        view->layoutIfNeeded();
-}
-
 // The screens of kind Screen on the app's navigation stacks, topmost first.
 template<typename Screen>
 std::vector<std::shared_ptr<Screen>> stackedScreens(const AppDelegate* app)
@@ -140,6 +130,15 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+}
+
+void layOut(ui::ViewController& screen)
+{
+    auto view = screen.view();
+    if (auto window = view->window())
+        window->layoutIfNeeded();
+    else
+        view->layoutIfNeeded();
 }
 
 std::string Figure::line(const std::string& name) const

@@ -50,6 +50,9 @@ struct StoredArticle {
     std::string id;
 };
 
+// Lays out the window of a screen just pushed, or its view while it is in none.
+void layOut(ui::ViewController& screen);
+
 // The processor time of the calling thread so far, in seconds: its own work, apart from its waits.
 double threadSeconds();
 

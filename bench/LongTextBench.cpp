@@ -213,15 +213,6 @@ struct Turns {
     }
 };
 
-// Lays out the window of a screen just pushed, or its view while it is in none.
-void layOut(ui::ViewController& screen)
-{
-    auto view = screen.view();
-    if (auto window = view->window())
-        window->layoutIfNeeded();
-    else
-        view->layoutIfNeeded();
-}
 
 // The window laid out and drawn as a frame of the screen is.
 void drawWindow(ui::Window& window)
@@ -337,7 +328,7 @@ void commentPage(benchmark::State& state, DemoLongTexts::Text text)
         page->setNdUnit(head);
         page->setHidesBottomBarWhenPushed(true);
         app.navigation->pushViewController(page, false);
-        layOut(*page);
+        figures::layOut(*page);
     };
     screen.shown = [&] { return !page->state.isEmpty(); };
     screen.list = [&] { return page->tableView; };
@@ -358,7 +349,7 @@ void inbox(benchmark::State& state, DemoLongTexts::Text text)
         if (!screenShown)
             throw std::runtime_error("no inbox scene");
         app.navigation->pushViewController(screenShown, false);
-        layOut(*screenShown);
+        figures::layOut(*screenShown);
     };
     screen.list = [&] { return screenShown->tableview; };
     screen.shown = [&] {
@@ -384,7 +375,7 @@ void topic(benchmark::State& state, DemoLongTexts::Text text)
             throw std::runtime_error("the topic row opens no topic page");
         page->setHidesBottomBarWhenPushed(true);
         app.navigation->pushViewController(page, false);
-        layOut(*page);
+        figures::layOut(*page);
     };
     screen.shown = [&] { return !page->stitle().empty() && page->tableView && page->tableView->numberOfSections() > 0; };
     screen.list = [&] { return page->tableView; };
@@ -403,7 +394,7 @@ void paperListForm(benchmark::State& state, DemoLongTexts::Text text)
     screen.push = [&] {
         paper = std::make_shared<PaperHomeViewController>();
         app.navigation->pushViewController(paper, false);
-        layOut(*paper);
+        figures::layOut(*paper);
     };
     // The issue shown, then turned over to the list form at once, as the reader's tap would.
     screen.shown = [&] {
@@ -442,7 +433,7 @@ void draftTitle(benchmark::State& state, DemoLongTexts::Text text)
         composer = std::make_shared<PostTieViewController>();
         composer->postType = 0;
         tabs->presentViewController(composer, false);
-        layOut(*composer);
+        figures::layOut(*composer);
     };
     screen.shown = [&] { return composer->isViewLoaded(); };
     screen.pop = [&] { tabs->dismissViewControllerAnimated(false); };

@@ -2,6 +2,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/TextPrefix.h"
 
 #include <pango/pangofc-fontmap.h>
 
@@ -23,31 +24,8 @@ std::string fontsConfPath()
 
 // The text Pango lays out. Pango ends a text at its first NUL, so NULs are left out: they take
 // no room, as in the deterministic measurer, and what follows them still shows; so are extending
-// characters past kMostExtending in a row. Pango takes only valid UTF-8; anything else is read the
-// way base::Text reads it.
-// Combining marks, joiners, what a joiner joins, variation selectors and skin tones extend the
-// character before them. Past kMostExtending in a row the rest of them are left out of a layout:
-// no script or emoji needs so many, and a text of thousands in one cluster would take seconds to
-// shape.
-constexpr int kMostExtending = 32;
-
-class ExtendingRun {
-public:
-    // Whether `c` is to be left out as one extending character too many.
-    bool isExcess(gunichar c)
-    {
-        const bool extends = m_afterJoiner || c == 0x200D || g_unichar_ismark(c) || (c >= 0xFE00 && c <= 0xFE0F)
-            || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
-        m_afterJoiner = c == 0x200D;
-        m_run = extends ? m_run + 1 : 0;
-        return m_run > kMostExtending;
-    }
-
-private:
-    int m_run { 0 };
-    bool m_afterJoiner { false };
-};
-
+// characters past TextPrefix::kMostExtending in a row. Pango takes only valid UTF-8; anything else
+// is read the way base::Text reads it.
 std::string layoutUtf8(std::string_view text)
 {
     std::string valid(text);
@@ -55,7 +33,7 @@ std::string layoutUtf8(std::string_view text)
         valid = base::Text::fromUtf16(base::Text::toUtf16(valid));
     std::string laid;
     laid.reserve(valid.size());
-    ExtendingRun run;
+    TextPrefix::ExtendingRun run;
     for (const char* p = valid.data(); p < valid.data() + valid.size(); p = g_utf8_next_char(p)) {
         const gunichar c = g_utf8_get_char(p);
         if (c != 0 && !run.isExcess(c))
@@ -207,7 +185,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
         size_t units;
     };
     std::vector<LineBreak> breaks;
-    ExtendingRun extending;
+    TextPrefix::ExtendingRun extending;
     size_t unit = 0;
     for (const char* p = source.data(); p < source.data() + source.size(); p = g_utf8_next_char(p)) {
         gunichar c = g_utf8_get_char(p);

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/AttributedString.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,13 +28,27 @@ size_t firstBound(int lines, double width, double fontSize)
     return (std::min(size_t(lines), size_t(1) << 20) + 2) * perLine;
 }
 
+bool ExtendingRun::isExcess(uint32_t c)
+{
+    const bool extends = m_afterJoiner || c == 0x200D || g_unichar_ismark(c) || (c >= 0xFE00 && c <= 0xFE0F)
+        || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+    m_afterJoiner = c == 0x200D;
+    m_run = extends ? m_run + 1 : 0;
+    return m_run > kMostExtending;
+}
+
 std::string_view prefix(std::string_view text, size_t characters)
 {
+    ExtendingRun run;
     size_t byte = 0;
-    for (size_t count = 0; byte < text.size() && count < characters; ++count) {
+    for (size_t count = 0; byte < text.size() && count < characters;) {
+        const size_t start = byte;
         ++byte;
         while (byte < text.size() && continues(text[byte]))
             ++byte;
+        const gunichar c = g_utf8_get_char_validated(text.data() + start, gssize(byte - start));
+        if (c >= 0x110000 || !run.isExcess(c))
+            ++count;
     }
     return text.substr(0, byte);
 }

@@ -3,6 +3,7 @@
 #include "platform/gfx/Font.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -27,8 +28,24 @@ size_t firstBound(int lines, double width, double fontSize);
 constexpr size_t kGrowth = 4;
 constexpr size_t kMostGrowth = 16;
 
-// The text's first `characters` characters (code points), and its last; the text itself when it
-// has no more. (An attributed text's prefix counts units: AttributedString::prefix.)
+// Combining marks, joiners, what a joiner joins, variation selectors and skin tones extend the
+// character before them. Past kMostExtending in a row the rest of them are left out of a layout:
+// no script or emoji needs so many, and a text of thousands in one cluster would take seconds to
+// shape.
+constexpr int kMostExtending = 32;
+class ExtendingRun {
+public:
+    // Whether the next character of the text, `c`, is to be left out as one too many.
+    bool isExcess(uint32_t c);
+
+private:
+    int m_run { 0 };
+    bool m_afterJoiner { false };
+};
+
+// The text's first `characters` characters (code points; those a layout leaves out do not
+// count), and its last; the text itself when it has no more. (An attributed text's prefix counts
+// units: AttributedString::prefix.)
 std::string_view prefix(std::string_view text, size_t characters);
 std::string_view suffix(std::string_view text, size_t characters);
 
