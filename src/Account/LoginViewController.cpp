@@ -19,7 +19,6 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/HttpTransport.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -168,7 +167,7 @@ void LoginViewController::loginUser_passWord_thirdpart(const std::string& name, 
             [](LoginViewController& screen, HttpBase&) { screen.getdataDidFinished(); },
             [](LoginViewController& screen, HttpBase& request) { screen.getdataDidFailed(request.errorMsg); });
     }
-    httplogin->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "login").str();
+    httplogin->url = ApiConfig::operation("user.php", "login").str();
     auto fields = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         fields[key] = value;

@@ -9,7 +9,6 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/Base/AccountService.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -123,7 +122,7 @@ void ModifyPersonInfoViewController::sendNickname(const std::string& nickname)
                 AccountNotice::show(request.errorMsg);
             });
     }
-    httpchangename->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "profile").add("act", "editnickname").str();
+    httpchangename->url = ApiConfig::operation("user.php", "profile").add("act", "editnickname").str();
     auto fields = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         fields[key] = value;

@@ -14,7 +14,6 @@
 #include "Views/CommonActivityView.h"
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -189,7 +188,7 @@ void RegistrationViewController::getCodeAction()
         httpRegistration->setReplyHandlers(self(), [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFinished(); },
             [](RegistrationViewController& screen, HttpBase&) { screen.codeDidFailed(); });
     }
-    httpRegistration->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "gencode").str();
+    httpRegistration->url = ApiConfig::operation("user.php", "gencode").str();
     auto fields = commonFields();
     fields["telnum"] = phone;
     fields["sysid"] = deviceUDID();
@@ -241,7 +240,7 @@ void RegistrationViewController::registerAction()
             [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFinished(); },
             [](RegistrationViewController& screen, HttpBase&) { screen.registrationDidFailed(); });
     }
-    httpsubmitregistration->url = net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "regmobile").add("act", "chkcode").str();
+    httpsubmitregistration->url = ApiConfig::operation("user.php", "regmobile").add("act", "chkcode").str();
     auto fields = commonFields();
     fields["telnum"] = phone;
     fields["code"] = code;

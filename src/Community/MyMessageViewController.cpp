@@ -20,7 +20,6 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -140,7 +139,7 @@ void MyMessageViewController::getdata()
     if (auto since = defaults.string("KREQUESTMSG_DATE"); !since.empty())
         params["tp"] = since;
     params["type"] = "notice";
-    httpmsg->url = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "push").str();
+    httpmsg->url = ApiConfig::operation("news.php", "push").str();
     httpmsg->startAFAsynHttpFormData(params);
 }
 

@@ -8,7 +8,6 @@
 #include "Views/WaitView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -33,7 +32,7 @@ std::string MyQuestionViewController::cacheKey(int32_t uid, const std::string& q
 
 std::string MyQuestionViewController::pageAddress(int pageNumber)
 {
-    return net::UrlQuery(ApiConfig::apiUrl("ask.php")).add("m", "mine").add("page", pageNumber).str();
+    return ApiConfig::operation("ask.php", "mine").add("page", pageNumber).str();
 }
 
 void MyQuestionViewController::viewDidLoad()

@@ -6,7 +6,6 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/net/UrlQuery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +53,7 @@ std::optional<std::string> replyDay(const nlohmann::json& object, std::string_vi
 
 std::string PaperIssueReader::address()
 {
-    return net::UrlQuery(ApiConfig::apiUrl("paper.php")).add("m", "index").str();
+    return ApiConfig::operation("paper.php", "index").str();
 }
 
 std::map<std::string, std::string> PaperIssueReader::requestFields(double screenHeight, std::string_view showTime)

@@ -19,7 +19,6 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/services/LocationService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -346,7 +345,7 @@ void LeftDrawerViewController::getWeather()
 {
     weatherRequest = std::make_shared<MTRequest>();
     weatherRequest->method = "POST";
-    weatherRequest->URL = net::UrlQuery(ApiConfig::apiUrl("service.php")).add("m", "weather").str();
+    weatherRequest->URL = ApiConfig::operation("service.php", "weather").str();
     weatherRequest->setParam_forKey(nowIncity, "city");
     weatherRequest->setReplyHandlers(self(), [](LeftDrawerViewController& drawer, const std::string& body) {
         drawer.receiveWeather(body);

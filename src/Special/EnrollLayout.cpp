@@ -2,7 +2,6 @@
 
 #include "Model/Entity/EnrollEntity.h"
 #include "Model/Entity/SpecialType.h"
-#include "Model/Util/SystemUtils.h"
 #include "Model/Util/TextBounds.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"

@@ -8,7 +8,6 @@
 #include "Model/Request/HttpSubmitComment.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/CommentPanelHost.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/TableView.h"
 
 std::shared_ptr<SpecialViewController> SpecialViewController::self()
@@ -48,7 +47,7 @@ void SpecialViewController::makeZanAction()
         return;
     m_zanRequest = std::make_shared<MTRequest>();
     m_zanRequest->method = "POST";
-    m_zanRequest->URL = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "comment_remark").str();
+    m_zanRequest->URL = ApiConfig::operation("news.php", "comment_remark").str();
     m_zanRequest->setParam_forKey(m_deallIdString, "comment_data_id");
     m_zanRequest->setReplyHandlers<SpecialViewController>(
         self(), [](SpecialViewController& page, const std::string& body) { page.likeFinished(body); },

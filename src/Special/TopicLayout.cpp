@@ -7,7 +7,6 @@
 #include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Util/DataTime.h"
-#include "Model/Util/SystemUtils.h"
 #include "Model/Util/TextBounds.h"
 #include "News/Detail/CommentRule.h"
 #include "News/Lists/NavsView.h"
@@ -23,13 +22,6 @@
 namespace TopicLayout {
 
 namespace {
-
-// A row is as tall as its text up to the bound; its label shows the lines that fit, the last cut
-// with "…".
-double textHeight(const std::string& text, const ui::Font& font, double width)
-{
-    return TextBounds::heightShown(text, font, width);
-}
 
 template<typename T>
 std::shared_ptr<T> itemAs(const SpecialType::Item& item)
@@ -92,7 +84,7 @@ BannerRow bannerRow(const std::string& abstract, std::optional<ui::Size> picture
     if (picture && picture->width > 0)
         row.pictureHeight = kBannerWidth * picture->height / picture->width;
     row.picture = { 0, 0, kBannerWidth, row.pictureHeight };
-    const double a = textHeight(abstract, ui::Font::systemFont(13), width - 26);
+    const double a = TextBounds::heightShown(abstract, ui::Font::systemFont(13), width - 26);
     row.showsAbstract = picture.has_value();
     row.abstract = { 13, row.pictureHeight + 5, width - 26, a };
     row.height = a + row.pictureHeight + 15;
@@ -164,7 +156,7 @@ TimelineRow timelineRow(const NewsUnit& item, bool first, bool last, double widt
 {
     TimelineRow row;
     row.time = timestrStyle7(item.ndate);
-    const double t = textHeight(item.title, ui::Font::boldSystemFont(16), width - 68);
+    const double t = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(16), width - 68);
     row.title = { 56, 12, width - 68, t + 1 };
     double d = t + 13;
     const double y = d + 5;
@@ -177,7 +169,7 @@ TimelineRow timelineRow(const NewsUnit& item, bool first, bool last, double widt
         }
         d += 50;
     } else if (!item.abstract.empty()) {
-        const double b = textHeight(item.abstract, ui::Font::systemFont(12), width - 68);
+        const double b = TextBounds::heightShown(item.abstract, ui::Font::systemFont(12), width - 68);
         const double shown = b > 30 ? 30 : b + 1;
         row.showsDesc = true;
         row.desc = { 56, y, width - 68, shown };

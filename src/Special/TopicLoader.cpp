@@ -5,7 +5,6 @@
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/Base/AppState.h"
-#include "platform/net/UrlQuery.h"
 
 #include <utility>
 
@@ -22,7 +21,7 @@ TopicLoader::TopicLoader(std::string topicId, Screen& screen)
 
 std::string TopicLoader::address(const std::string& topicId, int page)
 {
-    return net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "zview").add("cid", topicId).add("page", page).str();
+    return ApiConfig::operation("news.php", "zview").add("cid", topicId).add("page", page).str();
 }
 
 void TopicLoader::load()

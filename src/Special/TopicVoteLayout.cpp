@@ -3,7 +3,6 @@
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
 #include "Model/Util/DataTime.h"
-#include "Model/Util/SystemUtils.h"
 #include "Model/Util/TextBounds.h"
 #include "News/Detail/ArticleVoteLayout.h"
 #include "Special/VoteResultTableViewCell.h"

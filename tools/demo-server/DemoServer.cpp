@@ -322,28 +322,22 @@ bool DemoServer::parseSwitch(std::string_view text, std::map<std::string, Fault>
     auto parts = splitSwitch(text);
     if (!parts)
         return false;
-    if (parts->second == "broken")
-        faults[parts->first] = Fault::Broken;
-    else if (parts->second == "500")
-        faults[parts->first] = Fault::ServerError;
-    else if (parts->second == "stall")
-        faults[parts->first] = Fault::Stall;
-    else if (parts->second == "flood")
-        faults[parts->first] = Fault::Flood;
-    else if (parts->second == "junk")
-        faults[parts->first] = Fault::Junk;
-    else if (parts->second == "long")
-        faults[parts->first] = Fault::LongTexts;
-    else if (parts->second == "refused")
-        faults[parts->first] = Fault::Refused;
-    else if (parts->second == "reset")
-        faults[parts->first] = Fault::Reset;
-    else if (parts->second == "redirect")
-        faults[parts->first] = Fault::Redirect;
-    else if (parts->second == "drip")
-        faults[parts->first] = Fault::Drip;
-    else
+    static const std::map<std::string, Fault, std::less<>> kNames {
+        { "broken", Fault::Broken },
+        { "500", Fault::ServerError },
+        { "stall", Fault::Stall },
+        { "flood", Fault::Flood },
+        { "junk", Fault::Junk },
+        { "long", Fault::LongTexts },
+        { "refused", Fault::Refused },
+        { "reset", Fault::Reset },
+        { "redirect", Fault::Redirect },
+        { "drip", Fault::Drip },
+    };
+    const auto named = kNames.find(parts->second);
+    if (named == kNames.end())
         return false;
+    faults[parts->first] = named->second;
     return true;
 }
 

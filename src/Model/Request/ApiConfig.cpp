@@ -20,6 +20,13 @@ std::string ApiConfig::apiUrl(std::string_view scriptAndQuery)
     return server() + std::string(apiPath) + std::string(scriptAndQuery);
 }
 
+net::UrlQuery ApiConfig::operation(std::string_view script, std::string_view operation)
+{
+    net::UrlQuery query(apiUrl(script));
+    query.add("m", operation);
+    return query;
+}
+
 std::string ApiConfig::rootUrl(std::string_view script)
 {
     return server() + "/" + std::string(script);

@@ -9,9 +9,12 @@ std::string shown(std::string_view text, size_t characters)
 {
     // A unit takes at least one byte: a text of no more bytes than the bound is within it. Else
     // two units past the bound tell whether it goes beyond, without counting the rest.
-    if (text.size() <= characters || base::Text::length(base::Text::cut(text, characters + 2)) <= characters)
+    if (text.size() <= characters)
         return std::string(text);
-    return base::Text::cut(text, characters) + "…";
+    const std::string head = base::Text::cut(text, characters + 2);
+    if (base::Text::length(head) <= characters)
+        return std::string(text);
+    return base::Text::cut(head, characters) + "…";
 }
 
 }

@@ -11,7 +11,6 @@
 #include "News/Detail/CommentRule.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
-#include "platform/net/UrlQuery.h"
 
 #include <algorithm>
 
@@ -43,14 +42,11 @@ ArticleActions::ArticleActions(Inputs inputs, Screen& screen)
 {
 }
 
-std::shared_ptr<MTRequest> ArticleActions::newRequest(RequestSlot<MTRequest>& slot, std::initializer_list<std::pair<const char*, const char*>> query,
+std::shared_ptr<MTRequest> ArticleActions::newRequest(RequestSlot<MTRequest>& slot, const net::UrlQuery& address,
     void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)())
 {
     slot = std::make_shared<MTRequest>();
     slot->method = "POST";
-    net::UrlQuery address(ApiConfig::apiUrl("news.php"));
-    for (const auto& [key, value] : query)
-        address.add(key, value);
     slot->URL = address.str();
     // A reply that is not a JSON object ends a request that holds an in-flight mark as a failure;
     // a transport failure always shows its notice and ends the mark.
@@ -118,7 +114,7 @@ void ArticleActions::makeRemarkAction()
         return;
     m_isTou = true;
     m_screen.showBusy(true);
-    auto request = newRequest(m_remarkRequest, { { "m", "remark" } }, &ArticleActions::remarkReply, &ArticleActions::remarkEnded);
+    auto request = newRequest(m_remarkRequest, ApiConfig::operation("news.php", "remark"), &ArticleActions::remarkReply, &ArticleActions::remarkEnded);
     request->setParam_forKey(m_inputs.showPaper ? "paper" : "news", "func");
     const std::string itemId = m_inputs.showPaper ? ArticleInputs::paperItemId(m_inputs.paperTime, m_inputs.paperbanci, m_inputs.strId) : m_inputs.strId;
     request->setParam_forKey(itemId, "newsid");
@@ -224,7 +220,7 @@ void ArticleActions::makeZanAction()
     if (!m_zanSentId.empty())
         eraseId(m_zanArray, m_zanSentId);
     m_zanSentId = deallIdString;
-    auto request = newRequest(m_zanRequest, { { "m", "comment_remark" } }, &ArticleActions::zanReply, &ArticleActions::zanEnded);
+    auto request = newRequest(m_zanRequest, ApiConfig::operation("news.php", "comment_remark"), &ArticleActions::zanReply, &ArticleActions::zanEnded);
     request->setParam_forKey(deallIdString, "comment_data_id");
     request->sendAsynchRequest();
 }
@@ -337,7 +333,7 @@ void ArticleActions::pkClicked(const VoteInfoUnit& poll, bool right, bool logged
 
 void ArticleActions::sendVoteAction()
 {
-    auto request = newRequest(m_voteRequest, { { "m", "vote" }, { "act", "save" } }, &ArticleActions::voteReply, nullptr);
+    auto request = newRequest(m_voteRequest, ApiConfig::operation("news.php", "vote").add("act", "save"), &ArticleActions::voteReply, nullptr);
     request->setParam_forKey(voteId, "voteid");
     request->setParam_forKey(ArticleVoteLayout::opidText(chosen(voteId)), "opid");
     request->sendAsynchRequest();

@@ -3,11 +3,9 @@
 #include "Model/Request/RequestSlot.h"
 #include "News/Detail/ArticleLoader.h"
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,6 +14,9 @@ class NewsCommentUnit;
 class NewsDetailUnit;
 class VoteInfoUnit;
 class VoteOptionUnit;
+namespace net {
+class UrlQuery;
+}
 
 // The article's own requests and what their replies change, apart from the views: the mood
 // remark (liking the article), the like of a hot comment, the poll choices and the vote. One
@@ -118,7 +119,7 @@ private:
     ArticleActions(Inputs inputs, Screen& screen);
     // Replaces the request in `slot`; its reply goes to `reply`, and `ended` (when given) clears
     // the kind's in-flight mark after a failure.
-    std::shared_ptr<MTRequest> newRequest(RequestSlot<MTRequest>& slot, std::initializer_list<std::pair<const char*, const char*>> query,
+    std::shared_ptr<MTRequest> newRequest(RequestSlot<MTRequest>& slot, const net::UrlQuery& address,
         void (ArticleActions::*reply)(const nlohmann::json&), void (ArticleActions::*ended)());
     std::shared_ptr<NewsCommentUnit> hotComment(size_t index) const;
     void replyTo(std::shared_ptr<NewsCommentUnit> comment, bool loggedIn);

@@ -3,7 +3,6 @@
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpSubmitComment.h"
 #include "platform/gfx/Color.h"
-#include "platform/net/UrlQuery.h"
 
 #include <map>
 #include <memory>
@@ -69,7 +68,7 @@ public:
                 owner, [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, true); },
                 [heard](Owner& screen, HttpBase& reply) { (screen.*heard)(reply, false); });
         }
-        request->url = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "comment").add("act", "add").str();
+        request->url = ApiConfig::operation("news.php", "comment").add("act", "add").str();
         request->startAFAsynHttpFormData(form);
     }
     // --- What each screen does with the panel it keeps in a slot ---

@@ -25,7 +25,6 @@
 #include "platform/base/Device.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Image.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -244,8 +243,7 @@ void NewsCommentViewController::getDataFromNetwork()
 {
     ensureListRequest();
     const std::string userId = isLogin && loginunit ? std::to_string(loginunit->uid) : "";
-    m_list->url = net::UrlQuery(ApiConfig::apiUrl("news.php"))
-                      .add("m", "comment")
+    m_list->url = ApiConfig::operation("news.php", "comment")
                       .add("newsid", itemId())
                       .add("func", func)
                       .add("page", state.page)

@@ -17,7 +17,6 @@
 #include "Shell/Base/AppRouter.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -167,7 +166,7 @@ void NewsCommentViewController::makeZanAction()
     m_zanId = deallIdString;
     m_zanRequest = std::make_shared<MTRequest>();
     m_zanRequest->method = "POST";
-    m_zanRequest->URL = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "comment_remark").str();
+    m_zanRequest->URL = ApiConfig::operation("news.php", "comment_remark").str();
     m_zanRequest->setParam_forKey(deallIdString, "comment_data_id");
     m_zanRequest->setReplyHandlers<NewsCommentViewController>(
         self(), [](NewsCommentViewController& page, const std::string& body) { page.likeFinished(body); },

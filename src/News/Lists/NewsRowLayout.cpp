@@ -13,17 +13,6 @@
 
 namespace NewsRowLayout {
 
-namespace {
-
-// A row is as tall as its text up to the bound; its label shows the lines that fit.
-double textHeight(std::string_view text, const ui::Font& font, double width)
-{
-    return TextBounds::heightShown(text, font, width);
-}
-
-
-}
-
 bool emptyAdRow(const NewsUnit& item)
 {
     return item.intFunc == 18 && item.title.empty() && item.thumbImgaeUrl.empty() && item.iconStr.empty();
@@ -73,7 +62,7 @@ OnePictureRow onePictureRow(const NewsUnit& item)
 BigPictureRow bigPictureRow(const NewsUnit& item, bool tagMode, double width)
 {
     BigPictureRow row;
-    double h = textHeight(item.title, ui::Font::boldSystemFont(17), width - 40);
+    double h = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(17), width - 40);
     row.titleHeight = h;
     row.title = { 10, 160, width - 40, h + 1 };
     double m = h + 170;
@@ -102,7 +91,7 @@ BigPictureRow bigPictureRow(const NewsUnit& item, bool tagMode, double width)
 MultiPictureRow multiPictureRow(const NewsUnit& item, double width)
 {
     MultiPictureRow row;
-    double h = textHeight(item.title, ui::Font::boldSystemFont(17), width - 20);
+    double h = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(17), width - 20);
     row.title = { 10, 10, width - 20, h + 1 };
     double y = h + 21;
     const double xs[] = { 10, 112, 214 };
@@ -129,12 +118,12 @@ TimelineRow timelineRow(const NewsUnit& item, double width)
     double tw = std::min(ui::TextMeasurer::current().widthOfLine(row.time, timeFont), width - 50);
     row.timeView = { 15, 12, tw + 18, 20 };
     row.timeLabel = { 10, 0, tw + 5, 20 };
-    double h = textHeight(item.title, ui::Font::boldSystemFont(17), width - 50);
+    double h = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(17), width - 50);
     row.title = { 30, 38, width - 50, h + 1 };
     double y = h + 1 + 38;
     if (item.pics.size() < 2) {
         if (!item.abstract.empty()) {
-            double a = textHeight(item.abstract, ui::Font::systemFont(13), width - 50);
+            double a = TextBounds::heightShown(item.abstract, ui::Font::systemFont(13), width - 50);
             row.showsAbstract = true;
             row.abstract = { 30, y + 5, width - 50, a > 32 ? 32 : a + 1 };
             y += a > 32 ? 37 : a + 6;
@@ -156,7 +145,7 @@ TimelineRow timelineRow(const NewsUnit& item, double width)
 MiniCommentRow miniCommentRow(std::string_view abstract)
 {
     MiniCommentRow row;
-    double m = textHeight(abstract, ui::Font::systemFont(17), 270);
+    double m = TextBounds::heightShown(abstract, ui::Font::systemFont(17), 270);
     row.textHeight = m;
     row.contentHeight = m + 10 + m * 3 / 16;
     row.height = m + (m / 20) * 3 + 52;
@@ -166,7 +155,7 @@ MiniCommentRow miniCommentRow(std::string_view abstract)
 HeadlineRow headlineRow(const NewsUnit& item, double width)
 {
     HeadlineRow row;
-    double h = textHeight(item.title, ui::Font::boldSystemFont(19), width - 40);
+    double h = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(19), width - 40);
     row.tag = { 0, 12, 11, 25 };
     row.title = { 22, 12, width - 40, h + 1 };
     double u = h + 1 + 12;

@@ -13,7 +13,6 @@
 #include "platform/base/Json.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -164,7 +163,7 @@ void SudokuViewController::getDataAction()
         [](SudokuViewController& grid, const std::string& data) { grid.finishLoad_withData(data); },
         [](SudokuViewController& grid, int) { grid.errorLoad_withError(); });
     dataRequest->method = "POST";
-    dataRequest->URL = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "class").str();
+    dataRequest->URL = ApiConfig::operation("news.php", "class").str();
     dataRequest->setParam_forKey(categoryEntity ? categoryEntity->cid : std::string(), "cid");
     dataRequest->sendAsynchRequest();
 }

@@ -11,7 +11,6 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCache.h"
@@ -97,7 +96,7 @@ void AccountService::logOut()
 
 void AccountService::changePersonSexAction(long gender)
 {
-    m_genderRequest = makePost(net::UrlQuery(ApiConfig::apiUrl("user.php")).add("m", "profile").add("act", "editgender").str());
+    m_genderRequest = makePost(ApiConfig::operation("user.php", "profile").add("act", "editgender").str());
     m_genderRequest->setParam_forKey(std::to_string(gender), "gender");
     m_genderRequest->setReplyHandlers(shared_from_this(), [](AccountService& self, const std::string& data) {
         const nlohmann::json reply = readReply(data);

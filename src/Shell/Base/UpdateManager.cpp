@@ -11,7 +11,6 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/net/UrlQuery.h"
 #include "platform/services/AccelerationClient.h"
 #include "platform/ui/Screen.h"
 
@@ -65,7 +64,7 @@ void UpdateManager::getdata()
             shared_from_this(), [](UpdateManager& self, HttpBase&) { self.checkFinished(); },
             [](UpdateManager& self, HttpBase&) { self.checkFailed(); });
     }
-    httpupdate->url = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "check").add("city", "").str();
+    httpupdate->url = ApiConfig::operation("news.php", "check").add("city", "").str();
     SystemUtils::Params params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
         params.insert_or_assign(key, std::move(value));
@@ -113,7 +112,7 @@ void UpdateManager::updateTopForumsData(Completion topForumsFinish)
     const int number = ++m_topForumsRequests;
     m_categoryRequest = std::make_shared<MTRequest>();
     m_categoryRequest->method = "POST";
-    m_categoryRequest->URL = net::UrlQuery(ApiConfig::apiUrl("news.php")).add("m", "class").str();
+    m_categoryRequest->URL = ApiConfig::operation("news.php", "class").str();
     // A failed channel request changes nothing but the outcome it leaves, and tells the waiters
     // so that a screen waiting for the channels can stop waiting.
     m_categoryRequest->setReplyHandlers(

@@ -1,9 +1,8 @@
 #include "platform/base/Text.h"
 
-#include <cstdint>
-
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>

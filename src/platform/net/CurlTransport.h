@@ -24,7 +24,8 @@ namespace net {
 // and a body over the limit ends it as soon as it is announced or received.
 // Every exchange has a time-out (resolvedTimeout): for the whole exchange, or, for a NoProgress
 // one, for the connection and then for every stretch without a byte moving (checked about once a
-// second), and for the whole exchange too when it has a wholeLimit. A body with a file in it is read from the file as curl sends it.
+// second), and for the whole exchange too when it has a wholeLimit. A body with a file in it is
+// read from the file as curl sends it.
 // Destroying the transport stops its thread and drops every transfer that has not delivered yet:
 // their completions are never called.
 //
