@@ -46,6 +46,10 @@ public:
     // The list request failed: a later page steps `page` back so that page is asked again. True
     // when the failure view should show (page 1 with nothing shown); otherwise a notice.
     bool failed();
+    // A later page with no comment and no count is no page: the reply held no comment data (a
+    // gate, a server message, "{}"). It is handled as a failed page, so the comments shown, the
+    // footer and the load-more row stay and the page is asked again.
+    bool isNoPage(size_t comments, int64_t count) const { return freshPos == 1 && comments == 0 && count <= 0; }
 
     // The section to scroll to for a posted comment: the last latest comment with that id.
     std::optional<int> sectionOfPosted(const std::string& sortid) const;

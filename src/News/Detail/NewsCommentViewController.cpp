@@ -268,6 +268,10 @@ void NewsCommentViewController::listFinished(HttpNewsComment& request)
 {
     hideLoadView();
     doneLoadingTableViewData();
+    if (state.isNoPage(request.goodListArray.size() + request.commentListArray.size(), request.cmtnum)) {
+        pageFailed(HttpBase::kRequestFailedText);
+        return;
+    }
     state.applyReply(request.goodListArray, request.commentListArray, request.cmtnum);
     if (state.freshPos == 1) {
         if (state.hasMore()) {
@@ -327,15 +331,20 @@ void NewsCommentViewController::listFailed(HttpBase& request)
 {
     hideLoadView();
     doneLoadingTableViewData();
+    pageFailed(request.errorMsg);
+}
+
+void NewsCommentViewController::pageFailed(const std::string& text)
+{
     const bool showView = state.failed();
     page = state.page;
     if (showView) {
         showEmptyPlaceholder(false);
         showDataErrorView(true);
-        waitesr->errLabel()->setText(request.errorMsg);
+        waitesr->errLabel()->setText(text);
         return;
     }
-    CommentPanelHost::notice(request.errorMsg);
+    CommentPanelHost::notice(text);
 }
 
 void NewsCommentViewController::failButtonClicked()

@@ -133,6 +133,9 @@ private:
     std::shared_ptr<NewsCommentViewController> self();
     void listFinished(HttpNewsComment& request);
     void listFailed(HttpBase& request);
+    // A page that did not come: the failure view over an empty first page, otherwise a notice
+    // over the comments shown; a later page is asked again.
+    void pageFailed(const std::string& text);
     void likeFinished(const std::string& body);
     void likeFailed();
     void showLoadViewAction();

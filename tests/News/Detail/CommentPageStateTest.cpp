@@ -124,3 +124,14 @@ TEST(CommentPageStateTest, TheFirstPageIsStoredByTheArticleOrInTheRowItWasReadFr
     EXPECT_EQ(CommentPageState::storeFor(false, "{}"), CommentPageState::Store::UpdateRow);
     EXPECT_EQ(CommentPageState::storeFor(false, ""), CommentPageState::Store::AddRow);
 }
+
+TEST(CommentPageStateTest, ALaterPageWithoutCommentsOrCountIsNoPage)
+{
+    CommentPageState state;
+    EXPECT_FALSE(state.isNoPage(0, 0)) << "an empty first page is a page: it shows the placeholder";
+    state.beginNextPage();
+    EXPECT_TRUE(state.isNoPage(0, 0));
+    EXPECT_TRUE(state.isNoPage(0, -1));
+    EXPECT_FALSE(state.isNoPage(0, 40)) << "an empty page with a count is a page";
+    EXPECT_FALSE(state.isNoPage(3, 0));
+}

@@ -11,6 +11,7 @@
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/ExpectionHandleView.h"
+#include "Views/RivoRefreshTableFooterView.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -156,6 +159,59 @@ TEST_F(NewsCommentViewControllerTest, AFailedLaterPageIsAskedAgainAndShownWithAN
     EXPECT_FALSE(noticeText().empty());
     screen->getMoreData();
     EXPECT_NE(transport.last().url.find("page=2"), std::string::npos) << "the failed page is asked again";
+}
+
+// Page 2 fails or comes back without comment data: the comments shown stay, and so do the footer
+// and the load-more row, which ask for page 2 again; a real page 2 then appends.
+TEST_F(NewsCommentViewControllerTest, AFailedOrUnreadableLaterPageKeepsTheCommentsAndTheFooter)
+{
+    open();
+    auto comments = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i)
+        comments.push_back(commentJson(std::to_string(100 + i)));
+    answer(page(60, comments));
+    auto& table = *screen->tableView;
+    const int sections = table.numberOfSections(); // header, 最新评论, 20 comments, load-more
+    ASSERT_EQ(sections, 23);
+    ASSERT_TRUE(screen->refreshFooterView);
+
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        { "offline", [&] { transport.failLatest(-1009); } },
+        { "a reply that is not JSON", [&] { transport.respondLatest(200, "<html>"); } },
+        { "an empty object", [&] { transport.respondLatest(200, "{}"); } },
+        { "a message instead of comments", [&] { transport.respondLatest(200, R"({"error":"服务器忙"})"); } },
+        { "comments of the wrong kind", [&] { transport.respondLatest(200, R"({"variable":7})"); } },
+        { "an unknown gate", [&] { transport.respondLatest(200, R"({"level":"busy","error":"稍后再试"})"); } },
+    };
+    bool byRow = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t sent = transport.requests().size();
+        // By turns the footer and the load-more row ask.
+        if ((byRow = !byRow))
+            screen->tableView_didSelectRowAtIndexPath(table, { sections - 1, 0 });
+        else
+            screen->refreshFooterView->tapLoad();
+        ASSERT_EQ(transport.requests().size(), sent + 1);
+        EXPECT_NE(transport.last().url.find("&page=2&"), std::string::npos) << transport.last().url;
+        c.fail();
+        process.runUntilIdle();
+        EXPECT_EQ(table.numberOfSections(), sections) << "the comments and the load-more row stay";
+        ASSERT_TRUE(screen->refreshFooterView) << "the footer stays";
+        EXPECT_TRUE(screen->refreshFooterView->superview());
+        EXPECT_EQ(screen->page, 1);
+        EXPECT_FALSE(noticeText().empty()) << "the failure is told";
+        process.advance(ui::Notice::defaultDelay);
+    }
+    screen->refreshFooterView->tapLoad();
+    EXPECT_NE(transport.last().url.find("&page=2&"), std::string::npos);
+    answer(page(60, { commentJson("200"), commentJson("201") }));
+    EXPECT_EQ(table.numberOfSections(), sections + 2);
+    EXPECT_TRUE(screen->refreshFooterView);
 }
 
 TEST_F(NewsCommentViewControllerTest, AnEmptyFirstPageLeavesNoEarlierRowsUnderThePlaceholder)

@@ -35,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,57 @@ TEST_F(NewsList, AFailedLaterPageIsAskedForAgainByTheNextPull)
     EXPECT_EQ(list->page, 1);
     list->getMoreData();
     EXPECT_NE(fake().last().url.find("&page=2&"), std::string::npos) << fake().last().url;
+}
+
+// Page 2 asked for by the footer fails: the rows stay, and so does the footer, whose tap and
+// the load-more row ask for page 2 again; when it comes, it is appended.
+TEST_F(NewsList, AFailedLaterPageKeepsTheRowsAndTheFooterThatAsksForItAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::FakeTransport&)> fail;
+    };
+    const Case cases[] = {
+        { "offline", [](testsupport::FakeTransport& fake) { fake.failLatest(net::UrlError::NotConnectedToInternet); } },
+        { "timed out", [](testsupport::FakeTransport& fake) { fake.failLatest(net::UrlError::TimedOut); } },
+        { "a server error", [](testsupport::FakeTransport& fake) { fake.respondLatest(502, "<html>bad gateway</html>"); } },
+        { "a reply that is not JSON", [](testsupport::FakeTransport& fake) { fake.respondLatest(200, "<html>"); } },
+        { "a reply without its list", [](testsupport::FakeTransport& fake) { fake.respondLatest(200, R"({"variable":7})"); } },
+        { "a list of unusable rows", [](testsupport::FakeTransport& fake) { fake.respondLatest(200, R"({"variable":{"list":[{"title":5}]}})"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = open();
+        answer(pageOf(20, "a", 555));
+        ASSERT_TRUE(list->refreshFooterView);
+
+        list->refreshFooterView->tapLoad();
+        EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=2&ctime=555");
+        c.fail(fake());
+        process.runUntilIdle();
+        ASSERT_EQ(list->listArray.size(), 20u);
+        EXPECT_EQ(titleAt(*list, 19), "a19");
+        ASSERT_TRUE(list->refreshFooterView) << "the footer stays";
+        EXPECT_TRUE(list->refreshFooterView->superview());
+        EXPECT_EQ(list->refreshFooterView->getCurrentState(), RivoRefreshNormal);
+        EXPECT_EQ(list->tableView->numberOfRowsInSection(1), 21) << "with the load-more row";
+
+        // The footer asks again; so does the load-more row after a second failure.
+        const size_t sent = fake().requests().size();
+        list->refreshFooterView->tapLoad();
+        ASSERT_EQ(fake().requests().size(), sent + 1);
+        EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=2&ctime=555");
+        c.fail(fake());
+        process.runUntilIdle();
+        ASSERT_TRUE(list->refreshFooterView);
+        list->tableView_didSelectRowAtIndexPath(*list->tableView, { 1, 20 });
+        ASSERT_EQ(fake().requests().size(), sent + 2);
+        EXPECT_EQ(fake().last().url, "http://127.0.0.1:8080/kavu/news.php?m=list&cid=7&page=2&ctime=555");
+        answer(pageOf(20, "b", 777));
+        ASSERT_EQ(list->listArray.size(), 40u);
+        EXPECT_EQ(titleAt(*list, 20), "b0");
+        EXPECT_TRUE(list->refreshFooterView);
+    }
 }
 
 TEST_F(NewsList, OnlyTheFirstListOfARunOpensTheWaitingPushHalfASecondAfterItsFirstPage)
