@@ -424,19 +424,42 @@ void HomeTableViewController::hasNoRightsAction()
         navigation->popViewControllerAnimated(true);
 }
 
+std::vector<std::shared_ptr<ui::Notice>> HomeTableViewController::noticesOver()
+{
+    std::vector<std::shared_ptr<ui::View>> hosts;
+    for (auto above = view()->superview(); above; above = above->superview())
+        hosts.push_back(above);
+    for (const auto& window : ui::Application::shared().windows())
+        hosts.push_back(window);
+    std::vector<std::shared_ptr<ui::Notice>> shown;
+    for (const auto& host : hosts) {
+        if (auto notice = ui::Notice::noticeOn(*host); notice && notice != hud && notice->isShowing())
+            shown.push_back(std::move(notice));
+    }
+    return shown;
+}
+
+void HomeTableViewController::keepNoticesOfASend()
+{
+    m_sendNotices.clear();
+    for (const auto& notice : noticesOver())
+        m_sendNotices.push_back(notice);
+}
+
 void HomeTableViewController::alert(const std::string& text)
 {
+    // The notice of a sent question stays its whole time: the question was taken, whatever a
+    // load of the list brings meanwhile, and the list still shows what it showed.
+    std::erase_if(m_sendNotices, [](const std::weak_ptr<ui::Notice>& kept) {
+        auto notice = kept.lock();
+        return !notice || !notice->isShowing();
+    });
+    if (!m_sendNotices.empty())
+        return;
     // One notice at a time: a notice still up over the list (one a closed screen left on a
     // window) gives way to the list's.
-    std::vector<std::shared_ptr<ui::View>> over;
-    for (auto above = view()->superview(); above; above = above->superview())
-        over.push_back(above);
-    for (const auto& window : ui::Application::shared().windows())
-        over.push_back(window);
-    for (const auto& host : over) {
-        if (auto shown = ui::Notice::noticeOn(*host); shown && shown != hud && shown->isShowing())
-            shown->hide();
-    }
+    for (const auto& shown : noticesOver())
+        shown->hide();
     if (!hud)
         hud = std::make_shared<ui::Notice>();
     hud->setText(text);

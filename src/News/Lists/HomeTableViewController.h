@@ -154,7 +154,8 @@ public:
     std::shared_ptr<ui::View> questionBar;
     // The ad row appended to a full page when ads are on; otherwise the page as it came.
     static std::vector<HttpNewsList::Row> addAD(std::vector<HttpNewsList::Row> rows);
-    // A short text over the list, hidden after noticeDelay.
+    // A short text over the list, hidden after noticeDelay. It takes the place of a notice left
+    // over the list; while the notice of a sent question shows, it is left out.
     void alert(const std::string& text);
     double noticeDelay = kNoticeDelay;
 
@@ -240,5 +241,10 @@ private:
     void endWaits();
     void emptyRows();
     void refreshRowSource();
+    // The notices up over the list (on the views above it and on the windows), not its own.
+    std::vector<std::shared_ptr<ui::Notice>> noticesOver();
+    // Marks the notices up now as those of a sent question, which alert leaves alone.
+    void keepNoticesOfASend();
     std::shared_ptr<NewsListTableSource> m_rowSource;
+    std::vector<std::weak_ptr<ui::Notice>> m_sendNotices;
 };

@@ -119,6 +119,8 @@ void HomeTableViewController::askButtonClicked()
 
 void HomeTableViewController::postTieSuccessAction_integral(const std::shared_ptr<void>&, int)
 {
+    // The composer has put the server's notice up: the reload's own notices do not take its place.
+    keepNoticesOfASend();
     getDataWithShowingRefreshHeader();
 }
 

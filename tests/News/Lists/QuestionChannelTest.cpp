@@ -14,12 +14,20 @@
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/FakeTransport.h"
+#include "support/PostTieViewControllerTestApi.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -158,4 +166,68 @@ TEST_F(QuestionChannel, ASentQuestionReloadsTheListUnderTheProgressStrip)
     ASSERT_EQ(process.transport().requests().size(), sent + 1);
     EXPECT_EQ(process.transport().last().url, list->listAddress(1));
     EXPECT_TRUE(list->percentActiveView && list->percentActiveView->superview()) << "the progress strip";
+}
+
+// The server took the question: its notice stays on the window for its whole time, whatever the
+// list's reload brings, and the list keeps the rows it showed. Once that notice is gone, a
+// failed load tells of itself again.
+TEST_F(QuestionChannel, TheNoticeOfASentQuestionStaysWhateverTheReloadBrings)
+{
+    auto asked = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        asked.push_back({ { "question", "问" + std::to_string(i) }, { "content", "描述" } });
+    const std::string firstPage
+        = nlohmann::json { { "data", { { "data", asked }, { "pages", 1 }, { "cats", nlohmann::json::array() } } } }.dump();
+    ASSERT_TRUE(process.transport().respondLatest(200, firstPage)); // kept as the list's offline copy
+    process.runUntilIdle();
+    ASSERT_EQ(list->listArray.size(), 3u);
+    LoginedController::shareInstance().setLoginedState(true);
+
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::FakeTransport&)> reload;
+    };
+    const Case cases[] = {
+        { "a reply that is not JSON", [](testsupport::FakeTransport& fake) { fake.respondLatest(200, "<html>"); } },
+        { "a reply without questions", [](testsupport::FakeTransport& fake) { fake.respondLatest(200, R"({"data":7})"); } },
+        { "a server error", [](testsupport::FakeTransport& fake) { fake.respondLatest(500, "oops"); } },
+        { "offline", [](testsupport::FakeTransport& fake) { fake.failLatest(net::UrlError::NotConnectedToInternet); } },
+        { "timed out", [](testsupport::FakeTransport& fake) { fake.failLatest(net::UrlError::TimedOut); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        barButton("我来提问")->sendActions(ui::ControlEvent::TouchUpInside);
+        process.advance(1.0);
+        auto composer = std::dynamic_pointer_cast<PostTieViewController>(list->presentedViewController());
+        ASSERT_TRUE(composer);
+        testsupport::PostTieViewControllerTestApi inside(*composer);
+        inside.subjectTextView()->setText("路灯不亮");
+        inside.contentTextView()->setText("小区门口");
+        inside.postButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        process.runUntilIdle();
+        ASSERT_EQ(process.transport().last().field("m"), "question");
+        ASSERT_TRUE(process.transport().respondLatest(200, R"({"status":0,"msg":"提问成功"})"));
+        process.runUntilIdle();
+        ASSERT_EQ(process.transport().last().url, list->listAddress(1)) << "the reload";
+        auto sent = ui::Notice::noticeOn(*window);
+        ASSERT_TRUE(sent && sent->isShowing());
+
+        c.reload(process.transport());
+        process.runUntilIdle();
+        EXPECT_TRUE(sent->isShowing());
+        EXPECT_EQ(sent->text(), "提问成功");
+        EXPECT_EQ(ui::Notice::noticeOn(*window), sent) << "nothing over it";
+        EXPECT_FALSE(list->hud && list->hud->isShowing()) << "no notice of the list over it";
+        EXPECT_EQ(list->listArray.size(), 3u) << "the rows shown stay";
+        process.advance(ui::Notice::defaultDelay);
+        EXPECT_FALSE(sent->isShowing()) << "gone in its own time";
+        EXPECT_FALSE(list->presentedViewController());
+
+        // A later failure of the list is told again.
+        list->getData();
+        c.reload(process.transport());
+        process.runUntilIdle();
+        EXPECT_TRUE(list->hud && list->hud->isShowing());
+        process.advance(ui::Notice::defaultDelay);
+    }
 }
