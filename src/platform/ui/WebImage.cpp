@@ -21,12 +21,14 @@ struct Load {
     ImageDownloader::Token download { 0 };
 };
 
-// A picture setImageWithURL put in a view, and how to make it again.
+// A picture setImageWithURL put in a view, how to make it again, and what stands in its place
+// meanwhile.
 struct Shown {
     std::weak_ptr<ImageView> view;
     std::weak_ptr<Image> picture;
     std::string url;
     std::optional<ImageDownloader::Fitting> fitting;
+    std::shared_ptr<Image> placeholder;
 };
 
 struct Loads {
@@ -43,10 +45,10 @@ Loads& loads()
 }
 
 void rememberShown(const std::shared_ptr<ImageView>& view, const std::shared_ptr<Image>& image, const std::string& url,
-    const std::optional<ImageDownloader::Fitting>& fitting)
+    const std::optional<ImageDownloader::Fitting>& fitting, const std::shared_ptr<Image>& placeholder)
 {
     auto& all = loads();
-    all.shown[view.get()] = Shown { view, image, url, fitting };
+    all.shown[view.get()] = Shown { view, image, url, fitting, placeholder };
     // Views that are gone leave their records behind: they go whenever the records double.
     if (all.shown.size() > 2 * all.shownAfterPrune + 64) {
         std::erase_if(all.shown, [](const auto& entry) { return entry.second.view.expired(); });
@@ -148,12 +150,12 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
     const auto fitting = fittingFor(*view);
     auto& cache = ImageCache::shared();
     auto cached = url.empty() ? nullptr : fitting ? cache.imageFromMemory(url, fitting->box, fitting->fit) : cache.imageFromMemory(url);
-    auto remember = [url, fitting](const std::shared_ptr<ImageView>& view, const std::shared_ptr<Image>& image) {
-        rememberShown(view, image, url, fitting);
+    auto remember = [url, fitting, placeholder](const std::shared_ptr<ImageView>& view, const std::shared_ptr<Image>& image) {
+        rememberShown(view, image, url, fitting, placeholder);
     };
     if (cached)
         remember(view, cached);
-    view->setImage(cached ? cached : std::move(placeholder));
+    view->setImage(cached ? cached : placeholder);
     std::weak_ptr<ImageView> weakView = view;
     loadForView(view, url, fitting, [weakView, completion, remember](std::shared_ptr<Image> image) {
         auto view = weakView.lock();
@@ -178,29 +180,33 @@ uint64_t WebImage::givePicturesBack()
             it = shown.erase(it); // gone, or showing something else now
             continue;
         }
-        if (view->window()) {
+        // A view on screen keeps its picture; so does one given no placeholder, which would
+        // otherwise show nothing until its picture is back (for good, offline without its file).
+        auto placeholder = it->second.placeholder;
+        if (view->window() || !placeholder) {
             ++it;
             continue;
         }
-        view->setImage(nullptr);
+        view->setImage(placeholder);
         if (picture.use_count() == 1)
             released += picture->pixels().size();
         picture.reset();
         // Back on screen the picture is there at once when the disk store has it: a screen
-        // that returns draws whole.
-        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting] {
+        // that returns draws whole. Without its file it is loaded anew under the placeholder.
+        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting,
+                                      placeholder = std::move(placeholder)] {
             auto view = weakView.lock();
             if (!view)
                 return;
             auto& cache = ImageCache::shared();
             auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url);
             if (!image) {
-                setImageWithURL(view, url);
+                setImageWithURL(view, url, placeholder);
                 return;
             }
             view->setImage(image);
             view->setNeedsLayout();
-            rememberShown(view, image, url, fitting);
+            rememberShown(view, image, url, fitting, placeholder);
         });
         it = shown.erase(it);
     }

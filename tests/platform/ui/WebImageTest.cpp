@@ -238,8 +238,9 @@ TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown
     auto beneath = std::make_shared<ImageView>(Rect(0, 0, 40, 40)); // a screen off the window
     auto drawnOnly = std::make_shared<ImageView>(Rect(0, 0, 40, 40)); // drawn as a picture of its screen
     auto loadedOwnWay = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
     for (const auto& view : { shown, beneath, drawnOnly })
-        WebImage::setImageWithURL(view, address);
+        WebImage::setImageWithURL(view, address, placeholder);
     WebImage::loadForView(loadedOwnWay, address, [&](std::shared_ptr<Image> image) { loadedOwnWay->setImage(image); });
     process.runUntilIdle();
     fake.respond(200, pngOf(Color::redColor(), 100));
@@ -253,8 +254,8 @@ TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown
     // The picture is still held by the view on screen and the cache: nothing is freed by it.
     EXPECT_EQ(WebImage::givePicturesBack(), 0u);
     EXPECT_EQ(shown->image(), picture);
-    EXPECT_FALSE(beneath->image());
-    EXPECT_FALSE(drawnOnly->image());
+    EXPECT_EQ(beneath->image(), placeholder);
+    EXPECT_EQ(drawnOnly->image(), placeholder);
     EXPECT_EQ(loadedOwnWay->image(), ownWay) << "shown by its caller's own way: left alone";
 
     ImageCache::shared().clearMemory();
@@ -263,6 +264,7 @@ TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown
     EXPECT_EQ(beneath->image()->pixelWidth(), picture->pixelWidth());
     Renderer::snapshot(*drawnOnly);
     ASSERT_TRUE(drawnOnly->image()) << "drawn off the window, it is made again first";
+    EXPECT_NE(drawnOnly->image(), placeholder);
     EXPECT_EQ(fake.requests().size(), 1u) << "no second download";
 
     // Alone in holding it, a view off screen frees its pixels; one whose file is gone loads it again.
@@ -274,6 +276,76 @@ TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown
     window->addSubview(beneath);
     process.runUntilIdle();
     EXPECT_EQ(fake.requests().size(), 2u);
+}
+
+// A view off screen gave its picture back, and its file went before it came back: it shows its
+// placeholder until the picture is downloaded again, and for good when that fails. A view given
+// no placeholder has nothing to show in its place: it keeps its picture.
+TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
+    auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
+    struct Case {
+        const char* name;
+        bool withPlaceholder;
+        bool drawnOffScreen; // drawn as a picture of its screen, instead of put back in a window
+        std::optional<int> answer; // the status of the second download; none: offline
+    };
+    const Case cases[] = {
+        { "downloaded again", true, false, 200 },
+        { "offline", true, false, std::nullopt },
+        { "a server error", true, false, 500 },
+        { "drawn off screen, offline", true, true, std::nullopt },
+        { "without a placeholder", false, false, std::nullopt },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://127.0.0.1/pics/gone" + std::to_string(++n) + ".png";
+        auto view = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+        WebImage::setImageWithURL(view, url, c.withPlaceholder ? placeholder : nullptr);
+        process.runUntilIdle();
+        ASSERT_TRUE(fake.respondLatest(200, pngOf(Color::redColor(), 100)));
+        process.runUntilIdle();
+        const auto picture = view->image();
+        ASSERT_TRUE(picture && picture != placeholder);
+        const size_t downloads = fake.requests().size();
+
+        const uint64_t released = WebImage::givePicturesBack();
+        ImageCache::shared().clearMemory();
+        ImageCache::shared().removeImage(url);
+        if (!c.withPlaceholder) {
+            EXPECT_EQ(view->image(), picture) << "kept: nothing could stand in for it";
+            EXPECT_EQ(released, 0u);
+            window->addSubview(view);
+            process.runUntilIdle();
+            EXPECT_EQ(view->image(), picture);
+            EXPECT_EQ(fake.requests().size(), downloads);
+            view->removeFromSuperview();
+            continue;
+        }
+        EXPECT_EQ(view->image(), placeholder) << "in its place while off screen";
+
+        if (c.drawnOffScreen)
+            Renderer::snapshot(*view);
+        else
+            window->addSubview(view);
+        EXPECT_EQ(view->image(), placeholder) << "while it is fetched again";
+        process.runUntilIdle();
+        ASSERT_EQ(fake.requests().size(), downloads + 1);
+        EXPECT_EQ(fake.last().url, url);
+        if (c.answer)
+            fake.respondLatest(*c.answer, *c.answer == 200 ? pngOf(Color::blueColor(), 100) : "");
+        else
+            fake.failLatest(net::UrlError::NotConnectedToInternet);
+        process.runUntilIdle();
+        ASSERT_TRUE(view->image());
+        if (c.answer == 200)
+            EXPECT_EQ(view->image()->pixelAt(0, 0), (Rgba { 0, 0, 255, 255 }));
+        else
+            EXPECT_EQ(view->image(), placeholder) << "stays when the picture cannot come back";
+        view->removeFromSuperview();
+    }
 }
 
 TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
