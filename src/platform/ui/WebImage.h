@@ -54,9 +54,11 @@ public:
     static void cancelImageLoad(const ImageView& view);
 
     // For a memory warning: the views off screen that show a picture put there by
-    // setImageWithURL let it go, and each gets it again, decoded from the disk store (or loaded
-    // anew), when it is back in a window. Answers the pixel bytes let go (those of pictures no
-    // one else holds).
+    // setImageWithURL with a placeholder let it go and show the placeholder; each gets the
+    // picture again when it is back in a window or drawn, decoded from the disk store, else
+    // loaded anew under the placeholder (which stays when that fails). A view given no
+    // placeholder keeps its picture, so that no view that showed one goes blank. Answers the
+    // pixel bytes let go (those of pictures no one else holds).
     static uint64_t givePicturesBack();
 
 private:
