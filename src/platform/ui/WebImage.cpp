@@ -180,37 +180,60 @@ uint64_t WebImage::givePicturesBack()
             it = shown.erase(it); // gone, or showing something else now
             continue;
         }
-        // A view on screen keeps its picture; so does one given no placeholder, which would
-        // otherwise show nothing until its picture is back (for good, offline without its file).
-        auto placeholder = it->second.placeholder;
-        if (view->window() || !placeholder) {
+        if (view->window()) {
             ++it;
             continue;
         }
-        view->setImage(placeholder);
+        // Something stands in the picture's place until it is back, also when its file is gone
+        // and it cannot be fetched: the view's placeholder, or for a view given none the picture
+        // at a quarter of its pixels each way (a sixteenth of its bytes), so that no view that
+        // showed a picture goes blank.
+        const auto placeholder = it->second.placeholder;
+        auto standIn = placeholder ? placeholder : reducedCopy(*picture);
+        if (!standIn) {
+            ++it; // too small to reduce: kept
+            continue;
+        }
+        view->setImage(standIn);
         if (picture.use_count() == 1)
-            released += picture->pixels().size();
+            released += picture->pixels().size() - (placeholder ? 0 : standIn->pixels().size());
         picture.reset();
         // Back on screen the picture is there at once when the disk store has it: a screen
-        // that returns draws whole. Without its file it is loaded anew under the placeholder.
-        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting,
-                                      placeholder = std::move(placeholder)] {
+        // that returns draws whole. Without its file it is loaded anew behind the stand-in.
+        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting, placeholder] {
             auto view = weakView.lock();
             if (!view)
                 return;
             auto& cache = ImageCache::shared();
             auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url);
-            if (!image) {
+            if (image) {
+                view->setImage(image);
+                view->setNeedsLayout();
+                rememberShown(view, image, url, fitting, placeholder);
+            } else if (placeholder) {
                 setImageWithURL(view, url, placeholder);
-                return;
+            } else {
+                loadForView(view, url, fitting, [weakView, url, fitting](std::shared_ptr<Image> image) {
+                    auto view = weakView.lock();
+                    if (!view || !image)
+                        return; // the reduced copy stays
+                    view->setImage(image);
+                    view->setNeedsLayout();
+                    rememberShown(view, image, url, fitting, nullptr);
+                });
             }
-            view->setImage(image);
-            view->setNeedsLayout();
-            rememberShown(view, image, url, fitting, placeholder);
         });
         it = shown.erase(it);
     }
     return released;
+}
+
+std::shared_ptr<Image> WebImage::reducedCopy(const Image& picture)
+{
+    constexpr int kReduction = 4;
+    if (picture.pixelWidth() < kReduction || picture.pixelHeight() < kReduction)
+        return nullptr;
+    return picture.resized(picture.size(), picture.scale() / kReduction);
 }
 
 WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion)

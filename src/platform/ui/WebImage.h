@@ -54,11 +54,11 @@ public:
     static void cancelImageLoad(const ImageView& view);
 
     // For a memory warning: the views off screen that show a picture put there by
-    // setImageWithURL with a placeholder let it go and show the placeholder; each gets the
-    // picture again when it is back in a window or drawn, decoded from the disk store, else
-    // loaded anew under the placeholder (which stays when that fails). A view given no
-    // placeholder keeps its picture, so that no view that showed one goes blank. Answers the
-    // pixel bytes let go (those of pictures no one else holds).
+    // setImageWithURL let it go and show a stand-in: their placeholder, or for a view given none
+    // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
+    // it is back in a window or drawn, decoded from the disk store, else loaded anew behind the
+    // stand-in, which stays when that fails: no view that showed a picture goes blank. Answers
+    // the pixel bytes let go (those of pictures no one else holds, less their reduced copies).
     static uint64_t givePicturesBack();
 
 private:
@@ -67,6 +67,9 @@ private:
     static LoadId load(const std::string& url, std::optional<ImageDownloader::Fitting> fitting, Completion completion);
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,
         std::optional<ImageDownloader::Fitting> fitting, Completion completion);
+    // The picture at a quarter of its pixels each way, drawn at its size; null for a picture
+    // smaller than that.
+    static std::shared_ptr<Image> reducedCopy(const Image& picture);
     // The box the view shows its picture in, when it scales it and has a size.
     static std::optional<ImageDownloader::Fitting> fittingFor(const ImageView& view);
 

@@ -278,9 +278,9 @@ TEST_F(WebImageTest, OffScreenViewsGiveTheirPicturesBackAndGetThemAgainWhenShown
     EXPECT_EQ(fake.requests().size(), 2u);
 }
 
-// A view off screen gave its picture back, and its file went before it came back: it shows its
-// placeholder until the picture is downloaded again, and for good when that fails. A view given
-// no placeholder has nothing to show in its place: it keeps its picture.
+// A view off screen gave its picture back, and its file went before it came back: something
+// stands in its place until the picture is downloaded again, and for good when that fails: the
+// view's placeholder, or for a view given none the picture at a quarter of its pixels.
 TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone)
 {
     auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
@@ -296,7 +296,9 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
         { "offline", true, false, std::nullopt },
         { "a server error", true, false, 500 },
         { "drawn off screen, offline", true, true, std::nullopt },
-        { "without a placeholder", false, false, std::nullopt },
+        { "without a placeholder, downloaded again", false, false, 200 },
+        { "without a placeholder, offline", false, false, std::nullopt },
+        { "without a placeholder, drawn off screen, a server error", false, true, 500 },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -311,26 +313,25 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
         ASSERT_TRUE(picture && picture != placeholder);
         const size_t downloads = fake.requests().size();
 
-        const uint64_t released = WebImage::givePicturesBack();
+        WebImage::givePicturesBack();
         ImageCache::shared().clearMemory();
         ImageCache::shared().removeImage(url);
-        if (!c.withPlaceholder) {
-            EXPECT_EQ(view->image(), picture) << "kept: nothing could stand in for it";
-            EXPECT_EQ(released, 0u);
-            window->addSubview(view);
-            process.runUntilIdle();
-            EXPECT_EQ(view->image(), picture);
-            EXPECT_EQ(fake.requests().size(), downloads);
-            view->removeFromSuperview();
-            continue;
+        const auto standIn = view->image();
+        ASSERT_TRUE(standIn) << "something in its place while off screen";
+        EXPECT_NE(standIn, picture);
+        if (c.withPlaceholder) {
+            EXPECT_EQ(standIn, placeholder);
+        } else {
+            EXPECT_EQ(standIn->size(), picture->size()) << "drawn where the picture was";
+            EXPECT_EQ(standIn->pixelWidth(), picture->pixelWidth() / 4);
+            EXPECT_EQ(standIn->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
         }
-        EXPECT_EQ(view->image(), placeholder) << "in its place while off screen";
 
         if (c.drawnOffScreen)
             Renderer::snapshot(*view);
         else
             window->addSubview(view);
-        EXPECT_EQ(view->image(), placeholder) << "while it is fetched again";
+        EXPECT_EQ(view->image(), standIn) << "while it is fetched again";
         process.runUntilIdle();
         ASSERT_EQ(fake.requests().size(), downloads + 1);
         EXPECT_EQ(fake.last().url, url);
@@ -340,10 +341,12 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
             fake.failLatest(net::UrlError::NotConnectedToInternet);
         process.runUntilIdle();
         ASSERT_TRUE(view->image());
-        if (c.answer == 200)
+        if (c.answer == 200) {
             EXPECT_EQ(view->image()->pixelAt(0, 0), (Rgba { 0, 0, 255, 255 }));
-        else
-            EXPECT_EQ(view->image(), placeholder) << "stays when the picture cannot come back";
+            EXPECT_EQ(view->image()->pixelWidth(), picture->pixelWidth());
+        } else {
+            EXPECT_EQ(view->image(), standIn) << "stays when the picture cannot come back";
+        }
         view->removeFromSuperview();
     }
 }
