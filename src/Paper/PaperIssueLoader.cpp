@@ -8,6 +8,16 @@
 
 #include <utility>
 
+namespace {
+
+// The loader that asked last: the printed paper on screen, whose day stays stored when a reply
+// heard for a screen that has gone stores another. Main loop only.
+struct PaperOnScreen {
+    std::weak_ptr<PaperIssueLoader> loader;
+};
+
+}
+
 std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
 {
     return std::shared_ptr<PaperIssueLoader>(new PaperIssueLoader(screenHeight, screen));
@@ -86,6 +96,7 @@ void PaperIssueLoader::getDataFromNetwork()
 {
     m_reloading = true;
     const uint64_t number = ++m_requestNumber;
+    base::ProcessContext::current().service<PaperOnScreen>().loader = weak_from_this();
     auto request = std::make_shared<MTRequest>();
     // The request hears its own reply, which runs while the transfer holds it, so that the issue
     // is read and stored though the screen has gone meanwhile.
@@ -108,12 +119,16 @@ void PaperIssueLoader::getDataFromNetwork()
 void PaperIssueLoader::finishLoad_withData(const std::weak_ptr<PaperIssueLoader>& weak, uint64_t number, const std::string& asked,
     const std::string& body)
 {
+    // The storing keeps the day on screen among the stored days, whichever screen asked.
+    std::string onScreen;
+    if (auto shown = base::ProcessContext::current().service<PaperOnScreen>().loader.lock())
+        onScreen = shown->m_showTime;
     // Read and stored on the background queue, for the day the request was sent for; the result
     // comes back to the main loop. The store happens whether or not the screen is still there.
     base::ProcessContext::current().service<base::BackgroundQueue>().post<PaperIssueReader::Result>(
-        [body, asked] {
+        [body, asked, onScreen] {
             auto result = PaperIssueReader::read(body, asked);
-            (void)PaperIssueReader::store(result);
+            (void)PaperIssueReader::store(result, onScreen);
             return result;
         },
         [weak, number](PaperIssueReader::Result result) {

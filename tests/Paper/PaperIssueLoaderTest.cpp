@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -344,4 +347,70 @@ TEST_F(PaperIssueLoaderTest, ADayLeftBeforeItsReplyCameIsStored)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->bname, "五日");
     EXPECT_TRUE(screen.take().empty()) << "nobody is told";
+}
+
+namespace {
+
+// The day `n` days after 2016-01-01, "yyyy-MM-dd".
+std::string dayAfter(int n)
+{
+    const std::chrono::year_month_day day { std::chrono::sys_days { std::chrono::year { 2016 } / 1 / 1 } + std::chrono::days { n } };
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+    return text;
+}
+
+// The days with stored pages, and those with stored areas.
+std::pair<std::set<std::string>, std::set<std::string>> storedDays()
+{
+    std::pair<std::set<std::string>, std::set<std::string>> days;
+    (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& database) {
+        (void)database.executeQuery("select distinct showtime from PaperListInfo", {},
+            [&](const SqlRow& row) { days.first.insert(row.stringForColumn("showtime").value_or("")); });
+        (void)database.executeQuery("select distinct showtime from PaperAreaInfo", {},
+            [&](const SqlRow& row) { days.second.insert(row.stringForColumn("showtime").value_or("")); });
+    });
+    return days;
+}
+
+std::set<std::string> daysFrom(int first, int count)
+{
+    std::set<std::string> days;
+    for (int n = first; n < first + count; ++n)
+        days.insert(dayAfter(n));
+    return days;
+}
+
+}
+
+// However many days the reader visits, a month of them stays stored: the newest, the day just
+// stored and the day on screen.
+TEST_F(PaperIssueLoaderTest, StoredDaysStayWithinTheirBoundOldestFirstSaveTheDayOnScreen)
+{
+    const int bound = int(PaperlistEntity::kMaxStoredDays);
+    for (int n = 0; n < bound + 5; ++n)
+        storeDay(dayAfter(n), "版");
+    EXPECT_EQ(storedDays(), std::pair(daysFrom(5, bound), daysFrom(5, bound))) << "the oldest five went";
+
+    // A day older than every stored one, asked for, stays: the oldest of the others goes.
+    storeDay("2015-06-01", "旧");
+    auto expected = daysFrom(6, bound - 1);
+    expected.insert("2015-06-01");
+    EXPECT_EQ(storedDays(), std::pair(expected, expected));
+
+    // A reply heard for a screen that has gone stores its day: the day on screen, the oldest
+    // stored, stays all the same.
+    auto gone = PaperIssueLoader::create(568, screen);
+    gone->setShowTime(dayAfter(100));
+    gone->getData();
+    const size_t goneRequest = transport.requests().size() - 1;
+    gone.reset();
+    auto shown = openStoredDay("2015-06-01");
+    ASSERT_EQ(shown->pages().size(), 1u);
+    ASSERT_TRUE(transport.respondTo(goneRequest, 200, paperReply("百日")));
+    settle();
+    expected.erase(dayAfter(6));
+    expected.insert(dayAfter(100));
+    EXPECT_EQ(storedDays(), std::pair(expected, expected));
+    EXPECT_EQ(PaperIssueReader::readStored("2015-06-01").size(), 1u);
 }
