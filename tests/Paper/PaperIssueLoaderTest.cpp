@@ -414,3 +414,55 @@ TEST_F(PaperIssueLoaderTest, StoredDaysStayWithinTheirBoundOldestFirstSaveTheDay
     EXPECT_EQ(storedDays(), std::pair(expected, expected));
     EXPECT_EQ(PaperIssueReader::readStored("2015-06-01").size(), 1u);
 }
+
+// A latest issue that does not come, with nothing on screen, draws the latest day stored with a
+// notice, as offline; with nothing stored the screen shows no issue.
+TEST_F(PaperIssueLoaderTest, ALatestIssueReplyWithoutAnIssueDrawsTheLatestStoredDay)
+{
+    std::string deep = R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":)";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}}";
+    struct Case {
+        std::string body;
+        std::string notice;
+    };
+    const Case cases[] = {
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","pdate":"20160306","list":[]}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","list":[{},{},{}]}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","pdate":"20160306","list":[{"banci":{},"cover":[]},{"banci":1.5,"cover":"c"},7,"01",null]}})",
+            PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":20160306,"pdate":true,"list":{"banci":"01"}}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":"success","variable":[]})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":[],"list":[]}})", PaperIssueLoader::kUnreadable },
+        { R"([])", PaperIssueLoader::kUnreadable },
+        { deep, PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"fail","messageval":"服务器维护中"}})", "服务器维护中" },
+    };
+    for (const Case& c : cases) {
+        loader->startLoadDataWithRollingWait();
+        answer(c.body);
+        EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading", "strip off", "loading off", "date ", "ended", "issue" }))
+            << "nothing stored: " << c.body.substr(0, 200);
+    }
+
+    storeDay("2016-03-04", "四日");
+    storeDay("2016-03-05", "五日");
+    for (const Case& c : cases) {
+        auto latest = PaperIssueLoader::create(568, screen);
+        screen.loader = latest.get();
+        latest->startLoadDataWithRollingWait();
+        answer(c.body);
+        EXPECT_EQ(screen.take(),
+            (std::vector<std::string> { "loading", "strip off", "loading off", "date 2016-03-05", "ended", "issue 01/五日", "notice " + c.notice }))
+            << c.body.substr(0, 200);
+        EXPECT_EQ(latest->showTime(), "2016-03-05") << "the pickers and the list start from it";
+        EXPECT_EQ(PaperIssueReader::readStored("2016-03-05").size(), 1u) << "the stored day stays as it was";
+    }
+
+    // The profile gate draws nothing in its place: the screen goes on to the profile.
+    auto gated = PaperIssueLoader::create(568, screen);
+    screen.loader = gated.get();
+    gated->startLoadDataWithRollingWait();
+    answer(R"({"level":"no_rights"})");
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading", "strip off", "loading off", "date ", "ended" }));
+    EXPECT_TRUE(gated->pages().empty());
+}
