@@ -90,6 +90,7 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
         if (oldestStaying)
             values.emplace_back(*oldestStaying);
         if (!keep.empty()) {
+            // A placeholder for each kept day, whose value is bound.
             where += " and showtime not in (?";
             for (size_t i = 1; i < keep.size(); ++i)
                 where += ", ?";
