@@ -1,21 +1,27 @@
 // What the stores cost as they grow: storing one list page among many, a settings write while
-// pages are stored, and reading one stored article among many. Each beside the bare write of the
-// same bytes where that is the floor.
+// pages are stored, reading one stored article among many, and reading and storing a
+// printed-paper day among many. Each beside the bare write of the same bytes where that is the
+// floor.
 
 #include "Model/DB/DataBaseOperations.h"
+#include "Model/Entity/PaperlistEntity.h"
 #include "Model/Util/ListPageStore.h"
+#include "Paper/PaperIssueReader.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -111,5 +117,113 @@ static void BM_ReadOneStoredArticle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadOneStoredArticle)->Arg(1)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A printed-paper day of a thick issue: 24 pages of 40 article areas each.
+std::vector<std::shared_ptr<PaperlistEntity>> paperDay(const std::string& day)
+{
+    std::vector<std::shared_ptr<PaperlistEntity>> pages;
+    for (int p = 1; p <= 24; ++p) {
+        auto page = std::make_shared<PaperlistEntity>();
+        page->showTime = day;
+        page->pdate = day;
+        page->banci = base::Text::format("%02d", p);
+        page->bname = "第" + page->banci + "版 要闻";
+        page->cover = "http://paper.example/" + day + "/" + page->banci + ".jpg";
+        page->thumb = "http://paper.example/" + day + "/" + page->banci + "_s.jpg";
+        for (int a = 0; a < 40; ++a) {
+            auto area = std::make_shared<PaperAreaEntity>();
+            area->showTime = day;
+            area->date = day;
+            area->banci = page->banci;
+            area->points = "120,340;600,340;600,720;120,720";
+            area->funcstr = std::to_string(p * 1000 + a);
+            area->title = "本报记者报道：一篇文章的标题";
+            area->thumb = "http://paper.example/t/" + area->funcstr + ".jpg";
+            page->areas.push_back(std::move(area));
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+// The day `n` days after 2016-01-01.
+std::string paperDayName(int64_t n)
+{
+    const std::chrono::year_month_day day { std::chrono::sys_days { std::chrono::year { 2016 } / 1 / 1 } + std::chrono::days { n } };
+    return base::Text::format("%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+}
+
+// `days` days stored, as a build that kept every day left them: straight into the tables.
+void storePaperDays(int64_t days)
+{
+    auto& database = DataBaseOperations::shareInst();
+    (void)database.inTransaction([&](SqlDatabase&) {
+        for (int64_t n = 0; n < days; ++n) {
+            for (const auto& page : paperDay(paperDayName(n))) {
+                (void)database.addNewPaperListInfoAction(*page);
+                for (const auto& area : page->areas)
+                    (void)database.addNewPaperAreaInfoAction(*area);
+            }
+        }
+        return true;
+    });
+}
+
+}
+
+// Reading the stored copy of the latest day (a reload) while state.range(0) days are stored: the
+// cost stays that day's, found through the index on its day.
+static void BM_ReadLatestPaperDay(benchmark::State& state)
+{
+    BenchHome home;
+    storePaperDays(state.range(0));
+    const std::string latest = paperDayName(state.range(0) - 1);
+    for (auto _ : state) {
+        auto pages = PaperIssueReader::readStored(latest);
+        benchmark::DoNotOptimize(pages);
+    }
+}
+BENCHMARK(BM_ReadLatestPaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
+
+// The same for an earlier day, the first stored.
+static void BM_ReadEarlierPaperDay(benchmark::State& state)
+{
+    BenchHome home;
+    storePaperDays(state.range(0));
+    for (auto _ : state) {
+        auto pages = PaperIssueReader::readStored(paperDayName(0));
+        benchmark::DoNotOptimize(pages);
+    }
+}
+BENCHMARK(BM_ReadEarlierPaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
+
+// Storing the latest day again (a reload's reply) with state.range(0) days stored beside it, the
+// days beyond the bound dropped on the way. The first store drops the excess of a year (its time
+// is the counter first_store_ms); the cost of each later one stays that of a day.
+static void BM_StorePaperDay(benchmark::State& state)
+{
+    BenchHome home;
+    storePaperDays(state.range(0));
+    PaperIssueReader::Result result;
+    result.success = true;
+    result.day = paperDayName(state.range(0) - 1);
+    result.pages = paperDay(result.day);
+    const auto start = std::chrono::steady_clock::now();
+    (void)PaperIssueReader::store(result, result.day);
+    state.counters["first_store_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) {
+        bool stored = PaperIssueReader::store(result, result.day);
+        benchmark::DoNotOptimize(stored);
+    }
+    long long days = 0;
+    (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) {
+        (void)db.executeQuery("select count(distinct showtime) as days from PaperListInfo", {},
+            [&](const SqlRow& row) { days = row.intForColumn("days"); });
+    });
+    state.counters["days_stored"] = static_cast<double>(days);
+}
+BENCHMARK(BM_StorePaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -24,7 +24,9 @@ create table SearchHistoryInfo (SearchHistoryInfoid integer primary key autoincr
 create table NewsListInfo (newsid text, catid text, title text, abstract text, ntime text, thumb text, islink text, vurl text, picsArray text, icon text, cmtnum text, src text, func text, funcstr text, category text, showtype integer);
 create table ReadHistoryInfo (readid text, readtype text);
 create table PaperListInfo (pdate text, banci text, bname text, cover text, thumb text, showtime text);
+create index PaperListInfoDay on PaperListInfo (showtime);
 create table PaperAreaInfo (points text, funcstr text, title text, thumb text, date text, banci text, showtime text);
+create index PaperAreaInfoDay on PaperAreaInfo (showtime);
 create table AskCatsInfo (catid text, catname text, cid text);
 create table VoteHistoryInfo (voteid text, userid text);
 create table PostBarSaveInfo (postbarid text, title text, content text, threadId text, threadname text, lati text, long text, place text, userid text, canmodifythread integer);

@@ -8,6 +8,16 @@
 
 #include <utility>
 
+namespace {
+
+// The loader that asked last: the printed paper on screen, whose day stays stored when a reply
+// heard for a screen that has gone stores another. Main loop only.
+struct PaperOnScreen {
+    std::weak_ptr<PaperIssueLoader> loader;
+};
+
+}
+
 std::shared_ptr<PaperIssueLoader> PaperIssueLoader::create(double screenHeight, Screen& screen)
 {
     return std::shared_ptr<PaperIssueLoader>(new PaperIssueLoader(screenHeight, screen));
@@ -86,6 +96,7 @@ void PaperIssueLoader::getDataFromNetwork()
 {
     m_reloading = true;
     const uint64_t number = ++m_requestNumber;
+    base::ProcessContext::current().service<PaperOnScreen>().loader = weak_from_this();
     auto request = std::make_shared<MTRequest>();
     // The request hears its own reply, which runs while the transfer holds it, so that the issue
     // is read and stored though the screen has gone meanwhile.
@@ -108,25 +119,44 @@ void PaperIssueLoader::getDataFromNetwork()
 void PaperIssueLoader::finishLoad_withData(const std::weak_ptr<PaperIssueLoader>& weak, uint64_t number, const std::string& asked,
     const std::string& body)
 {
+    // The storing keeps the day on screen among the stored days, whichever screen asked.
+    std::string onScreen;
+    if (auto shown = base::ProcessContext::current().service<PaperOnScreen>().loader.lock())
+        onScreen = shown->m_showTime;
     // Read and stored on the background queue, for the day the request was sent for; the result
     // comes back to the main loop. The store happens whether or not the screen is still there.
-    base::ProcessContext::current().service<base::BackgroundQueue>().post<PaperIssueReader::Result>(
-        [body, asked] {
-            auto result = PaperIssueReader::read(body, asked);
-            (void)PaperIssueReader::store(result);
-            return result;
+    base::ProcessContext::current().service<base::BackgroundQueue>().post<ReadReply>(
+        [body, asked, onScreen] {
+            ReadReply reply { PaperIssueReader::read(body, asked), {} };
+            (void)PaperIssueReader::store(reply.result, onScreen);
+            // A latest issue the reply does not bring may fall back to the latest day stored.
+            const auto& result = reply.result;
+            if (asked.empty() && !result.success && !result.noRights) {
+                reply.latest.day = DataBaseOperations::shareInst().latestPaperDay();
+                if (!reply.latest.day.empty())
+                    reply.latest.pages = PaperIssueReader::readStored(reply.latest.day);
+            }
+            return reply;
         },
-        [weak, number](PaperIssueReader::Result result) {
+        [weak, number](ReadReply reply) {
             if (auto loader = weak.lock())
-                loader->install(number, std::move(result));
+                loader->install(number, std::move(reply));
         });
 }
 
-void PaperIssueLoader::install(uint64_t number, PaperIssueReader::Result result)
+void PaperIssueLoader::install(uint64_t number, ReadReply reply)
 {
     // A newer request went out while this reply was being read: its day is not the screen's.
     if (number != m_requestNumber)
         return;
+    PaperIssueReader::Result& result = reply.result;
+    // A latest issue that did not come, with nothing on screen, is drawn from the latest day
+    // stored, as offline.
+    const bool fallBack = !result.success && !result.noRights && m_pages.empty() && !reply.latest.pages.empty();
+    if (fallBack) {
+        m_showTime = std::move(reply.latest.day);
+        m_pages = std::move(reply.latest.pages);
+    }
     // A reply without an issue leaves a drawn day on screen, with its day and its pages, as a
     // transport failure does.
     const bool keepDrawn = !result.success && !m_pages.empty();
@@ -141,10 +171,10 @@ void PaperIssueLoader::install(uint64_t number, PaperIssueReader::Result result)
     m_screen.showDate(m_showTime);
     endLoading();
     if (!result.noRights) {
+        if (fallBack || !keepDrawn)
+            m_screen.showIssue();
         if (keepDrawn)
             m_screen.showNotice(result.errorMessage.empty() ? kUnreadable : result.errorMessage);
-        else
-            m_screen.showIssue();
         return;
     }
     m_goCommitInfo = true;

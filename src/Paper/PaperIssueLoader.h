@@ -23,8 +23,9 @@ class PaperlistEntity;
 // goes is heard all the same: its issue is stored for the next visit.
 //
 // A day on screen stays there when a reply brings no issue (a transport failure, a reply that
-// cannot be read or that the server refused, "no_rights"); a notice says why. Offline, with
-// nothing on screen, the latest issue falls back to the latest day stored.
+// cannot be read or that the server refused, "no_rights"); a notice says why. When the latest
+// issue brings none (offline, or a reply without an issue other than "no_rights") with nothing
+// on screen, the latest day stored is drawn in its place, under the same notice.
 //
 // Stored copies are read on the background queue too, so that a large day never holds the main
 // loop. A failure is heard through the queue as well: behind the reading of the stored copy, so
@@ -104,12 +105,18 @@ private:
     static void finishLoad_withData(const std::weak_ptr<PaperIssueLoader>& loader, uint64_t number, const std::string& asked,
         const std::string& body);
     void errorLoad_withError(uint64_t number);
-    void install(uint64_t number, PaperIssueReader::Result result);
 
     struct StoredDay {
         std::string day;
         std::vector<std::shared_ptr<PaperlistEntity>> pages;
     };
+    // A reply as read on the background queue: what it says, and the latest day stored when it
+    // brought no latest issue.
+    struct ReadReply {
+        PaperIssueReader::Result result;
+        StoredDay latest;
+    };
+    void install(uint64_t number, ReadReply reply);
     // Reads the stored copy of `day` on the background queue (with `latest`, of the latest day
     // stored) and hands it to `heard` on the main loop, for request `number`.
     void readStoredDay(uint64_t number, std::string day, bool latest, void (PaperIssueLoader::*heard)(uint64_t, StoredDay));

@@ -122,7 +122,7 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
     return result;
 }
 
-bool PaperIssueReader::store(const Result& result)
+bool PaperIssueReader::store(const Result& result, const std::string& dayOnScreen)
 {
     bool stored = true;
     if (result.minDate || result.maxDate) {
@@ -136,6 +136,7 @@ bool PaperIssueReader::store(const Result& result)
     if (!result.success || result.day.empty())
         return stored;
     auto& database = DataBaseOperations::shareInst();
+    bool dropped = false;
     const bool written = database.inTransaction([&](SqlDatabase&) {
         bool ok = database.clearPaperListInfoAction(result.day);
         ok = database.clearPaperAreaInfoAction(result.day) && ok;
@@ -144,9 +145,13 @@ bool PaperIssueReader::store(const Result& result)
             for (const auto& area : page->areas)
                 ok = database.addNewPaperAreaInfoAction(*area) && ok;
         }
-        return ok; // all or nothing
+        if (!ok)
+            return false; // all or nothing
+        // The stored days stay a bounded few, however many the reader visits.
+        dropped = database.dropPaperDaysBeyond(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
+        return true;
     });
-    return written && stored;
+    return written && dropped && stored;
 }
 
 std::vector<std::shared_ptr<PaperlistEntity>> PaperIssueReader::readStored(const std::string& day)

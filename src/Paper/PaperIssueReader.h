@@ -56,9 +56,11 @@ public:
     static Result read(std::string_view body, std::string_view askedDay);
 
     // Keeps the range of a latest-issue reply and, for an issue that was read successfully and
-    // has a day, replaces that day's stored pages and areas in one transaction. Any other result
-    // leaves the stored copy as it was. False when a write failed.
-    static bool store(const Result& result);
+    // has a day, replaces that day's stored pages and areas in one transaction, in which the
+    // days beyond PaperlistEntity::kMaxStoredDays are dropped, oldest first, keeping the day
+    // stored and `dayOnScreen`. Any other result leaves the stored copies as they were. False when
+    // a write failed (a drop that failed leaves the day stored).
+    static bool store(const Result& result, const std::string& dayOnScreen = {});
 
     // The stored copy of `day` ("yyyy-MM-dd"): its pages with their areas, within the bounds a
     // reply keeps; empty when none is stored. Safe on the background queue.

@@ -164,3 +164,23 @@ TEST_F(PaperScreen, APullWhileTheIssueLoadsIsIgnored)
     EXPECT_EQ(paperRequests(), 2u) << "a pull at rest asks again";
     EXPECT_EQ(process.transport().last().field("date"), "20160305");
 }
+
+// A latest issue that comes as junk draws the latest stored day with its date, not the
+// no-content view with an empty date.
+TEST_F(PaperScreen, AJunkLatestIssueDrawsTheLatestStoredDayWithItsDate)
+{
+    auto first = open();
+    answer(pagedIssue(3, 1));
+    navigation->popViewControllerAnimated(false);
+    process.advance(2.5);
+
+    auto paper = open();
+    answer(R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","pdate":"20160306","list":[{"banci":{}},7,[]]}})");
+    EXPECT_EQ(paper->paperArray().size(), 3u);
+    EXPECT_EQ(inside(paper).scrollPages().size(), 3u);
+    EXPECT_FALSE(inside(paper).noContentView() && inside(paper).noContentView()->superview());
+    EXPECT_EQ(inside(paper).periodLabel()->text(), "2016-03-05");
+    auto notice = ui::Notice::noticeOn(*window);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), PaperIssueLoader::kUnreadable);
+}

@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -344,4 +347,122 @@ TEST_F(PaperIssueLoaderTest, ADayLeftBeforeItsReplyCameIsStored)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->bname, "五日");
     EXPECT_TRUE(screen.take().empty()) << "nobody is told";
+}
+
+namespace {
+
+// The day `n` days after 2016-01-01, "yyyy-MM-dd".
+std::string dayAfter(int n)
+{
+    const std::chrono::year_month_day day { std::chrono::sys_days { std::chrono::year { 2016 } / 1 / 1 } + std::chrono::days { n } };
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+    return text;
+}
+
+// The days with stored pages, and those with stored areas.
+std::pair<std::set<std::string>, std::set<std::string>> storedDays()
+{
+    std::pair<std::set<std::string>, std::set<std::string>> days;
+    (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& database) {
+        (void)database.executeQuery("select distinct showtime from PaperListInfo", {},
+            [&](const SqlRow& row) { days.first.insert(row.stringForColumn("showtime").value_or("")); });
+        (void)database.executeQuery("select distinct showtime from PaperAreaInfo", {},
+            [&](const SqlRow& row) { days.second.insert(row.stringForColumn("showtime").value_or("")); });
+    });
+    return days;
+}
+
+std::set<std::string> daysFrom(int first, int count)
+{
+    std::set<std::string> days;
+    for (int n = first; n < first + count; ++n)
+        days.insert(dayAfter(n));
+    return days;
+}
+
+}
+
+// However many days the reader visits, a month of them stays stored: the newest, the day just
+// stored and the day on screen.
+TEST_F(PaperIssueLoaderTest, StoredDaysStayWithinTheirBoundOldestFirstSaveTheDayOnScreen)
+{
+    const int bound = int(PaperlistEntity::kMaxStoredDays);
+    for (int n = 0; n < bound + 5; ++n)
+        storeDay(dayAfter(n), "版");
+    EXPECT_EQ(storedDays(), std::pair(daysFrom(5, bound), daysFrom(5, bound))) << "the oldest five went";
+
+    // A day older than every stored one, asked for, stays: the oldest of the others goes.
+    storeDay("2015-06-01", "旧");
+    auto expected = daysFrom(6, bound - 1);
+    expected.insert("2015-06-01");
+    EXPECT_EQ(storedDays(), std::pair(expected, expected));
+
+    // A reply heard for a screen that has gone stores its day: the day on screen, the oldest
+    // stored, stays all the same.
+    auto gone = PaperIssueLoader::create(568, screen);
+    gone->setShowTime(dayAfter(100));
+    gone->getData();
+    const size_t goneRequest = transport.requests().size() - 1;
+    gone.reset();
+    auto shown = openStoredDay("2015-06-01");
+    ASSERT_EQ(shown->pages().size(), 1u);
+    ASSERT_TRUE(transport.respondTo(goneRequest, 200, paperReply("百日")));
+    settle();
+    expected.erase(dayAfter(6));
+    expected.insert(dayAfter(100));
+    EXPECT_EQ(storedDays(), std::pair(expected, expected));
+    EXPECT_EQ(PaperIssueReader::readStored("2015-06-01").size(), 1u);
+}
+
+// A latest issue that does not come, with nothing on screen, draws the latest day stored with a
+// notice, as offline; with nothing stored the screen shows no issue.
+TEST_F(PaperIssueLoaderTest, ALatestIssueReplyWithoutAnIssueDrawsTheLatestStoredDay)
+{
+    std::string deep = R"({"Message":{"messagestr":"success"},"variable":{"pdate":"20160305","list":)";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}}";
+    struct Case {
+        std::string body;
+        std::string notice;
+    };
+    const Case cases[] = {
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","pdate":"20160306","list":[]}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","list":[{},{},{}]}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":"2016-03-06","pdate":"20160306","list":[{"banci":{},"cover":[]},{"banci":1.5,"cover":"c"},7,"01",null]}})",
+            PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":20160306,"pdate":true,"list":{"banci":"01"}}})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":"success","variable":[]})", PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"success"},"variable":{"paper_max_date":[],"list":[]}})", PaperIssueLoader::kUnreadable },
+        { R"([])", PaperIssueLoader::kUnreadable },
+        { deep, PaperIssueLoader::kUnreadable },
+        { R"({"Message":{"messagestr":"fail","messageval":"服务器维护中"}})", "服务器维护中" },
+    };
+    for (const Case& c : cases) {
+        loader->startLoadDataWithRollingWait();
+        answer(c.body);
+        EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading", "strip off", "loading off", "date ", "ended", "issue" }))
+            << "nothing stored: " << c.body.substr(0, 200);
+    }
+
+    storeDay("2016-03-04", "四日");
+    storeDay("2016-03-05", "五日");
+    for (const Case& c : cases) {
+        auto latest = PaperIssueLoader::create(568, screen);
+        screen.loader = latest.get();
+        latest->startLoadDataWithRollingWait();
+        answer(c.body);
+        EXPECT_EQ(screen.take(),
+            (std::vector<std::string> { "loading", "strip off", "loading off", "date 2016-03-05", "ended", "issue 01/五日", "notice " + c.notice }))
+            << c.body.substr(0, 200);
+        EXPECT_EQ(latest->showTime(), "2016-03-05") << "the pickers and the list start from it";
+        EXPECT_EQ(PaperIssueReader::readStored("2016-03-05").size(), 1u) << "the stored day stays as it was";
+    }
+
+    // The profile gate draws nothing in its place: the screen goes on to the profile.
+    auto gated = PaperIssueLoader::create(568, screen);
+    screen.loader = gated.get();
+    gated->startLoadDataWithRollingWait();
+    answer(R"({"level":"no_rights"})");
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "loading", "strip off", "loading off", "date ", "ended" }));
+    EXPECT_TRUE(gated->pages().empty());
 }

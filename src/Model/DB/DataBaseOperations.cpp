@@ -59,7 +59,19 @@ constexpr TableSchema tables[] = {
         "threadname text, lati text, long text, place text, userid text, canmodifythread integer)" },
 };
 
-constexpr std::string_view kDetailInfoIndex = "create index if not exists DetailInfoKey on DetailInfo (funcstring, nid)";
+// The indexes as the template holds them, each with its table; keep the two in step.
+struct IndexSchema {
+    std::string_view table;
+    std::string_view create;
+};
+
+constexpr IndexSchema indexes[] = {
+    // A stored article is looked up by kind and id among all stored.
+    { "DetailInfo", "create index if not exists DetailInfoKey on DetailInfo (funcstring, nid)" },
+    // A printed-paper day is read, replaced and dropped by its day among all stored days.
+    { "PaperListInfo", "create index if not exists PaperListInfoDay on PaperListInfo (showtime)" },
+    { "PaperAreaInfo", "create index if not exists PaperAreaInfoDay on PaperAreaInfo (showtime)" },
+};
 
 const TableSchema& schemaOf(std::string_view name)
 {
@@ -201,10 +213,12 @@ bool DataBaseOperations::createMissingTables()
             else if (table.name == "Version")
                 complete = executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion) && complete;
         }
-        // A stored article is looked up by kind and id among all stored: without the index each
-        // look-up reads the whole table. Files made before the index get it here.
-        if (db.tableExists("DetailInfo"))
-            complete = executeUpdate_db(kDetailInfoIndex, db) && complete;
+        // Without its index each look-up reads the whole table. Files made before an index get it
+        // here.
+        for (const IndexSchema& index : indexes) {
+            if (db.tableExists(index.table))
+                complete = executeUpdate_db(index.create, db) && complete;
+        }
         return true;
     });
     return committed && complete;

@@ -199,6 +199,12 @@ public:
     std::vector<std::shared_ptr<PaperlistEntity>> getPaperListInfoAction(const std::string& showTime);
     // The latest day with stored pages, "yyyy-MM-dd"; empty when none is stored.
     std::string latestPaperDay();
+    // Keeps the pages and areas of at most `days` days and deletes those of the others, oldest
+    // first (days "yyyy-MM-dd" sort as the calendar does), in one transaction. The days in `kept`
+    // (the day just stored, the day on screen) stay whatever their age and count among the
+    // `days`; an empty one is ignored. Each step finds its days through the tables' showtime
+    // indexes. True when nothing had to go or all of it went.
+    bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
 
     // Tappable areas of the pages (PaperAreaInfo).
     bool clearPaperAreaInfoAction(const std::string& showTime);
@@ -241,9 +247,9 @@ public:
     // Creates, in one transaction, every table of the fifteen that the open file lacks, as
     // the template has it (a Version table made here gets the template's one row). Nothing to
     // do when the file came from the template. init() runs it after opening, so a file that
-    // began empty (or from an older release) still gets every table. It also gives DetailInfo
-    // its index on (funcstring, nid) when the file lacks it. True when every table (and the
-    // index) is there afterwards.
+    // began empty (or from an older release) still gets every table. It also gives the file the
+    // template's indexes it lacks: DetailInfo's on (funcstring, nid), PaperListInfo's and
+    // PaperAreaInfo's on showtime. True when every table and index is there afterwards.
     bool createMissingTables();
 
     // "RANTO.sqlite" in the documents folder.

@@ -6,6 +6,9 @@
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
 
+#include <algorithm>
+#include <optional>
+
 bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 {
     return runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
@@ -44,6 +47,59 @@ std::string DataBaseOperations::latestPaperDay()
             [&](const SqlRow& row) { day = row.stringForColumn("day").value_or(""); }))
         day.clear();
     return day;
+}
+
+bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept)
+{
+    std::vector<std::string> keep;
+    for (const std::string& day : kept) {
+        if (!day.empty() && std::ranges::find(keep, day) == keep.end())
+            keep.push_back(day);
+    }
+    return inTransaction([&](SqlDatabase& db) {
+        // The kept days that are stored take their places first.
+        size_t places = days;
+        for (const std::string& day : keep) {
+            bool stored = false;
+            if (!db.executeQuery("select 1 as stored from PaperListInfo where showtime = ? limit 1", { day },
+                    [&](const SqlRow&) { stored = true; }))
+                return false;
+            if (stored && places > 0)
+                --places;
+        }
+        // The others, newest first, one index step each, until the places are taken: the last
+        // one taken is the oldest day that stays. No day older than it stays, save a kept one.
+        std::optional<std::string> oldestStaying;
+        for (size_t taken = 0; taken < places;) {
+            std::optional<std::string> next;
+            const bool read = oldestStaying
+                ? db.executeQuery("select showtime from PaperListInfo where showtime < ? order by showtime desc limit 1", { *oldestStaying },
+                      [&](const SqlRow& row) { next = row.stringForColumn("showtime"); })
+                : db.executeQuery("select showtime from PaperListInfo where showtime is not null order by showtime desc limit 1", {},
+                      [&](const SqlRow& row) { next = row.stringForColumn("showtime"); });
+            if (!read)
+                return false;
+            if (!next)
+                return true; // fewer days stored than there are places
+            oldestStaying = std::move(next);
+            if (std::ranges::find(keep, *oldestStaying) == keep.end())
+                ++taken;
+        }
+        std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
+        std::vector<SqlValue> values;
+        if (oldestStaying)
+            values.emplace_back(*oldestStaying);
+        if (!keep.empty()) {
+            // A placeholder for each kept day, whose value is bound.
+            where += " and showtime not in (?";
+            for (size_t i = 1; i < keep.size(); ++i)
+                where += ", ?";
+            where += ")";
+            for (const std::string& day : keep)
+                values.emplace_back(day);
+        }
+        return db.executeUpdate("delete from PaperListInfo" + where, values) && db.executeUpdate("delete from PaperAreaInfo" + where, values);
+    });
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)

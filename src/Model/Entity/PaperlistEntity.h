@@ -18,6 +18,10 @@ public:
     static constexpr size_t kMaxPagesPerDay = 64;
     // A page carries a few dozen article areas; 256 holds the busiest with room to spare.
     static constexpr size_t kMaxAreasPerPage = 256;
+    // How many days of the printed edition stay stored: a month of daily issues. Storing a day
+    // drops the oldest beyond it (never the day stored or the day on screen), so the stored copies
+    // stay within 31 full days whatever the reader visits.
+    static constexpr size_t kMaxStoredDays = 31;
 
     // The day the issue was asked for: key of the stored copy of the issue's pages.
     std::string showTime;

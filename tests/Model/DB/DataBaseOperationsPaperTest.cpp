@@ -5,6 +5,7 @@
 #include "Model/Entity/PaperlistEntity.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -243,4 +244,92 @@ TEST_F(PaperTablesTest, QuestionCategoriesFollowAPlainMapFedTheSameReplacements)
     db().clearAskCatsInfoAction("12");
     EXPECT_TRUE(db().getAskCatsInfoAction("12").empty());
     EXPECT_EQ(db().getAskCatsInfoAction("userid7").size(), 2u);
+}
+
+// A day is read, replaced and dropped through the index on its day, in a database made from
+// nothing and in one from before the indexes alike.
+TEST_F(PaperTablesTest, TheStatementsOfADayUseTheIndexesOnItsDay)
+{
+    auto plan = [](const std::string& sql) {
+        std::string detail;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("explain query plan " + sql, { "2015-03-02" },
+                [&](const SqlRow& row) { detail += row.stringForColumn("detail").value_or("") + "; "; });
+        });
+        return detail;
+    };
+    const std::pair<std::string, std::string> statements[] = {
+        { "select pdate from PaperListInfo where showtime = ? order by rowid limit 64", "PaperListInfoDay" },
+        { "select points from PaperAreaInfo where showtime = ? order by rowid limit 64", "PaperAreaInfoDay" },
+        { "delete from PaperListInfo where showtime = ?", "PaperListInfoDay" },
+        { "delete from PaperAreaInfo where showtime < ?", "PaperAreaInfoDay" },
+    };
+    auto expectIndexed = [&] {
+        for (const auto& [sql, index] : statements) {
+            const std::string detail = plan(sql);
+            EXPECT_NE(detail.find(index), std::string::npos) << sql << ": " << detail;
+            EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << sql << ": " << detail;
+        }
+    };
+    expectIndexed();
+
+    ASSERT_TRUE(exec("drop index PaperListInfoDay"));
+    ASSERT_TRUE(exec("drop index PaperAreaInfoDay"));
+    restart();
+    expectIndexed();
+}
+
+// Dropping days beyond a bound, checked against the plain set of days fed the same stores: the
+// newest days stay, the kept ones whatever their age, and a dropped day loses its areas too.
+TEST_F(PaperTablesTest, DaysBeyondTheBoundAreDroppedOldestFirstSaveTheKeptOnes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored; // in the order stored
+        size_t days;
+        std::vector<std::string> kept;
+        std::set<std::string> staying;
+    };
+    const Case cases[] = {
+        { "fewer days than the bound", { "2016-03-02", "2016-03-01" }, 3, {}, { "2016-03-01", "2016-03-02" } },
+        { "as many as the bound", { "2016-03-01", "2016-03-02", "2016-03-03" }, 3, {}, { "2016-03-01", "2016-03-02", "2016-03-03" } },
+        { "the oldest go, whatever the order stored", { "2016-03-04", "2016-03-01", "2016-03-03", "2016-02-28", "2016-03-02" }, 3, {},
+            { "2016-03-02", "2016-03-03", "2016-03-04" } },
+        { "a kept day among the newest", { "2016-03-01", "2016-03-02", "2016-03-03", "2016-03-04" }, 3, { "2016-03-04" },
+            { "2016-03-02", "2016-03-03", "2016-03-04" } },
+        { "an old kept day takes a place", { "2016-03-01", "2016-03-02", "2016-03-03", "2016-03-04", "2015-01-01" }, 3, { "2015-01-01" },
+            { "2015-01-01", "2016-03-03", "2016-03-04" } },
+        { "the day stored and another on screen", { "2016-03-01", "2016-03-02", "2016-03-03", "2016-03-04" }, 3,
+            { "2016-03-01", "2016-03-02", "2016-03-01", "" }, { "2016-03-01", "2016-03-02", "2016-03-04" } },
+        { "a kept day not stored takes none", { "2016-03-01", "2016-03-02", "2016-03-03", "2016-03-04" }, 3, { "2016-03-09" },
+            { "2016-03-02", "2016-03-03", "2016-03-04" } },
+        { "no place left for others", { "2016-03-01", "2016-03-02", "2016-03-03" }, 1, { "2016-03-01", "2016-03-02" },
+            { "2016-03-01", "2016-03-02" } },
+        { "a day without a date goes first", { "", "2016-03-01", "2016-03-02" }, 2, {}, { "2016-03-01", "2016-03-02" } },
+    };
+    auto daysIn = [](const std::string& table) {
+        std::set<std::string> days;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("select distinct showtime from " + table, {},
+                [&](const SqlRow& row) { days.insert(row.stringForColumn("showtime").value_or("<null>")); });
+        });
+        return days;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().clearAllPaperListInfoAction() && db().clearAllPaperAreaInfoAction());
+        for (const std::string& day : c.stored)
+            storeDay(db(), day, { page(day, "2016-03-05", "01", 2), page(day, "2016-03-05", "02", 1) });
+
+        EXPECT_TRUE(db().dropPaperDaysBeyond(c.days, c.kept));
+        EXPECT_EQ(daysIn("PaperListInfo"), c.staying);
+        EXPECT_EQ(daysIn("PaperAreaInfo"), c.staying);
+        for (const std::string& day : c.staying) {
+            EXPECT_EQ(db().getPaperListInfoAction(day).size(), 2u) << day;
+            EXPECT_EQ(db().getPaperAreaInfoAction_showTime(day).size(), 3u) << day;
+        }
+        EXPECT_TRUE(db().dropPaperDaysBeyond(c.days, c.kept)) << "a second drop finds nothing more";
+        EXPECT_EQ(restart().getPaperListInfoAction(*c.staying.rbegin()).size(), 2u);
+        EXPECT_EQ(daysIn("PaperListInfo"), c.staying);
+    }
 }
