@@ -125,10 +125,17 @@ void MyMessageViewController::showRows()
 
 void MyMessageViewController::getdata()
 {
+    if (m_fetching)
+        return;
     if (!httpmsg) {
         httpmsg = std::make_shared<HttpMessage>();
-        httpmsg->setReplyHandlers(std::static_pointer_cast<MyMessageViewController>(shared_from_this()),
-            [](MyMessageViewController& inbox, HttpBase&) { inbox.getdataDidFinished(); });
+        httpmsg->setReplyHandlers(
+            std::static_pointer_cast<MyMessageViewController>(shared_from_this()),
+            [](MyMessageViewController& inbox, HttpBase&) {
+                inbox.m_fetching = false;
+                inbox.getdataDidFinished();
+            },
+            [](MyMessageViewController& inbox, HttpBase&) { inbox.m_fetching = false; });
     }
     auto params = SystemUtils::deviceInfo();
     for (auto& [key, value] : RequestParams::moreInfo())
@@ -140,6 +147,7 @@ void MyMessageViewController::getdata()
         params["tp"] = since;
     params["type"] = "notice";
     httpmsg->url = ApiConfig::operation("news.php", "push").str();
+    m_fetching = true;
     httpmsg->startAFAsynHttpFormData(params);
 }
 

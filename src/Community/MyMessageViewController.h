@@ -14,7 +14,7 @@ class MyMessageUnit;
 class SwipeDeleteController;
 
 // "我的消息": the logged-in reader's inbox, newest first, shown from the store at once and
-// refreshed from the server's message list on every appearance. A tap opens the message and
+// refreshed from the server's message list on every appearance (one fetch at a time). A tap opens the message and
 // marks it read; a leftward swipe uncovers "删除"; the title bar's right button clears the
 // reader's messages after a confirmation. Leaving by the drag-back marks every message read.
 // A scene of the main storyboard ("mymessagevc").
@@ -36,7 +36,9 @@ public:
     std::shared_ptr<ui::TableView> tableview;
     std::shared_ptr<SwipeDeleteController> swipe;
 
-    // Asks the server for new messages.
+    // Asks the server for new messages, unless the screen's fetch is still under way: its reply
+    // refreshes the rows all the same, and a second transfer beside it would fetch and merge the
+    // whole list again.
     void getdata();
     // The fetch's reply: the rows read again. A failure changes nothing.
     void getdataDidFinished();
@@ -64,4 +66,6 @@ protected:
 
 private:
     void showRows();
+
+    bool m_fetching = false; // the fetch is under way
 };

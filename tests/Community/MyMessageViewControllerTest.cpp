@@ -200,3 +200,35 @@ TEST_F(InboxTest, AMessageOpensByItsKindAndIsMarkedRead)
     EXPECT_TRUE(std::dynamic_pointer_cast<NewsDetailViewController>(navigation->topViewController()));
     EXPECT_EQ(MyMessageUnit::getNotReadMessageNum(), 0);
 }
+
+TEST_F(InboxTest, AnAppearanceWhileTheFetchIsUnderWayStartsNoSecondOne)
+{
+    auto pushes = [&] {
+        return int(std::count_if(fake.requests().begin(), fake.requests().end(),
+            [](const auto& request) { return request.url.find("m=push") != std::string::npos; }));
+    };
+    open();
+    ASSERT_EQ(pushes(), 1);
+    // A screen opened over the inbox and closed again before the reply came, again and again.
+    for (int i = 0; i < 3; ++i) {
+        navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        navigation->popViewControllerAnimated(false);
+        process.runUntilIdle();
+    }
+    EXPECT_EQ(pushes(), 1) << "the fetch under way refreshes the rows";
+    fake.respond(200, listReply(R"({"id":"1","title":"一","m":"news","mid":120})"));
+    process.runUntilIdle();
+    EXPECT_EQ(inbox->tableview->numberOfRowsInSection(0), 1);
+
+    // Once it answered, the next appearance fetches again; so it does after a failure.
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    ASSERT_EQ(pushes(), 2);
+    fake.fail(-1001);
+    process.runUntilIdle();
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    EXPECT_EQ(pushes(), 3);
+}

@@ -1,10 +1,13 @@
 #include "Shell/VeyCrashCatch.h"
 
 #include "Model/Entity/ActiveUser.h"
+#include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/MyMessageUnit.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Shell/ADViewController.h"
 #include "Shell/LaunchFixture.h"
 #include "Shell/ShellSettings.h"
+#include "platform/base/KeyedArchive.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DrawerController.h"
 
@@ -65,6 +68,25 @@ const SettingsKey kSettings[] = {
     { "MY_MESSAGE", false }, // the inbox
 };
 
+// What each key holds: the stored users and the inbox hold archives of their kind (a value of
+// another kind would be kept aside as unreadable when read), the caches a text.
+base::Value storedValue(std::string_view key)
+{
+    if (key == ActiveUser::kStoredUsersKey) {
+        LoginUnit::registerArchiveClass();
+        auto user = std::make_shared<LoginUnit>();
+        user->uid = 7;
+        return base::KeyedArchive::archiveList(std::vector { user });
+    }
+    if (key == MyMessageUnit::kStoreKey) {
+        auto message = std::make_shared<MyMessageUnit>();
+        message->strId = "1";
+        message->content = "stored";
+        return base::KeyedArchive::archiveList(std::vector { message });
+    }
+    return "stored";
+}
+
 long long rowCount(const char* table)
 {
     long long count = -1;
@@ -102,7 +124,7 @@ protected:
             }));
         }
         for (const auto& entry : kSettings)
-            defaults().set(entry.key, "stored");
+            defaults().set(entry.key, storedValue(entry.key));
         ASSERT_TRUE(defaults().synchronize());
         ASSERT_TRUE(ui::ImageCache::shared().store(kPictureUrl, ui::Image::filled(ui::Color::blackColor(), { 4, 4 })));
         endProcess();
@@ -145,7 +167,7 @@ protected:
         for (const auto& row : kRows)
             EXPECT_EQ(rowCount(row.table), row.wiped && cachesWiped ? 0 : 1) << row.table;
         for (const auto& entry : kSettings)
-            EXPECT_EQ(defaults().string(entry.key), entry.wiped && cachesWiped ? "" : "stored") << entry.key;
+            EXPECT_EQ(defaults().object(entry.key), entry.wiped && cachesWiped ? base::Value() : storedValue(entry.key)) << entry.key;
         EXPECT_EQ(ui::ImageCache::shared().diskImageExists(kPictureUrl), !cachesWiped);
         EXPECT_FALSE(std::filesystem::exists(VeyCrashCatch::crashMarkerPath())) << "the wipe is done once";
     }

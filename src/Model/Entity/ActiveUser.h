@@ -12,7 +12,10 @@ class LoginUnit;
 // The list is read from the settings once per process and kept; it changes only through `store`
 // (the login and the stored-user writes) and `clear` (the logout), which write the settings and
 // the kept list together. Every read hands out fresh copies, so a caller may change what it got
-// without touching the stored user. Main thread only.
+// without touching the stored user. A stored value that cannot be read whole is kept aside
+// (UserDefaults::keepAside): one that is no list of users leaves nobody logged in; a list some
+// of whose entries are no users is stored again without them, unless its last entry is one of
+// those, which leaves nobody logged in rather than an earlier user. Main thread only.
 class ActiveUser {
 public:
     static constexpr const char* kStoredUsersKey = "LOGIN_MEASSGE";

@@ -2,8 +2,12 @@
 
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
+#include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
@@ -24,7 +28,8 @@ int32_t activeUserId()
 // once per user, so all three must agree.
 bool isEntryOf(const MyMessageUnit& stored, const MyMessageUnit& message)
 {
-    return stored.strId == message.strId && stored.content == message.content && stored.userid == message.userid;
+    return stored.strId == message.strId && stored.userid == message.userid
+        && stored.content == MyMessageUnit::storedContent(message.content);
 }
 
 // Serialises the process's writes of the inbox, each with the read it is based on.
@@ -61,19 +66,175 @@ std::vector<int32_t> splitIds(std::string_view text)
     return ids;
 }
 
-void storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+// The text of each element of a JSON array, in order, told apart without parsing them: `visit`
+// gets each one and answers whether to go on. Answers false when the text is no array or ends
+// inside it (the element cut short is visited all the same).
+bool forEachElement(std::string_view text, const std::function<bool(std::string_view element, size_t end)>& visit)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    size_t at = 0;
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    if (at == text.size() || text[at] != '[')
+        return false;
+    ++at;
+    while (true) {
+        while (at < text.size() && isSpace(text[at]))
+            ++at;
+        if (at == text.size())
+            return false;
+        if (text[at] == ']')
+            return true;
+        const size_t start = at;
+        int depth = 0;
+        bool inString = false;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (inString) {
+                if (c == '\\')
+                    ++at;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            } else if (depth == 0 && (c == ',' || c == ']')) {
+                break;
+            }
+        }
+        at = std::min(at, text.size());
+        size_t end = at;
+        while (end > start && isSpace(text[end - 1]))
+            --end;
+        if (!visit(text.substr(start, end - start), at))
+            return true;
+        if (at == text.size())
+            return false;
+        if (text[at] == ']')
+            return true;
+        ++at; // the comma
+    }
+}
+
+// The list as stored: each message within its bounds, the newest that fit; and its archive.
+struct Bounded {
+    std::vector<std::shared_ptr<MyMessageUnit>> list;
+    std::string archive;
+};
+
+Bounded bounded(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+{
+    Bounded kept;
+    kept.archive = "[";
+    for (const auto& message : list) {
+        if (kept.list.size() == MyMessageUnit::kMaxStored)
+            break;
+        if (!message)
+            continue;
+        auto stored = message;
+        if (auto content = MyMessageUnit::storedContent(message->content); content.size() != message->content.size()) {
+            stored = std::make_shared<MyMessageUnit>(*message);
+            stored->content = std::move(content);
+        }
+        const std::string record = base::Json::dump(base::KeyedArchiver::record(stored.get()));
+        if (record.size() > MyMessageUnit::kMaxMessageBytes)
+            continue;
+        // The closing bracket takes the place of the last comma.
+        if (kept.archive.size() + record.size() + 1 > MyMessageUnit::kMaxStoredBytes)
+            break;
+        if (!kept.list.empty())
+            kept.archive += ',';
+        kept.archive += record;
+        kept.list.push_back(std::move(stored));
+    }
+    kept.archive += ']';
+    return kept;
+}
+
+// Stores the list within its bounds and answers what was stored.
+std::vector<std::shared_ptr<MyMessageUnit>> storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 {
     auto& defaults = base::UserDefaults::standard();
-    if (list.empty()) {
-        defaults.remove(MyMessageUnit::kStoreKey);
-    } else {
+    Bounded kept;
+    if (!list.empty()) {
         MyMessageUnit::registerArchiveClass();
-        const size_t kept = std::min(list.size(), MyMessageUnit::kMaxStored);
-        const std::vector<std::shared_ptr<MyMessageUnit>> newest(list.begin(), list.begin() + ptrdiff_t(kept));
-        defaults.set(MyMessageUnit::kStoreKey, base::KeyedArchive::archiveList(newest));
+        kept = bounded(list);
     }
+    if (kept.list.empty())
+        defaults.remove(MyMessageUnit::kStoreKey);
+    else
+        defaults.set(MyMessageUnit::kStoreKey, base::Value::Data(kept.archive.begin(), kept.archive.end()));
     // A failed write keeps the list in memory; the next successful write carries it.
     (void)defaults.synchronize();
+    return std::move(kept.list);
+}
+
+// The stored list as far as it is kept, and whether the store must be written again: it holds
+// more than the bounds keep, or entries that are no messages.
+struct StoredList {
+    std::vector<std::shared_ptr<MyMessageUnit>> list;
+    bool beyondBounds = false;
+};
+
+StoredList readList()
+{
+    MyMessageUnit::registerArchiveClass();
+    auto& defaults = base::UserDefaults::standard();
+    const base::Value value = defaults.object(MyMessageUnit::kStoreKey);
+    if (value.isNull())
+        return {};
+    const auto* bytes = value.asData();
+    if (!bytes) {
+        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
+        return {};
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    StoredList stored;
+    stored.beyondBounds = text.size() > MyMessageUnit::kMaxStoredBytes;
+    size_t entries = 0;
+    size_t unreadable = 0;
+    const bool whole = forEachElement(text, [&](std::string_view element, size_t end) {
+        if (stored.list.size() == MyMessageUnit::kMaxStored || end > MyMessageUnit::kMaxReadBytes) {
+            stored.beyondBounds = true;
+            return false;
+        }
+        ++entries;
+        auto json = base::Json::parse(element);
+        auto message = json ? std::dynamic_pointer_cast<MyMessageUnit>(base::KeyedUnarchiver::record(*json)) : nullptr;
+        if (!message) {
+            ++unreadable;
+            return true;
+        }
+        if (element.size() > MyMessageUnit::kMaxMessageBytes
+            || MyMessageUnit::storedContent(message->content).size() != message->content.size())
+            stored.beyondBounds = true;
+        stored.list.push_back(std::move(message));
+        return true;
+    });
+    // An empty list is never stored: stored bytes that give none are damaged.
+    if (stored.list.empty()) {
+        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
+        return {};
+    }
+    if (unreadable > 0 || !whole) {
+        const std::string outcome = base::Text::format("going on with the %zu messages read of %zu entries", stored.list.size(),
+            entries);
+        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox", outcome);
+        stored.beyondBounds = true;
+    }
+    return stored;
+}
+
+// The stored list within its bounds; one stored beyond them is written back trimmed.
+std::vector<std::shared_ptr<MyMessageUnit>> storedList()
+{
+    auto stored = readList();
+    if (stored.beyondBounds)
+        return storeList(stored.list);
+    return std::move(stored.list);
 }
 
 }
@@ -126,31 +287,28 @@ bool MyMessageUnit::belongsToUser(int32_t uid) const
 
 std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
 {
-    registerArchiveClass();
-    auto& defaults = base::UserDefaults::standard();
-    auto bytes = defaults.data(kStoreKey);
-    if (bytes.empty())
-        return {};
-    auto list = base::KeyedArchive::unarchiveList<MyMessageUnit>(bytes);
-    // An empty list is never stored: stored bytes that give none are damaged.
-    if (list.empty())
-        defaults.keepAside(kStoreKey, "inbox");
-    return list;
+    std::lock_guard lock(storeMutex());
+    return storedList();
 }
 
 bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 {
     std::lock_guard lock(storeMutex());
-    storeList(list);
+    (void)storeList(list);
     return true;
 }
 
 void MyMessageUnit::changeMessageArray(const std::function<void(std::vector<std::shared_ptr<MyMessageUnit>>&)>& change)
 {
     std::lock_guard lock(storeMutex());
-    auto list = getAllMessage();
+    auto list = storedList();
     change(list);
-    storeList(list);
+    (void)storeList(list);
+}
+
+std::string MyMessageUnit::storedContent(std::string_view content)
+{
+    return TextBounds::shown(content, kContentCharacters);
 }
 
 bool MyMessageUnit::isExistsInMessage(const MyMessageUnit& message)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Model/Entity/MyCollectUnit.h"
+#include "Model/Util/TextBounds.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One inbox message: a push message or an item of the server's message list. Every message of
@@ -18,14 +20,30 @@
 // Nobody logged in is user id 0. A broadcast stays stored once a reader cleared it: it carries
 // the ids of the readers who did, so the others still see it and a fetch does not add it again.
 //
+// The stored list is bounded, so that the settings file, which every start reads, stays small:
+// a message's text is kept as far as a row shows it, a message still larger than
+// kMaxMessageBytes is left out, and the newest messages are kept, at most kMaxStored of them in
+// at most kMaxStoredBytes. Every write applies the bounds, and so does the first read of a list
+// stored beyond them (by an earlier build), which writes the trimmed list back; such a read
+// parses no further than the messages it keeps (and at most kMaxReadBytes of the archive).
+//
 // All class-level operations read the whole list, change their own copy and write it back; those
 // that change it do so in one step under a lock, so changes made from two threads are all kept.
 class MyMessageUnit : public MyCollectUnit {
 public:
     static constexpr const char* kStoreKey = "MY_MESSAGE";
-    // The newest messages kept: a screenful of weeks of news; older ones go as new ones come, so
-    // that the settings file, which every start reads, stays small.
+    // The newest messages kept: a screenful of weeks of news; older ones go as new ones come.
     static constexpr size_t kMaxStored = 200;
+    // A message's text as stored: the characters a row shows (TextBounds::kMessageCharacters),
+    // then "…".
+    static constexpr size_t kContentCharacters = TextBounds::kMessageCharacters;
+    // The most one message takes in the archive once its text is cut: room for an address of a
+    // few thousand characters. A larger one (an id or address nothing can use) is not stored.
+    static constexpr size_t kMaxMessageBytes = 8 * 1024;
+    // The most the whole archive takes: kMaxStored messages of a few hundred characters each.
+    static constexpr size_t kMaxStoredBytes = 256 * 1024;
+    // The most of a stored archive a read looks through for the messages it keeps.
+    static constexpr size_t kMaxReadBytes = 16 * 1024 * 1024;
 
     MyMessageUnit();
 
@@ -46,11 +64,13 @@ public:
     // Whether the message belongs to that user id (see above).
     bool belongsToUser(int32_t uid) const;
 
-    // A fresh copy of the stored list, safe to change; empty when nothing is stored. A stored list
-    // that cannot be read is kept aside (UserDefaults::keepAside) and reads as empty.
+    // A fresh copy of the stored list, safe to change; empty when nothing is stored. A stored
+    // value that is no list of messages (damaged, or of another kind) is kept aside
+    // (UserDefaults::keepAside) and reads as empty; a list some of whose entries are no messages
+    // is kept aside as well, and its messages are stored again without them.
     static std::vector<std::shared_ptr<MyMessageUnit>> getAllMessage();
-    // Stores a non-empty list (its first kMaxStored messages), or removes the key for an empty
-    // one, and writes the settings file at once. Always answers true.
+    // Stores a non-empty list within the bounds above, or removes the key for an empty one, and
+    // writes the settings file at once. Always answers true.
     static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);
     // Reads the list, lets `change` alter it and stores it as reSetMessageArray does, in one step
     // that no other write of the list interleaves with. `change` must not use the list's other
@@ -80,6 +100,9 @@ public:
     // The unread messages of the logged-in user: how many, and whether there is any.
     static int32_t getNotReadMessageNum();
     static bool msgUnreadExisted();
+
+    // The text as stored: `content` within kContentCharacters.
+    static std::string storedContent(std::string_view content);
 
     // Registers the class with the keyed archive; safe to call any number of times.
     static void registerArchiveClass();

@@ -51,7 +51,8 @@ std::shared_ptr<MyMessageUnit> messageFrom(const nlohmann::json& item, const std
         if (user)
             message->userid = user->uid;
     }
-    message->content = Json::textOr(item, "title");
+    // Only what the inbox stores of a title is kept.
+    message->content = MyMessageUnit::storedContent(Json::textOr(item, "title"));
     message->mtype = Json::textOr(item, "m");
     // A web message's address; without one it opens nothing.
     message->url = Json::textOr(item, "url");
@@ -89,10 +90,11 @@ void HttpMessage::handleResult(const std::string& body)
     messageArray.clear();
     auto* variable = Json::object(*reply, "variable");
     const auto* list = variable ? Json::array(*variable, "list") : nullptr;
-    // The inbox keeps its newest messages only: a reply's later items could not stay anyway, so
-    // they are not read.
+    // The inbox keeps its newest messages only: items past the reply's first kMaxStored could not
+    // stay anyway (nor go in front of newer stored ones), so they are not read.
     const auto stored = MyMessageUnit::getAllMessage();
-    for (size_t index = 0; list && index < list->size() && messageArray.size() < MyMessageUnit::kMaxStored; ++index) {
+    const size_t read = list ? std::min(list->size(), MyMessageUnit::kMaxStored) : 0;
+    for (size_t index = 0; index < read; ++index) {
         const auto& item = (*list)[index];
         if (!item.is_object())
             continue;

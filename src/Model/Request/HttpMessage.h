@@ -11,6 +11,8 @@ class MyMessageUnit;
 
 // The inbox reply ("news.php?m=push"): the items of "variable"."list" that the stored inbox
 // does not hold yet go to its front, in reply order, and "KMID" rises to the newest number seen.
+// Only the list's first MyMessageUnit::kMaxStored items are read (the newest, all the inbox
+// keeps), and a title only as far as the inbox stores it.
 // A "mid" outside 1 to 2^31 - 1 is no number: it reads as 0 and never moves "KMID".
 // A reply that is not a JSON object fails with "数据请求失败" and so does a server text in
 // "Message"."messagestr"; both leave the inbox as it was.

@@ -216,13 +216,18 @@ void UserDefaults::remove(std::string_view key)
         scheduleWriteLocked();
 }
 
-bool UserDefaults::keepAside(std::string_view key, std::string_view what)
+bool UserDefaults::keepAside(std::string_view key, std::string_view what, std::string_view outcome)
 {
-    const Value::Data bytes = data(key);
+    const Value value = object(key);
+    std::string bytes;
+    if (const auto* data = value.asData())
+        bytes.assign(data->begin(), data->end());
+    else
+        value.appendJson(bytes);
     const fs::path copy = fs::path(file()) += "." + std::string(key);
     std::error_code error;
     fs::path aside;
-    if (AtomicFile::write(copy, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    if (AtomicFile::write(copy, bytes))
         aside = AtomicFile::moveAside(copy, error);
     if (aside.empty()) {
         std::error_code ignored;
@@ -231,8 +236,8 @@ bool UserDefaults::keepAside(std::string_view key, std::string_view what)
             int(what.size()), what.data(), int(key.size()), key.data());
         return false;
     }
-    std::fprintf(stderr, "ferroval: settings: moved the unreadable %.*s under %.*s aside to %s; going on without it\n",
-        int(what.size()), what.data(), int(key.size()), key.data(), aside.filename().string().c_str());
+    std::fprintf(stderr, "ferroval: settings: moved the unreadable %.*s under %.*s aside to %s; %.*s\n", int(what.size()),
+        what.data(), int(key.size()), key.data(), aside.filename().string().c_str(), int(outcome.size()), outcome.data());
     remove(key);
     return true;
 }

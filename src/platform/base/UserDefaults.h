@@ -67,11 +67,13 @@ public:
     // refused and the key keeps its old value: written, it would make the whole file unreadable.
     void set(std::string_view key, Value value);
     void remove(std::string_view key);
-    // A value its reader found damaged (`what` names it) is kept for a look later, as a damaged
-    // file is: its bytes go to "<file>.<key>.corrupt-<yyyyMMdd-HHmmss>" beside the file, a line
-    // on stderr says so, and the key is removed, so the store goes on without it. When the copy
-    // cannot be written, the key stays and the line says that; false then.
-    bool keepAside(std::string_view key, std::string_view what);
+    // A value its reader found damaged or of the wrong kind (`what` names it) is kept for a look
+    // later, as a damaged file is: its bytes (a value other than data: its JSON text) go to
+    // "<file>.<key>.corrupt-<yyyyMMdd-HHmmss>" beside the file, a line on stderr says so and what
+    // the reader does now (`outcome`), and the key is removed, so the store goes on without it
+    // unless the reader stores what it could read. When the copy cannot be written, the key
+    // stays and the line says that; false then.
+    bool keepAside(std::string_view key, std::string_view what, std::string_view outcome = "going on without it");
     // As set(), but asks for no write of its own: the value goes to the file with the next write.
     // For values nothing needs back after a kill (the text a label last showed).
     void setWithNextWrite(std::string_view key, Value value);

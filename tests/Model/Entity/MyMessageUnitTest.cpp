@@ -3,13 +3,21 @@
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Request/LoginHttp.h"
+#include "Model/Util/TextBounds.h"
+#include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -310,4 +318,187 @@ TEST_F(MyMessageUnitTest, KeepsEveryChangeMadeFromTwoThreadsAtOnce)
 
     defaults().reload();
     EXPECT_EQ(storedMessageIds(), allRead);
+}
+
+namespace {
+
+// The archive of `count` broadcasts numbered from `first` down, each with a title of `titleBytes`
+// letters, as an earlier build without bounds could store them.
+std::string unboundedArchive(int first, int count, size_t titleBytes)
+{
+    MyMessageUnit::registerArchiveClass();
+    Messages list;
+    for (int id = first; id > first - count; --id)
+        list.push_back(broadcast(std::to_string(id), std::to_string(id) + std::string(titleBytes, 'x')));
+    auto bytes = base::KeyedArchive::archiveList(list);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+size_t storedBytes()
+{
+    return base::UserDefaults::standard().data(MyMessageUnit::kStoreKey).size();
+}
+
+// The files kept aside beside the settings file, by name.
+std::map<std::string, std::string> keptAside()
+{
+    std::map<std::string, std::string> kept;
+    const auto folder = base::UserDefaults::standard().file().parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") == std::string::npos)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return kept;
+}
+
+}
+
+TEST_F(MyMessageUnitTest, StoresATextAsFarAsARowShowsItAndStillFindsTheMessageByItsWholeText)
+{
+    const std::string title = "头条" + std::string(39'000, 'x');
+    auto message = broadcast("1", title);
+    MyMessageUnit::reSetMessageArray({ message, broadcast("2", "短消息") });
+    defaults().reload();
+
+    auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->content, TextBounds::shown(title, TextBounds::kMessageCharacters));
+    EXPECT_EQ(base::Text::length(all[0]->content), MyMessageUnit::kContentCharacters + 1) << "and \"…\"";
+    EXPECT_EQ(all[1]->content, "短消息");
+
+    // The message as a push handed it over, whole, is still the stored one.
+    auto opened = std::make_shared<MyMessageUnit>(*message);
+    opened->isRead = true;
+    MyMessageUnit::setReadStatus(*opened);
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "1*", "2" }));
+    EXPECT_EQ(MyMessageUnit::getAllMessage()[0]->content, all[0]->content);
+    MyMessageUnit::deleteMsg(*message);
+    EXPECT_EQ(storedMessageIds(), std::vector<std::string> { "2" });
+}
+
+TEST_F(MyMessageUnitTest, KeepsTheNewestMessagesThatFitItsCountAndSize)
+{
+    struct Case {
+        const char* what;
+        size_t titleBytes;
+        std::string url;
+        size_t count;
+    } cases[] = {
+        { "short texts: the newest kMaxStored", 20, "", MyMessageUnit::kMaxStored + 50 },
+        { "texts cut to a row's", 39'000, "", MyMessageUnit::kMaxStored },
+        { "addresses of some kilobytes", 20, "http://web.test/" + std::string(3'000, 'a'), MyMessageUnit::kMaxStored },
+    };
+    for (const auto& c : cases) {
+        Messages list;
+        for (size_t i = 0; i < c.count; ++i) {
+            auto message = broadcast(std::to_string(i), std::to_string(i) + std::string(c.titleBytes, 'x'));
+            message->url = c.url;
+            list.push_back(message);
+        }
+        MyMessageUnit::reSetMessageArray(list);
+        defaults().reload();
+        const auto ids = storedMessageIds();
+        ASSERT_FALSE(ids.empty()) << c.what;
+        EXPECT_LE(ids.size(), MyMessageUnit::kMaxStored) << c.what;
+        EXPECT_EQ(ids.front(), "0") << c.what << ": the newest stays";
+        EXPECT_EQ(ids.back(), std::to_string(ids.size() - 1)) << c.what << ": the oldest go";
+        EXPECT_LE(storedBytes(), MyMessageUnit::kMaxStoredBytes) << c.what;
+    }
+}
+
+TEST_F(MyMessageUnitTest, LeavesOutAMessageLargerThanItsBoundButKeepsTheOthers)
+{
+    auto huge = broadcast("2", "网页");
+    huge->mtype = "web";
+    huge->url = "http://web.test/" + std::string(MyMessageUnit::kMaxMessageBytes, 'a');
+    MyMessageUnit::reSetMessageArray({ broadcast("3", "c"), huge, broadcast("1", "a") });
+    defaults().reload();
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "3", "1" }));
+}
+
+TEST_F(MyMessageUnitTest, TrimsAnInboxStoredBeyondItsBoundsWhenFirstReadAndWritesTheTrimmedOneBack)
+{
+    // An earlier build's inbox: more messages than kept, with titles longer than kept, the newest
+    // first.
+    const std::string archive = unboundedArchive(1000, int(MyMessageUnit::kMaxStored) + 100, 2'000);
+    ASSERT_GT(archive.size(), MyMessageUnit::kMaxStoredBytes);
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(archive.begin(), archive.end()));
+    ASSERT_TRUE(defaults().synchronize());
+    process.relaunch(1450086400.0);
+
+    auto all = MyMessageUnit::getAllMessage();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.size(), MyMessageUnit::kMaxStored);
+    EXPECT_EQ(all.front()->strId, "1000") << "the newest stay";
+    EXPECT_EQ(all.back()->strId, std::to_string(1000 - int(all.size()) + 1));
+    EXPECT_EQ(base::Text::length(all.front()->content), MyMessageUnit::kContentCharacters + 1);
+
+    // Written back at once: the next process finds the trimmed inbox in the file.
+    process.relaunch(1450086500.0);
+    EXPECT_LE(storedBytes(), MyMessageUnit::kMaxStoredBytes);
+    EXPECT_EQ(MyMessageUnit::getAllMessage().size(), all.size());
+    EXPECT_TRUE(keptAside().empty()) << "trimming is no damage";
+}
+
+TEST_F(MyMessageUnitTest, ReadsAStoredInboxNoFurtherThanTheMessagesItKeeps)
+{
+    // Past the newest kMaxStored messages the archive is not even looked at: an entry there that
+    // is no message is never noticed.
+    std::string archive = unboundedArchive(int(MyMessageUnit::kMaxStored) + 1, int(MyMessageUnit::kMaxStored) + 1, 5);
+    archive.insert(archive.size() - 1, R"(,3,{"$class":"Nothing known"})");
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(archive.begin(), archive.end()));
+
+    testing::internal::CaptureStderr();
+    auto all = MyMessageUnit::getAllMessage();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(all.size(), MyMessageUnit::kMaxStored);
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(MyMessageUnitTest, AnInboxOfTheWrongKindOrReadInPartIsKeptAsideAndSaidSo)
+{
+    MyMessageUnit::registerArchiveClass();
+    const std::string good = base::Json::dump(base::KeyedArchiver::record(broadcast("1", "一").get()));
+    const std::string other = base::Json::dump(base::KeyedArchiver::record(broadcast("2", "二").get()));
+    const std::string partial = "[" + good + R"(,3,{"$class":"Nothing known"},)" + other + "]";
+    struct Case {
+        const char* what;
+        base::Value stored;
+        std::string keptText;
+        std::vector<std::string> read;
+    } cases[] = {
+        { "a number", base::Value(int64_t(3)), "3", {} },
+        { "a text", base::Value(std::string("消息")), R"("消息")", {} },
+        { "a list of other things", base::Value(base::Value::Array { base::Value(int64_t(1)) }), "[1]", {} },
+        { "an archive read in part", base::Value(base::Value::Data(partial.begin(), partial.end())), partial, { "1", "2" } },
+        { "an archive cut short", base::Value(base::Value::Data(partial.begin(), partial.end() - 5)),
+            partial.substr(0, partial.size() - 5), { "1" } },
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, text] : keptAside())
+            std::filesystem::remove(defaults().file().parent_path() / name);
+        defaults().set(MyMessageUnit::kStoreKey, c.stored);
+        ASSERT_TRUE(defaults().synchronize());
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(storedMessageIds(), c.read) << c.what;
+        process.runUntilIdle();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("moved the unreadable inbox under MY_MESSAGE aside"), std::string::npos) << c.what << ": " << said;
+        const auto kept = keptAside();
+        ASSERT_EQ(kept.size(), 1u) << c.what;
+        EXPECT_EQ(kept.begin()->second, c.keptText) << c.what;
+
+        // What could be read is stored again, and read again without a word.
+        testing::internal::CaptureStderr();
+        defaults().reload();
+        EXPECT_EQ(storedMessageIds(), c.read) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(keyAbsent(), c.read.empty()) << c.what;
+    }
 }

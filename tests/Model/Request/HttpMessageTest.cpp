@@ -280,3 +280,37 @@ TEST_F(HttpMessageTest, FailsARefusedOrUnreadableReplyAndLeavesTheInboxAsItWas)
     EXPECT_EQ(defaults().object(MyMessageUnit::kStoreKey), before);
     EXPECT_EQ(defaults().integer(HttpMessage::kMidKey), 57);
 }
+
+TEST_F(HttpMessageTest, ReadsNoFurtherThanTheNewestItemsTheInboxKeeps)
+{
+    // A reply of more items than the inbox keeps, whose newest ones are all stored already: the
+    // older ones past them could not stay, and must not go in front of the newer ones.
+    auto reply = [](size_t count) {
+        std::string list;
+        for (size_t id = 1; id <= count; ++id)
+            list += (list.empty() ? "" : ",") + std::string(R"({"id":")") + std::to_string(id) + R"(","title":"消息)" + std::to_string(id) + R"("})";
+        return R"({"variable":{"list":[)" + list + "]}}";
+    };
+    request->handleResult(reply(MyMessageUnit::kMaxStored));
+    ASSERT_EQ(inboxIds().size(), MyMessageUnit::kMaxStored);
+
+    request->handleResult(reply(MyMessageUnit::kMaxStored + 300));
+    EXPECT_EQ(request->resultCode, 0);
+    EXPECT_TRUE(request->messageArray.empty());
+    const auto ids = inboxIds();
+    ASSERT_EQ(ids.size(), MyMessageUnit::kMaxStored);
+    EXPECT_EQ(ids.front(), "1");
+    EXPECT_EQ(ids.back(), std::to_string(MyMessageUnit::kMaxStored));
+}
+
+TEST_F(HttpMessageTest, KeepsOfATitleWhatTheInboxStores)
+{
+    const std::string title(7'800'000, 'x');
+    request->handleResult(R"({"variable":{"list":[{"id":"1","title":")" + title + R"(","m":"news"}]}})");
+    ASSERT_EQ(request->messageArray.size(), 1u);
+    EXPECT_EQ(request->messageArray[0]->content, MyMessageUnit::storedContent(title));
+    const auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->content, MyMessageUnit::storedContent(title));
+    EXPECT_LE(defaults().data(MyMessageUnit::kStoreKey).size(), MyMessageUnit::kMaxStoredBytes);
+}
