@@ -3,6 +3,7 @@
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/FlashUnit.h"
 #include "Model/Entity/NoticeUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Util/DataTime.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
@@ -90,4 +91,9 @@ void HttpUpdate::handleResult(const std::string& body)
     auto self = weak_from_this().lock();
     endCode_Err(0, "");
     base::NotificationCenter::defaultCenter().post(kNewVersionNotification);
+}
+
+size_t HttpUpdate::replyLimit() const
+{
+    return ApiConfig::maxCheckReplyBytes;
 }

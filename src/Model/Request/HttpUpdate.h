@@ -41,4 +41,5 @@ public:
     std::optional<base::Date> topClass;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };
