@@ -267,6 +267,8 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     auto article = openArticle();
     auto answered = endedSince(*traffic, mark, detail);
     ASSERT_TRUE(answered && !answered->failed()) << (answered ? answered->describe() : "the article did not load");
+    // Parsed on the background queue, then stored on the main loop.
+    EXPECT_TRUE(runUntil([] { return !storedArticle("1001").empty(); })) << "the article was read and stored";
     const std::string copy = storedArticle("1001");
     ASSERT_FALSE(copy.empty());
     navigation->popToViewController(home, false);
