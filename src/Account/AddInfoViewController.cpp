@@ -157,6 +157,7 @@ void AddInfoViewController::commitAction()
     showActivityView(true);
     commiRequest = std::make_shared<MTRequest>();
     commiRequest->method = "POST";
+    commiRequest->replyLimit = ApiConfig::maxActionReplyBytes;
     commiRequest->URL = ApiConfig::apiUrl("user.php");
     commiRequest->setParam_forKey("profile", "m");
     commiRequest->setParam_forKey("editinfos", "act");

@@ -7,6 +7,7 @@ std::shared_ptr<MTRequest> RecoveryRoad::request(const char* act, const std::str
 {
     auto made = std::make_shared<MTRequest>();
     made->method = "POST";
+    made->replyLimit = ApiConfig::maxActionReplyBytes;
     made->URL = ApiConfig::apiUrl("user.php");
     made->setParam_forKey("getpass", "m");
     made->setParam_forKey(act, "act");

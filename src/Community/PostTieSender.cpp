@@ -72,6 +72,7 @@ void PostTieSender::uploadStep()
     }
     auto request = std::make_shared<MTRequest>();
     request->method = "POST";
+    request->replyLimit = ApiConfig::maxActionReplyBytes;
     request->URL = m_uploadUrl;
     request->uploadImage = true;
     request->uploadName = "file[]";
@@ -98,6 +99,7 @@ void PostTieSender::postQuestion()
 {
     auto request = std::make_shared<MTRequest>();
     request->method = "POST";
+    request->replyLimit = ApiConfig::maxActionReplyBytes;
     request->URL = ApiConfig::apiUrl("ask.php");
     request->setParam_forKey("question", "m");
     request->setParam_forKey(m_question.question, "question");

@@ -3,37 +3,18 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpUpdate.h"
+#include "Model/Util/DataTime.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <unordered_map>
 
 using base::Json;
 
 namespace {
-
-// Whether `text` is a day of the calendar written "yyyy-MM-dd" or "yyyyMMdd".
-bool isDay(std::string_view text)
-{
-    std::string digits;
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
-        digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
-    else if (text.size() == 8)
-        digits = text;
-    else
-        return false;
-    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const int year = std::stoi(digits.substr(0, 4));
-    const unsigned month = static_cast<unsigned>(std::stoi(digits.substr(4, 2)));
-    const unsigned day = static_cast<unsigned>(std::stoi(digits.substr(6, 2)));
-    return std::chrono::year_month_day { std::chrono::year { year }, std::chrono::month { month }, std::chrono::day { day } }.ok();
-}
 
 // A date of the reply: the text under `key` when it is a day, given as a text or as a whole
 // number (20160305). nullopt when it is absent or null; "" when it is there but not a day (a
@@ -46,7 +27,7 @@ std::optional<std::string> replyDay(const nlohmann::json& object, std::string_vi
     if (!value->is_string() && !value->is_number_integer())
         return std::string();
     auto text = Json::textOf(*value);
-    return text && isDay(*text) ? std::move(*text) : std::string();
+    return text && DataTime::isDay(*text) ? std::move(*text) : std::string();
 }
 
 }

@@ -345,6 +345,7 @@ void LeftDrawerViewController::getWeather()
 {
     weatherRequest = std::make_shared<MTRequest>();
     weatherRequest->method = "POST";
+    weatherRequest->replyLimit = ApiConfig::maxWeatherReplyBytes;
     weatherRequest->URL = ApiConfig::operation("service.php", "weather").str();
     weatherRequest->setParam_forKey(nowIncity, "city");
     weatherRequest->setReplyHandlers(self(), [](LeftDrawerViewController& drawer, const std::string& body) {

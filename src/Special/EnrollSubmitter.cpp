@@ -98,6 +98,7 @@ bool EnrollSubmitter::everythingUploaded() const
 MTRequest& EnrollSubmitter::send(void (EnrollSubmitter::*finished)(const std::string&), void (EnrollSubmitter::*failed)(int))
 {
     m_request = std::make_shared<MTRequest>();
+    m_request->replyLimit = ApiConfig::maxActionReplyBytes;
     m_request->setReplyHandlers<EnrollSubmitter>(shared_from_this(),
         [finished](EnrollSubmitter& self, const std::string& body) { (self.*finished)(body); },
         [failed](EnrollSubmitter& self, int error) { (self.*failed)(error); });

@@ -47,6 +47,7 @@ void SpecialViewController::makeZanAction()
         return;
     m_zanRequest = std::make_shared<MTRequest>();
     m_zanRequest->method = "POST";
+    m_zanRequest->replyLimit = ApiConfig::maxActionReplyBytes;
     m_zanRequest->URL = ApiConfig::operation("news.php", "comment_remark").str();
     m_zanRequest->setParam_forKey(m_deallIdString, "comment_data_id");
     m_zanRequest->setReplyHandlers<SpecialViewController>(

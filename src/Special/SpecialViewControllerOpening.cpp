@@ -152,6 +152,7 @@ void SpecialViewController::shareFeedbackAction(const std::string& shareType)
 {
     m_shareFeedback = std::make_shared<MTRequest>();
     m_shareFeedback->method = "POST";
+    m_shareFeedback->replyLimit = ApiConfig::maxActionReplyBytes;
     m_shareFeedback->URL = ApiConfig::server() + "/kavu/user.php";
     m_shareFeedback->paramsFromDictionary(TopicShare::rewardFields(shareType));
     // The reply changes nothing, and a failure says nothing.

@@ -2,6 +2,7 @@
 
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/NewsCatogoryEntity.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpNewsList.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/LoginedController.h"
@@ -158,6 +159,7 @@ TEST_F(LeftDrawer, ALocatedCityBecomesTheCityOfRequestsAndOfTheWeather)
     ASSERT_EQ(transport.requests().size(), 1u);
     EXPECT_NE(transport.last().url.find("/kavu/service.php?m=weather"), std::string::npos);
     EXPECT_EQ(transport.last().method, "POST");
+    EXPECT_EQ(transport.last().maxBodyBytes, ApiConfig::maxWeatherReplyBytes);
     EXPECT_EQ(weatherCity(), "532");
     EXPECT_TRUE(testsupport::UpdateManagerTestApi(*UpdateManager::sharedManager()).topForumsWaiters().empty())
         << "the channels were not loaded yet";

@@ -317,6 +317,7 @@ TEST_F(UpdateManagerTest, ASynchronisationReplacesTheChannelTableSetsTheCityAndA
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.url, ApiConfig::apiUrl("news.php?m=class"));
     EXPECT_TRUE(sent.field("sign") && sent.field("token")) << "the common parameters travel with it";
+    EXPECT_EQ(sent.maxBodyBytes, ApiConfig::maxChannelReplyBytes);
     EXPECT_TRUE(events.empty()) << "nothing happens before the reply";
     transport->respondLatest(200, fixture("channels/class_full.json"));
     process.runUntilIdle();

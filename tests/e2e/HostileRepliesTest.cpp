@@ -171,7 +171,7 @@ TEST_F(HostileReplies, ThePaperAndTheChannelsKeepTheirStoredCopiesOrTheirBounds)
     (void)walk.end();
 }
 
-// The inbox outlasts messages of the wrong kind and keeps at most kMaxStored of 60,000; the
+// The inbox outlasts messages of the wrong kind and refuses 60,000 as longer than its replies; the
 // area picker lists at most kMaxPerList of 18,204 cities and of 100,000 counties; an article of
 // 7 MB is refused and its stored copy stays.
 TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBounds)
@@ -209,12 +209,15 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     EXPECT_GT(counts[0], served) << "the junk's messages with an id and a title are kept";
     EXPECT_EQ(counts[1], counts[0]) << "a second fetch of the same junk adds nothing";
 
+    // A flood is longer than any inbox reply (ApiConfig::maxInboxReplyBytes): refused as it
+    // arrives, and the inbox stays as it was.
     server->setFault("news.php?m=push", Fault::Flood);
     mark = traffic->ended();
     inbox->getdata();
     fetched = endedSince(*traffic, mark, push);
-    EXPECT_TRUE(fetched && !fetched->failed()) << (fetched ? fetched->describe() : "the flood's fetch did not end");
-    EXPECT_EQ(MyMessageUnit::getAllMessage().size(), MyMessageUnit::kMaxStored) << "the flood was read and cut";
+    ASSERT_TRUE(fetched) << "the flood's fetch did not end";
+    EXPECT_EQ(fetched->error, net::UrlError::DataLengthExceedsMaximum) << fetched->describe();
+    EXPECT_EQ(MyMessageUnit::getAllMessage().size(), counts[1]) << "the inbox stays as it was";
     EXPECT_LE(inbox->messageArray.size(), MyMessageUnit::kMaxStored);
     navigation->popToViewController(home, false);
 
@@ -264,6 +267,8 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     auto article = openArticle();
     auto answered = endedSince(*traffic, mark, detail);
     ASSERT_TRUE(answered && !answered->failed()) << (answered ? answered->describe() : "the article did not load");
+    // Parsed on the background queue, then stored on the main loop.
+    EXPECT_TRUE(runUntil([] { return !storedArticle("1001").empty(); })) << "the article was read and stored";
     const std::string copy = storedArticle("1001");
     ASSERT_FALSE(copy.empty());
     navigation->popToViewController(home, false);

@@ -23,13 +23,34 @@ public:
     static constexpr std::string_view fallbackServer = "http://localhost:8080";
     // The folder of the API's scripts on the server.
     static constexpr std::string_view apiPath = "/kavu/";
-    // The largest API reply body the client takes (8 MiB); a longer one fails as unreadable.
+    // The largest reply body of each kind. A longer one is no reply of its kind: the transport
+    // ends it off the main thread (-1103) before a byte of it is parsed, and the request fails as
+    // if the reply were unreadable. Each limit is well above the real replies of its kind.
+    //
+    // Any API reply (8 MiB): the printed paper's index and the area lists, read on the background
+    // queue and cut to the pages and areas they keep.
     static constexpr size_t maxReplyBytes = 8 * 1024 * 1024;
-    // The largest reply to an action (a login, a change of one's data, a vote, a comment or an
-    // enrolment sent): such replies are a few hundred bytes, and a longer one is no reply of theirs.
+    // An action (a login, a change of one's data, a vote, a like, a comment, a question or an
+    // enrolment sent, a code asked for, a picture uploaded, a share reported): such replies are a
+    // few hundred bytes.
     static constexpr size_t maxActionReplyBytes = 64 * 1024;
-    // The largest article reply: an article's text and its pictures' addresses come to tens of KB.
+    // An article: its text and its pictures' addresses come to tens of KB.
     static constexpr size_t maxArticleReplyBytes = 1024 * 1024;
+    // A page of a news list, a question list or one's questions: 20 rows with the top items and
+    // navigation blocks, tens of KB.
+    static constexpr size_t maxListReplyBytes = 256 * 1024;
+    // A topic: its blocks and their rows, tens of KB.
+    static constexpr size_t maxTopicReplyBytes = 512 * 1024;
+    // A page of an article's comments with the comments they quote: tens of KB.
+    static constexpr size_t maxCommentReplyBytes = 256 * 1024;
+    // The inbox's new messages: a message is a few hundred bytes, and the inbox keeps 200.
+    static constexpr size_t maxInboxReplyBytes = 256 * 1024;
+    // The channel list ("news.php?m=class"): a few dozen channels and menu entries, a few KB.
+    static constexpr size_t maxChannelReplyBytes = 256 * 1024;
+    // The start-up check ("news.php?m=check"): switches, dates and a few picture addresses.
+    static constexpr size_t maxCheckReplyBytes = 64 * 1024;
+    // The weather of the reader's city: four short texts.
+    static constexpr size_t maxWeatherReplyBytes = 16 * 1024;
     static_assert(sessionWord.size() == 5 && signingConstant.size() == 15);
 
     // The server's base address ("http://host:port") of the process context, without a

@@ -1,11 +1,17 @@
 #include "Model/Request/HttpBase.h"
 
 #include "Model/Request/ApiConfig.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/Json.h"
+#include "platform/base/ProcessContext.h"
+#include "platform/base/RunLoop.h"
 #include "platform/net/FormBody.h"
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
+
+using base::Json;
 
 void HttpBase::startAFAsynHttpFormData(const std::map<std::string, std::string>& params)
 {
@@ -38,17 +44,50 @@ void HttpBase::transferEnded(net::TransferId id, const net::HttpResult& result)
     auto it = std::find(m_transfers.begin(), m_transfers.end(), id);
     if (it == m_transfers.end())
         return; // stopped meanwhile
-    m_transfers.erase(it);
 
     if (result.ok() && result.status >= 200 && result.status <= 299) {
+        // A reply read aside keeps its transfer listed until it is handled, so that a stop
+        // meanwhile silences it.
+        if (readsReplyAside()) {
+            readAside(id, result.body);
+            return;
+        }
+        m_transfers.erase(it);
         handleResult(result.body);
         return;
     }
+    m_transfers.erase(it);
     int code = result.ok() ? net::UrlError::BadServerResponse : result.error;
     endCode_Err(code, code == net::UrlError::NotConnectedToInternet ? kNoConnectionText : kRequestFailedText);
 }
 
+void HttpBase::readAside(net::TransferId id, std::string body)
+{
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    // The request rides along to the main loop: it is only ever dropped there.
+    base::ProcessContext::current().service<base::BackgroundQueue>().post(
+        [self = shared_from_this(), loop, expected, id, body = std::move(body)]() mutable {
+            auto reply = std::make_shared<std::optional<nlohmann::json>>(Json::parseObject(body));
+            loop->post([self = std::move(self), id, body = std::move(body), reply] { self->replyRead(id, body, std::move(*reply)); });
+            expected->release();
+        });
+}
+
+void HttpBase::replyRead(net::TransferId id, const std::string& body, std::optional<nlohmann::json> reply)
+{
+    auto it = std::find(m_transfers.begin(), m_transfers.end(), id);
+    if (it == m_transfers.end())
+        return; // stopped meanwhile
+    m_transfers.erase(it);
+    handleReply(body, std::move(reply));
+}
+
 void HttpBase::handleResult(const std::string&)
+{
+}
+
+void HttpBase::handleReply(const std::string&, std::optional<nlohmann::json>)
 {
 }
 

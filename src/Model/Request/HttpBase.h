@@ -8,8 +8,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 // The base of every form request: posts a map of fields to `url` through the shared HTTP
 // transport and hands the reply body to `handleResult`, which each subclass overrides to parse
@@ -69,6 +72,14 @@ public:
     // The longest reply body the request takes: ApiConfig::maxReplyBytes, less for a request
     // whose replies are short by nature. A longer one fails as the limit above says.
     virtual size_t replyLimit() const;
+    // True for a kind whose replies can be long enough that reading them as JSON would hold the
+    // main loop (lists, topics, comments, articles): its 2xx reply is parsed on the background
+    // queue, and handleReply gets it on the main loop in a later turn, in the order the replies
+    // came. A request stopped meanwhile hears nothing.
+    virtual bool readsReplyAside() const { return false; }
+    // The reply of a kind that reads it aside: the body and its JSON object (nullopt when the
+    // body is not one). Its handleResult parses on the spot and ends here too. Does nothing here.
+    virtual void handleReply(const std::string& body, std::optional<nlohmann::json> reply);
     // Reports the outcome: code 0 sends getdataDidFinished, any other code sets `errorMsg` and
     // `resultCode` and sends getdataDidFailed.
     void endCode_Err(int32_t code, const std::string& text);
@@ -83,6 +94,8 @@ public:
 
 private:
     void transferEnded(net::TransferId id, const net::HttpResult& result);
+    void readAside(net::TransferId id, std::string body);
+    void replyRead(net::TransferId id, const std::string& body, std::optional<nlohmann::json> reply);
 
     std::vector<net::TransferId> m_transfers;
     std::map<std::string, std::string> m_headers;

@@ -3,6 +3,7 @@
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "Model/Entity/MyMessageUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
@@ -117,4 +118,9 @@ void HttpMessage::handleLocalReadState()
 {
     MyMessageUnit::changeMessageArray(
         [this](auto& inbox) { inbox.insert(inbox.begin(), messageArray.begin(), messageArray.end()); });
+}
+
+size_t HttpMessage::replyLimit() const
+{
+    return ApiConfig::maxInboxReplyBytes;
 }

@@ -28,6 +28,7 @@ public:
     std::vector<std::shared_ptr<MyMessageUnit>> messageArray;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
     // Puts `messageArray` in front of the stored inbox and saves it.
     void handleLocalReadState();
 };

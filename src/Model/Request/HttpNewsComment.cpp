@@ -2,13 +2,23 @@
 
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/NewsCommentUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
 
 void HttpNewsComment::handleResult(const std::string& body)
 {
-    auto reply = body.empty() ? std::nullopt : Json::parseObject(body);
+    handleReply(body, Json::parseObject(body));
+}
+
+size_t HttpNewsComment::replyLimit() const
+{
+    return ApiConfig::maxCommentReplyBytes;
+}
+
+void HttpNewsComment::handleReply(const std::string& body, std::optional<nlohmann::json> reply)
+{
     if (!reply) {
         endCode_Err(-1, kRequestFailedText);
         return;

@@ -9,7 +9,12 @@ using base::Json;
 
 void HttpNewsDetail::handleResult(const std::string& body)
 {
-    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    handleReply(body, Json::parseObject(body));
+}
+
+void HttpNewsDetail::handleReply(const std::string& body, std::optional<nlohmann::json> parsed)
+{
+    auto reply = ReplyGate::open(*this, std::move(parsed), errorLevel, errorString);
     if (!reply)
         return;
 

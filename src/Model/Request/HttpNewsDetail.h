@@ -36,6 +36,8 @@ public:
     std::string errorString;
 
     void handleResult(const std::string& body) override;
+    void handleReply(const std::string& body, std::optional<nlohmann::json> reply) override;
+    bool readsReplyAside() const override { return true; }
     size_t replyLimit() const override;
     // Parses a stored reply as if the server had sent it, so the delegate hears before this
     // returns. False, with no delegate call, for the empty text.

@@ -6,6 +6,7 @@
 #include "Model/Entity/BlockUnit.h"
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/ReplyGate.h"
 #include "Model/Util/ListPageStore.h"
 #include "platform/base/Json.h"
@@ -156,8 +157,18 @@ HttpNewsList::~HttpNewsList() = default;
 
 void HttpNewsList::handleResult(const std::string& body)
 {
+    handleReply(body, Json::parseObject(body));
+}
+
+size_t HttpNewsList::replyLimit() const
+{
+    return ApiConfig::maxListReplyBytes;
+}
+
+void HttpNewsList::handleReply(const std::string&, std::optional<nlohmann::json> parsed)
+{
     // Clears errorLevel first, so a gate answers only the reply that carried it.
-    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    auto reply = ReplyGate::open(*this, std::move(parsed), errorLevel, errorString);
     if (!reply)
         return;
     // A page whose rows were all unusable is as unreadable as one without rows: it neither shows

@@ -77,6 +77,9 @@ public:
     // and for a list whose rows were all dropped (nothing is stored or written then); otherwise
     // code 0.
     void handleResult(const std::string& body) override;
+    void handleReply(const std::string& body, std::optional<nlohmann::json> reply) override;
+    bool readsReplyAside() const override { return true; }
+    size_t replyLimit() const override;
     // Fills the result fields from a parsed reply in the mode the caller set; false (with the
     // fields as they were) when the reply lacks the part that mode needs.
     bool resolveData(const nlohmann::json& reply);

@@ -1,5 +1,6 @@
 #include "Model/Request/HttpRegistration.h"
 
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -17,4 +18,9 @@ void HttpRegistration::handleResult(const std::string& body)
     unit->msg = Json::textOr(*reply, "msg");
     registrationUnit = std::move(unit);
     endCode_Err(0, "");
+}
+
+size_t HttpRegistration::replyLimit() const
+{
+    return ApiConfig::maxActionReplyBytes;
 }

@@ -17,4 +17,5 @@ public:
     std::shared_ptr<Registration> registrationUnit;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

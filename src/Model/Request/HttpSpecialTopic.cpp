@@ -7,6 +7,7 @@
 #include "Model/Entity/SpecialType.h"
 #include "Model/Entity/Subject_textEntity.h"
 #include "Model/Entity/VoteInfoUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/ReplyGate.h"
 #include "Model/Util/SystemUtils.h"
 #include "platform/base/Json.h"
@@ -81,8 +82,18 @@ std::shared_ptr<NewsUnit> topicRow(int32_t style, const nlohmann::json& item, st
 
 void HttpSpecialTopic::handleResult(const std::string& body)
 {
+    handleReply(body, Json::parseObject(body));
+}
+
+size_t HttpSpecialTopic::replyLimit() const
+{
+    return ApiConfig::maxTopicReplyBytes;
+}
+
+void HttpSpecialTopic::handleReply(const std::string&, std::optional<nlohmann::json> parsed)
+{
     hasEnroll = false;
-    auto reply = ReplyGate::open(*this, body, errorLevel, errorString);
+    auto reply = ReplyGate::open(*this, std::move(parsed), errorLevel, errorString);
     if (!reply)
         return;
 

@@ -40,4 +40,7 @@ public:
     // A good reply also replaces `url` with the topic's web address ("url"), for sharing; the
     // page sets the request address again before every request.
     void handleResult(const std::string& body) override;
+    void handleReply(const std::string& body, std::optional<nlohmann::json> reply) override;
+    bool readsReplyAside() const override { return true; }
+    size_t replyLimit() const override;
 };

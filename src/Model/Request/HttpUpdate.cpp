@@ -3,12 +3,15 @@
 #include "Model/Entity/EntityJson.h"
 #include "Model/Entity/FlashUnit.h"
 #include "Model/Entity/NoticeUnit.h"
+#include "Model/Request/ApiConfig.h"
+#include "Model/Util/DataTime.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/Value.h"
 
 #include <string_view>
+#include <utility>
 
 using base::Json;
 
@@ -19,6 +22,23 @@ void storeAsReceived(base::UserDefaults& defaults, const nlohmann::json& variabl
 {
     auto* value = Json::member(variable, replyKey);
     defaults.set(settingsKey, value ? base::Value::fromJson(*value) : base::Value());
+}
+
+// Stores a day of the printed paper ("yyyy-MM-dd" or "yyyyMMdd", given as a text or as a whole
+// number) as its text; an absent or null value removes the key, and a value of any other kind
+// leaves the stored day as it was: the paper's date picker opens on these days.
+void storeDay(base::UserDefaults& defaults, const nlohmann::json& variable, std::string_view replyKey, std::string_view settingsKey)
+{
+    auto* value = Json::member(variable, replyKey);
+    if (!value || value->is_null()) {
+        defaults.set(settingsKey, base::Value());
+        return;
+    }
+    if (!value->is_string() && !value->is_number_integer())
+        return;
+    auto text = Json::textOf(*value);
+    if (text && DataTime::isDay(*text))
+        defaults.set(settingsKey, std::move(*text));
 }
 
 // A switch is on exactly when the reply's value reads as the integer 1 ("1" or 1).
@@ -48,8 +68,8 @@ void HttpUpdate::handleResult(const std::string& body)
     storeSwitch(defaults, *variable, "cdn", kCdnKey);
     storeSwitch(defaults, *variable, "cmtlogin", kCommentLoginKey);
     storeSwitch(defaults, *variable, "updown", kUpDownKey);
-    storeAsReceived(defaults, *variable, "paper_min_date", kPaperMinDateKey);
-    storeAsReceived(defaults, *variable, "paper_max_date", kPaperMaxDateKey);
+    storeDay(defaults, *variable, "paper_min_date", kPaperMinDateKey);
+    storeDay(defaults, *variable, "paper_max_date", kPaperMaxDateKey);
     // A failed write keeps the values in memory; the next successful write carries them.
     (void)defaults.synchronize();
 
@@ -71,4 +91,9 @@ void HttpUpdate::handleResult(const std::string& body)
     auto self = weak_from_this().lock();
     endCode_Err(0, "");
     base::NotificationCenter::defaultCenter().post(kNewVersionNotification);
+}
+
+size_t HttpUpdate::replyLimit() const
+{
+    return ApiConfig::maxCheckReplyBytes;
 }

@@ -13,7 +13,8 @@ class NoticeUnit;
 
 // The start-up check ("news.php?m=check&city="). Its "variable" switches features of the whole
 // app through the settings (the keys below), dates the channel list and brings the launch-ad
-// pictures and the notice picture. A reply without "variable" fails and stores nothing.
+// pictures and the notice picture. A reply without "variable" fails and stores nothing. The
+// printed paper's first and last days are stored only when they are days of the calendar.
 //
 // After every successful parse it posts "HasNewVersionNoti" (no object, no user information).
 class HttpUpdate : public HttpBase {
@@ -40,4 +41,5 @@ public:
     std::optional<base::Date> topClass;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

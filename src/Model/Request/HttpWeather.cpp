@@ -1,6 +1,7 @@
 #include "Model/Request/HttpWeather.h"
 
 #include "Model/Entity/Weather.h"
+#include "Model/Request/ApiConfig.h"
 #include "platform/base/Json.h"
 
 using base::Json;
@@ -24,4 +25,9 @@ void HttpWeather::handleResult(const std::string& body)
     unit->icon = Json::textOr(*reply, "icon");
     weather = std::move(unit);
     endCode_Err(0, "");
+}
+
+size_t HttpWeather::replyLimit() const
+{
+    return ApiConfig::maxWeatherReplyBytes;
 }

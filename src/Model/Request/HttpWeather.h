@@ -18,4 +18,5 @@ public:
     std::shared_ptr<Weather> weather;
 
     void handleResult(const std::string& body) override;
+    size_t replyLimit() const override;
 };

@@ -125,7 +125,7 @@ net::HttpRequest MTRequest::buildRequest() const
     net::HttpRequest request;
     request.method = method;
     request.timeout = timeoutInterval;
-    request.maxBodyBytes = ApiConfig::maxReplyBytes;
+    request.maxBodyBytes = replyLimit;
     request.redirects = net::Redirects::SameOrigin;
     if (method == "POST") {
         request.url = URL;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequestDelegate.h"
 #include "platform/base/WhileAlive.h"
 #include "platform/net/HttpTransport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -60,6 +62,10 @@ public:
     // limit on the whole exchange, uploadLimit of the bytes it sends, so that an answer that
     // keeps dripping does not hold it open for ever.
     double timeoutInterval = 30.0;
+    // The longest reply body taken (ApiConfig's limit of the reply's kind): a longer one fails
+    // with -1103 before any handler reads a byte of it. The printed paper's index and the area
+    // lists, read on the background queue, take the transport's ApiConfig::maxReplyBytes.
+    size_t replyLimit = ApiConfig::maxReplyBytes;
 
     // The slowest uplink an upload is given time for (about 128 kbit/s, a weak mobile signal),
     // and the time it has besides for the connection and the server's answer.
@@ -112,7 +118,7 @@ public:
     // handlers (or the delegate) hear the outcome later, on the main loop, never inside this call.
     // Like every API request it follows redirects only on the same scheme, host and port (another
     // fails with -1011, the form never reaching the other address), and a reply body over
-    // ApiConfig::maxReplyBytes fails with -1103 before any handler reads a byte of it.
+    // `replyLimit` fails with -1103 before any handler reads a byte of it.
     void sendAsynchRequest();
     // Sends the request and blocks the calling thread until it ends (the transport's
     // sendAndWait): the reply body whatever its status, or nothing when the transfer failed or

@@ -5,11 +5,10 @@
 
 using base::Json;
 
-std::optional<nlohmann::json> ReplyGate::open(HttpBase& request, const std::string& body, std::string& level,
+std::optional<nlohmann::json> ReplyGate::open(HttpBase& request, std::optional<nlohmann::json> reply, std::string& level,
     std::string& text)
 {
     level.clear();
-    auto reply = Json::parseObject(body);
     if (!reply) {
         request.endCode_Err(-1, HttpBase::kRequestFailedText);
         return std::nullopt;

@@ -12,10 +12,11 @@ class HttpBase;
 // gate: the reply is read on as content.
 class ReplyGate {
 public:
-    // Clears `level`, then reads `body`. A body that is not a JSON object fails the request (-1,
-    // HttpBase::kRequestFailedText). A text "level" is copied to `level` and "error" to `text`;
-    // when that level is not empty the request succeeds (code 0) with nothing else read. In both
-    // cases the request has reported and nullopt is returned; otherwise the reply, to be read on.
-    static std::optional<nlohmann::json> open(HttpBase& request, const std::string& body, std::string& level,
+    // Clears `level`, then reads `reply`, the body's JSON object (nullopt when the body is not
+    // one, which fails the request: -1, HttpBase::kRequestFailedText). A text "level" is copied
+    // to `level` and "error" to `text`; when that level is not empty the request succeeds (code
+    // 0) with nothing else read. In both cases the request has reported and nullopt is returned;
+    // otherwise the reply, to be read on.
+    static std::optional<nlohmann::json> open(HttpBase& request, std::optional<nlohmann::json> reply, std::string& level,
         std::string& text);
 };

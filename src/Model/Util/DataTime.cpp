@@ -4,6 +4,9 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
+#include <algorithm>
+#include <chrono>
+
 using base::Date;
 using base::DateFormat;
 using base::Text;
@@ -99,6 +102,23 @@ Date DataTime::getPriousorLaterDateFromDate_withMonth(Date date, int months)
 std::optional<Date> DataTime::getDateFrom10String(std::string_view text)
 {
     return DateFormat::parse(text, "yyyyMMdd");
+}
+
+bool DataTime::isDay(std::string_view text)
+{
+    std::string digits;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+        digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2));
+    else if (text.size() == 8)
+        digits = text;
+    else
+        return false;
+    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int year = std::stoi(digits.substr(0, 4));
+    const unsigned month = static_cast<unsigned>(std::stoi(digits.substr(4, 2)));
+    const unsigned day = static_cast<unsigned>(std::stoi(digits.substr(6, 2)));
+    return std::chrono::year_month_day { std::chrono::year { year }, std::chrono::month { month }, std::chrono::day { day } }.ok();
 }
 
 double DataTime::getTwoDateIntervalAction(std::string_view text)

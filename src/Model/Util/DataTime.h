@@ -42,6 +42,9 @@ public:
     static base::Date getPriousorLaterDateFromDate_withMonth(base::Date date, int months);
     // The date of a "yyyyMMdd" text.
     static std::optional<base::Date> getDateFrom10String(std::string_view text);
+    // Whether `text` is a day of the calendar written "yyyy-MM-dd" or "yyyyMMdd", as the server
+    // writes the printed paper's days.
+    static bool isDay(std::string_view text);
     // Seconds from now to the time of a "yyyy-MM-dd HH:mm:ss" text (negative when it is past);
     // 0 when the text is not such a date.
     static double getTwoDateIntervalAction(std::string_view text);

@@ -47,6 +47,7 @@ std::shared_ptr<MTRequest> ArticleActions::newRequest(RequestSlot<MTRequest>& sl
 {
     slot = std::make_shared<MTRequest>();
     slot->method = "POST";
+    slot->replyLimit = ApiConfig::maxActionReplyBytes;
     slot->URL = address.str();
     // A reply that is not a JSON object ends a request that holds an in-flight mark as a failure;
     // a transport failure always shows its notice and ends the mark.

@@ -194,6 +194,7 @@ void CustomWebViewController::shareFeedbackAction(const std::string& rewardName)
 {
     shareFeedbackRequest = std::make_shared<MTRequest>();
     shareFeedbackRequest->method = "POST";
+    shareFeedbackRequest->replyLimit = ApiConfig::maxActionReplyBytes;
     shareFeedbackRequest->URL = ApiConfig::apiUrl("user.php");
     shareFeedbackRequest->setParam_forKey("integral", "m");
     shareFeedbackRequest->setParam_forKey("share", "act");

@@ -166,6 +166,7 @@ void NewsCommentViewController::makeZanAction()
     m_zanId = deallIdString;
     m_zanRequest = std::make_shared<MTRequest>();
     m_zanRequest->method = "POST";
+    m_zanRequest->replyLimit = ApiConfig::maxActionReplyBytes;
     m_zanRequest->URL = ApiConfig::operation("news.php", "comment_remark").str();
     m_zanRequest->setParam_forKey(deallIdString, "comment_data_id");
     m_zanRequest->setReplyHandlers<NewsCommentViewController>(

@@ -295,6 +295,7 @@ void NewsDetailViewController::shareFeedbackAction(const std::string& shareType)
 {
     shareFeedbackRequest = std::make_shared<MTRequest>();
     shareFeedbackRequest->method = "POST";
+    shareFeedbackRequest->replyLimit = ApiConfig::maxActionReplyBytes;
     shareFeedbackRequest->URL = ApiConfig::server() + "/kavu/user.php";
     shareFeedbackRequest->paramsFromDictionary(
         { { "m", "integral" }, { "act", "share" }, { "share_type", shareType }, { "func", inputs.funcString } });

@@ -163,6 +163,7 @@ void SudokuViewController::getDataAction()
         [](SudokuViewController& grid, const std::string& data) { grid.finishLoad_withData(data); },
         [](SudokuViewController& grid, int) { grid.errorLoad_withError(); });
     dataRequest->method = "POST";
+    dataRequest->replyLimit = ApiConfig::maxChannelReplyBytes;
     dataRequest->URL = ApiConfig::operation("news.php", "class").str();
     dataRequest->setParam_forKey(categoryEntity ? categoryEntity->cid : std::string(), "cid");
     dataRequest->sendAsynchRequest();

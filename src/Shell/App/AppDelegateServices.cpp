@@ -21,6 +21,7 @@ std::shared_ptr<MTRequest> AppDelegate::makePost(const std::string& url)
     auto request = std::make_shared<MTRequest>();
     request->method = "POST";
     request->URL = url;
+    request->replyLimit = ApiConfig::maxActionReplyBytes;
     return request;
 }
 

@@ -44,6 +44,7 @@ std::shared_ptr<MTRequest> makePost(const std::string& url)
     auto request = std::make_shared<MTRequest>();
     request->method = "POST";
     request->URL = url;
+    request->replyLimit = ApiConfig::maxActionReplyBytes;
     return request;
 }
 

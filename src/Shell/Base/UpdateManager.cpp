@@ -112,6 +112,7 @@ void UpdateManager::updateTopForumsData(Completion topForumsFinish)
     const int number = ++m_topForumsRequests;
     m_categoryRequest = std::make_shared<MTRequest>();
     m_categoryRequest->method = "POST";
+    m_categoryRequest->replyLimit = ApiConfig::maxChannelReplyBytes;
     m_categoryRequest->URL = ApiConfig::operation("news.php", "class").str();
     // A failed channel request changes nothing but the outcome it leaves, and tells the waiters
     // so that a screen waiting for the channels can stop waiting.

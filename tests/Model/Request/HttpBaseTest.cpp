@@ -2,14 +2,22 @@
 
 #include "Model/Request/ApiConfig.h"
 #include "Model/Request/HttpChangeInfo.h"
+#include "Model/Request/HttpMessage.h"
+#include "Model/Request/HttpNewsComment.h"
 #include "Model/Request/HttpNewsDetail.h"
 #include "Model/Request/HttpNewsList.h"
+#include "Model/Request/HttpRegistration.h"
+#include "Model/Request/HttpSpecialTopic.h"
 #include "Model/Request/HttpSubmitComment.h"
 #include "Model/Request/HttpSubmitRegistration.h"
+#include "Model/Request/HttpUpdate.h"
 #include "Model/Request/HttpVote.h"
+#include "Model/Request/HttpWeather.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/RequestParams.h"
 #include "Model/Util/SystemUtils.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "support/FakeTransport.h"
 #include "support/LoopbackServer.h"
@@ -19,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -352,8 +361,9 @@ TEST(HttpBase, FailsAReplyOverTheLimitAndARedirectToAnotherServerBeforeParsing)
     EXPECT_EQ(otherHits.load(), 0);
 }
 
-// A reply that answers an action is a few hundred bytes and an article's tens of KB: a longer
-// one fails before it is parsed, so a hostile server cannot hold the main thread with it.
+// Each kind of reply has a limit well above its real replies (an action's are a few hundred bytes,
+// an article's or a list page's tens of KB): a longer one fails before it is parsed, so a hostile
+// server cannot hold the main thread with it.
 TEST(HttpBase, RequestsWithShortRepliesRefuseLongOnesBeforeParsing)
 {
     testsupport::TestProcess process;
@@ -369,8 +379,14 @@ TEST(HttpBase, RequestsWithShortRepliesRefuseLongOnesBeforeParsing)
         { "comment sent", std::make_shared<HttpSubmitComment>(), ApiConfig::maxActionReplyBytes },
         { "vote", std::make_shared<HttpVote>(), ApiConfig::maxActionReplyBytes },
         { "enrolment sent", std::make_shared<HttpSubmitRegistration>(), ApiConfig::maxActionReplyBytes },
+        { "code asked for", std::make_shared<HttpRegistration>(), ApiConfig::maxActionReplyBytes },
         { "article", std::make_shared<HttpNewsDetail>(), ApiConfig::maxArticleReplyBytes },
-        { "news list", std::make_shared<HttpNewsList>(), ApiConfig::maxReplyBytes },
+        { "news list", std::make_shared<HttpNewsList>(), ApiConfig::maxListReplyBytes },
+        { "topic", std::make_shared<HttpSpecialTopic>(), ApiConfig::maxTopicReplyBytes },
+        { "comment page", std::make_shared<HttpNewsComment>(), ApiConfig::maxCommentReplyBytes },
+        { "inbox", std::make_shared<HttpMessage>(), ApiConfig::maxInboxReplyBytes },
+        { "start-up check", std::make_shared<HttpUpdate>(), ApiConfig::maxCheckReplyBytes },
+        { "weather", std::make_shared<HttpWeather>(), ApiConfig::maxWeatherReplyBytes },
     };
     for (const auto& c : cases) {
         auto delegate = std::make_shared<RecordingDelegate>();
@@ -391,4 +407,64 @@ TEST(HttpBase, RequestsWithShortRepliesRefuseLongOnesBeforeParsing)
     EXPECT_EQ(delegate->outcomes(), std::vector<bool> { false });
     EXPECT_EQ(change->resultCode, net::UrlError::DataLengthExceedsMaximum);
     EXPECT_EQ(change->errorMsg, "数据请求失败");
+}
+
+// The kinds whose replies can be long are parsed on the background queue: while the queue is
+// busy the main loop runs on and the reply waits; then the request hears it, in the order the
+// replies came, as the same outcome a reply parsed on the spot gives.
+TEST(HttpBase, LongReplyKindsAreParsedOnTheBackgroundQueueAndHeardOnTheMainLoop)
+{
+    testsupport::TestProcess process;
+    auto& fake = process.transport();
+    struct Case {
+        const char* name;
+        std::shared_ptr<HttpBase> request;
+        std::string reply;
+    };
+    const Case cases[] = {
+        { "news list", std::make_shared<HttpNewsList>(), R"({"variable":{"list":[{"id":1,"title":"一","func":"news","funcstr":"1"}]}})" },
+        { "topic", std::make_shared<HttpSpecialTopic>(), R"({"variable":{"title":"专题","blocks":[]}})" },
+        { "comment page", std::make_shared<HttpNewsComment>(), R"({"variable":{"cmtnum":3,"data":[]}})" },
+        { "article", std::make_shared<HttpNewsDetail>(), R"({"variable":{"title":"文章","content":"<p>正文</p>"}})" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = std::make_shared<RecordingDelegate>();
+        c.request->delegate = delegate;
+        c.request->url = "http://127.0.0.1/kavu/news.php";
+        c.request->startAFAsynHttpFormData({});
+        c.request->startAFAsynHttpFormData({});
+
+        std::promise<void> release;
+        process.context().service<base::BackgroundQueue>().post([held = release.get_future().share()] { held.wait(); });
+        fake.respond(200, c.reply);
+        fake.respond(200, "<html>502</html>");
+        EXPECT_FALSE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 0.2));
+        release.set_value();
+        process.runUntilIdle();
+        EXPECT_EQ(delegate->outcomes(), (std::vector<bool> { true, false }));
+        EXPECT_EQ(c.request->resultCode, -1);
+    }
+}
+
+// A request stopped while its reply is parsed hears nothing of it, and keeps what it had.
+TEST(HttpBase, ARequestStoppedWhileItsReplyIsParsedHearsNothing)
+{
+    testsupport::TestProcess process;
+    auto& fake = process.transport();
+    auto list = std::make_shared<HttpNewsList>();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    list->delegate = delegate;
+    list->url = "http://127.0.0.1/kavu/news.php";
+    list->startAFAsynHttpFormData({});
+
+    std::promise<void> release;
+    process.context().service<base::BackgroundQueue>().post([held = release.get_future().share()] { held.wait(); });
+    fake.respond(200, R"({"variable":{"list":[{"id":1,"title":"一","func":"news","funcstr":"1"}]}})");
+    EXPECT_FALSE(process.loop().runUntil([&] { return !delegate->calls.empty(); }, 0.2));
+    list->stopAsynHttp();
+    release.set_value();
+    process.runUntilIdle();
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_TRUE(list->newsListArray.empty());
 }

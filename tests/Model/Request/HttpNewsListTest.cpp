@@ -120,8 +120,14 @@ protected:
     }
 
     // Sends the list's request and answers it with `body`, as the network would.
+    // Through the transport. A body over the list's limit never comes that way (it fails with
+    // -1103), so the parser reads it directly, as it reads a stored page: its own bounds hold too.
     void receive(const std::shared_ptr<HttpNewsList>& list, const std::string& body)
     {
+        if (body.size() > list->replyLimit()) {
+            list->handleResult(body);
+            return;
+        }
         list->startAFAsynHttpFormData({ { "key", "" } });
         fake.respond(200, body);
         process.runUntilIdle();

@@ -147,3 +147,38 @@ TEST_F(HttpUpdateTest, KeepsTheNoticeWhenALaterReplysNoticeIsNotAnObject)
     EXPECT_EQ(request->noticeUnit->aid, 902);
     EXPECT_EQ(request->noticeUnit->img, "");
 }
+
+// The printed paper's date picker opens on these two days: only a day is stored, as the text the
+// server gave; a value of another kind or a day that is no day of the calendar leaves the stored
+// day as it was.
+TEST_F(HttpUpdateTest, StoresThePapersDatesOnlyWhenTheyAreDays)
+{
+    struct Case {
+        const char* value;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { R"("2016-03-06")", "2016-03-06" },
+        { R"("20160306")", "20160306" },
+        { "20160306", "20160306" },
+        { "-9.2e18", "2016-03-05" },
+        { "-9223372036854775807", "2016-03-05" },
+        { "20160306.5", "2016-03-05" },
+        { R"("2016-02-30")", "2016-03-05" },
+        { R"("2016-3-6")", "2016-03-05" },
+        { R"("2016-03-06 10:00:00")", "2016-03-05" },
+        { R"("tomorrow")", "2016-03-05" },
+        { R"("")", "2016-03-05" },
+        { "true", "2016-03-05" },
+        { "[]", "2016-03-05" },
+        { R"({"day": "2016-03-06"})", "2016-03-05" },
+    };
+    for (const auto& c : cases) {
+        request->handleResult(R"({"variable": {"paper_min_date": "2016-03-05", "paper_max_date": "2016-03-05"}})");
+        request->handleResult(std::string(R"({"variable": {"paper_min_date": )") + c.value + R"(, "paper_max_date": )" + c.value + "}}");
+        EXPECT_EQ(request->resultCode, 0) << c.value;
+        defaults().reload();
+        EXPECT_EQ(defaults().object(HttpUpdate::kPaperMinDateKey), base::Value(c.stored)) << c.value;
+        EXPECT_EQ(defaults().object(HttpUpdate::kPaperMaxDateKey), base::Value(c.stored)) << c.value;
+    }
+}

@@ -538,6 +538,32 @@ TEST(MTRequest, FailsAReplyOverTheLimitAndARedirectToAnotherServerBeforeAnyHandl
     EXPECT_EQ(otherHits.load(), 0);
 }
 
+// A request takes the transport's limit unless its caller names the limit of its reply's kind;
+// a reply over it fails as unreadable before any handler sees it.
+TEST_F(MTRequestTest, TakesRepliesUpToTheLimitItsCallerNames)
+{
+    request->method = "POST";
+    request->URL = "http://127.0.0.1/kavu/user.php";
+    request->sendAsynchRequest();
+    EXPECT_EQ(fake.last().maxBodyBytes, ApiConfig::maxReplyBytes);
+
+    for (const size_t extra : { size_t(0), size_t(1) }) {
+        auto limited = std::make_shared<MTRequest>();
+        limited->delegate = delegate;
+        limited->method = "POST";
+        limited->URL = "http://127.0.0.1/kavu/user.php";
+        limited->replyLimit = ApiConfig::maxActionReplyBytes;
+        limited->sendAsynchRequest();
+        EXPECT_EQ(fake.last().maxBodyBytes, ApiConfig::maxActionReplyBytes);
+        fake.respondLatest(200, std::string(ApiConfig::maxActionReplyBytes + extra, ' '));
+        process.runUntilIdle();
+        ASSERT_EQ(delegate->calls.size(), 1u) << extra;
+        EXPECT_EQ(delegate->calls[0].error, extra ? net::UrlError::DataLengthExceedsMaximum : 0) << extra;
+        EXPECT_EQ(delegate->calls[0].data.size(), extra ? 0 : ApiConfig::maxActionReplyBytes) << extra;
+        delegate->calls.clear();
+    }
+}
+
 TEST_F(MTRequestTest, WaitsForTheReplyOnTheCallingThreadWithoutRunningTheLoop)
 {
     pinCommonParameters();

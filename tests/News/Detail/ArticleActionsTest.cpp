@@ -4,6 +4,7 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/VoteInfoUnit.h"
 #include "Model/Entity/VoteOptionUnit.h"
+#include "Model/Request/ApiConfig.h"
 #include "Model/Request/MTRequest.h"
 #include "platform/net/HttpTransport.h"
 #include "support/FakeTransport.h"
@@ -104,6 +105,8 @@ TEST_F(ArticleActionsTest, EachReplyGoesToTheHandlerOfItsRequest)
     EXPECT_NE(transport.requests()[0].url.find("m=comment_remark"), std::string::npos);
     EXPECT_NE(transport.requests()[1].url.find("m=vote&act=save"), std::string::npos);
     EXPECT_NE(transport.requests()[2].url.find("m=remark"), std::string::npos);
+    for (const auto& sent : transport.requests())
+        EXPECT_EQ(sent.maxBodyBytes, ApiConfig::maxActionReplyBytes) << sent.url;
 
     // The same "success" body means a different thing to each request; answered out of order.
     ASSERT_TRUE(transport.respondTo(2, 200, action("success", "表态成功")));
