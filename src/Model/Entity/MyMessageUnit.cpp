@@ -291,6 +291,15 @@ std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
     return storedList();
 }
 
+void MyMessageUnit::trimStoredList()
+{
+    std::lock_guard lock(storeMutex());
+    const base::Value value = base::UserDefaults::standard().object(kStoreKey);
+    const auto* bytes = value.asData();
+    if (bytes && bytes->size() > kMaxStoredBytes)
+        (void)storedList();
+}
+
 bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 {
     std::lock_guard lock(storeMutex());

@@ -69,6 +69,9 @@ public:
     // (UserDefaults::keepAside) and reads as empty; a list some of whose entries are no messages
     // is kept aside as well, and its messages are stored again without them.
     static std::vector<std::shared_ptr<MyMessageUnit>> getAllMessage();
+    // Trims a list stored beyond kMaxStoredBytes (by an earlier build) and writes it back, so
+    // that later starts read a small settings file; a list within the bound is not read.
+    static void trimStoredList();
     // Stores a non-empty list within the bounds above, or removes the key for an empty one, and
     // writes the settings file at once. Always answers true.
     static bool reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list);

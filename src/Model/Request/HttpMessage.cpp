@@ -74,7 +74,11 @@ HttpMessage::~HttpMessage() = default;
 
 void HttpMessage::handleResult(const std::string& body)
 {
-    auto reply = Json::parseObject(body);
+    handleReply(body, Json::parseObject(body));
+}
+
+void HttpMessage::handleReply(const std::string&, std::optional<nlohmann::json> reply)
+{
     if (!reply) {
         endCode_Err(-1, kRequestFailedText);
         return;

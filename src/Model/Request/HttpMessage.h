@@ -28,6 +28,9 @@ public:
     std::vector<std::shared_ptr<MyMessageUnit>> messageArray;
 
     void handleResult(const std::string& body) override;
+    void handleReply(const std::string& body, std::optional<nlohmann::json> reply) override;
+    // An inbox reply near its limit takes longer than a frame to read as JSON.
+    bool readsReplyAside() const override { return true; }
     size_t replyLimit() const override;
     // Puts `messageArray` in front of the stored inbox and saves it.
     void handleLocalReadState();

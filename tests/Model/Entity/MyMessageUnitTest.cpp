@@ -444,6 +444,18 @@ TEST_F(MyMessageUnitTest, TrimsAnInboxStoredBeyondItsBoundsWhenFirstReadAndWrite
     EXPECT_TRUE(keptAside().empty()) << "trimming is no damage";
 }
 
+TEST_F(MyMessageUnitTest, TrimmingAtAStartCutsOnlyAnInboxStoredBeyondItsBound)
+{
+    const std::string archive = unboundedArchive(1000, int(MyMessageUnit::kMaxStored) + 100, 2'000);
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(archive.begin(), archive.end()));
+    ASSERT_TRUE(defaults().synchronize());
+    process.relaunch(1450086400.0);
+    MyMessageUnit::trimStoredList();
+    process.relaunch(1450086500.0);
+    EXPECT_LE(storedBytes(), MyMessageUnit::kMaxStoredBytes);
+    EXPECT_EQ(MyMessageUnit::getAllMessage().front()->strId, "1000");
+}
+
 TEST_F(MyMessageUnitTest, ReadsAStoredInboxNoFurtherThanTheMessagesItKeeps)
 {
     // Past the newest kMaxStored messages the archive is not even looked at: an entry there that
