@@ -191,7 +191,13 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     auto inbox = std::dynamic_pointer_cast<MyMessageViewController>(scene.object);
     ASSERT_TRUE(inbox);
     navigation->pushViewController(inbox, false);
-    auto fetched = endedSince(*traffic, mark, push);
+    // An inbox reply is read on the background queue and handled in a later turn of the main loop.
+    const auto fetchedSince = [&](size_t since) {
+        auto ended = endedSince(*traffic, since, push);
+        (void)base::RunLoop::main().runUntilIdle();
+        return ended;
+    };
+    auto fetched = fetchedSince(mark);
     ASSERT_TRUE(fetched && !fetched->failed()) << (fetched ? fetched->describe() : "no fetch");
     const size_t served = MyMessageUnit::getAllMessage().size();
     ASSERT_GT(served, 0u);
@@ -201,7 +207,7 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     for (int fetch = 0; fetch < 2; ++fetch) {
         mark = traffic->ended();
         inbox->getdata();
-        fetched = endedSince(*traffic, mark, push);
+        fetched = fetchedSince(mark);
         EXPECT_TRUE(fetched && !fetched->failed()) << "junk fetch " << fetch;
         EXPECT_EQ(emptyMessages(), 0u) << "junk fetch " << fetch;
         counts.push_back(MyMessageUnit::getAllMessage().size());
