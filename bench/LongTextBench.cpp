@@ -90,7 +90,7 @@ constexpr const char* kTopic = "3001";
 constexpr double kStride = 40;
 constexpr double kScrollBudget = 120;
 // Real seconds a screen may take to show the server's reply.
-constexpr double kReplyLimit = 900;
+constexpr double kReplyLimit = 30;
 
 double secondsSince(Clock::time_point start)
 {
@@ -452,9 +452,10 @@ void registerCases()
     };
     const DemoLongTexts::Text floor { Kind::Letters, 40 };
     const Row rows[] = {
-        { "CommentPage", commentPage,
-            { floor, { Kind::Letters, 10'000 }, { Kind::Chinese, 13'000 }, { Kind::Mixed, 20'000 }, { Kind::Letters, 100'000 } } },
-        { "Inbox", inbox, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 }, { Kind::Letters, 100'000 } } },
+        // Longer texts make a comment page or an inbox reply longer than its kind's limit
+        // (ApiConfig), which is refused before it is read.
+        { "CommentPage", commentPage, { floor, { Kind::Letters, 10'000 } } },
+        { "Inbox", inbox, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "Topic", topic, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "PaperListForm", paperListForm, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "DraftTitle", draftTitle, { floor, { Kind::Letters, 4'000'000 } } },

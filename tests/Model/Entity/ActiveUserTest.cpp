@@ -5,6 +5,7 @@
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/UserDefaults.h"
+#include "support/KeptAside.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,7 @@ std::string userRecord(int32_t uid)
 
 base::Value::Data dataOf(const std::string& text) { return base::Value::Data(text.begin(), text.end()); }
 
-// The files kept aside beside the settings file, by name.
-std::map<std::string, std::string> keptAside()
-{
-    std::map<std::string, std::string> kept;
-    const auto folder = base::UserDefaults::standard().file().parent_path();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") == std::string::npos)
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        kept[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return kept;
-}
+using testsupport::keptAside;
 
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "support/KeptAside.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -339,21 +340,7 @@ size_t storedBytes()
     return base::UserDefaults::standard().data(MyMessageUnit::kStoreKey).size();
 }
 
-// The files kept aside beside the settings file, by name.
-std::map<std::string, std::string> keptAside()
-{
-    std::map<std::string, std::string> kept;
-    const auto folder = base::UserDefaults::standard().file().parent_path();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") == std::string::npos)
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        kept[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return kept;
-}
+using testsupport::keptAside;
 
 }
 
