@@ -60,7 +60,8 @@ public:
     static void setServer(std::string_view server);
     // server + "/kavu/" + script and query, as "news.php?m=list&cid=3&page=1".
     static std::string apiUrl(std::string_view scriptAndQuery);
-    // server + "/kavu/" + script + "?m=" + operation, to which a request adds its own values.
+    // The address of an API operation: the script on the server with its "m" value, encoded by
+    // the query builder, to which a request adds its own values.
     static net::UrlQuery operation(std::string_view script, std::string_view operation);
     // server + "/" + script, for the scripts at the server's root ("ads.php", "active.php").
     static std::string rootUrl(std::string_view script);
