@@ -242,11 +242,11 @@ static void BM_PaperPageViewScrollStep(benchmark::State& state)
 {
     RunningApp app;
     auto paper = figures::settledPaper(*app.navigation, app.paperDay, app.loop());
-    if (!paper || figures::scrollEnd(*paper->contentScrollView) < 4) {
+    if (!paper || figures::scrollEnd(paper->pageScrollView()) < 4) {
         state.SkipWithError("the printed paper did not show pages to scroll");
         return;
     }
-    scrollSteps(state, *paper->contentScrollView, app.loop(), figures::scrollEnd(*paper->contentScrollView), 4);
+    scrollSteps(state, paper->pageScrollView(), app.loop(), figures::scrollEnd(paper->pageScrollView()), 4);
     state.counters["pages"] = double(paper->paperArray().size());
 }
 BENCHMARK(BM_PaperPageViewScrollStep)->Unit(benchmark::kMillisecond);

@@ -60,6 +60,8 @@ public:
 
     const std::shared_ptr<PaperIssueLoader>& loader() const { return m_loader; }
     const std::vector<std::shared_ptr<PaperlistEntity>>& paperArray() const { return m_loader->pages(); }
+    // The horizontal view of the issue's pages.
+    ui::ScrollView& pageScrollView() const { return *contentScrollView; }
 
     // --- Operations ---
     // Draws the issue held in paperArray: the first two pages, or the failure or no-content view.
