@@ -525,8 +525,9 @@ TEST(RunLoop, WaitsThroughItsEventsUntilTheNextDeadlineAndIsWokenByPostsFromOthe
     std::vector<std::string> order;
     std::thread other;
     // The timed call bounds the first wait; then nothing is due, and only the other thread's
-    // post ends the wait without limit; an event handled inside a wait quits.
-    loop->after(0.05, [&] {
+    // post ends the wait without limit; an event handled inside a wait quits. The timed call is
+    // far enough ahead that a loaded machine still starts the loop before it is due.
+    loop->after(0.5, [&] {
         order.push_back("timed");
         other = std::thread([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -545,7 +546,7 @@ TEST(RunLoop, WaitsThroughItsEventsUntilTheNextDeadlineAndIsWokenByPostsFromOthe
     const auto limits = events->limits();
     ASSERT_GE(limits.size(), 3u);
     EXPECT_GE(limits.front(), 0.0);
-    EXPECT_LE(limits.front(), 0.05) << "the first wait ends by the timed call's deadline";
+    EXPECT_LE(limits.front(), 0.5) << "the first wait ends by the timed call's deadline";
     EXPECT_LT(limits[1], 0.0) << "nothing due: the wait has no limit of its own";
 }
 
