@@ -96,8 +96,6 @@ public:
     bool reloading() const { return m_reloading; }
     void setReloading(bool reloading) { m_reloading = reloading; }
     bool goCommitInfo() const { return m_goCommitInfo; }
-    // The number of the newest index request; 0 before the first.
-    uint64_t requestNumber() const { return m_requestNumber; }
 
 private:
     PaperIssueLoader(double screenHeight, Screen& screen);

@@ -3,7 +3,6 @@
 #include "News/Detail/ArticleInputs.h"
 #include "platform/gfx/Rect.h"
 
-#include <utility>
 #include <vector>
 
 class PaperAreaEntity;
@@ -35,8 +34,6 @@ public:
     static std::vector<int> pagesAround(int page, int pages);
 
     static int tag(int page, int area) { return page * kTagsPerPage + area; }
-    // The page and the area a tag names.
-    static std::pair<int, int> areaOfTag(int tag) { return { tag / kTagsPerPage, tag - tag / kTagsPerPage * kTagsPerPage }; }
 
     // The article screen's inputs for an area: a printed-paper article of the area's issue date
     // and edition.

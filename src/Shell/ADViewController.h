@@ -14,7 +14,7 @@ class ImageView;
 // The launch-ad screen (scene "advc" of the storyboard "Main"), shown at launch when the reader
 // has seen the first-run guide: the advertisement's place above a fixed bottom picture. It runs
 // the start-up check; when the check chose an advertisement for this screen, the screen marks it
-// showing (AppDelegate::adsShowing), shows its picture and hands over to the drawer frame
+// showing (AppState::adsShowing), shows its picture and hands over to the drawer frame
 // kAdDuration seconds later. Main thread only.
 class ADViewController : public ParentController {
 public:

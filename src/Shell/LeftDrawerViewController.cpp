@@ -283,11 +283,6 @@ void LeftDrawerViewController::alertViewClickedButtonAtIndex(ui::AlertView& aler
         makeCacheClearAction();
 }
 
-void LeftDrawerViewController::categoryChangeAction()
-{
-    tableViewRoof->reloadData();
-}
-
 // --- Location and weather ---
 
 void LeftDrawerViewController::startGps()

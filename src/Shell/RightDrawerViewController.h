@@ -82,8 +82,6 @@ public:
     void aboutUs();
     void updateAlert();
     void attentionWeibo();
-    void reloadLoginMessage();
-    void clearDataAction();
     void shareByTwoCode();
     void hidePinGuideView();
 

@@ -94,11 +94,6 @@ void EnrollFormView::show(const std::shared_ptr<SpecialType>& block)
     rebuild();
 }
 
-double EnrollFormView::formHeight() const
-{
-    return m_block ? EnrollLayout::form(*m_block, m_hasSign, frame().width()).height : 0;
-}
-
 void EnrollFormView::addLine(ui::Rect frame, double level)
 {
     auto line = std::make_shared<ui::View>(frame);

@@ -78,7 +78,6 @@ public:
     // Ends the editing of the form's text in progress: its text counts, the keyboard goes and
     // the page drops back. False when none of its texts was being edited.
     bool endTextEditing();
-    double formHeight() const;
 
     // What the form shows, per field of the block.
     struct FieldControls {

@@ -137,12 +137,6 @@ int gridTag(int32_t style, int section, int index)
     return index + section * (style == VideoGrid ? 600 : 500);
 }
 
-GridPlace gridPlace(int32_t style, int tag)
-{
-    const int base = style == VideoGrid ? 600 : 500;
-    return { tag / base, tag - (tag / base) * base };
-}
-
 std::string timestrStyle7(std::optional<base::Date> date)
 {
     if (!date)

@@ -96,14 +96,8 @@ struct Grid {
     double height { 0 };
 };
 Grid grid(size_t items, double width);
-// A tile's button tag: i + section x 500 (pictures) or x 600 (videos), and back.
+// A tile's button tag: i + section x 500 (pictures) or x 600 (videos).
 int gridTag(int32_t style, int section, int index);
-struct GridPlace {
-    int section { 0 };
-    int index { 0 };
-    bool operator==(const GridPlace&) const = default;
-};
-GridPlace gridPlace(int32_t style, int tag);
 
 // Timeline row (SubjectTimelineTableViewCell).
 struct TimelineRow {

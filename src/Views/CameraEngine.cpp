@@ -3,47 +3,11 @@
 #include "Model/Util/ImageCompress.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/PhotoAlbum.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Window.h"
 
-#include <cxxabi.h>
-#include <cstdlib>
-#include <typeinfo>
-
-namespace {
-
 using services::ImagePickerController;
-
-// "ui::Label" → "Label".
-std::string className(const ui::View& view)
-{
-    const char* mangled = typeid(view).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-std::shared_ptr<ui::View> subviewAt(const std::shared_ptr<ui::View>& view, size_t index)
-{
-    return view && view->subviews().size() > index ? view->subviews()[index] : nullptr;
-}
-
-std::shared_ptr<ui::Button> systemButton(const std::string& title, ui::Rect frame)
-{
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    return button;
-}
-
-}
 
 CameraEngine::CameraEngine() = default;
 
@@ -121,12 +85,6 @@ void CameraEngine::openPhotoAlbum(const std::shared_ptr<ui::ViewController>& pre
     present(std::move(made), AlbumPhoto);
 }
 
-void CameraEngine::takePhoto()
-{
-    if (picker)
-        picker->takePicture();
-}
-
 void CameraEngine::dismissPicker(std::function<void()> completion)
 {
     if (m_par)
@@ -172,63 +130,4 @@ void CameraEngine::imagePickerControllerDidCancel(ImagePickerController&)
     dismissPicker();
     if (auto listener = delegate.lock())
         listener->CameraCanceled();
-}
-
-std::shared_ptr<ui::View> CameraEngine::findView_withName(const std::shared_ptr<ui::View>& view, const std::string& name)
-{
-    if (!view)
-        return nullptr;
-    if (className(*view) == name)
-        return view;
-    for (const auto& subview : view->subviews()) {
-        if (auto found = findView_withName(subview, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void CameraEngine::addSomeElements(ImagePickerController& target)
-{
-    auto cameraView = findView_withName(target.view(), "PLCameraView");
-    if (!cameraView)
-        return;
-    auto label = std::make_shared<ui::Label>(ui::Rect { 30, 30, 200, 40 });
-    label->setText("测试标题");
-    label->setFont(ui::Font::boldSystemFont(18));
-    label->setTextColor(ui::Color::redColor());
-    label->setBackgroundColor(ui::Color::clearColor());
-    cameraView->addSubview(label);
-
-    auto bar = findView_withName(cameraView, "PLCropOverlayBottomBar");
-    auto dock = subviewAt(bar, 1);
-    auto cancel = std::dynamic_pointer_cast<ui::Button>(subviewAt(dock, 1));
-    if (!dock || !cancel)
-        return;
-    if (auto dockImage = std::dynamic_pointer_cast<ui::ImageView>(dock))
-        dockImage->setImage(ui::Image::named("crystalbar.png"));
-    cancel->setTitle("取消");
-    const ui::Rect o = cancel->frame();
-    auto settings = systemButton("设置", { dock->frame().width() - (o.width() + o.origin.x), o.origin.y, o.width(), o.height() });
-    settings->addTarget(this, ui::ControlEvent::TouchUpInside, [this] { cameraSet(); });
-    dock->addSubview(settings);
-    if (auto first = subviewAt(dock, 0)) {
-        auto shutter = systemButton("拍照", first->frame());
-        std::weak_ptr<CameraEngine> weakSelf = weak_from_this();
-        shutter->addTarget(this, ui::ControlEvent::TouchUpInside, [weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->takePhoto();
-        });
-        dock->addSubview(shutter);
-    }
-    auto buttons = subviewAt(bar, 0);
-    if (auto retake = std::dynamic_pointer_cast<ui::Button>(subviewAt(buttons, 0)))
-        retake->setTitle("重拍");
-    if (auto save = std::dynamic_pointer_cast<ui::Button>(subviewAt(buttons, 1)))
-        save->setTitle("保存");
-}
-
-void CameraEngine::handleError(const std::string& text)
-{
-    auto alert = std::make_shared<ui::AlertView>(text, "", std::weak_ptr<ui::AlertViewDelegate> {}, std::string("确定"));
-    alert->show();
 }

@@ -64,22 +64,6 @@ public:
     void startCameraTakePhoto(const std::shared_ptr<ui::ViewController>& presenter);
     void startCameraTakeVideo(const std::shared_ptr<ui::ViewController>& presenter);
     void openPhotoAlbum(const std::shared_ptr<ui::ViewController>& presenter);
-    // The engine's own shutter button.
-    void takePhoto();
-
-    // Dresses the platform's camera screen with the engine's buttons; this platform's picker has
-    // no such screen, and then nothing changes.
-    void addSomeElements(services::ImagePickerController& picker);
-    // The first view of the tree, the view itself first and then its subviews depth-first, whose
-    // class name (without namespace) is `name`; null when none is.
-    static std::shared_ptr<ui::View> findView_withName(const std::shared_ptr<ui::View>& view, const std::string& name);
-    // An alert titled with the text, with the one button "确定".
-    void handleError(const std::string& text);
-    void cameraSet() { }
-    void errorCheck_didFinishSavingWithError_contextInfo() { }
-
-    int mediaoperation() const { return m_mediaoperation; }
-
     void imagePickerController_didFinishPickingMediaWithInfo(services::ImagePickerController& picker,
         const services::PickedMedia& media) override;
     void imagePickerControllerDidCancel(services::ImagePickerController& picker) override;

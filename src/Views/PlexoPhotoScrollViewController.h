@@ -93,7 +93,6 @@ public:
     void saveImgTolocalAlbum();
     // A single tap on a group-mode page: toggles the picture-only view.
     void singleTapAction();
-    void showAlertViewAction(const std::shared_ptr<ui::View>& view);
 
     // The chrome (a tool bar that this design never makes, so it never shows): hiding fades the
     // tool bar out at once, showing brings it back; the timer hides it once, 5.0 s after it starts.
@@ -121,13 +120,6 @@ public:
     // The answer to trashPhoto's question.
     void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
 
-    // Rotation support, which nothing reaches: before a rotation the gallery notes the first page
-    // seen and how far into it the view is scrolled; after it, every page gets its frame for the
-    // new size, keeping its centre and zoom, and the view returns to the same place in the pages.
-    void prepareForRotation();
-    void layoutScrollViewSubviews();
-    // The tool bar along the bottom: 44 high upright, 34 sideways.
-    void updateToolbarWithOrientation(ui::InterfaceOrientation orientation);
     std::shared_ptr<ui::View> rotatingFooterView() const { return m_toolbar; }
 
     // Group mode, sent by the article screen.
@@ -198,8 +190,6 @@ private:
     bool m_isChromeHidden = false;
     std::shared_ptr<ui::View> m_toolbar; // never made
     base::TaskHandle m_chromeHideTimer;
-    int32_t m_firstVisiblePageIndexBeforeRotation = 0;
-    double m_percentScrolledIntoFirstVisiblePage = 0;
     std::shared_ptr<ui::Label> m_numberLabel;
     std::shared_ptr<ui::Button> m_saveButton;
     std::shared_ptr<ui::Button> m_closeButton;

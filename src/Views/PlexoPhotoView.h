@@ -33,8 +33,6 @@ public:
     int64_t index = 0;
     bool showGroupPic = false;
     const std::shared_ptr<ui::ImageView>& imageView_() const { return m_imageView; }
-    const std::shared_ptr<ui::TapGestureRecognizer>& tapOnce() const { return m_tapOnce; }
-    const std::shared_ptr<ui::TapGestureRecognizer>& tapTwice() const { return m_tapTwice; }
 
     // A picture in memory.
     void setImage(std::shared_ptr<ui::Image> image);
@@ -51,12 +49,6 @@ public:
     // coordinates). Animated.
     void zoomToLocation(ui::Point point);
     ui::Rect zoomRectForScale_withCenter(double scale, ui::Point center) const;
-
-    // Rotation support, which the gallery does not use.
-    void setMaxMinZoomScalesForCurrentBounds();
-    ui::Point pointToCenterAfterRotation() const;
-    double scaleToRestoreAfterRotation() const;
-    void restoreCenterPoint_scale(ui::Point oldCenter, double oldScale);
 
     void layoutSubviews() override;
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override;

@@ -11,8 +11,6 @@ public:
     // Builds the standard look (`set`).
     explicit RivoRefreshTableFooterView(ui::Rect frame);
 
-    bool fromCircle() const { return m_fromCircle; }
-    void setFromCircle(bool fromCircle) { m_fromCircle = fromCircle; }
     // The bottom inset held while loading.
     float regionHeight() const { return m_regionHeight; }
 
@@ -44,5 +42,4 @@ protected:
 
 private:
     float m_regionHeight { 20 };
-    bool m_fromCircle { false };
 };

@@ -35,13 +35,6 @@ TEST(PaperPageLayout, PagesStandCentredOneAPitchApart)
     EXPECT_EQ(PaperPageLayout::pageFrame(2, 320, 568).origin.y, 908);
 }
 
-TEST(PaperPageLayout, ATagNamesItsPageAndArea)
-{
-    EXPECT_EQ(PaperPageLayout::tag(3, 5), 6005);
-    EXPECT_EQ(PaperPageLayout::areaOfTag(6005), (std::pair<int, int> { 3, 5 }));
-    EXPECT_EQ(PaperPageLayout::areaOfTag(1999), (std::pair<int, int> { 0, 1999 }));
-}
-
 TEST(PaperPageLayout, AnAreaOpensAPrintedPaperArticleOfItsIssue)
 {
     PaperAreaEntity area;

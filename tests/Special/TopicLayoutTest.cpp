@@ -139,8 +139,6 @@ TEST_F(TopicLayoutTest, LaysPictureGridsOutTwoTilesToARow)
     // Tags carry section and index, 500 apart for pictures and 600 for videos.
     EXPECT_EQ(TopicLayout::gridTag(5, 3, 2), 1502);
     EXPECT_EQ(TopicLayout::gridTag(6, 3, 2), 1802);
-    EXPECT_EQ(TopicLayout::gridPlace(5, 1502), (TopicLayout::GridPlace { 3, 2 }));
-    EXPECT_EQ(TopicLayout::gridPlace(6, 1802), (TopicLayout::GridPlace { 3, 2 }));
 }
 
 TEST_F(TopicLayoutTest, MeasuresTimelineRowsByPictureAndAbstract)

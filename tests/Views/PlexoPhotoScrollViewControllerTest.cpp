@@ -394,20 +394,6 @@ TEST_F(GalleryTest, TheMouseWheelOverAPictureTurnsToTheNextOrTheOneBefore)
     EXPECT_EQ(gallery->numberLabel()->text(), "2/3");
 }
 
-TEST_F(GalleryTest, AfterARotationThePagesTakeTheNewSizeAndTheViewStaysOnThePage)
-{
-    open(std::make_shared<Pictures>(4), 2);
-    gallery->scrollView()->setContentOffset({ 640 + 80, 0 }); // a quarter into the third page
-    gallery->prepareForRotation();
-    gallery->scrollView()->setFrame({ 0, 0, 568, 320 });
-    gallery->layoutScrollViewSubviews();
-    EXPECT_EQ(gallery->scrollView()->contentSize(), (ui::Size { 4 * 568, 160 }));
-    EXPECT_EQ(gallery->photoViews()[2]->frame(), (ui::Rect { 2 * 568, 0, 568, 320 }));
-    EXPECT_EQ(gallery->photoViews()[3]->frame().minX(), 3 * 568);
-    EXPECT_DOUBLE_EQ(gallery->scrollView()->contentOffset().x, 2.25 * 568);
-    EXPECT_FALSE(gallery->photoViews()[2]->isZoomed());
-}
-
 TEST_F(GalleryTest, ReloadingGoesBackToTheFirstPictureAndALaterAppearanceKeepsThePage)
 {
     auto source = std::make_shared<Pictures>(5);

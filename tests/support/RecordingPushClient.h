@@ -24,7 +24,6 @@ public:
 
     int registrationCount() const { return m_registrations; }
     int setupCount() const { return m_setups; }
-    const std::vector<base::Value>& handedNotifications() const { return m_handed; }
 
 private:
     int m_registrations = 0;

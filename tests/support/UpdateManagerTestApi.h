@@ -11,8 +11,6 @@ class UpdateManagerTestApi {
 public:
     explicit UpdateManagerTestApi(const UpdateManager& manager) : m_manager(manager) { }
 
-    // Copies of the waiters of the check and of the synchronisation, in joining order.
-    std::vector<UpdateManager::Completion> finishWaiters() const { return m_manager.m_finishWaiters; }
     std::vector<UpdateManager::Completion> topForumsWaiters() const { return m_manager.m_topForumsWaiters; }
 
 private:

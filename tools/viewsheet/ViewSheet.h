@@ -30,7 +30,6 @@ struct Entry {
 class Sheet {
 public:
     explicit Sheet(std::string group = {}) : m_group(std::move(group)) { }
-    void setGroup(std::string group) { m_group = std::move(group); }
     void add(std::string label, std::function<std::shared_ptr<ui::View>()> make);
     const std::vector<Entry>& entries() const { return m_entries; }
 

@@ -37,6 +37,4 @@ public:
     // without "id=" is kept whole (with the same replacement), so that different addresses never
     // name the same picture.
     static std::string idNameFromAssetUrl(std::string_view assetUrl);
-
-    bool isSamePictureAs(const ImageEntity& other) const { return idName == other.idName; }
 };

@@ -252,17 +252,4 @@ Tap tapAt(const TableInputs& in, int64_t section, int64_t row)
     return tap;
 }
 
-Route routeFor(const std::string& func)
-{
-    if (func == "zt")
-        return Route::Topic;
-    if (func == "web")
-        return Route::Web;
-    if (func == "list")
-        return Route::List;
-    if (func == "news" || func == "notice")
-        return Route::Article;
-    return Route::None;
-}
-
 }

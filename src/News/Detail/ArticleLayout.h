@@ -166,14 +166,4 @@ struct Tap {
 };
 Tap tapAt(const TableInputs& in, int64_t section, int64_t row);
 
-// What opening an item from the article does, by its func.
-enum class Route {
-    None,
-    Topic, // "zt": the special-topic page, ordinary animated push
-    Web, // "web": the in-app web page
-    List, // "list": a nested channel list
-    Article, // "news", "notice": another article screen, "news", no delegate
-};
-Route routeFor(const std::string& func);
-
 }

@@ -21,13 +21,6 @@ BarrageView::Bubble BarrageView::bubbleAt(double runningX, double textWidth)
     return { { runningX, 10, labelWidth + 50, 40 }, labelWidth };
 }
 
-BarrageView::Movement BarrageView::movementFor(double stripWidth, double screenWidth)
-{
-    if (stripWidth <= screenWidth)
-        return { false, 0, 0, kStartX, 0 };
-    return { true, stripWidth + kFollowerGap, (stripWidth + 1) / kSpeed, kStartX - stripWidth, kStartX };
-}
-
 BarrageView::BarrageView(const std::vector<std::shared_ptr<NewsCommentUnit>>& comments, double x)
 {
     const ui::Font font = ui::Font::systemFont(13);

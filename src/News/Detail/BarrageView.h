@@ -9,15 +9,13 @@
 class NewsCommentUnit;
 
 // A strip of flying comments: each hot comment as a rounded white bubble with the writer's
-// picture and the start of the text, side by side in a strip 60 pt high. The article slides
-// the strip, and a follower strip when it is wider than the screen, from right to left.
+// picture and the start of the text, side by side in a strip 60 pt high. The article screen
+// builds no strip; the views' contact sheet shows one.
 class BarrageView : public ui::View {
 public:
     static constexpr size_t kMaxCharacters = 30;
     static constexpr double kHeight = 60;
     static constexpr double kStartX = 15;
-    static constexpr double kFollowerGap = 30;
-    static constexpr double kSpeed = 70; // points per second
 
     // --- Decisions, kept apart from the views ---
     // The text a bubble shows: 30 characters or fewer whole, else the first 30 and "...".
@@ -30,16 +28,6 @@ public:
         bool operator==(const Bubble&) const = default;
     };
     static Bubble bubbleAt(double runningX, double textWidth);
-    // What follows the first strip: a follower when it is wider than the screen, both moving.
-    struct Movement {
-        bool follower;
-        double followerX; // where the follower starts
-        double duration; // of one pass: (width + 1) / 70 s
-        double firstEndX; // the first strip's x at the end of a pass
-        double followerEndX;
-        bool operator==(const Movement&) const = default;
-    };
-    static Movement movementFor(double stripWidth, double screenWidth);
 
     // The strip of the comments, in list order, at x.
     BarrageView(const std::vector<std::shared_ptr<NewsCommentUnit>>& comments, double x);

@@ -81,7 +81,6 @@ void DetailTitleView::setTitle(const std::string& title)
 
 void DetailTitleView::setShowTitleOnly(bool titleOnly)
 {
-    m_showTitleOnly = titleOnly;
     authorTimeView->setHidden(titleOnly);
 }
 

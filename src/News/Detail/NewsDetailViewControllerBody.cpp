@@ -116,11 +116,6 @@ void NewsDetailViewController::pinScaled(double scale, bool ended)
     refreshNoteView();
 }
 
-double NewsDetailViewController::changeFontSizedByPinScaled(double scale)
-{
-    return ArticleFont::sizeForScale(finitialfont, scale);
-}
-
 void NewsDetailViewController::showFontView()
 {
     if (!fontView)

@@ -76,7 +76,6 @@ public:
     std::shared_ptr<ui::ScrollView> scrollView;
     std::shared_ptr<ui::Button> addBtn;
     std::shared_ptr<ui::Button> tab(int index);
-    const Layout& tabLayout() const { return m_layout; }
 
 private:
     void selectItem(int index);

@@ -82,7 +82,6 @@ public:
     static ProcessContext& current();
 
     Clock& clock() const { return *m_clock; }
-    std::shared_ptr<Clock> sharedClock() const { return m_clock; }
     RunLoop& loop() const { return *m_loop; }
     // For threads that post to the loop later: it stays valid for them after the context ends.
     std::shared_ptr<RunLoop> sharedLoop() const { return m_loop; }

@@ -176,8 +176,6 @@ public:
     void quit();
 
     bool isLoopThread() const { return std::this_thread::get_id() == m_thread; }
-    // Moves ownership of the loop to the calling thread (the thread that runs it is its main thread).
-    void adoptCurrentThread() { m_thread = std::this_thread::get_id(); }
 
     // The events the loop waits on together with its work; null goes back to sleeping alone.
     void setEvents(std::shared_ptr<RunLoopEvents> events);

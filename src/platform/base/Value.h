@@ -78,8 +78,6 @@ public:
 
     Kind kind() const { return static_cast<Kind>(m_storage.index()); }
     bool isNull() const { return kind() == Kind::Null; }
-    // Bool, integer or double.
-    bool isNumber() const { return kind() == Kind::Bool || kind() == Kind::Integer || kind() == Kind::Double; }
 
     // Each accessor returns nullptr unless the value is of exactly that kind.
     const bool* asBool() const { return std::get_if<bool>(&m_storage); }

@@ -22,7 +22,6 @@ struct AffineTransform {
     // `first.concat(second)` applies first, then second.
     AffineTransform concat(const AffineTransform& second) const;
     // Each adds its step before this transform, as the platform's calls of the same names do.
-    AffineTransform translated(double dx, double dy) const { return makeTranslation(dx, dy).concat(*this); }
     AffineTransform scaled(double sx, double sy) const { return makeScale(sx, sy).concat(*this); }
     AffineTransform rotated(double angle) const { return makeRotation(angle).concat(*this); }
     // The identity when the transform cannot be inverted.

@@ -42,7 +42,6 @@ public:
 
     // The position the program's service objects report; none switches location services off.
     void setFixedPosition(std::optional<Coordinate> position) { m_position = position; }
-    const std::optional<Coordinate>& fixedPosition() const { return m_position; }
 
     // Reads "LAT,LON" (degrees, latitude -90 to 90, longitude -180 to 180); nothing for any other
     // text.

@@ -31,7 +31,7 @@ std::vector<MediaTimeRange> MediaPlayerItem::loadedTimeRanges() const
     auto length = duration();
     if (!length)
         return {};
-    return { { 0, m_loaded.value_or(*length) } };
+    return { { 0, *length } };
 }
 
 // Folds the time played into the player's clock before the pace may change, then tells the

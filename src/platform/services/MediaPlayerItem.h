@@ -37,7 +37,7 @@ public:
     bool isPlaybackLikelyToKeepUp() const { return m_keepUp; }
     // Seconds, known while ready; nothing otherwise (the platform's invalid time).
     std::optional<double> duration() const;
-    // While ready: the whole video can be sought, and the part loaded so far from the start.
+    // While ready: the whole video, both sought and loaded.
     std::vector<MediaTimeRange> seekableTimeRanges() const;
     std::vector<MediaTimeRange> loadedTimeRanges() const;
 
@@ -48,8 +48,6 @@ public:
     // The engine's side. Playback stands still while it is not likely to keep up.
     void setStatus(Status status);
     void setPlaybackLikelyToKeepUp(bool keepUp);
-    // Seconds loaded from the start; the whole video unless set.
-    void setLoadedDuration(double seconds) { m_loaded = seconds; }
 
 private:
     friend class MediaPlayer;
@@ -59,7 +57,6 @@ private:
     std::shared_ptr<MediaAsset> m_asset;
     Status m_status { Status::Unknown };
     bool m_keepUp { false };
-    std::optional<double> m_loaded;
     MediaPlayer* m_player { nullptr }; // the player it is current in, which clears this when it lets go
 };
 

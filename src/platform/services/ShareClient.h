@@ -62,7 +62,6 @@ public:
     static ShareClient& shared();
 
     void registerApp(std::string appKey);
-    bool isRegistered() const { return !m_appKey.empty(); }
     const std::string& appKey() const { return m_appKey; }
 
     void connectSinaWeibo(std::string appKey, std::string appSecret, std::string redirectUri);

@@ -23,7 +23,6 @@ public:
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return m_animating; }
-    bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
 
     static Size sizeForStyle(ActivityIndicatorStyle style);

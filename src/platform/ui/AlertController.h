@@ -33,7 +33,6 @@ public:
 
     const std::string& title() const { return m_title; }
     const std::string& message() const { return m_message; }
-    AlertControllerStyle preferredStyle() const { return m_style; }
 
     void addAction(AlertAction action);
     const std::vector<AlertAction>& actions() const { return m_actions; }

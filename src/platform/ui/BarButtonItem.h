@@ -32,10 +32,8 @@ public:
     void setImage(std::shared_ptr<Image> image) { m_image = std::move(image); }
     const std::shared_ptr<View>& customView() const { return m_customView; }
     double width() const { return m_width; }
-    void setWidth(double width) { m_width = width; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
-    void setAction(Action action) { m_action = std::move(action); }
     // What a tap on the item does: runs its action when it is enabled.
     void tap() const;
 

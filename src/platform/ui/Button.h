@@ -46,11 +46,8 @@ public:
         setNeedsLayout();
     }
 
-    EdgeInsets contentEdgeInsets() const { return m_contentEdgeInsets; }
     void setContentEdgeInsets(EdgeInsets insets);
-    EdgeInsets titleEdgeInsets() const { return m_titleEdgeInsets; }
     void setTitleEdgeInsets(EdgeInsets insets);
-    EdgeInsets imageEdgeInsets() const { return m_imageEdgeInsets; }
     void setImageEdgeInsets(EdgeInsets insets);
 
     void setEnabled(bool enabled) override;

@@ -30,7 +30,6 @@ public:
     explicit DatePicker(Rect frame = {});
 
     // Seconds east of GMT; none is the device's time zone, read afresh at each use.
-    std::optional<int> timeZoneOffset() const { return m_timeZoneOffset; }
     void setTimeZoneOffset(std::optional<int> secondsFromGMT);
 
     std::optional<base::Date> minimumDate() const { return m_minimumDate; }

@@ -114,11 +114,9 @@ public:
 
     // Runs after a pan has been let go and the drawer has snapped open or closed.
     void setGestureCompletionBlock(GestureCompletionBlock block) { m_gestureCompletion = std::move(block); }
-    const GestureCompletionBlock& gestureCompletionBlock() const { return m_gestureCompletion; }
     void setGestureShouldRecognizeTouchBlock(ShouldRecognizeTouchBlock block) { m_shouldRecognizeTouch = std::move(block); }
     // Made with the view.
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return m_pan; }
-    const std::shared_ptr<TapGestureRecognizer>& tapGestureRecognizer() const { return m_tap; }
 
     // The steps of the pan, for subclasses that handle it themselves.
     // Snaps open or closed after a pan that ended at the given speed (points per second).

@@ -75,7 +75,6 @@ public:
     // in registration order.
     void addTarget(const void* owner, Action action);
     void removeTarget(const void* owner);
-    size_t targetCount() const { return m_targets.size(); }
 
     State state() const { return m_state; }
     bool isEnabled() const { return m_enabled; }

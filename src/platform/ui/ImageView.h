@@ -18,7 +18,6 @@ public:
 
     const std::shared_ptr<Image>& image() const { return m_image; }
     void setImage(std::shared_ptr<Image> image);
-    const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(std::shared_ptr<Image> image);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);

@@ -10,9 +10,7 @@ namespace ui {
 class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     double minimumPressDuration() const { return m_minimumPressDuration; }
-    void setMinimumPressDuration(double seconds) { m_minimumPressDuration = seconds; }
     double allowableMovement() const { return m_allowableMovement; }
-    void setAllowableMovement(double points) { m_allowableMovement = points; }
     size_t numberOfTouchesRequired() const { return m_touchesRequired; }
     void setNumberOfTouchesRequired(size_t touches) { m_touchesRequired = touches < 1 ? 1 : touches; }
 

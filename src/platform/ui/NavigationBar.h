@@ -53,7 +53,6 @@ public:
     const std::shared_ptr<Image>& backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(std::shared_ptr<Image> image) { m_backgroundImage = std::move(image); }
     const TitleTextAttributes& titleTextAttributes() const { return m_titleTextAttributes; }
-    void setTitleTextAttributes(TitleTextAttributes attributes) { m_titleTextAttributes = std::move(attributes); }
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
 

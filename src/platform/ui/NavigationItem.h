@@ -24,7 +24,6 @@ public:
     const Items& leftBarButtonItems() const { return m_left; }
     void setLeftBarButtonItems(Items items) { m_left = std::move(items); }
     const Items& rightBarButtonItems() const { return m_right; }
-    void setRightBarButtonItems(Items items) { m_right = std::move(items); }
     // The first item of each side; setting one replaces the whole side.
     std::shared_ptr<BarButtonItem> leftBarButtonItem() const { return m_left.empty() ? nullptr : m_left.front(); }
     void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item);

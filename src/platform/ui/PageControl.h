@@ -21,10 +21,8 @@ public:
     int currentPage() const { return m_currentPage; }
     // Clamped to the pages (0 without pages).
     virtual void setCurrentPage(int page);
-    bool hidesForSinglePage() const { return m_hidesForSinglePage; }
     void setHidesForSinglePage(bool hides);
 
-    Color pageIndicatorTintColor() const { return m_pageIndicatorTintColor; }
     void setPageIndicatorTintColor(Color color);
     Color currentPageIndicatorTintColor() const { return m_currentPageIndicatorTintColor; }
     void setCurrentPageIndicatorTintColor(Color color);

@@ -11,10 +11,6 @@ namespace ui {
 // the touch-down point; the velocity from the last two moments at which the fingers moved.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
-    size_t minimumNumberOfTouches() const { return m_minimumTouches; }
-    void setMinimumNumberOfTouches(size_t touches) { m_minimumTouches = touches < 1 ? 1 : touches; }
-    size_t maximumNumberOfTouches() const { return m_maximumTouches; }
-    void setMaximumNumberOfTouches(size_t touches) { m_maximumTouches = touches; }
 
     // Both as vectors in the view's coordinates (a null view: the window's).
     Point translationInView(const View* view) const;

@@ -58,14 +58,10 @@ public:
     void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
-    // Whether a drag along an axis moves the content even when it fits in the view.
-    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    // Whether a vertical drag moves the content even when it fits in the view.
     void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
-    bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
-    void setAlwaysBounceHorizontal(bool bounce) { m_alwaysBounceHorizontal = bounce; }
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontalIndicator; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontalIndicator = shows; }
-    bool showsVerticalScrollIndicator() const { return m_showsVerticalIndicator; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVerticalIndicator = shows; }
     // Turning scrolling off disables the pan recogniser.
     bool isScrollEnabled() const;

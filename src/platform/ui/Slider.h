@@ -25,7 +25,6 @@ public:
     double maximumValue() const { return m_maximum; }
     // A maximum below the minimum lowers the minimum with it.
     void setMaximumValue(double value);
-    bool isContinuous() const { return m_continuous; }
     void setContinuous(bool continuous) { m_continuous = continuous; }
 
     // Images per control state; a state without its own shows the normal state's.

@@ -20,9 +20,7 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on, bool animated = false);
 
-    Color onTintColor() const { return m_onTintColor; }
     void setOnTintColor(Color color);
-    Color thumbTintColor() const { return m_thumbTintColor; }
     void setThumbTintColor(Color color);
     const std::shared_ptr<Image>& onImage() const { return m_onImage; }
     void setOnImage(std::shared_ptr<Image> image);

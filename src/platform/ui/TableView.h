@@ -72,17 +72,13 @@ public:
     double rowHeight() const { return m_rowHeight; }
     void setRowHeight(double height) { m_rowHeight = height; }
     double sectionHeaderHeight() const { return m_sectionHeaderHeight; }
-    void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; }
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
-    void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
     // A single line under each row (see separatorLines), or none; both apply to the rows in
     // view at once.
     TableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
-    Color separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(Color color);
     // How far a row's line stays from the left and right edges: 15 pt from the left by default.
-    EdgeInsets separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(EdgeInsets inset);
 
     // The separator lines of a row of `size`, in its own coordinates: none in the style None nor
@@ -96,9 +92,7 @@ public:
     const std::shared_ptr<View>& backgroundView() const { return m_backgroundView; }
     void setBackgroundView(std::shared_ptr<View> view);
     // Placed above the first and below the last section, as wide as the table, at their heights.
-    const std::shared_ptr<View>& tableHeaderView() const { return m_tableHeaderView; }
     void setTableHeaderView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& tableFooterView() const { return m_tableFooterView; }
     void setTableFooterView(std::shared_ptr<View> view);
 
     // Asks the data source and delegate again, drops the selection and rebuilds the cells in

@@ -57,7 +57,6 @@ public:
     const std::shared_ptr<Label>& detailTextLabel();
     const std::shared_ptr<ImageView>& imageView();
 
-    TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
     const std::shared_ptr<View>& selectedBackgroundView() const { return m_selectedBackgroundView; }
     void setSelectedBackgroundView(std::shared_ptr<View> view);

@@ -10,13 +10,11 @@ namespace ui {
 // single-tap recogniser told to wait for a double-tap one fires only when that window has closed.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
-    int numberOfTapsRequired() const { return m_tapsRequired; }
     void setNumberOfTapsRequired(int taps) { m_tapsRequired = taps < 1 ? 1 : taps; }
     int numberOfTouchesRequired() const { return m_touchesRequired; }
     void setNumberOfTouchesRequired(int touches) { m_touchesRequired = touches < 1 ? 1 : touches; }
     // Seconds from one tap's end to the next tap's start.
     double tapInterval() const { return m_tapInterval; }
-    void setTapInterval(double seconds) { m_tapInterval = seconds; }
 
     static constexpr double defaultTapInterval = 0.3;
     static constexpr double allowableMovement = 10;

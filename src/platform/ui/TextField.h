@@ -51,7 +51,6 @@ public:
     void setTextColor(Color color);
     TextAlignment textAlignment() const { return m_textAlignment; }
     void setTextAlignment(TextAlignment alignment);
-    TextBorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(TextBorderStyle style);
     TextInputTraits& traits() { return m_traits; }
     const TextInputTraits& traits() const { return m_traits; }

@@ -67,7 +67,6 @@ public:
     // Ending editability ends editing.
     void setEditable(bool editable);
     // Text is laid out inside these insets and `lineFragmentPadding` in from each side.
-    EdgeInsets textContainerInset() const { return m_textContainerInset; }
     void setTextContainerInset(EdgeInsets inset);
     static constexpr double lineFragmentPadding = 5;
     // The text (or one empty line) measured by the current text measurer within `size.width`

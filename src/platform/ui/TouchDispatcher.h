@@ -46,7 +46,6 @@ public:
     // Cancels every finger down (as when a call comes in).
     void touchesCancelled();
 
-    size_t fingersDown() const { return m_touches.size(); }
     // The view taking the current sequence, if any.
     std::shared_ptr<View> receiver() const { return m_receiver.lock(); }
 

@@ -113,7 +113,6 @@ public:
 
     unsigned autoresizingMask() const { return m_autoresizingMask; }
     void setAutoresizingMask(unsigned mask) { m_autoresizingMask = mask; }
-    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
     void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
 
     // The tree. Adding a view that already has a superview moves it; adding an ancestor of this
@@ -140,7 +139,6 @@ public:
     // `layoutIfNeeded` lays out now: this view when marked, then its subviews, depth first.
     void setNeedsLayout();
     void layoutIfNeeded();
-    bool needsLayout() const { return m_needsLayout; }
     // Sizes its subviews. The base does nothing (autoresizing applies when the size changes).
     virtual void layoutSubviews() { }
 

@@ -158,7 +158,6 @@ protected:
     // finished = false), so the stack and views are never left half way.
     void scheduleTransitionEnd(double seconds, std::function<void(bool finished)> end);
     void finishPendingTransition() { runPendingTransitionEnd(false); }
-    bool hasPendingTransition() const { return m_pendingEnd != nullptr; }
 
     // The two halves of a screen change (old viewWillDisappear, new viewWillAppear; then old
     // viewDidDisappear, new viewDidAppear). Either controller may be null.

@@ -21,21 +21,3 @@ TEST(ImageEntity, NamesAPictureByTheIdOfItsLibraryAddress)
     for (auto& c : cases)
         EXPECT_EQ(ImageEntity::idNameFromAssetUrl(c.address), c.idName) << c.address;
 }
-
-TEST(ImageEntity, IsTheSamePictureExactlyWhenTheIdNamesAreEqual)
-{
-    // The pictures themselves do not take part: a draft's picture read back from its file is
-    // the same picture as the one picked from the library.
-    ImageEntity picked;
-    picked.thumImage = std::make_shared<ui::Image>(ui::Size { 75, 75 });
-    picked.idName = "ABC.JPG";
-    picked.isChoose = true;
-    picked.dateTime = base::Date { 100 };
-    ImageEntity stored;
-    stored.idName = "ABC.JPG";
-    auto other = picked;
-    other.idName = "ABC.jpg";
-
-    EXPECT_TRUE(picked.isSamePictureAs(stored));
-    EXPECT_FALSE(picked.isSamePictureAs(other));
-}

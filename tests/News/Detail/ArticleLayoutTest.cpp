@@ -272,9 +272,4 @@ TEST_F(ArticleLayoutTest, TapsRouteTheAdAndRelatedArticlesAndMarkOnlyNonAdsRead)
     Tap relatedAd = tapAt(in, 6, 2);
     EXPECT_EQ(relatedAd.item, in.article->relation[1]);
     EXPECT_FALSE(relatedAd.markRead);
-
-    const std::vector<std::pair<const char*, Route>> routes = { { "zt", Route::Topic }, { "web", Route::Web },
-        { "list", Route::List }, { "news", Route::Article }, { "notice", Route::Article }, { "ad", Route::None }, { "", Route::None } };
-    for (auto [func, route] : routes)
-        EXPECT_EQ(routeFor(func), route) << func;
 }

@@ -62,11 +62,3 @@ TEST(BarrageView, BubblesLieSideBySideWithTheirLabelWidths)
 
     EXPECT_EQ(BarrageView({}, 15).frame().width(), 0) << "no comments, no width";
 }
-
-TEST(BarrageView, OnlyAStripWiderThanTheScreenGetsAFollowerAndMoves)
-{
-    EXPECT_EQ(BarrageView::movementFor(300, 320), (BarrageView::Movement { false, 0, 0, 15, 0 }));
-    EXPECT_EQ(BarrageView::movementFor(320, 320).follower, false);
-    const auto wide = BarrageView::movementFor(699, 320);
-    EXPECT_EQ(wide, (BarrageView::Movement { true, 729, 10, 15 - 699, 15 })) << "70 pt a second, 30 pt apart";
-}
