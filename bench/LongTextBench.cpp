@@ -377,10 +377,12 @@ void registerCases()
     const DemoLongTexts::Text floor { Kind::Letters, 40 };
     const Row rows[] = {
         // Longer texts make a comment page or an inbox reply longer than its kind's limit
-        // (ApiConfig), which is refused before it is read.
+        // (ApiConfig), which is refused before it is read. The demo topic has 108 texts, so its
+        // reply stays under the topic's 512 KB only with at most about 4,700 letters each; a mixed
+        // text is 7.6 KB before its letters.
         { "CommentPage", commentPage, { floor, { Kind::Letters, 10'000 } } },
         { "Inbox", inbox, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
-        { "Topic", topic, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
+        { "Topic", topic, { floor, { Kind::Letters, 4'000 } } },
         { "PaperListForm", paperListForm, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "DraftTitle", draftTitle, { floor, { Kind::Letters, 4'000'000 } } },
     };
