@@ -4,9 +4,10 @@
 // Measured: opening the stored article and laying it out (without waiting for the server; goal at
 // most 1 ms), a drag-back started from it, which draws the picture of the screen beneath, one
 // scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
-// its stored day (goal at most 1 ms), opening the demo topic, whose page keeps no stored copy (the
-// main thread's own work without the wait for the server; goal at most 1 ms), and one scroll step
-// of the printed paper's page view (goal: mean at most 1 ms, worst at most 8 ms).
+// its stored day (the main thread's own work without the wait for the reading; goal at most
+// 1 ms), opening the demo topic, whose page keeps no stored copy (the main thread's own work
+// without the wait for the server; goal at most 1 ms), and one scroll step of the printed paper's
+// page view (goal: mean at most 1 ms, worst at most 8 ms).
 #include "app/Figures.h"
 
 #include "Model/Entity/NewsUnit.h"
@@ -106,8 +107,10 @@ static void BM_HomeListScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_HomeListScrollStep)->Unit(benchmark::kMillisecond);
 
-// A new paper screen pushed and turned to the stored day, its pages and areas read and drawn, the
-// window laid out, without waiting for the server; then popped again (outside the time).
+// A new paper screen pushed and turned to the stored day, its pages and areas read on the
+// background queue and drawn, the window laid out, without waiting for the server: the main
+// thread's processor time, in which the wait for the reading does not count; then popped again
+// (outside the time).
 static void BM_OpenStoredPaper(benchmark::State& state)
 {
     FiguresApp app;
