@@ -128,6 +128,17 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
     EXPECT_LT(*behindBusyQueue, 400);
     EXPECT_EQ(navigation->topViewController(), paper);
 
+    // The main thread held while the queue reads the stored day and then the server's answer:
+    // both are drawn in one turn, so the stored copy's opening cannot be told apart; the day is
+    // opened again.
+    auto loop = base::RunLoop::mainShared();
+    base::ProcessContext::current().service<base::BackgroundQueue>().post([loop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        loop->post([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    });
+    EXPECT_TRUE(figures::openStoredPaper(*navigation, day));
+    EXPECT_EQ(navigation->topViewController(), paper);
+
     auto unknown = std::make_shared<NewsUnit>();
     unknown->func = "zt";
     unknown->funcstr = "3999";
