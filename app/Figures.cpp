@@ -447,15 +447,16 @@ std::optional<std::string> storedPaperDay(const AppDelegate* app)
 
 PaperOpening openPaperDay(ui::NavigationController& navigation, const std::string& day)
 {
-    const auto start = Clock::now();
+    const double start = threadSeconds();
     auto screen = std::make_shared<PaperHomeViewController>();
     navigation.pushViewController(screen, false);
     (void)screen->view();
     screen->getDataAction_refresh(day, false);
-    // The stored copy is read on the background queue; the server's answer is read behind it.
+    // The stored copy is read on the background queue and drawn on the main loop, the server's
+    // answer read behind it; the main thread sleeps through the reading.
     (void)base::RunLoop::main().runUntil([&screen] { return !screen->loader()->readingStoredDay(); }, 10);
     layOut(*screen);
-    PaperOpening opening { screen, secondsSince(start) * 1000, false };
+    PaperOpening opening { screen, (threadSeconds() - start) * 1000, false };
     const auto& pages = screen->paperArray();
     opening.storedCopyShown = !pages.empty() && pages.front()->showTime == day && paperviews::pageContainer(*screen, 0)
         && screen->loader()->reloading();
@@ -464,12 +465,21 @@ PaperOpening openPaperDay(ui::NavigationController& navigation, const std::strin
 
 std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day)
 {
+    // The server's answer may be heard in the same turn of the main loop as the stored copy, its
+    // pages drawn over it before the opening is measured: it is opened again then.
+    constexpr int kTries = 3;
     const auto below = navigation.topViewController();
-    const PaperOpening opening = openPaperDay(navigation, day);
-    navigation.popToViewController(below, false);
-    if (!opening.storedCopyShown)
-        return std::nullopt;
-    return opening.milliseconds;
+    for (int tried = 0; tried < kTries; ++tried) {
+        const PaperOpening opening = openPaperDay(navigation, day);
+        navigation.popToViewController(below, false);
+        if (opening.storedCopyShown)
+            return opening.milliseconds;
+        const auto& pages = opening.screen->paperArray();
+        const bool answeredAlong = !pages.empty() && pages.front()->showTime == day && !opening.screen->loader()->reloading();
+        if (!answeredAlong)
+            break;
+    }
+    return std::nullopt;
 }
 
 Figure storedPaperFigure(ui::NavigationController& navigation, const std::string& day, int runs)
@@ -489,8 +499,9 @@ Figure storedPaperFigure(ui::NavigationController& navigation, const std::string
         floors.push_back(secondsSince(start) * 1000);
     }
     return { median(times),
-        base::Text::format("%s, the stored copy, median of %d; floor, reading the stored pages and areas: %.3f ms", day.c_str(), runs,
-            median(floors)) };
+        base::Text::format("%s, the stored copy, the main thread's processor time, the wait for its reading not counted, median of %d; "
+                           "floor, reading the stored pages and areas: %.3f ms",
+            day.c_str(), runs, median(floors)) };
 }
 
 std::shared_ptr<PaperHomeViewController> settledPaper(ui::NavigationController& navigation, const std::string& day, base::RunLoop& loop,

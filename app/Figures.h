@@ -137,8 +137,10 @@ std::optional<std::string> storedPaperDay(const AppDelegate* app);
 
 // A paper screen pushed on `navigation` without animation and shown on `day` as the list form or
 // the date picker asks for a day (a new screen asks for the latest issue, which has no stored copy,
-// and is turned to the day at once); the main loop run until its stored copy was read and drawn;
-// then its window laid out. The screen stays on the stack. `storedCopyShown`: the day's pages are
+// and is turned to the day at once); the main loop run until its stored copy, read on the
+// background queue, was drawn (at most 10 s); then its window laid out. The screen stays on the
+// stack. `milliseconds`: the main thread's processor time of it all, in which the wait for the
+// reading does not count (the thread sleeps through it). `storedCopyShown`: the day's pages are
 // drawn and the server has not answered.
 struct PaperOpening {
     std::shared_ptr<PaperHomeViewController> screen;
@@ -148,7 +150,8 @@ struct PaperOpening {
 PaperOpening openPaperDay(ui::NavigationController& navigation, const std::string& day);
 
 // The milliseconds of openPaperDay, with the screen popped again; none when the stored copy did
-// not show.
+// not show. When the server's answer was drawn in the same turn as the stored copy, the day is
+// opened again (at most three times in all).
 std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day);
 
 // The median of `runs` openings of the stored day, beside its floor: the day's pages and areas

@@ -1,144 +1,59 @@
 // The work of one interaction, timed as the program times it at the end of a walk (app/Figures.cpp),
-// on the app as it runs: launched by the program's start walk against the demo server (in-process),
-// a second time on a home that ran once, so that the guide is already seen and the window, the
-// drawer, the tab container (whose views are 1,024 pt tall) and the home screen's list are the
-// app's own, with its pictures loaded as in the app and its text laid out by Pango. The demo
-// server's first article and its latest printed paper are stored as the server sends them.
+// on the app as it runs (RunningApp.h: the start walk twice against the demo server in-process).
+// The demo server's first article and its latest printed paper are stored as the server sends them.
 // Measured: opening the stored article and laying it out (without waiting for the server; goal at
 // most 1 ms), a drag-back started from it, which draws the picture of the screen beneath, one
 // scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
-// its stored day (goal at most 1 ms), opening the demo topic, whose page keeps no stored copy (the
-// main thread's own work without the wait for the server; goal at most 1 ms), and one scroll step
-// of the printed paper's page view (goal: mean at most 1 ms, worst at most 8 ms).
+// its stored day (the main thread's own work without the wait for the reading; goal at most
+// 1 ms), opening the demo topic, whose page keeps no stored copy (the main thread's own work
+// without the wait for the server; goal at most 1 ms), and one scroll step of the printed paper's
+// page view (goal: mean at most 1 ms, worst at most 8 ms).
 #include "app/Figures.h"
 
-#include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/NewsUnit.h"
-#include "News/Detail/ArticleFont.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperIssueReader.h"
+#include "RunningApp.h"
 #include "ScrollSteps.h"
-#include "app/Walk.h"
-#include "demo-server/DemoApi.h"
-#include "demo-server/DemoServer.h"
-#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/gfx/PangoTextMeasurer.h"
-#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <ctime>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr const char* kArticle = "1001";
+constexpr const char* kArticle = RunningApp::kArticle;
 // The demo topic with every kind of block.
 constexpr const char* kTopic = "3001";
 
-// The demo API's reply to a request of `script`, as the server at `server` sends it.
-std::string demoReply(const std::string& server, const std::string& script, const std::string& operation, demo::DemoRequest::Fields fields)
-{
-    static const demo::DemoContent content = [] {
-        demo::DemoContent loaded;
-        std::string error;
-        if (!loaded.load(demo::DemoServer::defaultContentFolder(), error))
-            throw std::runtime_error("the demo content: " + error);
-        return loaded;
-    }();
-    demo::DemoStore store;
-    demo::DemoApi api(content, store, [] { return int64_t(std::time(nullptr)); });
-    return api.handle({ .script = script, .m = operation, .act = {}, .fields = std::move(fields), .fileField = {},
-                          .fileContent = {}, .baseUrl = server })
-        .body;
-}
-
-// The demo server, and the app started twice on one temporary home by the start walk: the first
-// start passes the guide and stores the channels and the first list's page; the app measured is
-// the second, which a reader meets on every later start. The latest printed paper is stored as
-// the paper screen stores a reply, under its day.
-class RunningApp {
+// The running app (RunningApp.h) with the demo server's latest printed paper stored as the paper
+// screen stores a reply, under its day, and the home's list.
+class FiguresApp : public RunningApp {
 public:
-    RunningApp()
-        : m_folder(std::filesystem::temp_directory_path() / ("ferroval-figures-bench-" + std::to_string(getpid())))
+    FiguresApp()
+        : RunningApp("figures")
     {
-        if (!m_server.start())
-            throw std::runtime_error("the demo server: " + m_server.errorText());
-        startProcess();
-        {
-            Walk first({});
-            const bool started = first.run("start");
-            (void)first.end();
-            if (!started)
-                throw std::runtime_error("the first start walk failed");
-        }
-        endProcess();
-        startProcess();
-        m_walk = std::make_unique<Walk>(Walk::Options {});
-        if (!m_walk->run("start"))
-            throw std::runtime_error("the second start walk failed");
-        // As at the end of a walk, the reader has opened an article before: the pinch guide laid
-        // over the first article ever opened is seen, and no opening measured decodes its picture.
-        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "whatever");
-        (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid(
-            "news", kArticle, demoReply(m_server.baseUrl(), "news.php", "detail", { { "id", kArticle } }), std::nullopt);
         const auto fields = PaperIssueReader::requestFields(ui::Screen::main().bounds().height(), "");
         const auto issue = PaperIssueReader::read(
-            demoReply(m_server.baseUrl(), "paper.php", "index", demo::DemoRequest::Fields(fields.begin(), fields.end())), "");
+            demoReply(server().baseUrl(), "paper.php", "index", demo::DemoRequest::Fields(fields.begin(), fields.end())), "");
         if (issue.day.empty() || issue.pages.empty() || !PaperIssueReader::store(issue))
             throw std::runtime_error("the printed paper was not stored");
         paperDay = issue.day;
-        navigation = m_walk->app()->homeNavigationController();
-        list = figures::homeSelectedList(m_walk->app().get());
-        if (!navigation || !list)
+        list = figures::homeSelectedList(&app());
+        if (!list)
             throw std::runtime_error("the app shows no home list");
     }
-    ~RunningApp()
-    {
-        navigation.reset();
-        list.reset();
-        if (m_walk)
-            (void)m_walk->end();
-        m_walk.reset();
-        endProcess(); // closes the database and the transport before the folder and the server go
-        std::filesystem::remove_all(m_folder);
-    }
 
-    base::RunLoop& loop() { return m_process->loop(); }
-
-    std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<HomeTableViewController> list;
     std::string paperDay;
-
-private:
-    void startProcess()
-    {
-        m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = m_server.baseUrl() });
-        ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
-    }
-    void endProcess()
-    {
-        ui::TextMeasurer::setCurrent(nullptr);
-        m_process.reset();
-    }
-
-    demo::DemoServer m_server { demo::DemoServer::Options {} };
-    std::filesystem::path m_folder;
-    std::optional<base::ProcessContext> m_process;
-    std::unique_ptr<Walk> m_walk;
 };
 
 }
@@ -147,7 +62,7 @@ private:
 // then popped again (outside the time).
 static void BM_OpenStoredArticle(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     for (auto _ : state) {
         auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening) {
@@ -164,7 +79,7 @@ BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 // list) drawn then, as the program's figure gives it (a push draws none).
 static void BM_DragBackStart(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     for (auto _ : state) {
         auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening || !opening->dragStartMilliseconds) {
@@ -181,7 +96,7 @@ BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 // back, each step run through the main loop (ScrollSteps.h).
 static void BM_HomeListScrollStep(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     auto& table = *app.list->tableView;
     if (app.list->listArray.empty() || figures::scrollEnd(table) < 4) {
         state.SkipWithError("the home list did not show");
@@ -192,11 +107,13 @@ static void BM_HomeListScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_HomeListScrollStep)->Unit(benchmark::kMillisecond);
 
-// A new paper screen pushed and turned to the stored day, its pages and areas read and drawn, the
-// window laid out, without waiting for the server; then popped again (outside the time).
+// A new paper screen pushed and turned to the stored day, its pages and areas read on the
+// background queue and drawn, the window laid out, without waiting for the server: the main
+// thread's processor time, in which the wait for the reading does not count; then popped again
+// (outside the time).
 static void BM_OpenStoredPaper(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     for (auto _ : state) {
         auto milliseconds = figures::openStoredPaper(*app.navigation, app.paperDay);
         if (!milliseconds) {
@@ -214,7 +131,7 @@ BENCHMARK(BM_OpenStoredPaper)->UseManualTime()->Unit(benchmark::kMillisecond);
 // an opening.
 static void BM_OpenTopic(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     auto item = std::make_shared<NewsUnit>();
     item->func = "zt";
     item->funcstr = kTopic;
@@ -240,7 +157,7 @@ BENCHMARK(BM_OpenTopic)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The printed paper's page view, on the stored day once the server answered, scrolled the same way.
 static void BM_PaperPageViewScrollStep(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     auto paper = figures::settledPaper(*app.navigation, app.paperDay, app.loop());
     if (!paper || figures::scrollEnd(paper->pageScrollView()) < 4) {
         state.SkipWithError("the printed paper did not show pages to scroll");

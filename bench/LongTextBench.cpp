@@ -1,6 +1,6 @@
-// What long texts cost the main thread, on the app as it runs (launched as in FiguresBench.cpp:
-// the start walk twice on a temporary home, text laid out by Pango) against the demo server in
-// process, whose "long" fault puts one long text in place of the texts of one operation's reply
+// What long texts cost the main thread, on the app as it runs (RunningApp.h: the start walk twice
+// on a temporary home, text laid out by Pango) against the demo server in process, whose "long"
+// fault puts one long text in place of the texts of one operation's reply
 // (tools/demo-server/DemoLongTexts.h): the comment page's comments and quotes, the inbox's
 // message titles, a topic's texts and the printed paper's area titles. The question composer's
 // draft is given its long title directly, as a draft stored earlier.
@@ -28,29 +28,22 @@
 #include "Community/MyMessageViewController.h"
 #include "Community/PostTieDraft.h"
 #include "Community/PostTieViewController.h"
-#include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
-#include "News/Detail/ArticleFont.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperListViewController.h"
+#include "RunningApp.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/ItemRouting.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Special/SpecialViewController.h"
 #include "app/PaperViews.h"
-#include "app/Walk.h"
-#include "demo-server/DemoApi.h"
 #include "demo-server/DemoLongTexts.h"
 #include "demo-server/DemoServer.h"
-#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/gfx/PangoTextMeasurer.h"
-#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -66,14 +59,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,7 +72,7 @@ using demo::DemoLongTexts;
 using Clock = std::chrono::steady_clock;
 
 // The article opened over each screen for the drag-back, from its stored copy.
-constexpr const char* kArticle = "1001";
+constexpr const char* kArticle = RunningApp::kArticle;
 // The article whose comments have chains of quotes.
 constexpr const char* kCommentedArticle = "1008";
 // The demo topic with every kind of block.
@@ -97,90 +87,24 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The demo API's article reply, as the server at `server` sends it.
-std::string articleReply(const std::string& server, const std::string& id)
-{
-    static const demo::DemoContent content = [] {
-        demo::DemoContent loaded;
-        std::string error;
-        if (!loaded.load(demo::DemoServer::defaultContentFolder(), error))
-            throw std::runtime_error("the demo content: " + error);
-        return loaded;
-    }();
-    demo::DemoStore store;
-    demo::DemoApi api(content, store, [] { return int64_t(std::time(nullptr)); });
-    return api.handle({ .script = "news.php", .m = "detail", .act = {}, .fields = { { "id", id } }, .fileField = {}, .fileContent = {},
-                          .baseUrl = server })
-        .body;
-}
-
-// The demo server with `text` as its long text, and the app started twice on one temporary home
-// by the start walk (as in FiguresBench.cpp), with the article opened over the screens stored.
-// Then `operation` answers with the long text: the start itself met none.
-class RunningApp {
+// The running app (RunningApp.h) against a demo server with `text` as its long text, which
+// `operation` answers with from then on: the start itself met none.
+class LongTextApp : public RunningApp {
 public:
-    RunningApp(const DemoLongTexts::Text& text, const std::string& operation)
-        : m_server([&text] {
-            demo::DemoServer::Options options;
-            options.longText = text;
-            return options;
-        }())
-        , m_folder(std::filesystem::temp_directory_path() / ("ferroval-long-text-bench-" + std::to_string(getpid())))
+    LongTextApp(const DemoLongTexts::Text& text, const std::string& operation)
+        : RunningApp("long-text", serverOptions(text))
     {
-        if (!m_server.start())
-            throw std::runtime_error("the demo server: " + m_server.errorText());
-        startProcess();
-        {
-            Walk first({});
-            const bool started = first.run("start");
-            (void)first.end();
-            if (!started)
-                throw std::runtime_error("the first start walk failed");
-        }
-        endProcess();
-        startProcess();
-        m_walk = std::make_unique<Walk>(Walk::Options {});
-        if (!m_walk->run("start"))
-            throw std::runtime_error("the second start walk failed");
-        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "whatever");
-        (void)DataBaseOperations::shareInst().storeDetailInfoAction_aid("news", kArticle, articleReply(m_server.baseUrl(), kArticle), std::nullopt);
-        navigation = m_walk->app()->homeNavigationController();
-        if (!navigation)
-            throw std::runtime_error("the app shows no home screen");
         if (!operation.empty())
-            m_server.setFault(operation, demo::DemoServer::Fault::LongTexts);
+            server().setFault(operation, demo::DemoServer::Fault::LongTexts);
     }
-    ~RunningApp()
-    {
-        navigation.reset();
-        if (m_walk)
-            (void)m_walk->end();
-        m_walk.reset();
-        endProcess();
-        std::filesystem::remove_all(m_folder);
-    }
-
-    base::RunLoop& loop() { return m_process->loop(); }
-    AppDelegate& app() { return *m_walk->app(); }
-
-    std::shared_ptr<ui::NavigationController> navigation;
 
 private:
-    void startProcess()
+    static demo::DemoServer::Options serverOptions(const DemoLongTexts::Text& text)
     {
-        m_process.emplace(base::ProcessContext::Options { .home = m_folder, .clock = nullptr, .server = m_server.baseUrl() });
-        ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
+        demo::DemoServer::Options options;
+        options.longText = text;
+        return options;
     }
-    void endProcess()
-    {
-        ui::TextMeasurer::setCurrent(nullptr);
-        m_process.reset();
-    }
-
-    demo::DemoServer m_server;
-    std::filesystem::path m_folder;
-    std::optional<base::ProcessContext> m_process;
-    std::unique_ptr<Walk> m_walk;
 };
 
 // The main loop's turns, each the main thread's processor time between two rests.
@@ -315,7 +239,7 @@ std::function<bool(const std::string&)> startsLike(const DemoLongTexts::Text& te
 // the comments they quote all of the long text.
 void commentPage(benchmark::State& state, DemoLongTexts::Text text)
 {
-    RunningApp app(text, "news.php?m=comment");
+    LongTextApp app(text, "news.php?m=comment");
     std::shared_ptr<NewsCommentViewController> page;
     Screen screen;
     screen.pop = popTo(app);
@@ -338,7 +262,7 @@ void commentPage(benchmark::State& state, DemoLongTexts::Text text)
 // The inbox, its message titles all of the long text.
 void inbox(benchmark::State& state, DemoLongTexts::Text text)
 {
-    RunningApp app(text, "news.php?m=push");
+    LongTextApp app(text, "news.php?m=push");
     std::shared_ptr<MyMessageViewController> screenShown;
     const auto isLong = startsLike(text);
     Screen screen;
@@ -362,7 +286,7 @@ void inbox(benchmark::State& state, DemoLongTexts::Text text)
 // The demo topic's page, its texts all of the long text.
 void topic(benchmark::State& state, DemoLongTexts::Text text)
 {
-    RunningApp app(text, "news.php?m=zview");
+    LongTextApp app(text, "news.php?m=zview");
     std::shared_ptr<SpecialViewController> page;
     Screen screen;
     screen.pop = popTo(app);
@@ -386,7 +310,7 @@ void topic(benchmark::State& state, DemoLongTexts::Text text)
 // long text. The turn is part of the opening.
 void paperListForm(benchmark::State& state, DemoLongTexts::Text text)
 {
-    RunningApp app(text, "paper.php?m=index");
+    LongTextApp app(text, "paper.php?m=index");
     std::shared_ptr<PaperHomeViewController> paper;
     bool turned = false;
     Screen screen;
@@ -417,7 +341,7 @@ void paperListForm(benchmark::State& state, DemoLongTexts::Text text)
 // title is not bounded by a reply); presented, so without a drag-back.
 void draftTitle(benchmark::State& state, DemoLongTexts::Text text)
 {
-    RunningApp app(text, "");
+    LongTextApp app(text, "");
     PostTieDraft::Contents draft;
     draft.title = DemoLongTexts::make(text);
     draft.content = "岱川日报";
@@ -453,10 +377,12 @@ void registerCases()
     const DemoLongTexts::Text floor { Kind::Letters, 40 };
     const Row rows[] = {
         // Longer texts make a comment page or an inbox reply longer than its kind's limit
-        // (ApiConfig), which is refused before it is read.
+        // (ApiConfig), which is refused before it is read. The demo topic has 108 texts, so its
+        // reply stays under the topic's 512 KB only with at most about 4,700 letters each; a mixed
+        // text is 7.6 KB before its letters.
         { "CommentPage", commentPage, { floor, { Kind::Letters, 10'000 } } },
         { "Inbox", inbox, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
-        { "Topic", topic, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
+        { "Topic", topic, { floor, { Kind::Letters, 4'000 } } },
         { "PaperListForm", paperListForm, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "DraftTitle", draftTitle, { floor, { Kind::Letters, 4'000'000 } } },
     };

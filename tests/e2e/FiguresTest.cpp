@@ -9,12 +9,16 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Special/SpecialViewController.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "support/PaperHomeViewControllerTestApi.h"
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -96,7 +100,9 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
 
     auto lines = figures::report(walk.app());
     EXPECT_GT(milliseconds(lines[3]), 0) << lines[3];
-    EXPECT_NE(lines[3].find("(" + day + ", the stored copy, median of 5; floor, reading the stored pages and areas: "), std::string::npos)
+    EXPECT_NE(lines[3].find("(" + day + ", the stored copy, the main thread's processor time, the wait for its reading not counted, "
+                                        "median of 5; floor, reading the stored pages and areas: "),
+        std::string::npos)
         << lines[3];
     EXPECT_GT(milliseconds(lines[5]), 0) << lines[5];
     EXPECT_NE(lines[5].find("floor, the worst of as many steps that move nothing"), std::string::npos) << lines[5];
@@ -111,6 +117,26 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
     EXPECT_EQ(pages.contentOffset().y, second.y);
 
     EXPECT_FALSE(figures::openStoredPaper(*navigation, "1999-01-01"));
+    EXPECT_EQ(navigation->topViewController(), paper);
+
+    // The stored day is read on the background queue: the opening waits for it, and its figure is
+    // the main thread's work, without the wait for a queue that is busy meanwhile.
+    base::ProcessContext::current().service<base::BackgroundQueue>().post(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(800)); });
+    const auto behindBusyQueue = figures::openStoredPaper(*navigation, day);
+    ASSERT_TRUE(behindBusyQueue);
+    EXPECT_LT(*behindBusyQueue, 400);
+    EXPECT_EQ(navigation->topViewController(), paper);
+
+    // The main thread held while the queue reads the stored day and then the server's answer:
+    // both are drawn in one turn, so the stored copy's opening cannot be told apart; the day is
+    // opened again.
+    auto loop = base::RunLoop::mainShared();
+    base::ProcessContext::current().service<base::BackgroundQueue>().post([loop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        loop->post([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    });
+    EXPECT_TRUE(figures::openStoredPaper(*navigation, day));
     EXPECT_EQ(navigation->topViewController(), paper);
 
     auto unknown = std::make_shared<NewsUnit>();
