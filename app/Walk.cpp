@@ -156,8 +156,10 @@ WalkStep::Result Walk::runStep(const WalkPart::Step& action)
     step.number = ++m_stepCount;
     step.name = action.name;
     const double start = loop.now();
+    m_reader->startStep();
     step.result = action.act(*m_reader, step);
     step.seconds = loop.now() - start;
+    m_reader->endStep(step);
     checkWhole(step);
     if (!m_reader->takePicture(step))
         m_picturesWritten = false;
