@@ -574,6 +574,7 @@ Result roadCommentPosted(WalkReader& r, Step& step)
         return !shown || !shown->isShowing();
     });
     const int64_t before = page->state.cmtnum;
+    const size_t sent = r.traffic().ended();
     r.tap(*panel->sendButton());
     auto posted = [page, text] {
         for (const auto& comment : page->state.latest) {
@@ -590,7 +591,13 @@ Result roadCommentPosted(WalkReader& r, Step& step)
             notice = shown->text();
         return !notice.empty();
     });
-    if (!r.waitFor("the comment posted on the page", [&] { return page->state.cmtnum > before && posted(); })) {
+    // A post that found no server ends the wait at once (the notice says so).
+    const auto postFailed = [&] {
+        const auto post = r.traffic().endedSince(sent, { "pre_comment=" });
+        return post && post->failed();
+    };
+    r.waitFor("the comment posted on the page", [&] { return (page->state.cmtnum > before && posted()) || postFailed(); });
+    if (!(page->state.cmtnum > before && posted())) {
         step.shown = "the comment is not on the page: " + (notice.empty() ? std::string("no answer") : notice);
         // A panel still up goes with its close button.
         if (host->isOpen())
