@@ -145,6 +145,7 @@ void Walk::checkWhole(WalkStep& step) const
 
 WalkStep::Result Walk::runStep(const WalkPart::Step& action)
 {
+    m_reader->startStep();
     m_reader->liftHeldFinger();
     m_reader->letNoticesGo();
     m_reader->tapAwayPinGuide();
@@ -156,7 +157,6 @@ WalkStep::Result Walk::runStep(const WalkPart::Step& action)
     step.number = ++m_stepCount;
     step.name = action.name;
     const double start = loop.now();
-    m_reader->startStep();
     step.result = action.act(*m_reader, step);
     step.seconds = loop.now() - start;
     m_reader->endStep(step);
