@@ -52,6 +52,17 @@ TEST_F(WalkReaderWaits, AnimationsEndWithTheirCompletionsAndWhatTheyStart)
     EXPECT_TRUE(r.waitFor([] { return true; }));
 }
 
+TEST_F(WalkReaderWaits, APushedScreenSettlesWhenItsSlideEndsHoweverLongItTakes)
+{
+    WalkReader r({});
+    auto container = std::make_shared<ui::View>(ui::Rect { 0, 0, 320, 480 });
+    bool ended = false;
+    // A slide longer than a push's own, as a slower transition or a loaded machine stretches it.
+    ui::View::animate(0.8, [&] { container->setAlpha(0.5); }, [&](bool) { ended = true; });
+    r.settleAfterPush();
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(WalkReaderWaits, EndsAtOnceWhenNothingMoves)
 {
     WalkReader r({});
