@@ -145,6 +145,7 @@ void Walk::checkWhole(WalkStep& step) const
 
 WalkStep::Result Walk::runStep(const WalkPart::Step& action)
 {
+    m_reader->startStep();
     m_reader->liftHeldFinger();
     m_reader->letNoticesGo();
     m_reader->tapAwayPinGuide();
@@ -158,6 +159,7 @@ WalkStep::Result Walk::runStep(const WalkPart::Step& action)
     const double start = loop.now();
     step.result = action.act(*m_reader, step);
     step.seconds = loop.now() - start;
+    m_reader->endStep(step);
     checkWhole(step);
     if (!m_reader->takePicture(step))
         m_picturesWritten = false;

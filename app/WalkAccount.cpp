@@ -137,7 +137,7 @@ Result loginScreen(WalkReader& r, Step& step)
         step.shown = "the list button opened no drawer";
         return Result::Failed;
     }
-    r.waitSeconds(kSlide);
+    r.settle();
     r.tap(*left->loginLabel);
     std::shared_ptr<LoginViewController> screen;
     if (!r.waitFor([&] { return (screen = topAs<LoginViewController>(navigation)) && drawer->openSide() == ui::DrawerSide::None; })) {
@@ -241,7 +241,7 @@ Result registrationCode(WalkReader& r, Step& step)
         step.shown = "the code button reads " + button->currentTitle();
         return Result::Failed;
     }
-    r.waitSeconds(1.2);
+    r.waitFor("the code button to count down", [&] { return button->currentTitle() != "120"; });
     step.facts.texts["notice"] = notice;
     step.facts.texts["code button"] = button->currentTitle();
     step.shown = base::Text::format("%s; %s; the code button reads %s", state(r).phone.c_str(), notice.c_str(), button->currentTitle().c_str());
@@ -265,7 +265,7 @@ Result registered(WalkReader& r, Step& step)
     }
     // The keyboard closed by a tap on the background, so that the register button shows.
     r.tap(ui::Point { 160, 64 + 7 });
-    r.waitSeconds(0.3);
+    r.settle();
     auto submit = findView<ui::Button>(registration->view(), [](ui::Button& button) { return button.currentTitle() == "注册账号"; });
     if (!submit || !r.reaches(*submit)) {
         step.shown = "the register button is out of reach";
@@ -360,7 +360,7 @@ Result profileCompleted(WalkReader& r, Step& step)
     }
     // The keyboard closed by a tap beside the form, so that the submit button shows.
     r.tap(ui::Point { 160, 64 + 55 });
-    r.waitSeconds(0.3);
+    r.settle();
     auto submit = findView<ui::Button>(profile->contentTableView, [](ui::Button& button) { return button.currentTitle() == "提交"; });
     if (!submit || !r.reaches(*submit)) {
         step.shown = "the submit button is out of reach";

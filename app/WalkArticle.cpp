@@ -105,8 +105,9 @@ bool backToHome(WalkReader& r)
             // tap left the screen open.
             r.slide({ 40, 300 }, { 280, 300 }, 12);
         }
-        if (base::RunLoop::main().runUntil([&] { return navigation->topViewController() != top; }, 1.5))
-            r.settleAfterPush();
+        // A way back that left the screen open once what it started settled is tried another way
+        // on the next round.
+        r.settle();
     }
     return navigation->topViewController() == home;
 }
@@ -135,7 +136,7 @@ std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, HomeViewCont
         r.tap(*tab);
         if (!r.waitFor([&home, p] { return size_t(home.topscrview->selectedIndex) == p; }))
             return nullptr;
-        r.waitSeconds(0.3);
+        r.settle();
     }
     auto list = home.page(p);
     // The server's page, or its failure over the stored one.
@@ -186,7 +187,7 @@ Result relatedNews(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() });
-    r.waitSeconds(0.5);
+    r.settle();
     auto first = std::dynamic_pointer_cast<HomeCell>(table.cellForRowAtIndexPath({ section, 1 }));
     const bool dated = first && !first->dateLabel->text().empty() && first->dateLabel->text().find(':') == std::string::npos;
     step.facts.counts["rows"] = rows - 1;

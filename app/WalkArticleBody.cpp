@@ -6,6 +6,7 @@
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/ArticleLayout.h"
 #include "News/Detail/DetailTextView.h"
+#include "News/Detail/FontView.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -47,6 +48,7 @@ void pinch(WalkReader& r, double scale)
     const auto fingers = [&](double spread) {
         return std::vector<ui::TouchDispatcher::Finger> { { 1, { middle.x - spread, middle.y } }, { 2, { middle.x + spread, middle.y } } };
     };
+    // The fingers move a frame of real time apart: the pinch's speed is what it does.
     const auto nextFrame = [] { base::RunLoop::main().runUntil([] { return false; }, 1.0 / 60); };
     ui::TouchDispatcher touches(window);
     touches.touchesBegan(fingers(half));
@@ -142,7 +144,8 @@ Result articleFont(WalkReader& r, Step& step, double size)
         step.shown = base::Text::format("the size is %.0f pt", screen->fusingfont);
         return Result::Failed;
     }
-    r.waitSeconds(2.3); // the badge fades away
+    r.waitFor("the size badge to fade away", [&screen] { return !screen->fontView || !screen->fontView->superview(); });
+    r.settle();
     if (!scrollToBody(r, *screen)) {
         step.shown = "the body did not scroll into view";
         return Result::Failed;

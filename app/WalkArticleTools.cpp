@@ -202,7 +202,7 @@ Result videoInline(WalkReader& r, Step& step)
     bool playing = r.waitFor([screen] {
         return screen->mPlayView && screen->mPlayView->mPlayer && screen->mPlayView->toolBarStatus() != 0;
     });
-    r.waitSeconds(1.0);
+    r.settle();
     if (!playing) {
         step.shown = "the video did not start";
         return Result::Failed;
@@ -230,7 +230,8 @@ Result videoFullScreen(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.tap(*player->modelButton);
-    r.waitSeconds(0.5);
+    r.waitFor("the player in full screen", [&] { return player->superview() == screen->view() && ui::Application::shared().isStatusBarHidden(); });
+    r.settle();
     const bool full = player->superview() == screen->view() && ui::Application::shared().isStatusBarHidden();
     step.shown = base::Text::format("full screen %s, status bar %s", full ? "on" : "off",
         ui::Application::shared().isStatusBarHidden() ? "hidden" : "shown");
@@ -252,7 +253,8 @@ Result pictureInGallery(WalkReader& r, Step& step)
                 return Result::Failed;
             }
             r.tap(*player->modelButton);
-            r.waitSeconds(0.4);
+            r.waitFor("the player out of full screen", [&] { return player->superview() != screen->view(); });
+            r.settle();
         }
         if (player->superview() && player->playButton->isOn()) {
             if (!showPlayerBar(r, *player)) {
@@ -288,7 +290,7 @@ Result pictureInGallery(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(navigation->viewControllers().back());
-    r.waitSeconds(1.0);
+    r.settle();
     step.shown = base::Text::format("gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
         static_cast<long long>(gallery->photoCount()));
     return Result::Passed;
@@ -314,7 +316,7 @@ Result galleryZoomedBack(WalkReader& r, Step& step)
     r.tap(*close);
     auto screen = toolsArticle(r);
     bool back = r.waitFor([navigation, screen] { return navigation->viewControllers().back() == screen; });
-    r.waitSeconds(0.6);
+    r.settle();
     auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation);
     step.facts.flags["back on the article"] = back;
     step.facts.flags["drag-back"] = dragBack && dragBack->canDragBack;

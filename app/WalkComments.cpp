@@ -82,7 +82,7 @@ Result commentPage(WalkReader& r, Step& step)
     r.waitFor([&] { return bool(comments = r.traffic().endedSince(mark, { "news.php?m=comment&newsid=1008" })); });
     const bool loaded = comments && !comments->failed()
         && r.waitFor([page] { return page->listRequest() && !page->listRequest()->json.empty() && !page->state.isEmpty(); });
-    r.waitSeconds(1.5);
+    r.settle();
     if (!loaded) {
         step.shown = "no comments from the server" + (comments && comments->failed() ? ": " + comments->describe() : std::string());
         return Result::Failed;
@@ -121,13 +121,13 @@ Result commentInput(WalkReader& r, Step& step)
         step.shown = "the comment entry opened no panel";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     r.tap(*panel->commentTextView());
     if (!r.type(walk->posted)) {
         step.shown = "the panel's text is not being edited";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     const bool above = panel->frame().maxY() <= ui::Keyboard::shownFrame().minY() + 0.5;
     step.facts.flags["above the keyboard"] = above;
     step.shown = above ? "comment panel above the keyboard" : "comment panel under the keyboard";
@@ -151,7 +151,7 @@ Result commentPosted(WalkReader& r, Step& step)
         step.shown = "the posted comment is not on the page";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     auto [section, comment] = findComment(*page, [&](const NewsCommentUnit& c) { return c.content == text; });
     showSection(r, *page, section);
     step.facts.texts["posted as"] = comment->sortid;

@@ -132,7 +132,7 @@ std::shared_ptr<PostTieViewController> tapAsk(WalkReader& r, Step& step)
         step.shown = "\"我来提问\" opened no composer";
         return nullptr;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     return presentedAs<PostTieViewController>(r);
 }
 
@@ -157,7 +157,7 @@ bool choosePhotos(WalkReader& r, PostTieViewController& composer, Step& step, si
         step.shown = "the album button opened no picker";
         return false;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     auto picker = presentedAs<MultipleSelectImageController>(r);
     if (!waitForPickerGrid(r, *picker, step))
         return false;
@@ -190,7 +190,7 @@ bool confirmPhotos(WalkReader& r, Step& step)
         step.shown = "the picker stayed";
         return false;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     return true;
 }
 
@@ -210,7 +210,7 @@ bool tapForChoice(WalkReader& r, const ui::Button& button)
     r.tap(button);
     if (!r.waitFor([] { return !ui::Application::shared().visibleActionSheets().empty(); }))
         return false;
-    r.waitSeconds(0.3);
+    r.settle();
     return true;
 }
 
@@ -234,7 +234,7 @@ bool tapClosingComposer(WalkReader& r, const ui::Button& button, Step& step)
         step.shown = "the composer stayed open";
         return false;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     return true;
 }
 
@@ -301,7 +301,7 @@ Result categoryList(WalkReader& r, Step& step)
         step.shown = "the chip opened no category list";
         return Result::Failed;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     auto list = presentedAs<PostItemListViewController>(r);
     step.facts.counts["categories"] = int64_t(list->dataArray().size());
     step.shown = base::Text::format("%zu categories", list->dataArray().size());
@@ -324,7 +324,7 @@ Result categoryChosen(WalkReader& r, Step& step)
         step.shown = "the category list stayed";
         return Result::Failed;
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     auto composer = presentedAs<PostTieViewController>(r);
     const auto fields = seen(*composer);
     if (!fields.subject || !fields.description) {
@@ -336,7 +336,7 @@ Result categoryChosen(WalkReader& r, Step& step)
     r.type("小区门口的路灯一直不亮");
     r.tap(*fields.description);
     r.type("晚上出行很不方便，希望有关部门尽快修一修。");
-    r.waitSeconds(0.3);
+    r.settle();
     const auto shown = seen(*composer);
     step.facts.texts["chip"] = shown.category();
     step.facts.counts["subject characters"] = int64_t(base::Text::length(fields.subject->text()));
@@ -379,7 +379,7 @@ Result photoPreviewed(WalkReader& r, Step& step)
         step.shown = "the photo opened no gallery";
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     auto gallery = presentedAs<PlexoPhotoScrollViewController>(r);
     step.shown = base::Text::format("photo %lld of %lld in the gallery", (long long)gallery->currentIndex() + 1, (long long)gallery->photoCount());
     return gallery->currentIndex() == 1 && gallery->photoCount() == 2 ? Result::Passed : Result::Failed;
@@ -393,7 +393,7 @@ Result galleryClosed(WalkReader& r, Step& step)
         step.shown = "the gallery stayed";
         return Result::Failed;
     }
-    r.waitSeconds(0.7);
+    r.settle();
     step.shown = "back on the composer";
     return Result::Passed;
 }
@@ -419,7 +419,7 @@ Result questionSent(WalkReader& r, Step& step)
         step.facts.texts["question"] = question ? question->describe() : "not sent";
         return failedOn(step, outcome, "the question");
     }
-    r.waitSeconds(ui::ViewController::presentationDuration + 0.1);
+    r.settle();
     // The photos reached the server before the question did.
     auto notice = shownNotice();
     step.facts.texts["upload"] = upload ? upload->describe() : "not sent";
@@ -484,7 +484,7 @@ Result draftRestored(WalkReader& r, Step& step)
     }
     // The album button shows the restored photos' panel.
     r.tap(*fields.album);
-    r.waitSeconds(0.3);
+    r.settle();
     step.shown = base::Text::format("restored \"%s\", %s", fields.subject->text().c_str(), stripText(*composer, step.facts).c_str());
     return fields.subject->text() == "公交站牌的字看不清" && seen(*composer).photos == 1 ? Result::Passed : Result::Failed;
 }

@@ -38,6 +38,8 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace walkpart {
 
@@ -48,8 +50,8 @@ using walkviews::findView;
 using walkviews::homeOf;
 using walkviews::topAs;
 
-// Real seconds the left drawer's step waits for the weather line.
-constexpr double kWeatherWait = 5.0;
+// The left drawer's weather request.
+const std::vector<std::string_view> kWeatherRequest { "service.php", "m=weather" };
 // The label of the local channel's area head, beside the button that opens the city picker.
 constexpr const char* kAreaHeadText = "更多地区 点此切换";
 
@@ -227,8 +229,13 @@ Result leftDrawerMenu(WalkReader& r, Step& step)
         return Result::Passed;
     }
     // The weather comes within moments of the reader being located; a failed weather request
-    // leaves it empty, which a reader does not wait on for long.
-    if (!base::RunLoop::main().runUntil([&] { return !left->cityL->text().empty(); }, kWeatherWait)) {
+    // leaves it empty.
+    const auto weatherFailed = [&r] {
+        const auto ended = r.traffic().lastEnded(kWeatherRequest);
+        return ended && ended->failed();
+    };
+    if (!r.waitFor("the weather or its failure", [&] { return !left->cityL->text().empty() || weatherFailed(); })
+        || left->cityL->text().empty()) {
         step.shown += "; no weather";
         return Result::WentOn;
     }
@@ -247,7 +254,11 @@ Result settingsPanel(WalkReader& r, Step& step)
     }
     // The menu's font row slides the panel down over the window in 0.3 s.
     r.tapRow(*left->tableViewRoof, { 0, LeftDrawerViewController::FontRow });
-    r.waitSeconds(0.35);
+    r.waitFor("the settings panel down over the window", [&] {
+        auto shown = left->settingsView;
+        return shown && shown->superview() == r.app()->window() && shown->frame().minY() == 0;
+    });
+    r.settle();
     auto panel = left->settingsView;
     if (!panel || panel->superview() != r.app()->window() || panel->frame().minY() != 0) {
         step.shown = "no settings panel";

@@ -185,7 +185,7 @@ Result groupGallery(WalkReader& r, Step& step)
         step.shown = "the close mark left the gallery open";
         return Result::Failed;
     }
-    r.waitSeconds(0.6);
+    r.settle();
     // The picture-group article opens in the group gallery.
     if (openArticle(r, step, kGroupArticle, false) != Result::Passed)
         return Result::Failed;
@@ -229,7 +229,7 @@ Result commentPanel(WalkReader& r, Step& step)
         step.shown = "the comment button opened no panel";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     r.tap(*panel->commentTextView());
     const std::string words = walk->posted;
     const bool typed = r.type(words) && panel->commentTextView()->text() == words;
@@ -315,7 +315,7 @@ Result galleryReply(WalkReader& r, Step& step)
         step.shown = "no reply panel on the page";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     const std::string placeholder = host->panel()->tipsLabel()->text();
     r.tap(*host->panel()->commentTextView());
     const std::string reply = walk->reply;
@@ -327,7 +327,7 @@ Result galleryReply(WalkReader& r, Step& step)
     const bool answered = r.waitFor([page, reply] {
         return findComment(*page, [&](const NewsCommentUnit& c) { return c.content == reply; }).second != nullptr;
     });
-    r.waitSeconds(0.5);
+    r.settle();
     step.facts.texts["placeholder"] = placeholder;
     step.shown = answered ? "\"" + placeholder + "\", the reply on the page" : "the reply is not on the page";
     return answered ? Result::Passed : Result::Failed;

@@ -33,6 +33,8 @@ constexpr double kLongPress = 0.6;
 void pressAndDrag(WalkReader& r, ui::Point from, ui::Point to)
 {
     constexpr int frames = 12;
+    // The times are the gesture itself: a finger held still this long is a long press, and the
+    // drag moves a frame of real time apart.
     const auto nextFrame = [&r] { r.waitSeconds(1.0 / 60); };
     ui::TouchDispatcher finger(r.app()->window());
     finger.touchesBegan({ { 1, from } });
@@ -127,7 +129,7 @@ Result nextChannel(WalkReader& r, Step& step)
         step.shown = base::Text::format("the swipe left the pager at tab %d", home->topscrview->selectedIndex);
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     auto list = home->page(1);
     if (!list || !waitForPage(r, *home, 1)) {
         step.shown = "page 1 not shown";
@@ -151,7 +153,7 @@ Result channelEditor(WalkReader& r, Step& step)
     }
     // The add button at the channel bar's right end.
     r.tap(*home->topscrview->addBtn);
-    r.waitSeconds(kSlide);
+    r.waitForTop<BupViewController>(navigation, "the channel editor on top");
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
     if (!editor) {
         step.shown = "no editor";
@@ -179,7 +181,11 @@ Result channelMoved(WalkReader& r, Step& step)
     const ui::Point onSlot = editor->contentView->convertPointTo(
         { slot.x + SubscriptionGrid::kTileWidth / 2, slot.y + SubscriptionGrid::kTileHeight / 2 }, nullptr);
     pressAndDrag(r, tile.convertPointTo(tile.bounds().center(), nullptr), onSlot);
-    r.waitSeconds(BupViewController::kMoveDuration + 0.1);
+    r.waitFor("the moved channel stored", [&moved] {
+        const auto stored = BupViewController::readSubscribe(0);
+        return stored.size() > 1 && stored[1]->typeName == moved;
+    });
+    r.settle();
     const auto stored = BupViewController::readSubscribe(0);
     const bool saved = stored.size() > 1 && stored[1]->typeName == moved;
     step.facts.texts["moved"] = moved;
@@ -194,7 +200,8 @@ Result homeRebuilt(WalkReader& r, Step& step)
     auto editor = std::dynamic_pointer_cast<BupViewController>(navigation->topViewController());
     if (editor && editor->leftItemButton)
         r.tap(*editor->leftItemButton);
-    r.waitSeconds(kSlide);
+    r.waitFor("the home on top", [&navigation] { return navigation->topViewController() == homeOf(navigation); });
+    r.settle();
     auto home = homeOf(navigation);
     if (!home || navigation->topViewController() != home) {
         step.shown = "the editor did not close";

@@ -58,7 +58,7 @@ void slideRowLeft(WalkReader& r, ui::TableView& table, const ui::IndexPath& row)
         return;
     const ui::Rect place = table.convertRectTo(table.rectForRowAtIndexPath(row), window.get());
     r.slide({ place.maxX() - 40, place.midY() }, { place.maxX() - 160, place.midY() });
-    r.waitSeconds(SwipeDeleteController::kSlideSeconds + 0.1);
+    r.settle();
 }
 
 // The favourite item of the web page's action sheet.
@@ -88,7 +88,8 @@ Result keepWebPage(WalkReader& r, Step& step)
     }
     const bool before = page->isCollect;
     r.tap(*item);
-    r.waitSeconds(LevelActionSheet::kSlideDuration + 0.1);
+    r.waitFor("the web page's favourite to change", [&] { return page->isCollect != before; });
+    r.settle();
     step.shown = base::Text::format("the web page %s: %zu favourites", page->isCollect ? "kept" : "taken off", MyCollectUnit::getAllCollect().size());
     return page->isCollect != before ? Result::Passed : Result::Failed;
 }
@@ -193,7 +194,8 @@ Result deleteFavourite(WalkReader& r, Step& step)
     }
     const size_t before = MyCollectUnit::getAllCollect().size();
     r.tap(*list->swipe->deleteButton());
-    r.waitSeconds(SwipeDeleteController::kSlideSeconds + 0.1);
+    r.waitFor("the favourite deleted", [before] { return MyCollectUnit::getAllCollect().size() + 1 == before; });
+    r.settle();
     const size_t after = MyCollectUnit::getAllCollect().size();
     step.shown = base::Text::format("%zu favourites left of %zu", after, before);
     return after + 1 == before ? Result::Passed : Result::Failed;
@@ -214,7 +216,8 @@ Result clearFavourites(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.tap(*confirm);
-    r.waitSeconds(0.3);
+    r.waitFor("the favourites cleared", [&list] { return MyCollectUnit::getAllCollect().empty() && !list->exview->isHidden(); });
+    r.settle();
     const bool empty = MyCollectUnit::getAllCollect().empty() && !list->exview->isHidden();
     step.shown = empty ? "cleared: " + list->exview->errLabel()->text() : "the favourites stayed";
     return empty ? Result::Passed : Result::Failed;
@@ -261,7 +264,7 @@ Result openInbox(WalkReader& r, Step& step)
         step.shown = "the inbox's fetch failed: " + fetched->describe();
         return Result::Failed;
     }
-    r.waitSeconds(0.1);
+    r.settle();
     step.facts.counts["messages"] = int64_t(inbox->messageArray.size());
     step.facts.counts["unread"] = MyMessageUnit::getNotReadMessageNum();
     step.shown = base::Text::format("%zu messages, %d unread", inbox->messageArray.size(), MyMessageUnit::getNotReadMessageNum());
@@ -285,7 +288,7 @@ Result openMessage(WalkReader& r, Step& step, const std::string& kind, const cha
         return Result::Failed;
     }
     r.settleAfterPush();
-    r.waitSeconds(0.5);
+    r.settle();
     // Read in the store (the inbox reads its rows again whenever it shows).
     const auto stored = MyMessageUnit::getAllMessage();
     const bool read = std::any_of(stored.begin(), stored.end(), [&](const auto& kept) {
@@ -324,7 +327,8 @@ Result deleteMessage(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.tap(*inbox->swipe->deleteButton());
-    r.waitSeconds(SwipeDeleteController::kSlideSeconds + 0.1);
+    r.waitFor("the message deleted", [&] { return inbox->messageArray.size() + 1 == before; });
+    r.settle();
     step.shown = base::Text::format("%zu messages left of %zu", inbox->messageArray.size(), before);
     return inbox->messageArray.size() + 1 == before ? Result::Passed : Result::Failed;
 }
@@ -345,7 +349,7 @@ Result leaveInbox(WalkReader& r, Step& step)
         step.shown = "the drag-back left the inbox on top";
         return Result::Failed;
     }
-    r.waitSeconds(0.4);
+    r.settle();
     step.shown = base::Text::format("left by the drag-back: %d unread before, %d after", unread, MyMessageUnit::getNotReadMessageNum());
     return MyMessageUnit::getNotReadMessageNum() == 0 ? Result::Passed : Result::Failed;
 }

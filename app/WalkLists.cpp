@@ -87,8 +87,8 @@ Result showList(WalkReader& r, Step& step, size_t shot)
         step.shown = base::Text::format("list %s did not scroll", wanted.cid);
         return Result::Failed;
     }
-    // The pictures of the rows come from the server; give them a moment to arrive.
-    r.waitSeconds(1.0);
+    // The rows' pictures that came from the server are decoded and drawn.
+    r.settle();
 
     int rows = 0;
     for (int section = 0; section <= lastSection; ++section)

@@ -182,7 +182,7 @@ Result tapListRow(WalkReader& r, Step& step, const char* func)
     else if (auto opened = std::dynamic_pointer_cast<HomeTableViewController>(top))
         r.waitFor([opened] { return opened->getDataFinishedDidExcuted; });
     else
-        r.waitSeconds(1.0);
+        r.settle();
     const auto [kind, shows] = screenOf(top);
     step.facts.texts["opened"] = kind;
     step.facts.texts["opened id"] = shows;
@@ -363,7 +363,9 @@ Result focusCarousel(WalkReader& r, Step& step)
     screen->items = list->rollArray;
     navigation->pushViewController(screen, false);
     screen->view();
-    r.waitSeconds(SwitchScrollView::kStepInterval + 0.1);
+    const std::string first = screen->carousel->pageLabel->text();
+    r.waitFor("the carousel to turn a page", [&] { return screen->carousel->pageLabel->text() != first; });
+    r.settle();
     step.facts.texts["page"] = screen->carousel->pageLabel->text();
     step.shown = "after 3 s: " + screen->carousel->pageLabel->text() + " " + screen->carousel->tipLabel->text();
     return Result::Passed;

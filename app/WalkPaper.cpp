@@ -21,6 +21,7 @@
 #include "Paper/PaperListViewController.h"
 #include "Paper/PaperPickerPanel.h"
 #include "Paper/PaperPickerRules.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
@@ -54,6 +55,16 @@ struct PaperWalk {
 };
 
 namespace {
+
+// Waits until the black backdrop the paper puts behind its turn-over for a while has gone again.
+void waitForBackdropGone(WalkReader& r, PaperHomeViewController& paper)
+{
+    auto navigation = std::dynamic_pointer_cast<MLNavigationController>(paper.navigationController());
+    r.waitFor("the turn-over's backdrop to go", [&navigation] {
+        return !navigation || !navigation->blackgroundView() || !navigation->blackgroundView()->superview();
+    });
+    r.settle();
+}
 
 // The page picture of a built page, or null while the page is not built.
 std::shared_ptr<ui::ImageView> pagePicture(PaperHomeViewController& paper, size_t page)
@@ -171,7 +182,7 @@ Result holdAreaOf(WalkReader& r, Step& step, size_t page, size_t index)
     held->at = at;
     held->touches.touchesBegan({ { 1, at } });
     r.holdFinger([held] { held->touches.touchesEnded({ { 1, held->at } }); });
-    // Held past the long press's half second.
+    // Held past the long press's half second: the time is the gesture itself.
     r.waitSeconds(0.8);
     auto walked = r.slot<PaperWalk>();
     walked->area = area;
@@ -319,7 +330,8 @@ Result pullReload(WalkReader& r, Step& step)
         step.shown = "the issue did not come again";
         return Result::Failed;
     }
-    r.waitSeconds(0.5); // the header slides back to rest
+    r.waitFor("the header back at rest", [&scroll] { return scroll.contentOffset().y == 0; });
+    r.settle();
     step.facts.counts["editions"] = int64_t(paper->paperArray().size());
     step.shown = base::Text::format("reloaded: %zu editions from edition %s, the page view at %.0f", paper->paperArray().size(),
         paperviews::editionText(*paper).c_str(), scroll.contentOffset().y);
@@ -368,7 +380,7 @@ Result editionPicker(WalkReader& r, Step& step)
         step.shown = "the edition button opened no picker";
         return Result::Failed;
     }
-    r.waitSeconds(0.4);
+    r.settle();
     auto picker = paperviews::openPicker(*paper, false);
     const auto& titles = picker->pickerView->titles();
     step.facts.counts["rows"] = int64_t(titles.size());
@@ -425,7 +437,7 @@ Result datePicker(WalkReader& r, Step& step)
         step.shown = "the date button opened no picker";
         return Result::Failed;
     }
-    r.waitSeconds(0.4);
+    r.settle();
     auto picker = paperviews::openPicker(*paper, true);
     const std::string shown = PaperPickerRules::dayOfMoment(picker->getSetDateAction());
     step.facts.texts["day"] = shown;
@@ -499,7 +511,7 @@ Result listView(WalkReader& r, Step& step)
         step.shown = "the right button turned over to no list";
         return Result::Failed;
     }
-    r.waitSeconds(PaperHomeViewController::kBackdrop);
+    waitForBackdropGone(r, *paper);
     auto list = shownList(*paper);
     step.facts.counts["sections"] = int64_t(list->tableView->numberOfSections());
     step.facts.texts["edition"] = list->bannerNumLabel->text();
@@ -596,7 +608,7 @@ Result flipBack(WalkReader& r, Step& step)
         step.shown = "the list's right button did not turn back";
         return Result::Failed;
     }
-    r.waitSeconds(PaperHomeViewController::kBackdrop);
+    waitForBackdropGone(r, *paper);
     step.facts.texts["edition"] = paperviews::editionText(*paper);
     step.shown = base::Text::format("the page view again at edition %s of %s", paperviews::editionText(*paper).c_str(),
         paperviews::dateText(*paper).c_str());

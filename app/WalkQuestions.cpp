@@ -197,7 +197,7 @@ Result closeQuestionGallery(WalkReader& r, Step& step)
         step.shown = "the gallery stayed";
         return Result::Failed;
     }
-    r.waitSeconds(0.6);
+    r.settle();
     step.shown = "back on the reader's questions";
     return Result::Passed;
 }
@@ -219,7 +219,7 @@ Result secondQuestionPage(WalkReader& r, Step& step)
         step.shown = "the second page did not come";
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     step.facts.counts["questions"] = int64_t(questionCount(*mine));
     if (auto [row, first] = findQuestion(*mine, [](const AskInfoDetailEntity&) { return true; }); first)
         step.facts.texts["first question"] = first->question;

@@ -11,6 +11,7 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/AnimationObserver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/PushTransition.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -72,19 +73,76 @@ double fingerMove(double want, double min, double max, double& start)
 
 }
 
+// When the animations started so far end, on the main loop's clock: each one's start, delay and
+// duration (one that repeats never ends, and is left out). What was installed before (a window's
+// player) is told everything too.
+class WalkReader::AnimationEnds final : public ui::AnimationObserver {
+public:
+    explicit AnimationEnds(std::shared_ptr<ui::AnimationObserver> next)
+        : m_next(std::move(next))
+    {
+    }
+
+    const std::shared_ptr<ui::AnimationObserver>& next() const { return m_next; }
+    double lastEnd() const { return m_lastEnd; }
+
+    void viewAnimationBegan(const ui::AnimationRecord& animation) override
+    {
+        if (!(animation.options & ui::AnimationRepeat))
+            note(animation);
+        if (m_next)
+            m_next->viewAnimationBegan(animation);
+    }
+    void viewAnimationEnded() override
+    {
+        if (m_next)
+            m_next->viewAnimationEnded();
+    }
+    void viewPropertyChanged(const ui::View* view, const char* property) override
+    {
+        if (m_next)
+            m_next->viewPropertyChanged(view, property);
+    }
+    void layerAnimationAdded(const ui::AnimationRecord& animation) override
+    {
+        note(animation);
+        if (m_next)
+            m_next->layerAnimationAdded(animation);
+    }
+
+private:
+    void note(const ui::AnimationRecord& animation)
+    {
+        m_lastEnd = std::max(m_lastEnd, animation.startTime + std::max(0.0, animation.delay) + std::max(0.0, animation.duration));
+    }
+
+    std::shared_ptr<ui::AnimationObserver> m_next;
+    double m_lastEnd = -std::numeric_limits<double>::infinity();
+};
+
 WalkReader::WalkReader(const WalkOptions& options)
     : m_options(options)
     , m_traffic(std::make_shared<WalkTraffic>(net::HttpTransport::sharedTransport()))
+    , m_animations(std::make_shared<AnimationEnds>(ui::AnimationObserver::installed()))
 {
     base::ProcessContext::current().install<net::HttpTransport>(m_traffic);
+    ui::AnimationObserver::install(m_animations);
 }
 
 WalkReader::~WalkReader()
 {
-    // The program's own transport takes its place again, unless another was put there since.
+    // The program's own transport and animation observer take their places again, unless others
+    // were put there since.
     auto& context = base::ProcessContext::current();
     if (context.existingService<net::HttpTransport>() == m_traffic)
         context.install<net::HttpTransport>(m_traffic->inner());
+    if (ui::AnimationObserver::installed() == m_animations)
+        ui::AnimationObserver::install(m_animations->next());
+}
+
+std::shared_ptr<ui::ViewController> WalkReader::topOf(const ui::NavigationController& navigation)
+{
+    return navigation.topViewController();
 }
 
 std::shared_ptr<ui::NavigationController> WalkReader::homeNavigation() const
@@ -98,6 +156,57 @@ std::shared_ptr<ui::NavigationController> WalkReader::homeNavigation() const
 bool WalkReader::waitFor(const std::function<bool()>& done) const
 {
     return base::RunLoop::main().runUntil(done, m_options.stepLimit);
+}
+
+bool WalkReader::waitFor(std::string_view what, const std::function<bool()>& done) const
+{
+    if (waitFor(done))
+        return true;
+    m_waitedInVain.emplace_back(what);
+    return false;
+}
+
+bool WalkReader::waitForAnimationsEnded() const
+{
+    auto& loop = base::RunLoop::main();
+    // A completion is due a moment after the end its animation noted (its clock was read later).
+    constexpr double kCompletionMargin = 0.002;
+    // The end the last marker stood for: its timer fired after every completion due by then.
+    auto reached = std::make_shared<double>(loop.now());
+    auto marking = std::make_shared<bool>(false);
+    const auto animations = m_animations;
+    // The first turn runs the work due, the completions of animations that ended already among it.
+    return waitFor("the animations to end", [&] {
+        if (*marking)
+            return false;
+        const double end = animations->lastEnd();
+        if (end <= *reached)
+            return true;
+        *marking = true;
+        loop.after(end + kCompletionMargin - loop.now(), [reached, marking, end] {
+            *reached = end;
+            *marking = false;
+        });
+        return false;
+    });
+}
+
+bool WalkReader::settle() const
+{
+    base::RunLoop::main().runUntilIdle();
+    return waitForAnimationsEnded();
+}
+
+void WalkReader::endStep(WalkStep& step) const
+{
+    if (m_waitedInVain.empty())
+        return;
+    std::string waited;
+    for (const auto& what : m_waitedInVain)
+        waited += (waited.empty() ? "" : "; ") + what;
+    step.facts.texts["waited for"] = waited;
+    if (step.result == WalkStep::Result::Failed)
+        step.shown += base::Text::format("; waited %g s in vain for %s", m_options.stepLimit, waited.c_str());
 }
 
 WalkReader::Outcome WalkReader::actAndAwait(const std::function<void()>& act, const std::function<bool()>& succeeded) const
@@ -136,7 +245,7 @@ void WalkReader::waitSeconds(double seconds) const
 
 void WalkReader::settleAfterPush() const
 {
-    waitSeconds(ui::PushTransition::duration + 0.05);
+    (void)settle();
 }
 
 void WalkReader::tap(ui::Point at) const
@@ -318,7 +427,8 @@ void WalkReader::closeHomeNotice()
         return;
     if (waitFor([&home] { return !home->noticePending; }) && home->noticeView) {
         tap(*home->noticeView->closeButton);
-        waitSeconds(HomeViewController::kNoticeDuration + 0.1);
+        waitFor("the home's notice to close", [&home] { return !home->noticeView; });
+        (void)settle();
     }
 }
 

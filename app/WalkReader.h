@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace ui {
 class Button;
@@ -18,6 +20,7 @@ class NavigationController;
 class ScrollView;
 class TableView;
 class View;
+class ViewController;
 class Window;
 struct IndexPath;
 }
@@ -47,6 +50,44 @@ public:
     // Runs the main loop until `done` holds, within the step limit of real time; false when it
     // never did.
     bool waitFor(const std::function<bool()>& done) const;
+    // The same, naming what it waits for ("the editor on top"): when it never came, the name is
+    // kept, and a step that fails says what it waited for in vain.
+    bool waitFor(std::string_view what, const std::function<bool()>& done) const;
+    // Runs the main loop until the animations started so far have run and their completions with
+    // them (a slide's overlay removed, a panel hidden), and those that their completions started;
+    // work already posted runs first, so that a screen a tap pushes on a later turn slides too.
+    // False, named, when they did not end within the step limit.
+    bool waitForAnimationsEnded() const;
+    // Runs the main loop until the work posted to it and the posts it was promised (replies read
+    // on the background queue, pictures decoded) are done, and then waitForAnimationsEnded: what
+    // a step lets settle before it looks or takes its picture.
+    bool settle() const;
+    // Waits until the top screen of `navigation` is a T that `match` accepts and its slide has
+    // ended (settle); null, with `what` kept as above, when it did not come.
+    template<typename T, typename Match>
+    std::shared_ptr<T> waitForTop(const std::shared_ptr<ui::NavigationController>& navigation, std::string_view what,
+        const Match& match) const
+    {
+        std::shared_ptr<T> top;
+        if (!waitFor(what, [&] {
+                top = navigation ? std::dynamic_pointer_cast<T>(topOf(*navigation)) : nullptr;
+                return top && match(*top);
+            }))
+            return nullptr;
+        return settle() ? top : nullptr;
+    }
+    template<typename T>
+    std::shared_ptr<T> waitForTop(const std::shared_ptr<ui::NavigationController>& navigation, std::string_view what) const
+    {
+        return waitForTop<T>(navigation, what, [](const T&) { return true; });
+    }
+    // What the step's waits waited for in vain, in order; startStep forgets them.
+    const std::vector<std::string>& waitedInVain() const { return m_waitedInVain; }
+    // Before a step: forgets the waits of the one before.
+    void startStep() { m_waitedInVain.clear(); }
+    // After a step: a failed step's line ends with what it waited for in vain, which its facts
+    // keep as "waited for".
+    void endStep(WalkStep& step) const;
     // How a request a step sent ended, as the reader sees it.
     struct Outcome {
         enum class Kind {
@@ -63,9 +104,10 @@ public:
     // `act` (one a step before left may still be fading). A success that shows its own notice
     // shows it as `succeeded` starts to hold, and counts as a success.
     Outcome actAndAwait(const std::function<void()>& act, const std::function<bool()>& succeeded) const;
-    // Runs the main loop for `seconds` (at most the step limit).
+    // Runs the main loop for `seconds` (at most the step limit): for a step that shows that
+    // something does not happen within a time, or that lets a time the app defines go by.
     void waitSeconds(double seconds) const;
-    // Lets a pushed screen's slide end before the picture.
+    // Lets a pushed screen's slide end before the picture (waitForAnimationsEnded).
     void settleAfterPush() const;
 
     // A tap with one finger on a point of the window, through its hit testing, recognisers and
@@ -146,6 +188,8 @@ public:
     }
 
 private:
+    class AnimationEnds;
+    static std::shared_ptr<ui::ViewController> topOf(const ui::NavigationController& navigation);
     ui::Rect reachable(ui::ScrollView& scroll) const;
     // Scrolls a table by finger until the row is in the middle of what a finger reaches, or as
     // near as the content allows; false when there is no such row or it did not get there.
@@ -154,6 +198,9 @@ private:
     WalkOptions m_options;
     std::shared_ptr<WalkTraffic> m_traffic;
     std::shared_ptr<AppDelegate> m_app;
+    // Told of every animation the app starts while the walk lives.
+    std::shared_ptr<AnimationEnds> m_animations;
+    mutable std::vector<std::string> m_waitedInVain;
     std::function<void()> m_lift;
     double m_pictureSeconds = 0;
     // Declared after the app: the parts' states go first.

@@ -210,7 +210,8 @@ std::shared_ptr<HomeTableViewController> showChannel(WalkReader& r, Step& step, 
         *shownAlready = shown;
     if (!shown) {
         r.tap(*tab);
-        r.waitSeconds(0.4);
+        r.waitFor("the channel of the tab tapped", [&] { return home->topscrview->selectedIndex == int(index) && home->page(index); });
+        r.settle();
     }
     auto list = home->page(index);
     if (!list || home->topscrview->selectedIndex != int(index) || !waitForPage(r, *home, index)) {
@@ -328,7 +329,7 @@ Result articlePictures(WalkReader& r, Step& step)
         step.shown = "no gallery";
         return Result::Failed;
     }
-    r.waitSeconds(1.0);
+    r.settle();
     step.facts.counts["picture"] = gallery->currentIndex() + 1;
     step.facts.counts["pictures"] = gallery->photoCount();
     step.shown = base::Text::format("the gallery at picture %lld of %lld", static_cast<long long>(gallery->currentIndex() + 1),
@@ -438,7 +439,7 @@ Result roadFavourite(WalkReader& r, Step& step)
             step.shown = "the tap left the gallery open";
             return Result::Failed;
         }
-        r.waitSeconds(0.6);
+        r.settle();
     }
     auto bar = screen->noteToolBar();
     if (!bar || !screen->ndUnit()) {
@@ -456,7 +457,7 @@ Result roadFavourite(WalkReader& r, Step& step)
         }
         already = "a favourite already, taken off; ";
         // The notice of taking it off goes first.
-        r.waitSeconds(0.3);
+        r.settle();
     }
     // A reader who is not logged in is asked to log in first (the next step); the favourite
     // follows the login.
@@ -513,7 +514,7 @@ Result roadCommentPage(WalkReader& r, Step& step)
     // Done when the page's request ends, at once when it failed.
     std::optional<WalkTraffic::Ended> comments;
     const bool answered = r.waitFor([&] { return bool(comments = r.traffic().lastEnded({ kCommentRequest })); });
-    r.waitSeconds(0.5);
+    r.settle();
     auto request = page->listRequest();
     if (!answered || comments->failed() || !request || request->resultCode != 0) {
         const std::string why = answered && comments->failed() ? ": " + comments->describe()
@@ -558,7 +559,7 @@ Result roadCommentPosted(WalkReader& r, Step& step)
         return Result::Failed;
     }
     auto panel = host->panel();
-    r.waitSeconds(0.4);
+    r.settle();
     const std::string text = r.slot<RoadWalk>()->postedComment;
     if (!panel->commentTextView()->isFirstResponder())
         r.tap(*panel->commentTextView());
@@ -573,6 +574,7 @@ Result roadCommentPosted(WalkReader& r, Step& step)
         return !shown || !shown->isShowing();
     });
     const int64_t before = page->state.cmtnum;
+    const size_t sent = r.traffic().ended();
     r.tap(*panel->sendButton());
     auto posted = [page, text] {
         for (const auto& comment : page->state.latest) {
@@ -589,14 +591,20 @@ Result roadCommentPosted(WalkReader& r, Step& step)
             notice = shown->text();
         return !notice.empty();
     });
-    if (!base::RunLoop::main().runUntil([&] { return page->state.cmtnum > before && posted(); }, 3.0)) {
+    // A post that found no server ends the wait at once (the notice says so).
+    const auto postFailed = [&] {
+        const auto post = r.traffic().endedSince(sent, { "pre_comment=" });
+        return post && post->failed();
+    };
+    r.waitFor("the comment posted on the page", [&] { return (page->state.cmtnum > before && posted()) || postFailed(); });
+    if (!(page->state.cmtnum > before && posted())) {
         step.shown = "the comment is not on the page: " + (notice.empty() ? std::string("no answer") : notice);
         // A panel still up goes with its close button.
         if (host->isOpen())
             r.tap(*panel->closeButton());
         return Result::WentOn;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     r.scrollTo(*page->tableView, { 0, 0 });
     step.facts.texts["posted"] = text;
     step.facts.texts["by"] = posted()->username;
@@ -620,7 +628,7 @@ Result backByDrag(WalkReader& r, Step& step)
         step.shown = "the swipe did not turn back to the article";
         return Result::Failed;
     }
-    r.waitSeconds(0.2);
+    r.settle();
     if (navigation->topViewController() != screen) {
         step.shown = "the swipe back to the article's page closed it";
         return Result::Failed;
@@ -631,7 +639,7 @@ Result backByDrag(WalkReader& r, Step& step)
         step.shown = base::Text::format("still %zu screens after the drag", navigation->viewControllers().size());
         return Result::Failed;
     }
-    r.waitSeconds(kSlide);
+    r.settle();
     step.facts.counts["screens"] = int64_t(navigation->viewControllers().size());
     step.shown = "back on the home";
     return Result::Passed;
@@ -710,7 +718,7 @@ Result drawerSearch(WalkReader& r, Step& step)
     if (auto about = topAs<ParentController>(navigation); about && about != home && about->leftItemButton) {
         r.tap(*about->leftItemButton);
         r.waitFor([&] { return navigation->topViewController() == home; });
-        r.waitSeconds(kSlide);
+        r.settle();
     }
     if (!home || navigation->topViewController() != home || !home->leftbutton) {
         step.shown = "not back on the home";
@@ -774,7 +782,7 @@ Result drawerSearch(WalkReader& r, Step& step)
         step.shown = std::string("no results for ") + kSearchWords;
         return Result::WentOn;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     auto* first = std::get_if<std::shared_ptr<NewsUnit>>(&list->listArray.front());
     step.facts.counts["results"] = int64_t(list->listArray.size());
     step.facts.texts["first"] = first && *first ? (*first)->title : std::string();
@@ -936,7 +944,7 @@ Result areaPicker(WalkReader& r, Step& step)
         return Result::WentOn;
     }
     r.tapRow(*picker->rightTable, { 0, 0 });
-    r.waitSeconds(0.2);
+    r.settle();
     step.facts.counts["cities"] = int64_t(model.leftArray.size());
     step.facts.texts["city"] = model.chooseCity;
     step.facts.texts["county"] = model.chooseCounty;
@@ -982,7 +990,7 @@ Result cityChanged(WalkReader& r, Step& step)
         return manager->topForumsRequestCount() > channelRequests && outcome.request == manager->topForumsRequestCount() && list
             && list->latestFreshDate >= committedAt && (!home->percentActiveView || !home->percentActiveView->superview());
     });
-    r.waitSeconds(kSlide);
+    r.settle();
     auto list = home->page(selected);
     auto head = list ? areaHeadButton(*list) : nullptr;
     if (!answered || !list || !head || head->currentTitle() != area) {

@@ -101,7 +101,7 @@ std::shared_ptr<T> openFromDrawer(WalkReader& r, const char* what, std::string& 
         failure = "the list button opened no drawer";
         return nullptr;
     }
-    r.waitSeconds(kSlide);
+    r.settle();
     r.tap(*left->loginLabel);
     // Done when the drawer closed over the screen the button opened (for a reader who is not
     // logged in, the login screen in place of the settings).
@@ -473,7 +473,7 @@ Result centrePanel(WalkReader& r, Step& step)
         step.shown = "the settings button dropped no panel";
         return Result::Failed;
     }
-    r.waitSeconds(kSlide);
+    r.settle();
     step.shown = base::Text::format("panel %.0f pt high", centre->settingsView->frame().height());
     return Result::Passed;
 }

@@ -83,8 +83,8 @@ bool waitForTopic(WalkReader& r, const std::shared_ptr<SpecialViewController>& p
         return false;
     if (!page->stitle().empty())
         r.waitFor([&] { return page->bannerShown(); });
-    // The pictures of the rows come from the server too.
-    r.waitSeconds(0.5);
+    // The rows' pictures that came from the server are decoded and drawn.
+    r.settle();
     return true;
 }
 
@@ -187,7 +187,7 @@ Result showBlock(WalkReader& r, Step& step, size_t index)
         step.shown = base::Text::format("\"%s\" left the block off the top", button->titleLabel()->text().c_str());
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     const auto& block = page->sectionArray()[index];
     step.facts.counts["style"] = block->style;
     step.facts.counts["rows"] = table.numberOfRowsInSection(section);
@@ -288,7 +288,7 @@ std::shared_ptr<Cell> voteCell(WalkReader& r, SpecialViewController& page, int r
     const double wanted = std::min(table.rectForRowAtIndexPath({ kVoteSection, row }).minY() - header - table.contentInset().top, table.maximumContentOffset().y);
     if (!r.scrollTo(table, { 0, wanted }))
         return nullptr;
-    r.waitSeconds(0.3);
+    r.settle();
     return std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath({ kVoteSection, row }));
 }
 
@@ -354,7 +354,7 @@ Result voteCommitted(WalkReader& r, Step& step)
         step.shown = "the vote was not counted";
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     cell = voteCell<VoteCommonCell>(r, *page, 0);
     if (!cell)
         return Result::Failed;
@@ -382,7 +382,7 @@ Result pkSupported(WalkReader& r, Step& step)
         step.shown = "the support was not counted";
         return Result::Failed;
     }
-    r.waitSeconds(0.3);
+    r.settle();
     cell = voteCell<VotePKCell>(r, *page, 1);
     if (!cell)
         return Result::Failed;
@@ -439,7 +439,7 @@ bool reachInForm(WalkReader& r, const ui::View& control)
     const ui::Rect inList = control.convertRectTo(control.bounds(), &table);
     if (!r.scrollTo(table, { 0, inList.minY() - 100 }))
         return false;
-    r.waitSeconds(0.2);
+    r.settle();
     return r.reaches(control);
 }
 
@@ -578,16 +578,16 @@ bool pickThroughSheet(WalkReader& r, const std::shared_ptr<EnrollFormView>& form
         shown = "the sheet has no album";
         return false;
     }
-    r.waitSeconds(0.4);
+    r.settle();
     r.tap(*album);
     std::shared_ptr<services::ImagePickerController> picker;
     if (!r.waitFor([&] { return bool(picker = form->picker()); })) {
         shown = "no picker came up";
         return false;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     picker->finishPicking(media);
-    r.waitSeconds(0.5);
+    r.settle();
     return true;
 }
 
@@ -686,7 +686,8 @@ Result enrolmentFullScreen(WalkReader& r, Step& step)
     auto navigation = r.homeNavigation();
     if (auto gallery = topAs<PlexoPhotoScrollViewController>(navigation)) {
         gallery->goback();
-        r.waitSeconds(0.8);
+        r.waitFor("the gallery closed", [&] { return topAs<PlexoPhotoScrollViewController>(navigation) != gallery; });
+        r.settle();
     }
     auto form = enrolForm(r, step);
     const auto* video = form ? formField(*form, "upvideo") : nullptr;
@@ -700,7 +701,7 @@ Result enrolmentFullScreen(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.waitFor([&] { return player->mPlayer && player->mPlayer->currentTime() >= 1.0; });
-    r.waitSeconds(0.3);
+    r.settle();
     step.facts.numbers["width"] = player->frame().width();
     step.facts.numbers["height"] = player->frame().height();
     step.facts.numbers["seconds"] = player->mPlayer ? player->mPlayer->currentTime() : 0;
@@ -740,7 +741,7 @@ Result enrolmentSent(WalkReader& r, Step& step)
     const int section = int(kEnrolBlock) + 1;
     const double header = page->tableView_heightForHeaderInSection(table, section);
     r.scrollTo(table, { 0, table.rectForRowAtIndexPath({ section, 0 }).minY() - header - table.contentInset().top });
-    r.waitSeconds(0.3);
+    r.settle();
     const auto& ids = form->submitter()->pictureIds();
     std::string joined;
     for (const auto& id : ids)

@@ -103,7 +103,7 @@ bool rowToTop(WalkReader& r, SpecialViewController& page, const ui::IndexPath& r
     const double wanted = std::min(table.rectForRowAtIndexPath(row).minY() - header - table.contentInset().top, table.maximumContentOffset().y);
     if (!r.scrollTo(table, { 0, wanted }))
         return false;
-    r.waitSeconds(0.3);
+    r.settle();
     return true;
 }
 
@@ -190,13 +190,13 @@ Result topicReplyTyped(WalkReader& r, Step& step)
     host = page->panelHost();
     auto panel = host->panel();
     const std::string placeholder = panel->tipsLabel()->text();
-    r.waitSeconds(0.5);
+    r.settle();
     r.tap(*panel->commentTextView());
     if (!r.type(kReply)) {
         step.shown = "the panel's text is not being edited";
         return Result::Failed;
     }
-    r.waitSeconds(0.5);
+    r.settle();
     r.slot<TopicCommentsWalk>()->quotedId = comment->pre_comment_uid;
     step.facts.texts["placeholder"] = placeholder;
     step.shown = base::Text::format("\"%s\" typed under %s", kReply, placeholder.c_str());
@@ -268,7 +268,7 @@ Result topicMoreComments(WalkReader& r, Step& step)
     }
     r.settleAfterPush();
     r.waitFor([list] { return list->state.cmtnum > 0; });
-    r.waitSeconds(0.5);
+    r.settle();
     step.facts.texts["func"] = list->func;
     step.facts.texts["newsid"] = list->newsid;
     step.facts.counts["comments"] = list->state.cmtnum;
@@ -315,7 +315,7 @@ Result topicRowRead(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.settleAfterPush();
-    r.waitSeconds(1.0);
+    r.settle();
     // The article's first opening shows the pinch guide over it.
     r.tapAwayPinGuide();
     const bool fromTopic = article->inputs.fromSubject && article->inputs.subid == kRichTopic;
@@ -352,7 +352,7 @@ Result topicTextLink(WalkReader& r, Step& step)
     for (double y = 8; y < 60 && !article; y += 8) {
         for (double x = 16; x < 120 && !article; x += 16) {
             r.tap(ui::Point { frame.minX() + x, frame.minY() + y });
-            r.waitSeconds(0.1);
+            r.settle();
             if (topAs<SpecialViewController>(r.homeNavigation()) != page)
                 r.waitFor([&] { return bool(article = topAs<NewsDetailViewController>(r.homeNavigation())); });
         }
@@ -362,7 +362,7 @@ Result topicTextLink(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.settleAfterPush();
-    r.waitSeconds(1.0);
+    r.settle();
     step.facts.texts["article"] = article->inputs.strId;
     step.shown = "the text's link opened article " + article->inputs.strId;
     return article->inputs.strId == kLinkedArticle ? Result::Passed : Result::Failed;

@@ -114,7 +114,8 @@ Result webActionSheet(WalkReader& r, Step& step)
         return Result::Failed;
     }
     r.tap(*page->rightItemButton);
-    r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+    r.waitFor("the action sheet up", [&page] { return page->actionSheet && page->actionSheet->superview(); });
+    r.settle();
     const bool shown = page->actionSheet && page->actionSheet->superview();
     step.shown = shown ? "the sheet over \"" + page->titleLabel->text() + "\"" : "no action sheet";
     return shown ? Result::Passed : Result::Failed;
@@ -132,7 +133,8 @@ Result nextArticlePanel(WalkReader& r, Step& step)
                 return Result::Failed;
             }
             r.tap(*cancel);
-            r.waitSeconds(LevelActionSheet::kSlideDuration + 0.05);
+            r.waitFor("the action sheet gone", [&sheet] { return !sheet->superview(); });
+            r.settle();
             if (sheet->superview()) {
                 step.shown = "the action sheet stayed after its cancel button";
                 return Result::Failed;
@@ -162,7 +164,8 @@ Result nextArticlePanel(WalkReader& r, Step& step)
     for (int i = 1; i <= 6; ++i)
         touches.touchesMoved({ { 1, { x, y - 25.0 * i } } });
     touches.touchesEnded({ { 1, { x, y - 150 } } });
-    r.waitSeconds(0.55);
+    r.waitFor("the next article's panel", [&article] { return article->nextPanelShown(); });
+    r.settle();
     if (!article->nextPanelShown()) {
         step.shown = "the pull brought no panel";
         return Result::Failed;
@@ -192,7 +195,7 @@ Result nextArticle(WalkReader& r, Step& step)
         auto top = topAs<NewsDetailViewController>(navigation);
         return top && top->inputs.strId == std::to_string(next) && top->ndUnit() && top->tableview->numberOfSections() > 0;
     });
-    r.waitSeconds(0.55);
+    r.settle();
     if (!opened) {
         step.shown = base::Text::format("article %d did not open", next);
         return Result::Failed;
