@@ -295,6 +295,29 @@ TEST_F(SpecialPage, CutsLongTypeBarNamesAndTagTitlesWithAnEllipsisClearOfTheirBo
     }
 }
 
+// A name that fits its button shows whole: the insets that keep a cut name clear of the border do
+// not cut it.
+TEST_F(SpecialPage, ATypeBarNameThatFitsItsButtonShowsWhole)
+{
+    auto page = open();
+    answer(topicWith({ blockOf(2, 3, "改造时间线"), blockOf(1, 1, "报名：城市观察员") }));
+    for (int tag : { 100, 101 }) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(tag));
+        ASSERT_TRUE(button) << tag;
+        button->layoutIfNeeded();
+    }
+    const auto& fits = *std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(100))->titleLabel();
+    const double measured = ui::TextMeasurer::current().widthOfLine("改造时间线", ui::Font::systemFont(13));
+    EXPECT_EQ(measured, 65);
+    EXPECT_GE(fits.frame().width(), measured);
+    EXPECT_GE(fits.frame().minX(), 0);
+    EXPECT_LE(fits.frame().maxX(), 70);
+    // The longer name is still cut 5 pt clear of the border.
+    const auto& cut = *std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(101))->titleLabel();
+    EXPECT_EQ(cut.frame().minX(), 5);
+    EXPECT_EQ(cut.frame().maxX(), 65);
+}
+
 TEST_F(SpecialPage, TilesAndColourTagsOpenTheItemsTheyShow)
 {
     auto page = open();
