@@ -8,6 +8,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 #include <utility>
 
@@ -71,10 +72,13 @@ double Walk::coldStartToFirstList() const
 bool Walk::run(std::string_view name)
 {
     const WalkRoute* route = walkpart::findWalk(name);
-    if (!route)
-        return false;
+    return route && run(*route);
+}
+
+bool Walk::run(const WalkRoute& route)
+{
     std::vector<WalkPart::Step> steps;
-    for (const WalkPart* part : route->parts)
+    for (const WalkPart* part : route.parts)
         steps.insert(steps.end(), part->steps.begin(), part->steps.end());
     walkpart::addDeliverySteps(m_options, steps);
     bool allPassed = true;
@@ -86,7 +90,7 @@ bool Walk::run(std::string_view name)
         if (result == WalkStep::Result::Failed)
             break;
         if (step.name == "launch") {
-            for (const WalkPart* part : route->parts) {
+            for (const WalkPart* part : route.parts) {
                 if (part->afterLaunch)
                     part->afterLaunch(*m_reader, steps);
             }
@@ -127,10 +131,16 @@ void Walk::checkWhole(WalkStep& step) const
     if (step.result == WalkStep::Result::Failed || m_reader->holdsFinger() || !app || !app->window())
         return;
     // A panel sliding away as the step ends is hidden when its slide has run: the faults must
-    // outlast the slides of the step before they count.
-    auto found = wholescreen::faults(*app->window());
+    // outlast the slides of the step before they count. The window is laid out first, as it is
+    // before it is drawn.
+    const auto& window = app->window();
+    auto laidOutFaults = [&window] {
+        window->layoutIfNeeded();
+        return wholescreen::faults(*window);
+    };
+    auto found = laidOutFaults();
     if (!found.empty())
-        (void)base::RunLoop::main().runUntil([&] { return (found = wholescreen::faults(*app->window())).empty(); }, kSlidesEnd);
+        (void)base::RunLoop::main().runUntil([&] { return (found = laidOutFaults()).empty(); }, kSlidesEnd);
     if (found.empty())
         return;
     step.result = WalkStep::Result::Failed;

@@ -40,6 +40,8 @@ public:
     // True when every step passed and every picture was written; false otherwise or for an
     // unknown name.
     bool run(std::string_view name);
+    // Runs the parts of `route` as run(name) runs those of a named walk.
+    bool run(const WalkRoute& route);
     // Ends the app as the process ends: it hears the termination and writes its settings. False
     // when the settings could not be written.
     [[nodiscard]] bool end();
@@ -65,7 +67,8 @@ public:
 
 private:
     WalkStep::Result runStep(const WalkPart::Step& step);
-    // Fails a step that left a control, a bar or a scroll view of the top screen outside the window.
+    // Fails a step that left the top screen not whole (wholescreen::faults): a control, picture, bar
+    // or scroll view outside the window or what clips it, a control under a bar, a needlessly cut text.
     void checkWhole(WalkStep& step) const;
 
     Options m_options;

@@ -83,8 +83,8 @@ ColorBlockCell::ColorBlockCell(size_t tags, std::string reuseIdentifier)
         title->setFont(ui::Font::boldSystemFont(i == 0 && layout.abstract ? 17 : 15));
         title->setTextColor(ui::Color::whiteColor());
         title->setBackgroundColor(ui::Color::clearColor());
-        title->setNumberOfLines(2);
-        // A title longer than its tile ends with "…".
+        // As many lines as the tile holds; a title longer than that ends with "…".
+        title->setNumberOfLines(0);
         title->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
         title->setUserInteractionEnabled(false);
         title->setTag(kTitleTag + int(i));

@@ -305,9 +305,9 @@ void SpecialViewController::rebuildTypeBar()
     for (size_t i = 0; i < bar.buttons.size(); ++i) {
         auto button = std::make_shared<ui::Button>(bar.buttons[i]);
         button->setTitle(names[i]);
-        button->setFont(ui::Font::systemFont(13));
-        const ui::Rect room = bar.titles[i];
-        button->setTitleEdgeInsets({ 0, room.minX() - bar.buttons[i].minX(), 0, bar.buttons[i].maxX() - room.maxX() });
+        button->setFont(ui::Font::systemFont(TopicLayout::kTypeTitleFontSize));
+        const ui::Rect room = TopicLayout::typeTitleRoom(names[i], bar.buttons[i].size);
+        button->setTitleEdgeInsets({ 0, room.minX(), 0, bar.buttons[i].width() - room.maxX() });
         button->setTitleColor(kAccent);
         button->layer().setBorderWidth(0.5);
         button->layer().setBorderColor(kAccent);

@@ -15,6 +15,7 @@
 #include "platform/base/DateFormat.h"
 #include "platform/base/Text.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,9 +74,15 @@ TypeBar typeBar(size_t blocks, int32_t showtype, double width)
         const double row = double(i / 4);
         bar.buttons.push_back({ column * kTypeButtonWidth + gap * (column + 1), row * kTypeButtonHeight + (row + 1) * 10,
             kTypeButtonWidth, kTypeButtonHeight });
-        bar.titles.push_back(bar.buttons.back().inset(kTypeTitleInset, 0));
     }
     return bar;
+}
+
+ui::Rect typeTitleRoom(const std::string& name, ui::Size button)
+{
+    const ui::Rect whole { 0, 0, button.width, button.height };
+    const double width = ui::TextMeasurer::roundedUp(ui::TextMeasurer::current().widthOfLine(name, ui::Font::systemFont(kTypeTitleFontSize)));
+    return width <= button.width ? whole : whole.inset(kTypeTitleInset, 0);
 }
 
 BannerRow bannerRow(const std::string& abstract, std::optional<ui::Size> picture, double width)

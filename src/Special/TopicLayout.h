@@ -47,16 +47,20 @@ double headerHeight(size_t blocks);
 // --- The type bar: one button per block, four to a row ---
 // Button i is tagged 100 + i, so that it can be found by it.
 constexpr int kTypeTagBase = 100;
-// A button's title keeps this far from its border on either side, as the titles in the page's
-// other bordered tiles do; a longer name is cut with "…".
+// A name cut with "…" keeps this far from its button's border on either side, as the titles in
+// the page's other bordered tiles do.
 constexpr double kTypeTitleInset = 5;
+constexpr double kTypeTitleFontSize = 13;
 struct TypeBar {
     ui::Rect frame; // zero when there is no bar
     std::vector<ui::Rect> buttons;
-    std::vector<ui::Rect> titles; // the room of each button's title, in the bar
 };
 // No bar for one block or none, or when "showtype" is 0.
 TypeBar typeBar(size_t blocks, int32_t showtype, double width);
+// The room of a button's name, in the button's coordinates: the whole button when the name, on
+// one line in the bar's font (measured as a title is, rounded up to whole points), fits in it; the
+// button less kTypeTitleInset on either side when it is cut.
+ui::Rect typeTitleRoom(const std::string& name, ui::Size button);
 // The section type-bar button `index` jumps to: its block's.
 constexpr int sectionForType(size_t index) { return static_cast<int>(index) + 1; }
 

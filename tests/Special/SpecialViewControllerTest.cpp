@@ -286,13 +286,57 @@ TEST_F(SpecialPage, CutsLongTypeBarNamesAndTagTitlesWithAnEllipsisClearOfTheirBo
     for (int tag = ColorBlockCell::kTitleTag; tag < ColorBlockCell::kTitleTag + 3; ++tag) {
         auto label = std::dynamic_pointer_cast<ui::Label>(tags->contentView()->viewWithTag(tag));
         ASSERT_TRUE(label) << tag;
-        // More than its two lines: the second ends with "…".
+        // More than the lines its tile holds: the last ends with "…".
         EXPECT_GT(ui::TextMeasurer::current().heightOfText(label->text(), label->font(), label->frame().width()),
-            2 * label->font().lineHeight())
+            label->frame().height())
             << tag;
-        EXPECT_EQ(label->numberOfLines(), 2) << tag;
+        EXPECT_EQ(label->numberOfLines(), 0) << tag;
         EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::TruncatingTail) << tag;
     }
+}
+
+// A name that fits its button shows whole: the insets that keep a cut name clear of the border do
+// not cut it.
+TEST_F(SpecialPage, ATypeBarNameThatFitsItsButtonShowsWhole)
+{
+    auto page = open();
+    answer(topicWith({ blockOf(2, 3, "改造时间线"), blockOf(1, 1, "报名：城市观察员") }));
+    for (int tag : { 100, 101 }) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(tag));
+        ASSERT_TRUE(button) << tag;
+        button->layoutIfNeeded();
+    }
+    const auto& fits = *std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(100))->titleLabel();
+    const double measured = ui::TextMeasurer::current().widthOfLine("改造时间线", ui::Font::systemFont(13));
+    EXPECT_EQ(measured, 65);
+    EXPECT_GE(fits.frame().width(), measured);
+    EXPECT_GE(fits.frame().minX(), 0);
+    EXPECT_LE(fits.frame().maxX(), 70);
+    // The longer name is still cut 5 pt clear of the border.
+    const auto& cut = *std::dynamic_pointer_cast<ui::Button>(page->typesView->viewWithTag(101))->titleLabel();
+    EXPECT_EQ(cut.frame().minX(), 5);
+    EXPECT_EQ(cut.frame().maxX(), 65);
+}
+
+// A tag title shows in as many lines as its tile holds: three lines of bold 15 pt in a 66-pt
+// frame show it whole.
+TEST_F(SpecialPage, ATagTitleTakesEveryLineItsTileHolds)
+{
+    const std::string name = "小清河沿岸种下万株树苗 新增十公里滨河绿";
+    auto page = open();
+    answer(topicWith({ blockOf(2, 4, name), blockOf(1, 1, "报道") }));
+    auto& table = *page->tableView;
+    auto tags = std::dynamic_pointer_cast<ColorBlockCell>(page->tableView_cellForRowAtIndexPath(table, { 1, 0 }));
+    ASSERT_TRUE(tags);
+    auto label = std::dynamic_pointer_cast<ui::Label>(tags->contentView()->viewWithTag(ColorBlockCell::kTitleTag));
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->text(), name + "0");
+    auto& measurer = ui::TextMeasurer::current();
+    const double needed = measurer.heightOfText(label->text(), label->font(), label->frame().width());
+    EXPECT_EQ(needed, 3 * measurer.lineHeight(label->font()));
+    const double shown = label->numberOfLines() == 0 ? label->frame().height()
+                                                     : std::min(label->frame().height(), label->numberOfLines() * measurer.lineHeight(label->font()));
+    EXPECT_LE(needed, shown);
 }
 
 TEST_F(SpecialPage, TilesAndColourTagsOpenTheItemsTheyShow)

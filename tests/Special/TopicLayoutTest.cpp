@@ -11,6 +11,7 @@
 #include "News/Lists/PinnedTextMeasurer.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,8 @@ TEST_F(TopicLayoutTest, LaysTheTypeBarOutFourButtonsToARow)
     ASSERT_EQ(four.buttons.size(), 4u);
     EXPECT_EQ(four.frame.height(), 50);
     const double xs[] = { 8, 86, 164, 242 };
-    ASSERT_EQ(four.titles.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(four.buttons[i], (ui::Rect { xs[i], 10, 70, 30 })) << i;
-        // The title keeps 5 pt from the border on either side.
-        EXPECT_EQ(four.titles[i], (ui::Rect { xs[i] + 5, 10, 60, 30 })) << i;
-    }
 
     auto five = TopicLayout::typeBar(5, 1, 320);
     EXPECT_EQ(five.frame, (ui::Rect { 0, 0, 320, 90 }));
@@ -95,6 +92,29 @@ TEST_F(TopicLayoutTest, LaysTheTypeBarOutFourButtonsToARow)
     // Button i jumps to block i, in section i + 1.
     EXPECT_EQ(TopicLayout::sectionForType(0), 1);
     EXPECT_EQ(TopicLayout::sectionForType(4), 5);
+}
+
+// A name that fits its 70-point button shows whole in it; one cut with "…" keeps 5 pt clear of the
+// border on either side. Measured in 13 pt: a Chinese character is 13 points wide.
+TEST_F(TopicLayoutTest, ATypeBarNameTakesItsWholeButtonWhenItFits)
+{
+    const struct {
+        const char* name;
+        ui::Rect room;
+    } cases[] = {
+        { "时间线", { 0, 0, 70, 30 } },
+        { "改造时间线", { 0, 0, 70, 30 } }, // 65 points
+        { "ABCDEFGHIJ", { 0, 0, 70, 30 } }, // 10 narrow letters, 65 points
+        { "改造时间线路", { 5, 0, 60, 30 } }, // 78 points
+        { "报名：城市观察员", { 5, 0, 60, 30 } },
+    };
+    for (const auto& c : cases) {
+        const ui::Rect room = TopicLayout::typeTitleRoom(c.name, { 70, 30 });
+        EXPECT_EQ(room, c.room) << c.name;
+        // The title's room holds its measured width exactly when the whole button was given.
+        const double width = ui::TextMeasurer::current().widthOfLine(c.name, ui::Font::systemFont(13));
+        EXPECT_EQ(width <= room.width(), room.width() == 70) << c.name << " " << width;
+    }
 }
 
 TEST_F(TopicLayoutTest, SizesTheBannerByItsAbstractAndPicture)

@@ -106,26 +106,85 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
-PangoFontMap* PangoText::fontMap()
+namespace {
+
+// The fontconfig configuration of the pinned faces, made once; null when fonts.conf cannot be read
+// or names no font, in which case fontconfig's own configuration serves.
+FcConfig* pinnedConfig()
 {
-    static PangoFontMap* map = [] {
+    static FcConfig* pinned = [] {
         FcConfig* config = FcConfigCreate();
         std::string path = fontsConfPath();
         bool loaded = FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse)
             && FcConfigBuildFonts(config);
         FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
-        const bool usable = fonts && fonts->nfont > 0;
-        // Made the process's own configuration before the font map starts fontconfig on its
+        if (!fonts || fonts->nfont == 0) {
+            FcConfigDestroy(config);
+            return static_cast<FcConfig*>(nullptr);
+        }
+        // Made the process's own configuration before a font map starts fontconfig on its
         // thread, which then finds one instead of reading every system configuration file.
-        if (usable)
-            FcConfigSetCurrent(config); // takes its own reference
-        PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        if (usable && PANGO_IS_FC_FONT_MAP(fontMap))
-            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config); // takes its own reference
+        FcConfigSetCurrent(config); // takes its own reference, kept for the process
         FcConfigDestroy(config);
-        return fontMap;
+        return config;
     }();
-    return map;
+    return pinned;
+}
+
+// The font map text is laid out with now, and the measurers' context on it; null until the
+// first use and after releaseFonts.
+PangoFontMap* g_fontMap = nullptr;
+PangoContext* g_measuringContext = nullptr;
+
+// Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them, in case
+// they are asked for again, and holds the one made last. Scaled fonts of a face that draws nothing
+// take their places, so that those go, and their glyphs with them.
+void pushOutUnusedScaledFonts()
+{
+    constexpr int kHoldovers = 256 + 2;
+    cairo_font_face_t* face = cairo_user_font_face_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    for (int i = 0; i < kHoldovers; ++i) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, i + 1, i + 1);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+    }
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+}
+
+}
+
+PangoFontMap* PangoText::fontMap()
+{
+    if (!g_fontMap) {
+        FcConfig* config = pinnedConfig();
+        g_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        if (config && PANGO_IS_FC_FONT_MAP(g_fontMap))
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(g_fontMap), config); // takes its own reference
+    }
+    return g_fontMap;
+}
+
+PangoContext* PangoText::measuringContext()
+{
+    if (!g_measuringContext)
+        g_measuringContext = createContext().release();
+    return g_measuringContext;
+}
+
+void PangoText::releaseFonts()
+{
+    if (g_measuringContext)
+        g_object_unref(g_measuringContext);
+    g_measuringContext = nullptr;
+    if (g_fontMap)
+        g_object_unref(g_fontMap);
+    g_fontMap = nullptr;
+    // Also the fonts of an earlier map whose last layout went since.
+    pushOutUnusedScaledFonts();
 }
 
 GObjectPtr<PangoContext> PangoText::createContext()

@@ -33,11 +33,19 @@ public:
     static constexpr double lineHeightFactor = 1.2;
 
     // The font map over the faces pinned by resources/fonts.conf (fontconfig's own configuration
-    // when that file cannot be read); made on first use and kept for the process.
+    // when that file cannot be read); made on first use and kept until releaseFonts.
     static PangoFontMap* fontMap();
+    // Lets the font map go, and with it what Pango and Cairo keep for the text drawn so far: its
+    // fonts, their shaping and metrics caches and the glyphs Cairo rendered in them (up to 16,384
+    // of them, tens of megabytes for many distinct Chinese characters at a few sizes). A context or
+    // layout still alive keeps the map and the fonts it uses until it goes; new contexts get a new
+    // map, which loads fonts again as text needs them. The memory warning calls it.
+    static void releaseFonts();
     // A new context on the pinned fonts: 72 dpi, no hinting, unrounded glyph positions, Chinese.
     // To draw with it into a Cairo context, call pango_cairo_update_context(cr, context) first.
     static GObjectPtr<PangoContext> createContext();
+    // One such context, kept for measuring until releaseFonts.
+    static PangoContext* measuringContext();
     static FontDescriptionPtr fontDescription(const Font& font);
 
     // Plain text in one font as one layout, wrapped within `width` (unlimited when it is not

@@ -5,16 +5,12 @@
 
 namespace ui {
 
-PangoTextMeasurer::PangoTextMeasurer()
-    : m_context(PangoText::createContext())
-{
-}
 
 double PangoTextMeasurer::lineHeight(const Font& font)
 {
     if (auto found = m_lineHeights.find(font); found != m_lineHeights.end())
         return found->second;
-    auto layout = PangoText::layoutText(m_context.get(), "字", font, unlimited);
+    auto layout = PangoText::layoutText(PangoText::measuringContext(), "字", font, unlimited);
     double height = PangoText::layoutHeight(layout.get());
     m_lineHeights.emplace(font, height);
     return height;
@@ -22,14 +18,14 @@ double PangoTextMeasurer::lineHeight(const Font& font)
 
 Size PangoTextMeasurer::measureText(std::string_view text, const Font& font, double width)
 {
-    auto layout = PangoText::layoutText(m_context.get(), text, font, width);
+    auto layout = PangoText::layoutText(PangoText::measuringContext(), text, font, width);
     return { PangoText::layoutWidth(layout.get()), PangoText::layoutHeight(layout.get()) };
 }
 
 Size PangoTextMeasurer::measureAttributedString(const AttributedString& text, double width)
 {
     Size size;
-    for (const auto& paragraph : PangoText::layoutParagraphs(m_context.get(), text, width)) {
+    for (const auto& paragraph : PangoText::layoutParagraphs(PangoText::measuringContext(), text, width)) {
         size.width = std::max(size.width, PangoText::layoutWidth(paragraph.layout.get()));
         size.height = paragraph.y + paragraph.height;
     }
@@ -39,7 +35,7 @@ Size PangoTextMeasurer::measureAttributedString(const AttributedString& text, do
 std::vector<TextMeasurer::LineBox> PangoTextMeasurer::layOutLines(const AttributedString& text, double width)
 {
     std::vector<LineBox> boxes;
-    for (const auto& paragraph : PangoText::layoutParagraphs(m_context.get(), text, width)) {
+    for (const auto& paragraph : PangoText::layoutParagraphs(PangoText::measuringContext(), text, width)) {
         PangoLayoutIter* iter = pango_layout_get_iter(paragraph.layout.get());
         do {
             PangoRectangle logical;
@@ -66,7 +62,7 @@ struct ParagraphLine {
 
 std::optional<size_t> PangoTextMeasurer::indexAtPoint(const AttributedString& text, double width, Point point)
 {
-    auto paragraphs = PangoText::layoutParagraphs(m_context.get(), text, width);
+    auto paragraphs = PangoText::layoutParagraphs(PangoText::measuringContext(), text, width);
     // The line whose top is the last at or above the point; the last line ends at its bottom.
     ParagraphLine line;
     bool lineBelow = false;
@@ -98,7 +94,7 @@ std::optional<size_t> PangoTextMeasurer::indexAtPoint(const AttributedString& te
 
 Rect PangoTextMeasurer::rectOfIndex(const AttributedString& text, double width, size_t index)
 {
-    auto paragraphs = PangoText::layoutParagraphs(m_context.get(), text, width);
+    auto paragraphs = PangoText::layoutParagraphs(PangoText::measuringContext(), text, width);
     // The paragraph that holds the index (its line end with it), and the first byte of its
     // layout whose character is at or after the index (a NUL's place is the next character's).
     auto holder = std::prev(std::upper_bound(paragraphs.begin(), paragraphs.end(), index,

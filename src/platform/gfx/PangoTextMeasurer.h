@@ -11,8 +11,6 @@ namespace ui {
 // (PangoText). The program's measurer.
 class PangoTextMeasurer final : public TextMeasurer {
 public:
-    PangoTextMeasurer();
-
     double lineHeight(const Font& font) override;
 
 protected:
@@ -23,7 +21,6 @@ protected:
     Rect rectOfIndex(const AttributedString& text, double width, size_t index) override;
 
 private:
-    GObjectPtr<PangoContext> m_context;
     std::unordered_map<Font, double, FontHash> m_lineHeights;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -115,6 +116,8 @@ void Application::didReceiveMemoryWarning()
     ImageCache::shared().clearMemory();
     Image::purgeUnusedNamed();
     TextMeasurer::current().clearCache();
+    // The fonts and the glyphs drawn in them; text laid out from here on loads them again.
+    PangoText::releaseFonts();
     malloc_trim(0);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "platform/ui/ImageCache.h"
@@ -90,4 +92,37 @@ TEST_F(MemoryWarningFixture, EmptiesTheCachesOfWhatCanBeMadeAgainAndKeepsWhatIsI
     EXPECT_EQ(Image::named("shown"), shown) << "a picture in use stays the answer to its name";
     EXPECT_TRUE(recent.expired());
     EXPECT_EQ(TextMeasurer::current().cachedCount(), 0u);
+}
+
+// The warning lets go of the text engine's fonts with the glyphs drawn in them: Cairo finishes the
+// scaled font text was drawn in once nothing lays text out with it.
+TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnIn)
+{
+    static cairo_user_data_key_t key;
+    auto finished = std::make_shared<bool>(false);
+    {
+        cairo_surface_t* surface = ImageSurface::create(100, 40);
+        cairo_t* cr = cairo_create(surface);
+        auto context = PangoText::createContext();
+        pango_cairo_update_context(cr, context.get());
+        auto layout = PangoText::layoutText(context.get(), "今日要闻", Font::systemFont(23), 100);
+        pango_cairo_show_layout(cr, layout.get());
+        PangoLayoutRun* run = pango_layout_get_line_readonly(layout.get(), 0)->runs
+            ? static_cast<PangoLayoutRun*>(pango_layout_get_line_readonly(layout.get(), 0)->runs->data)
+            : nullptr;
+        ASSERT_TRUE(run);
+        cairo_scaled_font_set_user_data(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)), &key,
+            new std::shared_ptr<bool>(finished), [](void* data) {
+                auto* flag = static_cast<std::shared_ptr<bool>*>(data);
+                **flag = true;
+                delete flag;
+            });
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    EXPECT_FALSE(*finished) << "kept for the next text until a warning";
+
+    Application::shared().didReceiveMemoryWarning();
+
+    EXPECT_TRUE(*finished);
 }

@@ -1,0 +1,172 @@
+// What the text layer keeps of the fonts it drew with, and lets go of on a memory warning.
+
+#include "platform/gfx/PangoText.h"
+
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/PangoTextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace ui;
+
+namespace {
+
+std::string utf8(char32_t c)
+{
+    std::string text;
+    if (c < 0x800) {
+        text += char(0xC0 | (c >> 6));
+    } else {
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    text += char(0x80 | (c & 0x3F));
+    return text;
+}
+
+// `count` distinct Chinese characters from U+4E00 on.
+std::string distinctCharacters(int count)
+{
+    std::string text;
+    for (char32_t c = 0x4E00; c < char32_t(0x4E00 + count); ++c)
+        text += utf8(c);
+    return text;
+}
+
+// Counts the Cairo scaled fonts a layout is drawn with that Cairo has finished with: their glyphs
+// are gone with them. The count outlives the test, as a font may be finished later.
+class FontWatch {
+public:
+    // Watches the fonts of the layout's runs not watched yet; how many it took on.
+    int watch(PangoLayout* layout)
+    {
+        static cairo_user_data_key_t key;
+        int taken = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+            if (!run)
+                continue;
+            cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+            if (!scaled || cairo_scaled_font_get_user_data(scaled, &key))
+                continue;
+            cairo_scaled_font_set_user_data(scaled, &key, new std::shared_ptr<int>(m_finished), [](void* data) {
+                auto* finished = static_cast<std::shared_ptr<int>*>(data);
+                ++**finished;
+                delete finished;
+            });
+            ++taken;
+        } while (pango_layout_iter_next_run(iter));
+        pango_layout_iter_free(iter);
+        m_watched += taken;
+        return taken;
+    }
+    int watched() const { return m_watched; }
+    int finished() const { return *m_finished; }
+
+private:
+    std::shared_ptr<int> m_finished = std::make_shared<int>(0);
+    int m_watched = 0;
+};
+
+// A 320 x 568 picture to draw into, at one pixel a point.
+struct Canvas {
+    cairo_surface_t* surface = ImageSurface::create(320, 568);
+    cairo_t* cr = cairo_create(surface);
+    ~Canvas()
+    {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    // The layout of `text` drawn at the top left.
+    void show(PangoLayout* layout)
+    {
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+    }
+    std::string png()
+    {
+        cairo_surface_flush(surface);
+        return ImageSurface::toImage(surface, { 320, 568 }, 1)->pngData();
+    }
+};
+
+const std::string kSample = "改造时间线 Ferroval 12:30 报名：城市观察员";
+
+// What the painter draws of the sample, measured by the Pango measurer, as PNG bytes.
+std::string paintedSample()
+{
+    PangoTextMeasurer measurer;
+    const Font font = Font::systemFont(17);
+    const Size size = measurer.sizeOfText(kSample, font, 300);
+    Canvas canvas;
+    {
+        Painter painter(canvas.cr);
+        painter.drawText(kSample, font, Color::blackColor(), { 10, 10, size.width, size.height }, { .numberOfLines = 0 });
+    }
+    return canvas.png();
+}
+
+// Draws 2,000 distinct Chinese characters in each of three sizes, as a long reading session draws
+// them, watching the fonts they are drawn in.
+void drawManyGlyphs(FontWatch& watch)
+{
+    const std::string text = distinctCharacters(2000);
+    Canvas canvas;
+    for (double size : { 13.0, 17.0, 24.0 }) {
+        auto context = PangoText::createContext();
+        pango_cairo_update_context(canvas.cr, context.get());
+        auto layout = PangoText::layoutText(context.get(), text, Font::systemFont(size), 320);
+        watch.watch(layout.get());
+        canvas.show(layout.get());
+    }
+}
+
+}
+
+TEST(PangoText, ReleasingTheFontsFinishesTheGlyphsDrawnAndTextDrawsTheSameAfter)
+{
+    const std::string before = paintedSample();
+    FontWatch watch;
+    drawManyGlyphs(watch);
+    ASSERT_GE(watch.watched(), 3) << "a font for each size";
+    EXPECT_EQ(watch.finished(), 0) << "the font map keeps its fonts while it lives";
+
+    PangoText::releaseFonts();
+    EXPECT_EQ(watch.finished(), watch.watched()) << "every font drawn in, with its glyphs";
+
+    // Measured and drawn again on a new font map, the text is the same.
+    EXPECT_EQ(paintedSample(), before);
+    PangoText::releaseFonts();
+    EXPECT_EQ(paintedSample(), before);
+}
+
+TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
+{
+    const std::string text = distinctCharacters(300);
+    auto context = PangoText::createContext();
+    auto layout = PangoText::layoutText(context.get(), text, Font::systemFont(15), 300);
+    FontWatch watch;
+    ASSERT_GT(watch.watch(layout.get()), 0);
+    Canvas first;
+    pango_cairo_update_context(first.cr, context.get());
+    first.show(layout.get());
+
+    PangoText::releaseFonts();
+    EXPECT_EQ(watch.finished(), 0) << "the layout still uses them";
+    Canvas again;
+    pango_cairo_update_context(again.cr, context.get());
+    again.show(layout.get());
+    EXPECT_EQ(again.png(), first.png());
+
+    // Once the layout and its context go, nothing keeps them but Cairo's list of recent fonts,
+    // which the next release empties.
+    layout.reset();
+    context.reset();
+    PangoText::releaseFonts();
+    EXPECT_EQ(watch.finished(), watch.watched());
+}
