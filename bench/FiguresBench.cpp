@@ -19,6 +19,7 @@
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperIssueReader.h"
 #include "ScrollSteps.h"
+#include "app/Allocator.h"
 #include "app/Walk.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoServer.h"
@@ -75,6 +76,8 @@ public:
     RunningApp()
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-figures-bench-" + std::to_string(getpid())))
     {
+        // The program's heap: the figures are its own.
+        program::setAllocator();
         if (!m_server.start())
             throw std::runtime_error("the demo server: " + m_server.errorText());
         startProcess();
