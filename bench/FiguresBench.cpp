@@ -6,8 +6,7 @@
 // server's first article and its latest printed paper are stored as the server sends them.
 // Measured: opening the stored article and laying it out (without waiting for the server; goal at
 // most 1 ms), a drag-back started from it, which draws the picture of the screen beneath (also after
-// a memory warning), one
-// scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
+// a memory warning), one scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
 // its stored day (goal at most 1 ms), opening the demo topic, whose page keeps no stored copy (the
 // main thread's own work without the wait for the server; goal at most 1 ms), and one scroll step
 // of the printed paper's page view (goal: mean at most 1 ms, worst at most 8 ms).
