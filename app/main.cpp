@@ -1,5 +1,6 @@
 #include "Model/Request/ApiConfig.h"
 #include "Shell/App/ApplicationMain.h"
+#include "app/Allocator.h"
 #include "app/Figures.h"
 #include "app/DrawnShareClient.h"
 #include "app/Walk.h"
@@ -19,7 +20,6 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/window/ScreenWindow.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,14 +181,7 @@ int main(int argc, char** argv)
     const figures::ProcessStart processStart = figures::processStart();
     // The process's footprint, sampled from here to the walk's end.
     base::FootprintSampler footprint;
-    // Blocks of 128 kB and more (pictures, their rows) get pages of their own that go back when
-    // freed. Left to itself the allocator raises this bound to the largest block freed so far;
-    // pictures then come from the heap, and what they leave there stays with the process. (A
-    // window keeps frame-sized blocks for its frames: it sets its own bounds when it opens.)
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    // One heap for every thread: each picture, network or database thread would otherwise get an
-    // arena of its own, and what a thread frees in it stays with the process as dirty pages.
-    mallopt(M_ARENA_MAX, 1);
+    program::setAllocator();
 
     std::string home;
     std::string server;
@@ -295,8 +288,12 @@ int main(int argc, char** argv)
     std::printf("ferroval %s\nhome: %s\nserver: %s\n%s %s\n", FERROVAL_VERSION, base::Paths::home().c_str(),
         ApiConfig::server().c_str(), walking ? "walk:" : "window:", walking ? walkName.c_str() : "until it is closed");
     std::fflush(stdout);
-    if (!walking)
+    if (!walking) {
+        // Only a walk's footprint is a figure: the reader's session in the window is not sampled,
+        // and the window rests without a thread waking every 20 ms.
+        footprint.stop();
         return useInWindow(*screen, options.launchOptions);
+    }
     options.startedAt = startedAt;
     footprint.setMoment("in the launch");
     options.report = [&footprint](const Walk::Step& step) {

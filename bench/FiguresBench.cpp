@@ -2,10 +2,10 @@
 // on the app as it runs (RunningApp.h: the start walk twice against the demo server in-process).
 // The demo server's first article and its latest printed paper are stored as the server sends them.
 // Measured: opening the stored article and laying it out (without waiting for the server; goal at
-// most 1 ms), a drag-back started from it, which draws the picture of the screen beneath, one
-// scroll step of the home list (its worst step; goal at most 8 ms), opening the printed paper on
-// its stored day (the main thread's own work without the wait for the reading; goal at most
-// 1 ms), opening the demo topic, whose page keeps no stored copy (the main thread's own work
+// most 1 ms), a drag-back started from it, which draws the picture of the screen beneath (also
+// after a memory warning), one scroll step of the home list (its worst step; goal at most 8 ms),
+// opening the printed paper on its stored day (the main thread's own work without the wait for
+// the reading; goal at most 1 ms), opening the demo topic, whose page keeps no stored copy (the main thread's own work
 // without the wait for the server; goal at most 1 ms), and one scroll step of the printed paper's
 // page view (goal: mean at most 1 ms, worst at most 8 ms).
 #include "app/Figures.h"
@@ -91,6 +91,27 @@ static void BM_DragBackStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same after a memory warning each round: the screen beneath comes back from what the warning
+// let go (its pictures given back, the text measurements dropped) when the drag-back draws it.
+static void BM_DragBackStartAfterMemoryWarning(benchmark::State& state)
+{
+    RunningApp app;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::Application::shared().didReceiveMemoryWarning();
+        app.loop().runUntilIdle();
+        state.ResumeTiming();
+        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
+        if (!opening || !opening->dragStartMilliseconds) {
+            state.SkipWithError("the stored article did not show over the drag-back stack");
+            break;
+        }
+        state.SetIterationTime(*opening->dragStartMilliseconds / 1000);
+        app.loop().runUntilIdle();
+    }
+}
+BENCHMARK(BM_DragBackStartAfterMemoryWarning)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The home list scrolled down in 4-pt steps as far as the figure does (at most 8,000 pt) and
 // back, each step run through the main loop (ScrollSteps.h).

@@ -17,6 +17,7 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "News/Detail/ArticleFont.h"
 #include "Shell/App/AppDelegate.h"
+#include "app/Allocator.h"
 #include "app/Walk.h"
 #include "demo-server/DemoApi.h"
 #include "demo-server/DemoServer.h"
@@ -64,6 +65,8 @@ public:
         : m_server(std::move(serverOptions))
         , m_folder(std::filesystem::temp_directory_path() / ("ferroval-" + name + "-bench-" + std::to_string(getpid())))
     {
+        // The program's heap: the figures are its own.
+        program::setAllocator();
         if (!m_server.start())
             throw std::runtime_error("the demo server: " + m_server.errorText());
 

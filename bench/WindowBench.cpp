@@ -3,7 +3,9 @@
 // server (in-process), and real input sent through the X server (XTest). Measured: the time from
 // a click's release on the home list's first row to the first frame shown with the article
 // pushed, and from one step of a drag-back's finger to the frame that shows it (goal: under
-// 16.7 ms each), and the CPU the process spends while the window rests (goal: none).
+// 16.7 ms each), and the CPU the process spends while the window rests (goal: none); and the
+// program itself (`ferroval --window`, a child process) resting in its window beside a bare SDL
+// window, each one's processor time over 10 s (goal: close to the bare window's).
 #include "app/Walk.h"
 #include "demo-server/DemoServer.h"
 #include "platform/base/ProcessContext.h"
@@ -22,16 +24,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +58,125 @@ double realSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// One virtual display for the process, set as DISPLAY: SDL, once set up, stays on the display it
+// met first.
+const std::string& virtualDisplay()
+{
+    static testsupport::VirtualDisplay display;
+    static const std::string name = [] {
+        std::string error;
+        if (!display.start(error))
+            throw std::runtime_error(error);
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        return display.name();
+    }();
+    return name;
+}
+
+// A child process with its standard output in a pipe (its standard error dropped), ended on
+// destruction if it still runs.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& arguments)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addclose(&actions, ends[1]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const int error = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        m_output = ends[0];
+        if (error != 0) {
+            close(m_output);
+            throw std::runtime_error("cannot start " + arguments.front());
+        }
+    }
+    ~Child()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            (void)wait();
+        }
+        close(m_output);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // Reads the output until it holds `text`; false when it ends or `seconds` pass first.
+    bool waitForOutput(const std::string& text, double seconds)
+    {
+        const double giveUp = realSeconds() + seconds;
+        char buffer[4096];
+        while (m_out.find(text) == std::string::npos) {
+            pollfd readable { m_output, POLLIN, 0 };
+            const double left = giveUp - realSeconds();
+            if (left <= 0 || poll(&readable, 1, int(left * 1000) + 1) <= 0)
+                return false;
+            const ssize_t n = read(m_output, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            m_out.append(buffer, size_t(n));
+        }
+        return true;
+    }
+    // Waits for the end; its exit code, or -1 when it did not exit by itself.
+    int wait()
+    {
+        char buffer[4096];
+        while (read(m_output, buffer, sizeof buffer) > 0) {
+        }
+        int status = 0;
+        (void)waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    int m_output { -1 };
+    std::string m_out;
+};
+
+// What a process's threads have cost so far: the processor time they ran (user and system), and
+// the times they were put to sleep or off the processor, each wake-up counting at least once.
+struct ProcessUsage {
+    double seconds { 0 };
+    uint64_t switches { 0 };
+
+    static ProcessUsage of(pid_t pid)
+    {
+        ProcessUsage usage;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            // Nanoseconds on the processor, first of the scheduler's figures.
+            std::ifstream schedstat(task.path() / "schedstat");
+            uint64_t nanoseconds = 0;
+            if (schedstat >> nanoseconds)
+                usage.seconds += double(nanoseconds) / 1e9;
+            std::ifstream status(task.path() / "status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                    usage.switches += std::stoull(line.substr(line.find(':') + 1));
+            }
+        }
+        return usage;
+    }
+    ProcessUsage operator-(const ProcessUsage& earlier) const { return { seconds - earlier.seconds, switches - earlier.switches }; }
+};
 
 // Xvfb, the demo server and the app in its window at its home.
 class WindowedApp {
@@ -127,20 +256,6 @@ public:
     std::shared_ptr<HomeTableViewController> list;
 
 private:
-    // One virtual display for the process: SDL, once set up, stays on the display it met first.
-    static const std::string& virtualDisplay()
-    {
-        static testsupport::VirtualDisplay display;
-        static const std::string name = [] {
-            std::string error;
-            if (!display.start(error))
-                throw std::runtime_error(error);
-            ::setenv("DISPLAY", display.name().c_str(), 1);
-            return display.name();
-        }();
-        return name;
-    }
-
     demo::DemoServer m_server { demo::DemoServer::Options {} };
     std::filesystem::path m_folder;
     std::optional<base::ProcessContext> m_process;
@@ -250,5 +365,53 @@ static void BM_IdleCpu(benchmark::State& state)
     state.counters["frames"] = double(frames);
 }
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program as a reader starts it, `ferroval --window`, on a home that ran once (the start walk,
+// headless, before), left alone on its home list: its processor time (all its threads, user and
+// system) over 10 s once it has rested for 5 s, and its threads' wake-ups ("wakeups"); beside
+// them a bare SDL window's, in the same virtual X server over the same 10 s ("bare_ms",
+// "bare_wakeups"). The demo server runs in this process.
+static void BM_IdleProgramWindowCpu(benchmark::State& state)
+{
+    (void)virtualDisplay();
+    demo::DemoServer server { demo::DemoServer::Options {} };
+    if (!server.start()) {
+        state.SkipWithError(("the demo server: " + server.errorText()).c_str());
+        return;
+    }
+    const auto home = std::filesystem::temp_directory_path() / ("ferroval-idle-bench-" + std::to_string(getpid()));
+    const std::vector<std::string> program { FERROVAL_PROGRAM, "--home", home.string(), "--server", server.baseUrl() };
+    auto withOptions = [&program](std::vector<std::string> options) {
+        options.insert(options.begin(), program.begin(), program.end());
+        return options;
+    };
+    if (Child(withOptions({ "--walk", "start" })).wait() != 0) {
+        state.SkipWithError("the start walk failed");
+        std::filesystem::remove_all(home);
+        return;
+    }
+    ProcessUsage resting;
+    ProcessUsage bareResting;
+    for (auto _ : state) {
+        Child app(withOptions({ "--window" }));
+        Child bare({ FERROVAL_BARE_WINDOW });
+        if (!app.waitForOutput("window:", 20)) {
+            state.SkipWithError("the program opened no window");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const auto appBefore = ProcessUsage::of(app.pid());
+        const auto bareBefore = ProcessUsage::of(bare.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        resting = ProcessUsage::of(app.pid()) - appBefore;
+        bareResting = ProcessUsage::of(bare.pid()) - bareBefore;
+        state.SetIterationTime(resting.seconds);
+    }
+    std::filesystem::remove_all(home);
+    state.counters["wakeups"] = double(resting.switches);
+    state.counters["bare_ms"] = bareResting.seconds * 1000;
+    state.counters["bare_wakeups"] = double(bareResting.switches);
+}
+BENCHMARK(BM_IdleProgramWindowCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

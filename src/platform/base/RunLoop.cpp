@@ -543,6 +543,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
         if (now >= giveUp)
             return false;
         auto wakeAt = giveUp;
+        beforeWait();
         std::unique_lock lock(queues.mutex);
         if (!manual && queues.events) {
             double wait = duration<double>(giveUp - now).count();
@@ -588,6 +589,7 @@ void RunLoop::run()
         }
         if (ran)
             continue; // what the batch scheduled may be due already
+        beforeWait();
         std::unique_lock lock(queues.mutex);
         if (queues.quit)
             return;

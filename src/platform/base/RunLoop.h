@@ -180,6 +180,12 @@ public:
     // The events the loop waits on together with its work; null goes back to sleeping alone.
     void setEvents(std::shared_ptr<RunLoopEvents> events);
 
+    // Called on the loop's thread each time `run` or `runUntil` is about to wait, that is after
+    // each stretch of work: what watches the process's work (ui::MemoryWarnings) learns of it
+    // without a timer of its own, so that nothing wakes while the loop rests. It must be short.
+    // Set and cleared on the loop's thread; null for none.
+    void setBeforeWait(std::function<void()> observer) { m_beforeWait = std::move(observer); }
+
     // Seconds until the earliest pending deadline, or a negative value when nothing is scheduled.
     // Cancelled work is neither pending nor counted.
     double secondsUntilNextDeadline() const;
@@ -199,9 +205,16 @@ private:
     // events are set; false when there are none (the caller sleeps on its own).
     bool waitForEvents(std::unique_lock<std::mutex>& lock, double seconds);
 
+    void beforeWait()
+    {
+        if (m_beforeWait)
+            m_beforeWait();
+    }
+
     std::shared_ptr<Clock> m_clock;
     std::thread::id m_thread;
     std::shared_ptr<RunLoopQueues> m_queues;
+    std::function<void()> m_beforeWait;
 };
 
 }

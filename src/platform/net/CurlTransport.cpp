@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <pthread.h>
 #include <string_view>
 #include <unordered_map>
@@ -537,8 +538,10 @@ void CurlTransport::runNetwork()
             if (message->msg == CURLMSG_DONE)
                 finish(message->easy_handle, message->data.result);
         }
-        // Returns early for curl's own deadlines, socket activity and curl_multi_wakeup.
-        curl_multi_poll(m_curl->multi, nullptr, 0, 1000, nullptr);
+        // Returns early for curl's own deadlines, socket activity and curl_multi_wakeup. While
+        // transfers run it looks again each second; with none, only a wake-up (new work, a drop,
+        // the end) ends the wait, so that the thread sleeps while the app rests.
+        curl_multi_poll(m_curl->multi, nullptr, 0, active > 0 ? 1000 : std::numeric_limits<int>::max(), nullptr);
     }
 
     for (auto& [id, transfer] : m_running)

@@ -3,7 +3,10 @@
 #include "platform/base/MemoryFootprint.h"
 #include "platform/ui/Application.h"
 
-#include <memory>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace ui {
 
@@ -17,19 +20,61 @@ bool MemoryWarnings::Crossings::warnsAt(uint64_t footprintBytes)
     return true;
 }
 
+struct MemoryWarnings::Watch {
+    std::mutex mutex;
+    std::condition_variable wake;
+    // The loop worked since the last reading began. Set at every wait of the loop (sixty times a
+    // second while a window animates), so it takes the lock only when it was clear.
+    std::atomic<bool> worked { false };
+    bool stop { false };
+
+    void tellWork()
+    {
+        if (worked.exchange(true))
+            return;
+        {
+            std::lock_guard lock(mutex);
+        }
+        wake.notify_one();
+    }
+};
+
 MemoryWarnings::MemoryWarnings(uint64_t boundBytes, double intervalSeconds)
-    : m_sampler(intervalSeconds > 0 ? intervalSeconds : DefaultInterval,
-          [this, crossings = std::make_shared<Crossings>(boundBytes), loop = base::RunLoop::mainShared()](const base::MemoryUse& use) {
-              // Only the sampler's thread runs this, and it is stopped before m_posted goes.
-              if (crossings->warnsAt(use.footprintBytes()))
-                  m_posted = loop->post([] { Application::shared().didReceiveMemoryWarning(); });
-          })
+    : m_watch(std::make_shared<Watch>())
+    , m_loop(base::RunLoop::mainShared())
 {
+    m_loop->setBeforeWait([watch = m_watch] { watch->tellWork(); });
+    const auto interval = std::chrono::duration<double>(intervalSeconds > 0 ? intervalSeconds : DefaultInterval);
+    m_thread = std::thread([this, interval, boundBytes] {
+        Watch& watch = *m_watch;
+        Crossings crossings(boundBytes);
+        std::unique_lock lock(watch.mutex);
+        for (;;) {
+            watch.wake.wait(lock, [&] { return watch.stop || watch.worked.load(); });
+            // The work goes on for an interval, or rests: one reading after it sees what it left.
+            if (watch.wake.wait_for(lock, interval, [&] { return watch.stop; }))
+                return;
+            watch.worked = false;
+            lock.unlock();
+            const auto use = base::MemoryUse::now();
+            // Only this thread posts, and it is stopped before m_posted goes.
+            if (use && crossings.warnsAt(use->footprintBytes()))
+                m_posted = m_loop->post([] { Application::shared().didReceiveMemoryWarning(); });
+            lock.lock();
+        }
+    });
 }
 
 MemoryWarnings::~MemoryWarnings()
 {
-    m_sampler.stop();
+    m_loop->setBeforeWait(nullptr);
+    {
+        std::lock_guard lock(m_watch->mutex);
+        m_watch->stop = true;
+    }
+    m_watch->wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
     m_posted.cancel();
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
-#include "platform/base/MemoryFootprint.h"
 #include "platform/base/RunLoop.h"
 
 #include <cstdint>
+#include <memory>
+#include <thread>
 
 namespace ui {
 
 // The system's memory warning, as a phone sends it. A thread of its own reads the process's
-// footprint (base::MemoryUse: its dirty and anonymous pages and swap) every `interval` seconds;
-// when the footprint passes the bound it posts one warning to the main run loop, which runs
+// footprint (base::MemoryUse: its dirty and anonymous pages and swap) `interval` seconds after
+// the main run loop did work, and again every `interval` seconds while it goes on working; while
+// the loop rests nothing is read and the thread sleeps, as only work makes the footprint grow.
+// When the footprint passes the bound it posts one warning to the main run loop, which runs
 // Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
 // once: the next warning waits until the footprint has fallen below 90% of the bound and passed
-// it again. Destroying it stops the thread and drops a warning posted but not yet run.
+// it again. Destroying it (on the main thread) stops the thread and drops a warning posted but
+// not yet run.
 class MemoryWarnings {
 public:
     static constexpr double DefaultInterval = 0.5;
@@ -39,8 +43,11 @@ public:
     MemoryWarnings& operator=(const MemoryWarnings&) = delete;
 
 private:
+    struct Watch; // shared by the loop, which tells of its work, and the thread
+    std::shared_ptr<Watch> m_watch;
+    std::shared_ptr<base::RunLoop> m_loop;
     base::TaskHandle m_posted; // the last warning posted
-    base::FootprintSampler m_sampler; // last: its thread stops before the rest goes
+    std::thread m_thread; // last: it starts once the rest is there
 };
 
 }

@@ -64,6 +64,25 @@ struct Gate {
     }
 };
 
+// The times the process's other threads were put to sleep or taken off the processor: each
+// wake-up of a thread that waits counts at least once.
+uint64_t otherThreadsSwitches()
+{
+    const std::string own = std::to_string(gettid());
+    uint64_t switches = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == own)
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                switches += std::stoull(line.substr(line.find(':') + 1));
+        }
+    }
+    return switches;
+}
+
 int closedPort()
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -187,6 +206,27 @@ protected:
     testsupport::LoopbackServer m_server;
     std::unique_ptr<net::CurlTransport> m_transport = std::make_unique<net::CurlTransport>();
 };
+
+TEST_F(CurlTransport, TheNetworkThreadSleepsWhileNoTransferRuns)
+{
+    // One exchange with a server that is gone afterwards, with its threads: what wakes after it
+    // is the transport.
+    auto exchangeOnce = [this] {
+        testsupport::LoopbackServer server;
+        server.server().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+        server.start();
+        net::HttpRequest request;
+        request.url = server.url("/fast");
+        return exchange(std::move(request)).body;
+    };
+    EXPECT_EQ(exchangeOnce(), "fast");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t before = otherThreadsSwitches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_LE(otherThreadsSwitches() - before, 1u);
+    // A transfer started after the rest runs as before.
+    EXPECT_EQ(exchangeOnce(), "fast");
+}
 
 TEST_F(CurlTransport, PostsBodiesByteForByte)
 {

@@ -1,15 +1,48 @@
 #include "platform/ui/MemoryWarnings.h"
 
+#include "platform/base/MemoryFootprint.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace ui;
+
+namespace {
+
+// The times the process's other threads were put to sleep or taken off the processor: each
+// wake-up of a thread that waits counts at least one.
+uint64_t otherThreadsSwitches()
+{
+    const std::string own = std::to_string(::syscall(SYS_gettid));
+    uint64_t switches = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == own)
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                switches += std::stoull(line.substr(line.find(':') + 1));
+        }
+    }
+    return switches;
+}
+
+}
 
 TEST(MemoryWarnings, WarnsWhenTheFootprintPassesTheBoundAndAgainOnlyAfterFallingBelowNinetyPercent)
 {
@@ -47,6 +80,36 @@ TEST(MemoryWarnings, PostsTheWarningToTheMainLoop)
         MemoryWarnings watching(1, 0.01); // every process passes a bound of one byte
         EXPECT_TRUE(process.loop().runUntil([&] { return warnings > 0; }, 10.0));
     }
+    process.runUntilIdle();
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(MemoryWarnings, NothingWakesWhileTheLoopRestsAndAWarningFollowsTheWorkThatPassedTheBound)
+{
+    testsupport::TestProcess process;
+    int warnings = 0;
+    auto owner = std::make_shared<int>();
+    base::NotificationCenter::defaultCenter().addObserver(owner, ApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [&](const base::Notification&) { ++warnings; });
+    const auto start = base::MemoryUse::now();
+    ASSERT_TRUE(start);
+    // A bound 32 MB above the footprint now, and readings asked for every 10 ms.
+    MemoryWarnings watching(start->footprintBytes() + (32ull << 20), 0.01);
+    process.loop().runUntil([] { return false; }, 0.1);
+
+    // The loop rests: no reading is taken, so the watching thread stays asleep.
+    const uint64_t before = otherThreadsSwitches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(otherThreadsSwitches() - before, 2u);
+    EXPECT_EQ(warnings, 0);
+
+    // Work on the loop makes 64 MB of written pages: a reading after it warns.
+    std::vector<char> grown;
+    process.loop().post([&] {
+        grown.resize(64ull << 20);
+        std::memset(grown.data(), 1, grown.size());
+    });
+    EXPECT_TRUE(process.loop().runUntil([&] { return warnings > 0; }, 10.0));
     process.runUntilIdle();
     EXPECT_EQ(warnings, 1);
 }
