@@ -46,6 +46,7 @@ public:
         setNeedsLayout();
     }
 
+    EdgeInsets contentEdgeInsets() const { return m_contentEdgeInsets; }
     void setContentEdgeInsets(EdgeInsets insets);
     void setTitleEdgeInsets(EdgeInsets insets);
     void setImageEdgeInsets(EdgeInsets insets);
