@@ -17,6 +17,7 @@
 #include "RunningApp.h"
 #include "ScrollSteps.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -96,7 +97,7 @@ BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 // let go (its pictures given back, the text measurements dropped) when the drag-back draws it.
 static void BM_DragBackStartAfterMemoryWarning(benchmark::State& state)
 {
-    RunningApp app;
+    FiguresApp app;
     for (auto _ : state) {
         state.PauseTiming();
         ui::Application::shared().didReceiveMemoryWarning();
