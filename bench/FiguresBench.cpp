@@ -76,12 +76,19 @@ static void BM_OpenStoredArticle(benchmark::State& state)
 }
 BENCHMARK(BM_OpenStoredArticle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A drag-back started from the article opened above: the picture of the screen beneath (the
-// list) drawn then, as the program's figure gives it (a push draws none).
-static void BM_DragBackStart(benchmark::State& state)
+// Drag-backs started from the article opened above: the picture of the screen beneath (the list)
+// drawn then, as the program's figure gives it (a push draws none); after a memory warning each
+// round when `warned`.
+static void dragBackStarts(benchmark::State& state, bool warned)
 {
     FiguresApp app;
     for (auto _ : state) {
+        if (warned) {
+            state.PauseTiming();
+            ui::Application::shared().didReceiveMemoryWarning();
+            app.loop().runUntilIdle();
+            state.ResumeTiming();
+        }
         auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
         if (!opening || !opening->dragStartMilliseconds) {
             state.SkipWithError("the stored article did not show over the drag-back stack");
@@ -91,27 +98,13 @@ static void BM_DragBackStart(benchmark::State& state)
         app.loop().runUntilIdle();
     }
 }
+
+static void BM_DragBackStart(benchmark::State& state) { dragBackStarts(state, false); }
 BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same after a memory warning each round: the screen beneath comes back from what the warning
 // let go (its pictures given back, the text measurements dropped) when the drag-back draws it.
-static void BM_DragBackStartAfterMemoryWarning(benchmark::State& state)
-{
-    FiguresApp app;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ui::Application::shared().didReceiveMemoryWarning();
-        app.loop().runUntilIdle();
-        state.ResumeTiming();
-        auto opening = figures::openStoredArticle(*app.navigation, { "news", kArticle });
-        if (!opening || !opening->dragStartMilliseconds) {
-            state.SkipWithError("the stored article did not show over the drag-back stack");
-            break;
-        }
-        state.SetIterationTime(*opening->dragStartMilliseconds / 1000);
-        app.loop().runUntilIdle();
-    }
-}
+static void BM_DragBackStartAfterMemoryWarning(benchmark::State& state) { dragBackStarts(state, true); }
 BENCHMARK(BM_DragBackStartAfterMemoryWarning)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The home list scrolled down in 4-pt steps as far as the figure does (at most 8,000 pt) and

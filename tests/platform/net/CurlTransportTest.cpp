@@ -3,6 +3,7 @@
 #include "platform/base/RunLoop.h"
 #include "support/LoopbackServer.h"
 #include "support/TestProcess.h"
+#include "support/ThreadSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -64,24 +65,7 @@ struct Gate {
     }
 };
 
-// The times the process's other threads were put to sleep or taken off the processor: each
-// wake-up of a thread that waits counts at least once.
-uint64_t otherThreadsSwitches()
-{
-    const std::string own = std::to_string(gettid());
-    uint64_t switches = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == own)
-            continue;
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
-                switches += std::stoull(line.substr(line.find(':') + 1));
-        }
-    }
-    return switches;
-}
+using testsupport::otherThreadsSwitches;
 
 int closedPort()
 {

@@ -4,6 +4,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ApplicationNotifications.h"
 #include "support/TestProcess.h"
+#include "support/ThreadSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,7 @@
 
 using namespace ui;
 
-namespace {
-
-// The times the process's other threads were put to sleep or taken off the processor: each
-// wake-up of a thread that waits counts at least one.
-uint64_t otherThreadsSwitches()
-{
-    const std::string own = std::to_string(::syscall(SYS_gettid));
-    uint64_t switches = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == own)
-            continue;
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
-                switches += std::stoull(line.substr(line.find(':') + 1));
-        }
-    }
-    return switches;
-}
-
-}
+using testsupport::otherThreadsSwitches;
 
 TEST(MemoryWarnings, WarnsWhenTheFootprintPassesTheBoundAndAgainOnlyAfterFallingBelowNinetyPercent)
 {
