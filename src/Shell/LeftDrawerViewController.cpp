@@ -283,6 +283,11 @@ void LeftDrawerViewController::alertViewClickedButtonAtIndex(ui::AlertView& aler
         makeCacheClearAction();
 }
 
+void LeftDrawerViewController::categoryChangeAction()
+{
+    tableViewRoof->reloadData();
+}
+
 // --- Location and weather ---
 
 void LeftDrawerViewController::startGps()

@@ -86,6 +86,8 @@ public:
     void transparentblackBkViewDidTap();
     void pushButtonClicked();
     void makeCacheClearAction();
+    void categoryChangeAction();
+    bool findNowInCity() const { return true; }
     // Starts the one location fix, unless location services are off.
     void startGps();
     // Asks for the weather of `nowIncity`, dropping a request still in flight.

@@ -174,6 +174,11 @@ void RightDrawerViewController::clearCache()
     LeftDrawerViewController::askToClearCaches(self());
 }
 
+void RightDrawerViewController::clearDataAction()
+{
+    ShellSettings::removeCachedListPages();
+}
+
 void RightDrawerViewController::remotePushOnOff()
 {
     if (ShellSettings::pushIsOn()) {
@@ -277,6 +282,12 @@ void RightDrawerViewController::attentionWeibo()
         if (auto title = followAlertTitle(static_cast<int>(result.state), result.errorText))
             drawer->showAlert(*title, PlainAlert, std::nullopt, { "知道了" });
     });
+}
+
+void RightDrawerViewController::reloadLoginMessage()
+{
+    isLogin = AccountService::shared().isLoggedIn();
+    tableview->reloadData();
 }
 
 void RightDrawerViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex)

@@ -82,6 +82,8 @@ public:
     void aboutUs();
     void updateAlert();
     void attentionWeibo();
+    void reloadLoginMessage();
+    void clearDataAction();
     void shareByTwoCode();
     void hidePinGuideView();
 

@@ -108,6 +108,7 @@ public:
     const std::vector<std::string>& zanArray() const { return m_likes.ids(); }
     const std::shared_ptr<NewsCommentUnit>& preUnit() const { return m_preUnit; }
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
+    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest.shared(); }
 
     // --- Sharing: the title bar's right button ---
     void rightbuttonClicked() override;

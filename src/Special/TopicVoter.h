@@ -49,6 +49,7 @@ public:
     void refreshRequestState();
 
     bool isInRequest() const { return m_isInRequest; }
+    int voteSection() const { return m_voteSection; }
     int voteRow() const { return m_voteRow; }
     const std::vector<std::string>& voteArray() const { return m_voteArray; }
 

@@ -22,10 +22,13 @@ public:
     ArcLine() : ArcLine(ui::Rect {}) { }
     explicit ArcLine(ui::Rect frame) : Drawer(frame) { }
 
+    bool isCornerUpper() const { return m_isCornerUpper; }
     void setIsCornerUpper(bool upper) { m_isCornerUpper = upper; }
     double radius() const { return m_radius; }
+    void setRadius(double radius) { m_radius = radius; }
     ui::Color borderColor() const { return m_borderColor; }
     void setBorderColor(ui::Color color) { m_borderColor = color; }
+    ui::Color fillColor() const { return m_fillColor; }
     void setFillColor(ui::Color color) { m_fillColor = color; }
 
     // The closed outline of the rectangle with the two top corners (isCornerUpper) or the two

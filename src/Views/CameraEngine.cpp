@@ -3,11 +3,32 @@
 #include "Model/Util/ImageCompress.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/PhotoAlbum.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Window.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
 using services::ImagePickerController;
+
+namespace {
+
+// "ui::Label" → "Label".
+std::string className(const ui::View& view)
+{
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}
 
 CameraEngine::CameraEngine() = default;
 
@@ -85,6 +106,12 @@ void CameraEngine::openPhotoAlbum(const std::shared_ptr<ui::ViewController>& pre
     present(std::move(made), AlbumPhoto);
 }
 
+void CameraEngine::takePhoto()
+{
+    if (picker)
+        picker->takePicture();
+}
+
 void CameraEngine::dismissPicker(std::function<void()> completion)
 {
     if (m_par)
@@ -130,4 +157,23 @@ void CameraEngine::imagePickerControllerDidCancel(ImagePickerController&)
     dismissPicker();
     if (auto listener = delegate.lock())
         listener->CameraCanceled();
+}
+
+std::shared_ptr<ui::View> CameraEngine::findView_withName(const std::shared_ptr<ui::View>& view, const std::string& name)
+{
+    if (!view)
+        return nullptr;
+    if (className(*view) == name)
+        return view;
+    for (const auto& subview : view->subviews()) {
+        if (auto found = findView_withName(subview, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void CameraEngine::handleError(const std::string& text)
+{
+    auto alert = std::make_shared<ui::AlertView>(text, "", std::weak_ptr<ui::AlertViewDelegate> {}, std::string("确定"));
+    alert->show();
 }

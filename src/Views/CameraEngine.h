@@ -64,6 +64,17 @@ public:
     void startCameraTakePhoto(const std::shared_ptr<ui::ViewController>& presenter);
     void startCameraTakeVideo(const std::shared_ptr<ui::ViewController>& presenter);
     void openPhotoAlbum(const std::shared_ptr<ui::ViewController>& presenter);
+    // Tells the picker of the last camera start to take a picture.
+    void takePhoto();
+
+    // The first view of the tree, the view itself first and then its subviews depth-first, whose
+    // class name (without namespace) is `name`; null when none is.
+    static std::shared_ptr<ui::View> findView_withName(const std::shared_ptr<ui::View>& view, const std::string& name);
+    // An alert titled with the text, with the one button "确定".
+    void handleError(const std::string& text);
+    // Does nothing.
+    void errorCheck_didFinishSavingWithError_contextInfo() { }
+
     void imagePickerController_didFinishPickingMediaWithInfo(services::ImagePickerController& picker,
         const services::PickedMedia& media) override;
     void imagePickerControllerDidCancel(services::ImagePickerController& picker) override;

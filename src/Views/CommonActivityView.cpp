@@ -65,6 +65,14 @@ void CommonActivityView::show()
         showForView(window);
 }
 
+void CommonActivityView::showForView_atPosition_isMask(const std::shared_ptr<ui::View>& view, ui::Point point, bool mask)
+{
+    if (!mask)
+        m_transparent->setFrame({});
+    showForView(view);
+    m_bezelView->setCenter(point);
+}
+
 void CommonActivityView::willMoveToWindow(ui::Window*)
 {
     m_activity->startAnimating();
@@ -98,6 +106,12 @@ void CommonActivityView::fadeOut()
             self->m_activity->stopAnimating();
             self->removeFromSuperview();
         });
+}
+
+void CommonActivityView::dismissAfterDelay(double seconds)
+{
+    if (seconds > 0 && m_isShowing)
+        scheduleDismiss(seconds);
 }
 
 void CommonActivityView::scheduleDismiss(double seconds)

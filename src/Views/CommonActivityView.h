@@ -22,9 +22,12 @@ public:
     void showForView(const std::shared_ptr<ui::View>& view);
     // On the key window.
     void show();
+    // With mask NO touches beside the square reach the view beneath.
+    void showForView_atPosition_isMask(const std::shared_ptr<ui::View>& view, ui::Point point, bool mask);
     // When showing: fades out over FadeDuration, then stops the spinner and leaves the parent.
     // The work runs on the main thread; called from another thread, it waits for it there.
     void dismiss();
+    void dismissAfterDelay(double seconds);
     // Dismisses the key window's subview tagged 9999, if it is an overlay.
     static void dismissCommonActivityView();
 
@@ -32,6 +35,7 @@ public:
     double duration() const { return m_duration; }
     // Only a value above 0 is kept; on a showing overlay it also schedules a dismiss.
     void setDuration(double seconds);
+    const std::string& msgStr() const { return m_msgStr; }
     void setMsgStr(std::string message) { m_msgStr = std::move(message); }
 
     const std::shared_ptr<ui::ActivityIndicator>& activity() const { return m_activity; }

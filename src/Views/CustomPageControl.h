@@ -13,6 +13,7 @@ public:
 
     const std::shared_ptr<ui::Image>& activeImage() const { return m_activeImage; }
     void setActiveImage(std::shared_ptr<ui::Image> image) { m_activeImage = std::move(image); }
+    const std::shared_ptr<ui::Image>& inactiveImage() const { return m_inactiveImage; }
     void setInactiveImage(std::shared_ptr<ui::Image> image) { m_inactiveImage = std::move(image); }
 
     // Each dot takes the active picture's size: a picture dot shows the active or inactive

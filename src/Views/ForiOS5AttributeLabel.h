@@ -16,7 +16,10 @@ public:
 
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
+    double firstlineindent() const { return m_firstlineindent; }
     void setFirstlineindent(double indent) { m_firstlineindent = indent; }
+    // UTF-16 ranges drawn bold.
+    const std::vector<ui::TextRange>& boldRangeArray() const { return m_boldRangeArray; }
     void setBoldRangeArray(std::vector<ui::TextRange> ranges) { m_boldRangeArray = std::move(ranges); }
 
     const std::string& string() const { return m_string; }

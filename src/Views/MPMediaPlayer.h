@@ -36,6 +36,8 @@ public:
     void beginScrubbing() { sliderScrubing = true; }
     void endScrubbing() { sliderScrubing = false; }
     bool isSliderScrubing() const { return sliderScrubing; }
+    void beginVolumnScrubbing() { volumnScrubing = true; }
+    void endVolumnScrubbing() { volumnScrubing = false; }
 
     void play();
 
@@ -43,6 +45,7 @@ public:
     std::optional<int> mTimeObserver;
     bool firstReadyToPlay { true };
     bool sliderScrubing { false };
+    bool volumnScrubing { false };
     std::string mPlayUrl;
     std::weak_ptr<MPMediaPlayerDelegate> _delegate;
 

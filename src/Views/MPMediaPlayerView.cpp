@@ -139,6 +139,13 @@ void MPMediaPlayerView::doPrepareAction()
 void MPMediaPlayerView::setPlayer(std::shared_ptr<services::MediaPlayer> player)
 {
     m_player = std::move(player);
+    m_gravity = VideoGravity::ResizeAspect;
+    setNeedsDisplay();
+}
+
+void MPMediaPlayerView::toggleVideoGravity()
+{
+    m_gravity = m_gravity == VideoGravity::ResizeAspect ? VideoGravity::ResizeAspectFill : VideoGravity::ResizeAspect;
     setNeedsDisplay();
 }
 
@@ -149,7 +156,9 @@ void MPMediaPlayerView::draw(ui::Painter& painter)
         return;
     const ui::Rect b = bounds();
     const ui::Size picture = frameImage->size();
-    const double scale = std::min(b.width() / picture.width, b.height() / picture.height);
+    const double fit = std::min(b.width() / picture.width, b.height() / picture.height);
+    const double fill = std::max(b.width() / picture.width, b.height() / picture.height);
+    const double scale = m_gravity == VideoGravity::ResizeAspect ? fit : fill;
     const double width = picture.width * scale;
     const double height = picture.height * scale;
     painter.save();

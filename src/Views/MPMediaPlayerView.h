@@ -29,6 +29,8 @@
 //     ... view->stopMediaAction(); // before the owner lets it go
 class MPMediaPlayerView : public ui::View, public MPMediaPlayerDelegate, public PlayerSliderDelegate {
 public:
+    enum class VideoGravity { ResizeAspect, ResizeAspectFill };
+
     // Builds the view and its player; nothing plays yet.
     static std::shared_ptr<MPMediaPlayerView> initWithFrame_mediaUrl(ui::Rect frame, std::string url);
     explicit MPMediaPlayerView(ui::Rect frame); // use initWithFrame_mediaUrl
@@ -40,6 +42,8 @@ public:
     void modelButtonAction(ToggleButton& button);
     // Lays the controls out again after the owner changed the frame (turned a quarter when `rotated`).
     void resetToolsViewAction(bool rotated);
+    void toggleVideoGravity();
+    VideoGravity videoGravity() const { return m_gravity; }
 
     // The player whose pictures the view shows; setting one shows it aspect-fit.
     std::shared_ptr<services::MediaPlayer> player() const { return m_player; }
@@ -107,5 +111,6 @@ private:
 
     PlayerToolBarState m_toolBar;
     std::shared_ptr<services::MediaPlayer> m_player;
+    VideoGravity m_gravity { VideoGravity::ResizeAspect };
     bool m_observing { false };
 };

@@ -383,6 +383,11 @@ void PlexoPhotoScrollViewController::saveImgTolocalAlbum()
     std::make_shared<CameraEngine>()->saveImgToAlbum(page ? page->imageView_()->image() : nullptr);
 }
 
+void PlexoPhotoScrollViewController::showAlertViewAction(const std::shared_ptr<ui::View>& alert)
+{
+    view()->addSubview(alert);
+}
+
 void PlexoPhotoScrollViewController::toggleChrome(bool hide)
 {
     m_isChromeHidden = hide;
@@ -480,6 +485,34 @@ void PlexoPhotoScrollViewController::nextPhoto()
 void PlexoPhotoScrollViewController::previousPhoto()
 {
     scrollToIndex(m_currentIndex - 1);
+}
+
+void PlexoPhotoScrollViewController::layoutScrollViewSubviews()
+{
+    setScrollViewContentSize();
+    for (int64_t index = 0; index < int64_t(m_photoViews.size()); ++index) {
+        const auto& page = m_photoViews[size_t(index)];
+        if (!page)
+            continue;
+        const ui::Point center = page->pointToCenterAfterRotation();
+        const double scale = page->scaleToRestoreAfterRotation();
+        page->setFrame(PlexoPhotoLayout::pageFrame(index, m_scrollView->bounds()));
+        page->setMaxMinZoomScalesForCurrentBounds();
+        page->restoreCenterPoint_scale(center, scale);
+    }
+    const double width = m_scrollView->bounds().width();
+    m_scrollView->setContentOffset(
+        { (m_firstVisiblePageIndexBeforeRotation + m_percentScrolledIntoFirstVisiblePage) * width, m_scrollView->contentOffset().y });
+}
+
+void PlexoPhotoScrollViewController::updateToolbarWithOrientation(ui::InterfaceOrientation orientation)
+{
+    if (!m_toolbar)
+        return;
+    const bool upright = orientation == ui::InterfaceOrientation::Portrait || orientation == ui::InterfaceOrientation::PortraitUpsideDown;
+    const double height = upright ? 44 : 34;
+    const Rect b = view()->bounds();
+    m_toolbar->setFrame({ 0, b.height() - height, b.width(), height });
 }
 
 // --- Group mode ---

@@ -93,6 +93,7 @@ public:
     void saveImgTolocalAlbum();
     // A single tap on a group-mode page: toggles the picture-only view.
     void singleTapAction();
+    void showAlertViewAction(const std::shared_ptr<ui::View>& view);
 
     // The chrome (a tool bar that this design never makes, so it never shows): hiding fades the
     // tool bar out at once, showing brings it back; the timer hides it once, 5.0 s after it starts.
@@ -120,6 +121,12 @@ public:
     // The answer to trashPhoto's question.
     void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
 
+    // Rotation support, which nothing reaches: after a rotation every page gets its frame for the
+    // new size, keeping its centre and zoom, and the view goes to the first page seen before the
+    // rotation plus the part scrolled into it. Nothing records those two, so that is the start.
+    void layoutScrollViewSubviews();
+    // The tool bar along the bottom: 44 high upright, 34 sideways.
+    void updateToolbarWithOrientation(ui::InterfaceOrientation orientation);
     std::shared_ptr<ui::View> rotatingFooterView() const { return m_toolbar; }
 
     // Group mode, sent by the article screen.
@@ -190,6 +197,8 @@ private:
     bool m_isChromeHidden = false;
     std::shared_ptr<ui::View> m_toolbar; // never made
     base::TaskHandle m_chromeHideTimer;
+    int32_t m_firstVisiblePageIndexBeforeRotation = 0; // never set
+    double m_percentScrolledIntoFirstVisiblePage = 0; // never set
     std::shared_ptr<ui::Label> m_numberLabel;
     std::shared_ptr<ui::Button> m_saveButton;
     std::shared_ptr<ui::Button> m_closeButton;

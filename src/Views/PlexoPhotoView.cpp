@@ -3,11 +3,13 @@
 #include "Views/PlexoPhotoLayout.h"
 #include "Views/PlexoPhotoScrollViewController.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WebImage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 std::shared_ptr<PlexoPhotoView> PlexoPhotoView::initWithFrame(ui::Rect frame)
 {
@@ -135,4 +137,48 @@ void PlexoPhotoView::tap(ui::GestureRecognizer& recognizer)
         gallery->singleTapAction();
     else
         gallery->goback();
+}
+
+void PlexoPhotoView::setMaxMinZoomScalesForCurrentBounds()
+{
+    const ui::Size page = bounds().size;
+    const ui::Size picture = m_imageView->bounds().size;
+    const double maximum = 1.0 / ui::Screen::main().scale();
+    double minimum = maximum;
+    if (picture.width > 0 && picture.height > 0)
+        minimum = std::min(maximum, std::min(page.width / picture.width, page.height / picture.height));
+    setMaximumZoomScale(maximum);
+    setMinimumZoomScale(minimum);
+}
+
+ui::Point PlexoPhotoView::pointToCenterAfterRotation() const
+{
+    const ui::Rect b = bounds();
+    return m_imageView->convertPointFrom({ b.midX(), b.midY() }, this);
+}
+
+double PlexoPhotoView::scaleToRestoreAfterRotation() const
+{
+    const double scale = zoomScale();
+    return std::abs(scale - minimumZoomScale()) <= std::numeric_limits<float>::epsilon() ? 0 : scale;
+}
+
+void PlexoPhotoView::restoreCenterPoint_scale(ui::Point oldCenter, double oldScale)
+{
+    setZoomScale(std::min(maximumZoomScale(), std::max(minimumZoomScale(), oldScale)));
+    const ui::Point center = m_imageView->convertPointTo(oldCenter, this);
+    const ui::Size size = bounds().size;
+    const ui::Point most = maximumContentOffset();
+    const ui::Point least = minimumContentOffset();
+    ui::Point offset { center.x - size.width / 2, center.y - size.height / 2 };
+    offset.x = std::max(least.x, std::min(offset.x, most.x));
+    offset.y = std::max(least.y, std::min(offset.y, most.y));
+    setContentOffset(offset);
+}
+
+ui::Point PlexoPhotoView::maximumContentOffset() const
+{
+    const ui::Size content = contentSize();
+    const ui::Size size = bounds().size;
+    return { content.width - size.width, content.height - size.height };
 }

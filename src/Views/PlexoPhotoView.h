@@ -33,6 +33,8 @@ public:
     int64_t index = 0;
     bool showGroupPic = false;
     const std::shared_ptr<ui::ImageView>& imageView_() const { return m_imageView; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapOnce() const { return m_tapOnce; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapTwice() const { return m_tapTwice; }
 
     // A picture in memory.
     void setImage(std::shared_ptr<ui::Image> image);
@@ -49,6 +51,20 @@ public:
     // coordinates). Animated.
     void zoomToLocation(ui::Point point);
     ui::Rect zoomRectForScale_withCenter(double scale, ui::Point center) const;
+
+    // Rotation support, which the gallery's own rotation support uses and nothing else.
+    // Zoom limits for the present size: at most 1 / the screen's scale, at least the scale that
+    // fits the picture's view into the page (no more than that maximum).
+    void setMaxMinZoomScalesForCurrentBounds();
+    // The centre of the page's bounds, in the picture's view.
+    ui::Point pointToCenterAfterRotation() const;
+    // The zoom scale, or 0 when it is (within a float's epsilon) the minimum.
+    double scaleToRestoreAfterRotation() const;
+    // Zooms to the scale (clamped to the limits) and scrolls the point, in the picture's view,
+    // to the middle, keeping the offset between the two below.
+    void restoreCenterPoint_scale(ui::Point oldCenter, double oldScale);
+    ui::Point maximumContentOffset() const; // content size minus bounds size
+    ui::Point minimumContentOffset() const { return {}; }
 
     void layoutSubviews() override;
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override;

@@ -11,6 +11,8 @@ public:
     // Builds the standard look (`set`).
     explicit RivoRefreshTableFooterView(ui::Rect frame);
 
+    bool fromCircle() const { return m_fromCircle; }
+    void setFromCircle(bool fromCircle) { m_fromCircle = fromCircle; }
     // The bottom inset held while loading.
     float regionHeight() const { return m_regionHeight; }
 
@@ -42,4 +44,5 @@ protected:
 
 private:
     float m_regionHeight { 20 };
+    bool m_fromCircle { false };
 };

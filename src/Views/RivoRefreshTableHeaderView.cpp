@@ -89,6 +89,11 @@ void RivoRefreshTableHeaderView::setTextColor(ui::Color color)
     m_statusLabel->setTextColor(color);
 }
 
+void RivoRefreshTableHeaderView::setArrowColor(const std::string& imageName)
+{
+    m_arrowImage->setImage(ui::Image::named(imageName));
+}
+
 void RivoRefreshTableHeaderView::rivoRefreshScrollViewDidScroll(ui::ScrollView& scrollView)
 {
     auto step = PullRefreshRules::headerDidScroll(m_state, scrollView.contentOffset().y, scrollView.isDragging(),

@@ -25,6 +25,7 @@ public:
     void refreshLastUpdatedDate();
     // Recolour both labels, or show another arrow picture; neither value is kept.
     void setTextColor(ui::Color color);
+    void setArrowColor(const std::string& imageName);
 
     void rivoRefreshScrollViewDidScroll(ui::ScrollView& scrollView);
     void rivoRefreshScrollViewDidEndDragging(ui::ScrollView& scrollView);

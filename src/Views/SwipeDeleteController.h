@@ -46,6 +46,7 @@ public:
         RowHeight rowHeight, CommitDelete commitDelete);
 
     const std::shared_ptr<IndexPathButton>& deleteButton() const { return m_deleteButton; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapRecognizer() const { return m_tap; }
     const std::optional<ui::IndexPath>& editingIndexPath() const { return m_editing; }
 
     // A leftward pan: `pan`'s place in the table names the row.

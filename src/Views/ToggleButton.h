@@ -21,7 +21,9 @@ public:
     bool isOn() const { return m_on; }
     // Shows the state's image when the state changes.
     void setOn(bool on);
+    bool isAutotoggleEnabled() const { return m_autotoggleEnabled; }
     void setAutotoggleEnabled(bool enabled) { m_autotoggleEnabled = enabled; }
+    bool isToggling() const { return m_toggling; }
 
     bool toggle() { return toggleWithComplete({}); }
     // Flips the state, tells `complete` the new one and returns it; while a toggle runs it only

@@ -30,6 +30,8 @@ public:
     const std::shared_ptr<ui::Label>& progressLabel() const { return m_progressLabel; }
     const std::shared_ptr<ui::Label>& tipsLabel() const { return m_tipsLabel; }
     const std::shared_ptr<ui::ImageView>& circle() const { return m_circle; }
+    // Never created.
+    const std::shared_ptr<ui::ImageView>& waitImageView() const { return m_waitImageView; }
 
     static constexpr double QuarterTurnDuration = 0.3;
 
@@ -49,4 +51,5 @@ private:
     // A quarter turn is under way (also while stopping, when isRolling already reads no).
     bool m_turning { false };
     std::shared_ptr<ui::ImageView> m_circle;
+    std::shared_ptr<ui::ImageView> m_waitImageView;
 };

@@ -22,7 +22,7 @@ WebViewLabel::WebViewLabel(ui::Rect frame)
 void WebViewLabel::showParagraph(const std::string& html)
 {
     forbidScroll();
-    loadHTMLString(pageFor(html, m_fusingfont, m_cssStyle), "");
+    loadHTMLString(pageFor(html, m_fusingfont, m_cssStyle, m_lineLimit), "");
 }
 
 void WebViewLabel::forbidScroll()
@@ -42,12 +42,18 @@ double WebViewLabel::lineHeightFor(double fontSize)
     return 26;
 }
 
-std::string WebViewLabel::pageFor(const std::string& html, double fontSize, const std::string& cssStyle)
+std::string WebViewLabel::pageFor(const std::string& html, double fontSize, const std::string& cssStyle, int lineLimit)
 {
+    std::string division = cssStyle;
+    if (lineLimit > 0) {
+        division += base::Text::format("overflow: hidden;text-overflow: ellipsis;display: -webkit-box;-webkit-line-clamp: %d;"
+                                       "-webkit-box-orient: vertical;",
+            lineLimit);
+    }
     return base::Text::format("<style>body{margin:15;text-indent:2em;background-color:transparent;font-size:%fpx;"
                               "color:#4D4D4D;letter-spacing:0.5px;-webkit-touch-callout:none;text-align:justify;"
                               "line-height:%fpx;-webkit-user-select:auto;#webviewLabel_oo{margin-left:35;",
                fontSize, lineHeightFor(fontSize))
-        + cssStyle + "}p{margin-left:35;margin-top:25px;margin-bottom: 25px;}</style>" + "<div id='webviewLabel_oo'>" + html
+        + division + "}p{margin-left:35;margin-top:25px;margin-bottom: 25px;}</style>" + "<div id='webviewLabel_oo'>" + html
         + "</div>";
 }

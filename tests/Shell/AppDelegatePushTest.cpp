@@ -387,3 +387,18 @@ TEST(AppDelegateUrlDecoding, EveryEscapeBecomesItsUtf8Character)
              Case { "100%", "100%" }, Case { "%zz%41", "%zzA" }, Case { "%E6%B5", "%E6%B5" }, Case { "济南", "济南" } })
         EXPECT_EQ(AppDelegate::URLDecodedString(text), decoded) << text;
 }
+
+TEST_F(AppDelegatePush, AMessageHandedInFromTheBackgroundWaitsAsTheMessageToOpen)
+{
+    const size_t before = depth();
+    app->handleAPNSBackRound(article("后台", "55", 3));
+    auto message = app->mymessageunit();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->content, "后台");
+    EXPECT_EQ(message->strId, "55");
+    EXPECT_EQ(message->mid, 3);
+    EXPECT_EQ(message->mtype, "news");
+    EXPECT_TRUE(message->isOpenMessage);
+    EXPECT_TRUE(alerts().empty()) << "not offered in the alert";
+    EXPECT_GE(depth(), before);
+}

@@ -88,6 +88,7 @@ TEST_F(AppDelegateLaunch, FirstLaunchPreparesTheAppAndShowsTheGuide)
     EXPECT_EQ(services::AccelerationClient::shared().state(), services::AccelerationClient::State::Running);
 
     EXPECT_EQ(defaults().string(AppDelegate::kNumberTimeKey), "firsttime");
+    EXPECT_EQ(inside().beepSound(), UINT32_MAX);
     EXPECT_EQ(AppState::shared().city, "");
     EXPECT_FALSE(AppState::shared().adsShowing);
 

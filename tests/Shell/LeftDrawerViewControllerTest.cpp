@@ -397,4 +397,16 @@ TEST_F(LeftDrawer, RowsOpenTheirScreensOnTheHomeStackAndCloseTheDrawer)
     }
 }
 
+TEST_F(LeftDrawer, AChangeOfChannelsReloadsTheMenuAndTheReaderCountsAsInTheCity)
+{
+    build();
+    appear();
+    EXPECT_TRUE(left->findNowInCity());
+    auto& images = ui::ImageCache::shared();
+    ASSERT_TRUE(images.store("http://x/1.png", ui::Image::named("left_row"), std::string(1024 * 1024, 'x')));
+    EXPECT_EQ(row(LeftDrawerViewController::CacheRow)->descLabel->text(), "0.0MB") << "shown before the store";
+    left->categoryChangeAction();
+    EXPECT_EQ(row(LeftDrawerViewController::CacheRow)->descLabel->text(), "1.0MB");
+}
+
 }

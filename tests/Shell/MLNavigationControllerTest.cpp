@@ -425,3 +425,16 @@ TEST_F(DragBack, AFingerlessDragBackAndTheReplacementOfTheTopScreen)
     EXPECT_EQ(navigation->backgroundView, nullptr);
     EXPECT_TRUE(navigation->screenShotsList.empty());
 }
+
+TEST_F(Screenshots, ReplacingTheTopScreenKeepsTheScreensBeneathAndTheirPictures)
+{
+    for (bool animated : { false, true }) {
+        push();
+        auto next = std::make_shared<ColourScreen>();
+        navigation->removePusherWhenPushViewController_Animated(next, animated);
+        process.advance(1);
+        EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>> { home, next })) << animated;
+        EXPECT_EQ(navigation->screenShotsList.size(), 1u) << animated;
+        navigation->popToRootViewControllerAnimatedAction(false);
+    }
+}

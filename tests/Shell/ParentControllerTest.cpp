@@ -6,7 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 #include <algorithm>
@@ -134,6 +136,23 @@ TEST(ParentControllerBars, TheCommonBarAndTheStatusStrip)
         EXPECT_EQ(screen->backs, 1);
         EXPECT_EQ(screen->rights, 1);
     }
+}
+
+TEST(ParentControllerBars, TheBackItemSitsTenPointsIntoTheLeftOfTheNavigationBar)
+{
+    testsupport::TestProcess process;
+    auto screen = std::make_shared<ColourScreen>();
+    screen->showBackViewAction();
+    const auto& items = screen->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->width(), -10);
+    EXPECT_EQ(items[0]->customView(), nullptr);
+    auto button = std::dynamic_pointer_cast<ui::Button>(items[1]->customView());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->frame(), ui::Rect(0, 0, 30, 30));
+    EXPECT_EQ(button->image(), ui::Image::named("common_back"));
+    button->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(screen->backs, 1);
 }
 
 TEST_F(BaseScreen, TheDrawerMaskAndTheDragBackPanFollowTheScreenThatAppearedLast)

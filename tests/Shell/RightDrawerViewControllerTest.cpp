@@ -1,6 +1,7 @@
 #include "Shell/RightDrawerViewController.h"
 
 #include "Model/Request/HttpUpdate.h"
+#include "Model/Request/LoginedController.h"
 #include "Shell/AboutUsViewController.h"
 #include "Shell/App/AppDelegate.h"
 #include "Shell/App/MainStoryboard.h"
@@ -317,6 +318,18 @@ TEST_F(RightDrawer, TheCacheRowClearsLikeTheLeftDrawerAndTheAboutRowOpensTheAbou
     process.advance(2);
     EXPECT_EQ(app->drawerController()->openSide(), ui::DrawerSide::None);
     EXPECT_TRUE(right->view()->isUserInteractionEnabled());
+}
+
+
+TEST_F(RightDrawer, ReloadingTheLoginMessageTakesTheLoginState)
+{
+    build();
+    for (bool loggedIn : { true, false }) {
+        LoginedController::shareInstance().setLoginedState(loggedIn);
+        right->reloadLoginMessage();
+        EXPECT_EQ(right->isLogin, loggedIn);
+        EXPECT_EQ(right->tableview->numberOfRowsInSection(0), 7);
+    }
 }
 
 }

@@ -232,4 +232,41 @@ TEST_F(BaseList, TheEmptyListTipIsMadeOnceAndShowsOnlyItsText)
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 3);
 }
 
+
+TEST_F(BaseList, ANextPageAppendsItsRowsAndAFailureTellsOnlyAnEmptyList)
+{
+    list->showRows(2);
+    list->doWorkAfterGetNewData(std::vector<std::any>(3));
+    EXPECT_EQ(list->dataArray.size(), 5u);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 5);
+
+    list->reloading = true;
+    list->doWorkAfterGetDataFailed();
+    EXPECT_FALSE(list->reloading);
+    EXPECT_EQ(list->expectionView, nullptr) << "a list with rows shows no tip";
+
+    list->showRows(0);
+    list->doWorkAfterGetDataFailedWithoutTipLabel();
+    EXPECT_EQ(list->expectionView, nullptr);
+    list->doWorkAfterGetDataFailed();
+    ASSERT_NE(list->expectionView, nullptr);
+    EXPECT_EQ(list->expectionView->frame(), list->view()->bounds());
+}
+
+TEST_F(BaseList, AShownRefreshHeaderLoadsAsIfTheListWerePulled)
+{
+    list->showRows(25);
+    for (bool animated : { false, true }) {
+        list->loads.clear();
+        list->doneLoadingTableViewData();
+        list->tableView->setContentOffset({ 0, 0 });
+        list->showRefreshHeader(animated);
+        process.advance(1);
+        EXPECT_EQ(list->tableView->contentInset().top, 60) << animated;
+        EXPECT_EQ(list->refreshHeaderView->getCurrentState(), RivoRefreshLoading) << animated;
+        EXPECT_EQ(list->loads, std::vector<std::string> { "getData" }) << animated;
+        EXPECT_EQ(list->freshPos, 0) << animated;
+    }
+}
+
 }

@@ -12,7 +12,9 @@ TEST(ArcLine, OutlinesTheRectangleWithTwoRoundedCorners)
 {
     ArcLine shape({ 0, 0, 10, 10 });
     EXPECT_EQ(shape.radius(), 7);
+    EXPECT_FALSE(shape.isCornerUpper());
     shape.setIsCornerUpper(true);
+    EXPECT_TRUE(shape.isCornerUpper());
     const ArcLine::Path upper {
         { Kind::Move, { 6, 2 }, {}, 0 },
         { Kind::Line, { 26, 2 }, {}, 0 },
@@ -50,6 +52,10 @@ TEST(ArcLine, FillsItsShapeAndLeavesTheRoundedCornersClear)
     EXPECT_EQ(picture->pixelAt(39, 0).a, 0);
     EXPECT_EQ(picture->pixelAt(20, 10), (ui::Rgba { 212, 44, 44, 255 }));
     EXPECT_EQ(picture->pixelAt(1, 18), (ui::Rgba { 212, 44, 44, 255 }));
+    EXPECT_EQ(shape->fillColor(), ui::Color::fromRGB255(212, 44, 44));
+
+    shape->setRadius(0);
+    EXPECT_EQ(ui::Renderer::snapshot(*shape)->pixelAt(0, 0), (ui::Rgba { 212, 44, 44, 255 })) << "square corners";
 }
 
 }

@@ -141,6 +141,16 @@ TEST_F(CameraEngineTest, ACameraPhotoIsRedrawnSavedReportedAndClosed)
     EXPECT_EQ(ui::Image::fromFile(FolderPhotoAlbum().items()[0])->pixelWidth(), 613);
 }
 
+TEST_F(CameraEngineTest, TheShutterTakesTheCamerasPicture)
+{
+    auto camera = std::make_shared<testsupport::FakeCamera>();
+    process.context().install<services::Camera>(camera);
+    engine->startCameraTakePhoto(screen);
+    engine->takePhoto();
+    EXPECT_EQ(camera->captures(), 1);
+    EXPECT_EQ(recorder->events, std::vector<std::string> { "photo" });
+}
+
 TEST_F(CameraEngineTest, AMovieIsSavedAndNothingElseHappens)
 {
     installCamera();
@@ -186,6 +196,27 @@ TEST_F(CameraEngineTest, TheLatestStartDecidesHowAResultIsHandled)
     process.runUntilIdle();
     EXPECT_EQ(recorder->events, (std::vector<std::string> { "canceled", "photo", "dismissed" }));
     EXPECT_EQ(albumCount(), 1u) << "a camera photo goes to the album, an album pick does not";
+}
+
+TEST_F(CameraEngineTest, FindsViewsByClassNameDepthFirstAndTellsErrorsInAnAlert)
+{
+    auto root = std::make_shared<ui::View>();
+    auto branch = std::make_shared<ui::View>();
+    auto deep = std::make_shared<ui::Label>();
+    auto late = std::make_shared<ui::Label>();
+    branch->addSubview(deep);
+    root->addSubview(branch);
+    root->addSubview(late);
+    EXPECT_EQ(CameraEngine::findView_withName(root, "View"), root);
+    EXPECT_EQ(CameraEngine::findView_withName(root, "Label"), deep);
+    EXPECT_EQ(CameraEngine::findView_withName(root, "PLCameraView"), nullptr);
+
+    engine->handleError("出错了");
+    const auto& alerts = ui::Application::shared().visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "出错了");
+    ASSERT_EQ(alerts[0]->numberOfButtons(), 1);
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
 }
 
 }

@@ -103,6 +103,46 @@ TEST_F(FeedbackViews, ADurationAboveZeroDismissesAShowingOverlayAfterIt)
     EXPECT_EQ(overlay->superview(), nullptr);
 }
 
+TEST_F(FeedbackViews, TheOverlayCanStandAtAPointWithoutItsMask)
+{
+    const struct {
+        bool mask;
+        ui::Rect maskFrame;
+    } cases[] = { { true, { 0, 0, 320, 504 } }, { false, {} } };
+    for (const auto& c : cases) {
+        auto overlay = CommonActivityView::initWithFrame_message({ 0, 0, 320, 504 }, "请稍候...");
+        EXPECT_EQ(overlay->msgStr(), "请稍候...");
+        overlay->setMsgStr("提交中...");
+        overlay->showForView_atPosition_isMask(screen, { 100, 150 }, c.mask);
+        EXPECT_TRUE(overlay->isShowing()) << c.mask;
+        EXPECT_EQ(overlay->superview(), screen) << c.mask;
+        EXPECT_EQ(overlay->textLabel()->text(), "提交中...") << c.mask;
+        EXPECT_EQ(overlay->bezelView()->center(), (ui::Point { 100, 150 })) << c.mask;
+        EXPECT_EQ(overlay->transparent()->frame(), c.maskFrame) << c.mask;
+        overlay->dismiss();
+        process.advance(CommonActivityView::FadeDuration);
+    }
+}
+
+TEST_F(FeedbackViews, ADelayedDismissActsOnlyOnAShowingOverlayAndOnlyAfterADelay)
+{
+    auto overlay = CommonActivityView::initWithFrame_message({ 0, 0, 320, 504 }, "请稍候...");
+    overlay->dismissAfterDelay(1); // not showing: nothing is scheduled
+    overlay->showForView(screen);
+    process.advance(5);
+    EXPECT_TRUE(overlay->isShowing());
+    overlay->dismissAfterDelay(0);
+    overlay->dismissAfterDelay(-1);
+    process.advance(5);
+    EXPECT_TRUE(overlay->isShowing());
+
+    overlay->dismissAfterDelay(2);
+    process.advance(1.9);
+    EXPECT_TRUE(overlay->isShowing());
+    process.advance(0.1 + CommonActivityView::FadeDuration);
+    EXPECT_FALSE(overlay->isShowing());
+}
+
 TEST_F(FeedbackViews, TheTextNoticeShowsWithoutMaskOrSpinnerForOneSecond)
 {
     auto notice = CommonAutoAlertView::initWithMsg("已收藏");

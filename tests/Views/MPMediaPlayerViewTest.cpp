@@ -240,6 +240,19 @@ TEST(MPMediaPlayerView, StoppingClearsTheTickTheTimerAndThePlayer)
     EXPECT_EQ(p.view->toolBarStatus(), 3);
 }
 
+TEST(MPMediaPlayerView, TheGravitySwitchesBetweenFitAndFillAndANewPlayerFits)
+{
+    PlayerView t;
+    using Gravity = MPMediaPlayerView::VideoGravity;
+    EXPECT_EQ(t.view->videoGravity(), Gravity::ResizeAspect);
+    for (Gravity expected : { Gravity::ResizeAspectFill, Gravity::ResizeAspect, Gravity::ResizeAspectFill }) {
+        t.view->toggleVideoGravity();
+        EXPECT_EQ(t.view->videoGravity(), expected);
+    }
+    t.view->setPlayer(t.view->player());
+    EXPECT_EQ(t.view->videoGravity(), Gravity::ResizeAspect);
+}
+
 TEST(ToggleButton, ATogglesStateComesBackWhenItWasSetDirectlyMeanwhile)
 {
     testsupport::TestProcess process;

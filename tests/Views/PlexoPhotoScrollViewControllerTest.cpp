@@ -394,6 +394,30 @@ TEST_F(GalleryTest, TheMouseWheelOverAPictureTurnsToTheNextOrTheOneBefore)
     EXPECT_EQ(gallery->numberLabel()->text(), "2/3");
 }
 
+TEST_F(GalleryTest, AfterARotationThePagesTakeTheNewSizeAndTheViewGoesToTheRecordedPlace)
+{
+    open(std::make_shared<Pictures>(4), 0);
+    gallery->scrollView()->setContentOffset({ 80, 0 }); // a quarter into the second page
+    gallery->scrollView()->setFrame({ 0, 0, 568, 320 });
+    gallery->layoutScrollViewSubviews();
+    EXPECT_EQ(gallery->scrollView()->contentSize(), (ui::Size { 4 * 568, 160 }));
+    ASSERT_TRUE(gallery->photoViews()[0] && gallery->photoViews()[1]);
+    EXPECT_EQ(gallery->photoViews()[0]->frame(), (ui::Rect { 0, 0, 568, 320 }));
+    EXPECT_EQ(gallery->photoViews()[1]->frame(), (ui::Rect { 568, 0, 568, 320 }));
+    // Nothing records the place before a rotation, so the view goes to the first page.
+    EXPECT_DOUBLE_EQ(gallery->scrollView()->contentOffset().x, 0);
+    EXPECT_FALSE(gallery->photoViews()[0]->isZoomed());
+}
+
+TEST_F(GalleryTest, AGivenViewGoesOnTopOfTheGallery)
+{
+    open(std::make_shared<Pictures>(2), 0);
+    auto alert = std::make_shared<ui::View>(ui::Rect { 0, 0, 100, 50 });
+    gallery->showAlertViewAction(alert);
+    ASSERT_FALSE(gallery->view()->subviews().empty());
+    EXPECT_EQ(gallery->view()->subviews().back(), alert);
+}
+
 TEST_F(GalleryTest, ReloadingGoesBackToTheFirstPictureAndALaterAppearanceKeepsThePage)
 {
     auto source = std::make_shared<Pictures>(5);

@@ -11,15 +11,16 @@ namespace {
 
 TEST(WebViewLabel, WritesTheParagraphIntoTheFixedStyleSheet)
 {
-    EXPECT_EQ(WebViewLabel::pageFor("<p>岱川</p>", 17, ""),
+    EXPECT_EQ(WebViewLabel::pageFor("<p>岱川</p>", 17, "", 0),
         "<style>body{margin:15;text-indent:2em;background-color:transparent;font-size:17.000000px;color:#4D4D4D;"
         "letter-spacing:0.5px;-webkit-touch-callout:none;text-align:justify;line-height:28.000000px;"
         "-webkit-user-select:auto;#webviewLabel_oo{margin-left:35;}p{margin-left:35;margin-top:25px;margin-bottom: 25px;}"
         "</style><div id='webviewLabel_oo'><p>岱川</p></div>");
-    EXPECT_EQ(WebViewLabel::pageFor("x", 14, "color:red;"),
+    EXPECT_EQ(WebViewLabel::pageFor("x", 14, "color:red;", 3),
         "<style>body{margin:15;text-indent:2em;background-color:transparent;font-size:14.000000px;color:#4D4D4D;"
         "letter-spacing:0.5px;-webkit-touch-callout:none;text-align:justify;line-height:26.000000px;"
-        "-webkit-user-select:auto;#webviewLabel_oo{margin-left:35;color:red;}p{margin-left:35;margin-top:25px;"
+        "-webkit-user-select:auto;#webviewLabel_oo{margin-left:35;color:red;overflow: hidden;text-overflow: ellipsis;"
+        "display: -webkit-box;-webkit-line-clamp: 3;-webkit-box-orient: vertical;}p{margin-left:35;margin-top:25px;"
         "margin-bottom: 25px;}</style><div id='webviewLabel_oo'>x</div>");
 }
 

@@ -20,6 +20,7 @@ public:
     bool appLaunchByRemotepush() const { return m_app.m_appLaunchByRemotepush; }
     bool deallMessage() const { return m_app.m_deallMessage; }
     bool enterBackGround() const { return m_app.m_enterBackGround; }
+    uint32_t beepSound() const { return m_app.m_beepSound; }
 
 private:
     AppDelegate& m_app;

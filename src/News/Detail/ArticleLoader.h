@@ -110,6 +110,7 @@ public:
     const std::shared_ptr<HttpNewsDetail>& request() const { return m_request.shared(); }
     bool showGroupPics() const { return m_showGroupPics; }
     bool goCommitInfo() const { return m_goCommitInfo; }
+    const std::optional<std::string>& localDetailJson() const { return m_localDetailJson; }
 
 private:
     ArticleLoader(Inputs inputs, Screen& screen);

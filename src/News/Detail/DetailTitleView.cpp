@@ -81,6 +81,7 @@ void DetailTitleView::setTitle(const std::string& title)
 
 void DetailTitleView::setShowTitleOnly(bool titleOnly)
 {
+    m_showTitleOnly = titleOnly;
     authorTimeView->setHidden(titleOnly);
 }
 

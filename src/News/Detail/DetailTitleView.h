@@ -31,6 +31,7 @@ public:
     void setCommentCount(int64_t count);
     // YES hides the time row.
     void setShowTitleOnly(bool titleOnly);
+    bool showTitleOnly() const { return m_showTitleOnly; }
 
     std::shared_ptr<ui::View> authorTimeView;
     std::shared_ptr<ui::Label> timeLabelInGrayView;
@@ -43,4 +44,5 @@ public:
     std::shared_ptr<HorizonLine> line;
 
 private:
+    bool m_showTitleOnly = false;
 };

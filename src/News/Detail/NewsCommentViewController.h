@@ -71,6 +71,7 @@ public:
     double showZanY = 0;
 
     const std::shared_ptr<HttpNewsComment>& listRequest() const { return m_list.shared(); }
+    const std::shared_ptr<MTRequest>& zanRequest() const { return m_zanRequest.shared(); }
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }
     // The item id the server knows: "<date>_<edition>_<id>" for a printed-paper article.
     std::string itemId() const;
@@ -88,6 +89,8 @@ public:
     void setToolView();
     std::shared_ptr<NoteToolBar> noteToolBar() const { return std::dynamic_pointer_cast<NoteToolBar>(qoToolbar); }
     void showCommentAction();
+    // The article's favourite and like changed.
+    void resetCommentState(bool collected);
     void resetGoodState(bool liked);
     // The bar's favourite and like are the embedding article's.
     void collect() override;

@@ -218,6 +218,7 @@ public:
     void pin(ui::GestureRecognizer& recognizer);
     // The pinch moved to `scale`, or ended.
     void pinScaled(double scale, bool ended);
+    double changeFontSizedByPinScaled(double scale);
     void showFontView();
     void refreshNoteView() { }
     // The pinch guide over the window, the first time an article opens.

@@ -116,6 +116,11 @@ void NewsDetailViewController::pinScaled(double scale, bool ended)
     refreshNoteView();
 }
 
+double NewsDetailViewController::changeFontSizedByPinScaled(double scale)
+{
+    return ArticleFont::sizeForScale(finitialfont, scale);
+}
+
 void NewsDetailViewController::showFontView()
 {
     if (!fontView)

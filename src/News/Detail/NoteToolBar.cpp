@@ -137,6 +137,8 @@ void NoteToolBar::goback()
         to->goback();
 }
 
+void NoteToolBar::leftBackBigMethod() { goback(); }
+
 void NoteToolBar::commentMethods()
 {
     if (auto to = target())
@@ -171,6 +173,11 @@ void NoteToolBar::openRightSide()
 {
     if (auto to = target())
         to->openRightSide();
+}
+
+void NoteToolBar::cancelColor()
+{
+    commentview->setBackgroundColor(ui::Color::whiteColor());
 }
 
 void NoteToolBar::setCollectedState(bool collected)

@@ -76,6 +76,7 @@ public:
 
     // Button actions.
     void goback();
+    void leftBackBigMethod();
     virtual void commentMethods();
     void openCommentcontent();
     void collectButtonMethods();
@@ -84,6 +85,7 @@ public:
     void openRightSide();
     void commentTouchDown() { }
     void commentTouchCancel() { }
+    void cancelColor();
 
     // The favourite button's image: "detail_collect_yes" or "detail_collect_no".
     void setCollectedState(bool collected);

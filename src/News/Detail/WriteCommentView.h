@@ -41,6 +41,7 @@ public:
     std::weak_ptr<WriteCommentViewDelegate> delegate;
     // The name replied to; empty for a new comment.
     std::string tipsString;
+    const std::shared_ptr<ui::View>& kuangView() const { return m_kuangView; }
     const std::shared_ptr<ui::TextView>& commentTextView() const { return m_commentTextView; }
     const std::shared_ptr<ui::Label>& tipsLabel() const { return m_tipsLabel; }
     const std::shared_ptr<ui::Button>& sendButton() const { return m_sendButton; }

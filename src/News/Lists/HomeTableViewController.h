@@ -110,6 +110,8 @@ public:
     // filed in the inbox unless it is there already.
     virtual void openPushMessage();
     void openPushMessageDetail(const std::shared_ptr<MyMessageUnit>& message);
+    std::shared_ptr<ui::ViewController> detailViewContorller();
+    void pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller);
     // New counts of the article opened last.
     void reloadNewaInfoAction_goodNum_cmtNum(const std::string& id, const std::string& goodNum, const std::string& cmtNum) override;
 

@@ -49,6 +49,22 @@ void HomeTableViewController::showAddsInfo(const std::shared_ptr<NewsUnit>& item
     stretchWork(item);
 }
 
+std::shared_ptr<ui::ViewController> HomeTableViewController::detailViewContorller()
+{
+    ArticleInputs inputs;
+    inputs.funcString = "news";
+    auto router = AppRouter::current();
+    return router ? router->newArticle(inputs) : nullptr;
+}
+
+void HomeTableViewController::pushViewControllerAction(const std::shared_ptr<ui::ViewController>& controller)
+{
+    if (auto navigation = navigationOf(par)) {
+        controller->setHidesBottomBarWhenPushed(true);
+        ui::PushTransition::push(*navigation, controller);
+    }
+}
+
 void HomeTableViewController::openPushMessage()
 {
     if (!getDataFinishedDidExcuted)

@@ -191,6 +191,11 @@ void SwitchScrollView::loadNeighbourPictures()
     }
 }
 
+std::shared_ptr<ui::View> SwitchScrollView::pageAtIndex(int index)
+{
+    return makePage(index, true);
+}
+
 std::shared_ptr<ui::View> SwitchScrollView::makePage(int index, bool loadPicture)
 {
     const auto size = imageScrollView->frame().size;

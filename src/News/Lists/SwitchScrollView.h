@@ -67,6 +67,7 @@ public:
     void refreshDataAction();
     void reloadDataAction();
     void getDisplayImagesWithCurpage(int page);
+    std::shared_ptr<ui::View> pageAtIndex(int index);
     int validPageValue(int page) const { return validPageValue(showType, int(showArray.size()), page); }
     // The timer's step: on to the next page.
     void showNextAdAction();

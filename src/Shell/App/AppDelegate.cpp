@@ -8,7 +8,6 @@
 #include "Model/Util/SystemUtils.h"
 #include "Shell/ADViewController.h"
 #include "Shell/Base/AppKeys.h"
-#include "Shell/Base/AppState.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/Base/HomeScreen.h"
 #include "Shell/App/MainStoryboard.h"
@@ -76,8 +75,12 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*application*/, const LaunchOptions& launchOptions)
 {
     // 1. The app-wide state starts empty.
-    AppState::shared().city.clear();
-    AppState::shared().county.clear();
+    m_unused.currentChatUserId.clear();
+    city().clear();
+    county().clear();
+    m_beepSound = UINT32_MAX;
+    m_unused.currentAttentionNum = 0;
+    m_unused.unreadTimelineNum = 0;
     m_deallMessage = false;
 
     // 2. The first launch ever is remembered, once.
@@ -103,12 +106,12 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     handleAPNSLaunch(launchOptions);
 
     m_appLaunchByRemotepush = false;
-    AppState::shared().launching = true;
+    launching() = true;
     defaults.set(kNumberTimeKey, "firsttime");
 
     if (skipGuide()) {
         initAD();
-        AppState::shared().adsShowing = false;
+        adsShowing() = false;
         m_updateManager = UpdateManager::sharedManager();
         m_updateManager->updateTopForumsData();
         std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -121,6 +124,10 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
     }
 
     services::AccelerationClient::shared().start();
+    m_unused.contactNeedReload = false;
+    m_unused.friendNeedReload = false;
+    m_unused.categoryNeedReload = false;
+    m_unused.newfriendsArray.clear();
 
     return true;
 }
@@ -278,7 +285,7 @@ void AppDelegate::initGuide()
 void AppDelegate::hideAd()
 {
     // The advertisement's own call comes when its time is over.
-    if (AppState::shared().adsShowing)
+    if (adsShowing())
         return;
     if (m_drawerController && m_window && m_window->rootViewController() == m_drawerController)
         return;
@@ -414,7 +421,7 @@ void AppDelegate::applicationWillEnterForeground(ui::Application& /*application*
 void AppDelegate::applicationDidBecomeActive(ui::Application& /*application*/)
 {
     m_appLaunchByRemotepush = false;
-    AppState::shared().launching = false;
+    launching() = false;
 }
 
 void AppDelegate::applicationWillTerminate(ui::Application& /*application*/)

@@ -3,6 +3,7 @@
 #include "Model/Request/AppShell.h"
 #include "Model/Request/RequestSlot.h"
 #include "Shell/Base/AccountService.h"
+#include "Shell/Base/AppState.h"
 #include "Shell/Base/LaunchSettingsKeys.h"
 #include "Shell/App/SidraController.h"
 #include "platform/base/RunLoop.h"
@@ -106,6 +107,8 @@ public:
     void handleAPNSLaunch(const LaunchOptions& launchOptions);
     // The icon badge goes to 0 and the scheduled local notifications are cancelled.
     void clearNotifications();
+    // Declared for setting up the service clients; does nothing and nothing calls it.
+    void initServiceClients() { }
 
     // --- Launch screens and the hand-over to the drawer frame ---
     // Whether the first-run guide was seen before ("UserHelpVersion" holds a text).
@@ -127,6 +130,8 @@ public:
     void applicationDidBecomeActive(ui::Application& application);
     void applicationWillTerminate(ui::Application& application);
     void resetMessageDeallStatus() { m_deallMessage = true; }
+    // A failed push registration is ignored.
+    void application_didFailToRegisterForRemoteNotificationsWithError(ui::Application& /*application*/, int /*error*/) { }
     // The push client's connection events: observed, and ignored.
     void networkDidSetup(const base::Notification& /*notification*/) { }
     void networkDidClose(const base::Notification& /*notification*/) { }
@@ -140,9 +145,13 @@ public:
     // A notification while the app runs: stored, then opened at once when the reader tapped it
     // (the app was not active), or offered in the push alert when the app is in use.
     void application_didReceiveRemoteNotification(ui::Application& application, const base::Value& payload);
+    // Makes the payload the message being handled and asks the home screen to open it.
+    void handleAPNSBackRound(const base::Value& payload);
     // Stores the message in the inbox; false when the same message (not a web page) was known.
     // The message becomes the one being handled, unless a launch message still waits to open.
     bool saveMyMessage(const base::Value& payload);
+    // Opens the message being handled on the selected tab.
+    void openPushMessageToDetailview();
     // Opens the message on the selected tab: marks it read, closes an open drawer first, and
     // dismisses what the drawer frame presents. Nothing without a navigation stack to push on.
     void openPushMessage(std::shared_ptr<MyMessageUnit> message);
@@ -155,6 +164,7 @@ public:
     // QQ's callbacks go to their interfaces, anything else to the share client.
     bool application_openURL_sourceApplication_annotation(
         ui::Application& application, const std::string& url, const std::string& sourceApplication, const std::string& annotation);
+    bool application_handleOpenURL(ui::Application& application, const std::string& url);
     // Routes an address of the app's scheme by its host ("register", "login", "watchNews").
     void openUrlScheme(const std::string& url);
     // Every percent escape replaced by the UTF-8 character it encodes; nothing else changes.
@@ -186,6 +196,9 @@ public:
     void clearUnreadMessageAction();
     // AccountService::resetLoginMeassge.
     bool resetLoginMeassge(const std::vector<std::shared_ptr<LoginUnit>>& list);
+    // Called by the push handling; they do nothing.
+    void reSetTabBarStatusAction() { }
+    void handleUnreadMsgIndicator() { }
     // Pushes the screen on the home screen's navigation stack when somebody is logged in.
     void openVCAction(std::shared_ptr<ui::ViewController> controller);
     // The home screen: the first controller of the first tab's navigation stack, once the drawer
@@ -210,6 +223,17 @@ public:
     // The launch screens: the launch-ad screen, and the first-run guide until it is left.
     const std::shared_ptr<ADViewController>& adviewcontroller() const { return m_adViewController; }
     const std::shared_ptr<GuideViewController>& guideviewcontroller() const { return m_guideViewController; }
+
+    // The app-wide values the screens share live in AppState; the delegate's names forward there.
+    static std::string& showCategoryId() { return AppState::shared().showCategoryId; }
+    static bool& inGroupPic() { return AppState::shared().inGroupPic; }
+    static std::string& city() { return AppState::shared().city; }
+    static std::string& county() { return AppState::shared().county; }
+    static bool reloadCategory() { return AppState::shared().reloadCategory(); }
+    static bool infoCommit() { return AppState::shared().infoCommit(); }
+    static bool& categoryLoaded() { return AppState::shared().categoryLoaded; }
+    static bool& adsShowing() { return AppState::shared().adsShowing; }
+    static bool& launching() { return AppState::shared().launching; }
 
 private:
     // Leaving the first-run guide: the block the guide runs.
@@ -237,8 +261,25 @@ private:
     bool m_appLaunchByRemotepush = false; // the app is not active: a notification now was tapped
     bool m_deallMessage = false; // set again a while after the return to the foreground
     bool m_enterBackGround = false; // the app is in the background
+    uint32_t m_beepSound = 0;
     std::shared_ptr<ui::AlertView> m_remotepushAlertView; // the push alert, made on first use
     RequestSlot<MTRequest> m_feedbackAdRequest;
+    // State the delegate declares and the launch resets, which nothing else reads or writes.
+    struct Unused {
+        bool friendNeedReload = false;
+        bool contactNeedReload = false;
+        bool categoryNeedReload = false;
+        std::vector<base::Value> newfriendsArray;
+        std::string currentChatUserId;
+        bool isInConversation = false;
+        std::string conveniceQuery;
+        bool needRefreshOrderList = false;
+        bool doExchange = false;
+        bool needReloadPostList = false;
+        int32_t currentAttentionNum = 0;
+        int32_t unreadTimelineNum = 0;
+        bool circleNeedRefresh = false;
+    } m_unused;
 
     std::shared_ptr<MyMessageUnit> m_alertMessage; // what the push alert offers
     std::shared_ptr<MyMessageUnit> m_received; // built from the last payload saveMyMessage read

@@ -13,7 +13,6 @@
 #include "News/Detail/NewsDetailViewController.h"
 #include "News/Lists/HomeTableViewController.h"
 #include "Shell/App/ItemRouting.h"
-#include "Shell/Base/AppState.h"
 #include "Shell/Base/AppKeys.h"
 #include "Shell/Base/HomeScreen.h"
 #include "Shell/Base/MLNavigationController.h"
@@ -117,6 +116,15 @@ void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(u
     push.setTags(std::move(tags));
 }
 
+void AppDelegate::handleAPNSBackRound(const base::Value& payload)
+{
+    auto message = messageFromPayload(payload.toJson());
+    message->isOpenMessage = true;
+    setMymessageunit(std::move(message));
+    if (auto home = homeScreen())
+        home->openPushMessage();
+}
+
 bool AppDelegate::saveMyMessage(const base::Value& payload)
 {
     auto message = messageFromPayload(payload.toJson());
@@ -158,6 +166,7 @@ void AppDelegate::application_didReceiveRemoteNotification(ui::Application& appl
     }
     if (!saveMyMessage(payload))
         return;
+    handleUnreadMsgIndicator();
     // While the alert is on screen, further messages are stored but not offered.
     if (application.applicationState() == ui::ApplicationState::Active && selectedNavigationController()
         && !(m_remotepushAlertView && m_remotepushAlertView->isVisible()))
@@ -207,6 +216,11 @@ void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
         openPushMessage(std::move(message));
 }
 
+void AppDelegate::openPushMessageToDetailview()
+{
+    openPushMessage(mymessageunit());
+}
+
 void AppDelegate::openPushMessage(std::shared_ptr<MyMessageUnit> message)
 {
     auto navigation = selectedNavigationController();
@@ -217,6 +231,7 @@ void AppDelegate::openPushMessage(std::shared_ptr<MyMessageUnit> message)
     // Opened here, a waiting launch message is not opened again by the first channel list.
     message->isOpenMessage = false;
     MyMessageUnit::setReadStatus(*message);
+    reSetTabBarStatusAction();
 
     if (m_drawerController && m_drawerController->openSide() != ui::DrawerSide::None) {
         std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -256,7 +271,7 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
         }
         if (parts.host != "home") {
             std::weak_ptr<AppDelegate> weak = weak_from_this();
-            base::RunLoop::main().after(AppState::shared().launching ? kOpenUrlDelayWhileLaunching : kOpenUrlDelay, [weak, url] {
+            base::RunLoop::main().after(launching() ? kOpenUrlDelayWhileLaunching : kOpenUrlDelay, [weak, url] {
                 if (auto self = weak.lock())
                     self->openUrlScheme(url);
             });
@@ -284,6 +299,11 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(
         return true;
     }
     return services::ShareClient::shared().handleOpenURL(url, sourceApplication, annotation, shared_from_this());
+}
+
+bool AppDelegate::application_handleOpenURL(ui::Application& /*application*/, const std::string& url)
+{
+    return services::ShareClient::shared().handleOpenURL(url, shared_from_this());
 }
 
 void AppDelegate::openUrlScheme(const std::string& url)

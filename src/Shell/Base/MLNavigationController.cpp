@@ -132,6 +132,12 @@ void MLNavigationController::removePusherWhenPushViewController_direction(std::s
     ui::NavigationController::pushViewController(std::move(controller), false);
 }
 
+void MLNavigationController::removePusherWhenPushViewController_Animated(std::shared_ptr<ui::ViewController> controller, bool animated)
+{
+    ui::NavigationController::popViewControllerAnimated(false);
+    ui::NavigationController::pushViewController(std::move(controller), animated);
+}
+
 std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
 {
     auto screen = screenShotsList.empty() ? nullptr : screenShotsList.back().lock();

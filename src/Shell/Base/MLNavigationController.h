@@ -83,6 +83,8 @@ public:
     // view from the bottom (YES) or the top (NO). The entries stay: the screens beneath are the
     // same.
     void removePusherWhenPushViewController_direction(std::shared_ptr<ui::ViewController> controller, bool direction);
+    // Replaces the top screen: a pop without animation, then a push with the flag.
+    void removePusherWhenPushViewController_Animated(std::shared_ptr<ui::ViewController> controller, bool animated);
 
     // The picture a drag-back shows now: the last entry's screen as it shows in this controller
     // (its view, and the navigation bar when that is shown), at the screen's scale and of the part

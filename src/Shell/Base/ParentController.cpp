@@ -206,6 +206,13 @@ void ParentController::showTitleNaviAction(int type)
     topTitleView->addSubview(barLine(topTitleView->frame().height()));
 }
 
+void ParentController::showBackViewAction()
+{
+    auto button = barButton(*this, { 0, 0, 30, 30 }, &ParentController::backButtonClicked);
+    button->setImage(ui::Image::named("common_back"));
+    navigationItem()->setLeftBarButtonItems({ ui::BarButtonItem::fixedSpace(-10), ui::BarButtonItem::withCustomView(button) });
+}
+
 void ParentController::slideToLeftDrawer()
 {
     if (auto container = drawer())

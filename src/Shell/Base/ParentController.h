@@ -74,6 +74,8 @@ public:
     void showCommonNaiviTitleAction();
     // The home-style bar: logo and two buttons, by type (homeBarStyle).
     void showTitleNaviAction(int type);
+    // A back button as the navigation item's left bar item.
+    void showBackViewAction();
 
     // --- Hooks of the bar buttons, empty here ---
     virtual void backButtonClicked() { }

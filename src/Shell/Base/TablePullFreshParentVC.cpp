@@ -183,6 +183,44 @@ void TablePullFreshParentVC::doWorkAfterGetAllData(std::vector<std::any> list)
     }
 }
 
+void TablePullFreshParentVC::doWorkAfterGetNewData(const std::vector<std::any>& list)
+{
+    doneLoadingTableViewData();
+    std::vector<ui::IndexPath> added;
+    for (const auto& item : list) {
+        added.push_back({ 0, int(dataArray.size()) });
+        dataArray.push_back(item);
+    }
+    tableView->insertRowsAtIndexPaths(added, ui::TableViewRowAnimation::None);
+    handleFooterPullFresh();
+}
+
+void TablePullFreshParentVC::doWorkAfterGetDataFailed()
+{
+    int rows = tableView->numberOfRowsInSection(0);
+    doneLoadingTableViewData();
+    if (rows == 0)
+        itemsNoDataTip(view()->bounds());
+}
+
+void TablePullFreshParentVC::showRefreshHeader(bool animated)
+{
+    ui::View::animate(animated ? 0.2 : 0,
+        [&] {
+            tableView->setContentInset({ 60, 0, 0, 0 });
+            if (tableView->contentOffset().y == 0)
+                tableView->scrollRectToVisible(TopCorner, false);
+        },
+        [weakSelf = weak_from_this()](bool) {
+            auto screen = std::static_pointer_cast<TablePullFreshParentVC>(weakSelf.lock());
+            if (!screen)
+                return;
+            if (screen->refreshHeaderView)
+                screen->refreshHeaderView->setState(RivoRefreshLoading);
+            screen->rivoRefreshTableHeaderDidTriggerRefresh(0);
+        });
+}
+
 int TablePullFreshParentVC::tableView_numberOfRowsInSection(ui::TableView&, int)
 {
     return int(dataArray.size()) + (isHavingMore ? 1 : 0);

@@ -68,6 +68,11 @@ public:
 
     // --- Ready-made reply handling ---
     void doWorkAfterGetAllData(std::vector<std::any> list);
+    void doWorkAfterGetNewData(const std::vector<std::any>& list);
+    void doWorkAfterGetDataFailed();
+    void doWorkAfterGetDataFailedWithoutTipLabel() { doneLoadingTableViewData(); }
+    // A refresh that looks as if the user had pulled the list down.
+    void showRefreshHeader(bool animated);
 
     // --- The header's and footer's delegate ---
     void rivoRefreshTableHeaderDidTriggerRefresh(int source) override;

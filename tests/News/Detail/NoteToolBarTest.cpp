@@ -113,6 +113,9 @@ TEST_F(NoteToolBarTest, EachButtonReachesItsDelegateOperation)
     tap(bar->rightButton);
     EXPECT_EQ(delegate->heard, (std::vector<std::string> { "goback", "comment open", "comment page", "collect", "share",
                                    "goodAction", "openRightSide" }));
+    delegate->heard.clear();
+    bar->leftBackBigMethod();
+    EXPECT_EQ(delegate->heard, std::vector<std::string> { "goback" }) << "the big back area goes back too";
 
     // The sign-up bar's comment button asks for the sign-up instead.
     auto signUpBar = CommentToolBar::load();
@@ -149,6 +152,10 @@ TEST_F(NoteToolBarTest, TheLooksFollowTheStates)
     EXPECT_EQ(bar->rightButton->image(ui::ControlStateHighlighted), ui::Image::named("设置100"));
     EXPECT_EQ(bar->commentButton->layer().cornerRadius(), 15);
     EXPECT_EQ(bar->commentButton->titleColor(), ui::Color::fromRGB255(158, 158, 158));
+
+    bar->commentview->setBackgroundColor(ui::Color::fromRGB255(200, 200, 200));
+    bar->cancelColor();
+    EXPECT_EQ(bar->commentview->backgroundColor(), ui::Color::whiteColor());
 }
 
 TEST_F(NoteToolBarTest, TheButtonsRightOfTheCommentEntryCloseUpAgainstTheRightEdge)
