@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextInput.h"
@@ -154,6 +155,22 @@ std::shared_ptr<ViewController> frontController(std::shared_ptr<ViewController> 
         } else {
             return controller;
         }
+    }
+    return nullptr;
+}
+
+// A search bar under `view` in its search mode (its Cancel button shows) that a reader sees: not
+// hidden, not transparent and within the window's `shown` area, given in window coordinates.
+std::shared_ptr<SearchBar> searchingBar(const std::shared_ptr<View>& view, const Rect& shown)
+{
+    if (view->isHidden() || view->alpha() <= 0.01)
+        return nullptr;
+    if (auto bar = std::dynamic_pointer_cast<SearchBar>(view);
+        bar && bar->showsCancelButton() && view->convertRectTo(view->bounds(), nullptr).intersects(shown))
+        return bar;
+    for (const auto& subview : view->subviews()) {
+        if (auto bar = searchingBar(subview, shown))
+            return bar;
     }
     return nullptr;
 }
@@ -437,7 +454,13 @@ void ScreenWindow::goBack()
         drawer->closeDrawerAnimated(true);
         return;
     }
-    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(frontController(root));
+    auto front = frontController(root);
+    // A search in its search mode is left as its own Cancel leaves it.
+    if (auto bar = front ? searchingBar(front->view(), window->bounds()) : nullptr) {
+        bar->cancelButton()->sendActions(ControlEvent::TouchUpInside);
+        return;
+    }
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(front);
         navigation && navigation->viewControllers().size() > 1)
         navigation->popViewControllerAnimated(true);
 }

@@ -35,7 +35,8 @@ class TouchDispatcher;
 // composition drawn in the input at the caret, its candidate window placed at the caret) or
 // pasted with Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and
 // Shift+Tab move the focus through the screen's inputs. The caret blinks while an input has the
-// focus. Escape closes an open drawer or else goes back one screen in the front navigation
+// focus. Escape closes an open drawer, else leaves the search mode of a search bar the front
+// screen shows (through the bar's Cancel), else goes back one screen in the front navigation
 // stack. Closing the window quits the main run loop.
 class ScreenWindow final {
 public:

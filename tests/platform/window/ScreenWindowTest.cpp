@@ -309,6 +309,28 @@ TEST_F(ScreenWindowTest, ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
     EXPECT_TRUE(waitFor([&] { return table.contentOffset().y > before; })) << "the wheel scrolled nothing";
 }
 
+TEST_F(ScreenWindowTest, EscapeLeavesTheHomesSearchModeAndStaysOnTheHome)
+{
+    // The list pulled down to its search bar, which a click opens.
+    auto list = home->page(0);
+    list->tableView->setContentOffset({ 0, 0 });
+    settle(0.3);
+    auto& bar = *list->searchBar;
+    click(middle(*bar.searchField()));
+    ASSERT_TRUE(waitFor([&] { return list->searching && bar.searchField()->isFirstResponder(); })) << "the click opened no search";
+    settle();
+    ASSERT_TRUE(list->searchContentView->superview());
+
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return !list->searching; })) << "Escape left the search mode open";
+    EXPECT_FALSE(bar.showsCancelButton());
+    EXPECT_FALSE(bar.searchField()->isFirstResponder());
+    EXPECT_FALSE(list->searchContentView->superview()) << "the history panel stays";
+    settle();
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_GE(home->topTitleView->frame().minY(), 0) << "the title bar did not slide back";
+}
+
 TEST_F(ScreenWindowTest, AReaderLogsInByTypingMovingOnWithTabAndReturn)
 {
     logInByTyping();
