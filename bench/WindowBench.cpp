@@ -3,7 +3,8 @@
 // server (in-process), and real input sent through the X server (XTest). Measured: the time from
 // a click's release on the home list's first row to the first frame shown with the article
 // pushed, and from one step of a drag-back's finger to the frame that shows it (goal: under
-// 16.7 ms each), and the CPU the process spends while the window rests (goal: none); and the
+// 16.7 ms each), and the CPU the process spends while the window rests (goal: none) and while
+// it rests with a field focused (goal: the caret's blink alone); and the
 // program itself (`ferroval --window`, a child process) resting in its window beside a bare SDL
 // window, each one's processor time over 10 s (goal: close to the bare window's).
 #include "app/Walk.h"
@@ -13,6 +14,7 @@
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/window/ScreenWindow.h"
@@ -365,6 +367,30 @@ static void BM_IdleCpu(benchmark::State& state)
     state.counters["frames"] = double(frames);
 }
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window at rest on the home with its search field focused, so that only the caret blinks:
+// the process's CPU time over two seconds, and the whole frames drawn in them ("frames").
+static void BM_IdleFocusedFieldCpu(benchmark::State& state)
+{
+    WindowedApp app;
+    app.list->tableView->setContentOffset({ 0, 0 });
+    app.settle(0.3);
+    if (!app.list->searchBar || !app.list->searchBar->becomeFirstResponder()) {
+        state.SkipWithError("the search field took no focus");
+        return;
+    }
+    app.settle(1.5);
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        const uint64_t before = app.screen->framesDrawn();
+        const double cpu = processCpuSeconds();
+        app.settle(2.0);
+        state.SetIterationTime(processCpuSeconds() - cpu);
+        frames += app.screen->framesDrawn() - before;
+    }
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_IdleFocusedFieldCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The program as a reader starts it, `ferroval --window`, on a home that ran once (the start walk,
 // headless, before), left alone on its home list: its processor time (all its threads, user and

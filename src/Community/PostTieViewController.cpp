@@ -811,6 +811,10 @@ void PostTieViewController::photoDidClicked_photoIndex_fakeImgView(PlexoPhotoScr
     const std::shared_ptr<ui::ImageView>& fakeImgView)
 {
     gallery.dismissViewControllerAnimated(false);
+    // The composer laid its picture panel away when the gallery covered it: the strip the preview
+    // came from shows again, and the picture flies back to its tile there.
+    if (!selectImageArray.empty())
+        setContentShowPosition(PostTieLayout::PicturePanel);
     auto window = ui::Application::shared().keyWindow();
     if (!fakeImgView || !window)
         return;

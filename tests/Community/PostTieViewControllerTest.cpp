@@ -447,6 +447,29 @@ TEST_F(ComposerTest, TheAddTileOpensThePickerWithTheAttachedPhotosTicked)
     EXPECT_EQ(picker->selectArray()[0]->idName, "A.JPG");
 }
 
+TEST_F(ComposerTest, ThePictureStripStaysAfterAPhotosPreviewCloses)
+{
+    auto composer = open();
+    composer->multipleSelectAction({ photo("A.JPG"), photo("B.JPG") });
+    composer->browseAction(1);
+    process.advance(1.0);
+    auto gallery = std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(composer->presentedViewController());
+    ASSERT_TRUE(gallery) << "the preview opened no gallery";
+    gallery->goback();
+    process.advance(1.0);
+    ASSERT_FALSE(composer->presentedViewController());
+
+    auto panel = inside(composer).attachView();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->frame().minY(), 568 - 170) << "the picture panel shows";
+    const auto tiles = composer->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0]->type, 0);
+    EXPECT_EQ(tiles[1]->type, 0);
+    EXPECT_EQ(inside(composer).attachBadgeView()->badgeValue(), "2");
+    EXPECT_EQ(inside(composer).editePosition(), -1) << "the keyboard stays away";
+}
+
 TEST_F(ComposerTest, ACameraPhotoIsSavedToTheAlbumAndAttachedUnderItsLibraryNameWithoutADate)
 {
     auto camera = std::make_shared<testsupport::FakeCamera>();

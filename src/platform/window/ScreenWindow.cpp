@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextInput.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
@@ -58,7 +60,7 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
 #define FERROVAL_SDL_CALLS(X) X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_GetError) X(SDL_PushEvent) X(SDL_CreateWindow) \
     X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
     X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
-    X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
+    X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
     X(SDL_free)
 
 struct SdlCalls {
@@ -154,6 +156,22 @@ std::shared_ptr<ViewController> frontController(std::shared_ptr<ViewController> 
         } else {
             return controller;
         }
+    }
+    return nullptr;
+}
+
+// A search bar under `view` in its search mode (its Cancel button shows) that a reader sees: not
+// hidden, not transparent and within the window's `shown` area, given in window coordinates.
+std::shared_ptr<SearchBar> searchingBar(const std::shared_ptr<View>& view, const Rect& shown)
+{
+    if (view->isHidden() || view->alpha() <= 0.01)
+        return nullptr;
+    if (auto bar = std::dynamic_pointer_cast<SearchBar>(view);
+        bar && bar->showsCancelButton() && view->convertRectTo(view->bounds(), nullptr).intersects(shown))
+        return bar;
+    for (const auto& subview : view->subviews()) {
+        if (auto bar = searchingBar(subview, shown))
+            return bar;
     }
     return nullptr;
 }
@@ -294,7 +312,7 @@ bool ScreenWindow::handle(const void* raw)
             base::RunLoop::main().quit();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !m_shown.empty()) {
             // The desktop lost the window's pixels: show the frame again.
-            present();
+            present({ 0, 0, m_pixelWidth, m_pixelHeight });
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -437,7 +455,13 @@ void ScreenWindow::goBack()
         drawer->closeDrawerAnimated(true);
         return;
     }
-    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(frontController(root));
+    auto front = frontController(root);
+    // A search in its search mode is left as its own Cancel leaves it.
+    if (auto bar = front ? searchingBar(front->view(), window->bounds()) : nullptr) {
+        bar->cancelButton()->sendActions(ControlEvent::TouchUpInside);
+        return;
+    }
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(front);
         navigation && navigation->viewControllers().size() > 1)
         navigation->popViewControllerAnimated(true);
 }
@@ -510,8 +534,12 @@ void ScreenWindow::followCaret()
             std::max(1, int(std::lround(caret.width() * scale))), std::max(1, int(std::lround(caret.height() * scale))) };
         sdl.SDL_SetTextInputRect(&area);
     } else if (now >= m_caretTurnAt) {
+        // The blink changes the caret's bar alone: that area is drawn again, not the input.
         TextInput::setCaretShown(!TextInput::caretShown());
-        responder->setNeedsDisplay();
+        Rect onScreen = caret;
+        if (auto window = responder->window())
+            onScreen = onScreen.offset(window->frame().minX(), window->frame().minY());
+        m_damage = m_damage.unionWith(onScreen);
         m_caretTurnAt = now + kCaretBlink;
     }
 }
@@ -528,19 +556,14 @@ bool ScreenWindow::screenChanged()
     return changed;
 }
 
-void ScreenWindow::drawFrame()
+void ScreenWindow::paint(std::vector<uint32_t>& frame, const PixelArea& area)
 {
     const Size size = m_options.size;
-    const double now = base::RunLoop::main().now();
-    // At their in-between values for the time the frame will be seen, a frame from now (which
-    // lays out nothing more): the first frame of a slide has moved already.
-    auto frame = m_player->frameAt(now + kFrameInterval);
-    m_lastFrameAt = now;
-    ++m_framesDrawn;
-    // Every pixel is painted: black, then the windows over it.
-    m_drawing.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight));
-    cairo_surface_t* surface = frameSurface(m_drawing, m_pixelWidth, m_pixelHeight);
+    cairo_surface_t* surface = frameSurface(frame, m_pixelWidth, m_pixelHeight);
     cairo_t* cr = cairo_create(surface);
+    // Only the area's pixels change: what lies outside it is clipped away.
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
     cairo_scale(cr, m_options.scale, m_options.scale);
     {
         Painter painter(cr);
@@ -556,6 +579,37 @@ void ScreenWindow::drawFrame()
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    m_pixelsDrawn += uint64_t(area.width) * uint64_t(area.height);
+}
+
+void ScreenWindow::drawFrame()
+{
+    const double now = base::RunLoop::main().now();
+    // At their in-between values for the time the frame will be seen, a frame from now (which
+    // lays out nothing more): the first frame of a slide has moved already.
+    auto frame = m_player->frameAt(now + kFrameInterval);
+    m_lastFrameAt = now;
+    ++m_framesDrawn;
+    // Every pixel is painted: black, then the windows over it.
+    m_drawing.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight));
+    paint(m_drawing, { 0, 0, m_pixelWidth, m_pixelHeight });
+}
+
+bool ScreenWindow::drawArea(const Rect& area)
+{
+    // The whole pixels the area touches, within the window.
+    const double scale = m_options.scale;
+    const int left = std::clamp(int(std::floor(area.minX() * scale)), 0, m_pixelWidth);
+    const int top = std::clamp(int(std::floor(area.minY() * scale)), 0, m_pixelHeight);
+    const int right = std::clamp(int(std::ceil(area.maxX() * scale)), 0, m_pixelWidth);
+    const int bottom = std::clamp(int(std::ceil(area.maxY() * scale)), 0, m_pixelHeight);
+    if (right <= left || bottom <= top)
+        return false;
+    // Straight into the shown frame: the rest of it stays as it is.
+    const PixelArea pixels { left, top, right - left, bottom - top };
+    paint(m_shown, pixels);
+    present(pixels);
+    return true;
 }
 
 bool ScreenWindow::drawIfNeeded()
@@ -567,8 +621,10 @@ bool ScreenWindow::drawIfNeeded()
     // One frame more after an animation's last: the views at their end values.
     const bool needed = changed || animating || m_wasAnimating || m_shown.empty();
     m_wasAnimating = animating;
+    // A whole frame holds what was damaged too.
+    const Rect damage = std::exchange(m_damage, Rect {});
     if (!needed)
-        return false;
+        return !damage.isEmpty() && drawArea(damage);
     drawFrame();
     // What views set while they drew (a tool bar styles its buttons in its drawRect) asks for no
     // frame more: drawing again would set it again.
@@ -576,24 +632,33 @@ bool ScreenWindow::drawIfNeeded()
     if (m_drawing == m_shown)
         return false;
     std::swap(m_shown, m_drawing);
-    present();
+    present({ 0, 0, m_pixelWidth, m_pixelHeight });
     ++m_framesShown;
     return true;
 }
 
-void ScreenWindow::present()
+void ScreenWindow::present(const PixelArea& area)
 {
     SDL_Surface* surface = sdl.SDL_GetWindowSurface(m_sdl->window);
     if (!surface)
         return;
-    const int width = std::min(surface->w, m_pixelWidth);
-    const int height = std::min(surface->h, m_pixelHeight);
+    const int width = std::min(surface->w, area.x + area.width) - area.x;
+    const int height = std::min(surface->h, area.y + area.height) - area.y;
+    if (width <= 0 || height <= 0)
+        return;
     sdl.SDL_LockSurface(surface);
     // Cairo's ARGB32 words are SDL's ARGB8888; the window's own format is most often that too.
-    sdl.SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_shown.data(), m_pixelWidth * 4, surface->format->format,
-        surface->pixels, surface->pitch);
+    const uint32_t* from = m_shown.data() + size_t(area.y) * size_t(m_pixelWidth) + size_t(area.x);
+    auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(area.y) * size_t(surface->pitch)
+        + size_t(area.x) * size_t(surface->format->BytesPerPixel);
+    sdl.SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, from, m_pixelWidth * 4, surface->format->format, to, surface->pitch);
     sdl.SDL_UnlockSurface(surface);
-    sdl.SDL_UpdateWindowSurface(m_sdl->window);
+    if (area.x == 0 && area.y == 0 && width == m_pixelWidth && height == m_pixelHeight) {
+        sdl.SDL_UpdateWindowSurface(m_sdl->window);
+    } else {
+        const SDL_Rect rect { area.x, area.y, width, height };
+        sdl.SDL_UpdateWindowSurfaceRects(m_sdl->window, &rect, 1);
+    }
 }
 
 std::shared_ptr<Image> ScreenWindow::shownPicture() const

@@ -24,7 +24,8 @@ class TouchDispatcher;
 // window events and its own next deadline together, and a post from another thread (a network
 // completion) wakes it. Before each wait the window draws a frame when what the view tree shows
 // changed since the last one (ViewTreeFingerprint), and shows it only when its pixels differ from
-// those shown; at rest nothing is drawn. While an animation runs it draws one frame per 1/60 s
+// those shown; at rest nothing is drawn. The caret's blink draws its bar's area alone, into the
+// shown frame, and shows that area. While an animation runs it draws one frame per 1/60 s
 // with the views at their in-between values (AnimationPlayer), which it installs as the
 // process's animation observer.
 //
@@ -35,7 +36,8 @@ class TouchDispatcher;
 // composition drawn in the input at the caret, its candidate window placed at the caret) or
 // pasted with Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and
 // Shift+Tab move the focus through the screen's inputs. The caret blinks while an input has the
-// focus. Escape closes an open drawer or else goes back one screen in the front navigation
+// focus. Escape closes an open drawer, else leaves the search mode of a search bar the front
+// screen shows (through the bar's Cancel), else goes back one screen in the front navigation
 // stack. Closing the window quits the main run loop.
 class ScreenWindow final {
 public:
@@ -61,12 +63,15 @@ public:
     // Frames drawn so far, and those of them shown (a frame whose pixels equal the last one's is not).
     uint64_t framesDrawn() const { return m_framesDrawn; }
     uint64_t framesShown() const { return m_framesShown; }
+    // Pixels painted so far, by whole frames and by areas drawn alone (the caret's blink).
+    uint64_t pixelsDrawn() const { return m_pixelsDrawn; }
     // The picture the window shows now; null before the first frame.
     std::shared_ptr<Image> shownPicture() const;
     double scale() const { return m_options.scale; }
 
     // Draws a frame now if what the windows show changed since the last one (or an animation
-    // runs or just ended), and shows it if it differs; true when it was shown.
+    // runs or just ended), and shows it if it differs; else draws and shows the area the caret's
+    // blink changed, if any. True when something was shown.
     bool drawIfNeeded();
 
 private:
@@ -80,10 +85,22 @@ private:
     bool handle(const void* event);
     // Lays the windows out and tells whether what they show changed since the last call.
     bool screenChanged();
+    // A rectangle of the window's pixels.
+    struct PixelArea {
+        int x { 0 };
+        int y { 0 };
+        int width { 0 };
+        int height { 0 };
+    };
+    // Paints the windows into `frame` within `area` alone.
+    void paint(std::vector<uint32_t>& frame, const PixelArea& area);
     // Draws the windows into m_drawing.
     void drawFrame();
-    // Puts the shown frame on the window.
-    void present();
+    // Draws the part `area` (in points) of the shown frame again and shows it; false when it lies
+    // outside the window.
+    bool drawArea(const Rect& area);
+    // Puts the shown frame's `area` on the window.
+    void present(const PixelArea& area);
     std::shared_ptr<TextInput> focusedInput();
     void pressKey(int key, int modifiers);
     void paste(TextInput& input);
@@ -107,6 +124,7 @@ private:
     int m_pixelHeight { 0 };
     uint64_t m_framesDrawn { 0 };
     uint64_t m_framesShown { 0 };
+    uint64_t m_pixelsDrawn { 0 };
     uint64_t m_digest { 0 }; // of the view tree the last frame drew
     double m_lastFrameAt { -1 };
     bool m_wasAnimating { false }; // the last frame was drawn at in-between values
@@ -114,6 +132,9 @@ private:
     std::weak_ptr<View> m_caretOwner;
     Rect m_caretAt;
     double m_caretTurnAt { -1 };
+    // What changed on the screen outside the view tree's marks (the blinking caret), in points;
+    // drawn at the next frame.
+    Rect m_damage;
     bool m_fingerDown { false };
     bool m_textInput { false };
     bool m_closed { false };

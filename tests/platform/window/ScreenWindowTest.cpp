@@ -37,6 +37,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
@@ -56,6 +57,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +311,28 @@ TEST_F(ScreenWindowTest, ADragFromTheLeftEdgeAndEscapeGoBackAndTheWheelScrolls)
     EXPECT_TRUE(waitFor([&] { return table.contentOffset().y > before; })) << "the wheel scrolled nothing";
 }
 
+TEST_F(ScreenWindowTest, EscapeLeavesTheHomesSearchModeAndStaysOnTheHome)
+{
+    // The list pulled down to its search bar, which a click opens.
+    auto list = home->page(0);
+    list->tableView->setContentOffset({ 0, 0 });
+    settle(0.3);
+    auto& bar = *list->searchBar;
+    click(middle(*bar.searchField()));
+    ASSERT_TRUE(waitFor([&] { return list->searching && bar.searchField()->isFirstResponder(); })) << "the click opened no search";
+    settle();
+    ASSERT_TRUE(list->searchContentView->superview());
+
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return !list->searching; })) << "Escape left the search mode open";
+    EXPECT_FALSE(bar.showsCancelButton());
+    EXPECT_FALSE(bar.searchField()->isFirstResponder());
+    EXPECT_FALSE(list->searchContentView->superview()) << "the history panel stays";
+    settle();
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_GE(home->topTitleView->frame().minY(), 0) << "the title bar did not slide back";
+}
+
 TEST_F(ScreenWindowTest, AReaderLogsInByTypingMovingOnWithTabAndReturn)
 {
     logInByTyping();
@@ -470,6 +494,42 @@ TEST_F(ScreenWindowTest, ShowsTheRenderersPictureAndDrawsNoFrameAtRest)
     auto shown = screen->shownPicture();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->pixels() == picture->pixels()) << "the picture the window says it shows differs from the renderer's";
+}
+
+TEST_F(ScreenWindowTest, TheCaretsBlinkDrawsTheCaretAloneAndShowsWhatAWholeFrameWould)
+{
+    std::shared_ptr<LoginViewController> login;
+    ASSERT_NO_FATAL_FAILURE(openLogin(login));
+    auto& phone = *login->loginNameTextFiled;
+    click(middle(phone));
+    ASSERT_TRUE(waitFor([&] { return phone.isFirstResponder(); }));
+    phone.setText("139");
+    settle(1.0);
+
+    // The caret's bar in the window's pixels, rounded out to whole ones.
+    const ui::Rect caret = phone.convertRectTo(phone.caretRect(), nullptr);
+    const double caretPixels = (std::ceil(caret.maxX() * kScale) - std::floor(caret.minX() * kScale))
+        * (std::ceil(caret.maxY() * kScale) - std::floor(caret.minY() * kScale));
+    auto window = walk->app()->window();
+    // Both ways, shown and hidden; another change that came with a blink (which draws a whole
+    // frame) lets the next blink be the one looked at.
+    for (int turns = 0, checked = 0; checked < 2; ++turns) {
+        ASSERT_LT(turns, 8) << "every blink drew a whole frame";
+        const bool shown = ui::TextInput::caretShown();
+        const uint64_t frames = screen->framesDrawn();
+        const uint64_t pixels = screen->pixelsDrawn();
+        ASSERT_TRUE(waitFor([&] { return ui::TextInput::caretShown() != shown; })) << "the caret does not blink";
+        if (screen->framesDrawn() != frames)
+            continue;
+        ++checked;
+        EXPECT_GT(screen->pixelsDrawn(), pixels) << "the blink was not drawn";
+        EXPECT_LE(double(screen->pixelsDrawn() - pixels), caretPixels) << "the blink drew more than the caret";
+        auto picture = ui::Renderer::snapshot(*window, kScale);
+        auto drawn = screen->shownPicture();
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(drawn->pixels() == picture->pixels()) << "the window shows other than a whole frame would";
+        EXPECT_TRUE(x.pixels() == opaque(*picture)) << "the X server shows other than a whole frame would";
+    }
 }
 
 TEST_F(ScreenWindowTest, TextTypedIntoTheCommentPanelAppearsInIt)
