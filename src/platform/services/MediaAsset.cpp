@@ -54,9 +54,4 @@ MediaAsset::KeyStatus MediaAsset::statusOfValueForKey(std::string_view key) cons
     return key == "tracks" || key == "playable" || key == "duration" ? KeyStatus::Loaded : KeyStatus::Failed;
 }
 
-std::vector<MediaTrack> MediaAsset::tracks() const
-{
-    return m_source ? m_source->tracks() : std::vector<MediaTrack> {};
-}
-
 }

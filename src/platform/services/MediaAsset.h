@@ -30,7 +30,6 @@ public:
 
     // Known once loaded: a video with a picture track is playable.
     bool isPlayable() const { return m_source && m_source->hasVideo(); }
-    std::vector<MediaTrack> tracks() const;
     // The opened video, or null before it loaded or when it failed.
     const std::shared_ptr<MediaSource>& source() const { return m_source; }
 

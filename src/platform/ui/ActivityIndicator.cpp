@@ -36,20 +36,6 @@ Color ActivityIndicator::colorForStyle(ActivityIndicatorStyle style)
     return style == ActivityIndicatorStyle::Gray ? Color::grayColor() : Color::whiteColor();
 }
 
-void ActivityIndicator::setStyle(ActivityIndicatorStyle style)
-{
-    m_style = style;
-    m_color = colorForStyle(style);
-    sizeToFit();
-    setNeedsDisplay();
-}
-
-void ActivityIndicator::setColor(Color color)
-{
-    m_color = color;
-    setNeedsDisplay();
-}
-
 void ActivityIndicator::startAnimating()
 {
     m_animating = true;

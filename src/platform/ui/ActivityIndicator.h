@@ -16,9 +16,7 @@ public:
 
     ActivityIndicatorStyle style() const { return m_style; }
     // Changes the colour and the size to the style's.
-    void setStyle(ActivityIndicatorStyle style);
     Color color() const { return m_color; }
-    void setColor(Color color);
 
     void startAnimating();
     void stopAnimating();

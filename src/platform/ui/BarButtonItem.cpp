@@ -12,14 +12,6 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Actio
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<Image> image, Action action)
-{
-    auto item = std::make_shared<BarButtonItem>();
-    item->m_image = std::move(image);
-    item->m_action = std::move(action);
-    return item;
-}
-
 std::shared_ptr<BarButtonItem> BarButtonItem::withCustomView(std::shared_ptr<View> view)
 {
     auto item = std::make_shared<BarButtonItem>();
@@ -32,13 +24,6 @@ std::shared_ptr<BarButtonItem> BarButtonItem::fixedSpace(double width)
     auto item = std::make_shared<BarButtonItem>();
     item->m_kind = Kind::FixedSpace;
     item->m_width = width;
-    return item;
-}
-
-std::shared_ptr<BarButtonItem> BarButtonItem::flexibleSpace()
-{
-    auto item = std::make_shared<BarButtonItem>();
-    item->m_kind = Kind::FlexibleSpace;
     return item;
 }
 

@@ -10,20 +10,18 @@ namespace ui {
 
 class View;
 
-// One button of a navigation bar: a title, an image or a view of its own, or a fixed or
-// flexible space between the others. Held by std::shared_ptr.
+// One button of a navigation bar: a title, an image or a view of its own, or a fixed space
+// between the others. Held by std::shared_ptr.
 class BarButtonItem {
 public:
-    enum class Kind { Plain, FixedSpace, FlexibleSpace };
+    enum class Kind { Plain, FixedSpace };
     using Action = std::function<void()>;
 
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action = {});
-    static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image, Action action = {});
     // The view takes its own touches; the item has no action.
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
     // A gap of `width` points (negative pulls the next item towards the edge).
     static std::shared_ptr<BarButtonItem> fixedSpace(double width);
-    static std::shared_ptr<BarButtonItem> flexibleSpace();
 
     Kind kind() const { return m_kind; }
     const std::string& title() const { return m_title; }

@@ -76,21 +76,9 @@ void ImageView::setImage(std::shared_ptr<Image> image)
     setNeedsDisplay();
 }
 
-void ImageView::setHighlightedImage(std::shared_ptr<Image> image)
-{
-    m_highlightedImage = std::move(image);
-    setNeedsDisplay();
-}
-
-void ImageView::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-    setNeedsDisplay();
-}
-
 const std::shared_ptr<Image>& ImageView::currentImage() const
 {
-    return m_highlighted && m_highlightedImage ? m_highlightedImage : m_image;
+    return m_image;
 }
 
 Size ImageView::sizeThatFits(Size size) const

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-// Shows an image, or its highlighted image while highlighted. Takes no touches unless told to.
+// Shows an image. Takes no touches unless told to.
 class ImageView : public View {
 public:
     ImageView();
@@ -18,10 +18,7 @@ public:
 
     const std::shared_ptr<Image>& image() const { return m_image; }
     void setImage(std::shared_ptr<Image> image);
-    void setHighlightedImage(std::shared_ptr<Image> image);
-    bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted);
-    // The image shown now: the highlighted one while highlighted, when there is one.
+    // The image shown now.
     const std::shared_ptr<Image>& currentImage() const;
 
     Size sizeThatFits(Size size) const override;
@@ -38,8 +35,6 @@ protected:
 
 private:
     std::shared_ptr<Image> m_image;
-    std::shared_ptr<Image> m_highlightedImage;
-    bool m_highlighted { false };
     std::function<void()> m_restoreWhenShown;
 };
 

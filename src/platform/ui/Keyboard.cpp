@@ -105,17 +105,6 @@ Rect Keyboard::endFrame(const base::Notification& notification)
     return rectFrom(notification, "frameEnd");
 }
 
-Rect Keyboard::beginFrame(const base::Notification& notification)
-{
-    return rectFrom(notification, "frameBegin");
-}
-
-double Keyboard::animationDuration(const base::Notification& notification)
-{
-    const auto* info = notification.userInfo.asDictionary();
-    return info ? number(*info, "animationDuration") : 0;
-}
-
 void Keyboard::postWillShow()
 {
     Rect begin = state().visible ? shownFrame() : hiddenFrame();

@@ -16,7 +16,7 @@ class Window;
 
 // Posted through base::NotificationCenter::defaultCenter() when a text input becomes or stops
 // being the first responder. The user info holds the keyboard's frames in screen coordinates and
-// the duration of its slide; read them with Keyboard::endFrame and Keyboard::animationDuration.
+// the duration of its slide; read the end frame with Keyboard::endFrame.
 inline constexpr const char* KeyboardWillShowNotification = "ui.keyboardWillShow";
 inline constexpr const char* KeyboardWillHideNotification = "ui.keyboardWillHide";
 
@@ -36,8 +36,6 @@ public:
     static bool isVisible();
 
     static Rect endFrame(const base::Notification& notification);
-    static Rect beginFrame(const base::Notification& notification);
-    static double animationDuration(const base::Notification& notification);
 
     // Posts the will-show or will-hide notification and records the new state.
     static void postWillShow();

@@ -84,11 +84,4 @@ void Layer::removeAnimationForKey(const std::string& key)
     m_animations.erase(it);
 }
 
-void Layer::removeAllAnimations()
-{
-    for (auto& [key, running] : m_animations)
-        running.removal.cancel();
-    m_animations.clear();
-}
-
 }

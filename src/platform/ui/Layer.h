@@ -52,7 +52,6 @@ public:
     const LayerAnimation* animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     void removeAnimationForKey(const std::string& key);
-    void removeAllAnimations();
 
 private:
     struct Running {

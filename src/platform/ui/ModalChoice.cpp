@@ -33,12 +33,6 @@ void ModalChoice::setTitle(std::string title)
     setContentNeedsLayout();
 }
 
-void ModalChoice::setMessage(std::string message)
-{
-    m_messageLabel->setText(std::move(message));
-    setContentNeedsLayout();
-}
-
 void ModalChoice::setContentNeedsLayout()
 {
     m_contentNeedsLayout = true;

@@ -26,7 +26,6 @@ public:
     const std::string& title() const { return m_titleLabel->text(); }
     void setTitle(std::string title);
     const std::string& message() const { return m_messageLabel->text(); }
-    void setMessage(std::string message);
 
     // Returns the new button's index.
     int addButtonWithTitle(std::string title);

@@ -2,13 +2,6 @@
 
 namespace ui {
 
-void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item)
-{
-    m_left.clear();
-    if (item)
-        m_left.push_back(std::move(item));
-}
-
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item)
 {
     m_right.clear();

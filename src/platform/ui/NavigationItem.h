@@ -26,7 +26,6 @@ public:
     const Items& rightBarButtonItems() const { return m_right; }
     // The first item of each side; setting one replaces the whole side.
     std::shared_ptr<BarButtonItem> leftBarButtonItem() const { return m_left.empty() ? nullptr : m_left.front(); }
-    void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item);
     std::shared_ptr<BarButtonItem> rightBarButtonItem() const { return m_right.empty() ? nullptr : m_right.front(); }
     void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item);
 

@@ -14,14 +14,6 @@ double PinchGestureRecognizer::spread() const
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void PinchGestureRecognizer::setScale(double scale)
-{
-    double now = spread();
-    if (scale > 0 && now > 0)
-        m_startSpread = now / scale;
-    m_scale = scale;
-}
-
 void PinchGestureRecognizer::touchesBegan(const std::vector<const Touch*>& touches)
 {
     if (numberOfTouches() == 2 && state() == State::Possible) {

@@ -10,8 +10,6 @@ namespace ui {
 class PinchGestureRecognizer : public GestureRecognizer {
 public:
     double scale() const { return m_scale; }
-    // Makes the current distance read as `scale`; later moves scale from there.
-    void setScale(double scale);
     // Scale per second.
     double velocity() const { return m_velocity; }
 

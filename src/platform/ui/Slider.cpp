@@ -63,20 +63,10 @@ void Slider::setMinimumTrackImage(std::shared_ptr<Image> image, unsigned state)
     setNeedsDisplay();
 }
 
-std::shared_ptr<Image> Slider::minimumTrackImage(unsigned state) const
-{
-    return lookUp(m_minimumTrackImages, state);
-}
-
 void Slider::setMaximumTrackImage(std::shared_ptr<Image> image, unsigned state)
 {
     m_maximumTrackImages[state] = std::move(image);
     setNeedsDisplay();
-}
-
-std::shared_ptr<Image> Slider::maximumTrackImage(unsigned state) const
-{
-    return lookUp(m_maximumTrackImages, state);
 }
 
 Size Slider::thumbSize() const

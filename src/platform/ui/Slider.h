@@ -31,9 +31,7 @@ public:
     void setThumbImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
     std::shared_ptr<Image> thumbImage(unsigned state = ControlStateNormal) const;
     void setMinimumTrackImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
-    std::shared_ptr<Image> minimumTrackImage(unsigned state = ControlStateNormal) const;
     void setMaximumTrackImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
-    std::shared_ptr<Image> maximumTrackImage(unsigned state = ControlStateNormal) const;
     std::shared_ptr<Image> currentThumbImage() const { return thumbImage(state()); }
 
     // Where the thumb is drawn: as large as its image (28 × 28 without one), centred on the

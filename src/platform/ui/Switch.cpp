@@ -25,30 +25,6 @@ void Switch::setOn(bool on, bool)
     setNeedsDisplay();
 }
 
-void Switch::setOnTintColor(Color color)
-{
-    m_onTintColor = color;
-    setNeedsDisplay();
-}
-
-void Switch::setThumbTintColor(Color color)
-{
-    m_thumbTintColor = color;
-    setNeedsDisplay();
-}
-
-void Switch::setOnImage(std::shared_ptr<Image> image)
-{
-    m_onImage = std::move(image);
-    setNeedsDisplay();
-}
-
-void Switch::setOffImage(std::shared_ptr<Image> image)
-{
-    m_offImage = std::move(image);
-    setNeedsDisplay();
-}
-
 void Switch::endTracking(Point point)
 {
     if (!pointInside(point))

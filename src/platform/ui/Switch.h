@@ -1,9 +1,6 @@
 #pragma once
 
 #include "platform/ui/Control.h"
-#include "platform/gfx/Image.h"
-
-#include <memory>
 
 namespace ui {
 
@@ -20,13 +17,6 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on, bool animated = false);
 
-    void setOnTintColor(Color color);
-    void setThumbTintColor(Color color);
-    const std::shared_ptr<Image>& onImage() const { return m_onImage; }
-    void setOnImage(std::shared_ptr<Image> image);
-    const std::shared_ptr<Image>& offImage() const { return m_offImage; }
-    void setOffImage(std::shared_ptr<Image> image);
-
     void setFrame(Rect frame) override;
     Size sizeThatFits(Size) const override { return fixedSize; }
     // A rounded track (the on tint when on, a grey outline when off) and the round thumb.
@@ -39,8 +29,6 @@ private:
     bool m_on { false };
     Color m_onTintColor { Color::fromRGB255(76, 217, 100) };
     Color m_thumbTintColor { Color::whiteColor() };
-    std::shared_ptr<Image> m_onImage;
-    std::shared_ptr<Image> m_offImage;
 };
 
 }

@@ -102,12 +102,6 @@ void TableView::setSeparatorColor(Color color)
     placeVisibleSeparators();
 }
 
-void TableView::setSeparatorInset(EdgeInsets inset)
-{
-    m_separatorInset = inset;
-    placeVisibleSeparators();
-}
-
 TableViewCellSeparators TableView::separatorLines(TableViewStyle style, TableViewCellSeparatorStyle separatorStyle, Size size,
     bool firstInSection, bool lastInSection, EdgeInsets inset, double thickness)
 {

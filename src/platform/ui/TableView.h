@@ -79,7 +79,6 @@ public:
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
     void setSeparatorColor(Color color);
     // How far a row's line stays from the left and right edges: 15 pt from the left by default.
-    void setSeparatorInset(EdgeInsets inset);
 
     // The separator lines of a row of `size`, in its own coordinates: none in the style None nor
     // for a row of no height; otherwise a line `thickness` high along its bottom, within the

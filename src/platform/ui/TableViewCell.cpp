@@ -1,6 +1,5 @@
 #include "platform/ui/TableViewCell.h"
 
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -68,16 +67,6 @@ const std::shared_ptr<Label>& TableViewCell::detailTextLabel()
     return m_detailTextLabel;
 }
 
-const std::shared_ptr<ImageView>& TableViewCell::imageView()
-{
-    if (!m_imageView) {
-        m_imageView = std::make_shared<ImageView>();
-        contentView()->addSubview(m_imageView);
-        setNeedsLayout();
-    }
-    return m_imageView;
-}
-
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
 {
     m_selectionStyle = style;
@@ -103,8 +92,6 @@ void TableViewCell::setSelected(bool selected, bool)
 void TableViewCell::setHighlighted(bool highlighted, bool)
 {
     m_highlighted = highlighted;
-    if (m_imageView)
-        m_imageView->setHighlighted(highlighted);
     updateSelectionBackground();
 }
 
@@ -176,13 +163,7 @@ void TableViewCell::layoutSubviews()
     if (m_shownSelectionBackground)
         m_shownSelectionBackground->setFrame({ 0, 0, b.width(), b.height() });
     double height = b.height();
-    double x = sideMargin;
-    if (m_imageView && m_imageView->image()) {
-        Size size = m_imageView->sizeThatFits({ height, height });
-        size = { std::min(size.width, height), std::min(size.height, height) };
-        m_imageView->setFrame({ sideMargin, (height - size.height) / 2, size.width, size.height });
-        x = sideMargin + size.width + sideMargin;
-    }
+    const double x = sideMargin;
     double width = std::max(0.0, b.width() - x - sideMargin);
     switch (m_style) {
     case TableViewCellStyle::Default:

@@ -9,11 +9,10 @@
 
 namespace ui {
 
-class ImageView;
 class Label;
 
 enum class TableViewCellStyle {
-    Default, // text label only (and the image view)
+    Default, // text label only
     Value1, // text on the left, detail on the right
     Value2, // a short right-aligned text label, then the detail
     Subtitle, // text with the detail below it
@@ -34,8 +33,8 @@ struct TableViewCellSeparators {
     bool operator==(const TableViewCellSeparators&) const = default;
 };
 
-// One row of a table. Everything a cell shows goes into its content view; the text label, the
-// detail label (not in the default style) and the image view are made there on first use.
+// One row of a table. Everything a cell shows goes into its content view; the text label and the
+// detail label (not in the default style) are made there on first use.
 // While highlighted or selected, a cell whose selection style is not None shows its selected
 // background view (a grey one unless given another) behind the content view.
 //
@@ -55,7 +54,6 @@ public:
     const std::shared_ptr<Label>& textLabel();
     // Null in the default style.
     const std::shared_ptr<Label>& detailTextLabel();
-    const std::shared_ptr<ImageView>& imageView();
 
     void setSelectionStyle(TableViewCellSelectionStyle style);
     const std::shared_ptr<View>& selectedBackgroundView() const { return m_selectedBackgroundView; }
@@ -74,7 +72,7 @@ public:
     // highlighted and selected states. Subclasses reset what they show, then call the base.
     virtual void prepareForReuse();
 
-    // The content view fills the cell; the labels and the image view follow the style.
+    // The content view fills the cell; the labels follow the style.
     void layoutSubviews() override;
 
 private:
@@ -87,7 +85,6 @@ private:
     std::shared_ptr<View> m_contentView;
     std::shared_ptr<Label> m_textLabel;
     std::shared_ptr<Label> m_detailTextLabel;
-    std::shared_ptr<ImageView> m_imageView;
     std::shared_ptr<View> m_selectedBackgroundView;
     std::shared_ptr<View> m_shownSelectionBackground;
     TableViewCellSeparators m_separators;

@@ -58,12 +58,6 @@ void TextView::setTextColor(Color color)
     setNeedsDisplay();
 }
 
-void TextView::setTextAlignment(TextAlignment alignment)
-{
-    m_textAlignment = alignment;
-    setNeedsDisplay();
-}
-
 void TextView::setTextContainerInset(EdgeInsets inset)
 {
     m_textContainerInset = inset;

@@ -62,7 +62,6 @@ public:
     Color textColor() const { return m_textColor; }
     void setTextColor(Color color);
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment);
     bool isEditable() const { return m_editable; }
     // Ending editability ends editing.
     void setEditable(bool editable);

@@ -18,9 +18,4 @@ Point Touch::locationInView(const View* view) const
     return convert(m_location, view);
 }
 
-Point Touch::previousLocationInView(const View* view) const
-{
-    return convert(m_previousLocation, view);
-}
-
 }

@@ -25,7 +25,6 @@ class Touch {
 public:
     // The finger's position in the view's coordinates; a null view means the window's.
     Point locationInView(const View* view) const;
-    Point previousLocationInView(const View* view) const;
     TouchPhase phase() const { return m_phase; }
     // 1 for a single tap, 2 for the second tap of a double tap in the same place, and so on.
     int tapCount() const { return m_tapCount; }
@@ -41,7 +40,6 @@ private:
 
     int m_id { 0 };
     Point m_location; // in the window's coordinates
-    Point m_previousLocation;
     Point m_initialLocation;
     TouchPhase m_phase { TouchPhase::Began };
     int m_tapCount { 1 };

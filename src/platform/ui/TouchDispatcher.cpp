@@ -85,7 +85,7 @@ void TouchDispatcher::touchesBegan(const std::vector<Finger>& fingers)
         auto touch = std::make_shared<Touch>();
         Point location = !m_window && window ? window->convertFromSuperview(finger.location) : finger.location;
         touch->m_id = finger.id;
-        touch->m_location = touch->m_previousLocation = touch->m_initialLocation = location;
+        touch->m_location = touch->m_initialLocation = location;
         touch->m_phase = TouchPhase::Began;
         touch->m_timestamp = now;
         touch->m_window = window;
@@ -120,7 +120,6 @@ void TouchDispatcher::touchesMoved(const std::vector<Finger>& fingers)
         auto touch = findTouch(finger.id);
         if (!touch)
             continue;
-        touch->m_previousLocation = touch->m_location;
         touch->m_location = !m_window && window ? window->convertFromSuperview(finger.location) : finger.location;
         touch->m_phase = TouchPhase::Moved;
         touch->m_timestamp = now;
@@ -144,11 +143,7 @@ void TouchDispatcher::touchesEnded(const std::vector<Finger>& fingers)
         auto touch = findTouch(finger.id);
         if (!touch)
             continue;
-        Point location = !m_window && window ? window->convertFromSuperview(finger.location) : finger.location;
-        if (location != touch->m_location) {
-            touch->m_previousLocation = touch->m_location;
-            touch->m_location = location;
-        }
+        touch->m_location = !m_window && window ? window->convertFromSuperview(finger.location) : finger.location;
         touch->m_phase = TouchPhase::Ended;
         touch->m_timestamp = now;
         ended.push_back(touch);
