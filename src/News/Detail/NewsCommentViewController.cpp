@@ -175,6 +175,12 @@ void NewsCommentViewController::setToolView()
     }
 }
 
+void NewsCommentViewController::resetCommentState(bool collected)
+{
+    if (auto bar = noteToolBar(); bar && showGroupPics)
+        bar->setCollectedState(collected);
+}
+
 void NewsCommentViewController::resetGoodState(bool liked)
 {
     if (auto bar = noteToolBar(); bar && showGroupPics)
