@@ -80,7 +80,9 @@ LikeCounter likeCounter(const NewsCommentUnit& comment, bool isLogin, double scr
     return counter;
 }
 
-CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double screenWidth)
+namespace {
+
+CommentRow rowWithBox(const NewsCommentUnit& comment, bool isLogin, double screenWidth, bool boxAllowed)
 {
     CommentRow row;
     row.like = likeCounter(comment, isLogin, screenWidth);
@@ -93,7 +95,7 @@ CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double scree
     const double y = x + 1 + 62;
 
     double separatorY = whole(y) + 16.5;
-    row.hasBox = !comment.pre_comment_uid.empty() && !row.folded;
+    row.hasBox = boxAllowed && !comment.pre_comment_uid.empty() && !row.folded;
     if (row.hasBox) {
         row.boxText = TextBounds::shown(comment.pre_comment_uname, TextBounds::kCommentCharacters) + "："
             + TextBounds::shown(comment.pre_comment_ucontent, TextBounds::kCommentCharacters);
@@ -117,6 +119,18 @@ CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double scree
     row.separator = { 10, separatorY, screenWidth - 20, 0.5 };
     row.height = separatorY + 0.5;
     return row;
+}
+
+}
+
+CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double screenWidth)
+{
+    return rowWithBox(comment, isLogin, screenWidth, true);
+}
+
+CommentRow pageCommentRow(const NewsCommentUnit& comment, bool isLogin, double screenWidth)
+{
+    return rowWithBox(comment, isLogin, screenWidth, comment.prePosts.empty());
 }
 
 size_t rowsInSection(const NewsCommentUnit& comment)

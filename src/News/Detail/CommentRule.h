@@ -69,6 +69,9 @@ struct CommentRow {
     double height { 0 };
 };
 CommentRow commentRow(const NewsCommentUnit& comment, bool isLogin, double screenWidth);
+// The comment row of the comment page: a comment whose quoted chain follows as floors shows
+// the quote there only, so its row has no box.
+CommentRow pageCommentRow(const NewsCommentUnit& comment, bool isLogin, double screenWidth);
 
 // Rows of a comment's section on the comment page: the comment, then its quoted chain, folded
 // to three floors when the chain is longer than three and not opened.

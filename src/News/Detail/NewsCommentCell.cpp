@@ -75,8 +75,14 @@ void NewsCommentCell::reloadShowContentAction()
 {
     if (!newsCommentUnit)
         return;
+    showRow(CommentRule::commentRow(*newsCommentUnit, isLogin, screenWidth()));
+}
+
+void NewsCommentCell::showRow(const CommentRule::CommentRow& row)
+{
+    if (!newsCommentUnit)
+        return;
     const auto& comment = *newsCommentUnit;
-    const auto row = CommentRule::commentRow(comment, isLogin, screenWidth());
     nameLabel->setText(comment.username);
     timeLabel->setText(comment.addtime);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "News/Detail/CommentRule.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <memory>
@@ -28,6 +29,9 @@ public:
     std::shared_ptr<ui::View> preCommentView, lineView;
 
     void reloadShowContentAction();
+    // Lays the cell out from `row`, made for `newsCommentUnit` (the comment page's row has no box
+    // over its floors).
+    void showRow(const CommentRule::CommentRow& row);
 };
 
 // One comment of a quoted chain (a floor) under a comment on the comment page.

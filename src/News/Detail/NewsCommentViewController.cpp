@@ -462,7 +462,7 @@ double NewsCommentViewController::tableView_heightForRowAtIndexPath(ui::TableVie
     case Section::Latest: {
         auto comment = state.commentAt(path.section);
         if (path.row == 0)
-            return CommentRule::commentRow(*comment, isLogin, screenWidth()).height;
+            return CommentRule::pageCommentRow(*comment, isLogin, screenWidth()).height;
         return CommentRule::floorRow(*comment, static_cast<size_t>(path.row), path.section, screenWidth()).height;
     }
     default:
@@ -530,7 +530,7 @@ std::shared_ptr<ui::TableViewCell> NewsCommentViewController::tableView_cellForR
                 if (auto page = weak.lock())
                     page->zanButtonClicked(section);
             });
-            cell->reloadShowContentAction();
+            cell->showRow(CommentRule::pageCommentRow(*comment, isLogin, screenWidth()));
             cell->lineView->setHidden(!comment->prePosts.empty());
             return cell;
         }

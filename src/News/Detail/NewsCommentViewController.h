@@ -89,7 +89,7 @@ public:
     void setToolView();
     std::shared_ptr<NoteToolBar> noteToolBar() const { return std::dynamic_pointer_cast<NoteToolBar>(qoToolbar); }
     void showCommentAction();
-    // The article's favourite and like changed.
+    // The article's favourite and like changed; only a gallery page's bar shows them.
     void resetCommentState(bool collected);
     void resetGoodState(bool liked);
     // The bar's favourite and like are the embedding article's.

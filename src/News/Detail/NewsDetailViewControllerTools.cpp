@@ -10,6 +10,7 @@
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/ArticleShare.h"
 #include "News/Detail/Favourites.h"
+#include "News/Detail/NewsCommentViewController.h"
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Views/HorizonLine.h"
@@ -172,10 +173,11 @@ void NewsDetailViewController::collect()
         addCollect();
     else
         deleteCollect();
-    if (m_gallery->showCollected(collected))
-        return;
-    if (auto bar = noteToolBar())
-        bar->setCollectedState(collected);
+    if (!m_gallery->showCollected(collected))
+        if (auto bar = noteToolBar())
+            bar->setCollectedState(collected);
+    if (commentPage)
+        commentPage->resetCommentState(collected);
 }
 
 void NewsDetailViewController::addCollect()

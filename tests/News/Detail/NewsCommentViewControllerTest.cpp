@@ -9,6 +9,8 @@
 #include "Model/Request/LoginedController.h"
 #include "Model/Request/MTRequest.h"
 #include "News/Detail/CommentPanelHost.h"
+#include "News/Detail/CommentRule.h"
+#include "News/Detail/NewsCommentCell.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "Views/ExpectionHandleView.h"
 #include "Views/RivoRefreshTableFooterView.h"
@@ -452,4 +454,40 @@ TEST_F(NewsCommentViewControllerTest, AFoldedChainOpensToAllItsFloors)
     EXPECT_EQ(screen->preUnit, first);
     screen->tableView_didSelectRowAtIndexPath(*screen->tableView, { 2, 4 });
     EXPECT_EQ(screen->preUnit->sortid, "4");
+}
+
+// A quote shows once on the page: as floors when the comment carries its chain, else in the
+// comment's own box, and each row stands as high as what it draws.
+TEST_F(NewsCommentViewControllerTest, AQuoteShowsOnceAsFloorsOrAsTheBox)
+{
+    open();
+    const nlohmann::json quote { { "id", "1" }, { "username", "老街坊" }, { "content", "多听听意见" } };
+    auto chained = commentJson("9");
+    chained["pre_comment"] = quote;
+    chained["pre_posts"] = nlohmann::json::array({ quote });
+    auto boxed = commentJson("8");
+    boxed["pre_comment"] = quote;
+    answer(page(2, { chained, boxed }));
+    window->layoutIfNeeded();
+
+    struct Case {
+        int section;
+        bool box;
+        int rows;
+    };
+    for (const Case c : { Case { 2, false, 2 }, Case { 3, true, 1 } }) {
+        SCOPED_TRACE(c.section);
+        EXPECT_EQ(screen->tableView->numberOfRowsInSection(c.section), c.rows);
+        auto cell = std::dynamic_pointer_cast<NewsCommentCell>(screen->tableView->cellForRowAtIndexPath({ c.section, 0 }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(!cell->preCommentView->isHidden(), c.box);
+        auto unquoted = *screen->state.commentAt(c.section);
+        unquoted.pre_comment_uid.clear();
+        const double plain = CommentRule::commentRow(unquoted, false, 320).height;
+        const double height = screen->tableView->rectForRowAtIndexPath({ c.section, 0 }).height();
+        if (c.box)
+            EXPECT_GE(height, cell->preCommentView->frame().maxY());
+        else
+            EXPECT_EQ(height, plain);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Entity/LoginUnit.h"
+#include "Model/Entity/MyCollectUnit.h"
 #include "Model/Entity/NewsCommentUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Request/LoginHttp.h"
@@ -9,6 +10,7 @@
 #include "News/Detail/ArticleBodyColumn.h"
 #include "News/Detail/CommentPanelHost.h"
 #include "News/Detail/NewsCommentViewController.h"
+#include "News/Detail/NoteToolBar.h"
 #include "News/Detail/VideoCell.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/Base/MLNavigationController.h"
@@ -324,6 +326,31 @@ TEST_F(NewsDetailViewControllerPicturesTest, ALoggedInCommentFromTheGroupGallery
     ASSERT_TRUE(gallery->popview());
     EXPECT_EQ(gallery->popview()->window(), window);
     EXPECT_FALSE(screen->panelHost() && screen->panelHost()->isOpen());
+}
+
+// The favourite button on the bar of the comment page pushed from the group gallery stores and
+// removes the article's favourite, and its star follows each tap.
+TEST_F(NewsDetailViewControllerPicturesTest, TheGroupCommentPagesStarFollowsEachFavouriteTap)
+{
+    MyCollectUnit::registerArchiveClass();
+    signIn();
+    auto gallery = openGroup();
+    ASSERT_TRUE(gallery);
+    testsupport::PlexoPhotoScrollViewControllerTestApi(*gallery).commentLinkButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    process.runUntilIdle();
+    ASSERT_TRUE(screen->commentPage);
+    const auto bar = screen->commentPage->noteToolBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->collectButton->image(), ui::Image::named("detail_collect_no"));
+
+    bar->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(MyCollectUnit::getAllCollect().size(), 1u);
+    EXPECT_EQ(bar->collectButton->image(), ui::Image::named("detail_collect_yes"));
+
+    bar->collectButton->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(MyCollectUnit::getAllCollect().empty());
+    EXPECT_EQ(bar->collectButton->image(), ui::Image::named("detail_collect_no"));
 }
 
 // The comment page's count after a post reaches the gallery standing for the article.
