@@ -101,11 +101,11 @@ TEST_F(WholeScreenTest, AScreenLiftedOverTheKeyboardMayCarryItsTopAboveTheWindow
     EXPECT_TRUE(wholescreen::faults(*window).empty()) << testing::PrintToString(wholescreen::faults(*window));
     // Above its own rise it is cut.
     title->setFrame({ 0, -20, 50, 44 });
-    expectFault(wholescreen::faults(*window), "ui::Button (0,-320 50x44)", "runs past 0,-300 320x868");
+    expectFault(wholescreen::faults(*window), "ui::Button (10,-307 30x18)", "runs past 0,-300 320x868");
     title->setFrame({ 0, 20, 50, 44 });
     // Lifted with no keyboard up, its top is lost.
     field->resignFirstResponder();
-    expectFault(wholescreen::faults(*window), "ui::Button (0,-280 50x44)", "runs past 0,0 320x568");
+    expectFault(wholescreen::faults(*window), "ui::Button (10,-267 30x18)", "runs past 0,0 320x568");
 }
 
 TEST_F(WholeScreenTest, AScrollViewMustStandInTheWindowAndItsControlsInItsContent)
