@@ -5,7 +5,8 @@
 // its retry. In the vote block, by touch: options chosen and committed in the multiple-choice vote,
 // a side of the PK vote supported, the single-choice and the closed vote shown. Then the comments,
 // rows, links and share of the demo topic (WalkTopicComments.cpp). Last, the demo topic's
-// enrolment form: filled by touch (texts, a radio choice, two checkboxes, the text box), a photo
+// enrolment form: filled by touch (texts, a radio choice, two checkboxes, the text box written with
+// the keyboard up, then the editing ended by a scroll), a photo
 // of the album and the demo video picked, the photo in the gallery, the video full screen, and
 // "提交", which leaves the signed form with "添加一条新报名信息".
 
@@ -36,6 +37,7 @@
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -506,8 +508,13 @@ Result enrolmentForm(WalkReader& r, Step& step)
     return showEnrolmentForm(r, step, page);
 }
 
-// The texts typed, a radio choice and two checkboxes ticked, the text box written.
-Result enrolmentFilled(WalkReader& r, Step& step)
+// Where the text box's middle stands in the window as the reader taps it: low, near the foot.
+constexpr double kLowBoxCentre = 540;
+
+// The texts typed, a radio choice and two checkboxes ticked, and the reader still writing in the
+// text box: the page lifted over the keyboard shows the box whole above it, its list running down
+// to the keyboard.
+Result enrolmentTyped(WalkReader& r, Step& step)
 {
     auto form = enrolForm(r, step);
     if (!form)
@@ -531,12 +538,50 @@ Result enrolmentFilled(WalkReader& r, Step& step)
         step.shown = "a choice could not be reached";
         return Result::Failed;
     }
-    if (!typeInto(*reason->textView, "家住老城区，想看看街巷改造。")) {
+    // The reader scrolls the form until the box peeks up at the window's foot, and taps it there:
+    // the page rises the most for it.
+    auto& table = *r.slot<TopicWalk>()->page.lock()->tableView;
+    const auto inWindow = [](const ui::View& view) { return view.superview()->convertRectTo(view.frame(), nullptr); };
+    const double boxInList = reason->textView->convertRectTo(reason->textView->bounds(), &table).midY();
+    r.scrollTo(table, { 0, boxInList + inWindow(table).minY() - kLowBoxCentre });
+    r.settle();
+    if (!r.reaches(*reason->textView)) {
+        step.shown = "the text box could not be reached at the window's foot";
+        return Result::Failed;
+    }
+    r.tap(*reason->textView);
+    if (!r.type("家住老城区，想看看街巷改造。")) {
         step.shown = "the text box took no text";
         return Result::Failed;
     }
-    // Done typing, the reader scrolls the page a little: the editing ends, the keyboard goes and the
-    // page drops back under its title bar.
+    r.settle();
+    const ui::Rect box = inWindow(*reason->textView);
+    const ui::Rect list = inWindow(table);
+    const auto window = r.app()->window();
+    const double keyboardTop = window ? ui::Keyboard::frameIn(*window).minY() : 0;
+    const bool typing = reason->textView->isEditing() && ui::Keyboard::isVisible();
+    const bool whole = box.minY() >= std::max(0.0, list.minY()) && box.maxY() <= std::min(keyboardTop, list.maxY());
+    step.facts.flags["typing"] = typing;
+    step.facts.flags["box whole"] = whole;
+    step.facts.flags["list down to the keyboard"] = list.maxY() >= keyboardTop;
+    step.facts.flags["hint hidden"] = reason->hint && reason->hint->isHidden();
+    step.shown = base::Text::format("typing in the text box at %.0f-%.0f above the keyboard at %.0f, the list down to %.0f",
+        box.minY(), box.maxY(), keyboardTop, list.maxY());
+    return typing && whole && list.maxY() >= keyboardTop ? Result::Passed : Result::Failed;
+}
+
+// Done typing, the reader scrolls the page a little: the editing ends, the keyboard goes and the
+// page drops back under its title bar; the form holds the texts and choices.
+Result enrolmentFilled(WalkReader& r, Step& step)
+{
+    auto form = enrolForm(r, step);
+    if (!form)
+        return Result::Failed;
+    const auto* reason = formField(*form, "ureason");
+    if (!reason || !reason->textView) {
+        step.shown = "the form lacks a field of the demo topic";
+        return Result::Failed;
+    }
     auto& table = *r.slot<TopicWalk>()->page.lock()->tableView;
     r.scrollTo(table, { 0, std::max(0.0, table.contentOffset().y - 60) });
     if (!r.waitFor([&] { return !reason->textView->isEditing(); })) {
@@ -803,6 +848,7 @@ const std::vector<AreaStep>& topicSteps()
         list.push_back({ "enrolment form", enrolmentForm, true, [](WalkReader& r, Step& step) {
                             return showEnrolmentForm(r, step, r.slot<TopicWalk>() ? r.slot<TopicWalk>()->page.lock() : nullptr);
                         } });
+        list.push_back({ "enrolment typed", enrolmentTyped, true });
         list.push_back({ "enrolment filled", enrolmentFilled, true });
         list.push_back({ "enrolment picture", enrolmentPicture, true });
         // The form asks for a video too.

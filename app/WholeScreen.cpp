@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationBar.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -333,6 +335,8 @@ struct Bar {
 
 struct Walker {
     const std::set<const ui::View*>& hidden;
+    // The shown screens' views lifted over the keyboard, each with its rise.
+    std::unordered_map<const ui::View*, double> lifted {};
     std::vector<Bar> bars {};
     std::vector<std::string> found {};
     std::unordered_map<const ui::View*, int> orders {}; // of the views outside scroll views
@@ -400,6 +404,10 @@ struct Walker {
     {
         if (skips(view))
             return;
+        // What a screen lifted over the keyboard carries above the window comes back as the
+        // editing ends and the screen drops.
+        if (const auto rise = lifted.find(&view); rise != lifted.end())
+            reach = { reach.minX(), reach.minY() - rise->second, reach.width(), reach.height() + rise->second };
         ui::Rect frame = view.convertRectTo(shownPart(view), &space);
         if (drawsNothing(view))
             frame = frame.intersection(held);
@@ -442,6 +450,38 @@ struct Walker {
 
 }
 
+namespace {
+
+// While the keyboard is up over the window, the views of the shown screens that stand above the
+// top of what holds them: moved up, so that the text being edited shows above the keyboard.
+std::unordered_map<const ui::View*, double> liftedScreens(const ui::Window& window)
+{
+    std::unordered_map<const ui::View*, double> lifted;
+    const auto& root = window.rootViewController();
+    if (!root || ui::Keyboard::frameIn(window).isEmpty())
+        return lifted;
+    std::set<const ui::ViewController*> shown;
+    markShown(root, shown);
+    std::set<const ui::ViewController*> seen;
+    std::function<void(const std::shared_ptr<ui::ViewController>&)> visit = [&](const std::shared_ptr<ui::ViewController>& controller) {
+        if (!controller || !seen.insert(controller.get()).second)
+            return;
+        if (controller->isViewLoaded() && shown.count(controller.get())) {
+            const auto& view = controller->view();
+            const auto holder = view->superview();
+            if (const double rise = holder ? holder->bounds().minY() - view->frame().minY() : 0; rise > 0)
+                lifted.emplace(view.get(), rise);
+        }
+        for (const auto& child : controller->childViewControllers())
+            visit(child);
+        visit(controller->presentedViewController());
+    };
+    visit(root);
+    return lifted;
+}
+
+}
+
 std::set<const ui::View*> screensBeneath(const ui::Window& window)
 {
     std::set<const ui::ViewController*> shown;
@@ -457,7 +497,7 @@ std::set<const ui::View*> screensBeneath(const ui::Window& window)
 std::vector<std::string> faults(const ui::Window& window)
 {
     const auto hidden = screensBeneath(window);
-    Walker walker { hidden };
+    Walker walker { hidden, liftedScreens(window) };
     for (const auto& subview : window.subviews())
         walker.findBars(*subview, window);
     for (const auto& subview : window.subviews())

@@ -152,6 +152,9 @@ void SpecialViewController::viewDidLoad()
     const double top = naviTitleView->frame().maxY();
     const auto screen = ui::Screen::main().bounds();
     tableView->setFrame({ 0, top, screen.width(), screen.height() - top });
+    // The list follows the page's height: lifted over the keyboard for an enrolment text, the
+    // page grows by the lift, and the list with it down to the screen's foot.
+    tableView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     tableView->setContentOffset({ 0, 0 });
     par = weak_from_this();
 }

@@ -32,8 +32,8 @@ namespace {
 constexpr int kFormSection = 2;
 
 // A topic of one news row, then a form of a name, four picture tiles and a checkbox (and a
-// video tile when asked).
-std::string enrolmentTopic(bool withVideo = false)
+// video tile, a reason's text box when asked).
+std::string enrolmentTopic(bool withVideo = false, bool withReason = false)
 {
     nlohmann::json fields = nlohmann::json::array({
         { { "t", "text" }, { "n", "姓名" }, { "i", "uname" }, { "v", "" } },
@@ -42,6 +42,8 @@ std::string enrolmentTopic(bool withVideo = false)
     });
     if (withVideo)
         fields.push_back({ { "t", "video" }, { "n", "视频" }, { "i", "upvideo" }, { "v", "1" } });
+    if (withReason)
+        fields.push_back({ { "t", "textarea" }, { "n", "说说理由" }, { "i", "ureason" }, { "v", "200" } });
     nlohmann::json news { { "name", "报道" }, { "style", 1 },
         { "data", nlohmann::json::array({ { { "title", "老城改造" }, { "func", "news" }, { "funcstr", "2001" } } }) } };
     nlohmann::json block { { "name", "报名" }, { "style", 9 }, { "intro", "欢迎报名" }, { "data", fields } };
@@ -68,9 +70,9 @@ protected:
         answerTopic();
     }
 
-    void answerTopic(bool withVideo = false)
+    void answerTopic(bool withVideo = false, bool withReason = false)
     {
-        ASSERT_TRUE(process.transport().respondLatest(200, enrolmentTopic(withVideo)));
+        ASSERT_TRUE(process.transport().respondLatest(200, enrolmentTopic(withVideo, withReason)));
         process.runUntilIdle();
         showForm();
     }
@@ -204,6 +206,50 @@ TEST_F(EnrollPage, ADragATouchOnThePageOrARowTapEndsTheEditingAndDropsThePageBac
     tapInList(table.rectForRowAtIndexPath({ 1, 0 }).midY());
     process.advance(1);
     EXPECT_NE(navigation->topViewController(), page);
+}
+
+// Lifted over the keyboard, the page shows the editor whole above it, and its list runs down to
+// the keyboard: no blank band between them.
+TEST_F(EnrollPage, TheLiftedPageShowsTheEditorWholeAndItsListDownToTheKeyboard)
+{
+    page->getData();
+    answerTopic(false, true);
+    auto& table = *page->tableView;
+    const ui::Rect resting = page->view()->frame();
+    const ui::Rect listResting = table.frame();
+    const struct {
+        const char* editor;
+        size_t field;
+        double centreY; // the editor's centre in the window before the lift
+    } cases[] = {
+        { "the name field, lifted a little", 0, 420 },
+        { "the reason box, lifted more than the keyboard's height", 3, 470 },
+        { "the reason box, lifted further", 3, 530 },
+    };
+    const auto inWindow = [](const ui::View& view) { return view.superview()->convertRectTo(view.frame(), nullptr); };
+    for (const auto& c : cases) {
+        const auto& controls = field(c.field);
+        const ui::View& editor = controls.textField ? static_cast<const ui::View&>(*controls.textField) : *controls.textView;
+        const double inList = editor.convertRectTo(editor.bounds(), &table).midY();
+        table.setContentOffset({ 0, inList - (c.centreY - table.frame().minY()) });
+        window->layoutIfNeeded();
+        ASSERT_NEAR(inWindow(editor).midY(), c.centreY, 0.5) << c.editor;
+        tapOn(editor);
+        process.advance(1);
+        ASSERT_TRUE(ui::Keyboard::isVisible()) << c.editor;
+        ASSERT_LT(page->view()->frame().minY(), resting.minY()) << c.editor;
+        window->layoutIfNeeded();
+        const ui::Rect keyboard = ui::Keyboard::frameIn(*window);
+        const ui::Rect shown = inWindow(editor);
+        const ui::Rect list = inWindow(table);
+        EXPECT_GE(shown.minY(), std::max(0.0, list.minY())) << c.editor;
+        EXPECT_LE(shown.maxY(), std::min(keyboard.minY(), list.maxY())) << c.editor;
+        EXPECT_GE(list.maxY(), keyboard.minY()) << c.editor;
+        page->enrollForm()->endTextEditing();
+        process.advance(1);
+        EXPECT_EQ(page->view()->frame(), resting) << c.editor;
+        EXPECT_EQ(table.frame(), listResting) << c.editor;
+    }
 }
 
 TEST_F(EnrollPage, NeverLeavesThePageLiftedWhenTheFormGoesOrThePageIsCovered)

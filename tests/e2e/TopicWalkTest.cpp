@@ -83,6 +83,11 @@ TEST_F(TopicWalk, ShowsEveryBlockKindAndTheTopicsOtherCases)
     // The enrolment: filled by touch, sent with the ids of its uploads, which the server keeps.
     auto form = step("enrolment form");
     EXPECT_EQ(form.facts.counts["fields"], 7) << form.shown;
+    // The reason written with the keyboard up: the lifted page shows the box whole above it.
+    auto typed = step("enrolment typed");
+    EXPECT_TRUE(typed.facts.flags["typing"]) << typed.shown;
+    EXPECT_TRUE(typed.facts.flags["box whole"]) << typed.shown;
+    EXPECT_TRUE(typed.facts.flags["list down to the keyboard"]) << typed.shown;
     auto filled = step("enrolment filled");
     EXPECT_EQ(filled.facts.texts["ufocus"], "街巷改造,公园绿地") << filled.shown;
     EXPECT_EQ(step("enrolment picture").facts.counts["pictures"], 1) << step("enrolment picture").shown;

@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/TestProcess.h"
@@ -82,6 +83,29 @@ TEST_F(WholeScreenTest, AScreenLaidOutTallerThanTheWindowLosesItsBottomBar)
     tall->view()->subviews().back()->setHidden(false);
     navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
     EXPECT_TRUE(wholescreen::faults(*window).empty());
+}
+
+// A screen moved up over the keyboard for the text being edited carries its top above the window
+// only while the keyboard is up, and by no more than its rise.
+TEST_F(WholeScreenTest, AScreenLiftedOverTheKeyboardMayCarryItsTopAboveTheWindow)
+{
+    auto screen = push(568);
+    auto title = std::make_shared<ui::Button>(ui::Rect { 0, 20, 50, 44 });
+    title->setTitle("返回");
+    screen->view()->addSubview(title);
+    auto field = std::make_shared<ui::TextField>(ui::Rect { 10, 400, 300, 35 });
+    screen->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    screen->view()->setFrame({ 0, -300, 320, 868 });
+    window->layoutIfNeeded();
+    EXPECT_TRUE(wholescreen::faults(*window).empty()) << testing::PrintToString(wholescreen::faults(*window));
+    // Above its own rise it is cut.
+    title->setFrame({ 0, -20, 50, 44 });
+    expectFault(wholescreen::faults(*window), "ui::Button (10,-307 30x18)", "runs past 0,-300 320x868");
+    title->setFrame({ 0, 20, 50, 44 });
+    // Lifted with no keyboard up, its top is lost.
+    field->resignFirstResponder();
+    expectFault(wholescreen::faults(*window), "ui::Button (10,-267 30x18)", "runs past 0,0 320x568");
 }
 
 TEST_F(WholeScreenTest, AScrollViewMustStandInTheWindowAndItsControlsInItsContent)
