@@ -2,7 +2,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
@@ -69,5 +72,34 @@ static void BM_TableViewScrollOnePointSteps(benchmark::State& state)
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_TableViewScrollOnePointSteps)->Unit(benchmark::kMillisecond);
+
+// Shows a notice of a message of range(0) letters on a 320 x 568 window and draws the window, with
+// the program's text measurer emptied first, as a message from the server arrives once: what the
+// message costs the main thread. The letters come in words of ten, or (range(1) = 1) as one run
+// without a break, which the text engine breaks into lines slowly.
+static void BM_NoticeOfAMessage(benchmark::State& state)
+{
+    auto home = std::filesystem::temp_directory_path() / ("ferroval-ui-bench-" + std::to_string(getpid()));
+    {
+        base::ProcessContext process({ .home = home, .clock = std::make_shared<base::ManualClock>(), .server = {} });
+        auto measurer = std::make_shared<ui::PangoTextMeasurer>();
+        ui::TextMeasurer::setCurrent(measurer);
+        auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+        std::string message;
+        for (int64_t i = 0; int64_t(message.size()) < state.range(0); ++i)
+            message += state.range(1) == 0 && i % 11 == 10 ? ' ' : char('a' + i % 26);
+        for (auto _ : state) {
+            measurer->clearCache();
+            auto notice = ui::Notice::showText(window, message);
+            benchmark::DoNotOptimize(ui::Renderer::snapshot(*window));
+            notice->hide();
+        }
+        window->setHidden(true);
+        ui::TextMeasurer::setCurrent(nullptr);
+    }
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_NoticeOfAMessage)->Args({ 100, 0 })->Args({ 60'000, 0 })->Args({ 60'000, 1 })->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -89,6 +89,13 @@ PangoAttribute* lineHeightOf(const Font& font)
     return pango_attr_line_height_new_absolute(int(std::lround(PangoText::lineHeightFactor * std::max(font.size, 0.0) * PANGO_SCALE)));
 }
 
+// Pango draws a hyphen where it breaks a line inside a word; the text holds none there (an
+// address or a long run of letters), so none is drawn.
+PangoAttribute* noInsertedHyphens()
+{
+    return pango_attr_insert_hyphens_new(FALSE);
+}
+
 bool isLineEnd(gunichar c)
 {
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
@@ -222,6 +229,7 @@ GObjectPtr<PangoLayout> PangoText::layoutText(PangoContext* context, std::string
     applyAlignment(layout, alignment);
     PangoAttrList* attributes = pango_attr_list_new();
     addAttribute(attributes, lineHeightOf(font), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
+    addAttribute(attributes, noInsertedHyphens(), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
     return GObjectPtr<PangoLayout>(layout);
@@ -290,6 +298,7 @@ std::vector<PangoText::Paragraph> PangoText::layoutParagraphs(PangoContext* cont
 
         PangoAttrList* attributes = pango_attr_list_new();
         addAttribute(attributes, lineHeightOf(font), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
+        addAttribute(attributes, noInsertedHyphens(), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
         for (const auto& run : text.runs()) {
             size_t runStart = std::max(run.range.location, start);
             size_t runEnd = std::min(run.range.location + run.range.length, end);

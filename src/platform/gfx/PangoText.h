@@ -50,7 +50,7 @@ public:
 
     // Plain text in one font as one layout, wrapped within `width` (unlimited when it is not
     // positive or infinite) at words and between Chinese characters, a long word between its
-    // characters.
+    // characters (with no hyphen: a layout shows only the text's own characters).
     static GObjectPtr<PangoLayout> layoutText(PangoContext* context, std::string_view text, const Font& font,
         double width, TextAlignment alignment = TextAlignment::Natural);
 

@@ -3,8 +3,12 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/gfx/TextPrefix.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -78,16 +82,28 @@ Size Label::sizeThatFits(Size size) const
 {
     auto& measurer = TextMeasurer::current();
     double width = m_numberOfLines == 1 ? TextMeasurer::unlimited : size.width;
+    // A label of as many lines as needed still shows no more than its window's height holds (the
+    // screen's while it is in none): a long text is measured only as far as those lines.
+    auto window = this->window();
+    const double shownHeight = window ? window->bounds().height() : Screen::main().bounds().height();
+    int lines = m_numberOfLines;
+    if (lines == 0) {
+        const Font smallest = m_attributedText ? TextPrefix::smallestFont(*m_attributedText) : m_font;
+        const double line = std::max(measurer.lineHeight(smallest), 1.0);
+        lines = int(std::clamp(std::ceil(shownHeight / line), 1.0, 1e5));
+    }
     Size fitting;
     Font font = m_font;
     if (m_attributedText) {
-        fitting = measurer.sizeOfShownAttributedString(*m_attributedText, width, m_numberOfLines);
+        fitting = measurer.sizeOfShownAttributedString(*m_attributedText, width, lines);
         font = m_attributedText->attributesAt(0).font.value_or(AttributedString::defaultFont());
     } else {
-        fitting = measurer.sizeOfShownText(m_text, m_font, width, m_numberOfLines);
+        fitting = measurer.sizeOfShownText(m_text, m_font, width, lines);
     }
     if (m_numberOfLines > 0)
         fitting.height = std::min(fitting.height, m_numberOfLines * measurer.lineHeight(font));
+    else
+        fitting.height = std::min(fitting.height, shownHeight);
     return { TextMeasurer::roundedUp(fitting.width), TextMeasurer::roundedUp(fitting.height) };
 }
 

@@ -44,7 +44,8 @@ public:
 
     // Measured by the current text measurer and rounded up to whole points: one line gives the
     // whole text's width; more lines wrap within `size.width` (unlimited when not positive) and
-    // stop at numberOfLines lines.
+    // stop at numberOfLines lines, or with 0 lines at the height of the label's window (of the
+    // screen outside a window), as no more of the text can show.
     Size sizeThatFits(Size size) const override;
     // The text (or attributed text) centred vertically in the bounds.
     void draw(Painter& painter) override;

@@ -85,12 +85,13 @@ void Notice::hide()
 void Notice::layoutSubviews()
 {
     // The box fits the measured text, wrapped within at most 280 pt (less on a narrow view), in
-    // the middle of the view.
+    // the middle of the view; a text longer than the view holds is cut at its height.
     Rect b = bounds();
     double widest = std::max(0.0, std::min(b.width() - 2 * sideMargin, 280.0));
     double textWidth = std::max(1.0, widest - 2 * boxPadding);
     Size text = m_label->sizeThatFits({ textWidth, 0 });
     text.width = std::min(text.width, textWidth);
+    text.height = std::min(text.height, std::max(0.0, b.height() - 2 * boxPadding));
     double width = text.width + 2 * boxPadding;
     double height = text.height + 2 * boxPadding;
     m_box->setFrame({ b.midX() - width / 2, b.midY() - height / 2, width, height });

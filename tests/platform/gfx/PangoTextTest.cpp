@@ -170,3 +170,44 @@ TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
     PangoText::releaseFonts();
     EXPECT_EQ(watch.finished(), watch.watched());
 }
+
+namespace {
+
+// The glyphs a layout draws, over all its lines.
+int glyphsOf(PangoLayout* layout)
+{
+    int glyphs = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter))
+            glyphs += run->glyphs->num_glyphs;
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return glyphs;
+}
+
+}
+
+// A run of letters too long for its line breaks between its characters and draws no hyphen the
+// text does not hold: as many glyphs in many lines as on one.
+TEST(PangoText, AWordBrokenAcrossLinesGainsNoHyphen)
+{
+    const std::string texts[] = {
+        "abcdeghijklmnopqrstuvwxyzabcdeghijklmnopqrstuvwxyzabcdeghijklmnopqrstuvwxyz",
+        "http://example.com/a1b2c3a1b2c3a1b2c3a1b2c3a1b2c3a1b2c3a1b2c3a1b2c3",
+    };
+    const Font font = Font::systemFont(17);
+    auto context = PangoText::createContext();
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        auto oneLine = PangoText::layoutText(context.get(), text, font, 0);
+        auto narrow = PangoText::layoutText(context.get(), text, font, 60);
+        ASSERT_GT(pango_layout_get_line_count(narrow.get()), 3);
+        EXPECT_EQ(glyphsOf(narrow.get()), glyphsOf(oneLine.get()));
+
+        const AttributedString attributed(text, { .font = font });
+        auto paragraphs = PangoText::layoutParagraphs(context.get(), attributed, 60);
+        ASSERT_EQ(paragraphs.size(), 1u);
+        EXPECT_EQ(glyphsOf(paragraphs[0].layout.get()), glyphsOf(oneLine.get()));
+    }
+}

@@ -2,6 +2,7 @@
 #include "platform/ui/Label.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,43 @@ TEST(Label, ALabelOfAFewLinesMeasuresNoMoreOfALongTextThanTheyHold)
     label->setAttributedText(std::make_shared<AttributedString>(std::string(4'000'000, 'b'), TextAttributes { .font = Font::systemFont(10) }));
     EXPECT_EQ(label->sizeThatFits({ 100, 0 }), (Size { 100, 30 }));
     EXPECT_LT(measurer->longest, 10'000u);
+}
+
+// A label of as many lines as needed shows no more of them than its window's height holds (the
+// screen's 568 pt outside a window): that is all it measures of a long text, and its height.
+TEST(Label, ALabelOfAnyNumberOfLinesMeasuresNoMoreOfALongTextThanItsWindowShows)
+{
+    auto measurer = std::make_shared<LineMeasurer>();
+    CurrentMeasurer current(measurer);
+    auto window = std::make_shared<Window>(Rect { 0, 0, 320, 200 });
+    auto label = std::make_shared<Label>(Rect { 0, 0, 100, 10 });
+    label->setNumberOfLines(0);
+    struct Case {
+        const char* name;
+        bool attributed;
+        bool inWindow;
+        double height;
+    };
+    const Case cases[] = {
+        { "plain, outside a window", false, false, 568 },
+        { "plain, in a window", false, true, 200 },
+        { "attributed, in a window", true, true, 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        measurer->longest = 0;
+        if (c.attributed)
+            label->setAttributedText(std::make_shared<AttributedString>(std::string(4'000'000, 'b'), TextAttributes { .font = Font::systemFont(10) }));
+        else
+            label->setText(std::string(4'000'000, 'a'));
+        if (c.inWindow)
+            window->addSubview(label);
+        else
+            label->removeFromSuperview();
+        EXPECT_EQ(label->sizeThatFits({ 100, 0 }), (Size { 100, c.height }));
+        EXPECT_LT(measurer->longest, 10'000u);
+    }
+    // A text the window holds is measured whole.
+    label->setText(std::string(150, 'a'));
+    EXPECT_EQ(label->sizeThatFits({ 100, 0 }), (Size { 100, 150 }));
 }

@@ -3,8 +3,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Notice.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/GeometryPrinting.h"
+#include "support/CountingTextMeasurer.h"
+#include "support/LaidOutCharacters.h"
 #include "support/TestProcess.h"
 #include "support/TouchDriver.h"
 
@@ -202,6 +205,28 @@ TEST_F(AlertFixture, ANoticeBoxFitsItsTextWithinThe280PointsItMayTake)
     EXPECT_GE(text.minX(), 0);
     EXPECT_LE(text.maxX(), large.width());
     EXPECT_LE(text.maxY(), large.height());
+}
+
+// A server's message may be as long as its reply allows: its notice measures and draws only the
+// first part of it that fills the window, and its box stays on the window.
+TEST_F(AlertFixture, ANoticeOfAnyLengthMeasuresAndDrawsOnlyWhatTheWindowShows)
+{
+    auto measurer = std::make_shared<testsupport::CountingTextMeasurer>();
+    TextMeasurer::setCurrent(measurer);
+    std::string message;
+    while (message.size() < 60'000)
+        message += "abcdefghij ";
+    auto notice = Notice::showText(window, message);
+    const Rect box = notice->box()->frame();
+    TextMeasurer::setCurrent(nullptr);
+    ASSERT_LT(measurer->longest, 10'000u);
+    EXPECT_GT(box.height(), 500) << "a box as tall as the window";
+    EXPECT_TRUE(window->bounds().containsRect(box)) << ::testing::PrintToString(box);
+
+    testsupport::LaidOutCharacters laid;
+    Renderer::snapshot(*window);
+    EXPECT_GT(laid.count(), 0u);
+    EXPECT_LT(laid.count(), 10'000u);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "support/LaidOutCharacters.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
@@ -257,7 +258,8 @@ TEST_F(RendererFixture, LabelAlignsAndLimitsItsLines)
 }
 
 // A label draws a text of any length as it draws the text's first part (its end too, for a cut
-// at the head): the lines shown are the same, the last one cut with "…" where it was.
+// at the head): the lines shown are the same, the last one cut with "…" where it was, and the text
+// engine lays out no more of the text than of that part.
 TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
 {
     auto repeated = [](std::string_view piece, size_t times) {
@@ -293,7 +295,7 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto drawn = [&](const std::string& text) {
+        auto drawn = [&](const std::string& text, uint64_t& laidOut) {
             auto label = std::make_shared<Label>(Rect(0, 0, 200, 70));
             label->setBackgroundColor(Color::whiteColor());
             label->setNumberOfLines(c.lines);
@@ -305,13 +307,22 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
                 label->setFont(Font::systemFont(17));
                 label->setText(text);
             }
-            return Renderer::snapshot(*label);
+            testsupport::LaidOutCharacters laid;
+            auto image = Renderer::snapshot(*label);
+            laidOut = laid.count();
+            return image;
         };
-        auto whole = drawn(c.longText);
-        auto part = drawn(c.shortText);
+        uint64_t wholeLaidOut = 0;
+        uint64_t partLaidOut = 0;
+        // The part first: the text engine lays out a sample of its own the first time it draws in
+        // a font, which is not the text's.
+        auto part = drawn(c.shortText, partLaidOut);
+        auto whole = drawn(c.longText, wholeLaidOut);
         ASSERT_TRUE(whole && part);
         EXPECT_TRUE(inkOf(*whole, { 0, 0, 200, 70 }).any());
         EXPECT_TRUE(whole->pixels() == part->pixels());
+        EXPECT_GT(partLaidOut, 0u);
+        EXPECT_LE(wholeLaidOut, partLaidOut);
     }
 }
 
