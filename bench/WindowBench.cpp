@@ -351,11 +351,10 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DragBackStepToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The window at rest on the home for two seconds: the process's CPU time in that time, and the
-// frames drawn ("frames", goal 0).
-static void BM_IdleCpu(benchmark::State& state)
+// Each iteration leaves the window at rest for two seconds and times the process's CPU in them;
+// the whole frames drawn meanwhile go to "frames".
+static void timeTwoSecondsAtRest(benchmark::State& state, WindowedApp& app)
 {
-    WindowedApp app;
     uint64_t frames = 0;
     for (auto _ : state) {
         const uint64_t before = app.screen->framesDrawn();
@@ -365,6 +364,14 @@ static void BM_IdleCpu(benchmark::State& state)
         frames += app.screen->framesDrawn() - before;
     }
     state.counters["frames"] = double(frames);
+}
+
+// The window at rest on the home for two seconds: the process's CPU time in that time, and the
+// frames drawn ("frames", goal 0).
+static void BM_IdleCpu(benchmark::State& state)
+{
+    WindowedApp app;
+    timeTwoSecondsAtRest(state, app);
 }
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -380,15 +387,7 @@ static void BM_IdleFocusedFieldCpu(benchmark::State& state)
         return;
     }
     app.settle(1.5);
-    uint64_t frames = 0;
-    for (auto _ : state) {
-        const uint64_t before = app.screen->framesDrawn();
-        const double cpu = processCpuSeconds();
-        app.settle(2.0);
-        state.SetIterationTime(processCpuSeconds() - cpu);
-        frames += app.screen->framesDrawn() - before;
-    }
-    state.counters["frames"] = double(frames);
+    timeTwoSecondsAtRest(state, app);
 }
 BENCHMARK(BM_IdleFocusedFieldCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
