@@ -15,11 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -225,5 +228,75 @@ static void BM_StorePaperDay(benchmark::State& state)
     state.counters["days_stored"] = static_cast<double>(days);
 }
 BENCHMARK(BM_StorePaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
+
+// The main thread's reads while a background store drops the excess of state.range(0) stored
+// days: the longest read (counter longest_read_ms) stays that of a day, whatever the drop's own
+// time (drop_ms), as the reads never wait for its writes.
+static void BM_MainThreadReadDuringFirstDrop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        storePaperDays(state.range(0));
+        PaperIssueReader::Result result;
+        result.success = true;
+        result.day = paperDayName(state.range(0));
+        result.pages = paperDay(result.day);
+        const std::string onScreen = paperDayName(state.range(0) - 1);
+        state.ResumeTiming();
+
+        std::atomic<bool> done { false };
+        const auto start = std::chrono::steady_clock::now();
+        std::thread store([&] {
+            (void)PaperIssueReader::store(result, onScreen);
+            done = true;
+        });
+        double longest = 0;
+        int64_t reads = 0;
+        while (!done) {
+            const auto before = std::chrono::steady_clock::now();
+            auto pages = PaperIssueReader::readStored(onScreen);
+            benchmark::DoNotOptimize(pages);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+            ++reads;
+        }
+        store.join();
+        state.counters["drop_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["longest_read_ms"] = longest;
+        state.counters["reads"] = static_cast<double>(reads);
+    }
+}
+BENCHMARK(BM_MainThreadReadDuringFirstDrop)->Arg(365)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first start on a home of an earlier build whose state.range(0) stored days lack the day
+// indexes: opening the database (open_ms) and reading the day on screen (first_read_ms) do not
+// wait for the indexes, which are built in the background (index_ms, until they are there).
+static void BM_FirstOpenWithoutTheDayIndexes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        storePaperDays(state.range(0));
+        auto& database = DataBaseOperations::shareInst();
+        (void)database.inDatabase([](SqlDatabase& db) {
+            (void)db.executeUpdate("drop index PaperListInfoDay");
+            (void)db.executeUpdate("drop index PaperAreaInfoDay");
+        });
+        database.closeDB();
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        auto elapsed = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+        database.init();
+        state.counters["open_ms"] = elapsed();
+        auto pages = PaperIssueReader::readStored(paperDayName(state.range(0) - 1));
+        benchmark::DoNotOptimize(pages);
+        state.counters["first_read_ms"] = elapsed();
+        // Closing waits for the background work under way: the index being built.
+        database.closeDB();
+        state.counters["index_ms"] = elapsed();
+    }
+}
+BENCHMARK(BM_FirstOpenWithoutTheDayIndexes)->Arg(365)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -105,19 +105,22 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
 
 bool PaperIssueReader::store(const Result& result, const std::string& dayOnScreen)
 {
-    bool stored = true;
-    if (result.minDate || result.maxDate) {
+    // The range is kept when it is written to disk; false when it could not be.
+    auto keepRange = [&] {
+        if (!result.minDate && !result.maxDate)
+            return true;
         auto& defaults = base::UserDefaults::standard();
         if (result.minDate)
             defaults.set(HttpUpdate::kPaperMinDateKey, *result.minDate);
         if (result.maxDate)
             defaults.set(HttpUpdate::kPaperMaxDateKey, *result.maxDate);
-        stored = defaults.synchronize();
-    }
+        return defaults.synchronize();
+    };
     if (!result.success || result.day.empty())
-        return stored;
+        return keepRange();
     auto& database = DataBaseOperations::shareInst();
-    bool dropped = false;
+    // The day's rows and the range land in one step: the range is written last inside the
+    // transaction, which commits only once it is on disk, so neither lands without the other.
     const bool written = database.inTransaction([&](SqlDatabase&) {
         bool ok = database.clearPaperListInfoAction(result.day);
         ok = database.clearPaperAreaInfoAction(result.day) && ok;
@@ -126,13 +129,13 @@ bool PaperIssueReader::store(const Result& result, const std::string& dayOnScree
             for (const auto& area : page->areas)
                 ok = database.addNewPaperAreaInfoAction(*area) && ok;
         }
-        if (!ok)
-            return false; // all or nothing
-        // The stored days stay a bounded few, however many the reader visits.
-        dropped = database.dropPaperDaysBeyond(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
-        return true;
+        return ok && keepRange(); // all or nothing
     });
-    return written && dropped && stored;
+    if (!written)
+        return false;
+    // The stored days stay a bounded few, however many the reader visits. After the store, in
+    // steps of their own: the day stored is safe whatever the drop meets.
+    return database.dropPaperDaysBeyond(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
 }
 
 std::vector<std::shared_ptr<PaperlistEntity>> PaperIssueReader::readStored(const std::string& day)

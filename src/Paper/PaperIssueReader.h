@@ -56,10 +56,12 @@ public:
     static Result read(std::string_view body, std::string_view askedDay);
 
     // Keeps the range of a latest-issue reply and, for an issue that was read successfully and
-    // has a day, replaces that day's stored pages and areas in one transaction, in which the
-    // days beyond PaperlistEntity::kMaxStoredDays are dropped, oldest first, keeping the day
-    // stored and `dayOnScreen`. Any other result leaves the stored copies as they were. False when
-    // a write failed (a drop that failed leaves the day stored).
+    // has a day, replaces that day's stored pages and areas: the rows and the range in one
+    // transaction, so that neither lands without the other. Then the days beyond
+    // PaperlistEntity::kMaxStoredDays are dropped, oldest first, keeping the day stored and
+    // `dayOnScreen`, in small steps that never hold the database for long. Any other result
+    // leaves the stored copies as they were. False when a write failed (a drop that failed
+    // leaves the day stored). For a background thread.
     static bool store(const Result& result, const std::string& dayOnScreen = {});
 
     // The stored copy of `day` ("yyyy-MM-dd"): its pages with their areas, within the bounds a

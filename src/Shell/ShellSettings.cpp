@@ -50,5 +50,7 @@ void ShellSettings::clearCaches()
     database.clearAllNewsListAction();
     database.clearAllPaperAreaInfoAction();
     database.clearAllPaperListInfoAction();
+    // The file gives back the space of what was cleared, on the database's background queue.
+    database.compactLater();
     removeCachedListPages();
 }

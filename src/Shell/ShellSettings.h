@@ -22,6 +22,7 @@ public:
     static void removeCachedListPages();
     // Empties every cache the reader can clear: the image cache, the question categories, the
     // stored articles and comments, the stored list pages, the printed-paper index and the cached
-    // first pages. A statement that fails is logged and the clearing goes on.
+    // first pages. A statement that fails is logged and the clearing goes on. The database file
+    // then gives back the space they took, off the main thread (DataBaseOperations::compactLater).
     static void clearCaches();
 };

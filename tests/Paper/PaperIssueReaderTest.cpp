@@ -297,3 +297,21 @@ TEST_F(PaperIssueStore, TheLatestIssueKeepsItsRangeAndADatedOneLeavesIt)
     EXPECT_TRUE(database.getPaperListInfoAction("").empty());
     EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
 }
+
+// The range of a latest issue and its day's rows land together: when the rows cannot be stored,
+// the range stays as it was, beside the days it was written with.
+TEST_F(PaperIssueStore, ALatestIssueWhoseDayCannotBeStoredLeavesTheRange)
+{
+    auto& defaults = base::UserDefaults::standard();
+    ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160305", kRange), "")));
+    bool broken = false;
+    (void)database.inDatabase([&](SqlDatabase& db) { broken = db.executeUpdate("drop table PaperAreaInfo"); });
+    ASSERT_TRUE(broken);
+
+    const nlohmann::json nextRange = { { "paper_min_date", "2016-02-29" }, { "paper_max_date", "2016-03-06" } };
+    EXPECT_FALSE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160306", nextRange), "")));
+    EXPECT_EQ(defaults.string(HttpUpdate::kPaperMinDateKey), "2016-02-28");
+    EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
+    EXPECT_TRUE(database.getPaperListInfoAction("2016-03-06").empty());
+    EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
+}

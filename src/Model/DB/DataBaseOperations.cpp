@@ -3,9 +3,11 @@
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -62,16 +64,39 @@ constexpr TableSchema tables[] = {
 // The indexes as the template holds them, each with its table; keep the two in step.
 struct IndexSchema {
     std::string_view table;
+    std::string_view name;
     std::string_view create;
 };
 
 constexpr IndexSchema indexes[] = {
     // A stored article is looked up by kind and id among all stored.
-    { "DetailInfo", "create index if not exists DetailInfoKey on DetailInfo (funcstring, nid)" },
+    { "DetailInfo", "DetailInfoKey", "create index if not exists DetailInfoKey on DetailInfo (funcstring, nid)" },
     // A printed-paper day is read, replaced and dropped by its day among all stored days.
-    { "PaperListInfo", "create index if not exists PaperListInfoDay on PaperListInfo (showtime)" },
-    { "PaperAreaInfo", "create index if not exists PaperAreaInfoDay on PaperAreaInfo (showtime)" },
+    { "PaperListInfo", "PaperListInfoDay", "create index if not exists PaperListInfoDay on PaperListInfo (showtime)" },
+    { "PaperAreaInfo", "PaperAreaInfoDay", "create index if not exists PaperAreaInfoDay on PaperAreaInfo (showtime)" },
 };
+
+bool indexExists(SqlDatabase& db, std::string_view name)
+{
+    bool found = false;
+    (void)db.executeQuery("select 1 from sqlite_master where type = 'index' and name = ?", { name },
+        [&](const SqlRow&) { found = true; });
+    return found;
+}
+
+// The integer the pragma of that name answers (its column has the pragma's name); -1 when it
+// answers none.
+long long pragmaValue(SqlDatabase& db, std::string_view name)
+{
+    long long value = -1;
+    (void)db.executeQuery("pragma " + std::string(name), {}, [&](const SqlRow& row) { value = row.intForColumn(name); });
+    return value;
+}
+
+// SQLite's value of auto_vacuum that gives free pages back on demand (incremental_vacuum).
+constexpr long long kIncrementalVacuum = 2;
+// Free pages given back by one step of releaseFreePages: 4 MiB of 4-KiB pages.
+constexpr int kFreePagesPerStep = 1024;
 
 const TableSchema& schemaOf(std::string_view name)
 {
@@ -93,19 +118,59 @@ DataBaseOperations& DataBaseOperations::shareInst()
     });
 }
 
+DataBaseOperations::DataBaseOperations() = default;
+
+DataBaseOperations::~DataBaseOperations()
+{
+    closeDB();
+}
+
 DataBaseOperations& DataBaseOperations::init()
 {
-    if (!queue) {
-        queue = DatabaseQueue::open(openDatabaseFile(databasePath(), templatePath()).database);
-        if (queue)
-            createMissingTables(); // a table it cannot make fails its statements later, logged
-    }
+    if (queue)
+        return *this;
+    std::unique_ptr<SqlDatabase> writer = openDatabaseFile(databasePath(), templatePath()).database;
+    if (!writer)
+        return *this;
+    // A file without tables yet gives its free pages back on demand from the start; an older
+    // file is set so by its first compact.
+    if (pragmaValue(*writer, "page_count") == 0)
+        (void)writer->executeUpdate("pragma auto_vacuum = incremental");
+    // Readers of a file in write-ahead-log mode see the last commit and do not wait for the
+    // writer: the reads get a connection of their own. Where the mode cannot be had (a file
+    // system without shared memory), the reads take turns with the writes as before.
+    std::string mode;
+    (void)writer->executeQuery("pragma journal_mode = wal", {}, [&](const SqlRow& row) {
+        mode = row.stringForColumn("journal_mode").value_or("");
+    });
+    std::unique_ptr<SqlDatabase> reader;
+    if (mode == "wal")
+        reader = SqlDatabase::open(databasePath());
+    queue = DatabaseQueue::open(std::move(writer), std::move(reader));
+    createMissingTables(); // a table it cannot make fails its statements later, logged
     return *this;
 }
 
 void DataBaseOperations::closeDB()
 {
+    m_upkeep.reset();
     queue.reset();
+}
+
+void DataBaseOperations::upkeep(std::function<void()> job)
+{
+    if (!m_upkeep)
+        m_upkeep = std::make_unique<base::BackgroundQueue>();
+    m_upkeep->post(std::move(job));
+}
+
+bool DataBaseOperations::inReader(const std::function<void(SqlDatabase&)>& unit)
+{
+    if (!queue) {
+        logNotOpen();
+        return false;
+    }
+    return queue->inReader(unit);
 }
 
 bool DataBaseOperations::inDatabase(const std::function<void(SqlDatabase&)>& unit)
@@ -152,7 +217,7 @@ bool DataBaseOperations::runQuery(std::string_view sql, const std::vector<SqlVal
     const std::function<void(const SqlRow&)>& eachRow)
 {
     bool succeeded = false;
-    (void)inDatabase([&](SqlDatabase& db) { succeeded = db.executeQuery(sql, values, eachRow); });
+    (void)inReader([&](SqlDatabase& db) { succeeded = db.executeQuery(sql, values, eachRow); });
     return succeeded;
 }
 
@@ -165,7 +230,7 @@ std::string DataBaseOperations::activeUserId()
 std::string DataBaseOperations::selectVersionValue()
 {
     std::string version;
-    (void)inDatabase([&](SqlDatabase& db) {
+    (void)inReader([&](SqlDatabase& db) {
         (void)db.executeQuery("select VersionValue from Version order by rowid", {}, [&](const SqlRow& row) {
             version = row.stringForColumn("VersionValue").value_or("");
         });
@@ -203,25 +268,92 @@ bool DataBaseOperations::clearDetailAction() { return runUpdate("delete from Det
 bool DataBaseOperations::createMissingTables()
 {
     bool complete = true;
+    bool indexesLater = false;
     // What could be made is kept even when a table could not.
     const bool committed = inTransaction([&](SqlDatabase& db) {
+        std::vector<std::string_view> made;
         for (const TableSchema& table : tables) {
             if (db.tableExists(table.name))
                 continue;
-            if (!executeUpdate_db(table.create, db))
+            if (!executeUpdate_db(table.create, db)) {
                 complete = false;
-            else if (table.name == "Version")
+                continue;
+            }
+            made.push_back(table.name);
+            if (table.name == "Version")
                 complete = executeUpdateWithdb_WithFormat(db, "insert into Version (VersionValue) values (?)", templateVersion) && complete;
         }
-        // Without its index each look-up reads the whole table. Files made before an index get it
-        // here.
+        // Without its index each look-up reads the whole table. An empty table made here gets it
+        // at once; a file made before an index gets it later, off the caller's thread: building it
+        // over a year of stored days takes seconds.
         for (const IndexSchema& index : indexes) {
-            if (db.tableExists(index.table))
+            if (std::ranges::find(made, index.table) != made.end())
                 complete = executeUpdate_db(index.create, db) && complete;
+            else if (db.tableExists(index.table) && !indexExists(db, index.name))
+                indexesLater = true;
         }
         return true;
     });
+    if (indexesLater)
+        buildMissingIndexesLater();
     return committed && complete;
+}
+
+void DataBaseOperations::buildMissingIndexesLater()
+{
+    upkeep([this] { buildMissingIndexes(); });
+}
+
+void DataBaseOperations::buildMissingIndexes()
+{
+    // One index a unit: the queue serves other units between them.
+    for (const IndexSchema& index : indexes) {
+        (void)inDatabase([&](SqlDatabase& db) {
+            if (db.tableExists(index.table))
+                (void)executeUpdate_db(index.create, db);
+        });
+    }
+}
+
+bool DataBaseOperations::releaseFreePages()
+{
+    long long mode = -1;
+    if (!inDatabase([&](SqlDatabase& db) { mode = pragmaValue(db, "auto_vacuum"); }))
+        return false;
+    if (mode != kIncrementalVacuum)
+        return compact();
+    // A step of its own for each few pages, so that other units are served between them.
+    const std::string step = "pragma incremental_vacuum(" + std::to_string(kFreePagesPerStep) + ")";
+    long long free = 0;
+    bool stepped = true;
+    do {
+        stepped = inDatabase([&](SqlDatabase& db) {
+            (void)db.executeUpdate(step);
+            free = pragmaValue(db, "freelist_count");
+        });
+    } while (stepped && free > 0);
+    // The pages given back leave the file when the log is written into it.
+    (void)inDatabase([&](SqlDatabase& db) { (void)db.executeUpdate("pragma wal_checkpoint(truncate)"); });
+    return stepped && free == 0;
+}
+
+bool DataBaseOperations::compact()
+{
+    bool done = false;
+    (void)inDatabase([&](SqlDatabase& db) {
+        if (db.inTransaction())
+            return; // a vacuum cannot run inside a transaction
+        // The mode takes effect for a file that has tables with the vacuum that follows.
+        (void)db.executeUpdate("pragma auto_vacuum = incremental");
+        done = db.executeUpdate("vacuum");
+        (void)db.executeUpdate("pragma wal_checkpoint(truncate)");
+    });
+    return done;
+}
+
+void DataBaseOperations::compactLater()
+{
+    upkeep([this] { (void)compact(); });
 }
 
 SqlDatabase::Opening DataBaseOperations::openDatabaseFile(const fs::path& file, const fs::path& templateFile)
@@ -283,6 +415,10 @@ bool DataBaseOperations::installTemplateIfMissing(const fs::path& templateFile, 
     // Anything at the path, even a broken link or a file we may not look at, stays.
     if (fs::symlink_status(target, error).type() != fs::file_type::not_found)
         return false;
+    // A log left beside a file that is gone belongs to that file: played into the new one, it
+    // would damage it.
+    for (const char* suffix : { "-wal", "-shm", "-journal" })
+        fs::remove(fs::path(target.string() + suffix), error);
     if (templateFile.empty() || !fs::is_regular_file(templateFile, error))
         return false;
 

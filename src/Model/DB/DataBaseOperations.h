@@ -16,6 +16,13 @@
 #include <utility>
 #include <vector>
 
+namespace base {
+class BackgroundQueue;
+}
+namespace testsupport {
+class DataBaseOperationsTestApi;
+}
+
 class AreaInfoEntity;
 class AskCatsEntity;
 class ImageEntity;
@@ -57,6 +64,12 @@ class PostbarDraftEntity;
 //         return written; // all or nothing
 //     });
 //
+// The file is kept in write-ahead-log mode, with a second connection for reads (DatabaseQueue::
+// inReader): a read, from the main thread or any other, sees the last committed state and never
+// waits for a unit that writes. Work on the whole file (building an index an older file lacks,
+// giving free pages back) runs on the facade's own background queue or on the calling
+// background thread, never on the main thread.
+//
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the
 // operation runs (the decimal uid of ActiveUser::get, "0" when nobody is logged in);
 // the operations on those tables see and change only that user's rows.
@@ -67,12 +80,17 @@ public:
     static DataBaseOperations& shareInst();
 
     // Opens the queue on databasePath() when there is none yet, creating an empty database
-    // file when none exists, and then creates the tables the file lacks (createMissingTables).
+    // file when none exists (set to give free pages back incrementally), switches the file to
+    // write-ahead logging with a reader connection beside the queue's, and then creates the
+    // tables the file lacks (createMissingTables).
     // A file that is not a database (damaged or cut short) is moved aside and the template
     // installed in its place (openDatabaseFile).
     DataBaseOperations& init();
-    // Closes the queue and drops it. Must not race other operations of the facade.
+    // Closes the queue and drops it, once the facade's background work under way has ended
+    // (work not yet begun is dropped, and done at the next opening). Must not race other
+    // operations of the facade.
     void closeDB();
+    ~DataBaseOperations();
 
     // The database queue; nothing when the file could not be opened or after closeDB.
     std::unique_ptr<DatabaseQueue> queue;
@@ -200,10 +218,12 @@ public:
     // The latest day with stored pages, "yyyy-MM-dd"; empty when none is stored.
     std::string latestPaperDay();
     // Keeps the pages and areas of at most `days` days and deletes those of the others, oldest
-    // first (days "yyyy-MM-dd" sort as the calendar does), in one transaction. The days in `kept`
-    // (the day just stored, the day on screen) stay whatever their age and count among the
-    // `days`; an empty one is ignored. Each step finds its days through the tables' showtime
-    // indexes. True when nothing had to go or all of it went.
+    // first (days "yyyy-MM-dd" sort as the calendar does). The days in `kept` (the day just
+    // stored, the day on screen) stay whatever their age and count among the `days`; an empty
+    // one is ignored. Each step finds its days through the tables' showtime indexes. The rows go
+    // in many small transactions, a day's areas before its pages, so that no write holds the
+    // file for long; the space they took is then given back (releaseFreePages). For a
+    // background thread. True when nothing had to go or all of it went.
     bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
 
     // Tappable areas of the pages (PaperAreaInfo).
@@ -249,8 +269,21 @@ public:
     // do when the file came from the template. init() runs it after opening, so a file that
     // began empty (or from an older release) still gets every table. It also gives the file the
     // template's indexes it lacks: DetailInfo's on (funcstring, nid), PaperListInfo's and
-    // PaperAreaInfo's on showtime. True when every table and index is there afterwards.
+    // PaperAreaInfo's on showtime; a table made here gets its index at once, a table that was
+    // there (and may be large) on the facade's background queue. True when every table is there
+    // afterwards, and every index made at once.
     bool createMissingTables();
+
+    // Gives the file's free pages back to the disk, a few at a time, each step a turn of its
+    // own on the queue; a file from a build that did not give them back is rewritten whole
+    // once (compact). For a background thread. True when the free pages are gone.
+    bool releaseFreePages();
+    // Rewrites the whole file without its free pages, set to give later ones back
+    // incrementally; every stored row stays. Holds the queue while it runs: for a background
+    // thread. True when it ran.
+    bool compact();
+    // compact on the facade's background queue; returns at once (clearing the caches).
+    void compactLater();
 
     // "RANTO.sqlite" in the documents folder.
     static std::filesystem::path databasePath();
@@ -280,7 +313,18 @@ public:
 
 
 private:
-    DataBaseOperations() = default;
+    friend class testsupport::DataBaseOperationsTestApi;
+
+    DataBaseOperations();
+
+    // Builds, on the facade's background queue, the template's indexes that tables of an older
+    // file lack; until then reads of those tables work without them.
+    void buildMissingIndexesLater();
+    void buildMissingIndexes();
+    // Runs job on the facade's background queue, made on first use.
+    void upkeep(std::function<void()> job);
+    // One query on the reader connection (DatabaseQueue::inReader).
+    [[nodiscard]] bool inReader(const std::function<void(SqlDatabase&)>& unit);
 
     bool createTableIfMissing(std::string_view table);
 
@@ -296,4 +340,7 @@ private:
     static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
+
+    // Declared after `queue`, so that it ends first: its work uses the queue.
+    std::unique_ptr<base::BackgroundQueue> m_upkeep;
 };

@@ -9,6 +9,13 @@
 #include <algorithm>
 #include <optional>
 
+namespace {
+
+// Rows one step of a drop deletes in one transaction.
+constexpr int kRowsPerDropStep = 2000;
+
+}
+
 bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 {
     return runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
@@ -56,20 +63,23 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
         if (!day.empty() && std::ranges::find(keep, day) == keep.end())
             keep.push_back(day);
     }
-    return inTransaction([&](SqlDatabase& db) {
+    // Which days go is read once; the rows then go a few at a time.
+    enum class Plan { Unread, NothingGoes, Drop };
+    Plan plan = Plan::Unread;
+    std::optional<std::string> oldestStaying;
+    (void)inDatabase([&](SqlDatabase& db) {
         // The kept days that are stored take their places first.
         size_t places = days;
         for (const std::string& day : keep) {
             bool stored = false;
             if (!db.executeQuery("select 1 as stored from PaperListInfo where showtime = ? limit 1", { day },
                     [&](const SqlRow&) { stored = true; }))
-                return false;
+                return;
             if (stored && places > 0)
                 --places;
         }
         // The others, newest first, one index step each, until the places are taken: the last
         // one taken is the oldest day that stays. No day older than it stays, save a kept one.
-        std::optional<std::string> oldestStaying;
         for (size_t taken = 0; taken < places;) {
             std::optional<std::string> next;
             const bool read = oldestStaying
@@ -78,28 +88,58 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
                 : db.executeQuery("select showtime from PaperListInfo where showtime is not null order by showtime desc limit 1", {},
                       [&](const SqlRow& row) { next = row.stringForColumn("showtime"); });
             if (!read)
-                return false;
-            if (!next)
-                return true; // fewer days stored than there are places
+                return;
+            if (!next) {
+                plan = Plan::NothingGoes; // fewer days stored than there are places
+                return;
+            }
             oldestStaying = std::move(next);
             if (std::ranges::find(keep, *oldestStaying) == keep.end())
                 ++taken;
         }
-        std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
-        std::vector<SqlValue> values;
-        if (oldestStaying)
-            values.emplace_back(*oldestStaying);
-        if (!keep.empty()) {
-            // A placeholder for each kept day, whose value is bound.
-            where += " and showtime not in (?";
-            for (size_t i = 1; i < keep.size(); ++i)
-                where += ", ?";
-            where += ")";
-            for (const std::string& day : keep)
-                values.emplace_back(day);
-        }
-        return db.executeUpdate("delete from PaperListInfo" + where, values) && db.executeUpdate("delete from PaperAreaInfo" + where, values);
+        plan = Plan::Drop;
     });
+    if (plan != Plan::Drop)
+        return plan == Plan::NothingGoes;
+
+    std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
+    std::vector<SqlValue> values;
+    if (oldestStaying)
+        values.emplace_back(*oldestStaying);
+    if (!keep.empty()) {
+        // A placeholder for each kept day, whose value is bound.
+        where += " and showtime not in (?";
+        for (size_t i = 1; i < keep.size(); ++i)
+            where += ", ?";
+        where += ")";
+        for (const std::string& day : keep)
+            values.emplace_back(day);
+    }
+    // Each step deletes a bounded number of rows in a transaction of its own, so that another
+    // writer (the main thread) waits for one step at most. The areas go before the pages: until
+    // its last step a day keeps its pages.
+    const std::string limit = " limit " + std::to_string(kRowsPerDropStep) + ")";
+    bool droppedAny = false;
+    for (const char* table : { "PaperAreaInfo", "PaperListInfo" }) {
+        const std::string step = std::string("delete from ") + table + " where rowid in (select rowid from " + table + where + limit;
+        for (;;) {
+            int changed = 0;
+            if (!inTransaction([&](SqlDatabase& db) {
+                    if (!db.executeUpdate(step, values))
+                        return false;
+                    changed = db.changes();
+                    return true;
+                }))
+                return false;
+            if (changed == 0)
+                break;
+            droppedAny = true;
+        }
+    }
+    // The space of the days dropped goes back to the disk.
+    if (droppedAny)
+        (void)releaseFreePages();
+    return true;
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)

@@ -5,46 +5,59 @@ std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const std::filesystem::path& 
     return open(SqlDatabase::open(file));
 }
 
-std::unique_ptr<DatabaseQueue> DatabaseQueue::open(std::unique_ptr<SqlDatabase> database)
+std::unique_ptr<DatabaseQueue> DatabaseQueue::open(std::unique_ptr<SqlDatabase> database, std::unique_ptr<SqlDatabase> reader)
 {
     if (!database)
         return nullptr;
-    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(database)));
+    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(database), std::move(reader)));
 }
 
-bool DatabaseQueue::run(const std::function<void(SqlDatabase&)>& unit)
+bool DatabaseQueue::run(SqlDatabase& database, const std::function<void(SqlDatabase&)>& unit)
 {
     // A unit that throws (out of memory) ends like a failing statement: dropped, and the turn
     // passes on, so the queue never stalls behind it.
     try {
         if (unit)
-            unit(*m_database);
+            unit(database);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
+bool DatabaseQueue::Lane::runInTurn(const std::function<void(SqlDatabase&)>& unit)
 {
     // Called from the unit that holds the turn: it already has the connection to itself.
-    if (m_owner.load() == std::this_thread::get_id())
-        return run(unit);
+    if (ownedHere())
+        return run(*database, unit);
 
-    std::unique_lock lock(m_mutex);
-    const uint64_t ticket = m_nextTicket++;
-    m_turnChanged.wait(lock, [&] { return m_serving == ticket; });
-    m_owner.store(std::this_thread::get_id());
+    std::unique_lock lock(mutex);
+    const uint64_t ticket = nextTicket++;
+    turnChanged.wait(lock, [&] { return serving == ticket; });
+    owner.store(std::this_thread::get_id());
     lock.unlock();
 
-    const bool finished = run(unit);
+    const bool finished = run(*database, unit);
 
     lock.lock();
-    m_owner.store(std::thread::id());
-    ++m_serving;
+    owner.store(std::thread::id());
+    ++serving;
     lock.unlock();
-    m_turnChanged.notify_all();
+    turnChanged.notify_all();
     return finished;
+}
+
+bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
+{
+    return m_writer.runInTurn(unit);
+}
+
+bool DatabaseQueue::inReader(const std::function<void(SqlDatabase&)>& unit)
+{
+    // A unit of this thread that writes sees its own writes only on its own connection.
+    if (!m_reader.database || m_writer.ownedHere())
+        return m_writer.runInTurn(unit);
+    return m_reader.runInTurn(unit);
 }
 
 bool DatabaseQueue::inTransaction(const std::function<bool(SqlDatabase&)>& unit)

@@ -20,12 +20,17 @@
 // operation): the inner unit runs at once on the same connection, as part of the outer one, and
 // an inner transaction becomes a savepoint of the outer. This is how a caller stores many rows
 // with the facade's operations in one transaction. Another thread waits for its turn as usual.
+//
+// Reads may have a connection of their own (inReader): on a file in write-ahead-log mode they
+// see the last committed state and never wait for a unit that writes, so a long background write
+// cannot hold the main thread's reads.
 class DatabaseQueue {
 public:
     // Nothing when the file cannot be opened (see SqlDatabase::open).
     static std::unique_ptr<DatabaseQueue> open(const std::filesystem::path& file);
-    // The queue of a connection already open; nothing without one.
-    static std::unique_ptr<DatabaseQueue> open(std::unique_ptr<SqlDatabase> database);
+    // The queue of a connection already open; nothing without one. With `reader`, a second
+    // connection to the same file, reads run on it.
+    static std::unique_ptr<DatabaseQueue> open(std::unique_ptr<SqlDatabase> database, std::unique_ptr<SqlDatabase> reader = nullptr);
 
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;
@@ -42,19 +47,36 @@ public:
     // their own, or kept and committed (or rolled back) with the outer transaction.
     [[nodiscard]] bool inTransaction(const std::function<bool(SqlDatabase&)>& unit);
 
-private:
-    // Runs unit on the connection; false when it threw.
-    [[nodiscard]] bool run(const std::function<void(SqlDatabase&)>& unit);
+    // Runs unit, which only reads, on the reader connection, taking turns with other reads only:
+    // it sees what was committed when it began. On the queue's connection instead, in its turn,
+    // when called from a unit running on this thread (so that it sees that unit's writes) and
+    // when there is no reader connection. False when the unit ended by an exception.
+    [[nodiscard]] bool inReader(const std::function<void(SqlDatabase&)>& unit);
 
-    explicit DatabaseQueue(std::unique_ptr<SqlDatabase> database)
-        : m_database(std::move(database))
+private:
+    // One connection and the turns on it: a ticket lock, with the thread whose unit runs.
+    struct Lane {
+        std::unique_ptr<SqlDatabase> database;
+        std::mutex mutex;
+        std::condition_variable turnChanged;
+        uint64_t nextTicket { 0 };
+        uint64_t serving { 0 };
+        std::atomic<std::thread::id> owner {};
+
+        bool ownedHere() const { return owner.load() == std::this_thread::get_id(); }
+        // Runs unit on the connection in its turn (at once when this thread holds the turn).
+        [[nodiscard]] bool runInTurn(const std::function<void(SqlDatabase&)>& unit);
+    };
+
+    // Runs unit on the connection; false when it threw.
+    [[nodiscard]] static bool run(SqlDatabase& database, const std::function<void(SqlDatabase&)>& unit);
+
+    DatabaseQueue(std::unique_ptr<SqlDatabase> database, std::unique_ptr<SqlDatabase> reader)
     {
+        m_writer.database = std::move(database);
+        m_reader.database = std::move(reader);
     }
 
-    std::unique_ptr<SqlDatabase> m_database;
-    std::mutex m_mutex;
-    std::condition_variable m_turnChanged;
-    uint64_t m_nextTicket { 0 };
-    uint64_t m_serving { 0 };
-    std::atomic<std::thread::id> m_owner {};
+    Lane m_writer;
+    Lane m_reader;
 };

@@ -132,6 +132,11 @@ bool SqlDatabase::beginTransaction() { return executeUpdate("begin immediate tra
 bool SqlDatabase::commit() { return executeUpdate("commit transaction"); }
 bool SqlDatabase::rollback() { return executeUpdate("rollback transaction"); }
 
+int SqlDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
 bool SqlDatabase::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;

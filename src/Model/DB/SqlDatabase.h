@@ -77,6 +77,9 @@ public:
     [[nodiscard]] bool executeQuery(std::string_view sql, const std::vector<SqlValue>& values,
         const std::function<void(const SqlRow&)>& eachRow);
 
+    // The rows the last insert, update or delete that ran to its end changed.
+    int changes() const;
+
     // Whether the schema holds a table of that name, letter case ignored.
     bool tableExists(std::string_view name);
 

@@ -1,4 +1,5 @@
 #include "Model/DB/DatabaseTablesTest.h"
+#include "support/DataBaseOperationsTestApi.h"
 
 #include "Model/Entity/NewsListEntity.h"
 
@@ -140,6 +141,7 @@ TEST_F(ArticleTablesTest, TheLookUpOfAStoredArticleUsesItsIndex)
     ASSERT_TRUE(exec("drop index DetailInfoKey"));
     ASSERT_EQ(indexes(), 0);
     restart();
+    testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork(); // builds the index
     EXPECT_EQ(indexes(), 1);
     EXPECT_NE(plan().find("DetailInfoKey"), std::string::npos) << plan();
 }

@@ -99,7 +99,8 @@ TEST_F(ChannelTablesTest, ASynchronisationIsReadBackByPositionInTheServersOrderA
 }
 
 // A caller wraps the whole synchronisation in the facade's transaction: the channel list is
-// replaced whole or not at all, and a reader on another thread never sees half of it.
+// replaced whole or not at all, and a reader on another thread never sees half of it: while the
+// transaction is open it reads the list as it was, without waiting for the transaction's end.
 TEST_F(ChannelTablesTest, AChannelSynchronisationInOneTransactionLandsWholeOrNotAtAll)
 {
     const std::vector<std::shared_ptr<NewsCatogoryEntity>> old = { channel("1", 1, 1), channel("2", 1, 0) };
@@ -122,10 +123,11 @@ TEST_F(ChannelTablesTest, AChannelSynchronisationInOneTransactionLandsWholeOrNot
     std::thread reader;
     EXPECT_TRUE(synchronise(fresh, [&] {
         reader = std::thread([&] { seenByReader = fields(DataBaseOperations::shareInst().getNewsCatogoryAction(1)); });
+        reader.join();
         return true;
     }));
-    reader.join();
-    EXPECT_EQ(seenByReader, asRead(fresh));
+    EXPECT_EQ(seenByReader, asRead(old));
+    EXPECT_EQ(fields(db().getNewsCatogoryAction(1)), asRead(fresh));
     EXPECT_EQ(fields(restart().getNewsCatogoryAction(1)), asRead(fresh));
 }
 

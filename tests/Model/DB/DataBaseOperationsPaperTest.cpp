@@ -1,12 +1,19 @@
 #include "Model/DB/DatabaseTablesTest.h"
+#include "support/DataBaseOperationsTestApi.h"
 
 #include "Model/Entity/AskCatsEntity.h"
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
+#include "platform/base/Text.h"
 
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -276,6 +283,7 @@ TEST_F(PaperTablesTest, TheStatementsOfADayUseTheIndexesOnItsDay)
     ASSERT_TRUE(exec("drop index PaperListInfoDay"));
     ASSERT_TRUE(exec("drop index PaperAreaInfoDay"));
     restart();
+    testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork(); // builds the index
     expectIndexed();
 }
 
@@ -331,5 +339,88 @@ TEST_F(PaperTablesTest, DaysBeyondTheBoundAreDroppedOldestFirstSaveTheKeptOnes)
         EXPECT_TRUE(db().dropPaperDaysBeyond(c.days, c.kept)) << "a second drop finds nothing more";
         EXPECT_EQ(restart().getPaperListInfoAction(*c.staying.rbegin()).size(), 2u);
         EXPECT_EQ(daysIn("PaperListInfo"), c.staying);
+    }
+}
+
+// A background thread stores a day in a transaction it holds open; the main thread's reads meanwhile
+// answer at once with what was committed before, and see the day once it is committed.
+TEST_F(PaperTablesTest, AReadOnTheMainThreadDoesNotWaitForABackgroundWrite)
+{
+    storeDay(db(), "2016-03-01", { page("2016-03-01", "2016-03-01", "01", 1) });
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool readDone = false;
+    std::thread writer([&] {
+        EXPECT_TRUE(DataBaseOperations::shareInst().inTransaction([&](SqlDatabase&) {
+            storeDay(DataBaseOperations::shareInst(), "2016-03-02", { page("2016-03-02", "2016-03-02", "01", 2) });
+            std::unique_lock lock(mutex);
+            held = true;
+            changed.notify_all();
+            // Not a timing: the read ends the wait. The bound only keeps a read that waits for
+            // this transaction from hanging the test; it then fails below.
+            changed.wait_for(lock, std::chrono::seconds(20), [&] { return readDone; });
+            return true;
+        }));
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    const auto pagesWhileHeld = db().getPaperListInfoAction("2016-03-02");
+    const auto areasWhileHeld = db().getPaperAreaInfoAction_showTime("2016-03-02");
+    const auto otherDay = db().getPaperListInfoAction("2016-03-01");
+    {
+        std::lock_guard lock(mutex);
+        readDone = true;
+    }
+    changed.notify_all();
+    writer.join();
+
+    EXPECT_TRUE(pagesWhileHeld.empty());
+    EXPECT_TRUE(areasWhileHeld.empty());
+    EXPECT_EQ(otherDay.size(), 1u);
+    EXPECT_EQ(db().getPaperListInfoAction("2016-03-02").size(), 1u);
+    EXPECT_EQ(db().getPaperAreaInfoAction_showTime("2016-03-02").size(), 2u);
+}
+
+// Dropped days give their space back to the disk, in a file made by this build and in one from
+// an earlier build that never gave pages back; the days that stay are whole after a restart.
+TEST_F(PaperTablesTest, DroppingDaysShrinksTheFileAndKeepsTheDaysThatStay)
+{
+    const auto file = DataBaseOperations::databasePath();
+    for (const bool earlierBuild : { false, true }) {
+        SCOPED_TRACE(earlierBuild ? "a file of an earlier build" : "a file of this build");
+        ASSERT_TRUE(db().clearAllPaperListInfoAction() && db().clearAllPaperAreaInfoAction());
+        if (earlierBuild) {
+            ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+            ASSERT_TRUE(exec("vacuum"));
+        }
+        std::vector<std::string> days;
+        for (int d = 1; d <= 20; ++d)
+            days.push_back(base::Text::format("2016-03-%02d", d));
+        ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+            for (const std::string& day : days)
+                storeDay(db(), day, { page(day, day, "01", 120), page(day, day, "02", 120) });
+            return true;
+        }));
+        restart(); // the log is written into the file
+        const auto full = std::filesystem::file_size(file);
+
+        EXPECT_TRUE(db().dropPaperDaysBeyond(2, {}));
+        restart();
+        const auto dropped = std::filesystem::file_size(file);
+        EXPECT_LT(dropped * 3, full) << full << " bytes before, " << dropped << " after";
+        for (const std::string& day : { days[18], days[19] }) {
+            EXPECT_EQ(db().getPaperListInfoAction(day).size(), 2u) << day;
+            EXPECT_EQ(db().getPaperAreaInfoAction_showTime(day).size(), 240u) << day;
+        }
+        EXPECT_TRUE(db().getPaperListInfoAction(days[0]).empty());
+        bool sound = false;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("pragma integrity_check", {},
+                [&](const SqlRow& row) { sound = row.stringForColumn("integrity_check") == "ok"; });
+        });
+        EXPECT_TRUE(sound);
     }
 }
