@@ -1,16 +1,20 @@
 // The stored inbox's costs: reading an inbox an earlier build left beyond the bounds (trimmed and
-// written back on that read), reading a full bounded inbox, and a start's reading of the
-// settings file that holds it.
+// written back on that read), reading a full bounded inbox, a start's reading of the settings
+// file that holds it, and the first start on a home that holds an unbounded one.
 
 #include "Model/Entity/MyMessageUnit.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KeyedArchive.h"
+#include "platform/base/MemoryFootprint.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +28,12 @@ public:
     BenchHome()
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-inbox-bench-" + std::to_string(getpid())))
     {
+        start();
+    }
+    // Ends the process and starts the next on the same home.
+    void relaunch()
+    {
+        m_process.reset();
         start();
     }
     ~BenchHome()
@@ -108,5 +118,53 @@ static void BM_StartWithAFullInbox(benchmark::State& state)
     state.counters["settings_bytes"] = double(std::filesystem::file_size(file));
 }
 BENCHMARK(BM_StartWithAFullInbox)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+}
+
+// The first start on a home an earlier build left with an inbox of 100,000 messages of 60-letter
+// titles (a settings file of 68.7 MB): what the main thread does with it before the first frame,
+// reading the settings and cutting the inbox down. main_thread_ms is that thread's processor
+// time; peak_footprint_mb how far the footprint rose above the process's before it.
+static void BM_FirstStartOnAnOldHome(benchmark::State& state)
+{
+    BenchHome home;
+    const auto file = base::UserDefaults::standard().file();
+    const auto old = std::filesystem::path(file) += ".old";
+    storeUnbounded(messages(100'000, 60));
+    std::filesystem::copy_file(file, old, std::filesystem::copy_options::overwrite_existing);
+    double mainThreadSeconds = 0;
+    uint64_t peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(old, file, std::filesystem::copy_options::overwrite_existing);
+        home.relaunch();
+        malloc_trim(0);
+        base::FootprintSampler sampler(0.001);
+        const auto before = base::MemoryUse::now();
+        state.ResumeTiming();
+        const double started = threadSeconds();
+        base::UserDefaults::standard();
+        MyMessageUnit::trimStoredList();
+        mainThreadSeconds += threadSeconds() - started;
+        state.PauseTiming();
+        sampler.sample();
+        if (before)
+            peakRise = std::max(peakRise, sampler.peakFootprintBytes() - std::min(sampler.peakFootprintBytes(), before->footprintBytes()));
+        state.ResumeTiming();
+    }
+    state.counters["main_thread_ms"] = mainThreadSeconds * 1000 / double(state.iterations());
+    state.counters["peak_footprint_mb"] = double(peakRise) / 1e6;
+    state.counters["settings_bytes"] = double(std::filesystem::file_size(old));
+}
+BENCHMARK(BM_FirstStartOnAnOldHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

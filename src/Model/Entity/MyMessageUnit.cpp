@@ -32,6 +32,14 @@ bool isEntryOf(const MyMessageUnit& stored, const MyMessageUnit& message)
         && stored.content == MyMessageUnit::storedContent(message.content);
 }
 
+// The settings keep no more of a stored inbox than a read looks through (one byte more tells
+// that the archive goes on): an earlier build's inbox of any size is neither parsed whole nor
+// held whole at a start.
+[[maybe_unused]] const bool kStoreReadBounded = [] {
+    base::UserDefaults::boundDataRead(MyMessageUnit::kStoreKey, MyMessageUnit::kMaxReadBytes + 1);
+    return true;
+}();
+
 // Serialises the process's writes of the inbox, each with the read it is based on.
 struct InboxStoreLock {
     std::mutex mutex;

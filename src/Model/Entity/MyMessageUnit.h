@@ -42,7 +42,9 @@ public:
     static constexpr size_t kMaxMessageBytes = 8 * 1024;
     // The most the whole archive takes: kMaxStored messages of a few hundred characters each.
     static constexpr size_t kMaxStoredBytes = 256 * 1024;
-    // The most of a stored archive a read looks through for the messages it keeps.
+    // The most of a stored archive a read looks through for the messages it keeps. Reading the
+    // settings file keeps no more of it (UserDefaults::boundDataRead), so that a start on an
+    // archive of any size neither parses nor holds the rest.
     static constexpr size_t kMaxReadBytes = 16 * 1024 * 1024;
 
     MyMessageUnit();

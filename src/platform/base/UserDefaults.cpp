@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -16,6 +14,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/base/ValuesFile.h"
 
 namespace base {
 
@@ -35,6 +34,18 @@ void moveAside(const fs::path& file)
     }
     std::fprintf(stderr, "ferroval: settings: moved the unreadable %s aside to %s; starting empty\n",
         file.filename().string().c_str(), aside.filename().string().c_str());
+}
+
+// The bounds of boundDataRead, for every store of the program.
+struct DataReadBounds {
+    std::mutex mutex;
+    ValuesFile::DataBounds bounds;
+};
+
+DataReadBounds& dataReadBounds()
+{
+    static DataReadBounds bounds;
+    return bounds;
 }
 
 }
@@ -59,21 +70,21 @@ void UserDefaults::readFileLocked()
     m_values.clear();
     m_dirty = false;
     AtomicFile::removeLeftovers(m_file);
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in)
-        return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    auto json = Json::parseObject(bytes);
-    if (!json) {
+    ValuesFile::DataBounds bounds;
+    {
+        auto& declared = dataReadBounds();
+        std::lock_guard lock(declared.mutex);
+        bounds = declared.bounds;
+    }
+    if (ValuesFile::read(m_file, bounds, m_values) == ValuesFile::Outcome::Unreadable)
         moveAside(m_file);
-        return;
-    }
-    for (auto it = json->begin(); it != json->end(); ++it) {
-        auto value = Value::fromJson(it.value());
-        if (!value.isNull())
-            m_values.emplace(it.key(), std::move(value));
-    }
+}
+
+void UserDefaults::boundDataRead(std::string key, size_t bytes)
+{
+    auto& declared = dataReadBounds();
+    std::lock_guard lock(declared.mutex);
+    declared.bounds.insert_or_assign(std::move(key), bytes);
 }
 
 Value UserDefaults::lookupLocked(std::string_view key) const

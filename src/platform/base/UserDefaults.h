@@ -33,6 +33,8 @@ class RunLoop;
 // Reading a missing file gives an empty store. A file that cannot be read as a store (damaged)
 // is moved aside to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process) with a
 // line on stderr, and the store starts empty: the next write does not destroy what it held.
+// The file is read a piece at a time (ValuesFile), so that reading holds no more than the values
+// it keeps; a data value under a key given a bound (boundDataRead) is kept only in part.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     // `loop`: where the store posts its own writes; null for a store that writes on synchronize()
@@ -79,6 +81,13 @@ public:
     void setWithNextWrite(std::string_view key, Value value);
     // Values that object() returns for keys that are not set; they are never written to the file.
     void registerDefaults(Value::Dictionary defaults);
+    // Every store of the program reads from its file at most the first `bytes` bytes of a data
+    // value under `key`: the rest is looked through but not kept, so that a value an earlier
+    // build let grow without bound neither holds a start nor fills memory. The next write stores
+    // what was kept. For the owner of a key whose reader uses no more than that (declared before
+    // the first store is read, usually as the owner's file is loaded); the later of two calls for
+    // one key counts.
+    static void boundDataRead(std::string key, size_t bytes);
 
     // Writes every stored value to the file now, unless the file already holds them all (then it
     // writes nothing and answers how the last write went). On failure the old file stays as it

@@ -443,6 +443,40 @@ TEST_F(MyMessageUnitTest, TrimmingAtAStartCutsOnlyAnInboxStoredBeyondItsBound)
     EXPECT_EQ(MyMessageUnit::getAllMessage().front()->strId, "1000");
 }
 
+// A home an earlier build left with an inbox larger than a read looks through: the start reads
+// no more of it than that, keeps the newest messages and every other setting, and writes the
+// inbox back cut down.
+TEST_F(MyMessageUnitTest, AStartOnAnOldHomeReadsTheInboxNoFurtherThanItLooksAndKeepsTheOtherSettings)
+{
+    MyMessageUnit::registerArchiveClass();
+    std::string archive = unboundedArchive(100'000, int(MyMessageUnit::kMaxStored) + 100, 60);
+    archive.pop_back();
+    const std::string older = "," + base::Json::dump(base::KeyedArchiver::record(broadcast("1", "旧").get()));
+    while (archive.size() <= MyMessageUnit::kMaxReadBytes + older.size())
+        archive += older;
+    archive += ']';
+    logIn(7);
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(archive.begin(), archive.end()));
+    defaults().set("KMID", 100'000);
+    defaults().set("zz after the inbox", "kept");
+    ASSERT_TRUE(defaults().synchronize());
+    process.relaunch(1450086400.0);
+
+    EXPECT_EQ(storedBytes(), MyMessageUnit::kMaxReadBytes + 1) << "the settings hold no more of it than is looked through";
+    MyMessageUnit::trimStoredList();
+    process.relaunch(1450086500.0);
+    const auto all = MyMessageUnit::getAllMessage();
+    ASSERT_EQ(all.size(), MyMessageUnit::kMaxStored);
+    EXPECT_EQ(all.front()->strId, "100000");
+    EXPECT_EQ(all.back()->strId, std::to_string(100'000 - int(MyMessageUnit::kMaxStored) + 1));
+    EXPECT_LE(storedBytes(), MyMessageUnit::kMaxStoredBytes);
+    ASSERT_NE(ActiveUser::get(), nullptr);
+    EXPECT_EQ(ActiveUser::get()->uid, 7);
+    EXPECT_EQ(defaults().integer("KMID"), 100'000);
+    EXPECT_EQ(defaults().string("zz after the inbox"), "kept");
+    EXPECT_TRUE(keptAside().empty());
+}
+
 TEST_F(MyMessageUnitTest, ReadsAStoredInboxNoFurtherThanTheMessagesItKeeps)
 {
     // Past the newest kMaxStored messages the archive is not even looked at: an entry there that

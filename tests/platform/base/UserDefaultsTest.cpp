@@ -426,3 +426,43 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing)
         EXPECT_EQ(relaunched.integer("b" + std::to_string(i)), i);
     }
 }
+
+// A data value an earlier build let grow under a key given a bound: a store reads its first
+// bytes only, with every other value whole, moves nothing aside, and writes back what it read.
+TEST(UserDefaults, ReadsNoMoreOfABoundedDataValueThanItsBoundAndEveryOtherValueWhole)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    Value::Data grown(200'000);
+    for (size_t i = 0; i < grown.size(); ++i)
+        grown[i] = uint8_t(i % 253);
+    const Value::Dictionary others = {
+        { "A before", "login" },
+        { "date", base::Date { 1450000000.25 } },
+        { "z after", Value::Array { 1, "channel", Value::Data { 9 } } },
+        { "unbounded data", grown },
+    };
+    {
+        UserDefaults defaults(file);
+        for (const auto& [key, value] : others)
+            defaults.set(key, value);
+        defaults.set("grown under a bound", grown);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    UserDefaults::boundDataRead("grown under a bound", 1000);
+
+    testing::internal::CaptureStderr();
+    UserDefaults defaults(file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(defaults.data("grown under a bound"), Value::Data(grown.begin(), grown.begin() + 1000));
+    for (const auto& [key, value] : others)
+        EXPECT_EQ(defaults.object(key), value) << key;
+    EXPECT_EQ(filesIn(file.parent_path()), std::vector<std::string> { "defaults.json" });
+
+    defaults.set("new", 1);
+    ASSERT_TRUE(defaults.synchronize());
+    UserDefaults::boundDataRead("grown under a bound", grown.size());
+    UserDefaults relaunched(file);
+    EXPECT_EQ(relaunched.data("grown under a bound").size(), 1000u);
+    EXPECT_EQ(relaunched.object("unbounded data"), Value(grown));
+}
