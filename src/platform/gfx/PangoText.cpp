@@ -7,8 +7,12 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace ui {
@@ -142,6 +146,43 @@ FcConfig* pinnedConfig()
 // first use and after releaseFonts.
 PangoFontMap* g_fontMap = nullptr;
 PangoContext* g_measuringContext = nullptr;
+// How many contexts made on the current map are alive (a layout keeps its context). Shared with
+// each context, which counts itself out when it goes, whichever map is current by then.
+std::shared_ptr<std::atomic<int>> g_contextsOnMap;
+
+// Set once a font map has been finalized, on whichever thread dropped its last reference.
+class MapFinalized {
+public:
+    // Notes on `map` that it is finalized at the end of its finalization, after its fonts went.
+    static std::shared_ptr<MapFinalized> watch(PangoFontMap* map)
+    {
+        static GQuark key = g_quark_from_static_string("ferroval-map-finalized");
+        auto finalized = std::make_shared<MapFinalized>();
+        g_object_set_qdata_full(G_OBJECT(map), key, new std::shared_ptr<MapFinalized>(finalized), [](gpointer data) {
+            auto* finalized = static_cast<std::shared_ptr<MapFinalized>*>(data);
+            (*finalized)->set();
+            delete finalized;
+        });
+        return finalized;
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finalized; });
+    }
+
+private:
+    void set()
+    {
+        std::lock_guard lock(m_mutex);
+        m_finalized = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_finalized = false;
+};
 
 // Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them, in case
 // they are asked for again, and holds the one made last. Scaled fonts of a face that draws nothing
@@ -169,6 +210,7 @@ PangoFontMap* PangoText::fontMap()
     if (!g_fontMap) {
         FcConfig* config = pinnedConfig();
         g_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        g_contextsOnMap = std::make_shared<std::atomic<int>>(0);
         if (config && PANGO_IS_FC_FONT_MAP(g_fontMap))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(g_fontMap), config); // takes its own reference
     }
@@ -187,9 +229,21 @@ void PangoText::releaseFonts()
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;
-    if (g_fontMap)
+    if (g_fontMap) {
+        // Pango matches a new font description against the fonts on two threads of its own, each
+        // holding the map until it ends; the text does not wait for the second. A map that only
+        // they keep would be finalized on one of them after this release, and its fonts would stay
+        // in Cairo's list of recent fonts: so, with no context left on it, the release waits for
+        // the map to go. Nothing else holds it, and the threads end by themselves.
+        std::shared_ptr<MapFinalized> finalized;
+        if (g_contextsOnMap->load() == 0)
+            finalized = MapFinalized::watch(g_fontMap);
         g_object_unref(g_fontMap);
+        if (finalized)
+            finalized->wait();
+    }
     g_fontMap = nullptr;
+    g_contextsOnMap.reset();
     // Also the fonts of an earlier map whose last layout went since.
     pushOutUnusedScaledFonts();
 }
@@ -197,6 +251,12 @@ void PangoText::releaseFonts()
 GObjectPtr<PangoContext> PangoText::createContext()
 {
     PangoContext* context = pango_font_map_create_context(fontMap());
+    g_contextsOnMap->fetch_add(1);
+    g_object_weak_ref(G_OBJECT(context), [](gpointer data, GObject*) {
+        auto* contexts = static_cast<std::shared_ptr<std::atomic<int>>*>(data);
+        (*contexts)->fetch_sub(1);
+        delete contexts;
+    }, new std::shared_ptr<std::atomic<int>>(g_contextsOnMap));
     pango_cairo_context_set_resolution(context, 72);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

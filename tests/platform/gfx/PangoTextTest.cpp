@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace ui;
 
@@ -169,6 +170,35 @@ TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
     context.reset();
     PangoText::releaseFonts();
     EXPECT_EQ(watch.finished(), watch.watched());
+}
+
+// Pango matches a new font description on threads of its own, each holding the font map until it
+// ends. A release while such a thread still runs lets go of the fonts all the same.
+TEST(PangoText, ReleasingWhileAThreadStillHoldsTheFontMapLetsGoOfItsFonts)
+{
+    FontWatch watch;
+    {
+        auto context = PangoText::createContext();
+        auto layout = PangoText::layoutText(context.get(), distinctCharacters(20), Font::systemFont(19), 300);
+        Canvas canvas;
+        pango_cairo_update_context(canvas.cr, context.get());
+        canvas.show(layout.get());
+        ASSERT_GT(watch.watch(layout.get()), 0);
+    }
+    PangoFontMap* map = PangoText::fontMap();
+    g_object_ref(map);
+    // The thread ends once the release has dropped its own reference.
+    std::thread thread([map] {
+        auto* references = reinterpret_cast<gint*>(&G_OBJECT(map)->ref_count);
+        while (g_atomic_int_get(references) > 1)
+            std::this_thread::yield();
+        g_object_unref(map);
+    });
+
+    PangoText::releaseFonts();
+
+    EXPECT_EQ(watch.finished(), watch.watched());
+    thread.join();
 }
 
 namespace {
