@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -165,10 +166,12 @@ public:
         });
         return finalized;
     }
-    void wait()
+    // Waits for the finalization, at most `bound`: a map that something unforeseen still holds
+    // must not hang the app; its fonts then go with a later release.
+    void wait(std::chrono::milliseconds bound)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_finalized; });
+        m_changed.wait_for(lock, bound, [this] { return m_finalized; });
     }
 
 private:
@@ -234,13 +237,13 @@ void PangoText::releaseFonts()
         // holding the map until it ends; the text does not wait for the second. A map that only
         // they keep would be finalized on one of them after this release, and its fonts would stay
         // in Cairo's list of recent fonts: so, with no context left on it, the release waits for
-        // the map to go. Nothing else holds it, and the threads end by themselves.
+        // the map to go (a bounded wait: nothing else holds it, and the threads end by themselves).
         std::shared_ptr<MapFinalized> finalized;
         if (g_contextsOnMap->load() == 0)
             finalized = MapFinalized::watch(g_fontMap);
         g_object_unref(g_fontMap);
         if (finalized)
-            finalized->wait();
+            finalized->wait(std::chrono::seconds(2));
     }
     g_fontMap = nullptr;
     g_contextsOnMap.reset();
