@@ -212,7 +212,6 @@ static void BM_BareProcess(benchmark::State& state)
     }
     state.counters["MB"] = megabytes;
 }
-BENCHMARK(BM_BareProcess)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 static void BM_ColdStartToFirstList(benchmark::State& state)
 {
@@ -241,7 +240,6 @@ static void BM_ColdStartToFirstList(benchmark::State& state)
     if (state.iterations() > 0)
         state.counters["x floor"] = coldSeconds / double(state.iterations()) / floor.seconds;
 }
-BENCHMARK(BM_ColdStartToFirstList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 static void BM_StartToHelp(benchmark::State& state)
 {
@@ -254,7 +252,6 @@ static void BM_StartToHelp(benchmark::State& state)
         state.SetIterationTime(outcome.seconds);
     }
 }
-BENCHMARK(BM_StartToHelp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 static void BM_FootprintOfMainWalk(benchmark::State& state)
 {
@@ -279,6 +276,21 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
     }
     state.counters["floor MB"] = bareProcess(3).footprintMegabytes;
 }
-BENCHMARK(BM_FootprintOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each benchmark fixes its count, which no flag overrides; a quick run that only shows the
+    // program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE) takes one iteration of each.
+    const bool once = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
+    const auto count = [once](benchmark::IterationCount runs) { return once ? 1 : runs; };
+    benchmark::RegisterBenchmark("BM_BareProcess", BM_BareProcess)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ColdStartToFirstList", BM_ColdStartToFirstList)->UseManualTime()->Iterations(count(5))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StartToHelp", BM_StartToHelp)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FootprintOfMainWalk", BM_FootprintOfMainWalk)->UseManualTime()->Iterations(count(1))->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
