@@ -42,6 +42,10 @@ namespace {
 
 constexpr const char* kLocation = "36.666,117.076";
 
+// A quick run that only shows the program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE):
+// one iteration of each benchmark, and the default walk once rather than on a second start too.
+const bool quickRun = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
+
 struct Outcome {
     int exitCode = -1;
     std::string out;
@@ -258,7 +262,7 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
     for (auto _ : state) {
         const std::string home = demo().newHome();
         const Outcome first = demo().walk(home, nullptr);
-        const Outcome second = demo().walk(home, nullptr);
+        const Outcome second = quickRun ? first : demo().walk(home, nullptr);
         const auto megabytes = figure(first.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto secondMegabytes = figure(second.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto resident = figure(first.out, R"(resident size: peak ([0-9.]+) MB)");
@@ -268,7 +272,8 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
         }
         state.SetIterationTime(first.seconds);
         state.counters["MB"] = *megabytes;
-        state.counters["second MB"] = *secondMegabytes;
+        if (!quickRun)
+            state.counters["second MB"] = *secondMegabytes;
         if (resident)
             state.counters["resident MB"] = *resident;
         if (first.exitCode != 0 || second.exitCode != 0)
@@ -279,10 +284,8 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    // Each benchmark fixes its count, which no flag overrides; a quick run that only shows the
-    // program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE) takes one iteration of each.
-    const bool once = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
-    const auto count = [once](benchmark::IterationCount runs) { return once ? 1 : runs; };
+    // Each benchmark fixes its count, which no flag overrides; a quick run takes one of each.
+    const auto count = [](benchmark::IterationCount runs) { return quickRun ? 1 : runs; };
     benchmark::RegisterBenchmark("BM_BareProcess", BM_BareProcess)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ColdStartToFirstList", BM_ColdStartToFirstList)->UseManualTime()->Iterations(count(5))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StartToHelp", BM_StartToHelp)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
