@@ -42,6 +42,10 @@ namespace {
 
 constexpr const char* kLocation = "36.666,117.076";
 
+// A quick run that only shows the program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE):
+// one iteration of each benchmark, and the default walk once rather than on a second start too.
+const bool quickRun = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
+
 struct Outcome {
     int exitCode = -1;
     std::string out;
@@ -212,7 +216,6 @@ static void BM_BareProcess(benchmark::State& state)
     }
     state.counters["MB"] = megabytes;
 }
-BENCHMARK(BM_BareProcess)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 static void BM_ColdStartToFirstList(benchmark::State& state)
 {
@@ -241,7 +244,6 @@ static void BM_ColdStartToFirstList(benchmark::State& state)
     if (state.iterations() > 0)
         state.counters["x floor"] = coldSeconds / double(state.iterations()) / floor.seconds;
 }
-BENCHMARK(BM_ColdStartToFirstList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 static void BM_StartToHelp(benchmark::State& state)
 {
@@ -254,14 +256,13 @@ static void BM_StartToHelp(benchmark::State& state)
         state.SetIterationTime(outcome.seconds);
     }
 }
-BENCHMARK(BM_StartToHelp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 static void BM_FootprintOfMainWalk(benchmark::State& state)
 {
     for (auto _ : state) {
         const std::string home = demo().newHome();
         const Outcome first = demo().walk(home, nullptr);
-        const Outcome second = demo().walk(home, nullptr);
+        const Outcome second = quickRun ? first : demo().walk(home, nullptr);
         const auto megabytes = figure(first.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto secondMegabytes = figure(second.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto resident = figure(first.out, R"(resident size: peak ([0-9.]+) MB)");
@@ -271,7 +272,8 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
         }
         state.SetIterationTime(first.seconds);
         state.counters["MB"] = *megabytes;
-        state.counters["second MB"] = *secondMegabytes;
+        if (!quickRun)
+            state.counters["second MB"] = *secondMegabytes;
         if (resident)
             state.counters["resident MB"] = *resident;
         if (first.exitCode != 0 || second.exitCode != 0)
@@ -279,6 +281,19 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
     }
     state.counters["floor MB"] = bareProcess(3).footprintMegabytes;
 }
-BENCHMARK(BM_FootprintOfMainWalk)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each benchmark fixes its count, which no flag overrides; a quick run takes one of each.
+    const auto count = [](benchmark::IterationCount runs) { return quickRun ? 1 : runs; };
+    benchmark::RegisterBenchmark("BM_BareProcess", BM_BareProcess)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ColdStartToFirstList", BM_ColdStartToFirstList)->UseManualTime()->Iterations(count(5))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StartToHelp", BM_StartToHelp)->UseManualTime()->Iterations(count(20))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FootprintOfMainWalk", BM_FootprintOfMainWalk)->UseManualTime()->Iterations(count(1))->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
