@@ -11,9 +11,11 @@
 //   BM_StartToHelp           `ferroval --help`, from fork to exit: the cost of starting at all.
 //   BM_FootprintOfMainWalk   the peak footprint the program prints after the default walk (its
 //                            dirty and anonymous pages, sampled along it) on a new home and on the
-//                            second start of that home (goal: at most 25 MB each), as "MB" and
-//                            "second MB", beside the bare process's as "floor MB"; the peak resident
-//                            size, clean file pages included, as "resident MB".
+//                            second start of that home (goal: at most 30 MB each; an error past
+//                            32 MB), as "MB" and "second MB", beside the bare process's as "floor
+//                            MB"; the peak resident size, clean file pages included, as "resident
+//                            MB". Built with sanitizers, whose shadow memory and quarantine swell
+//                            the footprint, it only checks that a figure was printed.
 //
 // Memory is counted as a phone counts it: the pages the process alone holds, not clean pages of
 // files, which the system drops itself when memory is short.
@@ -34,6 +36,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -44,7 +47,26 @@ constexpr const char* kLocation = "36.666,117.076";
 
 // A quick run that only shows the program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE):
 // one iteration of each benchmark, and the default walk once rather than on a second start too.
+// The tests run it in the tree built with sanitizers, where the footprint is not judged, so a
+// second walk there would add minutes and check nothing more.
 const bool quickRun = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
+
+// The walk's peak footprint past which BM_FootprintOfMainWalk reports an error.
+constexpr double kFootprintLimitMegabytes = 32;
+
+// Whether this program (and the program it starts, built alike) has the address sanitizer, whose
+// shadow memory and quarantine make the footprint no figure to judge.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
 
 struct Outcome {
     int exitCode = -1;
@@ -276,8 +298,23 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
             state.counters["second MB"] = *secondMegabytes;
         if (resident)
             state.counters["resident MB"] = *resident;
-        if (first.exitCode != 0 || second.exitCode != 0)
-            state.SetLabel("the walk failed");
+        std::string label = first.exitCode != 0 || second.exitCode != 0 ? "the walk failed" : "";
+        if (sanitized)
+            label += std::string(label.empty() ? "" : "; ") + "built with sanitizers: the footprint is not judged";
+        state.SetLabel(label);
+        if (sanitized)
+            continue;
+        for (const auto& [start, peak] : { std::pair { "a new home", *megabytes }, std::pair { "the second start", *secondMegabytes } }) {
+            if (peak > kFootprintLimitMegabytes) {
+                char message[160];
+                std::snprintf(message, sizeof message, "the walk's peak footprint on %s is %.1f MB, past %.0f MB", start, peak,
+                    kFootprintLimitMegabytes);
+                state.SkipWithError(message);
+                break;
+            }
+        }
+        if (state.error_occurred())
+            break;
     }
     state.counters["floor MB"] = bareProcess(3).footprintMegabytes;
 }

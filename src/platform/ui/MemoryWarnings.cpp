@@ -3,6 +3,7 @@
 #include "platform/base/MemoryFootprint.h"
 #include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +15,12 @@ bool MemoryWarnings::Crossings::warnsAt(uint64_t footprintBytes)
 {
     if (footprintBytes < m_bound - m_bound / 10)
         m_armed = true;
-    if (footprintBytes <= m_bound || !m_armed)
+    m_lowest = std::min(m_lowest, footprintBytes);
+    const bool risen = footprintBytes - m_lowest >= m_step;
+    if (footprintBytes <= m_bound || !(m_armed || risen))
         return false;
     m_armed = false;
+    m_lowest = footprintBytes;
     return true;
 }
 

@@ -14,27 +14,33 @@ namespace ui {
 // the loop rests nothing is read and the thread sleeps, as only work makes the footprint grow.
 // When the footprint passes the bound it posts one warning to the main run loop, which runs
 // Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
-// once: the next warning waits until the footprint has fallen below 90% of the bound and passed
-// it again. Destroying it (on the main thread) stops the thread and drops a warning posted but
-// not yet run.
+// again when its footprint has risen a step (2 MiB) above the lowest reading since the last
+// warning, so that what it makes again after emptying its caches is emptied too; a footprint
+// that falls below 90% of the bound and passes it again is warned too. Destroying it (on the
+// main thread) stops the thread and drops a warning posted but not yet run.
 class MemoryWarnings {
 public:
     static constexpr double DefaultInterval = 0.5;
+    static constexpr uint64_t DefaultStep = 2ull << 20;
 
     // Which readings call for a warning, apart from the thread that takes them.
     class Crossings {
     public:
-        explicit Crossings(uint64_t boundBytes)
+        explicit Crossings(uint64_t boundBytes, uint64_t stepBytes = DefaultStep)
             : m_bound(boundBytes)
+            , m_step(stepBytes)
         {
         }
-        // Takes one reading: true when it is above the bound and none has been since the
-        // footprint was last below 90% of it (or since the start).
+        // Takes one reading: true when it is above the bound and either none has been since the
+        // footprint was last below 90% of it (or since the start), or it is at least a step above
+        // the lowest reading since the last warning (that warning's own reading included).
         bool warnsAt(uint64_t footprintBytes);
 
     private:
         uint64_t m_bound;
-        bool m_armed { true };
+        uint64_t m_step;
+        bool m_armed { true }; // always until the first warning
+        uint64_t m_lowest { UINT64_MAX }; // the lowest reading since the last warning
     };
 
     explicit MemoryWarnings(uint64_t boundBytes, double intervalSeconds = DefaultInterval);

@@ -24,24 +24,32 @@ using namespace ui;
 
 using testsupport::otherThreadsSwitches;
 
-TEST(MemoryWarnings, WarnsWhenTheFootprintPassesTheBoundAndAgainOnlyAfterFallingBelowNinetyPercent)
+TEST(MemoryWarnings, WarnsWhenTheFootprintPassesTheBoundAndAgainAfterFallingBelowNinetyPercentOrRisingAStep)
 {
     struct Case {
         const char* name;
+        uint64_t step;
         std::vector<uint64_t> readings;
         std::vector<bool> warns;
     };
-    // A bound of 100: a reading above 100 passes it, one below 90 arms the next warning.
+    // A bound of 100: a reading above 100 passes it, one below 90 arms the next warning. A step
+    // far above the readings leaves the 90% rule alone.
+    constexpr uint64_t far = MemoryWarnings::DefaultStep;
     const Case cases[] = {
-        { "below and at the bound", { 10, 50, 99, 100 }, { false, false, false, false } },
-        { "the first reading above", { 101 }, { true } },
-        { "crossing from below", { 50, 120 }, { false, true } },
-        { "staying above", { 120, 150, 101, 200 }, { true, false, false, false } },
-        { "dipping to 90% and back", { 120, 95, 90, 120 }, { true, false, false, false } },
-        { "below 90% and above again", { 120, 89, 120, 130, 80, 101 }, { true, false, true, false, false, true } },
+        { "below and at the bound", far, { 10, 50, 99, 100 }, { false, false, false, false } },
+        { "the first reading above", far, { 101 }, { true } },
+        { "crossing from below", far, { 50, 120 }, { false, true } },
+        { "staying above", far, { 120, 150, 101, 200 }, { true, false, false, false } },
+        { "dipping to 90% and back", far, { 120, 95, 90, 120 }, { true, false, false, false } },
+        { "below 90% and above again", far, { 120, 89, 120, 130, 80, 101 }, { true, false, true, false, false, true } },
+        // A step of 10: a reading 10 above the lowest since the last warning warns again.
+        { "rising a step above the warning's reading", 10, { 120, 125, 129, 130, 139, 140 }, { true, false, false, true, false, true } },
+        { "rising a step above a lower reading", 10, { 150, 110, 115, 120, 119, 128, 129 }, { true, false, false, true, false, false, true } },
+        { "a step up to the bound, then past it", 10, { 120, 90, 100, 101 }, { true, false, false, true } },
+        { "the lowest is reset by each warning", 10, { 120, 89, 101, 108, 111 }, { true, false, true, false, true } },
     };
     for (const auto& c : cases) {
-        MemoryWarnings::Crossings crossings(100);
+        MemoryWarnings::Crossings crossings(100, c.step);
         std::vector<bool> warns;
         for (uint64_t reading : c.readings)
             warns.push_back(crossings.warnsAt(reading));
