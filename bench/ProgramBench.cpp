@@ -46,9 +46,9 @@ namespace {
 constexpr const char* kLocation = "36.666,117.076";
 
 // A quick run that only shows the program still runs (bench/run-once.sh sets FERROVAL_BENCH_ONCE):
-// one iteration of each benchmark, and the default walk once rather than on a second start too.
-// The tests run it in the tree built with sanitizers, where the footprint is not judged, so a
-// second walk there would add minutes and check nothing more.
+// one iteration of each benchmark. ./dev test also runs BM_FootprintOfMainWalk quickly in a tree
+// without sanitizers (build/footprint), where it judges the walk on a new home and on its second
+// start.
 const bool quickRun = std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
 
 // The walk's peak footprint past which BM_FootprintOfMainWalk reports an error.
@@ -284,7 +284,10 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
     for (auto _ : state) {
         const std::string home = demo().newHome();
         const Outcome first = demo().walk(home, nullptr);
-        const Outcome second = quickRun ? first : demo().walk(home, nullptr);
+        // Where the footprint is not judged, a quick run's second walk would add minutes and
+        // check nothing more.
+        const bool bothStarts = !(quickRun && sanitized);
+        const Outcome second = bothStarts ? demo().walk(home, nullptr) : first;
         const auto megabytes = figure(first.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto secondMegabytes = figure(second.out, R"(footprint: peak ([0-9.]+) MB)");
         const auto resident = figure(first.out, R"(resident size: peak ([0-9.]+) MB)");
@@ -294,7 +297,7 @@ static void BM_FootprintOfMainWalk(benchmark::State& state)
         }
         state.SetIterationTime(first.seconds);
         state.counters["MB"] = *megabytes;
-        if (!quickRun)
+        if (bothStarts)
             state.counters["second MB"] = *secondMegabytes;
         if (resident)
             state.counters["resident MB"] = *resident;
