@@ -101,6 +101,7 @@ void ArticleLoader::getdata()
     // server is asked, so that the server's reply always comes after it. A later load, or the
     // loader's end, drops a copy still on its way.
     const uint64_t load = ++m_load;
+    m_readingStoredCopy = true;
     std::weak_ptr<ArticleLoader> weak = weak_from_this();
     withDatabaseAside<StoredCopy>(
         [func = m_inputs.funcString, id = m_inputs.strId](DataBaseOperations& database) {
@@ -123,6 +124,7 @@ void ArticleLoader::getdata()
 
 void ArticleLoader::storedCopyRead(std::optional<std::string> content, std::string comments, std::optional<nlohmann::json> parsed)
 {
+    m_readingStoredCopy = false;
     m_localDetailJson = std::move(content);
     m_localCommentsJson = std::move(comments);
 

@@ -112,6 +112,8 @@ public:
     bool showGroupPics() const { return m_showGroupPics; }
     bool goCommitInfo() const { return m_goCommitInfo; }
     const std::optional<std::string>& localDetailJson() const { return m_localDetailJson; }
+    // Whether the latest load's stored copy is still being read (the server is asked after it).
+    bool readingStoredCopy() const { return m_readingStoredCopy; }
 
 private:
     ArticleLoader(Inputs inputs, Screen& screen);
@@ -138,4 +140,5 @@ private:
     int m_gotoLoginType = 0;
     base::TaskHandle m_commentLoad;
     uint64_t m_load = 0; // the latest getdata's number
+    bool m_readingStoredCopy = false;
 };
