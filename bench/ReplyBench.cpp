@@ -367,8 +367,8 @@ const bool registered = [] {
 
 // An article of `bytes` as the server sends it: paragraphs of Chinese text with bold stretches,
 // a heading and a link now and then, a picture marker after every tenth paragraph with its
-// picture, padded with spaces after the object.
-std::string longArticle(size_t bytes, const std::string& server)
+// picture (or none, all the text one chunk), padded with spaces after the object.
+std::string longArticle(size_t bytes, const std::string& server, bool pictured)
 {
     nlohmann::json variable = { { "id", "9001" }, { "title", "岱川日报长篇特稿" }, { "ntime", "2016-03-05 08:07:09" },
         { "src", "岱川日报" }, { "description", "摘要" }, { "share", 1 }, { "comment", 1 }, { "cmtnum", 3 },
@@ -388,7 +388,7 @@ std::string longArticle(size_t bytes, const std::string& server)
             paragraph += R"([URL]{"s":"专题页面","t":"http://m.test/zt/42.html","m":"web"}[URL])";
         paragraph += "\n";
         std::string picture;
-        if (p % 10 == 9) {
+        if (pictured && p % 10 == 9) {
             picture = server + "/p/" + std::to_string(pictures.size()) + ".jpg";
             paragraph += "[QOIMG]\n";
         }
@@ -414,12 +414,13 @@ std::string longArticle(size_t bytes, const std::string& server)
 // page), as one run:
 //   longest turn ms  the main thread's longest turn, the push among them (goal: at most 16 ms)
 //   body pt          the body's height as laid out at the end (the same whichever way it is laid out)
-// "first" opens an article never stored; "stored" opens it again, its stored copy first.
-void measureArticleScreen(benchmark::State& state, bool stored)
+// "first" opens an article never stored; "stored" opens it again, its stored copy first; "one
+// chunk" opens one without pictures.
+void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("ferroval-reply-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    const std::string body = longArticle(ApiConfig::maxArticleReplyBytes, server().url());
+    const std::string body = longArticle(ApiConfig::maxArticleReplyBytes, server().url(), pictured);
     server().answer(R"({"variable":{"cmtnum":0,"data":[]}})", { { "detail", body } });
     {
         base::ProcessContext process(base::ProcessContext::Options { .home = folder, .clock = nullptr, .server = server().url() });
@@ -481,8 +482,13 @@ void measureArticleScreen(benchmark::State& state, bool stored)
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(measureArticleScreen, first, false)->Name("article screen/first")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(measureArticleScreen, stored, true)->Name("article screen/stored")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(measureArticleScreen, first, false, true)->Name("article screen/first")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(measureArticleScreen, stored, true, true)->Name("article screen/stored")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(measureArticleScreen, one_chunk, false, false)
+    ->Name("article screen/first, one chunk")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }
 

@@ -92,7 +92,7 @@ void ArticleBodyColumn::build(const NewsDetailUnit& article, double fontSize)
     for (size_t i = 0; i + 1 < m_chunks.size(); ++i)
         m_pictureAddresses.push_back(pictureAddress(article, i));
     m_next = 0;
-    m_prepared.reset();
+    m_cutter.reset();
     m_nextPiece = 0;
     m_fontSize = fontSize;
     m_restyled = false;
@@ -103,12 +103,13 @@ void ArticleBodyColumn::buildStep(bool first)
 {
     size_t units = 0;
     while (m_next < m_chunks.size() && units < kStepUnits) {
-        if (!m_prepared) {
-            m_prepared = ArticleBody::prepare(m_chunks[m_next]);
+        if (!m_cutter) {
+            m_cutter.emplace(m_chunks[m_next]);
             m_nextPiece = 0;
         }
-        if (m_nextPiece < m_prepared->pieces.size()) {
-            units += addPiece(m_prepared->pieces[m_nextPiece++]);
+        if (auto next = m_cutter->next()) {
+            ++m_nextPiece;
+            units += addPiece(*next);
             continue;
         }
         // The chunk's text is in; then its picture (a marker without a picture address shows nothing).
@@ -117,7 +118,7 @@ void ArticleBodyColumn::buildStep(bool first)
             units += kPictureUnits;
         }
         ++m_next;
-        m_prepared.reset();
+        m_cutter.reset();
     }
     if (building()) {
         std::weak_ptr<ArticleBodyColumn> weak = weak_from_this();
@@ -126,7 +127,7 @@ void ArticleBodyColumn::buildStep(bool first)
                 self->buildStep(false);
         });
     } else {
-        m_prepared.reset();
+        m_cutter.reset();
     }
     // The first step's caller lays out what shows the column itself.
     placeColumn(std::nullopt, false, !first);

@@ -93,10 +93,10 @@ private:
     std::vector<std::shared_ptr<ui::View>> m_blocks;
     std::vector<std::shared_ptr<ui::ImageView>> m_pictures;
     // The build under way: the picture after each chunk (none for a marker without an address),
-    // the chunk being built, its pieces and how many of them are in its block.
+    // the chunk being built, its pieces as they are cut and how many of them are in its block.
     std::vector<std::optional<std::string>> m_pictureAddresses;
     size_t m_next = 0;
-    std::optional<ArticleBody::Chunk> m_prepared;
+    std::optional<ArticleBody::PieceCutter> m_cutter;
     size_t m_nextPiece = 0;
     double m_fontSize = 0;
     bool m_restyled = false; // headings centred, as a restyling styles them
