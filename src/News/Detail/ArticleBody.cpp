@@ -35,13 +35,52 @@ namespace {
 constexpr size_t kStretchUnits = 8 * kPieceLength;
 constexpr size_t kMarginUnits = 64;
 
+// The bytes of the character that starts at `at` (one for a byte that starts none).
+size_t characterBytes(std::string_view text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t bytes = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    return std::min(bytes, text.size() - at);
+}
+
+bool isSpace(std::string_view character)
+{
+    return base::Text::trim(character).empty();
+}
+
+// What Text::trim keeps of `text`, found from its ends: a long text is not read through.
+std::string_view trimmedEnds(std::string_view text)
+{
+    size_t first = 0;
+    while (first < text.size()) {
+        const size_t bytes = characterBytes(text, first);
+        if (!isSpace(text.substr(first, bytes)))
+            break;
+        first += bytes;
+    }
+    size_t last = text.size();
+    while (last > first) {
+        size_t start = last - 1;
+        while (start > first && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (!isSpace(text.substr(start, last - start)))
+            break;
+        last = start;
+    }
+    return text.substr(first, last - first);
+}
+
 }
 
 PieceCutter::PieceCutter(std::string_view chunk)
 {
     if (isBlank(chunk))
         return;
-    m_text = base::Text::trim(base::Text::replaceAll(chunk, "\n\r\n", "\r"));
+    // As prepare does, reading the chunk through only where it must.
+    if (chunk.find("\n\r\n") != std::string_view::npos)
+        m_text = trimmedEnds(base::Text::replaceAll(chunk, "\n\r\n", "\r"));
+    else
+        m_text = trimmedEnds(chunk);
     m_kind = m_text.empty() ? Chunk::Kind::Gap : Chunk::Kind::Block;
 }
 

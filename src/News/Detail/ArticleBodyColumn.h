@@ -25,8 +25,8 @@ class View;
 // shows as its body row. A picture that arrives, or a new font size, lays the column out again.
 //
 // A long article is built in steps, from the top: `build` makes the first stretch of the column
-// (more than a screen) at once and each later turn of the main loop the next, so that no turn
-// styles and measures more than kStepUnits of text; the column grows at its end and tells
+// (more than a screen) at once and each later turn of the main loop the next, each step stopping
+// once it has styled and measured kStepUnits of text; the column grows at its end and tells
 // onRelayout after each step. Once the last step has run the column is what one pass would make.
 //
 // The article screen owns one and hears it through the closures below.
@@ -35,9 +35,9 @@ class ArticleBodyColumn : public ui::TextViewDelegate
 public:
     // Body picture i carries this tag + i.
     static constexpr int kPictureTag = 2000;
-    // The text (UTF-16 units) a step of the build styles and measures at most, beyond its first
-    // piece; a picture counts as kPictureUnits.
-    static constexpr size_t kStepUnits = 3000;
+    // The text (UTF-16 units) after which a step of the build stops: a step makes one text view
+    // of up to 1500 units, or a few shorter ones; a picture counts as kPictureUnits.
+    static constexpr size_t kStepUnits = 1200;
     static constexpr size_t kPictureUnits = 500;
 
     static std::shared_ptr<ArticleBodyColumn> create(double width);

@@ -89,6 +89,7 @@ TEST(ArticleBody, ALongChunkCutAStretchAtATimeGivesTheSamePieces)
         { "breaks of every kind", "  " + repeat(repeat("字", 700) + "\r\n" + repeat("ab", 400) + "\n\r\n" + repeat("字", 900) + "\r", 30) + "\n " },
         { "a long character", repeat(repeat("字", 1400) + marks + "\n", 12) },
         { "emoji and flags", repeat("\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1E8\U0001F1F3字", 9000) },
+        { "white space of every kind at the ends", "\u3000 \u2029" + repeat("行", 20000) + "\u3000\u2028\t" },
         { "short", "  一段\n" },
         { "line breaks only", "\n\r\n\n" },
         { "spaces", "   " },
