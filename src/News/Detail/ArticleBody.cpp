@@ -32,7 +32,7 @@ namespace {
 
 // The stretch a cut looks at first, and how far from its end a piece must stand to be kept: the
 // characters past it cannot change where a piece that ends before it is cut.
-constexpr size_t kStretchUnits = 8 * kPieceLength;
+constexpr size_t kStretchUnits = 3 * kPieceLength;
 constexpr size_t kMarginUnits = 64;
 
 // The bytes of the character that starts at `at` (one for a byte that starts none).
