@@ -12,6 +12,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/ProcessContext.h"
 
+#include <functional>
+
 namespace {
 
 constexpr double kCommentPageDelay = 1.0;
