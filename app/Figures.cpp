@@ -288,6 +288,9 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
     screen->setHidesBottomBarWhenPushed(true);
     navigation.pushViewController(screen, false);
     layOut(*screen);
+    // The stored copy is read aside and shown in a later turn, before the server is asked.
+    (void)base::RunLoop::main().runUntil([&screen] { return !screen->loader()->readingStoredCopy(); }, 10);
+    layOut(*screen);
     const double seconds = secondsSince(start);
     // A drag-back started and given up at once: what it costs is the picture of the screen beneath.
     std::optional<double> dragStartSeconds;
@@ -297,7 +300,7 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
         dragStartSeconds = secondsSince(dragStart);
         dragBack->removeBkView();
     }
-    // No turn of the main loop has run: what shows is the stored copy, not the server's reply.
+    // The server was asked only as the stored copy showed: what shows is the stored copy.
     const bool shown = screen->ndUnit() && screen->tableview && screen->tableview->numberOfSections() > 0;
 
     if (screen->pinGuideView) {

@@ -97,8 +97,9 @@ struct Opening {
 };
 
 // Pushes a new article screen for `article` on `navigation` without animation and lays out its
-// window: the screen reads the stored copy and lays out the article before the push returns,
-// without waiting for the server. Then pops it again. None when the stored copy did not show.
+// window: the screen reads the stored copy aside and lays out the article, the main loop run
+// until it shows, without waiting for the server. Then pops it again. None when the stored copy
+// did not show.
 std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
 // The median of `runs` openings (the first may find caches cold), and on the app's drag-back

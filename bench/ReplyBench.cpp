@@ -13,6 +13,7 @@
 //   bytes            the reply's length
 // A turn is the main thread's processor time between two rests of the main loop (as in
 // LongTextBench.cpp). The time column is the real time from the request sent to its outcome.
+// The "article screen" cases open the article screen on a long article (measureArticleScreen).
 //
 //     build/run/bench/ReplyBench --benchmark_filter='list'
 #include "app/Figures.h"
@@ -30,17 +31,26 @@
 #include "Model/Request/HttpWeather.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/MTRequest.h"
+#include "News/Detail/ArticleFont.h"
+#include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Json.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/gfx/PangoTextMeasurer.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -141,9 +151,10 @@ class Server {
 public:
     Server()
     {
-        m_server.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
+        m_server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(m_mutex);
-            res.set_content(m_body, "application/json");
+            const auto other = m_others.find(req.get_param_value("m"));
+            res.set_content(other != m_others.end() ? other->second : m_body, "application/json");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         if (m_port < 0)
@@ -158,10 +169,12 @@ public:
         m_thread.join();
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    void answer(std::string body)
+    // Every request is answered with `body`, except those of an operation ("m") in `others`.
+    void answer(std::string body, std::map<std::string, std::string> others = {})
     {
         std::lock_guard lock(m_mutex);
         m_body = std::move(body);
+        m_others = std::move(others);
     }
 
 private:
@@ -170,6 +183,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::string m_body;
+    std::map<std::string, std::string> m_others;
 };
 
 Server& server()
@@ -347,6 +361,134 @@ const bool registered = [] {
     }
     return true;
 }();
+
+
+// --- The article screen ---
+
+// An article of `bytes` as the server sends it: paragraphs of Chinese text with bold stretches,
+// a heading and a link now and then, a picture marker after every tenth paragraph with its
+// picture (or none, all the text one chunk), padded with spaces after the object.
+std::string longArticle(size_t bytes, const std::string& server, bool pictured)
+{
+    nlohmann::json variable = { { "id", "9001" }, { "title", "岱川日报长篇特稿" }, { "ntime", "2016-03-05 08:07:09" },
+        { "src", "岱川日报" }, { "description", "摘要" }, { "share", 1 }, { "comment", 1 }, { "cmtnum", 3 },
+        { "remark", { { "good", 1 }, { "bad", 0 }, { "speechless", 0 }, { "sympathy", 0 }, { "remark", "" } } } };
+    // Room for the text and the picture addresses, leaving some for the picture list's commas.
+    const size_t frame = nlohmann::json({ { "variable", variable } }).dump().size() + 32;
+    std::string text;
+    auto pictures = nlohmann::json::array();
+    size_t escaped = 0;
+    for (size_t p = 0;; ++p) {
+        std::string paragraph = "\u3000\u3000";
+        if (p % 25 == 0)
+            paragraph += "[h3]第" + std::to_string(p / 25 + 1) + "部分[h3]\n\u3000\u3000";
+        for (int s = 0; s < 6; ++s)
+            paragraph += s == 2 ? "[b]市民们纷纷表示出行更加方便。[/b]" : "轨道交通三号线南段完成热滑试验，列车首次以自身动力跑完南段全程。";
+        if (p % 17 == 0)
+            paragraph += R"([URL]{"s":"专题页面","t":"http://m.test/zt/42.html","m":"web"}[URL])";
+        paragraph += "\n";
+        std::string picture;
+        if (pictured && p % 10 == 9) {
+            picture = server + "/p/" + std::to_string(pictures.size()) + ".jpg";
+            paragraph += "[QOIMG]\n";
+        }
+        size_t more = paragraph.size() + size_t(std::count(paragraph.begin(), paragraph.end(), '\n'))
+            + size_t(std::count(paragraph.begin(), paragraph.end(), '"')) + (picture.empty() ? 0 : picture.size() + 3);
+        if (frame + escaped + more > bytes)
+            break;
+        escaped += more;
+        text += paragraph;
+        if (!picture.empty())
+            pictures.push_back(picture);
+    }
+    variable["text"] = text;
+    variable["img"] = pictures;
+    std::string body = nlohmann::json({ { "variable", variable } }).dump();
+    body.resize(std::max(body.size(), bytes), ' ');
+    return body;
+}
+
+// The article screen opened on an article of the kind's limit (ApiConfig), as the app opens it
+// from a list: pushed on a navigation in a window, the text laid out by Pango. Measured until the
+// article is shown and 1.5 s more (what its showing set going: the rest of the body, the comment
+// page), as one run:
+//   longest turn ms  the main thread's longest turn, the push among them (goal: at most 16 ms)
+//   body pt          the body's height as laid out at the end (the same whichever way it is laid out)
+// "first" opens an article never stored; "stored" opens it again, its stored copy first; "one
+// chunk" opens one without pictures.
+void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("ferroval-reply-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string body = longArticle(ApiConfig::maxArticleReplyBytes, server().url(), pictured);
+    server().answer(R"({"variable":{"cmtnum":0,"data":[]}})", { { "detail", body } });
+    {
+        base::ProcessContext process(base::ProcessContext::Options { .home = folder, .clock = nullptr, .server = server().url() });
+        ui::TextMeasurer::setCurrent(std::make_shared<ui::PangoTextMeasurer>());
+        base::UserDefaults::standard().set(ArticleFont::kGuideShownKey, "whatever");
+        auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 320, 568 });
+        auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        auto open = [&](const std::string& id, Turns& turns) -> std::shared_ptr<NewsDetailViewController> {
+            auto screen = std::make_shared<NewsDetailViewController>();
+            screen->inputs.strId = id;
+            screen->setHidesBottomBarWhenPushed(true);
+            double mark = figures::threadSeconds();
+            navigation->pushViewController(screen, false);
+            figures::layOut(*screen);
+            turns.longest = std::max(turns.longest, figures::threadSeconds() - mark);
+            if (!turns.runUntil(process.loop(), [&] { return screen->ndUnit() != nullptr; }, kOutcomeLimit))
+                return nullptr;
+            const auto shown = Clock::now();
+            // The loop wakes now and then to check the time even when nothing else is due.
+            auto wake = process.loop().every(0.05, [] { });
+            (void)turns.runUntil(process.loop(), [&] {
+                figures::layOut(*screen);
+                return std::chrono::duration<double>(Clock::now() - shown).count() > 1.5;
+            }, kOutcomeLimit);
+            wake.cancel();
+            return screen;
+        };
+        const auto home = navigation->topViewController();
+        auto close = [&] {
+            navigation->popToViewController(home, false);
+            process.loop().runUntilIdle();
+        };
+        int run = 0;
+        if (stored) {
+            Turns unused;
+            if (!open("9001", unused)) {
+                state.SkipWithError("the article was not shown");
+                return;
+            }
+            close();
+        }
+        for (auto _ : state) {
+            Turns turns;
+            const auto started = Clock::now();
+            auto screen = open(stored ? "9001" : "9001-" + std::to_string(run++), turns);
+            if (!screen) {
+                state.SkipWithError("the article was not shown");
+                break;
+            }
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+            state.counters["longest turn ms"] = turns.longest * 1000;
+            state.counters["body pt"] = screen->contentCoverView ? screen->contentCoverView->frame().height() : 0;
+            state.counters["bytes"] = double(body.size());
+            close();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK_CAPTURE(measureArticleScreen, first, false, true)->Name("article screen/first")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(measureArticleScreen, stored, true, true)->Name("article screen/stored")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(measureArticleScreen, one_chunk, false, false)
+    ->Name("article screen/first, one chunk")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }
 

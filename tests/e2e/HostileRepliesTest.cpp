@@ -273,7 +273,7 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
     auto article = openArticle();
     auto answered = endedSince(*traffic, mark, detail);
     ASSERT_TRUE(answered && !answered->failed()) << (answered ? answered->describe() : "the article did not load");
-    // Parsed on the background queue, then stored on the main loop.
+    // Parsed, then stored, on the background queue.
     EXPECT_TRUE(runUntil([] { return !storedArticle("1001").empty(); })) << "the article was read and stored";
     const std::string copy = storedArticle("1001");
     ASSERT_FALSE(copy.empty());
@@ -281,7 +281,8 @@ TEST_F(HostileReplies, TheInboxTheAreaPickerAndTheArticleEndInTimeWithinTheirBou
 
     server->setFault("news.php?m=detail", Fault::Flood);
     article = openArticle();
-    ASSERT_TRUE(article->ndUnit()) << "the stored copy shows at once";
+    // Read on the background queue and shown before the server is asked.
+    ASSERT_TRUE(runUntil([&article] { return article->ndUnit() != nullptr; })) << "the stored copy shows first";
     const std::string title = article->ndUnit()->title;
     answered = endedSince(*traffic, mark, detail);
     ASSERT_TRUE(answered) << "the article's load ended";

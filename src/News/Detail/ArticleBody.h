@@ -2,6 +2,8 @@
 
 #include "platform/gfx/Size.h"
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,25 @@ bool isBlank(std::string_view chunk);
 // "\n\r\n" becomes "\r", the ends are trimmed, and the rest is cut into pieces of at most 1500
 // units, each but the last ending just before a line break.
 Chunk prepare(std::string_view chunk);
+
+// prepare's pieces a few at a time, for a chunk too long to cut at once in one turn: each call of
+// `next` cuts a stretch of some thousands of units past the last piece given (more only for a
+// character longer than that) and keeps the pieces that the rest of the chunk cannot change.
+class PieceCutter {
+public:
+    explicit PieceCutter(std::string_view chunk);
+    Chunk::Kind kind() const { return m_kind; }
+    // The next piece, or none when every piece has been given.
+    std::optional<std::string> next();
+
+private:
+    void cutMore();
+
+    Chunk::Kind m_kind = Chunk::Kind::None;
+    std::string m_text; // trimmed
+    size_t m_offset = 0; // bytes of m_text given out as pieces or waiting in m_ready
+    std::deque<std::string> m_ready;
+};
 
 // A picture shown 300 wide with its proportions: 300 × height / width in single precision; the
 // placeholder height for a picture without a size.

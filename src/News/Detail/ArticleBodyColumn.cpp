@@ -3,6 +3,7 @@
 #include "Model/Entity/NewsDetailUnit.h"
 #include "News/Detail/ArticleBody.h"
 #include "News/Detail/DetailTextView.h"
+#include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
@@ -59,11 +60,6 @@ void placeViews(ui::View& container, const std::vector<std::shared_ptr<ui::View>
     container.setFrame({ cover.minX(), cover.minY(), cover.width(), column.height });
 }
 
-ArticleBody::Element::Kind elementOf(ArticleBody::Chunk::Kind kind)
-{
-    return kind == ArticleBody::Chunk::Kind::None ? ArticleBody::Element::Kind::None : ArticleBody::Element::Kind::Gap;
-}
-
 }
 
 std::shared_ptr<ArticleBodyColumn> ArticleBodyColumn::create(double width)
@@ -79,36 +75,83 @@ ArticleBodyColumn::ArticleBodyColumn(double width)
 
 std::shared_ptr<ui::ImageView> ArticleBodyColumn::picture(int64_t index) const
 {
-    return std::dynamic_pointer_cast<ui::ImageView>(m_view->viewWithTag(kPictureTag + static_cast<int>(index)));
+    if (index < 0 || static_cast<size_t>(index) >= m_pictures.size())
+        return nullptr;
+    return m_pictures[static_cast<size_t>(index)];
 }
 
 void ArticleBodyColumn::build(const NewsDetailUnit& article, double fontSize)
 {
+    m_step.cancel();
     for (const auto& child : std::vector(m_view->subviews()))
         child->removeFromSuperview();
     m_chunks = ArticleBody::chunks(article.text);
-    std::vector<ArticleBody::Element> elements;
-    std::vector<std::shared_ptr<ui::View>> views;
-    for (size_t i = 0; i < m_chunks.size(); ++i) {
-        const auto chunk = ArticleBody::prepare(m_chunks[i]);
-        auto block = chunk.kind == ArticleBody::Chunk::Kind::Block ? blockOfPieces(chunk.pieces, static_cast<int>(i), fontSize) : nullptr;
-        if (block) {
-            m_view->addSubview(block);
-            elements.push_back({ ArticleBody::Element::Kind::Block, block->frame().height() });
-        } else {
-            elements.push_back({ elementOf(chunk.kind) });
+    m_blocks.assign(m_chunks.size(), nullptr);
+    m_pictures.assign(m_chunks.size(), nullptr);
+    m_pictureAddresses.clear();
+    for (size_t i = 0; i + 1 < m_chunks.size(); ++i)
+        m_pictureAddresses.push_back(pictureAddress(article, i));
+    m_next = 0;
+    m_cutter.reset();
+    m_nextPiece = 0;
+    m_fontSize = fontSize;
+    m_restyled = false;
+    buildStep(true);
+}
+
+void ArticleBodyColumn::buildStep(bool first)
+{
+    size_t units = 0;
+    while (m_next < m_chunks.size() && units < kStepUnits) {
+        if (!m_cutter) {
+            m_cutter.emplace(m_chunks[m_next]);
+            m_nextPiece = 0;
         }
-        views.push_back(block);
-        if (i + 1 == m_chunks.size())
-            break;
-        auto address = pictureAddress(article, i);
-        if (!address)
-            continue; // a marker without a picture address shows nothing
-        auto made = makePicture(*address, static_cast<int>(i));
-        elements.push_back({ ArticleBody::Element::Kind::Picture, made->frame().height() });
-        views.push_back(made);
+        if (auto next = m_cutter->next()) {
+            ++m_nextPiece;
+            units += addPiece(*next);
+            continue;
+        }
+        // The chunk's text is in; then its picture (a marker without a picture address shows nothing).
+        if (m_next < m_pictureAddresses.size() && m_pictureAddresses[m_next]) {
+            m_pictures[m_next] = makePicture(*m_pictureAddresses[m_next], static_cast<int>(m_next));
+            units += kPictureUnits;
+        }
+        ++m_next;
+        m_cutter.reset();
     }
-    placeViews(*m_view, views, elements);
+    if (building()) {
+        std::weak_ptr<ArticleBodyColumn> weak = weak_from_this();
+        m_step = base::RunLoop::main().post([weak] {
+            if (auto self = weak.lock())
+                self->buildStep(false);
+        });
+    } else {
+        m_cutter.reset();
+    }
+    // The first step's caller lays out what shows the column itself.
+    placeColumn(std::nullopt, false, !first);
+}
+
+size_t ArticleBodyColumn::addPiece(const std::string& text)
+{
+    auto& block = m_blocks[m_next];
+    if (!block) {
+        block = std::make_shared<ui::View>(ui::Rect { 10, 0, ArticleBody::kColumnWidth, 0 });
+        block->setBackgroundColor(ui::Color::clearColor());
+        block->setTag(kBlockTag + static_cast<int>(m_next));
+        m_view->addSubview(block);
+    }
+    const double y = block->frame().height();
+    auto made = piece(text, block->frame().width(), m_fontSize);
+    block->addSubview(made);
+    fitHeight(*made);
+    const ui::Rect frame = made->frame();
+    made->setFrame({ frame.minX(), y, frame.width(), frame.height() });
+    made->setTag(kPieceTag + static_cast<int>(m_nextPiece - 1));
+    const ui::Rect blockFrame = block->frame();
+    block->setFrame({ blockFrame.minX(), blockFrame.minY(), blockFrame.width(), y + frame.height() });
+    return std::max<size_t>(base::Text::length(text), 1);
 }
 
 std::shared_ptr<ui::ImageView> ArticleBodyColumn::makePicture(const std::string& address, int index)
@@ -141,26 +184,6 @@ std::shared_ptr<ui::ImageView> ArticleBodyColumn::makePicture(const std::string&
     return made;
 }
 
-std::shared_ptr<ui::View> ArticleBodyColumn::blockOfPieces(const std::vector<std::string>& pieces, int index, double fontSize)
-{
-    auto block = std::make_shared<ui::View>(ui::Rect { 10, 0, ArticleBody::kColumnWidth, 100 });
-    block->setBackgroundColor(ui::Color::clearColor());
-    block->setTag(kBlockTag + index);
-    double y = 0;
-    for (size_t j = 0; j < pieces.size(); ++j) {
-        auto text = piece(pieces[j], block->frame().width(), fontSize);
-        block->addSubview(text);
-        fitHeight(*text);
-        const ui::Rect frame = text->frame();
-        text->setFrame({ frame.minX(), y, frame.width(), frame.height() });
-        text->setTag(kPieceTag + static_cast<int>(j));
-        y += frame.height();
-    }
-    const ui::Rect frame = block->frame();
-    block->setFrame({ frame.minX(), frame.minY(), frame.width(), y });
-    return block;
-}
-
 std::shared_ptr<DetailTextView> ArticleBodyColumn::piece(const std::string& text, double width, double fontSize)
 {
     auto made = std::make_shared<DetailTextView>(ui::Rect { 0, 0, width, 1 });
@@ -168,7 +191,7 @@ std::shared_ptr<DetailTextView> ArticleBodyColumn::piece(const std::string& text
     made->setEditable(false);
     made->setDelegate(weak_from_this());
     made->originalString = ArticleMarkup::cleanBoundaries(text);
-    auto styled = ArticleMarkup::style(made->originalString, fontSize);
+    auto styled = ArticleMarkup::style(made->originalString, fontSize, m_restyled);
     m_links.insert(m_links.end(), styled.links.begin(), styled.links.end());
     made->setAttributedText(std::make_shared<const ui::AttributedString>(std::move(styled.text)));
     return made;
@@ -176,17 +199,26 @@ std::shared_ptr<DetailTextView> ArticleBodyColumn::piece(const std::string& text
 
 void ArticleBodyColumn::restyle(double fontSize)
 {
+    // The steps still to come style their pieces as the restyled ones.
+    m_fontSize = fontSize;
+    m_restyled = true;
     placeColumn(fontSize, false);
 }
 
-void ArticleBodyColumn::placeColumn(std::optional<double> fontSize, bool resizePictures)
+void ArticleBodyColumn::placeColumn(std::optional<double> fontSize, bool resizePictures, bool notify)
 {
     std::vector<ArticleBody::Element> elements;
     std::vector<std::shared_ptr<ui::View>> views;
-    for (size_t i = 0; i < m_chunks.size(); ++i) {
-        auto block = m_view->viewWithTag(kBlockTag + static_cast<int>(i));
+    // The chunks built so far, and the one under way when its block has begun.
+    const size_t built = std::min(m_next, m_chunks.size());
+    for (size_t i = 0; i < m_chunks.size() && i <= built; ++i) {
+        const auto& block = m_blocks[i];
+        if (i == built && !block)
+            break;
         if (block) {
-            placeBlockPieces(*block, fontSize);
+            // Without a new size the pieces stand where they were put.
+            if (fontSize)
+                placeBlockPieces(*block, fontSize);
             elements.push_back({ ArticleBody::Element::Kind::Block, block->frame().height() });
         } else {
             elements.push_back({ ArticleBody::isBlank(m_chunks[i]) ? ArticleBody::Element::Kind::None : ArticleBody::Element::Kind::Gap });
@@ -205,7 +237,7 @@ void ArticleBodyColumn::placeColumn(std::optional<double> fontSize, bool resizeP
         views.push_back(shown);
     }
     placeViews(*m_view, views, elements);
-    if (onRelayout)
+    if (notify && onRelayout)
         onRelayout();
 }
 

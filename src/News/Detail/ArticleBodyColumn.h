@@ -1,6 +1,8 @@
 #pragma once
 
+#include "News/Detail/ArticleBody.h"
 #include "News/Detail/ArticleMarkup.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/TextView.h"
 
 #include <cstdint>
@@ -22,12 +24,21 @@ class View;
 // article's pictures between them, laid out by ArticleBody in one view that the article table
 // shows as its body row. A picture that arrives, or a new font size, lays the column out again.
 //
+// A long article is built in steps, from the top: `build` makes the first stretch of the column
+// (more than a screen) at once and each later turn of the main loop the next, each step stopping
+// once it has styled and measured kStepUnits of text; the column grows at its end and tells
+// onRelayout after each step. Once the last step has run the column is what one pass would make.
+//
 // The article screen owns one and hears it through the closures below.
 class ArticleBodyColumn : public ui::TextViewDelegate
     , public std::enable_shared_from_this<ArticleBodyColumn> {
 public:
     // Body picture i carries this tag + i.
     static constexpr int kPictureTag = 2000;
+    // The text (UTF-16 units) after which a step of the build stops: a step makes one text view
+    // of up to 1500 units, or a few shorter ones; a picture counts as kPictureUnits.
+    static constexpr size_t kStepUnits = 1200;
+    static constexpr size_t kPictureUnits = 500;
 
     static std::shared_ptr<ArticleBodyColumn> create(double width);
 
@@ -41,8 +52,11 @@ public:
     // The column was laid out again with another height.
     std::function<void()> onRelayout;
 
-    // The article's text cut at its picture markers, each chunk a block followed by its picture.
+    // The article's text cut at its picture markers, each chunk a block followed by its picture:
+    // the first step now, the others in later turns (a new build drops the old one's steps).
     void build(const NewsDetailUnit& article, double fontSize);
+    // Whether steps of the build are still to run.
+    bool building() const { return m_next < m_chunks.size(); }
     // Every text view styled at `fontSize` and the column laid out again.
     void restyle(double fontSize);
 
@@ -59,16 +73,32 @@ public:
 
 private:
     explicit ArticleBodyColumn(double width);
-    // A text block of chunk `index`'s pieces, one text view each, stacked without gaps.
-    std::shared_ptr<ui::View> blockOfPieces(const std::vector<std::string>& pieces, int index, double fontSize);
+    // Builds the column on from where the last step stopped, about kStepUnits of it, and lays the
+    // column out; the next step is scheduled while some is left.
+    void buildStep(bool first);
+    // The next piece of chunk m_next in its block (made with the chunk's first piece), below the
+    // pieces before it; its length in UTF-16 units.
+    size_t addPiece(const std::string& text);
     std::shared_ptr<DetailTextView> piece(const std::string& text, double width, double fontSize);
     std::shared_ptr<ui::ImageView> makePicture(const std::string& address, int index);
     // Places the blocks and pictures; `fontSize` restyles the text first, `resizePictures` gives
     // each picture the height of its present proportions.
-    void placeColumn(std::optional<double> fontSize, bool resizePictures);
+    void placeColumn(std::optional<double> fontSize, bool resizePictures, bool notify = true);
     void placeBlockPieces(ui::View& block, std::optional<double> fontSize);
 
     std::shared_ptr<ui::View> m_view;
     std::vector<std::string> m_chunks;
     std::vector<ArticleMarkup::Link> m_links;
+    // Each chunk's text block and the picture after it, once built (null for none).
+    std::vector<std::shared_ptr<ui::View>> m_blocks;
+    std::vector<std::shared_ptr<ui::ImageView>> m_pictures;
+    // The build under way: the picture after each chunk (none for a marker without an address),
+    // the chunk being built, its pieces as they are cut and how many of them are in its block.
+    std::vector<std::optional<std::string>> m_pictureAddresses;
+    size_t m_next = 0;
+    std::optional<ArticleBody::PieceCutter> m_cutter;
+    size_t m_nextPiece = 0;
+    double m_fontSize = 0;
+    bool m_restyled = false; // headings centred, as a restyling styles them
+    base::TaskHandle m_step;
 };

@@ -8,10 +8,40 @@
 #include "Model/Util/ReadHandler.h"
 #include "Model/Util/SystemUtils.h"
 #include "Shell/Base/AppState.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/Json.h"
+#include "platform/base/ProcessContext.h"
+
+#include <functional>
 
 namespace {
 
 constexpr double kCommentPageDelay = 1.0;
+
+// Runs `job` with the database on the background queue, after the work queued before it, and
+// `then` with its result on the main loop; the main loop counts on that post (runUntilIdle waits
+// for it). The job holds the database, so that it outlives a context ending meanwhile.
+template <class T>
+void withDatabaseAside(std::function<T(DataBaseOperations&)> job, std::function<void(T)> then)
+{
+    auto& context = base::ProcessContext::current();
+    DataBaseOperations::shareInst();
+    auto database = context.existingService<DataBaseOperations>();
+    auto loop = base::RunLoop::mainShared();
+    auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+    context.service<base::BackgroundQueue>().post([database, loop, expected, job = std::move(job), then = std::move(then)]() mutable {
+        auto result = std::make_shared<T>(job(*database));
+        loop->post([then = std::move(then), result] { then(std::move(*result)); });
+        expected->release();
+    });
+}
+
+// The article's offline copy as read from its row, the article's text read as JSON too.
+struct StoredCopy {
+    std::optional<std::string> content;
+    std::string comments;
+    std::optional<nlohmann::json> parsed;
+};
 
 }
 
@@ -69,17 +99,40 @@ void ArticleLoader::getdata()
     }
     m_request->showPaper = m_inputs.showPaper;
 
-    auto stored = DataBaseOperations::shareInst().getDetailAction_aid(m_inputs.funcString, m_inputs.strId);
-    m_localDetailJson.reset();
-    m_localCommentsJson.clear();
-    if (auto content = stored.find("contentjson"); content != stored.end())
-        m_localDetailJson = content->second;
-    if (auto comments = stored.find("commentjson"); comments != stored.end())
-        m_localCommentsJson = comments->second;
+    // The stored copy is read and parsed on the background queue, then handled here before the
+    // server is asked, so that the server's reply always comes after it. A later load, or the
+    // loader's end, drops a copy still on its way.
+    const uint64_t load = ++m_load;
+    m_readingStoredCopy = true;
+    std::weak_ptr<ArticleLoader> weak = weak_from_this();
+    withDatabaseAside<StoredCopy>(
+        [func = m_inputs.funcString, id = m_inputs.strId](DataBaseOperations& database) {
+            StoredCopy copy;
+            auto stored = database.getDetailAction_aid(func, id);
+            if (auto content = stored.find("contentjson"); content != stored.end()) {
+                copy.content = std::move(content->second);
+                if (!copy.content->empty())
+                    copy.parsed = base::Json::parseObject(*copy.content);
+            }
+            if (auto comments = stored.find("commentjson"); comments != stored.end())
+                copy.comments = std::move(comments->second);
+            return copy;
+        },
+        [weak, load](StoredCopy copy) {
+            if (auto loader = weak.lock(); loader && loader->m_load == load)
+                loader->storedCopyRead(std::move(copy.content), std::move(copy.comments), std::move(copy.parsed));
+        });
+}
 
-    // The stored copy is handled before this returns; the server's reply comes later.
+void ArticleLoader::storedCopyRead(std::optional<std::string> content, std::string comments, std::optional<nlohmann::json> parsed)
+{
+    m_readingStoredCopy = false;
+    m_localDetailJson = std::move(content);
+    m_localCommentsJson = std::move(comments);
+
     m_request->fromServer = false;
-    m_request->readLocalDetail(m_localDetailJson.value_or(""));
+    if (m_localDetailJson && !m_localDetailJson->empty())
+        m_request->handleReply(*m_localDetailJson, std::move(parsed));
 
     m_request->url = address();
     m_request->fromServer = true;
@@ -103,11 +156,8 @@ void ArticleLoader::finished(HttpNewsDetail& request)
         m_goCommitInfo = true;
         m_screen.pushProfileCompletion();
     } else {
-        if (request.fromServer) {
-            // Stores the article, creating the row when this is the first copy of it.
-            DataBaseOperations::shareInst().storeDetailInfoAction_aid(
-                m_inputs.funcString, m_inputs.strId, request.json, std::nullopt);
-        }
+        if (request.fromServer)
+            store(request.json, std::nullopt);
         m_article = request.newsdetailunit;
         if (m_article && !m_article->picsgroup.empty()) {
             m_showGroupPics = true;
@@ -167,7 +217,17 @@ void ArticleLoader::doSaveWorkAfterDetailCommentRequested(const std::string& jso
     std::optional<std::string> content;
     if (m_request && !m_request->json.empty())
         content = m_request->json;
-    DataBaseOperations::shareInst().storeDetailInfoAction_aid(m_inputs.funcString, m_inputs.strId, content, json);
+    store(std::move(content), json);
+}
+
+void ArticleLoader::store(std::optional<std::string> content, std::optional<std::string> comments)
+{
+    // On the background queue, in order with the reads: a long article is a long write. A failed
+    // statement is ignored, as a cache's is.
+    withDatabaseAside<bool>(
+        [func = m_inputs.funcString, id = m_inputs.strId, content = std::move(content), comments = std::move(comments)](
+            DataBaseOperations& database) { return database.storeDetailInfoAction_aid(func, id, content, comments); },
+        [](bool) { });
 }
 
 void ArticleLoader::updateCommentsNumber(int64_t count)

@@ -5,6 +5,7 @@
 #include "News/Detail/ArticleLayout.h"
 #include "platform/base/RunLoop.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,7 +89,7 @@ public:
     std::string address() const { return address(m_inputs); }
     static std::string address(const Inputs& inputs);
 
-    // (Re)loads: the stored copy, handled before this returns, then the server.
+    // (Re)loads: the stored copy, read aside and handled in a later turn, then the server.
     void getdata();
     // The embedded comment page's first-page reply, kept as the article's offline comments.
     void doSaveWorkAfterDetailCommentRequested(const std::string& json);
@@ -111,9 +112,15 @@ public:
     bool showGroupPics() const { return m_showGroupPics; }
     bool goCommitInfo() const { return m_goCommitInfo; }
     const std::optional<std::string>& localDetailJson() const { return m_localDetailJson; }
+    // Whether the latest load's stored copy is still being read (the server is asked after it).
+    bool readingStoredCopy() const { return m_readingStoredCopy; }
 
 private:
     ArticleLoader(Inputs inputs, Screen& screen);
+    // The stored copy has been read (its text also as JSON): handled, then the server is asked.
+    void storedCopyRead(std::optional<std::string> content, std::string comments, std::optional<nlohmann::json> parsed);
+    // Keeps the offline copy (the article's, the comments', or both) on the background queue.
+    void store(std::optional<std::string> content, std::optional<std::string> comments);
     void finished(HttpNewsDetail& request);
     void failed(HttpBase& request);
     void startCommentPageOnce();
@@ -132,4 +139,6 @@ private:
     bool m_commentPageStarted = false;
     int m_gotoLoginType = 0;
     base::TaskHandle m_commentLoad;
+    uint64_t m_load = 0; // the latest getdata's number
+    bool m_readingStoredCopy = false;
 };

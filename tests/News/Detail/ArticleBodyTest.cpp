@@ -68,3 +68,40 @@ TEST(ArticleBody, TheColumnStacksBlocksAndPicturesWithGaps)
     EXPECT_EQ(column.height, 483.5714111328125 + 30);
     EXPECT_EQ(ArticleBody::stack({}).height, 10);
 }
+
+// A long chunk cut a stretch at a time gives prepare's pieces, wherever its stretches end: in
+// lines without breaks, across line breaks of every kind, and through characters of many units
+// (a letter with 2,000 combining marks, emoji joined by zero-width joiners, flags).
+TEST(ArticleBody, ALongChunkCutAStretchAtATimeGivesTheSamePieces)
+{
+    auto repeat = [](const std::string& part, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    std::string marks = "a";
+    for (int i = 0; i < 2000; ++i)
+        marks += "\u0301";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { "letters without a break", repeat("x", 40000) },
+        { "paragraphs", repeat("\u3000\u3000" + repeat("市民们纷纷表示出行更加方便。", 30) + "\n", 120) },
+        { "breaks of every kind", "  " + repeat(repeat("字", 700) + "\r\n" + repeat("ab", 400) + "\n\r\n" + repeat("字", 900) + "\r", 30) + "\n " },
+        { "a long character", repeat(repeat("字", 1400) + marks + "\n", 12) },
+        { "emoji and flags", repeat("\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1E8\U0001F1F3字", 9000) },
+        { "white space of every kind at the ends", "\u3000 \u2029" + repeat("行", 20000) + "\u3000\u2028\t" },
+        { "short", "  一段\n" },
+        { "line breaks only", "\n\r\n\n" },
+        { "spaces", "   " },
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const auto whole = ArticleBody::prepare(text);
+        ArticleBody::PieceCutter cutter(text);
+        EXPECT_EQ(cutter.kind(), whole.kind);
+        std::vector<std::string> pieces;
+        while (auto piece = cutter.next())
+            pieces.push_back(*piece);
+        EXPECT_EQ(pieces, whole.pieces);
+    }
+}

@@ -68,14 +68,18 @@ struct ArticleLoaderTest : ::testing::Test {
     testsupport::FakeTransport& transport = process.transport(); // installed before any request
     RecordingLoaderScreen screen;
 
+    // A load: its stored copy, read aside, is handled in a later turn, then the server is asked.
     std::shared_ptr<ArticleLoader> open(ArticleLoader::Inputs inputs = { .strId = "7", .hasOpener = true })
     {
         auto loader = ArticleLoader::create(std::move(inputs), screen);
         loader->getdata();
+        process.runUntilIdle();
         return loader;
     }
+    // The server answers the latest request, once a load under way has sent it.
     void answer(const std::string& body)
     {
+        process.runUntilIdle();
         ASSERT_TRUE(process.transport().respondLatest(200, body));
         process.runUntilIdle();
     }
@@ -116,6 +120,7 @@ TEST_F(ArticleLoaderTest, WithoutACopyOrANetworkTheErrorShowsAndTheCommentPageSt
 
     // The retry loads again; the comment page is not started a second time.
     loader->getdata();
+    process.runUntilIdle();
     EXPECT_EQ(screen.error, "");
     answer(articleReply("标题", 1, 0));
     process.advance(2);
@@ -252,6 +257,28 @@ TEST_F(ArticleLoaderTest, TheCommentPageCountReachesTheOpenerOnlyWithAnArticle)
     screen.take();
     loader->updateCommentsNumber(10000);
     EXPECT_EQ(screen.take(), (std::vector<std::string> { "counts 7 3 10000" }));
+}
+
+// A load started again before its stored copy was read (a retry, a login) shows the copy once
+// and asks the server once; a loader gone meanwhile hears nothing and asks nothing.
+TEST_F(ArticleLoaderTest, AStoredCopyStillBeingReadIsDroppedByALaterLoadOrTheLoadersEnd)
+{
+    ASSERT_TRUE(db().addnewDetailInfoAction_aid_content_comment("news", "7", articleReply("旧标题", 3, 1), std::nullopt));
+    auto loader = ArticleLoader::create({ .strId = "7" }, screen);
+    loader->getdata();
+    EXPECT_TRUE(loader->readingStoredCopy());
+    loader->getdata();
+    process.runUntilIdle();
+    EXPECT_FALSE(loader->readingStoredCopy());
+    EXPECT_EQ(screen.take(), (std::vector<std::string> { "show pages", "article 旧标题 (stored)", "comment page 7 []" }));
+    EXPECT_EQ(transport.requests().size(), 1u);
+
+    auto gone = ArticleLoader::create({ .strId = "7" }, screen);
+    gone->getdata();
+    gone.reset();
+    process.runUntilIdle();
+    EXPECT_TRUE(screen.take().empty());
+    EXPECT_EQ(transport.requests().size(), 1u);
 }
 
 TEST_F(ArticleLoaderTest, ANullIdAsksWithAnEmptyId)

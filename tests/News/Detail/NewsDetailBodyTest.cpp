@@ -2,6 +2,7 @@
 
 #include "News/Detail/ArticleBodyColumn.h"
 
+#include "Model/Entity/NewsDetailUnit.h"
 #include "News/Detail/ArticleBody.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/CustomWebViewController.h"
@@ -274,4 +275,144 @@ TEST_F(NewsDetailBodyTest, TheAbstractBoxFitsItsText)
     auto second = std::make_shared<NewsDetailViewController>();
     answer("正文", {}, "", second);
     EXPECT_EQ(second->graySubjectLabelCover->frame(), (ui::Rect { 13, 0, 294, 0 }));
+}
+
+namespace {
+
+// About 20,000 units: paragraphs of 400 characters under headings, a link now and then, a
+// picture after every fourth paragraph (so each chunk is longer than one text view holds).
+std::string longBody(std::vector<std::string>& pictures)
+{
+    std::string text;
+    for (int p = 0; p < 50; ++p) {
+        if (p % 10 == 0)
+            text += "[h3]第" + std::to_string(p / 10 + 1) + "部分[h3]\n";
+        text += "\u3000\u3000";
+        for (int s = 0; s < 20; ++s)
+            text += s == 7 ? "[b]市民表示出行更方便了[/b]" : "列车首次以自身动力跑完南段全程的";
+        if (p % 7 == 3)
+            text += R"([URL]{"s":"专题","t":"http://x.test/zt","m":"web"}[URL])";
+        text += "\n";
+        if (p % 4 == 3) {
+            text += "[QOIMG]";
+            pictures.push_back("http://img.test/" + std::to_string(p) + ".jpg");
+        }
+    }
+    return text;
+}
+
+// Every view of the column, depth first: its tag and frame, and a text view's text.
+void collectShape(const ui::View& view, std::vector<std::string>& shape)
+{
+    const ui::Rect f = view.frame();
+    std::string line = std::to_string(view.tag()) + " " + std::to_string(f.minX()) + "," + std::to_string(f.minY()) + " "
+        + std::to_string(f.width()) + "x" + std::to_string(f.height());
+    if (auto* text = dynamic_cast<const DetailTextView*>(&view))
+        line += " " + text->attributedText()->string();
+    shape.push_back(line);
+    for (const auto& child : view.subviews())
+        collectShape(*child, shape);
+}
+
+std::vector<std::string> columnShape(const ui::View& column)
+{
+    std::vector<std::string> shape;
+    collectShape(column, shape);
+    return shape;
+}
+
+}
+
+// A long body shows more than a screen in the turn its article arrives and grows at its end in
+// later turns; a font change on the way styles the rest as it restyled the top. At the end every
+// piece of every chunk stands in order, stacked without holes, and the table's row fits it.
+TEST_F(NewsDetailBodyTest, ALongBodyShowsItsTopAtOnceAndTheRestInLaterTurnsUntilItIsWhole)
+{
+    std::vector<std::string> pictures;
+    const std::string text = longBody(pictures);
+    open(screen);
+    nlohmann::json variable { { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" }, { "text", text }, { "img", pictures } };
+    ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
+    ASSERT_TRUE(process.loop().runUntil([&] { return screen->ndUnit() != nullptr; }, 10));
+    ASSERT_TRUE(screen->body()->building());
+    const double top = screen->contentCoverView->frame().height();
+    EXPECT_GT(top, 568) << "more than a screen at once";
+
+    screen->fusingfont = 23;
+    screen->refreshBaseView();
+    process.runUntilIdle();
+    EXPECT_FALSE(screen->body()->building());
+    EXPECT_GT(screen->contentCoverView->frame().height(), top);
+
+    // The article's text as the model keeps it.
+    const auto chunks = ArticleBody::chunks(screen->ndUnit()->text);
+    ASSERT_EQ(chunks.size(), pictures.size() + 1);
+    double y = 10;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto pieces = ArticleBody::prepare(chunks[i]).pieces;
+        auto block = body(5000 + static_cast<int>(i));
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->frame().minY(), y);
+        ASSERT_EQ(block->subviews().size(), pieces.size());
+        double inBlock = 0;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            auto shown = piece(static_cast<int>(i), static_cast<int>(j));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->originalString, ArticleMarkup::cleanBoundaries(pieces[j]));
+            EXPECT_EQ(*shown->attributedText(), ArticleMarkup::style(shown->originalString, 23, true).text);
+            EXPECT_EQ(shown->frame().minY(), inBlock);
+            inBlock += shown->frame().height();
+        }
+        EXPECT_EQ(block->frame().height(), inBlock);
+        y += inBlock + 10;
+        if (i < pictures.size()) {
+            auto picture = body(2000 + static_cast<int>(i));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->frame().minY(), y);
+            y = static_cast<float>(y + picture->frame().height() + 10);
+        }
+    }
+    EXPECT_EQ(screen->contentCoverView->frame().height(), y);
+    EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 2, 1 }).height(), std::floor(y) + 1);
+}
+
+// The stored copy of a long article, read on the next opening, lays the body out as the server's
+// reply did.
+TEST_F(NewsDetailBodyTest, ALongArticlesStoredCopyOpensAsTheServersReplyShowedIt)
+{
+    std::vector<std::string> pictures;
+    const std::string text = longBody(pictures);
+    answer(text, pictures);
+    const auto shown = columnShape(*screen->contentCoverView);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+
+    auto again = std::make_shared<NewsDetailViewController>();
+    open(again); // the server is asked, and does not answer
+    ASSERT_TRUE(again->ndUnit());
+    EXPECT_FALSE(again->body()->building());
+    EXPECT_EQ(columnShape(*again->contentCoverView), shown);
+}
+
+// A screen closed while its body is being built builds no more of it.
+TEST_F(NewsDetailBodyTest, AScreenClosedWhileItsBodyIsBuiltBuildsNoMore)
+{
+    std::vector<std::string> pictures;
+    auto article = std::make_shared<NewsDetailViewController>();
+    open(article);
+    nlohmann::json variable { { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" }, { "text", longBody(pictures) },
+        { "img", pictures } };
+    ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
+    ASSERT_TRUE(process.loop().runUntil([&] { return article->ndUnit() != nullptr; }, 10));
+    ASSERT_TRUE(article->body()->building());
+    auto column = article->contentCoverView;
+    const double height = column->frame().height();
+
+    std::weak_ptr<NewsDetailViewController> gone = article;
+    navigation->popViewControllerAnimated(false);
+    article.reset();
+    process.runUntilIdle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(column->frame().height(), height);
 }

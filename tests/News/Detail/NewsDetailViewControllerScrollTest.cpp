@@ -49,6 +49,7 @@ struct NewsDetailScrollTest : ::testing::Test {
     void answer(nlohmann::json variable)
     {
         variable.update({ { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" }, { "src", "晚报" }, { "text", "" } });
+        process.runUntilIdle(); // a load under way asks the server once its stored copy is read
         ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
         process.runUntilIdle();
     }

@@ -61,6 +61,7 @@ struct NewsDetailViewControllerToolsTest : ::testing::Test {
             true);
         if (!variable.contains("share"))
             variable["share"] = 1;
+        process.runUntilIdle(); // a load under way asks the server once its stored copy is read
         ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
         process.runUntilIdle();
     }
