@@ -9,9 +9,12 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebImage.h"
+#include "support/FakeTransport.h"
 #include "support/TouchDriver.h"
 
 #include <cmath>
@@ -22,6 +25,7 @@ using Release = MLNavigationController::Release;
 namespace {
 
 const ui::Color kBlue = ui::Color::fromRGB255(0, 0, 255);
+const ui::Color kGreen = ui::Color::fromRGB255(0, 255, 0);
 
 // The article screen, counting what the drag-back tells it.
 class CountingArticle : public NewsDetailViewController {
@@ -184,6 +188,75 @@ TEST_F(Screenshots, APushKeepsNoPictureAndTheDragBackDrawsTheScreenBeneathAtTheS
     }
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(navigation->pictureOfScreenBeneath(), nullptr) << "nothing beneath the root";
+}
+
+TEST_F(DragBack, EachDragBackDrawsInTheLastPictureOnceNoOneShowsItAndAPictureShownNeverChanges)
+{
+    push(kBlue);
+    drag(30, 300, false);
+    std::weak_ptr<ui::Image> first = navigation->lastScreenShotView()->image();
+    touch.panEnd();
+    process.advance(1);
+    ASSERT_EQ(navigation->lastScreenShotView(), nullptr);
+    drag(30, 300, false);
+    EXPECT_EQ(navigation->lastScreenShotView()->image(), first.lock()) << "drawn again in the same picture";
+
+    // Under a drag the picture shown is whole: another is drawn when asked for meanwhile, and a
+    // picture someone holds is never drawn in again.
+    const auto shown = navigation->lastScreenShotView()->image();
+    home->view()->setBackgroundColor(kGreen);
+    auto meanwhile = navigation->pictureOfScreenBeneath();
+    ASSERT_TRUE(meanwhile);
+    EXPECT_NE(meanwhile, shown);
+    EXPECT_EQ(meanwhile->pixelAt(200, 600), (ui::Rgba { 0, 255, 0, 255 }));
+    touch.panEnd();
+    process.advance(1);
+    drag(30, 300, false);
+    auto next = navigation->lastScreenShotView()->image();
+    EXPECT_NE(next, shown);
+    EXPECT_NE(next, meanwhile);
+    EXPECT_EQ(next->pixelAt(200, 600), (ui::Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(shown->pixelAt(200, 600), (ui::Rgba { 255, 0, 0, 255 }));
+    touch.panEnd();
+    process.advance(1);
+}
+
+// A memory warning let the pictures of the screen beneath go: the drag-back does not wait for
+// them to be decoded. Its picture shows their stand-ins at first, and is drawn again, in a new
+// picture, when they are back.
+TEST_F(DragBack, PicturesTheScreenBeneathGaveBackAreDecodedAsideAndTheDragBacksPictureIsDrawnAgainWithThem)
+{
+    auto& fake = process.transport();
+    const std::string url = "http://127.0.0.1/pics/beneath.png";
+    auto photo = std::make_shared<ui::ImageView>(ui::Rect(20, 200, 100, 100));
+    home->view()->addSubview(photo);
+    ui::WebImage::setImageWithURL(photo, url, ui::Image::filled(ui::Color::grayColor(), { 5, 5 }));
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondLatest(200, ui::Image::filled(kGreen, { 50, 50 })->pngData()));
+    process.runUntilIdle();
+    const auto picture = photo->image();
+    push(kBlue);
+    ui::WebImage::givePicturesBack();
+    ui::ImageCache::shared().clearMemory();
+    const auto standIn = photo->image();
+    ASSERT_NE(standIn, picture);
+    const auto isGreen = [](ui::Rgba p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+
+    // The drag-back's start, as a pan's first event makes it (the touches here would turn the
+    // main loop before the picture could be looked at).
+    navigation->prepareToAnimated();
+    const auto first = navigation->lastScreenShotView()->image();
+    EXPECT_EQ(photo->image(), standIn) << "not decoded while the drag-back starts";
+    EXPECT_FALSE(isGreen(first->pixelAt(140, 500)));
+    process.runUntilIdle();
+    ASSERT_NE(photo->image(), standIn);
+    const auto again = navigation->lastScreenShotView()->image();
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(isGreen(again->pixelAt(140, 500)));
+    EXPECT_EQ(again->pixelAt(400, 1000), (ui::Rgba { 255, 0, 0, 255 }));
+    EXPECT_FALSE(isGreen(first->pixelAt(140, 500))) << "the picture shown before stays whole";
+    EXPECT_EQ(fake.requests().size(), 1u) << "from the disk store";
+    navigation->removeBkView();
 }
 
 TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)

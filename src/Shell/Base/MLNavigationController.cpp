@@ -5,6 +5,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebImage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -153,7 +155,7 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
     const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
     // The screen lies at the top left of this controller's view, whether it is in it now (a push
     // still sliding) or not, with the bar over it.
-    auto picture = ui::Renderer::draw(area.size, ui::Screen::main().scale(), [&](ui::Painter& painter) {
+    auto paint = [&](ui::Painter& painter) {
         painter.translate(-area.minX(), -area.minY());
         painter.save();
         ui::Renderer::render(*screenView, painter);
@@ -164,8 +166,48 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
             ui::Renderer::render(*bar, painter);
             painter.restore();
         }
+    };
+    // Pictures the screen gave back on a memory warning are not decoded here: their stand-ins
+    // are drawn, and the picture is drawn again when they are back.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::WebImage::RestoringLater restoring([weak] {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            self->pictureCameBack();
     });
-    return std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
+    // The last picture's pixels are drawn again once no one shows it (a drag in progress keeps
+    // its whole picture): each drag-back would otherwise take a screenful of fresh pages.
+    const double scale = ui::Screen::main().scale();
+    if (m_picture && m_picture.use_count() == 1 && m_picture->size() == area.size && m_picture->scale() == scale
+        && ui::Renderer::redraw(*m_picture, paint)) {
+        m_picture->retaken(*screenView);
+        return m_picture;
+    }
+    auto picture = ui::Renderer::draw(area.size, scale, paint);
+    m_picture = std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
+    return m_picture;
+}
+
+void MLNavigationController::pictureCameBack()
+{
+    // Pictures that come together are drawn in once.
+    if (m_redrawPosted)
+        return;
+    m_redrawPosted = true;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        auto self = std::static_pointer_cast<MLNavigationController>(weak.lock());
+        if (!self)
+            return;
+        self->m_redrawPosted = false;
+        // Only a drag-back under way shows the picture; the next one draws it afresh anyway.
+        auto beneath = self->screenShotsList.empty() ? nullptr : self->screenShotsList.back().lock();
+        const auto& shownView = self->m_lastScreenShotView;
+        auto shown = shownView ? std::dynamic_pointer_cast<ui::Snapshot>(shownView->image()) : nullptr;
+        if (!shown || !beneath || !beneath->isViewLoaded() || !shown->isOf(beneath->view().get()))
+            return;
+        if (auto picture = self->pictureOfScreenBeneath())
+            shownView->setImage(std::move(picture));
+    });
 }
 
 // --- The drag-back pan ---

@@ -11,6 +11,7 @@ namespace ui {
 class Image;
 class ImageView;
 class PanGestureRecognizer;
+class Snapshot;
 class View;
 }
 
@@ -20,8 +21,11 @@ class View;
 // `screenShotsList` holds one entry per screen below the top one (element i is the screen at
 // stack position i), except that pushing a screen that leaves no note (the profile completion:
 // ParentController::notesScreenBeneathForDragBack) adds none. The picture of the last entry is
-// drawn when a drag-back starts, at what the screen shows of it, and dropped when the drag-back
-// is over, so no screen that is not being dragged keeps a picture.
+// drawn when a drag-back starts, at what the screen shows of it, and goes from the view when the
+// drag-back is over, so no screen that is not being dragged keeps a picture; its pixels are kept
+// to draw the next drag-back's picture in. Pictures the screen beneath gave back on a memory
+// warning are drawn by their stand-ins and decoded meanwhile; when they are back, the picture of a
+// drag-back under way is drawn again.
 //
 // The pan exists only while the top screen allows it (the base screen adds and removes it on
 // appearance); `canDragBack` switches the drag-back off altogether. While `navigationInEdite` is
@@ -89,7 +93,8 @@ public:
     // The picture a drag-back shows now: the last entry's screen as it shows in this controller
     // (its view, and the navigation bar when that is shown), at the screen's scale and of the part
     // of the controller's view that the window shows. Null when there is no entry or its screen
-    // is gone.
+    // is gone. Drawn in the pixels of the picture answered last when no one else holds that any
+    // more, else in new ones: a picture held never changes.
     std::shared_ptr<ui::Image> pictureOfScreenBeneath();
     // The seconds the last drag-back start spent drawing its picture (0 when it drew none): the
     // program's figures give it as the cost of starting a drag-back.
@@ -159,10 +164,15 @@ private:
     // Step 5 of the pan for its end states; false when the pan goes on to move the view.
     bool handlePanEnd(ui::PanGestureRecognizer& pan, ui::Point location);
     void setViewX(double x);
+    // A picture given back by the screen beneath is back: the drag-back's picture is drawn again.
+    void pictureCameBack();
 
     std::shared_ptr<ui::View> m_blackgroundView;
     ui::Point m_startTouch;
     std::shared_ptr<ui::ImageView> m_lastScreenShotView;
     std::shared_ptr<ui::View> m_blackMask;
     double m_lastPictureSeconds = 0;
+    // The picture drawn last, whose pixels the next one is drawn in when no one else holds it.
+    std::shared_ptr<ui::Snapshot> m_picture;
+    bool m_redrawPosted = false;
 };

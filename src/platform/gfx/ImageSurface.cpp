@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <vector>
 
 namespace ui {
 
@@ -52,32 +53,30 @@ void ImageSurface::keepSurfaces(size_t bytes)
     store.trim();
 }
 
-ImageSurface::ImageSurface(const Image& image)
+namespace {
+
+// Each thread converts the pictures it draws through one buffer of its own, made again only when
+// a larger picture comes: a picture's copy is needed only while it is painted (Cairo is done with
+// its source once the paint returns), and a new copy of each picture at each drawing would cost
+// fresh pages every time. Pictures larger than kScratchBytes get a copy of their own.
+constexpr size_t kScratchBytes = 1 << 20;
+
+struct Scratch {
+    std::vector<uint32_t> words;
+    bool inUse { false }; // a second picture painted while the first is still in use gets its own copy
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch instance;
+    return instance;
+}
+
+// The picture's straight RGBA bytes as Cairo's premultiplied native-endian words, row by row.
+void convert(const Image& image, unsigned char* data, int stride)
 {
     const int width = image.pixelWidth();
     const int height = image.pixelHeight();
-    if (width <= 0 || height <= 0 || image.pixels().size() != size_t(width) * size_t(height) * 4)
-        return;
-    Kept& store = kept();
-    const size_t bytes = size_t(width) * size_t(height) * 4;
-    const bool keeping = bytes <= store.limit.load();
-    if (keeping) {
-        std::lock_guard lock(store.mutex);
-        auto it = std::find_if(store.entries.begin(), store.entries.end(), [&](const Kept::Entry& entry) {
-            return entry.serial == image.serial();
-        });
-        if (it != store.entries.end()) {
-            store.entries.splice(store.entries.begin(), store.entries, it);
-            m_surface = cairo_surface_reference(it->surface);
-            return;
-        }
-    }
-    m_surface = create(width, height);
-    if (!m_surface)
-        return;
-    cairo_surface_flush(m_surface);
-    unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
     const uint8_t* from = image.pixels().data();
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + ptrdiff_t(y) * stride);
@@ -96,55 +95,11 @@ ImageSurface::ImageSurface(const Image& image)
             }
         }
     }
-    cairo_surface_mark_dirty(m_surface);
-    if (!keeping)
-        return;
-    std::lock_guard lock(store.mutex);
-    store.entries.push_front({ image.serial(), bytes, cairo_surface_reference(m_surface) });
-    store.bytes += bytes;
-    store.trim();
 }
 
-ImageSurface::~ImageSurface()
+// Cairo's premultiplied words to straight RGBA bytes in place, each pixel read before written.
+void unpremultiply(unsigned char* data, size_t count)
 {
-    if (m_surface)
-        cairo_surface_destroy(m_surface);
-}
-
-cairo_surface_t* ImageSurface::create(int pixelWidth, int pixelHeight)
-{
-    if (pixelWidth <= 0 || pixelHeight <= 0)
-        return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return surface;
-}
-
-std::shared_ptr<Image> ImageSurface::draw(Size size, double scale, const std::function<void(cairo_t*)>& paint)
-{
-    auto image = std::make_shared<Image>(size, scale);
-    const int width = image->m_pixelWidth;
-    const int height = image->m_pixelHeight;
-    // ARGB32 rows need no padding, so the picture's rows are the surface's.
-    if (width <= 0 || height <= 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4)
-        return image;
-    unsigned char* data = image->m_pixels.data();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return image;
-    }
-    cairo_t* cr = cairo_create(surface);
-    paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-
-    // Premultiplied native-endian words to straight RGBA bytes, each pixel read before written.
-    const size_t count = size_t(width) * size_t(height);
     auto* words = reinterpret_cast<uint32_t*>(data);
     for (size_t i = 0; i < count; ++i) {
         const uint32_t word = words[i];
@@ -169,7 +124,120 @@ std::shared_ptr<Image> ImageSurface::draw(Size size, double scale, const std::fu
             to[3] = uint8_t(a);
         }
     }
+}
+
+}
+
+ImageSurface::ImageSurface(const Image& image)
+{
+    const int width = image.pixelWidth();
+    const int height = image.pixelHeight();
+    if (width <= 0 || height <= 0 || image.pixels().size() != size_t(width) * size_t(height) * 4)
+        return;
+    Kept& store = kept();
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    const bool keeping = bytes <= store.limit.load();
+    if (keeping) {
+        std::lock_guard lock(store.mutex);
+        auto it = std::find_if(store.entries.begin(), store.entries.end(), [&](const Kept::Entry& entry) {
+            return entry.serial == image.serial();
+        });
+        if (it != store.entries.end()) {
+            store.entries.splice(store.entries.begin(), store.entries, it);
+            m_surface = cairo_surface_reference(it->surface);
+            return;
+        }
+    }
+    // A surface that is kept outlives this drawing: only the others borrow the thread's buffer.
+    Scratch& own = scratch();
+    const bool borrowing = !keeping && !own.inUse && bytes <= kScratchBytes
+        && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) == width * 4;
+    if (borrowing) {
+        if (own.words.size() < bytes / 4)
+            own.words = std::vector<uint32_t>(bytes / 4);
+        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(own.words.data()),
+            CAIRO_FORMAT_ARGB32, width, height, width * 4);
+        if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_surface);
+            m_surface = nullptr;
+            return;
+        }
+        own.inUse = true;
+        m_borrowed = true;
+    } else {
+        m_surface = create(width, height);
+    }
+    if (!m_surface)
+        return;
+    cairo_surface_flush(m_surface);
+    convert(image, cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface));
+    cairo_surface_mark_dirty(m_surface);
+    if (!keeping)
+        return;
+    std::lock_guard lock(store.mutex);
+    store.entries.push_front({ image.serial(), bytes, cairo_surface_reference(m_surface) });
+    store.bytes += bytes;
+    store.trim();
+}
+
+ImageSurface::~ImageSurface()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+    if (m_borrowed)
+        scratch().inUse = false;
+}
+
+cairo_surface_t* ImageSurface::create(int pixelWidth, int pixelHeight)
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+std::shared_ptr<Image> ImageSurface::draw(Size size, double scale, const std::function<void(cairo_t*)>& paint)
+{
+    auto image = std::make_shared<Image>(size, scale);
+    paintInto(*image, paint);
     return image;
+}
+
+bool ImageSurface::redraw(Image& picture, const std::function<void(cairo_t*)>& paint)
+{
+    if (picture.m_pixels.empty())
+        return false;
+    // New pixels: whatever was made from the old ones under the old serial no longer stands for them.
+    picture.m_serial = Image::nextSerial();
+    std::fill(picture.m_pixels.begin(), picture.m_pixels.end(), uint8_t(0));
+    return paintInto(picture, paint);
+}
+
+bool ImageSurface::paintInto(Image& image, const std::function<void(cairo_t*)>& paint)
+{
+    const int width = image.m_pixelWidth;
+    const int height = image.m_pixelHeight;
+    // ARGB32 rows need no padding, so the picture's rows are the surface's.
+    if (width <= 0 || height <= 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4
+        || image.m_pixels.size() != size_t(width) * size_t(height) * 4)
+        return false;
+    unsigned char* data = image.m_pixels.data();
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    unpremultiply(data, size_t(width) * size_t(height));
+    return true;
 }
 
 std::shared_ptr<Image> ImageSurface::toImage(cairo_surface_t* surface, Size size, double scale)

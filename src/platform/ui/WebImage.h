@@ -61,8 +61,49 @@ public:
     // the pixel bytes let go (those of pictures no one else holds, less their reduced copies).
     static uint64_t givePicturesBack();
 
+    // While one lives on the main thread, views drawn with a picture given back do not wait for
+    // it to be decoded: they are drawn with what stands in for it, the picture is decoded on the
+    // pictures' worker, and `cameBack` runs each time one of them is back in its view, so that
+    // the drawing can be made again. For a picture of a screen that must be drawn within a
+    // frame. They nest; the innermost holds.
+    class RestoringLater {
+    public:
+        explicit RestoringLater(std::function<void()> cameBack);
+        ~RestoringLater();
+        RestoringLater(const RestoringLater&) = delete;
+        RestoringLater& operator=(const RestoringLater&) = delete;
+
+    private:
+        friend class WebImage;
+        std::function<void()> m_cameBack;
+        RestoringLater* m_outer;
+    };
+
+    // While pictures given back wait for the network, it is looked at this often.
+    static constexpr double kNetworkCheckSeconds = 3;
+
 private:
     friend class testsupport::WebImageTestApi;
+
+    // A picture given back: where it comes from, the box it was decoded for, and what stands in
+    // its place meanwhile.
+    struct GivenBack {
+        std::weak_ptr<ImageView> view;
+        std::string url;
+        std::optional<ImageDownloader::Fitting> fitting;
+        std::shared_ptr<Image> placeholder;
+        std::shared_ptr<Image> standIn;
+    };
+
+    // Makes a picture given back again in its view (ImageView::setRestoreWhenShown): at once
+    // from the disk store when `cameBack` is empty, else decoded on the pictures' worker, then
+    // `cameBack`. Without its file it is downloaded again behind the stand-in. The view is put
+    // in a window or drawn meanwhile: a drawing under a RestoringLater passes its `cameBack`.
+    static void restore(const GivenBack& given, std::function<void()> cameBack);
+    // Downloads a picture given back again; when that fails while the network is away, it is
+    // asked for again once the network is back. `cameBack` runs when it is in its view.
+    static void downloadAgain(const GivenBack& given, std::function<void()> cameBack);
+    static void awaitNetwork(const GivenBack& given, std::function<void()> cameBack);
 
     static LoadId load(const std::string& url, std::optional<ImageDownloader::Fitting> fitting, Completion completion);
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,
