@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <vector>
@@ -72,17 +74,46 @@ Scratch& scratch()
     return instance;
 }
 
+// An opaque pixel between the picture's bytes read as a native word (R, G, B, A from the lowest
+// byte) and Cairo's word (B, G, R, A from the lowest byte): red and blue change places.
+inline uint32_t swapRedAndBlue(uint32_t word)
+{
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
+// Whether the eight words from `words` are all opaque.
+inline bool opaqueRun(const uint32_t* words)
+{
+    uint32_t all = 0xFFFFFFFFu;
+    for (int k = 0; k < 8; ++k)
+        all &= words[k];
+    return (all >> 24) == 0xFF;
+}
+
 // The picture's straight RGBA bytes as Cairo's premultiplied native-endian words, row by row.
 void convert(const Image& image, unsigned char* data, int stride)
 {
+    static_assert(std::endian::native == std::endian::little);
     const int width = image.pixelWidth();
     const int height = image.pixelHeight();
     const uint8_t* from = image.pixels().data();
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + ptrdiff_t(y) * stride);
-        for (int x = 0; x < width; ++x, from += 4) {
+        int x = 0;
+        while (x < width) {
+            // Opaque pixels, most of a picture, need no multiplying: eight at a time.
+            uint32_t words[8];
+            if (x + 8 <= width) {
+                std::memcpy(words, from, sizeof words);
+                if (opaqueRun(words)) {
+                    for (int k = 0; k < 8; ++k)
+                        row[x + k] = swapRedAndBlue(words[k]);
+                    x += 8;
+                    from += 32;
+                    continue;
+                }
+            }
             const uint32_t a = from[3];
-            // Opaque and transparent pixels, most of a picture, need no multiplying.
             if (a == 255) {
                 row[x] = 0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
             } else if (a == 0) {
@@ -93,6 +124,8 @@ void convert(const Image& image, unsigned char* data, int stride)
                 const uint32_t b = (from[2] * a + 127) / 255;
                 row[x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
+            ++x;
+            from += 4;
         }
     }
 }
@@ -101,15 +134,20 @@ void convert(const Image& image, unsigned char* data, int stride)
 void unpremultiply(unsigned char* data, size_t count)
 {
     auto* words = reinterpret_cast<uint32_t*>(data);
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+    while (i < count) {
+        // Opaque pixels, most of a screen, only change byte order: eight at a time.
+        if (i + 8 <= count && opaqueRun(words + i)) {
+            for (int k = 0; k < 8; ++k)
+                words[i + k] = swapRedAndBlue(words[i + k]);
+            i += 8;
+            continue;
+        }
         const uint32_t word = words[i];
         const uint32_t a = word >> 24;
         uint8_t* to = data + i * 4;
         if (a == 255) {
-            to[0] = uint8_t(word >> 16);
-            to[1] = uint8_t(word >> 8);
-            to[2] = uint8_t(word);
-            to[3] = 255;
+            words[i] = swapRedAndBlue(word);
         } else if (a == 0) {
             words[i] = 0;
         } else {
@@ -123,6 +161,7 @@ void unpremultiply(unsigned char* data, size_t count)
             to[2] = rgb[2];
             to[3] = uint8_t(a);
         }
+        ++i;
     }
 }
 

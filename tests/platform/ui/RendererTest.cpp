@@ -447,6 +447,21 @@ TEST_F(RendererFixture, CopiesMadeForDrawingNeverShowAnotherPicturesPixels)
         EXPECT_EQ(ImageSurface::toImage(first.get(), red->size(), 1)->pixelAt(3, 3), Red) << round;
         EXPECT_EQ(ImageSurface::toImage(second.get(), blue->size(), 1)->pixelAt(3, 3), Blue) << round;
     }
+    // Every pixel comes through the copy as it was: runs of opaque pixels, and translucent and
+    // transparent ones among them.
+    std::vector<uint8_t> mixed;
+    for (int i = 0; i < 2 * 19; ++i) {
+        const uint8_t alpha = i == 11 ? 0 : i % 9 == 4 ? 128 : 255;
+        mixed.insert(mixed.end(), { uint8_t(i * 13), uint8_t(200 - i * 5), uint8_t(i * 7 + 3), alpha });
+    }
+    auto picture = std::make_shared<Image>(19, 2, mixed);
+    ImageSurface copy(*picture);
+    const auto back = ImageSurface::toImage(copy.get(), picture->size(), 1);
+    for (int i = 0; i < 2 * 19; ++i) {
+        const Rgba was = picture->pixelAt(i % 19, i / 19);
+        EXPECT_TRUE(near(back->pixelAt(i % 19, i / 19), was.a == 0 ? Rgba {} : was, 1)) << i;
+    }
+
     auto root = coloured({ 0, 0, 20, 10 }, Color::whiteColor());
     auto left = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
     auto right = std::make_shared<ImageView>(Rect(10, 0, 10, 10));
