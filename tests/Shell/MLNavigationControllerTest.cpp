@@ -9,6 +9,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Snapshot.h"
@@ -257,6 +258,32 @@ TEST_F(DragBack, PicturesTheScreenBeneathGaveBackAreDecodedAsideAndTheDragBacksP
     EXPECT_FALSE(isGreen(first->pixelAt(140, 500))) << "the picture shown before stays whole";
     EXPECT_EQ(fake.requests().size(), 1u) << "from the disk store";
     navigation->removeBkView();
+}
+
+// After a memory warning the drag-back's screens have their text laid out again at the loop's
+// next turn; the pictures the screen beneath gave back stay given back until it is shown.
+TEST_F(DragBack, AfterAMemoryWarningThePicturesTheScreenBeneathGaveBackStayGivenBackUntilItIsShown)
+{
+    auto& fake = process.transport();
+    auto photo = std::make_shared<ui::ImageView>(ui::Rect(20, 200, 100, 100));
+    home->view()->addSubview(photo);
+    ui::WebImage::setImageWithURL(photo, "http://127.0.0.1/pics/kept.png", ui::Image::filled(ui::Color::grayColor(), { 5, 5 }));
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondLatest(200, ui::Image::filled(kGreen, { 50, 50 })->pngData()));
+    process.runUntilIdle();
+    const auto picture = photo->image();
+    push(kBlue);
+
+    ui::Application::shared().didReceiveMemoryWarning();
+    const auto standIn = photo->image();
+    ASSERT_NE(standIn, picture);
+    process.runUntilIdle();
+    EXPECT_EQ(photo->image(), standIn);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    ASSERT_NE(photo->image(), standIn) << "back with its screen";
+    EXPECT_EQ(photo->image()->pixelAt(0, 0), (ui::Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(fake.requests().size(), 1u);
 }
 
 TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)

@@ -210,6 +210,33 @@ void MLNavigationController::pictureCameBack()
     });
 }
 
+void MLNavigationController::didReceiveMemoryWarning()
+{
+    ui::NavigationController::didReceiveMemoryWarning();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            self->loadFontsOfScreens();
+    });
+}
+
+void MLNavigationController::loadFontsOfScreens()
+{
+    std::vector<std::shared_ptr<ui::ViewController>> screens { topViewController() };
+    if (!screenShotsList.empty())
+        screens.push_back(screenShotsList.back().lock());
+    // The pictures given back stay given back: they are made again when the screen is shown.
+    ui::WebImage::KeepingGivenBack keeping;
+    for (const auto& screen : screens) {
+        if (!screen || !screen->isViewLoaded())
+            continue;
+        // At the screen's scale: text is laid out and its fonts chosen as in a picture of it.
+        ui::Renderer::draw({ 1, 1 }, ui::Screen::main().scale(), [&](ui::Painter& painter) {
+            ui::Renderer::render(*screen->view(), painter);
+        });
+    }
+}
+
 // --- The drag-back pan ---
 
 void MLNavigationController::addNavPanGesture()

@@ -151,6 +151,11 @@ public:
     const std::shared_ptr<ui::View>& blackMask() const { return m_blackMask; }
     const std::shared_ptr<ui::View>& blackgroundView() const { return m_blackgroundView; }
 
+    // The warning lets the fonts go once the screens heard it: those of the screens a drag-back
+    // draws next (the top one, beneath the next push, and the one beneath it) are loaded again at
+    // the main loop's next turn, so that a drag-back does not wait for them.
+    void didReceiveMemoryWarning() override;
+
 protected:
     void viewDidAppear(bool animated) override;
 
@@ -166,6 +171,9 @@ private:
     void setViewX(double x);
     // A picture given back by the screen beneath is back: the drag-back's picture is drawn again.
     void pictureCameBack();
+    // Lays the text of the top screen and the one beneath it out once, in a drawing of a point,
+    // without their pictures: what they draw in is loaded again.
+    void loadFontsOfScreens();
 
     std::shared_ptr<ui::View> m_blackgroundView;
     ui::Point m_startTouch;

@@ -49,6 +49,8 @@ struct Loads {
 
 // The innermost RestoringLater alive on this thread.
 thread_local WebImage::RestoringLater* g_restoringLater = nullptr;
+// Whether a KeepingGivenBack is alive on this thread.
+thread_local bool g_keepingGivenBack = false;
 
 Loads& loads()
 {
@@ -88,6 +90,16 @@ WebImage::RestoringLater::RestoringLater(std::function<void()> cameBack)
 WebImage::RestoringLater::~RestoringLater()
 {
     g_restoringLater = m_outer;
+}
+
+WebImage::KeepingGivenBack::KeepingGivenBack()
+    : m_outer(std::exchange(g_keepingGivenBack, true))
+{
+}
+
+WebImage::KeepingGivenBack::~KeepingGivenBack()
+{
+    g_keepingGivenBack = m_outer;
 }
 
 WebImage::LoadId WebImage::load(const std::string& url, Completion completion)
@@ -223,13 +235,23 @@ uint64_t WebImage::givePicturesBack()
         picture.reset();
         // Back on screen the picture is there at once when the disk store has it: a screen
         // that returns draws whole. Without its file it is loaded anew behind the stand-in.
-        view->setRestoreWhenShown([given = GivenBack { it->second.view, it->second.url, it->second.fitting, placeholder, standIn }] {
-            // A view is never moved to a window while a screen is drawn: this is a drawing's.
-            restore(given, g_restoringLater ? g_restoringLater->m_cameBack : nullptr);
-        });
+        view->setRestoreWhenShown(restoreWhenShown({ it->second.view, it->second.url, it->second.fitting, placeholder, standIn }));
         it = shown.erase(it);
     }
     return released;
+}
+
+std::function<void()> WebImage::restoreWhenShown(const GivenBack& given)
+{
+    return [given] {
+        // A view is never moved to a window while a screen is drawn: these are a drawing's.
+        if (g_keepingGivenBack) {
+            if (auto view = given.view.lock())
+                view->setRestoreWhenShown(restoreWhenShown(given));
+            return;
+        }
+        restore(given, g_restoringLater ? g_restoringLater->m_cameBack : nullptr);
+    };
 }
 
 void WebImage::restore(const GivenBack& given, std::function<void()> cameBack)

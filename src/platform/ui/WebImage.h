@@ -79,6 +79,21 @@ public:
         RestoringLater* m_outer;
     };
 
+    // While one lives on the main thread, views drawn with a picture given back are drawn with
+    // what stands in for it and go on waiting: the picture is made again the next time they are
+    // put in a window or drawn after. For a drawing that only loads what drawing the screen
+    // needs besides its pictures (its fonts).
+    class KeepingGivenBack {
+    public:
+        KeepingGivenBack();
+        ~KeepingGivenBack();
+        KeepingGivenBack(const KeepingGivenBack&) = delete;
+        KeepingGivenBack& operator=(const KeepingGivenBack&) = delete;
+
+    private:
+        bool m_outer;
+    };
+
     // While pictures given back wait for the network, it is looked at this often.
     static constexpr double kNetworkCheckSeconds = 3;
 
@@ -95,6 +110,8 @@ private:
         std::shared_ptr<Image> standIn;
     };
 
+    // What a view that gave its picture back runs when it is shown (ImageView::setRestoreWhenShown).
+    static std::function<void()> restoreWhenShown(const GivenBack& given);
     // Makes a picture given back again in its view (ImageView::setRestoreWhenShown): at once
     // from the disk store when `cameBack` is empty, else decoded on the pictures' worker, then
     // `cameBack`. Without its file it is downloaded again behind the stand-in. The view is put
