@@ -222,6 +222,29 @@ TEST_F(DragBack, EachDragBackDrawsInTheLastPictureOnceNoOneShowsItAndAPictureSho
     process.advance(1);
 }
 
+// The last picture's pixels stay while a screen is beneath the top one, and go a while after the
+// stack came back to its root.
+TEST_F(DragBack, TheLastPictureIsKeptWhileAScreenIsBeneathAndGoesAWhileAfterTheStackIsBackAtItsRoot)
+{
+    push(kBlue);
+    push();
+    drag(30, 300, false);
+    std::weak_ptr<ui::Image> kept = navigation->lastScreenShotView()->image();
+    touch.panEnd();
+    process.advance(1 + 2 * MLNavigationController::kKeepPictureSeconds);
+    EXPECT_FALSE(kept.expired()) << "two screens beneath";
+    navigation->popViewControllerAnimated(false);
+    process.advance(2 * MLNavigationController::kKeepPictureSeconds);
+    EXPECT_FALSE(kept.expired()) << "one screen beneath";
+    drag(51);
+    process.advance(MLNavigationController::kSlideDuration);
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    process.advance(MLNavigationController::kKeepPictureSeconds - 1);
+    EXPECT_FALSE(kept.expired());
+    process.advance(1);
+    EXPECT_TRUE(kept.expired()) << "back at the root";
+}
+
 // A memory warning let the pictures of the screen beneath go: the drag-back does not wait for
 // them to be decoded. Its picture shows their stand-ins at first, and is drawn again, in a new
 // picture, when they are back.

@@ -89,6 +89,7 @@ std::shared_ptr<ui::ViewController> MLNavigationController::popViewControllerAni
 {
     if (viewControllers().size() > 1 && notesScreenBeneath(topViewController()) && !screenShotsList.empty())
         screenShotsList.pop_back();
+    keepPictureAWhile();
     return ui::NavigationController::popViewControllerAnimated(animated);
 }
 
@@ -105,6 +106,7 @@ std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToVi
 std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToRootViewControllerAnimated(bool animated)
 {
     screenShotsList.clear();
+    keepPictureAWhile();
     return ui::NavigationController::popToRootViewControllerAnimated(animated);
 }
 
@@ -114,6 +116,7 @@ std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToVi
     // Compared unsigned, so that a negative index drops nothing.
     if (static_cast<size_t>(index) < screenShotsList.size())
         screenShotsList.erase(screenShotsList.begin() + index, screenShotsList.end());
+    keepPictureAWhile();
     return ui::NavigationController::popToViewController(controller, animated);
 }
 
@@ -213,6 +216,8 @@ void MLNavigationController::pictureCameBack()
 void MLNavigationController::didReceiveMemoryWarning()
 {
     ui::NavigationController::didReceiveMemoryWarning();
+    // The pixels kept for the next picture stay (they go by themselves once the stack is back at
+    // its root): a drag-back drawing in fresh pages would take a screenful of page faults.
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     base::RunLoop::main().post([weak] {
         if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
@@ -225,15 +230,30 @@ void MLNavigationController::loadFontsOfScreens()
     std::vector<std::shared_ptr<ui::ViewController>> screens { topViewController() };
     if (!screenShotsList.empty())
         screens.push_back(screenShotsList.back().lock());
-    // The pictures given back stay given back: they are made again when the screen is shown.
+    const auto& own = view();
+    const ui::Rect area = ui::Snapshot::areaOf(*own);
+    if (area.isEmpty())
+        return;
+    const auto& bar = navigationBar();
+    const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
+    // Drawn whole, as a drag-back draws them, so that the glyphs of their text are drawn again
+    // too; the pictures given back stay given back (they are made again when the screen is
+    // shown).
     ui::WebImage::KeepingGivenBack keeping;
     for (const auto& screen : screens) {
         if (!screen || !screen->isViewLoaded())
             continue;
-        // At the screen's scale: text is laid out and its fonts chosen as in a picture of it.
-        ui::Renderer::draw({ 1, 1 }, ui::Screen::main().scale(), [&](ui::Painter& painter) {
+        auto paint = [&](ui::Painter& painter) {
+            painter.translate(-area.minX(), -area.minY());
             ui::Renderer::render(*screen->view(), painter);
-        });
+            if (withBar) {
+                painter.translate(bar->frame().minX(), bar->frame().minY());
+                ui::Renderer::render(*bar, painter);
+            }
+        };
+        // In the pixels kept for the next drag-back when no one shows them: no fresh pages.
+        if (!(m_picture && m_picture.use_count() == 1 && ui::Renderer::redraw(*m_picture, paint)))
+            ui::Renderer::draw(area.size, ui::Screen::main().scale(), paint);
     }
 }
 
@@ -413,6 +433,20 @@ void MLNavigationController::removeBkView()
     if (backgroundView)
         backgroundView->removeFromSuperview();
     backgroundView.reset();
+    keepPictureAWhile();
+}
+
+void MLNavigationController::keepPictureAWhile()
+{
+    if (!m_picture)
+        return;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_pictureKept.start(base::RunLoop::main(), kKeepPictureSeconds, false, [weak] {
+        auto self = std::static_pointer_cast<MLNavigationController>(weak.lock());
+        // A drag-back may start at any moment while a screen is beneath the top one.
+        if (self && self->screenShotsList.empty())
+            self->m_picture.reset();
+    });
 }
 
 void MLNavigationController::slideTo(float x, double duration, void (MLNavigationController::*then)())

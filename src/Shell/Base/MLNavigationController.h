@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -23,7 +24,8 @@ class View;
 // ParentController::notesScreenBeneathForDragBack) adds none. The picture of the last entry is
 // drawn when a drag-back starts, at what the screen shows of it, and goes from the view when the
 // drag-back is over, so no screen that is not being dragged keeps a picture; its pixels are kept
-// to draw the next drag-back's picture in. Pictures the screen beneath gave back on a memory
+// to draw the next drag-back's picture in, while there is a screen beneath the top one and for
+// kKeepPictureSeconds after the stack came back to its root. Pictures the screen beneath gave back on a memory
 // warning are drawn by their stand-ins and decoded meanwhile; when they are back, the picture of a
 // drag-back under way is drawn again.
 //
@@ -57,6 +59,8 @@ public:
     static constexpr double kSlideDuration = 0.3;
     static constexpr double kScaleTransitionDuration = 0.5;
     static constexpr double kReplaceTransitionDuration = 0.5;
+    // How long the last picture's pixels are kept once no screen is beneath the top one.
+    static constexpr double kKeepPictureSeconds = 30;
 
     static constexpr const char* kEditeGesturePassNotification = "EditeGesturePassNoti";
     static constexpr const char* kEditeOverNotification = "EditeOverNoti";
@@ -151,9 +155,9 @@ public:
     const std::shared_ptr<ui::View>& blackMask() const { return m_blackMask; }
     const std::shared_ptr<ui::View>& blackgroundView() const { return m_blackgroundView; }
 
-    // The warning lets the fonts go once the screens heard it: those of the screens a drag-back
-    // draws next (the top one, beneath the next push, and the one beneath it) are loaded again at
-    // the main loop's next turn, so that a drag-back does not wait for them.
+    // The warning lets the fonts and their glyphs go once the screens heard it: those of the
+    // screens a drag-back draws next (the top one, beneath the next push, and the one beneath it)
+    // are loaded again at the main loop's next turn, so that a drag-back does not wait for them.
     void didReceiveMemoryWarning() override;
 
 protected:
@@ -171,8 +175,11 @@ private:
     void setViewX(double x);
     // A picture given back by the screen beneath is back: the drag-back's picture is drawn again.
     void pictureCameBack();
-    // Lays the text of the top screen and the one beneath it out once, in a drawing of a point,
-    // without their pictures: what they draw in is loaded again.
+    // Lets the last picture's pixels go in kKeepPictureSeconds, unless a screen is beneath the
+    // top one by then.
+    void keepPictureAWhile();
+    // Draws the top screen and the one beneath it once, as a drag-back would, without making the
+    // pictures they gave back again: the fonts and glyphs they draw in are loaded again.
     void loadFontsOfScreens();
 
     std::shared_ptr<ui::View> m_blackgroundView;
@@ -182,5 +189,6 @@ private:
     double m_lastPictureSeconds = 0;
     // The picture drawn last, whose pixels the next one is drawn in when no one else holds it.
     std::shared_ptr<ui::Snapshot> m_picture;
+    base::Timer m_pictureKept;
     bool m_redrawPosted = false;
 };
