@@ -56,9 +56,11 @@ public:
     // For a memory warning: the views off screen that show a picture put there by
     // setImageWithURL let it go and show a stand-in: their placeholder, or for a view given none
     // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
-    // it is back in a window or drawn, decoded from the disk store, else loaded anew behind the
-    // stand-in, which stays when that fails: no view that showed a picture goes blank. Answers
-    // the pixel bytes let go (those of pictures no one else holds, less their reduced copies).
+    // it is back in a window or drawn, decoded from the disk store (on the pictures' worker for a
+    // drawing under RestoringLater, none under KeepingGivenBack), else loaded anew behind the
+    // stand-in, which stays when that fails; a load that failed while the network was away is
+    // asked for again once it is back. No view that showed a picture goes blank. Answers the
+    // pixel bytes let go (those of pictures no one else holds, less their reduced copies).
     static uint64_t givePicturesBack();
 
     // While one lives on the main thread, views drawn with a picture given back do not wait for
