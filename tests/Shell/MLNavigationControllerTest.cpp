@@ -9,9 +9,13 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebImage.h"
+#include "support/FakeTransport.h"
 #include "support/TouchDriver.h"
 
 #include <cmath>
@@ -22,6 +26,7 @@ using Release = MLNavigationController::Release;
 namespace {
 
 const ui::Color kBlue = ui::Color::fromRGB255(0, 0, 255);
+const ui::Color kGreen = ui::Color::fromRGB255(0, 255, 0);
 
 // The article screen, counting what the drag-back tells it.
 class CountingArticle : public NewsDetailViewController {
@@ -184,6 +189,124 @@ TEST_F(Screenshots, APushKeepsNoPictureAndTheDragBackDrawsTheScreenBeneathAtTheS
     }
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(navigation->pictureOfScreenBeneath(), nullptr) << "nothing beneath the root";
+}
+
+TEST_F(DragBack, EachDragBackDrawsInTheLastPictureOnceNoOneShowsItAndAPictureShownNeverChanges)
+{
+    push(kBlue);
+    drag(30, 300, false);
+    std::weak_ptr<ui::Image> first = navigation->lastScreenShotView()->image();
+    touch.panEnd();
+    process.advance(1);
+    ASSERT_EQ(navigation->lastScreenShotView(), nullptr);
+    drag(30, 300, false);
+    EXPECT_EQ(navigation->lastScreenShotView()->image(), first.lock()) << "drawn again in the same picture";
+
+    // Under a drag the picture shown is whole: another is drawn when asked for meanwhile, and a
+    // picture someone holds is never drawn in again.
+    const auto shown = navigation->lastScreenShotView()->image();
+    home->view()->setBackgroundColor(kGreen);
+    auto meanwhile = navigation->pictureOfScreenBeneath();
+    ASSERT_TRUE(meanwhile);
+    EXPECT_NE(meanwhile, shown);
+    EXPECT_EQ(meanwhile->pixelAt(200, 600), (ui::Rgba { 0, 255, 0, 255 }));
+    touch.panEnd();
+    process.advance(1);
+    drag(30, 300, false);
+    auto next = navigation->lastScreenShotView()->image();
+    EXPECT_NE(next, shown);
+    EXPECT_NE(next, meanwhile);
+    EXPECT_EQ(next->pixelAt(200, 600), (ui::Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(shown->pixelAt(200, 600), (ui::Rgba { 255, 0, 0, 255 }));
+    touch.panEnd();
+    process.advance(1);
+}
+
+// The last picture's pixels stay while a screen is beneath the top one, and go a while after the
+// stack came back to its root.
+TEST_F(DragBack, TheLastPictureIsKeptWhileAScreenIsBeneathAndGoesAWhileAfterTheStackIsBackAtItsRoot)
+{
+    push(kBlue);
+    push();
+    drag(30, 300, false);
+    std::weak_ptr<ui::Image> kept = navigation->lastScreenShotView()->image();
+    touch.panEnd();
+    process.advance(1 + 2 * MLNavigationController::kKeepPictureSeconds);
+    EXPECT_FALSE(kept.expired()) << "two screens beneath";
+    navigation->popViewControllerAnimated(false);
+    process.advance(2 * MLNavigationController::kKeepPictureSeconds);
+    EXPECT_FALSE(kept.expired()) << "one screen beneath";
+    drag(51);
+    process.advance(MLNavigationController::kSlideDuration);
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    process.advance(MLNavigationController::kKeepPictureSeconds - 1);
+    EXPECT_FALSE(kept.expired());
+    process.advance(1);
+    EXPECT_TRUE(kept.expired()) << "back at the root";
+}
+
+// A memory warning let the pictures of the screen beneath go: the drag-back does not wait for
+// them to be decoded. Its picture shows their stand-ins at first, and is drawn again, in a new
+// picture, when they are back.
+TEST_F(DragBack, PicturesTheScreenBeneathGaveBackAreDecodedAsideAndTheDragBacksPictureIsDrawnAgainWithThem)
+{
+    auto& fake = process.transport();
+    const std::string url = "http://127.0.0.1/pics/beneath.png";
+    auto photo = std::make_shared<ui::ImageView>(ui::Rect(20, 200, 100, 100));
+    home->view()->addSubview(photo);
+    ui::WebImage::setImageWithURL(photo, url, ui::Image::filled(ui::Color::grayColor(), { 5, 5 }));
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondLatest(200, ui::Image::filled(kGreen, { 50, 50 })->pngData()));
+    process.runUntilIdle();
+    const auto picture = photo->image();
+    push(kBlue);
+    ui::WebImage::givePicturesBack();
+    ui::ImageCache::shared().clearMemory();
+    const auto standIn = photo->image();
+    ASSERT_NE(standIn, picture);
+    const auto isGreen = [](ui::Rgba p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+
+    // The drag-back's start, as a pan's first event makes it (the touches here would turn the
+    // main loop before the picture could be looked at).
+    navigation->prepareToAnimated();
+    const auto first = navigation->lastScreenShotView()->image();
+    EXPECT_EQ(photo->image(), standIn) << "not decoded while the drag-back starts";
+    EXPECT_FALSE(isGreen(first->pixelAt(140, 500)));
+    process.runUntilIdle();
+    ASSERT_NE(photo->image(), standIn);
+    const auto again = navigation->lastScreenShotView()->image();
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(isGreen(again->pixelAt(140, 500)));
+    EXPECT_EQ(again->pixelAt(400, 1000), (ui::Rgba { 255, 0, 0, 255 }));
+    EXPECT_FALSE(isGreen(first->pixelAt(140, 500))) << "the picture shown before stays whole";
+    EXPECT_EQ(fake.requests().size(), 1u) << "from the disk store";
+    navigation->removeBkView();
+}
+
+// After a memory warning the drag-back's screens have their text laid out again at the loop's
+// next turn; the pictures the screen beneath gave back stay given back until it is shown.
+TEST_F(DragBack, AfterAMemoryWarningThePicturesTheScreenBeneathGaveBackStayGivenBackUntilItIsShown)
+{
+    auto& fake = process.transport();
+    auto photo = std::make_shared<ui::ImageView>(ui::Rect(20, 200, 100, 100));
+    home->view()->addSubview(photo);
+    ui::WebImage::setImageWithURL(photo, "http://127.0.0.1/pics/kept.png", ui::Image::filled(ui::Color::grayColor(), { 5, 5 }));
+    process.runUntilIdle();
+    ASSERT_TRUE(fake.respondLatest(200, ui::Image::filled(kGreen, { 50, 50 })->pngData()));
+    process.runUntilIdle();
+    const auto picture = photo->image();
+    push(kBlue);
+
+    ui::Application::shared().didReceiveMemoryWarning();
+    const auto standIn = photo->image();
+    ASSERT_NE(standIn, picture);
+    process.runUntilIdle();
+    EXPECT_EQ(photo->image(), standIn);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    ASSERT_NE(photo->image(), standIn) << "back with its screen";
+    EXPECT_EQ(photo->image()->pixelAt(0, 0), (ui::Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(fake.requests().size(), 1u);
 }
 
 TEST_F(DragBack, AReleaseFiftyPointsRightRestoresAndFiftyOneCloses)

@@ -5,6 +5,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebImage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +89,7 @@ std::shared_ptr<ui::ViewController> MLNavigationController::popViewControllerAni
 {
     if (viewControllers().size() > 1 && notesScreenBeneath(topViewController()) && !screenShotsList.empty())
         screenShotsList.pop_back();
+    keepPictureAWhile();
     return ui::NavigationController::popViewControllerAnimated(animated);
 }
 
@@ -103,6 +106,7 @@ std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToVi
 std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToRootViewControllerAnimated(bool animated)
 {
     screenShotsList.clear();
+    keepPictureAWhile();
     return ui::NavigationController::popToRootViewControllerAnimated(animated);
 }
 
@@ -112,6 +116,7 @@ std::vector<std::shared_ptr<ui::ViewController>> MLNavigationController::popToVi
     // Compared unsigned, so that a negative index drops nothing.
     if (static_cast<size_t>(index) < screenShotsList.size())
         screenShotsList.erase(screenShotsList.begin() + index, screenShotsList.end());
+    keepPictureAWhile();
     return ui::NavigationController::popToViewController(controller, animated);
 }
 
@@ -153,7 +158,7 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
     const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
     // The screen lies at the top left of this controller's view, whether it is in it now (a push
     // still sliding) or not, with the bar over it.
-    auto picture = ui::Renderer::draw(area.size, ui::Screen::main().scale(), [&](ui::Painter& painter) {
+    auto paint = [&](ui::Painter& painter) {
         painter.translate(-area.minX(), -area.minY());
         painter.save();
         ui::Renderer::render(*screenView, painter);
@@ -164,8 +169,92 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
             ui::Renderer::render(*bar, painter);
             painter.restore();
         }
+    };
+    // Pictures the screen gave back on a memory warning are not decoded here: their stand-ins
+    // are drawn, and the picture is drawn again when they are back.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::WebImage::RestoringLater restoring([weak] {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            self->pictureCameBack();
     });
-    return std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
+    // The last picture's pixels are drawn again once no one shows it (a drag in progress keeps
+    // its whole picture): each drag-back would otherwise take a screenful of fresh pages.
+    const double scale = ui::Screen::main().scale();
+    if (m_picture && m_picture.use_count() == 1 && m_picture->size() == area.size && m_picture->scale() == scale
+        && ui::Renderer::redraw(*m_picture, paint)) {
+        m_picture->retaken(*screenView);
+        return m_picture;
+    }
+    auto picture = ui::Renderer::draw(area.size, scale, paint);
+    m_picture = std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
+    return m_picture;
+}
+
+void MLNavigationController::pictureCameBack()
+{
+    // Pictures that come together are drawn in once.
+    if (m_redrawPosted)
+        return;
+    m_redrawPosted = true;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        auto self = std::static_pointer_cast<MLNavigationController>(weak.lock());
+        if (!self)
+            return;
+        self->m_redrawPosted = false;
+        // Only a drag-back under way shows the picture; the next one draws it afresh anyway.
+        auto beneath = self->screenShotsList.empty() ? nullptr : self->screenShotsList.back().lock();
+        const auto& shownView = self->m_lastScreenShotView;
+        auto shown = shownView ? std::dynamic_pointer_cast<ui::Snapshot>(shownView->image()) : nullptr;
+        if (!shown || !beneath || !beneath->isViewLoaded() || !shown->isOf(beneath->view().get()))
+            return;
+        if (auto picture = self->pictureOfScreenBeneath())
+            shownView->setImage(std::move(picture));
+    });
+}
+
+void MLNavigationController::didReceiveMemoryWarning()
+{
+    ui::NavigationController::didReceiveMemoryWarning();
+    // The pixels kept for the next picture stay (they go by themselves once the stack is back at
+    // its root): a drag-back drawing in fresh pages would take a screenful of page faults.
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
+            self->loadFontsOfScreens();
+    });
+}
+
+void MLNavigationController::loadFontsOfScreens()
+{
+    std::vector<std::shared_ptr<ui::ViewController>> screens { topViewController() };
+    if (!screenShotsList.empty())
+        screens.push_back(screenShotsList.back().lock());
+    const auto& own = view();
+    const ui::Rect area = ui::Snapshot::areaOf(*own);
+    if (area.isEmpty())
+        return;
+    const auto& bar = navigationBar();
+    const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
+    // Drawn whole, as a drag-back draws them, so that the glyphs of their text are drawn again
+    // too; the pictures given back stay given back (they are made again when the screen is
+    // shown).
+    ui::WebImage::KeepingGivenBack keeping;
+    for (const auto& screen : screens) {
+        if (!screen || !screen->isViewLoaded())
+            continue;
+        auto paint = [&](ui::Painter& painter) {
+            painter.translate(-area.minX(), -area.minY());
+            ui::Renderer::render(*screen->view(), painter);
+            if (withBar) {
+                painter.translate(bar->frame().minX(), bar->frame().minY());
+                ui::Renderer::render(*bar, painter);
+            }
+        };
+        // In the pixels kept for the next drag-back when no one shows them: no fresh pages.
+        if (!(m_picture && m_picture.use_count() == 1 && ui::Renderer::redraw(*m_picture, paint)))
+            ui::Renderer::draw(area.size, ui::Screen::main().scale(), paint);
+    }
 }
 
 // --- The drag-back pan ---
@@ -344,6 +433,20 @@ void MLNavigationController::removeBkView()
     if (backgroundView)
         backgroundView->removeFromSuperview();
     backgroundView.reset();
+    keepPictureAWhile();
+}
+
+void MLNavigationController::keepPictureAWhile()
+{
+    if (!m_picture)
+        return;
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    m_pictureKept.start(base::RunLoop::main(), kKeepPictureSeconds, false, [weak] {
+        auto self = std::static_pointer_cast<MLNavigationController>(weak.lock());
+        // A drag-back may start at any moment while a screen is beneath the top one.
+        if (self && self->screenShotsList.empty())
+            self->m_picture.reset();
+    });
 }
 
 void MLNavigationController::slideTo(float x, double duration, void (MLNavigationController::*then)())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -11,6 +12,7 @@ namespace ui {
 class Image;
 class ImageView;
 class PanGestureRecognizer;
+class Snapshot;
 class View;
 }
 
@@ -20,8 +22,12 @@ class View;
 // `screenShotsList` holds one entry per screen below the top one (element i is the screen at
 // stack position i), except that pushing a screen that leaves no note (the profile completion:
 // ParentController::notesScreenBeneathForDragBack) adds none. The picture of the last entry is
-// drawn when a drag-back starts, at what the screen shows of it, and dropped when the drag-back
-// is over, so no screen that is not being dragged keeps a picture.
+// drawn when a drag-back starts, at what the screen shows of it, and goes from the view when the
+// drag-back is over, so no screen that is not being dragged keeps a picture; its pixels are kept
+// to draw the next drag-back's picture in, while there is a screen beneath the top one and for
+// kKeepPictureSeconds after the stack came back to its root. Pictures the screen beneath gave back on a memory
+// warning are drawn by their stand-ins and decoded meanwhile; when they are back, the picture of a
+// drag-back under way is drawn again.
 //
 // The pan exists only while the top screen allows it (the base screen adds and removes it on
 // appearance); `canDragBack` switches the drag-back off altogether. While `navigationInEdite` is
@@ -53,6 +59,8 @@ public:
     static constexpr double kSlideDuration = 0.3;
     static constexpr double kScaleTransitionDuration = 0.5;
     static constexpr double kReplaceTransitionDuration = 0.5;
+    // How long the last picture's pixels are kept once no screen is beneath the top one.
+    static constexpr double kKeepPictureSeconds = 30;
 
     static constexpr const char* kEditeGesturePassNotification = "EditeGesturePassNoti";
     static constexpr const char* kEditeOverNotification = "EditeOverNoti";
@@ -89,7 +97,8 @@ public:
     // The picture a drag-back shows now: the last entry's screen as it shows in this controller
     // (its view, and the navigation bar when that is shown), at the screen's scale and of the part
     // of the controller's view that the window shows. Null when there is no entry or its screen
-    // is gone.
+    // is gone. Drawn in the pixels of the picture answered last when no one else holds that any
+    // more, else in new ones: a picture held never changes.
     std::shared_ptr<ui::Image> pictureOfScreenBeneath();
     // The seconds the last drag-back start spent drawing its picture (0 when it drew none): the
     // program's figures give it as the cost of starting a drag-back.
@@ -146,6 +155,11 @@ public:
     const std::shared_ptr<ui::View>& blackMask() const { return m_blackMask; }
     const std::shared_ptr<ui::View>& blackgroundView() const { return m_blackgroundView; }
 
+    // The warning lets the fonts and their glyphs go once the screens heard it: those of the
+    // screens a drag-back draws next (the top one, beneath the next push, and the one beneath it)
+    // are loaded again at the main loop's next turn, so that a drag-back does not wait for them.
+    void didReceiveMemoryWarning() override;
+
 protected:
     void viewDidAppear(bool animated) override;
 
@@ -159,10 +173,22 @@ private:
     // Step 5 of the pan for its end states; false when the pan goes on to move the view.
     bool handlePanEnd(ui::PanGestureRecognizer& pan, ui::Point location);
     void setViewX(double x);
+    // A picture given back by the screen beneath is back: the drag-back's picture is drawn again.
+    void pictureCameBack();
+    // Lets the last picture's pixels go in kKeepPictureSeconds, unless a screen is beneath the
+    // top one by then.
+    void keepPictureAWhile();
+    // Draws the top screen and the one beneath it once, as a drag-back would, without making the
+    // pictures they gave back again: the fonts and glyphs they draw in are loaded again.
+    void loadFontsOfScreens();
 
     std::shared_ptr<ui::View> m_blackgroundView;
     ui::Point m_startTouch;
     std::shared_ptr<ui::ImageView> m_lastScreenShotView;
     std::shared_ptr<ui::View> m_blackMask;
     double m_lastPictureSeconds = 0;
+    // The picture drawn last, whose pixels the next one is drawn in when no one else holds it.
+    std::shared_ptr<ui::Snapshot> m_picture;
+    base::Timer m_pictureKept;
+    bool m_redrawPosted = false;
 };

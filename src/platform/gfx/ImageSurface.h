@@ -18,7 +18,9 @@ namespace ui {
 // slide, a list's thumbnails) is converted once; by default none is kept.
 class ImageSurface {
 public:
-    // The picture's surface: the one kept for its pixels, or a new copy (kept while keeping).
+    // The picture's surface: the one kept for its pixels, or a copy (kept while keeping). A copy
+    // that is not kept may be made in a buffer the thread reuses for the next picture it draws:
+    // the surface is for painting from while this object lives, not for holding on to.
     explicit ImageSurface(const Image& image);
     ~ImageSurface();
     ImageSurface(const ImageSurface&) = delete;
@@ -40,9 +42,17 @@ public:
     // pixels are turned from Cairo's format into the picture's in place. A size beyond the
     // limits answers a picture without pixels, and `paint` is not called.
     static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(cairo_t*)>& paint);
+    // Draws the picture again in place, as `draw` drew it: its pixels made transparent, then
+    // painted by `paint`, with a new serial. Only for a picture no one else looks at meanwhile
+    // (pictures are otherwise never changed once made). False, with `paint` not called, for a
+    // picture without pixels.
+    static bool redraw(Image& picture, const std::function<void(cairo_t*)>& paint);
 
 private:
+    static bool paintInto(Image& image, const std::function<void(cairo_t*)>& paint);
+
     cairo_surface_t* m_surface { nullptr };
+    bool m_borrowed { false }; // the pixels are the thread's conversion buffer
 };
 
 }

@@ -108,6 +108,16 @@ std::shared_ptr<Image> Renderer::draw(Size size, double scale, const std::functi
     });
 }
 
+bool Renderer::redraw(Image& picture, const std::function<void(Painter&)>& paint)
+{
+    const double scale = picture.scale() > 0 ? picture.scale() : 1;
+    return ImageSurface::redraw(picture, [&](cairo_t* cr) {
+        cairo_scale(cr, scale, scale);
+        Painter painter(cr);
+        paint(painter);
+    });
+}
+
 Rect Renderer::visibleBounds(const View& view)
 {
     const Rect bounds = view.bounds();

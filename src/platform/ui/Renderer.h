@@ -29,6 +29,10 @@ public:
     // A transparent picture of `size` points at `scale`, drawn by `paint` in points (origin at its
     // top left) straight into the picture's own pixels.
     static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(Painter&)>& paint);
+    // Draws a picture `draw` made again, in its own pixels (made transparent first), at its size
+    // and scale: no new pixels, for a picture drawn over and over that no one else looks at
+    // meanwhile. False, with `paint` not called, for a picture without pixels.
+    static bool redraw(Image& picture, const std::function<void(Painter&)>& paint);
     // The part of the view's bounds that its window shows (the whole of its bounds when it is in
     // no window): what the screen shows of a view taller than the screen.
     static Rect visibleBounds(const View& view);

@@ -15,6 +15,12 @@ Snapshot::Snapshot(Image&& picture, const View& view)
 {
 }
 
+void Snapshot::retaken(const View& view)
+{
+    m_source = view.weak_from_this();
+    m_opaque = view.isOpaque();
+}
+
 Rect Snapshot::areaOf(const View& view)
 {
     return Renderer::visibleBounds(view);

@@ -26,6 +26,8 @@ public:
 
     // `picture` is what the Renderer drew of the view; its pixels move into the snapshot.
     Snapshot(Image&& picture, const View& view);
+    // Records that the snapshot's pixels were drawn again (Renderer::redraw), of `view`.
+    void retaken(const View& view);
 
 private:
     std::weak_ptr<const View> m_source;

@@ -3,6 +3,7 @@
 #include "platform/base/ProcessContext.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -32,12 +35,22 @@ struct Shown {
 };
 
 struct Loads {
+    // Pictures given back whose download failed while the network was away, and the check
+    // that asks for them again once it is back (running only while there are any).
+    // One entry per view (its latest), the views gone dropped as others come.
+    std::vector<std::pair<std::weak_ptr<ImageView>, std::function<void()>>> awaitingNetwork;
+    base::Timer networkCheck;
     std::map<WebImage::LoadId, Load> running;
     std::map<const ImageView*, WebImage::LoadId> byView;
     std::map<const ImageView*, Shown> shown;
     size_t shownAfterPrune { 0 };
     WebImage::LoadId nextId { 1 };
 };
+
+// The innermost RestoringLater alive on this thread.
+thread_local WebImage::RestoringLater* g_restoringLater = nullptr;
+// Whether a KeepingGivenBack is alive on this thread.
+thread_local bool g_keepingGivenBack = false;
 
 Loads& loads()
 {
@@ -65,6 +78,28 @@ void complete(WebImage::LoadId id, const WebImage::Completion& completion, std::
         completion(std::move(image));
 }
 
+}
+
+WebImage::RestoringLater::RestoringLater(std::function<void()> cameBack)
+    : m_cameBack(cameBack ? std::move(cameBack) : [] { })
+    , m_outer(g_restoringLater)
+{
+    g_restoringLater = this;
+}
+
+WebImage::RestoringLater::~RestoringLater()
+{
+    g_restoringLater = m_outer;
+}
+
+WebImage::KeepingGivenBack::KeepingGivenBack()
+    : m_outer(std::exchange(g_keepingGivenBack, true))
+{
+}
+
+WebImage::KeepingGivenBack::~KeepingGivenBack()
+{
+    g_keepingGivenBack = m_outer;
 }
 
 WebImage::LoadId WebImage::load(const std::string& url, Completion completion)
@@ -200,32 +235,126 @@ uint64_t WebImage::givePicturesBack()
         picture.reset();
         // Back on screen the picture is there at once when the disk store has it: a screen
         // that returns draws whole. Without its file it is loaded anew behind the stand-in.
-        view->setRestoreWhenShown([weakView = it->second.view, url = it->second.url, fitting = it->second.fitting, placeholder] {
-            auto view = weakView.lock();
-            if (!view)
-                return;
-            auto& cache = ImageCache::shared();
-            auto image = fitting ? cache.imageFromMemoryOrDisk(url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(url);
-            if (image) {
-                view->setImage(image);
-                view->setNeedsLayout();
-                rememberShown(view, image, url, fitting, placeholder);
-            } else if (placeholder) {
-                setImageWithURL(view, url, placeholder);
-            } else {
-                loadForView(view, url, fitting, [weakView, url, fitting](std::shared_ptr<Image> image) {
-                    auto view = weakView.lock();
-                    if (!view || !image)
-                        return; // the reduced copy stays
-                    view->setImage(image);
-                    view->setNeedsLayout();
-                    rememberShown(view, image, url, fitting, nullptr);
-                });
-            }
-        });
+        view->setRestoreWhenShown(restoreWhenShown({ it->second.view, it->second.url, it->second.fitting, placeholder, standIn }));
         it = shown.erase(it);
     }
     return released;
+}
+
+std::function<void()> WebImage::restoreWhenShown(const GivenBack& given)
+{
+    return [given] {
+        // A view is never moved to a window while a screen is drawn: these are a drawing's.
+        if (g_keepingGivenBack) {
+            if (auto view = given.view.lock())
+                view->setRestoreWhenShown(restoreWhenShown(given));
+            return;
+        }
+        restore(given, g_restoringLater ? g_restoringLater->m_cameBack : nullptr);
+    };
+}
+
+void WebImage::restore(const GivenBack& given, std::function<void()> cameBack)
+{
+    auto view = given.view.lock();
+    if (!view)
+        return;
+    auto& cache = ImageCache::shared();
+    const auto& fitting = given.fitting;
+    auto show = [given](const std::shared_ptr<ImageView>& view, std::shared_ptr<Image> image) {
+        view->setImage(image);
+        view->setNeedsLayout();
+        rememberShown(view, image, given.url, given.fitting, given.placeholder);
+    };
+    if (!cameBack) {
+        auto image = fitting ? cache.imageFromMemoryOrDisk(given.url, fitting->box, fitting->fit) : cache.imageFromMemoryOrDisk(given.url);
+        if (image)
+            show(view, std::move(image));
+        else
+            downloadAgain(given, nullptr);
+        return;
+    }
+    // Drawn where decoding must not hold the main thread: a copy in memory is shown at once,
+    // else the file is decoded on the pictures' worker while the stand-in is drawn.
+    if (auto image = fitting ? cache.imageFromMemory(given.url, fitting->box, fitting->fit) : cache.imageFromMemory(given.url)) {
+        show(view, std::move(image));
+        return;
+    }
+    std::optional<std::pair<PixelSize, PixelFit>> box;
+    if (fitting)
+        box.emplace(fitting->box, fitting->fit);
+    cache.imageFromDiskLater(given.url, box, [given, show, cameBack = std::move(cameBack)](std::shared_ptr<Image> image) {
+        auto view = given.view.lock();
+        // A view given another picture meanwhile keeps it.
+        if (!view || view->image() != given.standIn)
+            return;
+        if (!image) {
+            downloadAgain(given, cameBack);
+            return;
+        }
+        show(view, std::move(image));
+        cameBack();
+    });
+}
+
+void WebImage::downloadAgain(const GivenBack& given, std::function<void()> cameBack)
+{
+    auto view = given.view.lock();
+    if (!view)
+        return;
+    // A failure while the network is away is not the picture's: it is asked for again once the
+    // network is back. Any other failure leaves the stand-in for good.
+    auto done = [given, cameBack](std::shared_ptr<Image> image) {
+        if (!image) {
+            if (!net::Reachability::isReachable())
+                awaitNetwork(given, cameBack);
+            return;
+        }
+        if (cameBack)
+            cameBack();
+    };
+    if (given.placeholder) {
+        setImageWithURL(view, given.url, given.placeholder, done);
+        return;
+    }
+    loadForView(view, given.url, given.fitting, [given, done](std::shared_ptr<Image> image) {
+        auto view = given.view.lock();
+        if (view && image) {
+            view->setImage(image);
+            view->setNeedsLayout();
+            rememberShown(view, image, given.url, given.fitting, nullptr);
+        }
+        done(std::move(image)); // the reduced copy stays on failure
+    });
+}
+
+void WebImage::awaitNetwork(const GivenBack& given, std::function<void()> cameBack)
+{
+    auto& all = loads();
+    auto view = given.view.lock();
+    if (!view)
+        return;
+    std::erase_if(all.awaitingNetwork, [&](const auto& entry) {
+        auto waiting = entry.first.lock();
+        return !waiting || waiting == view;
+    });
+    all.awaitingNetwork.emplace_back(view, [given, cameBack = std::move(cameBack)] {
+        auto view = given.view.lock();
+        // Only a view still showing the stand-in waits for the picture.
+        if (view && view->image() == given.standIn)
+            downloadAgain(given, cameBack);
+    });
+    if (all.networkCheck.isActive())
+        return;
+    all.networkCheck.start(base::RunLoop::main(), kNetworkCheckSeconds, true, [] {
+        if (!net::Reachability::isReachable())
+            return;
+        auto& all = loads();
+        all.networkCheck.stop();
+        auto waiting = std::exchange(all.awaitingNetwork, {});
+        for (const auto& entry : waiting)
+            entry.second();
+    });
 }
 
 std::shared_ptr<Image> WebImage::reducedCopy(const Image& picture)

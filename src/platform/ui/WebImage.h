@@ -56,13 +56,73 @@ public:
     // For a memory warning: the views off screen that show a picture put there by
     // setImageWithURL let it go and show a stand-in: their placeholder, or for a view given none
     // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
-    // it is back in a window or drawn, decoded from the disk store, else loaded anew behind the
-    // stand-in, which stays when that fails: no view that showed a picture goes blank. Answers
-    // the pixel bytes let go (those of pictures no one else holds, less their reduced copies).
+    // it is back in a window or drawn, decoded from the disk store (on the pictures' worker for a
+    // drawing under RestoringLater, none under KeepingGivenBack), else loaded anew behind the
+    // stand-in, which stays when that fails; a load that failed while the network was away is
+    // asked for again once it is back. No view that showed a picture goes blank. Answers the
+    // pixel bytes let go (those of pictures no one else holds, less their reduced copies).
     static uint64_t givePicturesBack();
+
+    // While one lives on the main thread, views drawn with a picture given back do not wait for
+    // it to be decoded: they are drawn with what stands in for it, the picture is decoded on the
+    // pictures' worker, and `cameBack` runs each time one of them is back in its view, so that
+    // the drawing can be made again. For a picture of a screen that must be drawn within a
+    // frame. They nest; the innermost holds.
+    class RestoringLater {
+    public:
+        explicit RestoringLater(std::function<void()> cameBack);
+        ~RestoringLater();
+        RestoringLater(const RestoringLater&) = delete;
+        RestoringLater& operator=(const RestoringLater&) = delete;
+
+    private:
+        friend class WebImage;
+        std::function<void()> m_cameBack;
+        RestoringLater* m_outer;
+    };
+
+    // While one lives on the main thread, views drawn with a picture given back are drawn with
+    // what stands in for it and go on waiting: the picture is made again the next time they are
+    // put in a window or drawn after. For a drawing that only loads what drawing the screen
+    // needs besides its pictures (its fonts).
+    class KeepingGivenBack {
+    public:
+        KeepingGivenBack();
+        ~KeepingGivenBack();
+        KeepingGivenBack(const KeepingGivenBack&) = delete;
+        KeepingGivenBack& operator=(const KeepingGivenBack&) = delete;
+
+    private:
+        bool m_outer;
+    };
+
+    // While pictures given back wait for the network, it is looked at this often.
+    static constexpr double kNetworkCheckSeconds = 3;
 
 private:
     friend class testsupport::WebImageTestApi;
+
+    // A picture given back: where it comes from, the box it was decoded for, and what stands in
+    // its place meanwhile.
+    struct GivenBack {
+        std::weak_ptr<ImageView> view;
+        std::string url;
+        std::optional<ImageDownloader::Fitting> fitting;
+        std::shared_ptr<Image> placeholder;
+        std::shared_ptr<Image> standIn;
+    };
+
+    // What a view that gave its picture back runs when it is shown (ImageView::setRestoreWhenShown).
+    static std::function<void()> restoreWhenShown(const GivenBack& given);
+    // Makes a picture given back again in its view (ImageView::setRestoreWhenShown): at once
+    // from the disk store when `cameBack` is empty, else decoded on the pictures' worker, then
+    // `cameBack`. Without its file it is downloaded again behind the stand-in. The view is put
+    // in a window or drawn meanwhile: a drawing under a RestoringLater passes its `cameBack`.
+    static void restore(const GivenBack& given, std::function<void()> cameBack);
+    // Downloads a picture given back again; when that fails while the network is away, it is
+    // asked for again once the network is back. `cameBack` runs when it is in its view.
+    static void downloadAgain(const GivenBack& given, std::function<void()> cameBack);
+    static void awaitNetwork(const GivenBack& given, std::function<void()> cameBack);
 
     static LoadId load(const std::string& url, std::optional<ImageDownloader::Fitting> fitting, Completion completion);
     static LoadId loadForView(const std::shared_ptr<ImageView>& view, const std::string& url,

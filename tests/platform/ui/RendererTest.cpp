@@ -433,3 +433,59 @@ TEST_F(RendererFixture, KeptSurfacesDrawEachPictureWithItsOwnPixels)
     ImageSurface::keepSurfaces(0);
     EXPECT_TRUE(near(Renderer::snapshot(*root)->pixelAt(5, 5), Blue));
 }
+
+TEST_F(RendererFixture, CopiesMadeForDrawingNeverShowAnotherPicturesPixels)
+{
+    // One after the other, as a screen's pictures are drawn, and one while another is still
+    // being painted from (a picture drawn inside another's drawing).
+    auto red = Image::filled(Color::redColor(), { 4, 4 });
+    auto blue = Image::filled(Color::blueColor(), { 4, 4 });
+    for (int round = 0; round < 2; ++round) {
+        ImageSurface first(*red);
+        ImageSurface second(*blue);
+        ASSERT_TRUE(first.get() && second.get());
+        EXPECT_EQ(ImageSurface::toImage(first.get(), red->size(), 1)->pixelAt(3, 3), Red) << round;
+        EXPECT_EQ(ImageSurface::toImage(second.get(), blue->size(), 1)->pixelAt(3, 3), Blue) << round;
+    }
+    // Every pixel comes through the copy as it was: runs of opaque pixels, and translucent and
+    // transparent ones among them.
+    std::vector<uint8_t> mixed;
+    for (int i = 0; i < 2 * 19; ++i) {
+        const uint8_t alpha = i == 11 ? 0 : i % 9 == 4 ? 128 : 255;
+        mixed.insert(mixed.end(), { uint8_t(i * 13), uint8_t(200 - i * 5), uint8_t(i * 7 + 3), alpha });
+    }
+    auto picture = std::make_shared<Image>(19, 2, mixed);
+    ImageSurface copy(*picture);
+    const auto back = ImageSurface::toImage(copy.get(), picture->size(), 1);
+    for (int i = 0; i < 2 * 19; ++i) {
+        const Rgba was = picture->pixelAt(i % 19, i / 19);
+        EXPECT_TRUE(near(back->pixelAt(i % 19, i / 19), was.a == 0 ? Rgba {} : was, 1)) << i;
+    }
+
+    auto root = coloured({ 0, 0, 20, 10 }, Color::whiteColor());
+    auto left = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
+    auto right = std::make_shared<ImageView>(Rect(10, 0, 10, 10));
+    left->setImage(red);
+    right->setImage(blue);
+    root->addSubview(left);
+    root->addSubview(right);
+    auto shot = Renderer::snapshot(*root);
+    EXPECT_TRUE(near(shot->pixelAt(5, 5), Red));
+    EXPECT_TRUE(near(shot->pixelAt(15, 5), Blue));
+}
+
+TEST_F(RendererFixture, APictureDrawnAgainInItsOwnPixelsShowsOnlyTheNewDrawing)
+{
+    auto picture = Renderer::draw({ 4, 4 }, 2, [](Painter& painter) { painter.fillRect({ 0, 0, 4, 4 }, Color::greenColor()); });
+    const uint8_t* pixels = picture->pixels().data();
+    const uint64_t serial = picture->serial();
+    ASSERT_TRUE(Renderer::redraw(*picture, [](Painter& painter) { painter.fillRect({ 0, 0, 2, 4 }, Color::blueColor()); }));
+    EXPECT_EQ(picture->pixels().data(), pixels);
+    EXPECT_NE(picture->serial(), serial) << "what was made from the old pixels stands for them only";
+    EXPECT_EQ(picture->size(), Size(4, 4));
+    EXPECT_EQ(picture->pixelAt(1, 7), Blue);
+    EXPECT_EQ(picture->pixelAt(6, 1), (Rgba {})) << "the earlier drawing is gone";
+
+    Image empty(Size { 0, 0 });
+    EXPECT_FALSE(Renderer::redraw(empty, [](Painter&) { ADD_FAILURE() << "nothing to draw in"; }));
+}

@@ -351,6 +351,69 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
     }
 }
 
+// The download of a picture given back, whose file went, failed because the network was away:
+// the picture is asked for again once the network is back, and shown. A failure with the network
+// there is the server's answer, and is not asked again.
+TEST_F(WebImageTest, APictureGivenBackThatFailedOfflineIsAskedForAgainWhenTheNetworkIsBack)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
+    auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
+    const struct {
+        const char* name;
+        bool withPlaceholder;
+        bool offline;
+    } cases[] = {
+        { "offline", true, true },
+        { "offline, without a placeholder", false, true },
+        { "a server error", true, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://127.0.0.1/pics/away" + std::to_string(++n) + ".png";
+        auto view = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+        WebImage::setImageWithURL(view, url, c.withPlaceholder ? placeholder : nullptr);
+        process.runUntilIdle();
+        ASSERT_TRUE(fake.respondLatest(200, pngOf(Color::redColor(), 100)));
+        process.runUntilIdle();
+        WebImage::givePicturesBack();
+        ImageCache::shared().clearMemory();
+        ImageCache::shared().removeImage(url);
+        const auto standIn = view->image();
+
+        process.context().setReachable(!c.offline);
+        window->addSubview(view);
+        process.runUntilIdle();
+        const size_t asked = fake.requests().size();
+        if (c.offline)
+            fake.failLatest(net::UrlError::NotConnectedToInternet);
+        else
+            fake.respondLatest(500, "");
+        process.runUntilIdle();
+        EXPECT_EQ(view->image(), standIn);
+        process.advance(10 * WebImage::kNetworkCheckSeconds);
+        EXPECT_EQ(fake.requests().size(), asked) << "not asked again while nothing changed";
+
+        process.context().setReachable(true);
+        process.advance(WebImage::kNetworkCheckSeconds);
+        process.runUntilIdle();
+        if (!c.offline) {
+            EXPECT_EQ(fake.requests().size(), asked);
+        } else {
+            ASSERT_EQ(fake.requests().size(), asked + 1) << "asked again with the network back";
+            EXPECT_EQ(fake.last().url, url);
+            fake.respondLatest(200, pngOf(Color::blueColor(), 100));
+            process.runUntilIdle();
+            ASSERT_TRUE(view->image());
+            EXPECT_EQ(view->image()->pixelAt(0, 0), (Rgba { 0, 0, 255, 255 }));
+            process.advance(10 * WebImage::kNetworkCheckSeconds);
+            EXPECT_EQ(fake.requests().size(), asked + 1) << "asked once";
+        }
+        view->removeFromSuperview();
+    }
+    process.context().setReachable(std::nullopt);
+}
+
 TEST_F(WebImageTest, PlaceholderStaysWhenTheDownloadFails)
 {
     auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
