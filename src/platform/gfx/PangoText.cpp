@@ -150,6 +150,7 @@ PangoContext* g_measuringContext = nullptr;
 // How many contexts made on the current map are alive (a layout keeps its context). Shared with
 // each context, which counts itself out when it goes, whichever map is current by then.
 std::shared_ptr<std::atomic<int>> g_contextsOnMap;
+uint64_t g_fontGeneration = 0;
 
 // Set once a font map has been finalized, on whichever thread dropped its last reference.
 class MapFinalized {
@@ -227,8 +228,14 @@ PangoContext* PangoText::measuringContext()
     return g_measuringContext;
 }
 
+uint64_t PangoText::fontGeneration()
+{
+    return g_fontGeneration;
+}
+
 void PangoText::releaseFonts()
 {
+    ++g_fontGeneration;
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;

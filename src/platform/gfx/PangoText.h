@@ -6,6 +6,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // layout still alive keeps the map and the fonts it uses until it goes; new contexts get a new
     // map, which loads fonts again as text needs them. The memory warning calls it.
     static void releaseFonts();
+    // Counts the releases: text laid out before the count changed holds fonts of a map let go,
+    // and is laid out again rather than kept.
+    static uint64_t fontGeneration();
     // A new context on the pinned fonts: 72 dpi, no hinting, unrounded glyph positions, Chinese.
     // To draw with it into a Cairo context, call pango_cairo_update_context(cr, context) first.
     static GObjectPtr<PangoContext> createContext();

@@ -326,6 +326,84 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
     }
 }
 
+// A label keeps its laid-out text between draws: drawn again unchanged, or given the text it has,
+// it lays out nothing; after any change of what it shows it draws as a label made that way does.
+TEST_F(RendererFixture, ALabelDrawnAgainShowsItsLatestTextFontAndSize)
+{
+    struct Look {
+        std::string text;
+        Font font;
+        double width;
+        int lines;
+        LineBreakMode mode;
+        TextAlignment alignment;
+    };
+    const std::string address = "http://example.com/" + std::string(3'000, 'a');
+    const Look base { address, Font::systemFont(17), 200, 3, LineBreakMode::TruncatingTail, TextAlignment::Left };
+    // Sets what `look` has that `was` has not: every setting for a label made anew.
+    auto apply = [](Label& label, const Look& look, const Look* was) {
+        if (!was || look.width != was->width)
+            label.setFrame({ 0, 0, look.width, 70 });
+        if (!was || !(look.font == was->font))
+            label.setFont(look.font);
+        if (!was || look.lines != was->lines)
+            label.setNumberOfLines(look.lines);
+        if (!was || look.mode != was->mode)
+            label.setLineBreakMode(look.mode);
+        if (!was || look.alignment != was->alignment)
+            label.setTextAlignment(look.alignment);
+        if (!was || look.text != was->text)
+            label.setText(look.text);
+    };
+    auto made = [&](const Look& look) {
+        auto label = std::make_shared<Label>();
+        label->setBackgroundColor(Color::whiteColor());
+        apply(*label, look, nullptr);
+        return label;
+    };
+
+    auto label = made(base);
+    auto first = Renderer::snapshot(*label);
+    {
+        testsupport::LaidOutCharacters laid;
+        label->setText(address);
+        auto again = Renderer::snapshot(*label);
+        EXPECT_EQ(laid.count(), 0u);
+        ASSERT_TRUE(first && again);
+        EXPECT_TRUE(again->pixels() == first->pixels());
+    }
+
+    struct Change {
+        const char* name;
+        void (*change)(Look&);
+        bool shortText = false; // a text of a few characters, which an alignment moves
+    };
+    const Change changes[] = {
+        { "another text", [](Look& look) { look.text = "上海" + look.text; } },
+        { "another font", [](Look& look) { look.font = Font::boldSystemFont(13); } },
+        { "narrower", [](Look& look) { look.width = 120; } },
+        { "one line", [](Look& look) { look.lines = 1; } },
+        { "cut at the head", [](Look& look) { look.mode = LineBreakMode::TruncatingHead; } },
+        { "centred", [](Look& look) { look.alignment = TextAlignment::Center; }, true },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Look from = base;
+        if (c.shortText)
+            from.text = "短文";
+        Look to = from;
+        c.change(to);
+        auto shown = made(from);
+        auto before = Renderer::snapshot(*shown);
+        apply(*shown, to, &from);
+        auto drawn = Renderer::snapshot(*shown);
+        auto expected = Renderer::snapshot(*made(to));
+        ASSERT_TRUE(before && drawn && expected);
+        EXPECT_FALSE(drawn->pixels() == before->pixels() && drawn->size() == before->size());
+        EXPECT_TRUE(drawn->pixels() == expected->pixels());
+    }
+}
+
 TEST_F(RendererFixture, TextViewDrawsFromTheTopAndShowsItsPlaceholderWhileEmpty)
 {
     auto textView = std::make_shared<TextView>(Rect(0, 0, 200, 200));
