@@ -335,7 +335,16 @@ struct TextTarget {
 
 }
 
-struct LaidOutText {
+// Kept by a view between draws; a release of the fonts empties it (it then draws nothing, and
+// the view lays its text out again).
+struct LaidOutText : PangoText::FontHolder {
+    void letGoOfFonts() override
+    {
+        layout.reset();
+        context.reset();
+        target.reset();
+    }
+
     GObjectPtr<PangoContext> context;
     GObjectPtr<PangoLayout> layout;
     // The top of the first line below the rectangle's top, and the height of the lines shown.

@@ -74,6 +74,8 @@ public:
     // drawText in two steps, so that a view can keep the laid-out text and draw it again while
     // its text, font, size and options stay: the text laid out for a rectangle of `size`, and
     // drawn into `rect` (of that size). Laying out is what text costs; drawing it again is cheap.
+    // A release of the fonts (PangoText::releaseFonts) empties laid-out text, which then draws
+    // nothing: it is laid out again for the next draw.
     std::shared_ptr<const LaidOutText> layOutText(std::string_view text, const Font& font, Size size, const TextOptions& options = {});
     void drawLaidOutText(const LaidOutText& text, Color color, Rect rect);
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace ui {
 
@@ -152,6 +153,13 @@ PangoContext* g_measuringContext = nullptr;
 std::shared_ptr<std::atomic<int>> g_contextsOnMap;
 uint64_t g_fontGeneration = 0;
 
+// The font holders alive, which a release empties of their Pango objects.
+std::unordered_set<PangoText::FontHolder*>& fontHolders()
+{
+    static std::unordered_set<PangoText::FontHolder*> holders;
+    return holders;
+}
+
 // Set once a font map has been finalized, on whichever thread dropped its last reference.
 class MapFinalized {
 public:
@@ -233,9 +241,21 @@ uint64_t PangoText::fontGeneration()
     return g_fontGeneration;
 }
 
+PangoText::FontHolder::FontHolder()
+{
+    fontHolders().insert(this);
+}
+
+PangoText::FontHolder::~FontHolder()
+{
+    fontHolders().erase(this);
+}
+
 void PangoText::releaseFonts()
 {
     ++g_fontGeneration;
+    for (FontHolder* holder : fontHolders())
+        holder->letGoOfFonts();
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/LaidOutCharacters.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace ui;
 
@@ -401,6 +403,36 @@ TEST_F(RendererFixture, ALabelDrawnAgainShowsItsLatestTextFontAndSize)
         ASSERT_TRUE(before && drawn && expected);
         EXPECT_FALSE(drawn->pixels() == before->pixels() && drawn->size() == before->size());
         EXPECT_TRUE(drawn->pixels() == expected->pixels());
+    }
+}
+
+// A release of the fonts leaves no font map alive for labels drawn before it, even those not
+// drawn again; drawn again, they show what they showed.
+TEST_F(RendererFixture, ReleasingTheFontsLetsGoOfTheMapLabelsDrewWith)
+{
+    std::vector<std::shared_ptr<Label>> labels;
+    std::vector<std::shared_ptr<Image>> before;
+    for (const char* text : { "上海新闻", "A label drawn once and kept", "" }) {
+        auto label = std::make_shared<Label>(Rect(0, 0, 160, 40));
+        label->setBackgroundColor(Color::whiteColor());
+        label->setNumberOfLines(2);
+        label->setText(text);
+        before.push_back(Renderer::snapshot(*label));
+        ASSERT_TRUE(before.back());
+        labels.push_back(label);
+    }
+    gpointer map = PangoText::fontMap();
+    g_object_add_weak_pointer(G_OBJECT(map), &map);
+
+    PangoText::releaseFonts();
+    EXPECT_EQ(map, nullptr) << "the font map is finalized, with its fonts";
+    if (map)
+        g_object_remove_weak_pointer(G_OBJECT(map), &map);
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        auto again = Renderer::snapshot(*labels[i]);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->pixels() == before[i]->pixels()) << i;
     }
 }
 
