@@ -378,7 +378,20 @@ std::shared_ptr<const LaidOutText> Painter::layOutText(std::string_view text, co
     GObjectPtr<PangoLayout> layout;
     std::vector<double> bottoms;
     int lines = 0;
-    TextPrefix::layOutShown(TextPrefix::firstBound(most, size.width, font.size), [&](size_t characters) {
+    const size_t bound = TextPrefix::firstBound(most, size.width, font.size);
+    // Letters are about twice as wide as the quarter of the font's size firstBound allows for: a
+    // run of them without a break, which Pango shapes again for each line it breaks, is laid out
+    // from the width of its first characters. Not for a cut that keeps the end, whose length
+    // follows the prefix's.
+    size_t estimate = SIZE_MAX;
+    if (bound != SIZE_MAX && !keepsEnd) {
+        const std::string_view sample = TextPrefix::prefix(text, TextPrefix::kSampleCharacters);
+        if (sample.size() < text.size() && TextPrefix::prefix(text, TextPrefix::kSampleCharacters * 2).size() < text.size()) {
+            auto measured = PangoText::layoutText(context, sample, font, 0);
+            estimate = TextPrefix::sampledBound(most, size.width, PangoText::layoutWidth(measured.get()));
+        }
+    }
+    TextPrefix::layOutShown(bound, [&](size_t characters) {
         const std::string_view head = TextPrefix::prefix(text, characters);
         const bool whole = head.size() == text.size();
         std::string shown(head);
@@ -389,7 +402,7 @@ std::shared_ptr<const LaidOutText> Painter::layOutText(std::string_view text, co
         bottoms = lineBottoms(layout.get());
         lines = visibleLineCount(bottoms, options.numberOfLines, size.height);
         return whole || bottoms.size() >= size_t(lines) + 2;
-    });
+    }, estimate);
     if (lines < int(bottoms.size())) {
         // The last line shown is cut with "…" at its end out of the rest of the text, which Pango
         // shapes whole: the lines shown and one more give the same cut at a fraction of the cost.

@@ -282,6 +282,14 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
     const std::string words = repeated("news and more ", 10'000);
     const std::string chinese = repeated("新闻评论", 3'300);
     const std::string family = "👨\u200D👩\u200D👧";
+    // Narrow accented letters after wide ones, and a run of narrow letters exactly as long as the
+    // lines shown and the two after them hold.
+    const std::string wideThenNarrow = std::string(16, 'W') + repeated("i\u0301", 3'000);
+    const size_t perLine = [] {
+        auto layout = PangoText::layoutText(PangoText::measuringContext(), std::string(1'000, 'l'), Font::systemFont(17), 200);
+        return size_t(pango_layout_get_line_readonly(layout.get(), 0)->length);
+    }();
+    const std::string narrowRun(5 * perLine, 'l');
     const Case cases[] = {
         { "an address of three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, false },
         { "words as the height holds", words, words.substr(0, 1'400), 0, LineBreakMode::WordWrap, false },
@@ -292,6 +300,8 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
         // Past 32 in a row, marks and joined emoji are left out.
         { "a letter with 2,000 accents", "e" + repeated("\u0301", 2'000) + " end", "e" + repeated("\u0301", 32) + " end", 2,
             LineBreakMode::TruncatingTail, false },
+        { "wide letters, then narrow ones", wideThenNarrow, wideThenNarrow.substr(0, 16 + 600 * 3), 3, LineBreakMode::TruncatingTail, false },
+        { "a narrow run filling the lines exactly", narrowRun + std::string(3'000, 'W'), narrowRun + std::string(600, 'W'), 3, LineBreakMode::TruncatingTail, false },
         { "a chain of 1,000 joined emoji", repeated(family + "\u200D", 200) + " end", repeated(family + "\u200D", 8) + " end", 2,
             LineBreakMode::TruncatingTail, false },
     };
