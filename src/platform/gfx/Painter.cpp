@@ -380,16 +380,13 @@ std::shared_ptr<const LaidOutText> Painter::layOutText(std::string_view text, co
     int lines = 0;
     const size_t bound = TextPrefix::firstBound(most, size.width, font.size);
     // Letters are about twice as wide as the quarter of the font's size firstBound allows for: a
-    // run of them without a break, which Pango shapes again for each line it breaks, is laid out
-    // from the width of its first characters. Not for a cut that keeps the end, whose length
-    // follows the prefix's.
+    // long text is first laid out from the width of its first characters, which spares Pango most
+    // of a run without a break (it shapes what is left of the run again for each line it breaks).
+    // Not for a cut that keeps the end, whose length follows the prefix's.
     size_t estimate = SIZE_MAX;
-    if (bound != SIZE_MAX && !keepsEnd) {
-        const std::string_view sample = TextPrefix::prefix(text, TextPrefix::kSampleCharacters);
-        if (sample.size() < text.size() && TextPrefix::prefix(text, TextPrefix::kSampleCharacters * 2).size() < text.size()) {
-            auto measured = PangoText::layoutText(context, sample, font, 0);
-            estimate = TextPrefix::sampledBound(most, size.width, PangoText::layoutWidth(measured.get()));
-        }
+    if (bound != SIZE_MAX && !keepsEnd && TextPrefix::prefix(text, TextPrefix::kSampleCharacters * 2).size() < text.size()) {
+        auto measured = PangoText::layoutText(context, TextPrefix::prefix(text, TextPrefix::kSampleCharacters), font, 0);
+        estimate = TextPrefix::sampledBound(most, size.width, PangoText::layoutWidth(measured.get()));
     }
     TextPrefix::layOutShown(bound, [&](size_t characters) {
         const std::string_view head = TextPrefix::prefix(text, characters);

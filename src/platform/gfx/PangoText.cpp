@@ -153,11 +153,12 @@ PangoContext* g_measuringContext = nullptr;
 std::shared_ptr<std::atomic<int>> g_contextsOnMap;
 uint64_t g_fontGeneration = 0;
 
-// The font holders alive, which a release empties of their Pango objects.
+// The font holders alive, which a release empties of their Pango objects. Kept for the whole
+// process, as a holder may go in a static's destructor after this file's statics went.
 std::unordered_set<PangoText::FontHolder*>& fontHolders()
 {
-    static std::unordered_set<PangoText::FontHolder*> holders;
-    return holders;
+    static auto* holders = new std::unordered_set<PangoText::FontHolder*>;
+    return *holders;
 }
 
 // Set once a font map has been finalized, on whichever thread dropped its last reference.
