@@ -31,6 +31,8 @@
 #include "Model/Entity/MyMessageUnit.h"
 #include "Model/Entity/NewsDetailUnit.h"
 #include "Model/Entity/NewsUnit.h"
+#include "Model/Entity/SpecialType.h"
+#include "Model/Entity/VoteInfoUnit.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperListViewController.h"
@@ -39,11 +41,13 @@
 #include "Shell/App/ItemRouting.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Special/SpecialViewController.h"
+#include "Special/TopicVoter.h"
 #include "app/PaperViews.h"
 #include "demo-server/DemoLongTexts.h"
 #include "demo-server/DemoServer.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -306,6 +310,78 @@ void topic(benchmark::State& state, DemoLongTexts::Text text)
     measure(state, app, screen);
 }
 
+// The demo topic's page as in `topic`, scrolled to its first vote still open to the reader, who
+// casts it. Measured from the vote sent to its reply shown: "vote turn ms", the main thread's
+// longest turn while the page takes the reply, lays its rows out again and is drawn (goal: at most
+// 16 ms); the time column is the real time of it all.
+void topicVote(benchmark::State& state, DemoLongTexts::Text text)
+{
+    LongTextApp app(text, "news.php?m=zview");
+    auto window = app.app().window();
+    const auto back = popTo(app);
+    for (auto _ : state) {
+        auto item = std::make_shared<NewsUnit>();
+        item->func = "zt";
+        item->funcstr = kTopic;
+        auto page = std::dynamic_pointer_cast<SpecialViewController>(ItemRouting::forItem(item, {}).screen);
+        if (!page)
+            throw std::runtime_error("the topic row opens no topic page");
+        page->setHidesBottomBarWhenPushed(true);
+        app.navigation->pushViewController(page, false);
+        figures::layOut(*page);
+        Turns opening;
+        const bool came = opening.runUntil(app.loop(),
+            [&] { return !page->stitle().empty() && page->tableView && page->tableView->numberOfSections() > 0; }, kReplyLimit);
+        (void)opening.runUntil(app.loop(), [] { return false; }, 1.5);
+        if (!came) {
+            back();
+            state.SkipWithError("the topic page did not show the server's reply");
+            return;
+        }
+        // The first open "vote" row not cast yet, scrolled to the top of the list.
+        std::shared_ptr<VoteInfoUnit> vote;
+        ui::IndexPath at { 0, 0 };
+        const auto& blocks = page->sectionArray();
+        for (size_t b = 0; b < blocks.size() && !vote; ++b) {
+            for (size_t r = 0; blocks[b] && r < blocks[b]->array.size() && !vote; ++r) {
+                auto* unit = std::get_if<std::shared_ptr<NewsUnit>>(&blocks[b]->array[r]);
+                auto candidate = unit ? std::dynamic_pointer_cast<VoteInfoUnit>(*unit) : nullptr;
+                if (candidate && candidate->tpl == "vote" && candidate->isOpen != 0 && !candidate->hasVoted
+                    && !candidate->optionItemsArray.empty()) {
+                    vote = candidate;
+                    at = { int(b) + 1, int(r) };
+                }
+            }
+        }
+        if (!vote) {
+            back();
+            state.SkipWithError("the topic has no open vote");
+            return;
+        }
+        auto list = page->tableView;
+        list->setContentOffset({ 0, std::min(list->rectForRowAtIndexPath(at).minY(), figures::scrollEnd(*list)) });
+        app.loop().runUntilIdle();
+        drawWindow(*window);
+
+        Turns voting;
+        const auto started = Clock::now();
+        voting.run([&] { page->voter()->vote_opids(vote->voteid, { vote->optionItemsArray.front()->opid }, at.section, at.row); });
+        const bool voted = voting.runUntil(app.loop(), [&] { return vote->hasVoted; }, kReplyLimit);
+        voting.run([&] {
+            app.loop().runUntilIdle();
+            drawWindow(*window);
+        });
+        state.SetIterationTime(secondsSince(started));
+        back();
+        app.loop().runUntilIdle();
+        if (!voted) {
+            state.SkipWithError("the vote was not taken");
+            return;
+        }
+        state.counters["vote turn ms"] = voting.longest * 1000;
+    }
+}
+
 // The printed paper's latest issue turned over to its list form, its area titles all of the
 // long text. The turn is part of the opening.
 void paperListForm(benchmark::State& state, DemoLongTexts::Text text)
@@ -383,6 +459,7 @@ void registerCases()
         { "CommentPage", commentPage, { floor, { Kind::Letters, 10'000 } } },
         { "Inbox", inbox, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "Topic", topic, { floor, { Kind::Letters, 4'000 } } },
+        { "TopicVote", topicVote, { floor, { Kind::Letters, 4'000 } } },
         { "PaperListForm", paperListForm, { floor, { Kind::Letters, 10'000 }, { Kind::Mixed, 20'000 } } },
         { "DraftTitle", draftTitle, { floor, { Kind::Letters, 4'000'000 } } },
     };

@@ -131,7 +131,7 @@ void EnrollFormView::rebuild()
     intro->setNumberOfLines(0);
     intro->setLineBreakMode(ui::LineBreakMode::WordWrap);
     intro->setBackgroundColor(ui::Color::clearColor());
-    intro->setText(m_block->intro);
+    intro->setText(layout.introText);
     addSubview(intro);
     addLine(layout.introLine, 211);
     std::weak_ptr<EnrollFormView> weak = self();

@@ -98,6 +98,7 @@ Form form(const SpecialType& block, bool hasSign, double width)
     Form made;
     const double h = TextBounds::heightShown(block.intro, ui::Font::systemFont(15), kIntroMeasureWidth);
     made.intro = { 13, 13, width - 26, h + 1 };
+    made.introText = TextBounds::shown(block.intro, TextBounds::kRowTextCharacters);
     made.introLine = { 9, h + 26.5, width - 18, 0.5 };
     double v = h + 30;
     if (hasSign) {

@@ -63,6 +63,8 @@ struct Field {
 };
 
 struct Form {
+    // The intro as measured: a long one cut with "…" (TextBounds).
+    std::string introText;
     ui::Rect intro;
     ui::Rect introLine;
     // After a submission on this page: the button for a further enrolment, and no fields.

@@ -41,7 +41,7 @@ void SubjectTimelineTableViewCell::apply(const NewsUnit& item, const TopicLayout
 {
     timeLabel->setText(row.time);
     titleLabel->setFrame(row.title);
-    titleLabel->setText(item.title);
+    titleLabel->setText(row.titleText);
     thumbView->setHidden(!row.showsThumb);
     if (row.showsThumb) {
         thumbView->setFrame(row.thumb);

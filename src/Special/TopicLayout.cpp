@@ -159,6 +159,7 @@ TimelineRow timelineRow(const NewsUnit& item, bool first, bool last, double widt
     row.time = timestrStyle7(item.ndate);
     const double t = TextBounds::heightShown(item.title, ui::Font::boldSystemFont(16), width - 68);
     row.title = { 56, 12, width - 68, t + 1 };
+    row.titleText = TextBounds::shown(item.title, TextBounds::kRowTextCharacters);
     double d = t + 13;
     const double y = d + 5;
     if (!item.thumbImgaeUrl.empty()) {

@@ -106,6 +106,8 @@ int gridTag(int32_t style, int section, int index);
 // Timeline row (SubjectTimelineTableViewCell).
 struct TimelineRow {
     std::string time;
+    // The title as measured: a long one cut with "…" (TextBounds).
+    std::string titleText;
     ui::Rect title;
     bool showsThumb { false };
     ui::Rect thumb;

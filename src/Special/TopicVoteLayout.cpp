@@ -54,6 +54,7 @@ CommonRow commonRow(const VoteInfoUnit& vote)
     CommonRow row;
     const double h = titleHeight(vote);
     row.title = { 13, 13, 213, h + 1 };
+    row.titleText = TextBounds::shown(vote.title, TextBounds::kRowTextCharacters);
     row.date = { 13, h + 16, 144, 21 };
     row.dateText = dateText(vote);
     row.sumText = base::Text::format("%d票", vote.sum);

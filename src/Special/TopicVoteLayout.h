@@ -33,6 +33,8 @@ struct ResultRow {
 };
 struct CommonRow {
     ui::Rect title, date, optionView;
+    // The title as measured: a long one cut with "…" (TextBounds).
+    std::string titleText;
     std::string dateText, sumText, typeText;
     bool showsOptions { false };
     std::vector<OptionButton> options;

@@ -87,7 +87,7 @@ void VoteCommonCell::layoutVoteOptions()
     titleLabel->setFrame(row.title);
     titleLabel->setNumberOfLines(0);
     titleLabel->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    titleLabel->setText(voteInfo->title);
+    titleLabel->setText(row.titleText);
     dateLabel->setFrame(row.date);
     dateLabel->setText(row.dateText);
     voteSumLabel->setFrame({ 160, row.date.minY(), 100, 21 });

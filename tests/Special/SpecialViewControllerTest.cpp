@@ -34,7 +34,10 @@
 #include "News/Lists/HomeCell.h"
 #include "Shell/Base/AppState.h"
 #include "Shell/App/MainStoryboard.h"
+#include "Model/Util/TextBounds.h"
 #include "Special/ColorBlockCell.h"
+#include "Special/EnrollFormView.h"
+#include "Special/SubjectTimelineTableViewCell.h"
 #include "Special/VoteCommonCell.h"
 #include "Special/VotePKCell.h"
 #include "Views/ExpectionHandleView.h"
@@ -496,6 +499,67 @@ TEST_F(SpecialPage, CastsATopicVoteByTouchAndShowsItsResults)
     EXPECT_FALSE(cell->commitButton());
     EXPECT_EQ(cell->voteSumLabel->text(), "4票");
     EXPECT_TRUE(DataBaseOperations::shareInst().isInfoHasBeenVote("v7"));
+}
+
+// A title or intro past what a row shows is cut with "…" where its row's height was measured,
+// and its label shows that cut text, as high as it is: before a vote, after it, and in the
+// timeline and the enrolment form alike.
+TEST_F(SpecialPage, LongTextsShowWhatTheirRowsWereMeasuredForBeforeAndAfterAVote)
+{
+    const std::string longText(TextBounds::kRowTextCharacters + 100, 'a');
+    const std::string shown = longText.substr(0, TextBounds::kRowTextCharacters) + "…";
+    nlohmann::json options = nlohmann::json::array();
+    for (int i = 0; i < 2; ++i)
+        options.push_back({ { "opid", std::to_string(i + 1) }, { "name", "选项" + std::to_string(i) }, { "num", i } });
+    nlohmann::json votes = { { "name", "投票" }, { "style", 8 },
+        { "data", { { { "title", longText }, { "voteid", "v7" }, { "type", "0" }, { "tpl", "vote" }, { "sum", 1 }, { "open", 1 }, { "item", options } } } } };
+    nlohmann::json timeline = { { "name", "时间线" }, { "style", 7 },
+        { "data", { { { "title", longText }, { "func", "news" }, { "funcstr", "2001" } } } } };
+    nlohmann::json fields = nlohmann::json::array({ { { "t", "text" }, { "n", "姓名" }, { "i", "uname" }, { "v", "" } } });
+    nlohmann::json enrolment = { { "name", "报名" }, { "style", 9 }, { "intro", longText }, { "data", fields } };
+    auto page = open();
+    answer(topicWith({ votes, timeline, enrolment }));
+    auto& table = *page->tableView;
+    auto& measurer = ui::TextMeasurer::current();
+    auto rowAt = [&](ui::IndexPath at) {
+        table.scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
+        process.runUntilIdle();
+        return table.cellForRowAtIndexPath(at);
+    };
+    auto expectShownWhole = [&](const std::shared_ptr<ui::Label>& label, const ui::Font& font, double width) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), shown);
+        EXPECT_DOUBLE_EQ(label->frame().height(), measurer.heightOfText(shown, font, width) + 1);
+    };
+
+    auto vote = std::dynamic_pointer_cast<VoteCommonCell>(rowAt({ 1, 0 }));
+    ASSERT_TRUE(vote);
+    expectShownWhole(vote->titleLabel, ui::Font::systemFont(17), 213);
+    EXPECT_DOUBLE_EQ(table.rectForRowAtIndexPath({ 1, 0 }).height(), vote->titleLabel->frame().height() - 1 + 100 + 41 + 56);
+    // The row is taller than the window: its buttons are pressed as their taps would.
+    vote->singleAction(0);
+    vote->commit();
+    answer(R"({"status":"success","msgcode":"vote_success","msg":"投票成功"})");
+    vote = std::dynamic_pointer_cast<VoteCommonCell>(table.cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(vote);
+    EXPECT_FALSE(vote->commitButton());
+    EXPECT_EQ(vote->voteSumLabel->text(), "2票");
+    expectShownWhole(vote->titleLabel, ui::Font::systemFont(17), 213);
+    EXPECT_DOUBLE_EQ(table.rectForRowAtIndexPath({ 1, 0 }).height(), vote->titleLabel->frame().height() - 1 + 100 + 45);
+    EXPECT_DOUBLE_EQ(vote->frame().height(), table.rectForRowAtIndexPath({ 1, 0 }).height());
+
+    auto step = std::dynamic_pointer_cast<SubjectTimelineTableViewCell>(rowAt({ 2, 0 }));
+    ASSERT_TRUE(step);
+    expectShownWhole(step->titleLabel, ui::Font::boldSystemFont(16), 320 - 68);
+
+    rowAt({ 3, 0 });
+    ASSERT_TRUE(page->enrollForm());
+    std::shared_ptr<ui::Label> intro;
+    for (const auto& view : page->enrollForm()->subviews()) {
+        if ((intro = std::dynamic_pointer_cast<ui::Label>(view)))
+            break;
+    }
+    expectShownWhole(intro, ui::Font::systemFont(15), 294);
 }
 
 TEST_F(SpecialPage, ALoggedOutLikeLogsInFirstThenGoesAtOnceAndRisesAsPlusOne)

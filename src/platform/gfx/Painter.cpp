@@ -304,46 +304,140 @@ void Painter::drawImage(const Image& image, Rect rect, double alpha)
     }
 }
 
+namespace {
+
+// What of a Cairo context the text's glyphs depend on: its scale and turn, and its surface's font
+// options.
+struct TextTarget {
+    double xx { 1 }, yx { 0 }, xy { 0 }, yy { 1 };
+    cairo_font_options_t* options { nullptr };
+
+    explicit TextTarget(cairo_t* cr)
+        : options(cairo_font_options_create())
+    {
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        xx = matrix.xx;
+        yx = matrix.yx;
+        xy = matrix.xy;
+        yy = matrix.yy;
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+    }
+    ~TextTarget() { cairo_font_options_destroy(options); }
+    TextTarget(const TextTarget&) = delete;
+    TextTarget& operator=(const TextTarget&) = delete;
+
+    bool operator==(const TextTarget& other) const
+    {
+        return xx == other.xx && yx == other.yx && xy == other.xy && yy == other.yy && cairo_font_options_equal(options, other.options);
+    }
+};
+
+}
+
+// Kept by a view between draws; a release of the fonts empties it (it then draws nothing, and
+// the view lays its text out again).
+struct LaidOutText : PangoText::FontHolder {
+    void letGoOfFonts() override
+    {
+        layout.reset();
+        context.reset();
+        target.reset();
+    }
+
+    GObjectPtr<PangoContext> context;
+    GObjectPtr<PangoLayout> layout;
+    // The top of the first line below the rectangle's top, and the height of the lines shown.
+    double top { 0 };
+    double height { 0 };
+    // What the context was last brought up to date with.
+    mutable std::unique_ptr<TextTarget> target;
+};
+
 void Painter::drawText(std::string_view text, const Font& font, Color color, Rect rect, const TextOptions& options)
 {
     if (text.empty() || rect.isEmpty() || color.isClear())
         return;
-    auto context = PangoText::createContext();
-    pango_cairo_update_context(m_cr, context.get());
+    drawLaidOutText(*layOutText(text, font, rect.size, options), color, rect);
+}
+
+std::shared_ptr<const LaidOutText> Painter::layOutText(std::string_view text, const Font& font, Size size, const TextOptions& options)
+{
+    auto laid = std::make_shared<LaidOutText>();
+    if (text.empty() || !(size.width > 0) || !(size.height > 0))
+        return laid;
+    laid->context = PangoText::createContext();
+    PangoContext* context = laid->context.get();
+    pango_cairo_update_context(m_cr, context);
+    laid->target = std::make_unique<TextTarget>(m_cr);
 
     // A long text is laid out only as far as the lines shown need (TextPrefix); a cut at the head
     // or in the middle shows the text's end too, so its end is kept beside its start.
-    const int most = linesShown(options.numberOfLines, rect.height(), font.size);
+    const int most = linesShown(options.numberOfLines, size.height, font.size);
     const bool keepsEnd = options.lineBreakMode == LineBreakMode::TruncatingHead || options.lineBreakMode == LineBreakMode::TruncatingMiddle;
     GObjectPtr<PangoLayout> layout;
     std::vector<double> bottoms;
     int lines = 0;
-    TextPrefix::layOutShown(TextPrefix::firstBound(most, rect.width(), font.size), [&](size_t characters) {
+    const size_t bound = TextPrefix::firstBound(most, size.width, font.size);
+    // Letters are about twice as wide as the quarter of the font's size firstBound allows for: a
+    // long text is first laid out from the width of its first characters, which spares Pango most
+    // of a run without a break (it shapes what is left of the run again for each line it breaks).
+    // Not for a cut that keeps the end, whose length follows the prefix's.
+    size_t estimate = SIZE_MAX;
+    if (bound != SIZE_MAX && !keepsEnd && TextPrefix::prefix(text, TextPrefix::kSampleCharacters * 2).size() < text.size()) {
+        auto measured = PangoText::layoutText(context, TextPrefix::prefix(text, TextPrefix::kSampleCharacters), font, 0);
+        estimate = TextPrefix::sampledBound(most, size.width, PangoText::layoutWidth(measured.get()));
+    }
+    TextPrefix::layOutShown(bound, [&](size_t characters) {
         const std::string_view head = TextPrefix::prefix(text, characters);
         const bool whole = head.size() == text.size();
-        std::string laid(head);
+        std::string shown(head);
         if (keepsEnd && !whole)
-            laid += TextPrefix::suffix(text.substr(head.size()), characters);
-        layout = PangoText::layoutText(context.get(), laid, font, rect.width(), options.alignment);
+            shown += TextPrefix::suffix(text.substr(head.size()), characters);
+        layout = PangoText::layoutText(context, shown, font, size.width, options.alignment);
         applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
         bottoms = lineBottoms(layout.get());
-        lines = visibleLineCount(bottoms, options.numberOfLines, rect.height());
+        lines = visibleLineCount(bottoms, options.numberOfLines, size.height);
         return whole || bottoms.size() >= size_t(lines) + 2;
-    });
+    }, estimate);
     if (lines < int(bottoms.size())) {
+        // The last line shown is cut with "…" at its end out of the rest of the text, which Pango
+        // shapes whole: the lines shown and one more give the same cut at a fraction of the cost.
+        if (isTruncating(options.lineBreakMode) && !keepsEnd && size_t(lines) + 1 < bottoms.size()) {
+            const PangoLayoutLine* next = pango_layout_get_line_readonly(layout.get(), lines);
+            const std::string_view laidText = pango_layout_get_text(layout.get());
+            auto shorter = PangoText::layoutText(context, laidText.substr(0, size_t(next->start_index + next->length)), font, size.width,
+                options.alignment);
+            layout = std::move(shorter);
+            applyLineBreakMode(layout.get(), options.lineBreakMode, 0, false);
+        }
         applyLineBreakMode(layout.get(), options.lineBreakMode, lines, true);
         bottoms = lineBottoms(layout.get());
         lines = std::min(lines, int(bottoms.size()));
     }
-    const double height = bottoms[size_t(lines - 1)];
-    const double top = options.centreVertically ? rect.minY() + (rect.height() - height) / 2 : rect.minY();
+    laid->height = bottoms[size_t(lines - 1)];
+    laid->top = options.centreVertically ? (size.height - laid->height) / 2 : 0;
+    laid->layout = std::move(layout);
+    return laid;
+}
 
+void Painter::drawLaidOutText(const LaidOutText& text, Color color, Rect rect)
+{
+    if (!text.layout || rect.isEmpty() || color.isClear())
+        return;
+    // Bringing the context up to date makes Pango lay the text out again, even when nothing
+    // changed: it is done only for another scale or surface, as the glyphs then differ.
+    if (auto target = std::make_unique<TextTarget>(m_cr); !(*target == *text.target)) {
+        pango_cairo_update_context(m_cr, text.context.get());
+        text.target = std::move(target);
+    }
+    const double top = rect.minY() + text.top;
     cairo_save(m_cr);
-    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(height, rect.height()));
+    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(text.height, rect.height()));
     cairo_clip(m_cr);
     setColor(color);
     cairo_move_to(m_cr, rect.minX(), top);
-    pango_cairo_show_layout(m_cr, layout.get());
+    pango_cairo_show_layout(m_cr, text.layout.get());
     cairo_restore(m_cr);
 }
 

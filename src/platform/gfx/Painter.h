@@ -7,6 +7,7 @@
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/TextAlignment.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@ typedef struct _cairo cairo_t;
 namespace ui {
 
 class AttributedString;
+// Plain text laid out by Painter::layOutText.
+struct LaidOutText;
 
 // How text is set into a rectangle.
 struct TextOptions {
@@ -68,6 +71,13 @@ public:
     // as the line-break mode says.
     void drawText(std::string_view text, const Font& font, Color color, Rect rect, const TextOptions& options = {});
     void drawAttributedText(const AttributedString& text, Color color, Rect rect, const TextOptions& options = {});
+    // drawText in two steps, so that a view can keep the laid-out text and draw it again while
+    // its text, font, size and options stay: the text laid out for a rectangle of `size`, and
+    // drawn into `rect` (of that size). Laying out is what text costs; drawing it again is cheap.
+    // A release of the fonts (PangoText::releaseFonts) empties laid-out text, which then draws
+    // nothing: it is laid out again for the next draw.
+    std::shared_ptr<const LaidOutText> layOutText(std::string_view text, const Font& font, Size size, const TextOptions& options = {});
+    void drawLaidOutText(const LaidOutText& text, Color color, Rect rect);
 
     // The painter of the view whose drawRect runs now; null outside drawRect.
     static Painter* current();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace ui {
 
@@ -150,6 +151,15 @@ PangoContext* g_measuringContext = nullptr;
 // How many contexts made on the current map are alive (a layout keeps its context). Shared with
 // each context, which counts itself out when it goes, whichever map is current by then.
 std::shared_ptr<std::atomic<int>> g_contextsOnMap;
+uint64_t g_fontGeneration = 0;
+
+// The font holders alive, which a release empties of their Pango objects. Kept for the whole
+// process, as a holder may go in a static's destructor after this file's statics went.
+std::unordered_set<PangoText::FontHolder*>& fontHolders()
+{
+    static auto* holders = new std::unordered_set<PangoText::FontHolder*>;
+    return *holders;
+}
 
 // Set once a font map has been finalized, on whichever thread dropped its last reference.
 class MapFinalized {
@@ -227,8 +237,26 @@ PangoContext* PangoText::measuringContext()
     return g_measuringContext;
 }
 
+uint64_t PangoText::fontGeneration()
+{
+    return g_fontGeneration;
+}
+
+PangoText::FontHolder::FontHolder()
+{
+    fontHolders().insert(this);
+}
+
+PangoText::FontHolder::~FontHolder()
+{
+    fontHolders().erase(this);
+}
+
 void PangoText::releaseFonts()
 {
+    ++g_fontGeneration;
+    for (FontHolder* holder : fontHolders())
+        holder->letGoOfFonts();
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;

@@ -6,6 +6,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,24 @@ public:
     // layout still alive keeps the map and the fonts it uses until it goes; new contexts get a new
     // map, which loads fonts again as text needs them. The memory warning calls it.
     static void releaseFonts();
+    // Counts the releases: text laid out before the count changed holds fonts of a map let go,
+    // and is laid out again rather than kept.
+    static uint64_t fontGeneration();
+
+    // What keeps Pango objects past a frame (a view's laid-out text) keeps the font map and the
+    // fonts they use alive through a release. Such a keeper is a FontHolder: releaseFonts asks
+    // every one alive to let its Pango objects go first, so that the fonts go with the map.
+    class FontHolder {
+    public:
+        FontHolder(const FontHolder&) = delete;
+        FontHolder& operator=(const FontHolder&) = delete;
+        // Drops every context and layout it keeps; it makes them anew when it needs them again.
+        virtual void letGoOfFonts() = 0;
+
+    protected:
+        FontHolder();
+        virtual ~FontHolder();
+    };
     // A new context on the pinned fonts: 72 dpi, no hinting, unrounded glyph positions, Chinese.
     // To draw with it into a Cairo context, call pango_cairo_update_context(cr, context) first.
     static GObjectPtr<PangoContext> createContext();

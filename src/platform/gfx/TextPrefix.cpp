@@ -28,6 +28,15 @@ size_t firstBound(int lines, double width, double fontSize)
     return (std::min(size_t(lines), size_t(1) << 20) + 2) * perLine;
 }
 
+size_t sampledBound(int lines, double width, double sampleWidth)
+{
+    const double narrowest = 0.75 * sampleWidth / double(kSampleCharacters);
+    if (lines <= 0 || !(width > 0) || !std::isfinite(width) || !(narrowest > 0) || !std::isfinite(narrowest) || width / narrowest > 1e6)
+        return SIZE_MAX;
+    const size_t perLine = size_t(std::ceil(width / narrowest)) + 2;
+    return (std::min(size_t(lines), size_t(1) << 20) + 2) * perLine;
+}
+
 bool ExtendingRun::isExcess(uint32_t c)
 {
     const bool extends = m_afterJoiner || c == 0x200D || g_unichar_ismark(c) || (c >= 0xFE00 && c <= 0xFE0F)
@@ -75,12 +84,14 @@ Font smallestFont(const AttributedString& text)
     return smallest;
 }
 
-void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut)
+void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut, size_t estimate)
 {
     if (firstBound == 0 || firstBound == SIZE_MAX) {
         layOut(SIZE_MAX);
         return;
     }
+    if (estimate > 0 && estimate < firstBound && layOut(estimate))
+        return;
     const size_t most = firstBound > SIZE_MAX / kMostGrowth ? SIZE_MAX : firstBound * kMostGrowth;
     for (size_t characters = firstBound; !layOut(characters) && characters < most;)
         characters = std::min(most, characters > SIZE_MAX / kGrowth ? SIZE_MAX : characters * kGrowth);

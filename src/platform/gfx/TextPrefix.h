@@ -23,6 +23,14 @@ namespace TextPrefix {
 // text) for no lines or an unlimited width.
 size_t firstBound(int lines, double width, double fontSize);
 
+// A tighter first bound for a text whose first kSampleCharacters characters are `sampleWidth`
+// points wide on one line: characters three quarters as wide as theirs on average (a run without
+// a break, as of letters, then fills its lines with a fraction of firstBound's characters); none
+// (SIZE_MAX) without a sample of some width. A text whose later characters are narrower still
+// does not fill its lines from it: layOutShown then goes on from firstBound.
+constexpr size_t kSampleCharacters = 16;
+size_t sampledBound(int lines, double width, double sampleWidth);
+
 // A prefix grows by this factor while it does not fill the lines (characters of no width), up to
 // this many times its first bound; past that a line of text so dense is shown cut where it is.
 constexpr size_t kGrowth = 4;
@@ -55,8 +63,9 @@ Font smallestFont(const AttributedString& text);
 
 // Calls `layOut(characters)` with ever more characters from `firstBound` until it answers that
 // what it laid out is enough (it overflows what is shown, or it was the whole text), or the most
-// allowed were laid out. With no bound it is called once, for the whole text.
-void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut);
+// allowed were laid out. With no bound it is called once, for the whole text. An `estimate` below
+// firstBound (sampledBound) is tried first; the most allowed stays that of firstBound.
+void layOutShown(size_t firstBound, const std::function<bool(size_t characters)>& layOut, size_t estimate = SIZE_MAX);
 
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/gfx/TextPrefix.h"
 #include "platform/ui/Screen.h"
@@ -23,23 +24,34 @@ Label::Label(Rect frame)
     setUserInteractionEnabled(false);
 }
 
+void Label::textChanged()
+{
+    m_laidOut.reset();
+    setNeedsDisplay();
+}
+
 void Label::setText(std::string text)
 {
+    // A cell shown again sets the text it has: its layout still holds.
+    if (text == m_text && !m_attributedText) {
+        setNeedsDisplay();
+        return;
+    }
     m_text = std::move(text);
     m_attributedText.reset();
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setAttributedText(std::shared_ptr<const AttributedString> text)
 {
     m_attributedText = std::move(text);
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setFont(Font font)
 {
     m_font = std::move(font);
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setTextColor(Color color)
@@ -51,19 +63,19 @@ void Label::setTextColor(Color color)
 void Label::setTextAlignment(TextAlignment alignment)
 {
     m_textAlignment = alignment;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = lines < 0 ? 0 : lines;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setShadowColor(std::optional<Color> color)
@@ -110,13 +122,21 @@ Size Label::sizeThatFits(Size size) const
 void Label::draw(Painter& painter)
 {
     TextOptions options { m_textAlignment, m_lineBreakMode, m_numberOfLines, true };
-    if (m_attributedText)
+    if (m_attributedText) {
         painter.drawAttributedText(*m_attributedText, m_textColor, bounds(), options);
-    else {
-        if (m_shadowColor)
-            painter.drawText(m_text, m_font, *m_shadowColor, bounds().offset(m_shadowOffset.width, m_shadowOffset.height), options);
-        painter.drawText(m_text, m_font, m_textColor, bounds(), options);
+        return;
     }
+    const Rect rect = bounds();
+    if (m_text.empty() || rect.isEmpty() || (m_textColor.isClear() && (!m_shadowColor || m_shadowColor->isClear())))
+        return;
+    if (!m_laidOut || m_laidOutSize != rect.size || m_laidOutFonts != PangoText::fontGeneration()) {
+        m_laidOut = painter.layOutText(m_text, m_font, rect.size, options);
+        m_laidOutSize = rect.size;
+        m_laidOutFonts = PangoText::fontGeneration();
+    }
+    if (m_shadowColor)
+        painter.drawLaidOutText(*m_laidOut, *m_shadowColor, rect.offset(m_shadowOffset.width, m_shadowOffset.height));
+    painter.drawLaidOutText(*m_laidOut, m_textColor, rect);
 }
 
 }

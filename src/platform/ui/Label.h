@@ -4,6 +4,7 @@
 #include "platform/gfx/TextAlignment.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 namespace ui {
 
 class AttributedString;
+struct LaidOutText;
 
 // Read-only text: one line by default (numberOfLines 0 means as many as needed). Labels take no
 // touches unless told to.
@@ -47,10 +49,14 @@ public:
     // stop at numberOfLines lines, or with 0 lines at the height of the label's window (of the
     // screen outside a window), as no more of the text can show.
     Size sizeThatFits(Size size) const override;
-    // The text (or attributed text) centred vertically in the bounds.
+    // The text (or attributed text) centred vertically in the bounds. Plain text is laid out
+    // once and drawn again as it is until its text, font, options or size change.
     void draw(Painter& painter) override;
 
 private:
+    // Lets the kept layout go, for a change of what it shows.
+    void textChanged();
+
     std::string m_text;
     std::shared_ptr<const AttributedString> m_attributedText;
     Font m_font { Font::systemFont(17) };
@@ -60,6 +66,10 @@ private:
     LineBreakMode m_lineBreakMode { LineBreakMode::TruncatingTail };
     std::optional<Color> m_shadowColor;
     Size m_shadowOffset { 0, -1 };
+    // The plain text as last laid out, for the bounds size and fonts it was laid out with.
+    std::shared_ptr<const LaidOutText> m_laidOut;
+    Size m_laidOutSize;
+    uint64_t m_laidOutFonts { 0 };
 };
 
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/LaidOutCharacters.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace ui;
 
@@ -280,6 +282,14 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
     const std::string words = repeated("news and more ", 10'000);
     const std::string chinese = repeated("新闻评论", 3'300);
     const std::string family = "👨\u200D👩\u200D👧";
+    // Narrow accented letters after wide ones, and a run of narrow letters exactly as long as the
+    // lines shown and the two after them hold.
+    const std::string wideThenNarrow = std::string(16, 'W') + repeated("i\u0301", 3'000);
+    const size_t perLine = [] {
+        auto layout = PangoText::layoutText(PangoText::measuringContext(), std::string(1'000, 'l'), Font::systemFont(17), 200);
+        return size_t(pango_layout_get_line_readonly(layout.get(), 0)->length);
+    }();
+    const std::string narrowRun(5 * perLine, 'l');
     const Case cases[] = {
         { "an address of three lines", address, address.substr(0, 2'000), 3, LineBreakMode::TruncatingTail, false },
         { "words as the height holds", words, words.substr(0, 1'400), 0, LineBreakMode::WordWrap, false },
@@ -290,6 +300,8 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
         // Past 32 in a row, marks and joined emoji are left out.
         { "a letter with 2,000 accents", "e" + repeated("\u0301", 2'000) + " end", "e" + repeated("\u0301", 32) + " end", 2,
             LineBreakMode::TruncatingTail, false },
+        { "wide letters, then narrow ones", wideThenNarrow, wideThenNarrow.substr(0, 16 + 600 * 3), 3, LineBreakMode::TruncatingTail, false },
+        { "a narrow run filling the lines exactly", narrowRun + std::string(3'000, 'W'), narrowRun + std::string(600, 'W'), 3, LineBreakMode::TruncatingTail, false },
         { "a chain of 1,000 joined emoji", repeated(family + "\u200D", 200) + " end", repeated(family + "\u200D", 8) + " end", 2,
             LineBreakMode::TruncatingTail, false },
     };
@@ -323,6 +335,114 @@ TEST_F(RendererFixture, ALongTextDrawsAsItsShownPartDoes)
         EXPECT_TRUE(whole->pixels() == part->pixels());
         EXPECT_GT(partLaidOut, 0u);
         EXPECT_LE(wholeLaidOut, partLaidOut);
+    }
+}
+
+// A label keeps its laid-out text between draws: drawn again unchanged, or given the text it has,
+// it lays out nothing; after any change of what it shows it draws as a label made that way does.
+TEST_F(RendererFixture, ALabelDrawnAgainShowsItsLatestTextFontAndSize)
+{
+    struct Look {
+        std::string text;
+        Font font;
+        double width;
+        int lines;
+        LineBreakMode mode;
+        TextAlignment alignment;
+    };
+    const std::string address = "http://example.com/" + std::string(3'000, 'a');
+    const Look base { address, Font::systemFont(17), 200, 3, LineBreakMode::TruncatingTail, TextAlignment::Left };
+    // Sets what `look` has that `was` has not: every setting for a label made anew.
+    auto apply = [](Label& label, const Look& look, const Look* was) {
+        if (!was || look.width != was->width)
+            label.setFrame({ 0, 0, look.width, 70 });
+        if (!was || !(look.font == was->font))
+            label.setFont(look.font);
+        if (!was || look.lines != was->lines)
+            label.setNumberOfLines(look.lines);
+        if (!was || look.mode != was->mode)
+            label.setLineBreakMode(look.mode);
+        if (!was || look.alignment != was->alignment)
+            label.setTextAlignment(look.alignment);
+        if (!was || look.text != was->text)
+            label.setText(look.text);
+    };
+    auto made = [&](const Look& look) {
+        auto label = std::make_shared<Label>();
+        label->setBackgroundColor(Color::whiteColor());
+        apply(*label, look, nullptr);
+        return label;
+    };
+
+    auto label = made(base);
+    auto first = Renderer::snapshot(*label);
+    {
+        testsupport::LaidOutCharacters laid;
+        label->setText(address);
+        auto again = Renderer::snapshot(*label);
+        EXPECT_EQ(laid.count(), 0u);
+        ASSERT_TRUE(first && again);
+        EXPECT_TRUE(again->pixels() == first->pixels());
+    }
+
+    struct Change {
+        const char* name;
+        void (*change)(Look&);
+        bool shortText = false; // a text of a few characters, which an alignment moves
+    };
+    const Change changes[] = {
+        { "another text", [](Look& look) { look.text = "上海" + look.text; } },
+        { "another font", [](Look& look) { look.font = Font::boldSystemFont(13); } },
+        { "narrower", [](Look& look) { look.width = 120; } },
+        { "one line", [](Look& look) { look.lines = 1; } },
+        { "cut at the head", [](Look& look) { look.mode = LineBreakMode::TruncatingHead; } },
+        { "centred", [](Look& look) { look.alignment = TextAlignment::Center; }, true },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Look from = base;
+        if (c.shortText)
+            from.text = "短文";
+        Look to = from;
+        c.change(to);
+        auto shown = made(from);
+        auto before = Renderer::snapshot(*shown);
+        apply(*shown, to, &from);
+        auto drawn = Renderer::snapshot(*shown);
+        auto expected = Renderer::snapshot(*made(to));
+        ASSERT_TRUE(before && drawn && expected);
+        EXPECT_FALSE(drawn->pixels() == before->pixels() && drawn->size() == before->size());
+        EXPECT_TRUE(drawn->pixels() == expected->pixels());
+    }
+}
+
+// A release of the fonts leaves no font map alive for labels drawn before it, even those not
+// drawn again; drawn again, they show what they showed.
+TEST_F(RendererFixture, ReleasingTheFontsLetsGoOfTheMapLabelsDrewWith)
+{
+    std::vector<std::shared_ptr<Label>> labels;
+    std::vector<std::shared_ptr<Image>> before;
+    for (const char* text : { "上海新闻", "A label drawn once and kept", "" }) {
+        auto label = std::make_shared<Label>(Rect(0, 0, 160, 40));
+        label->setBackgroundColor(Color::whiteColor());
+        label->setNumberOfLines(2);
+        label->setText(text);
+        before.push_back(Renderer::snapshot(*label));
+        ASSERT_TRUE(before.back());
+        labels.push_back(label);
+    }
+    gpointer map = PangoText::fontMap();
+    g_object_add_weak_pointer(G_OBJECT(map), &map);
+
+    PangoText::releaseFonts();
+    EXPECT_EQ(map, nullptr) << "the font map is finalized, with its fonts";
+    if (map)
+        g_object_remove_weak_pointer(G_OBJECT(map), &map);
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        auto again = Renderer::snapshot(*labels[i]);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->pixels() == before[i]->pixels()) << i;
     }
 }
 
