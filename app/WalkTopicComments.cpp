@@ -52,7 +52,9 @@ constexpr const char* kLinkedArticle = "1003";
 constexpr const char* kReply = "公示的时候我们楼也去看了，支持";
 
 struct TopicCommentsWalk {
-    std::shared_ptr<SpecialViewController> page;
+    // Weak: once the reader leaves the topic, the walk must not keep the screen (its table, cells
+    // and pictures) alive through the rest of the road.
+    std::weak_ptr<SpecialViewController> page;
     std::string quotedId;
     std::string likedId;
 };
@@ -66,11 +68,12 @@ std::shared_ptr<SpecialViewController> topicPage(WalkReader& r, Step& step)
         if (page && page->newsunit && page->newsunit->funcstr == kRichTopic)
             held = std::make_shared<TopicCommentsWalk>(TopicCommentsWalk { page, {}, {} });
     }
-    if (!held || !backTo(r, held->page) || held->page->sectionArray().size() < size_t(kCommentsSection)) {
+    auto page = held ? held->page.lock() : nullptr;
+    if (!page || !backTo(r, page) || page->sectionArray().size() < size_t(kCommentsSection)) {
         step.shown = "no demo topic with its comments";
         return nullptr;
     }
-    return held->page;
+    return page;
 }
 
 std::vector<std::shared_ptr<NewsCommentUnit>> comments(const SpecialViewController& page)
