@@ -154,22 +154,7 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
     if (area.isEmpty())
         return nullptr;
     const auto& screenView = screen->view();
-    const auto& bar = navigationBar();
-    const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
-    // The screen lies at the top left of this controller's view, whether it is in it now (a push
-    // still sliding) or not, with the bar over it.
-    auto paint = [&](ui::Painter& painter) {
-        painter.translate(-area.minX(), -area.minY());
-        painter.save();
-        ui::Renderer::render(*screenView, painter);
-        painter.restore();
-        if (withBar) {
-            painter.save();
-            painter.translate(bar->frame().minX(), bar->frame().minY());
-            ui::Renderer::render(*bar, painter);
-            painter.restore();
-        }
-    };
+    auto paint = [&](ui::Painter& painter) { paintScreen(painter, *screenView, area); };
     // Pictures the screen gave back on a memory warning are not decoded here: their stand-ins
     // are drawn, and the picture is drawn again when they are back.
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
@@ -179,15 +164,38 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
     });
     // The last picture's pixels are drawn again once no one shows it (a drag in progress keeps
     // its whole picture): each drag-back would otherwise take a screenful of fresh pages.
-    const double scale = ui::Screen::main().scale();
-    if (m_picture && m_picture.use_count() == 1 && m_picture->size() == area.size && m_picture->scale() == scale
-        && ui::Renderer::redraw(*m_picture, paint)) {
+    if (drawInKeptPicture(area.size, paint)) {
         m_picture->retaken(*screenView);
         return m_picture;
     }
-    auto picture = ui::Renderer::draw(area.size, scale, paint);
+    auto picture = ui::Renderer::draw(area.size, ui::Screen::main().scale(), paint);
     m_picture = std::make_shared<ui::Snapshot>(std::move(*picture), *screenView);
     return m_picture;
+}
+
+void MLNavigationController::paintScreen(ui::Painter& painter, ui::View& screenView, ui::Rect area)
+{
+    // The screen lies at the top left of this controller's view, whether it is in it now (a push
+    // still sliding) or not, with the bar over it.
+    const auto& bar = navigationBar();
+    const bool withBar = !isNavigationBarHidden() && bar->superview() == view();
+    painter.translate(-area.minX(), -area.minY());
+    painter.save();
+    ui::Renderer::render(screenView, painter);
+    painter.restore();
+    if (withBar) {
+        painter.save();
+        painter.translate(bar->frame().minX(), bar->frame().minY());
+        ui::Renderer::render(*bar, painter);
+        painter.restore();
+    }
+}
+
+bool MLNavigationController::drawInKeptPicture(ui::Size size, const std::function<void(ui::Painter&)>& paint)
+{
+    // Only pixels no one shows are drawn again (a drag in progress keeps its whole picture).
+    return m_picture && m_picture.use_count() == 1 && m_picture->size() == size
+        && m_picture->scale() == ui::Screen::main().scale() && ui::Renderer::redraw(*m_picture, paint);
 }
 
 void MLNavigationController::pictureCameBack()
@@ -234,8 +242,6 @@ void MLNavigationController::loadFontsOfScreens()
     const ui::Rect area = ui::Snapshot::areaOf(*own);
     if (area.isEmpty())
         return;
-    const auto& bar = navigationBar();
-    const bool withBar = !isNavigationBarHidden() && bar->superview() == own;
     // Drawn whole, as a drag-back draws them, so that the glyphs of their text are drawn again
     // too; the pictures given back stay given back (they are made again when the screen is
     // shown).
@@ -243,16 +249,9 @@ void MLNavigationController::loadFontsOfScreens()
     for (const auto& screen : screens) {
         if (!screen || !screen->isViewLoaded())
             continue;
-        auto paint = [&](ui::Painter& painter) {
-            painter.translate(-area.minX(), -area.minY());
-            ui::Renderer::render(*screen->view(), painter);
-            if (withBar) {
-                painter.translate(bar->frame().minX(), bar->frame().minY());
-                ui::Renderer::render(*bar, painter);
-            }
-        };
+        auto paint = [&](ui::Painter& painter) { paintScreen(painter, *screen->view(), area); };
         // In the pixels kept for the next drag-back when no one shows them: no fresh pages.
-        if (!(m_picture && m_picture.use_count() == 1 && ui::Renderer::redraw(*m_picture, paint)))
+        if (!drawInKeptPicture(area.size, paint))
             ui::Renderer::draw(area.size, ui::Screen::main().scale(), paint);
     }
 }

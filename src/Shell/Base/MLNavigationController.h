@@ -2,9 +2,11 @@
 
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,11 @@ private:
     // Draws the top screen and the one beneath it once, as a drag-back would, without making the
     // pictures they gave back again: the fonts and glyphs they draw in are loaded again.
     void loadFontsOfScreens();
+    // Paints the screen as a drag-back shows it, `area` being the part of this view on screen.
+    void paintScreen(ui::Painter& painter, ui::View& screenView, ui::Rect area);
+    // Draws `paint` into the kept picture's pixels when no one else holds them and they are of
+    // the size; false when a new picture is needed.
+    bool drawInKeptPicture(ui::Size size, const std::function<void(ui::Painter&)>& paint);
 
     std::shared_ptr<ui::View> m_blackgroundView;
     ui::Point m_startTouch;
