@@ -9,6 +9,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PushTransition.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Renderer.h"
@@ -220,6 +221,39 @@ TEST_F(DragBack, EachDragBackDrawsInTheLastPictureOnceNoOneShowsItAndAPictureSho
     EXPECT_EQ(shown->pixelAt(200, 600), (ui::Rgba { 255, 0, 0, 255 }));
     touch.panEnd();
     process.advance(1);
+}
+
+// A push slides away a picture of the screen it covers: drawn in the drag-back's kept pixels when
+// no one shows them, else in new ones, leaving a picture someone holds as it was.
+TEST_F(DragBack, APushSlidesAwayAPictureDrawnInTheKeptPixelsOnlyWhenNoOneShowsThem)
+{
+    push(kBlue);
+    drag(30);
+    process.advance(1);
+    auto kept = navigation->pictureOfScreenBeneath();
+    ASSERT_TRUE(kept);
+    const ui::Rgba beneath = kept->pixelAt(200, 600);
+    const ui::Rgba blue { 0, 0, 255, 255 };
+    ASSERT_NE(beneath, blue);
+
+    auto held = navigation->pictureOfView();
+    ASSERT_TRUE(held);
+    EXPECT_NE(held, kept);
+    EXPECT_EQ(held->pixelAt(200, 600), blue);
+    EXPECT_EQ(kept->pixelAt(200, 600), beneath) << "a picture someone holds never changes";
+    held.reset();
+
+    std::weak_ptr<ui::Image> keptPixels = kept;
+    kept.reset();
+    ui::PushTransition::push(*navigation, std::make_shared<ColourScreen>());
+    const auto overlay = navigation->view()->subviews().back();
+    ASSERT_FALSE(overlay->subviews().empty());
+    const auto slid = std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews().front());
+    ASSERT_TRUE(slid);
+    EXPECT_EQ(slid->image(), keptPixels.lock()) << "drawn in the kept pixels";
+    EXPECT_EQ(slid->image()->pixelAt(200, 600), blue);
+    process.advance(1);
+    EXPECT_FALSE(keptPixels.expired()) << "still kept for the next drag-back";
 }
 
 // The last picture's pixels stay while a screen is beneath the top one, and go a while after the

@@ -173,6 +173,13 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
     return m_picture;
 }
 
+std::shared_ptr<ui::Image> MLNavigationController::pictureOfView()
+{
+    if (m_picture && m_picture.use_count() == 1 && ui::Snapshot::retake(*m_picture, *view()))
+        return m_picture;
+    return ui::NavigationController::pictureOfView();
+}
+
 void MLNavigationController::paintScreen(ui::Painter& painter, ui::View& screenView, ui::Rect area)
 {
     // The screen lies at the top left of this controller's view, whether it is in it now (a push

@@ -102,6 +102,9 @@ public:
     // is gone. Drawn in the pixels of the picture answered last when no one else holds that any
     // more, else in new ones: a picture held never changes.
     std::shared_ptr<ui::Image> pictureOfScreenBeneath();
+    // The picture a push slides away, drawn in the kept pixels when no one shows them: a push
+    // then takes no screenful of fresh pages beside them.
+    std::shared_ptr<ui::Image> pictureOfView() override;
     // The seconds the last drag-back start spent drawing its picture (0 when it drew none): the
     // program's figures give it as the cost of starting a drag-back.
     double lastPictureSeconds() const { return m_lastPictureSeconds; }

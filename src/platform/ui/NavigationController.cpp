@@ -2,6 +2,7 @@
 
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 
 #include <algorithm>
@@ -55,6 +56,11 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
     m_stack.push_back(root);
     stackDidChange();
     root->didMoveToParentViewController(this);
+}
+
+std::shared_ptr<Image> NavigationController::pictureOfView()
+{
+    return Snapshot::ofView(*view());
 }
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const

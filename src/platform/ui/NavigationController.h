@@ -8,6 +8,7 @@
 
 namespace ui {
 
+class Image;
 class PanGestureRecognizer;
 
 // A stack of controllers of which the top one is shown, under a navigation bar.
@@ -42,6 +43,9 @@ public:
     // Replaces the stack; empty entries, repeats and controllers of other parents are left out.
     // Animated as a push when the new top was not on the stack, else as a pop.
     virtual void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
+    // A picture of the controller's view as it shows now, for a transition to slide away
+    // (Snapshot::ofView); a subclass may draw it in pixels it keeps.
+    virtual std::shared_ptr<Image> pictureOfView();
 
     const std::shared_ptr<NavigationBar>& navigationBar() const { return m_navigationBar; }
     bool isNavigationBarHidden() const { return m_navigationBar->isHidden(); }

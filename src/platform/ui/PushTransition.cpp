@@ -16,7 +16,7 @@ void PushTransition::push(NavigationController& navigation, std::shared_ptr<View
         return;
     const auto& view = navigation.view();
     view->layoutIfNeeded();
-    auto outgoing = Snapshot::ofView(*view);
+    auto outgoing = navigation.pictureOfView();
     auto previousTop = navigation.topViewController();
     navigation.pushViewController(controller, false);
     if (navigation.topViewController() != controller || previousTop == controller)

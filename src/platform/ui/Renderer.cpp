@@ -79,13 +79,14 @@ std::shared_ptr<Image> Renderer::snapshot(View& view, double scale)
     return snapshot(view, view.bounds(), scale);
 }
 
-std::shared_ptr<Image> Renderer::snapshot(View& view, Rect area, double scale)
+namespace {
+
+// What a snapshot of `area` of the view draws, at `scale`.
+std::function<void(cairo_t*)> snapshotPaint(View& view, Rect area, double scale)
 {
-    if (!(scale > 0))
-        scale = 1;
     view.layoutIfNeeded();
     const bool window = dynamic_cast<Window*>(&view) != nullptr;
-    return ImageSurface::draw(area.size, scale, [&](cairo_t* cr) {
+    return [&view, area, scale, window](cairo_t* cr) {
         cairo_scale(cr, scale, scale);
         if (window) {
             cairo_set_source_rgb(cr, 0, 0, 0);
@@ -94,7 +95,23 @@ std::shared_ptr<Image> Renderer::snapshot(View& view, Rect area, double scale)
         cairo_translate(cr, -area.minX(), -area.minY());
         Painter painter(cr);
         drawWindowOrTree(view, painter);
-    });
+    };
+}
+
+}
+
+std::shared_ptr<Image> Renderer::snapshot(View& view, Rect area, double scale)
+{
+    if (!(scale > 0))
+        scale = 1;
+    return ImageSurface::draw(area.size, scale, snapshotPaint(view, area, scale));
+}
+
+bool Renderer::resnapshot(Image& picture, View& view, Rect area)
+{
+    if (picture.size() != area.size)
+        return false;
+    return ImageSurface::redraw(picture, snapshotPaint(view, area, picture.scale() > 0 ? picture.scale() : 1));
 }
 
 std::shared_ptr<Image> Renderer::draw(Size size, double scale, const std::function<void(Painter&)>& paint)

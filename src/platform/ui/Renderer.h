@@ -26,6 +26,9 @@ public:
     // The same for the part `area` of the view's bounds (in its own coordinates): a picture of
     // the area's size, drawn straight into the picture's own pixels.
     static std::shared_ptr<Image> snapshot(View& view, Rect area, double scale);
+    // Draws such a picture of the area again in the picture's own pixels, at its scale: false,
+    // with nothing drawn, when the picture has no pixels or is not of the area's size.
+    static bool resnapshot(Image& picture, View& view, Rect area);
     // A transparent picture of `size` points at `scale`, drawn by `paint` in points (origin at its
     // top left) straight into the picture's own pixels.
     static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(Painter&)>& paint);

@@ -26,6 +26,16 @@ Rect Snapshot::areaOf(const View& view)
     return Renderer::visibleBounds(view);
 }
 
+bool Snapshot::retake(Snapshot& picture, const View& view)
+{
+    auto& drawn = const_cast<View&>(view);
+    drawn.layoutIfNeeded();
+    if (picture.scale() != Screen::main().scale() || !Renderer::resnapshot(picture, drawn, areaOf(view)))
+        return false;
+    picture.retaken(view);
+    return true;
+}
+
 std::shared_ptr<Snapshot> Snapshot::ofView(const View& view)
 {
     // The renderer lays out what is pending first, as the screen would before showing it.

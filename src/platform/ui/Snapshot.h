@@ -15,6 +15,9 @@ class View;
 class Snapshot : public Image {
 public:
     static std::shared_ptr<Snapshot> ofView(const View& view);
+    // Takes `picture` again of `view`, in its own pixels: false, with the picture unchanged, when
+    // the view's picture would have another size or scale.
+    static bool retake(Snapshot& picture, const View& view);
     // The part of the view's bounds the picture shows (Renderer::visibleBounds).
     static Rect areaOf(const View& view);
 
