@@ -74,11 +74,116 @@ bool withinLimits(PixelSize size)
         && int64_t(size.width) * size.height <= Image::MaxPixelCount;
 }
 
+// Where each pixel of a row (or column) of `to` pixels samples a row of `from` pixels, centre on
+// centre: the two neighbours and the second one's weight in 256ths.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<int> weight;
+};
+
+Taps tapsFor(int from, int to)
+{
+    Taps taps;
+    taps.first.resize(size_t(to));
+    taps.second.resize(size_t(to));
+    taps.weight.resize(size_t(to));
+    for (int i = 0; i < to; ++i) {
+        const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, double(from - 1));
+        const int first = int(at);
+        taps.first[size_t(i)] = first;
+        taps.second[size_t(i)] = std::min(first + 1, from - 1);
+        taps.weight[size_t(i)] = int(std::lround((at - first) * 256));
+    }
+    return taps;
+}
+
+// One plane of the decoder's output and how the picture's pixels sample it.
+struct Plane {
+    std::vector<uint8_t> samples;
+    int width = 0;
+    Taps across;
+    Taps down;
+
+    int at(size_t x, size_t y) const
+    {
+        const uint8_t* top = samples.data() + size_t(down.first[y]) * size_t(width);
+        const uint8_t* bottom = samples.data() + size_t(down.second[y]) * size_t(width);
+        const int a = across.first[x];
+        const int b = across.second[x];
+        const int wx = across.weight[x];
+        const int wy = down.weight[y];
+        const int upper = top[a] * (256 - wx) + top[b] * wx;
+        const int lower = bottom[a] * (256 - wx) + bottom[b] * wx;
+        return (upper * (256 - wy) + lower * wy + (1 << 15)) >> 16;
+    }
+};
+
+uint8_t clampedByte(int value)
+{
+    return uint8_t(std::clamp(value, 0, 255));
+}
+
+// A YCbCr or grey JPEG decoded at `decoded` (a scale of the decoder's) into its planes, which
+// hold a byte a sample and are smaller still where the colour is subsampled, and scaled from them
+// straight into the target's pixels: beside the picture, about a third of what a decoded copy
+// would take. Null for other colour spaces, or when the decoder complains.
+std::shared_ptr<Image> decodeJpegThroughPlanes(tjhandle handle, std::string_view bytes, PixelSize decoded, PixelSize target, double scale)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(handle, data, bytes.size(), &width, &height, &subsampling, &colorspace) != 0
+        || (colorspace != TJCS_YCbCr && colorspace != TJCS_GRAY) || subsampling < 0 || subsampling >= TJ_NUMSAMP)
+        return nullptr;
+    const int count = colorspace == TJCS_GRAY || subsampling == TJSAMP_GRAY ? 1 : 3;
+    Plane planes[3];
+    unsigned char* destinations[3] = { nullptr, nullptr, nullptr };
+    int strides[3] = { 0, 0, 0 };
+    for (int i = 0; i < count; ++i) {
+        const int planeWidth = tjPlaneWidth(i, decoded.width, subsampling);
+        const int planeHeight = tjPlaneHeight(i, decoded.height, subsampling);
+        if (planeWidth <= 0 || planeHeight <= 0)
+            return nullptr;
+        Plane& plane = planes[i];
+        plane.width = planeWidth;
+        plane.samples.resize(size_t(planeWidth) * size_t(planeHeight));
+        plane.across = tapsFor(planeWidth, target.width);
+        plane.down = tapsFor(planeHeight, target.height);
+        destinations[i] = plane.samples.data();
+        strides[i] = planeWidth;
+    }
+    if (tjDecompressToYUVPlanes(handle, data, bytes.size(), destinations, decoded.width, strides, decoded.height, 0) != 0)
+        return nullptr;
+    countImageDecode();
+    std::vector<uint8_t> pixels(size_t(target.width) * size_t(target.height) * 4);
+    uint8_t* out = pixels.data();
+    for (size_t y = 0; y < size_t(target.height); ++y) {
+        for (size_t x = 0; x < size_t(target.width); ++x, out += 4) {
+            const int luma = planes[0].at(x, y);
+            if (count == 1) {
+                out[0] = out[1] = out[2] = uint8_t(luma);
+            } else {
+                // JFIF's YCbCr to RGB, in 16-bit fixed point.
+                const int cb = planes[1].at(x, y) - 128;
+                const int cr = planes[2].at(x, y) - 128;
+                out[0] = clampedByte(luma + ((91881 * cr + (1 << 15)) >> 16));
+                out[1] = clampedByte(luma + ((-22554 * cb - 46802 * cr + (1 << 15)) >> 16));
+                out[2] = clampedByte(luma + ((116130 * cb + (1 << 15)) >> 16));
+            }
+            out[3] = 255;
+        }
+    }
+    return std::make_shared<Image>(target.width, target.height, std::move(pixels), scale);
+}
+
 // The JPEG decoded for `target` pixels: by the decoder alone when one of its scales gives that
-// size, else at the smallest of its scales that covers it and then scaled by Cairo as
-// Image::resized scales. The decoder writes Cairo's own words (a JPEG is opaque, so they need no
-// premultiplying) and Cairo draws into the picture's own pixels: one buffer of the decoded size
-// and the picture, nothing else.
+// size, else at the smallest of its scales that covers it and then scaled, from the decoder's
+// planes where the colour space allows (decodeJpegThroughPlanes), else by Cairo as
+// Image::resized scales: the decoder writes Cairo's own words (a JPEG is opaque, so they need no
+// premultiplying) and Cairo draws into the picture's own pixels.
 std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, double scale)
 {
     JpegHandle jpeg;
@@ -89,6 +194,10 @@ std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, do
         return nullptr;
     const PixelSize decoded = jpegScaledSize(*full, target);
     const bool exact = decoded == target;
+    if (!exact) {
+        if (auto image = decodeJpegThroughPlanes(jpeg.handle, bytes, decoded, target, scale))
+            return image;
+    }
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     constexpr int kCairoWords = TJPF_BGRA;
 #else

@@ -2,8 +2,11 @@
 #include "platform/gfx/ImageSurface.h"
 
 #include <cairo.h>
+#include <turbojpeg.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -76,8 +79,8 @@ TEST(ImageDecoding, APictureForAViewKeepsItsSizeInPointsAndAThumbnailIsTheMiddle
     EXPECT_EQ(square->size(), (Size { 75, 75 }));
 }
 
-// A JPEG scaled past the decoder's own scales goes from the decoder's words straight into Cairo:
-// the pixels are those of the decoder's picture resized, channel for channel.
+// A JPEG scaled past the decoder's own scales is scaled from the decoder's planes: the decoder's
+// own picture resized, within what subsampled colour allows at the stripes' edges.
 TEST(ImageDecoding, AJpegScaledBeyondTheDecoderIsItsDecodedPictureResized)
 {
     // Colours that change across the picture, so that a swapped channel or a shifted row shows.
@@ -88,20 +91,46 @@ TEST(ImageDecoding, AJpegScaledBeyondTheDecoderIsItsDecodedPictureResized)
             cairo_fill(cr);
         }
     });
-    const std::string jpeg = picture->jpegData(0.95);
-    const auto decoderHalf = decodeImageForBox(jpeg, { 400, 300 }, PixelFit::Stretch);
-    ASSERT_TRUE(decoderHalf);
-    ASSERT_EQ(decoderHalf->pixelWidth(), 400) << "the decoder's own 1/2";
-    const auto expected = decoderHalf->resized({ 330, 250 });
-    const uint64_t before = imageDecodesOnThisThread();
-    const auto scaled = decodeImageForBox(jpeg, { 330, 250 }, PixelFit::Stretch);
-    ASSERT_TRUE(scaled);
-    EXPECT_EQ(imageDecodesOnThisThread(), before + 1);
-    ASSERT_EQ(scaled->pixelWidth(), 330);
-    ASSERT_EQ(scaled->pixelHeight(), 250);
-    EXPECT_EQ(scaled->pixels(), expected->pixels());
-    const auto left = scaled->pixelAt(10, 125);
-    EXPECT_LT(left.r, 30);
-    EXPECT_GT(left.g, 180);
-    EXPECT_EQ(left.a, 255);
+    const auto grey = ImageSurface::draw({ 800, 600 }, 1, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        cairo_paint(cr);
+    });
+    unsigned char* greyJpeg = nullptr;
+    unsigned long greyBytes = 0;
+    tjhandle compressor = tjInitCompress();
+    ASSERT_EQ(tjCompress2(compressor, grey->pixels().data(), 800, 800 * 4, 600, TJPF_RGBA, &greyJpeg, &greyBytes, TJSAMP_GRAY, 95, 0), 0);
+    tjDestroy(compressor);
+    const std::string greyOnly(reinterpret_cast<const char*>(greyJpeg), greyBytes);
+    tjFree(greyJpeg);
+
+    for (const auto& [what, jpeg] : { std::pair { "colour", picture->jpegData(0.95) }, std::pair { "grey", greyOnly } }) {
+        const auto decoderHalf = decodeImageForBox(jpeg, { 400, 300 }, PixelFit::Stretch);
+        ASSERT_TRUE(decoderHalf) << what;
+        ASSERT_EQ(decoderHalf->pixelWidth(), 400) << what << ": the decoder's own 1/2";
+        const auto expected = decoderHalf->resized({ 330, 250 });
+        const uint64_t before = imageDecodesOnThisThread();
+        const auto scaled = decodeImageForBox(jpeg, { 330, 250 }, PixelFit::Stretch);
+        ASSERT_TRUE(scaled) << what;
+        EXPECT_EQ(imageDecodesOnThisThread(), before + 1) << what;
+        ASSERT_EQ(scaled->pixelWidth(), 330) << what;
+        ASSERT_EQ(scaled->pixelHeight(), 250) << what;
+        ASSERT_EQ(scaled->pixels().size(), expected->pixels().size()) << what;
+        uint64_t difference = 0;
+        int largest = 0;
+        for (size_t i = 0; i < scaled->pixels().size(); ++i) {
+            const int d = std::abs(int(scaled->pixels()[i]) - int(expected->pixels()[i]));
+            difference += uint64_t(d);
+            largest = std::max(largest, d);
+        }
+        EXPECT_LT(double(difference) / double(scaled->pixels().size()), 1.0) << what;
+        EXPECT_LE(largest, 24) << what << ": only at the stripes' edges";
+        for (const int x : { 10, 60, 170, 320 }) {
+            const auto inside = scaled->pixelAt(x, 125);
+            const auto reference = expected->pixelAt(x, 125);
+            EXPECT_NEAR(inside.r, reference.r, 3) << what << " x " << x;
+            EXPECT_NEAR(inside.g, reference.g, 3) << what << " x " << x;
+            EXPECT_NEAR(inside.b, reference.b, 3) << what << " x " << x;
+            EXPECT_EQ(inside.a, 255) << what;
+        }
+    }
 }
