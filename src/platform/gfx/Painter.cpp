@@ -164,6 +164,16 @@ void Painter::clipToRect(Rect rect, double cornerRadius)
     cairo_clip(m_cr);
 }
 
+bool Painter::isClippedOut(Rect rect) const
+{
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    return !rect.intersects({ x1, y1, x2 - x1, y2 - y1 });
+}
+
 void Painter::fillRect(Rect rect, Color color, double cornerRadius)
 {
     if (rect.isEmpty() || color.isClear())

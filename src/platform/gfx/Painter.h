@@ -51,6 +51,9 @@ public:
     void beginLayer();
     void endLayer(double alpha);
     void clipToRect(Rect rect, double cornerRadius = 0);
+    // Whether nothing drawn within `rect` (in the current coordinates) could show: it lies wholly
+    // outside the clip.
+    bool isClippedOut(Rect rect) const;
 
     void fillRect(Rect rect, Color color, double cornerRadius = 0);
     // A border of `width` inside the rectangle.

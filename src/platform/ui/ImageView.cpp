@@ -89,6 +89,11 @@ Size ImageView::sizeThatFits(Size size) const
 
 void ImageView::draw(Painter& painter)
 {
+    // A picture scrolled or clipped out of sight is neither drawn nor made again: a long page of
+    // pictures draws only those it shows.
+    const auto& shown = currentImage();
+    if (painter.isClippedOut(shown ? placeImage(contentMode(), shown->size(), bounds()) : bounds()))
+        return;
     if (m_restoreWhenShown)
         std::exchange(m_restoreWhenShown, nullptr)();
     if (const auto& image = currentImage())

@@ -25,9 +25,9 @@ public:
     // The current image placed in the bounds by the content mode.
     void draw(Painter& painter) override;
 
-    // Runs `restore` once, the next time the view is put in a window or drawn (a picture given
-    // back while the view was off screen is made again before it is seen, also in a picture of
-    // its screen drawn off screen); a later call replaces it, null clears it.
+    // Runs `restore` once, the next time the view is put in a window or drawn where it shows (a
+    // picture given back while the view was off screen is made again before it is seen, also in
+    // a picture of its screen drawn off screen); a later call replaces it, null clears it.
     void setRestoreWhenShown(std::function<void()> restore) { m_restoreWhenShown = std::move(restore); }
 
 protected:

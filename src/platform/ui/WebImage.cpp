@@ -204,6 +204,30 @@ void WebImage::setImageWithURL(const std::shared_ptr<ImageView>& view, const std
     });
 }
 
+namespace {
+
+// Whether any of the view shows in its window: its bounds, cut by each view it is in that clips
+// to its bounds, still meet the window's. A hidden view, or one in a hidden view, shows nothing.
+bool showsInWindow(const View& view)
+{
+    Rect rect = view.bounds();
+    const View* at = &view;
+    for (auto parent = at->superview(); parent; parent = at->superview()) {
+        if (at->isHidden())
+            return false;
+        rect = parent->convertRectFrom(rect, at);
+        if (parent->clipsToBounds())
+            rect = rect.intersection(parent->bounds());
+        if (rect.isEmpty())
+            return false;
+        at = parent.get();
+    }
+    // The window itself: what it shows of its views, whether or not it is up yet.
+    return rect.intersects(at->bounds());
+}
+
+}
+
 uint64_t WebImage::givePicturesBack()
 {
     uint64_t released = 0;
@@ -215,7 +239,8 @@ uint64_t WebImage::givePicturesBack()
             it = shown.erase(it); // gone, or showing something else now
             continue;
         }
-        if (view->window()) {
+        const bool inWindow = view->window() != nullptr;
+        if (inWindow && showsInWindow(*view)) {
             ++it;
             continue;
         }
@@ -235,7 +260,7 @@ uint64_t WebImage::givePicturesBack()
         picture.reset();
         // Back on screen the picture is there at once when the disk store has it: a screen
         // that returns draws whole. Without its file it is loaded anew behind the stand-in.
-        view->setRestoreWhenShown(restoreWhenShown({ it->second.view, it->second.url, it->second.fitting, placeholder, standIn }));
+        view->setRestoreWhenShown(restoreWhenShown({ it->second.view, it->second.url, it->second.fitting, placeholder, standIn, inWindow }));
         it = shown.erase(it);
     }
     return released;
@@ -250,7 +275,10 @@ std::function<void()> WebImage::restoreWhenShown(const GivenBack& given)
                 view->setRestoreWhenShown(restoreWhenShown(given));
             return;
         }
-        restore(given, g_restoringLater ? g_restoringLater->m_cameBack : nullptr);
+        if (g_restoringLater)
+            restore(given, g_restoringLater->m_cameBack);
+        else
+            restore(given, given.inWindow ? std::function<void()>([] { }) : nullptr);
     };
 }
 
@@ -360,9 +388,41 @@ void WebImage::awaitNetwork(const GivenBack& given, std::function<void()> cameBa
 std::shared_ptr<Image> WebImage::reducedCopy(const Image& picture)
 {
     constexpr int kReduction = 4;
-    if (picture.pixelWidth() < kReduction || picture.pixelHeight() < kReduction)
+    const int width = picture.pixelWidth();
+    const int height = picture.pixelHeight();
+    if (width < kReduction || height < kReduction || picture.pixels().size() != size_t(width) * size_t(height) * 4)
         return nullptr;
-    return picture.resized(picture.size(), picture.scale() / kReduction);
+    // Each pixel the average of the block of the picture it covers, its colours weighted by
+    // their alpha, read straight from the picture's pixels: a memory warning makes no copy of the
+    // whole picture to reduce it.
+    const int reducedWidth = std::max(1, int(std::lround(double(width) / kReduction)));
+    const int reducedHeight = std::max(1, int(std::lround(double(height) / kReduction)));
+    const uint8_t* source = picture.pixels().data();
+    std::vector<uint8_t> pixels(size_t(reducedWidth) * size_t(reducedHeight) * 4);
+    uint8_t* out = pixels.data();
+    for (int y = 0; y < reducedHeight; ++y) {
+        const int top = int(int64_t(y) * height / reducedHeight);
+        const int bottom = std::max(top + 1, int(int64_t(y + 1) * height / reducedHeight));
+        for (int x = 0; x < reducedWidth; ++x, out += 4) {
+            const int left = int(int64_t(x) * width / reducedWidth);
+            const int right = std::max(left + 1, int(int64_t(x + 1) * width / reducedWidth));
+            uint64_t alpha = 0;
+            uint64_t colour[3] = { 0, 0, 0 };
+            for (int sy = top; sy < bottom; ++sy) {
+                const uint8_t* p = source + (size_t(sy) * size_t(width) + size_t(left)) * 4;
+                for (int sx = left; sx < right; ++sx, p += 4) {
+                    alpha += p[3];
+                    for (int c = 0; c < 3; ++c)
+                        colour[c] += uint64_t(p[c]) * p[3];
+                }
+            }
+            const uint64_t count = uint64_t(right - left) * uint64_t(bottom - top);
+            for (int c = 0; c < 3; ++c)
+                out[c] = alpha ? uint8_t((colour[c] + alpha / 2) / alpha) : 0;
+            out[3] = uint8_t((alpha + count / 2) / count);
+        }
+    }
+    return std::make_shared<Image>(reducedWidth, reducedHeight, std::move(pixels), picture.scale() / kReduction);
 }
 
 WebImage::LoadId WebImage::loadForView(const std::shared_ptr<ImageView>& view, const std::string& url, Completion completion)

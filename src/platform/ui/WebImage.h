@@ -53,11 +53,13 @@ public:
     // Cancels the view's running load, if any.
     static void cancelImageLoad(const ImageView& view);
 
-    // For a memory warning: the views off screen that show a picture put there by
+    // For a memory warning: the views off screen, or in a window but out of its sight (scrolled
+    // away, or clipped out by a view they are in), that show a picture put there by
     // setImageWithURL let it go and show a stand-in: their placeholder, or for a view given none
     // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
-    // it is back in a window or drawn, decoded from the disk store (on the pictures' worker for a
-    // drawing under RestoringLater, none under KeepingGivenBack), else loaded anew behind the
+    // it is back in a window or drawn where it shows, decoded from the disk store (on the pictures'
+    // worker for a drawing under RestoringLater or a view that was in a window, none under
+    // KeepingGivenBack), else loaded anew behind the
     // stand-in, which stays when that fails; a load that failed while the network was away is
     // asked for again once it is back. No view that showed a picture goes blank. Answers the
     // pixel bytes let go (those of pictures no one else holds, less their reduced copies).
@@ -110,6 +112,9 @@ private:
         std::optional<ImageDownloader::Fitting> fitting;
         std::shared_ptr<Image> placeholder;
         std::shared_ptr<Image> standIn;
+        // Given back while its view was in a window, out of sight: it comes back when scrolled
+        // into sight, in the middle of a frame, so it is always decoded aside.
+        bool inWindow = false;
     };
 
     // What a view that gave its picture back runs when it is shown (ImageView::setRestoreWhenShown).

@@ -351,6 +351,66 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
     }
 }
 
+// In a window, a picture scrolled or clipped out of sight is given back too, and is neither drawn
+// nor made again until it shows; then it is decoded aside while its stand-in is drawn. A picture
+// in sight keeps its pixels.
+TEST_F(WebImageTest, APictureOutOfSightInTheWindowIsGivenBackAndComesBackWhenItShows)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
+    window->setHidden(false);
+    auto page = std::make_shared<View>(Rect(0, 100, 320, 200));
+    page->setClipsToBounds(true);
+    window->addSubview(page);
+    const struct {
+        const char* name;
+        Rect frame; // in the clipping view
+        bool inSight;
+    } cases[] = {
+        { "in sight", { 10, 10, 40, 40 }, true },
+        { "partly in sight", { 10, 180, 40, 40 }, true },
+        { "below the clip", { 10, 230, 40, 40 }, false },
+        { "beside the window", { 330, 10, 40, 40 }, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://127.0.0.1/pics/sight" + std::to_string(++n) + ".png";
+        auto view = std::make_shared<ImageView>(c.frame);
+        page->addSubview(view);
+        WebImage::setImageWithURL(view, url, nullptr);
+        process.runUntilIdle();
+        ASSERT_TRUE(fake.respondLatest(200, pngOf(Color::redColor(), 100)));
+        process.runUntilIdle();
+        const auto picture = view->image();
+        ASSERT_TRUE(picture);
+        const size_t downloads = fake.requests().size();
+
+        WebImage::givePicturesBack();
+        ImageCache::shared().clearMemory();
+        Renderer::snapshot(*window);
+        process.runUntilIdle();
+        if (c.inSight) {
+            EXPECT_EQ(view->image(), picture);
+        } else {
+            const auto standIn = view->image();
+            ASSERT_NE(standIn, picture);
+            EXPECT_EQ(standIn->pixelWidth(), picture->pixelWidth() / 4);
+            EXPECT_EQ(standIn->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
+            EXPECT_EQ(view->image(), standIn) << "drawn out of sight: not made again";
+
+            view->setFrame({ 10, 10, 40, 40 });
+            Renderer::snapshot(*window);
+            EXPECT_EQ(view->image(), standIn) << "decoded aside, not in the drawing";
+            process.runUntilIdle();
+            ASSERT_TRUE(view->image());
+            EXPECT_EQ(view->image()->pixelWidth(), picture->pixelWidth()) << "back from its file";
+            EXPECT_EQ(view->image()->pixelAt(0, 0), (Rgba { 255, 0, 0, 255 }));
+        }
+        EXPECT_EQ(fake.requests().size(), downloads);
+        view->removeFromSuperview();
+    }
+}
+
 // The download of a picture given back, whose file went, failed because the network was away:
 // the picture is asked for again once the network is back, and shown. A failure with the network
 // there is the server's answer, and is not asked again.
