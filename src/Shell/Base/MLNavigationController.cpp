@@ -175,7 +175,7 @@ std::shared_ptr<ui::Image> MLNavigationController::pictureOfScreenBeneath()
 
 std::shared_ptr<ui::Image> MLNavigationController::pictureOfView()
 {
-    if (m_picture && m_picture.use_count() == 1 && ui::Snapshot::retake(*m_picture, *view()))
+    if (keptPictureIsFree() && ui::Snapshot::retake(*m_picture, *view()))
         return m_picture;
     return ui::NavigationController::pictureOfView();
 }
@@ -201,7 +201,7 @@ void MLNavigationController::paintScreen(ui::Painter& painter, ui::View& screenV
 bool MLNavigationController::drawInKeptPicture(ui::Size size, const std::function<void(ui::Painter&)>& paint)
 {
     // Only pixels no one shows are drawn again (a drag in progress keeps its whole picture).
-    return m_picture && m_picture.use_count() == 1 && m_picture->size() == size
+    return keptPictureIsFree() && m_picture->size() == size
         && m_picture->scale() == ui::Screen::main().scale() && ui::Renderer::redraw(*m_picture, paint);
 }
 

@@ -191,6 +191,8 @@ private:
     // Draws `paint` into the kept picture's pixels when no one else holds them and they are of
     // the size; false when a new picture is needed.
     bool drawInKeptPicture(ui::Size size, const std::function<void(ui::Painter&)>& paint);
+    // Whether the kept pixels may be drawn in again: they are kept and no one else shows them.
+    bool keptPictureIsFree() const { return m_picture && m_picture.use_count() == 1; }
 
     std::shared_ptr<ui::View> m_blackgroundView;
     ui::Point m_startTouch;

@@ -289,23 +289,10 @@ std::shared_ptr<Image> ImageSurface::toImage(cairo_surface_t* surface, Size size
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    uint8_t* to = pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + ptrdiff_t(y) * stride);
-        for (int x = 0; x < width; ++x, to += 4) {
-            uint32_t word = row[x];
-            uint32_t a = word >> 24;
-            to[3] = uint8_t(a);
-            if (a == 0) {
-                to[0] = to[1] = to[2] = 0;
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                uint32_t value = (word >> (16 - 8 * c)) & 0xFF;
-                to[c] = uint8_t(std::min<uint32_t>(255, (value * 255 + a / 2) / a));
-            }
-        }
-    }
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(y) * rowBytes, data + ptrdiff_t(y) * stride, rowBytes);
+    unpremultiply(pixels.data(), size_t(width) * size_t(height));
     auto image = std::make_shared<Image>(width, height, std::move(pixels), scale);
     // Keep the size asked for: a fraction of a point need not be a whole pixel.
     if (size.width >= 0 && size.height >= 0)

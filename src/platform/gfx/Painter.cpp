@@ -437,9 +437,9 @@ void Painter::drawLaidOutText(const LaidOutText& text, Color color, Rect rect)
         return;
     // Bringing the context up to date makes Pango lay the text out again, even when nothing
     // changed: it is done only for another scale or surface, as the glyphs then differ.
-    if (auto target = std::make_unique<TextTarget>(m_cr); !(*target == *text.target)) {
+    if (!(TextTarget(m_cr) == *text.target)) {
         pango_cairo_update_context(m_cr, text.context.get());
-        text.target = std::move(target);
+        text.target = std::make_unique<TextTarget>(m_cr);
     }
     const double top = rect.minY() + text.top;
     cairo_save(m_cr);
