@@ -7,21 +7,29 @@
 #include "Model/Entity/PaperlistEntity.h"
 #include "Model/Util/ListPageStore.h"
 #include "Paper/PaperIssueReader.h"
+#include "Shell/ShellSettings.h"
+#include "Shell/VeyCrashCatch.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
+#include "support/DataBaseOperationsTestApi.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -268,35 +276,263 @@ static void BM_MainThreadReadDuringFirstDrop(benchmark::State& state)
 }
 BENCHMARK(BM_MainThreadReadDuringFirstDrop)->Arg(365)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The first start on a home of an earlier build whose state.range(0) stored days lack the day
-// indexes: opening the database (open_ms) and reading the day on screen (first_read_ms) do not
-// wait for the indexes, which are built in the background (index_ms, until they are there).
-static void BM_FirstOpenWithoutTheDayIndexes(benchmark::State& state)
+namespace {
+
+// Whether run-once.sh runs the program: the stores are then made small, as the figures are not
+// read and the sanitizers slow the set-up a hundredfold.
+bool runOnce()
 {
+    return std::getenv("FERROVAL_BENCH_ONCE") != nullptr;
+}
+
+// A printed-paper day at the bounds a day is kept to: 64 editions of 256 areas.
+std::vector<std::shared_ptr<PaperlistEntity>> paperDayAtTheBound(const std::string& day)
+{
+    std::vector<std::shared_ptr<PaperlistEntity>> pages = paperDay(day);
+    const auto model = pages.front();
+    pages.clear();
+    for (size_t p = 1; p <= PaperlistEntity::kMaxPagesPerDay; ++p) {
+        auto page = std::make_shared<PaperlistEntity>(*model);
+        page->banci = base::Text::format("%02zu", p);
+        page->areas.clear();
+        for (size_t a = 0; a < PaperlistEntity::kMaxAreasPerPage; ++a) {
+            auto area = std::make_shared<PaperAreaEntity>(*model->areas.front());
+            area->banci = page->banci;
+            area->funcstr = std::to_string(p * 1000 + a);
+            page->areas.push_back(std::move(area));
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+// `days` days at the bound stored, as a build that kept every day left them.
+void storePaperDaysAtTheBound(int64_t days)
+{
+    auto& database = DataBaseOperations::shareInst();
+    for (int64_t n = 0; n < days; ++n) {
+        (void)database.inTransaction([&](SqlDatabase&) {
+            for (const auto& page : paperDayAtTheBound(paperDayName(n))) {
+                (void)database.addNewPaperListInfoAction(*page);
+                for (const auto& area : page->areas)
+                    (void)database.addNewPaperAreaInfoAction(*area);
+            }
+            return true;
+        });
+    }
+}
+
+// What the reader's other work waits while the database's worker does its upkeep: a write from
+// the main thread (a vote) every `pause`, timed, and a job of the shared background queue (an
+// article's copy stored, or read when the main thread only reads) posted after each, timed from
+// its posting to its end.
+struct UpkeepWaits {
+    double longestWriteMs = 0;
+    double longestQueuedJobMs = 0;
+    int64_t writes = 0;
+    double upkeepMs = 0;
+
+    void report(benchmark::State& state, const std::string& prefix) const
+    {
+        state.counters[prefix + "longest_main_write_ms"] = longestWriteMs;
+        state.counters[prefix + "longest_queued_job_ms"] = longestQueuedJobMs;
+        state.counters[prefix + "main_writes"] = static_cast<double>(writes);
+        state.counters[prefix + "upkeep_ms"] = upkeepMs;
+    }
+};
+
+// Runs `start` (which sets upkeep going) and then measures the waits above until the database's
+// worker is idle. With `write` false the main thread only reads the day on screen.
+UpkeepWaits waitsDuringUpkeep(const std::function<void()>& start, bool write, std::chrono::milliseconds pause)
+{
+    auto& database = DataBaseOperations::shareInst();
+    base::BackgroundQueue shared;
+    UpkeepWaits waits;
+    const auto began = std::chrono::steady_clock::now();
+    start();
+    std::atomic<bool> idle { false };
+    std::thread watcher([&] {
+        testsupport::DataBaseOperationsTestApi(database).finishBackgroundWork();
+        idle = true;
+    });
+    std::mutex longestMutex;
+    int64_t n = 0;
+    while (!idle) {
+        const auto before = std::chrono::steady_clock::now();
+        if (write)
+            (void)database.addNewVoteHistoryInfo(std::to_string(n));
+        else
+            benchmark::DoNotOptimize(database.getPaperListInfoAction(paperDayName(0)));
+        waits.longestWriteMs = std::max(waits.longestWriteMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        ++waits.writes;
+        shared.post([&, posted = std::chrono::steady_clock::now(), n] {
+            if (write)
+                (void)database.storeDetailInfoAction_aid("article", std::to_string(n), std::string(20 * 1024, 'a'), std::nullopt);
+            else
+                benchmark::DoNotOptimize(database.getDetailAction_aid("article", std::to_string(n)));
+            const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count();
+            std::lock_guard lock(longestMutex);
+            waits.longestQueuedJobMs = std::max(waits.longestQueuedJobMs, waited);
+        });
+        ++n;
+        std::this_thread::sleep_for(pause);
+    }
+    watcher.join();
+    shared.waitUntilIdle();
+    waits.upkeepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    return waits;
+}
+
+}
+
+// The first store of a day on a home holding state.range(0) days at the day's bound (an earlier
+// build kept them all): the drop of the days beyond the bound, and the giving back of their space,
+// run on the database's worker in steps of half a frame. A write from the main thread and a job of
+// the shared queue behind the store each wait for the store itself and one step at most, beside
+// the control of the same store with nothing to drop (state.range(0) 1).
+static void BM_WaitsDuringFirstDrop(benchmark::State& state)
+{
+    const int64_t days = runOnce() ? std::min<int64_t>(state.range(0), 3) : state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         BenchHome home;
-        storePaperDays(state.range(0));
+        storePaperDaysAtTheBound(days);
+        DataBaseOperations::shareInst().closeDB();
+        DataBaseOperations::shareInst().init();
+        PaperIssueReader::Result result;
+        result.success = true;
+        result.day = paperDayName(days);
+        result.pages = paperDayAtTheBound(result.day);
+        state.ResumeTiming();
+
+        double storeMs = 0;
+        const UpkeepWaits waits = waitsDuringUpkeep([&] {
+            const auto before = std::chrono::steady_clock::now();
+            (void)PaperIssueReader::store(result, paperDayName(days - 1));
+            storeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        }, true, std::chrono::milliseconds(1));
+        waits.report(state, "");
+        state.counters["store_ms"] = storeMs;
+    }
+}
+BENCHMARK(BM_WaitsDuringFirstDrop)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first start on a home of an earlier build whose state.range(0) stored days at the bound
+// lack the day indexes and were written without giving pages back: opening the database (open_ms)
+// and reading the day on screen (first_read_ms) do not wait for the file's one rewrite, which is
+// made aside on the database's worker from a snapshot. While the main thread writes every 20 ms
+// (written_*), each write waits for no rewrite, and the rewrite, written to meanwhile, is left for
+// later (rewritten_while_written 0); while it only reads (read_*), the rewrite lands
+// (rewritten 1) and the longest read includes the moment the files are swapped.
+static void BM_WaitsDuringOneTimeRewrite(benchmark::State& state)
+{
+    const int64_t days = runOnce() ? std::min<int64_t>(state.range(0), 3) : state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        storePaperDaysAtTheBound(days);
         auto& database = DataBaseOperations::shareInst();
         (void)database.inDatabase([](SqlDatabase& db) {
             (void)db.executeUpdate("drop index PaperListInfoDay");
             (void)db.executeUpdate("drop index PaperAreaInfoDay");
+            (void)db.executeUpdate("pragma auto_vacuum = none");
+            (void)db.executeUpdate("vacuum");
         });
         database.closeDB();
+        auto rewritten = [&] {
+            long long mode = -1;
+            (void)database.inDatabase([&](SqlDatabase& db) {
+                (void)db.executeQuery("pragma auto_vacuum", {}, [&](const SqlRow& row) { mode = row.intForColumn("auto_vacuum"); });
+            });
+            return mode == 2 ? 1.0 : 0.0;
+        };
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
         auto elapsed = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
-        database.init();
-        state.counters["open_ms"] = elapsed();
-        auto pages = PaperIssueReader::readStored(paperDayName(state.range(0) - 1));
-        benchmark::DoNotOptimize(pages);
-        state.counters["first_read_ms"] = elapsed();
-        // Closing waits for the background work under way: the index being built.
-        database.closeDB();
-        state.counters["index_ms"] = elapsed();
+        UpkeepWaits written = waitsDuringUpkeep([&] {
+            database.init();
+            state.counters["open_ms"] = elapsed();
+            auto pages = PaperIssueReader::readStored(paperDayName(days - 1));
+            benchmark::DoNotOptimize(pages);
+            state.counters["first_read_ms"] = elapsed();
+        }, true, std::chrono::milliseconds(20));
+        written.report(state, "written_");
+        state.counters["rewritten_while_written"] = rewritten();
+
+        UpkeepWaits read = waitsDuringUpkeep([&] { database.compactLater(); }, false, std::chrono::milliseconds(1));
+        read.report(state, "read_");
+        state.counters["rewritten"] = rewritten();
     }
 }
-BENCHMARK(BM_FirstOpenWithoutTheDayIndexes)->Arg(365)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaitsDuringOneTimeRewrite)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A home holding `days` printed-paper days at the bound and `pictures` downloaded pictures of
+// 20 KB in the image cache.
+void fillCaches(int64_t days, int pictures)
+{
+    storePaperDaysAtTheBound(days);
+    const auto folder = base::Paths::caches() / "ImageCache";
+    for (int i = 0; i < pictures; ++i)
+        (void)base::AtomicFile::write(folder / std::to_string(i), std::string(20 * 1024, 'p'));
+}
+
+}
+
+// "清除缓存" tapped with state.range(0) printed-paper days at the bound stored and 2,000 pictures
+// cached: the main thread's time of the tap (tap_ms), beside an almost empty home (0 days, 20
+// pictures); the rows are deleted afterwards on the database's worker, while a main-thread write
+// and a queued job wait one step at most.
+static void BM_ClearCachesAtTheBound(benchmark::State& state)
+{
+    const int64_t days = runOnce() ? std::min<int64_t>(state.range(0), 2) : state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        fillCaches(days, days > 0 ? 2000 : 20);
+        state.ResumeTiming();
+
+        double tapMs = 0;
+        const UpkeepWaits waits = waitsDuringUpkeep([&] {
+            const auto before = std::chrono::steady_clock::now();
+            ShellSettings::clearCaches();
+            tapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        }, true, std::chrono::milliseconds(1));
+        state.counters["tap_ms"] = tapMs;
+        waits.report(state, "");
+        state.counters["days_left"] = static_cast<double>(DataBaseOperations::shareInst().latestPaperDay().empty() ? 0 : 1);
+    }
+}
+BENCHMARK(BM_ClearCachesAtTheBound)->Arg(0)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The launch's step that a start after a crash adds to a plain start: the caches cleared before
+// anything reads them, on a home of 30 printed-paper days at the bound and 2,000 cached
+// pictures. With state.range(0) 1 the last run crashed (its marker is there); 0 is the plain
+// start's control.
+static void BM_StartAfterACrash(benchmark::State& state)
+{
+    const int64_t days = runOnce() ? 2 : 30;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        fillCaches(days, 2000);
+        DataBaseOperations::shareInst().closeDB();
+        if (state.range(0) == 1)
+            (void)base::AtomicFile::write(VeyCrashCatch::crashMarkerPath(), "crash");
+        state.ResumeTiming();
+
+        const auto before = std::chrono::steady_clock::now();
+        DataBaseOperations::shareInst().init();
+        const bool cleared = VeyCrashCatch::clearCachesAfterCrash();
+        state.counters["launch_step_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        state.counters["cleared"] = cleared ? 1 : 0;
+        state.PauseTiming();
+        testsupport::DataBaseOperationsTestApi(DataBaseOperations::shareInst()).finishBackgroundWork();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartAfterACrash)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

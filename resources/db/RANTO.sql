@@ -10,6 +10,10 @@
 -- DataBaseOperations creates any of these tables that is missing from an opened file with the
 -- same statements (DataBaseOperations.cpp); keep the two in step.
 
+-- Set before the first table: the file gives the pages of dropped rows back to the disk in small
+-- steps (pragma incremental_vacuum), never needing a rewrite of the whole file.
+pragma auto_vacuum = incremental;
+
 create table Version (VersionValue text);
 insert into Version (VersionValue) values (:version);
 

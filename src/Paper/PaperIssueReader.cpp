@@ -105,19 +105,35 @@ PaperIssueReader::Result PaperIssueReader::read(std::string_view body, std::stri
 
 bool PaperIssueReader::store(const Result& result, const std::string& dayOnScreen)
 {
-    // The range is kept when it is written to disk; false when it could not be.
+    // The range is kept when it is written to disk; false when it could not be, and then the
+    // range in memory is the one stored before, so that no later write saves it beside days
+    // that were not stored.
+    auto& defaults = base::UserDefaults::standard();
+    const base::Value storedMin = defaults.object(HttpUpdate::kPaperMinDateKey);
+    const base::Value storedMax = defaults.object(HttpUpdate::kPaperMaxDateKey);
+    auto restoreRange = [&] {
+        for (const auto& [key, value] : { std::pair { HttpUpdate::kPaperMinDateKey, &storedMin }, std::pair { HttpUpdate::kPaperMaxDateKey, &storedMax } }) {
+            if (value->isNull())
+                defaults.remove(key);
+            else
+                defaults.set(key, *value);
+        }
+    };
     auto keepRange = [&] {
         if (!result.minDate && !result.maxDate)
             return true;
-        auto& defaults = base::UserDefaults::standard();
         if (result.minDate)
             defaults.set(HttpUpdate::kPaperMinDateKey, *result.minDate);
         if (result.maxDate)
             defaults.set(HttpUpdate::kPaperMaxDateKey, *result.maxDate);
         return defaults.synchronize();
     };
-    if (!result.success || result.day.empty())
-        return keepRange();
+    if (!result.success || result.day.empty()) {
+        const bool kept = keepRange();
+        if (!kept)
+            restoreRange();
+        return kept;
+    }
     auto& database = DataBaseOperations::shareInst();
     // The day's rows and the range land in one step: the range is written last inside the
     // transaction, which commits only once it is on disk, so neither lands without the other.
@@ -131,11 +147,15 @@ bool PaperIssueReader::store(const Result& result, const std::string& dayOnScree
         }
         return ok && keepRange(); // all or nothing
     });
-    if (!written)
+    if (!written) {
+        restoreRange();
         return false;
+    }
     // The stored days stay a bounded few, however many the reader visits. After the store, in
-    // steps of their own: the day stored is safe whatever the drop meets.
-    return database.dropPaperDaysBeyond(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
+    // steps of their own on the database's worker: the day stored is safe whatever the drop
+    // meets, and no job behind this one waits for the drop.
+    database.dropPaperDaysBeyondLater(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
+    return true;
 }
 
 std::vector<std::shared_ptr<PaperlistEntity>> PaperIssueReader::readStored(const std::string& day)

@@ -59,9 +59,10 @@ public:
     // has a day, replaces that day's stored pages and areas: the rows and the range in one
     // transaction, so that neither lands without the other. Then the days beyond
     // PaperlistEntity::kMaxStoredDays are dropped, oldest first, keeping the day stored and
-    // `dayOnScreen`, in small steps that never hold the database for long. Any other result
-    // leaves the stored copies as they were. False when a write failed (a drop that failed
-    // leaves the day stored). For a background thread.
+    // `dayOnScreen`, on the database's worker in small steps that never hold the database for
+    // long (store returns before). Any other result leaves the stored copies as they were.
+    // False when a write failed; the range in memory is then the one stored before. For a
+    // background thread.
     static bool store(const Result& result, const std::string& dayOnScreen = {});
 
     // The stored copy of `day` ("yyyy-MM-dd"): its pages with their areas, within the bounds a

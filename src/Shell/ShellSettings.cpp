@@ -45,12 +45,15 @@ void ShellSettings::clearCaches()
     images.clearDisk();
     images.clearMemory();
     auto& database = DataBaseOperations::shareInst();
-    database.clearAllAskCatsInfoAction();
-    database.clearDetailAction();
-    database.clearAllNewsListAction();
-    database.clearAllPaperAreaInfoAction();
-    database.clearAllPaperListInfoAction();
-    // The file gives back the space of what was cleared, on the database's background queue.
-    database.compactLater();
+    // One transaction, so that the tap waits for the database's worker once at most; a large
+    // table is set aside at once and its rows deleted, and their space given back, on that worker.
+    (void)database.inTransaction([&](SqlDatabase&) {
+        database.clearAllAskCatsInfoAction();
+        database.clearDetailAction();
+        database.clearAllNewsListAction();
+        database.clearAllPaperAreaInfoAction();
+        database.clearAllPaperListInfoAction();
+        return true; // what was cleared stays cleared
+    });
     removeCachedListPages();
 }

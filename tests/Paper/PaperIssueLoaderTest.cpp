@@ -4,6 +4,7 @@
 #include "Model/Entity/PaperlistEntity.h"
 #include "Shell/Base/AppState.h"
 #include "platform/base/BackgroundQueue.h"
+#include "support/DataBaseOperationsTestApi.h"
 #include "support/FakeTransport.h"
 #include "support/TestProcess.h"
 
@@ -363,6 +364,8 @@ std::string dayAfter(int n)
 // The days with stored pages, and those with stored areas.
 std::pair<std::set<std::string>, std::set<std::string>> storedDays()
 {
+    // The days beyond the bound are dropped on the database's worker.
+    testsupport::DataBaseOperationsTestApi(DataBaseOperations::shareInst()).finishBackgroundWork();
     std::pair<std::set<std::string>, std::set<std::string>> days;
     (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& database) {
         (void)database.executeQuery("select distinct showtime from PaperListInfo", {},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -314,4 +315,33 @@ TEST_F(PaperIssueStore, ALatestIssueWhoseDayCannotBeStoredLeavesTheRange)
     EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
     EXPECT_TRUE(database.getPaperListInfoAction("2016-03-06").empty());
     EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
+}
+
+// The mended fault: when the range could not be written after the day's rows, the rows rolled
+// back but the new range stayed in memory, and the next settings write saved it beside the old
+// days. The range in memory changes only with what was stored.
+TEST_F(PaperIssueStore, ALatestIssueWhoseRangeCannotBeWrittenLeavesTheRangeInMemory)
+{
+    auto& defaults = base::UserDefaults::standard();
+    ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160305", kRange), "")));
+    const nlohmann::json nextRange = { { "paper_min_date", "2016-02-29" }, { "paper_max_date", "2016-03-06" } };
+    const std::pair<const char*, PaperIssueReader::Result> replies[] = {
+        { "with the day's rows", PaperIssueReader::read(issueReply("20160306", nextRange), "") },
+        { "a range alone", PaperIssueReader::read(R"({"variable":{"paper_min_date":"2016-02-29","paper_max_date":"2016-03-06"}})", "") },
+    };
+    for (const auto& [name, reply] : replies) {
+        SCOPED_TRACE(name);
+        process.context().setRenameFunction([](const char*, const char*) {
+            errno = EIO;
+            return -1;
+        });
+        EXPECT_FALSE(PaperIssueReader::store(reply));
+        process.context().setRenameFunction(nullptr);
+
+        EXPECT_EQ(defaults.string(HttpUpdate::kPaperMinDateKey), "2016-02-28");
+        EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(database.getPaperListInfoAction("2016-03-06").empty());
+        EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
+    }
 }

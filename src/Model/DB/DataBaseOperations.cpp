@@ -1,5 +1,6 @@
 #include "Model/DB/DataBaseOperations.h"
 
+#include "Model/DB/UpkeepPace.h"
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
 #include "platform/base/AtomicFile.h"
@@ -7,7 +8,11 @@
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessContext.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -95,8 +100,40 @@ long long pragmaValue(SqlDatabase& db, std::string_view name)
 
 // SQLite's value of auto_vacuum that gives free pages back on demand (incremental_vacuum).
 constexpr long long kIncrementalVacuum = 2;
-// Free pages given back by one step of releaseFreePages: 4 MiB of 4-KiB pages.
-constexpr int kFreePagesPerStep = 1024;
+// Pages the log may hold before the worker writes it back into the file (SQLite's own default).
+constexpr int kLogPagesBeforeCheckpoint = 1000;
+// What the log file is cut back to once written back: 4 MiB.
+constexpr long long kLogSizeLimit = 4 * 1024 * 1024;
+// A table of at most this many rows is cleared at once rather than set aside.
+constexpr int kRowsClearedAtOnce = 100;
+// Tables set aside by a clear are named with this prefix, the table's name and a number.
+constexpr std::string_view kClearedPrefix = "Cleared";
+// Times compact makes its copy again when the file was written meanwhile.
+constexpr int kRewriteAttempts = 3;
+
+// Where compact writes its copy of the file.
+fs::path rewritePath(const fs::path& file)
+{
+    return fs::path(file.string() + ".rewrite");
+}
+
+void removeRewrite(const fs::path& copy)
+{
+    std::error_code error;
+    fs::remove(copy, error);
+    fs::remove(fs::path(copy.string() + "-journal"), error);
+}
+
+// Flushes a file written by another connection to the disk; false when it could not.
+bool syncFile(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 const TableSchema& schemaOf(std::string_view name)
 {
@@ -105,6 +142,26 @@ const TableSchema& schemaOf(std::string_view name)
             return table;
     }
     return tables[0]; // unreachable: callers name tables of the list
+}
+
+// The template's indexes that the file's tables lack, made; false when one could not be.
+bool createMissingIndexes(SqlDatabase& db)
+{
+    bool made = true;
+    for (const IndexSchema& index : indexes) {
+        if (db.tableExists(index.table))
+            made = db.executeUpdate(index.create) && made;
+    }
+    return made;
+}
+
+// Whether the file is to be rewritten whole once: made by a build that did not give free pages
+// back, or without an index of the template on a table it has.
+bool needsRewrite(SqlDatabase& db)
+{
+    if (pragmaValue(db, "auto_vacuum") != kIncrementalVacuum)
+        return true;
+    return std::ranges::any_of(indexes, [&](const IndexSchema& index) { return db.tableExists(index.table) && !indexExists(db, index.name); });
 }
 
 }
@@ -129,11 +186,35 @@ DataBaseOperations& DataBaseOperations::init()
 {
     if (queue)
         return *this;
+    {
+        std::lock_guard lock(m_upkeepMutex);
+        m_closing = false;
+    }
+    removeRewrite(rewritePath(databasePath())); // a copy of a compact cut off by the end of a process
     std::unique_ptr<SqlDatabase> writer = openDatabaseFile(databasePath(), templatePath()).database;
     if (!writer)
         return *this;
+    DatabaseQueue::Connections connections = connect(std::move(writer));
+    queue = DatabaseQueue::open(std::move(connections.writer), std::move(connections.reader));
+    createMissingTables(); // a table it cannot make fails its statements later, logged
+    // Tables a clear set aside before the process ended are deleted now.
+    bool cleared = false;
+    (void)inReader([&](SqlDatabase& db) {
+        (void)db.executeQuery("select 1 from sqlite_master where type = 'table' and name like ? limit 1",
+            { std::string(kClearedPrefix) + "%" }, [&](const SqlRow&) { cleared = true; });
+    });
+    if (cleared)
+        upkeep([this] { deleteClearedTables(); });
+    return *this;
+}
+
+DatabaseQueue::Connections DataBaseOperations::connect(std::unique_ptr<SqlDatabase> writer)
+{
+    DatabaseQueue::Connections connections;
+    if (!writer)
+        return connections;
     // A file without tables yet gives its free pages back on demand from the start; an older
-    // file is set so by its first compact.
+    // file is set so when it is rewritten (compact).
     if (pragmaValue(*writer, "page_count") == 0)
         (void)writer->executeUpdate("pragma auto_vacuum = incremental");
     // Readers of a file in write-ahead-log mode see the last commit and do not wait for the
@@ -143,22 +224,42 @@ DataBaseOperations& DataBaseOperations::init()
     (void)writer->executeQuery("pragma journal_mode = wal", {}, [&](const SqlRow& row) {
         mode = row.stringForColumn("journal_mode").value_or("");
     });
-    std::unique_ptr<SqlDatabase> reader;
-    if (mode == "wal")
-        reader = SqlDatabase::open(databasePath());
-    queue = DatabaseQueue::open(std::move(writer), std::move(reader));
-    createMissingTables(); // a table it cannot make fails its statements later, logged
-    return *this;
+    writer->setDamageHandler([this] { noticeDamage(); });
+    if (mode == "wal") {
+        (void)writer->executeUpdate("pragma journal_size_limit = " + std::to_string(kLogSizeLimit));
+        // The log is written back into the file on the worker, not inside a writer's commit.
+        writer->setLogHandler([this](int pages) {
+            if (pages >= kLogPagesBeforeCheckpoint && !m_checkpointQueued.exchange(true))
+                upkeep([this] { checkpoint(); });
+        });
+        connections.reader = SqlDatabase::open(databasePath());
+        if (connections.reader)
+            connections.reader->setDamageHandler([this] { noticeDamage(); });
+    }
+    connections.writer = std::move(writer);
+    return connections;
 }
 
 void DataBaseOperations::closeDB()
 {
-    m_upkeep.reset();
+    // The worker finishes its job under way; what it queues meanwhile is dropped.
+    std::unique_ptr<base::BackgroundQueue> worker;
+    {
+        std::lock_guard lock(m_upkeepMutex);
+        m_closing = true;
+        worker = std::move(m_upkeep);
+    }
+    worker.reset();
     queue.reset();
+    m_mendQueued = false;
+    m_checkpointQueued = false;
 }
 
 void DataBaseOperations::upkeep(std::function<void()> job)
 {
+    std::lock_guard lock(m_upkeepMutex);
+    if (m_closing)
+        return;
     if (!m_upkeep)
         m_upkeep = std::make_unique<base::BackgroundQueue>();
     m_upkeep->post(std::move(job));
@@ -259,11 +360,83 @@ bool DataBaseOperations::addNewsLastCategoryInfoAction() { return createTableIfM
 bool DataBaseOperations::addAreaInfoTableAction() { return createTableIfMissing("AreaTable"); }
 bool DataBaseOperations::addSearchHistoryTableAction() { return createTableIfMissing("SearchHistoryInfo"); }
 
-bool DataBaseOperations::clearAllNewsListAction() { return runUpdate("delete from NewsListInfo"); }
-bool DataBaseOperations::clearAllPaperListInfoAction() { return runUpdate("delete from PaperListInfo"); }
-bool DataBaseOperations::clearAllPaperAreaInfoAction() { return runUpdate("delete from PaperAreaInfo"); }
-bool DataBaseOperations::clearAllAskCatsInfoAction() { return runUpdate("delete from AskCatsInfo"); }
-bool DataBaseOperations::clearDetailAction() { return runUpdate("delete from DetailInfo"); }
+bool DataBaseOperations::clearAllNewsListAction() { return clearTable("NewsListInfo"); }
+bool DataBaseOperations::clearAllPaperListInfoAction() { return clearTable("PaperListInfo"); }
+bool DataBaseOperations::clearAllPaperAreaInfoAction() { return clearTable("PaperAreaInfo"); }
+bool DataBaseOperations::clearAllAskCatsInfoAction() { return clearTable("AskCatsInfo"); }
+bool DataBaseOperations::clearDetailAction() { return clearTable("DetailInfo"); }
+
+int DataBaseOperations::deleteStep(const std::string& step, std::vector<SqlValue> values, UpkeepPace& pace)
+{
+    const int rows = pace.size();
+    values.emplace_back(rows);
+    int changed = 0;
+    std::chrono::steady_clock::time_point began;
+    if (!inTransaction([&](SqlDatabase& db) {
+            began = std::chrono::steady_clock::now();
+            if (!db.executeUpdate(step, values))
+                return false;
+            changed = db.changes();
+            return true;
+        }))
+        return -1;
+    pace.took(std::max(changed, 1), std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began));
+    return changed;
+}
+
+bool DataBaseOperations::clearTable(std::string_view table)
+{
+    const TableSchema& schema = schemaOf(table);
+    const std::string name(schema.name);
+    bool cleared = false;
+    bool setAside = false;
+    const bool committed = inTransaction([&](SqlDatabase& db) {
+        bool large = false;
+        if (!db.executeQuery("select 1 from " + name + " limit 1 offset " + std::to_string(kRowsClearedAtOnce), {},
+                [&](const SqlRow&) { large = true; }))
+            return false;
+        if (!large)
+            return cleared = db.executeUpdate("delete from " + name);
+        // Renaming takes a moment whatever the rows; the new table is empty at once. Its index
+        // stays with the table set aside until that is dropped, then is made again.
+        std::string aside;
+        for (int n = 1; aside.empty() || db.tableExists(aside); ++n)
+            aside = std::string(kClearedPrefix) + name + std::to_string(n);
+        setAside = db.executeUpdate("alter table " + name + " rename to " + aside) && db.executeUpdate(schema.create);
+        return cleared = setAside;
+    });
+    if (committed && setAside)
+        upkeep([this] { deleteClearedTables(); });
+    return committed && cleared;
+}
+
+void DataBaseOperations::deleteClearedTables()
+{
+    // Read in the writer's turn: a clear inside a caller's transaction has committed by then.
+    std::vector<std::string> aside;
+    (void)inDatabase([&](SqlDatabase& db) {
+        (void)db.executeQuery("select name from sqlite_master where type = 'table' and name like ?",
+            { std::string(kClearedPrefix) + "%" }, [&](const SqlRow& row) {
+                if (auto name = row.stringForColumn("name"))
+                    aside.push_back(std::move(*name));
+            });
+    });
+    if (aside.empty())
+        return;
+    UpkeepPace pace(500, 50, 20000);
+    for (const std::string& table : aside) {
+        // Names come from the schema and hold only the prefix, letters and digits.
+        const std::string step = "delete from " + table + " where rowid in (select rowid from " + table + " limit ?)";
+        int deleted = 0;
+        while ((deleted = deleteStep(step, {}, pace)) > 0) { }
+        if (deleted < 0)
+            return; // left for the next opening
+        (void)inDatabase([&](SqlDatabase& db) { (void)db.executeUpdate("drop table " + table); });
+    }
+    // The index set aside with a table is made again on the table in its place.
+    (void)inDatabase([&](SqlDatabase& db) { (void)createMissingIndexes(db); });
+    (void)releaseFreePages();
+}
 
 bool DataBaseOperations::createMissingTables()
 {
@@ -295,65 +468,145 @@ bool DataBaseOperations::createMissingTables()
         return true;
     });
     if (indexesLater)
-        buildMissingIndexesLater();
+        compactLater();
     return committed && complete;
-}
-
-void DataBaseOperations::buildMissingIndexesLater()
-{
-    upkeep([this] { buildMissingIndexes(); });
-}
-
-void DataBaseOperations::buildMissingIndexes()
-{
-    // One index a unit: the queue serves other units between them.
-    for (const IndexSchema& index : indexes) {
-        (void)inDatabase([&](SqlDatabase& db) {
-            if (db.tableExists(index.table))
-                (void)executeUpdate_db(index.create, db);
-        });
-    }
 }
 
 bool DataBaseOperations::releaseFreePages()
 {
-    long long mode = -1;
-    if (!inDatabase([&](SqlDatabase& db) { mode = pragmaValue(db, "auto_vacuum"); }))
+    bool rewrite = false;
+    if (!inDatabase([&](SqlDatabase& db) { rewrite = needsRewrite(db); }))
         return false;
-    if (mode != kIncrementalVacuum)
+    if (rewrite)
         return compact();
     // A step of its own for each few pages, so that other units are served between them.
-    const std::string step = "pragma incremental_vacuum(" + std::to_string(kFreePagesPerStep) + ")";
+    UpkeepPace pace(256, 16, 16384);
     long long free = 0;
     bool stepped = true;
     do {
+        const int pages = pace.size();
+        std::chrono::steady_clock::duration took {};
         stepped = inDatabase([&](SqlDatabase& db) {
-            (void)db.executeUpdate(step);
+            const auto began = std::chrono::steady_clock::now();
+            (void)db.executeUpdate("pragma incremental_vacuum(" + std::to_string(pages) + ")");
+            took = std::chrono::steady_clock::now() - began;
             free = pragmaValue(db, "freelist_count");
         });
+        pace.took(pages, std::chrono::duration_cast<std::chrono::microseconds>(took));
     } while (stepped && free > 0);
     // The pages given back leave the file when the log is written into it.
-    (void)inDatabase([&](SqlDatabase& db) { (void)db.executeUpdate("pragma wal_checkpoint(truncate)"); });
+    checkpoint();
     return stepped && free == 0;
+}
+
+void DataBaseOperations::checkpoint()
+{
+    m_checkpointQueued = false;
+    // A connection of its own: the queue's writer goes on writing meanwhile.
+    if (auto own = SqlDatabase::open(databasePath()))
+        (void)own->executeUpdate("pragma wal_checkpoint(passive)");
 }
 
 bool DataBaseOperations::compact()
 {
-    bool done = false;
-    (void)inDatabase([&](SqlDatabase& db) {
-        if (db.inTransaction())
-            return; // a vacuum cannot run inside a transaction
-        // The mode takes effect for a file that has tables with the vacuum that follows.
-        (void)db.executeUpdate("pragma auto_vacuum = incremental");
-        done = db.executeUpdate("vacuum");
-        (void)db.executeUpdate("pragma wal_checkpoint(truncate)");
+    for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
+        const Rewrite outcome = rewriteAside();
+        if (outcome != Rewrite::WrittenMeanwhile)
+            return outcome == Rewrite::Replaced;
+    }
+    SqlDatabase::log(databasePath().filename().string() + " was written to while it was rewritten: left as it is until a later upkeep");
+    return false;
+}
+
+DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
+{
+    const fs::path file = databasePath();
+    const fs::path copy = rewritePath(file);
+    removeRewrite(copy);
+    // What the writer has done so far: the copy may replace the file only while it is the same.
+    struct Mark {
+        uint64_t changes { 0 };
+        long long schema { -1 };
+        bool operator==(const Mark&) const = default;
+    };
+    auto markOf = [](SqlDatabase& db) { return Mark { db.totalChanges(), pragmaValue(db, "schema_version") }; };
+    Mark before;
+    if (!queue || !inDatabase([&](SqlDatabase& db) { before = markOf(db); }))
+        return Rewrite::Failed;
+
+    // The copy is read from a snapshot of the last commit: no writer waits for it.
+    bool copied = false;
+    if (auto own = SqlDatabase::open(file)) {
+        (void)own->executeUpdate("pragma auto_vacuum = incremental"); // for the copy
+        copied = own->executeUpdate("vacuum into ?", { copy.string() });
+    }
+    if (copied) {
+        auto made = SqlDatabase::open(copy);
+        copied = made && createMissingIndexes(*made);
+    }
+    if (!copied || !syncFile(copy)) {
+        removeRewrite(copy);
+        return Rewrite::Failed;
+    }
+
+    Rewrite outcome = Rewrite::Failed;
+    queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
+        if (!connections.writer)
+            return connections;
+        if (!(markOf(*connections.writer) == before)) {
+            outcome = Rewrite::WrittenMeanwhile;
+            return connections;
+        }
+        // The last connections to close write the log into the file and remove it: a log left
+        // beside the copy would be played into it.
+        connections = {};
+        std::error_code error;
+        if (fs::exists(fs::path(file.string() + "-wal"), error))
+            SqlDatabase::log("the log of " + file.filename().string() + " stayed after closing: it is not rewritten");
+        else {
+            fs::remove(fs::path(file.string() + "-shm"), error);
+            fs::rename(copy, file, error);
+            if (error)
+                SqlDatabase::log("cannot put the rewritten " + file.filename().string() + " in place: " + error.message());
+            else
+                outcome = Rewrite::Replaced;
+        }
+        return connect(openDatabaseFile(file, templatePath()).database);
     });
-    return done;
+    removeRewrite(copy);
+    return outcome;
 }
 
 void DataBaseOperations::compactLater()
 {
     upkeep([this] { (void)compact(); });
+}
+
+void DataBaseOperations::noticeDamage()
+{
+    if (!m_mendQueued.exchange(true))
+        upkeep([this] { mendDamagedFile(); });
+}
+
+void DataBaseOperations::mendDamagedFile()
+{
+    const fs::path file = databasePath();
+    // A second look, on a connection of its own, before the file goes.
+    bool sound = false;
+    if (auto look = SqlDatabase::open(file)) {
+        (void)look->executeQuery("pragma quick_check", {},
+            [&](const SqlRow& row) { sound = row.stringForColumn("quick_check") == "ok"; });
+    }
+    if (!sound && queue) {
+        queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
+            connections = {}; // closed before the file and its log go aside
+            if (moveAside(file))
+                (void)installTemplateIfMissing(templatePath(), file);
+            return connect(openDatabaseFile(file, templatePath()).database);
+        });
+        (void)createMissingTables();
+    }
+    m_mendQueued = false;
 }
 
 SqlDatabase::Opening DataBaseOperations::openDatabaseFile(const fs::path& file, const fs::path& templateFile)

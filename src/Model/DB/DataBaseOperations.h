@@ -4,11 +4,13 @@
 #include "Model/DB/SqlDatabase.h"
 #include "Model/DB/SqlValue.h"
 
+#include <atomic>
 #include <concepts>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +33,7 @@ class NewsListEntity;
 class PaperAreaEntity;
 class PaperlistEntity;
 class PostbarDraftEntity;
+class UpkeepPace;
 
 // The one facade of the local database "RANTO.sqlite" in the documents folder. Every table is
 // read and written only through its operations, each of which hands one unit of work to the
@@ -66,9 +69,11 @@ class PostbarDraftEntity;
 //
 // The file is kept in write-ahead-log mode, with a second connection for reads (DatabaseQueue::
 // inReader): a read, from the main thread or any other, sees the last committed state and never
-// waits for a unit that writes. Work on the whole file (building an index an older file lacks,
-// giving free pages back) runs on the facade's own background queue or on the calling
-// background thread, never on the main thread.
+// waits for a unit that writes. The file's upkeep (dropping old paper days, deleting cleared
+// rows, giving free pages back, writing the log back into the file, rewriting a file of an
+// earlier build, mending a damaged one) runs on the facade's own worker, in steps that each hold
+// the writer for about half a frame, so that a write from any other thread waits for one step
+// at most.
 //
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the
 // operation runs (the decimal uid of ActiveUser::get, "0" when nobody is logged in);
@@ -132,7 +137,10 @@ public:
     bool addAreaInfoTableAction();
     bool addSearchHistoryTableAction();
 
-    // Clear-all operations: each deletes every row of one cache table and keeps the table.
+    // Clear-all operations: each deletes every row of one cache table and keeps the table. A
+    // table of more rows than one step deletes is set aside whole under another name, and an
+    // empty one made in its place, in one transaction; its rows are then deleted in steps on the
+    // facade's worker (and at the next opening, when the process ended first).
     bool clearAllNewsListAction();
     bool clearAllPaperListInfoAction();
     bool clearAllPaperAreaInfoAction();
@@ -221,10 +229,13 @@ public:
     // first (days "yyyy-MM-dd" sort as the calendar does). The days in `kept` (the day just
     // stored, the day on screen) stay whatever their age and count among the `days`; an empty
     // one is ignored. Each step finds its days through the tables' showtime indexes. The rows go
-    // in many small transactions, a day's areas before its pages, so that no write holds the
-    // file for long; the space they took is then given back (releaseFreePages). For a
-    // background thread. True when nothing had to go or all of it went.
+    // in many small transactions (UpkeepPace), a day's areas before its pages, so that no write
+    // holds the file for long; the space they took is then given back (releaseFreePages). For a
+    // background thread: it runs until all of it is done. True when nothing had to go or all of
+    // it went.
     bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
+    // dropPaperDaysBeyond on the facade's worker; returns at once.
+    void dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept);
 
     // Tappable areas of the pages (PaperAreaInfo).
     bool clearPaperAreaInfoAction(const std::string& showTime);
@@ -270,19 +281,23 @@ public:
     // began empty (or from an older release) still gets every table. It also gives the file the
     // template's indexes it lacks: DetailInfo's on (funcstring, nid), PaperListInfo's and
     // PaperAreaInfo's on showtime; a table made here gets its index at once, a table that was
-    // there (and may be large) on the facade's background queue. True when every table is there
-    // afterwards, and every index made at once.
+    // there (and may be large) when the file is rewritten aside (compact) on the facade's worker.
+    // True when every table is there afterwards, and every index made at once.
     bool createMissingTables();
 
     // Gives the file's free pages back to the disk, a few at a time, each step a turn of its
-    // own on the queue; a file from a build that did not give them back is rewritten whole
-    // once (compact). For a background thread. True when the free pages are gone.
+    // own on the queue; a file from a build that did not give them back, or without the day
+    // indexes, is rewritten whole once (compact). For a background thread. True when the free
+    // pages are gone.
     bool releaseFreePages();
-    // Rewrites the whole file without its free pages, set to give later ones back
-    // incrementally; every stored row stays. Holds the queue while it runs: for a background
-    // thread. True when it ran.
+    // Rewrites the whole file aside without its free pages, set to give later ones back
+    // incrementally and with every index of the template, and puts the copy in the file's place;
+    // every stored row stays. The copy is made from a snapshot on a connection of its own, so no
+    // writer waits for it; it replaces the file only when nothing was written since the snapshot
+    // began (else it is made again, a few times, and then left for a later upkeep). For a
+    // background thread. True when the file was replaced.
     bool compact();
-    // compact on the facade's background queue; returns at once (clearing the caches).
+    // compact on the facade's worker; returns at once.
     void compactLater();
 
     // "RANTO.sqlite" in the documents folder.
@@ -317,11 +332,27 @@ private:
 
     DataBaseOperations();
 
-    // Builds, on the facade's background queue, the template's indexes that tables of an older
-    // file lack; until then reads of those tables work without them.
-    void buildMissingIndexesLater();
-    void buildMissingIndexes();
-    // Runs job on the facade's background queue, made on first use.
+    // What one attempt at compact came to.
+    enum class Rewrite { Replaced, WrittenMeanwhile, Failed };
+    Rewrite rewriteAside();
+    // The writer connection made ready for the queue (a new file set to give pages back, the
+    // log mode, the hooks of the upkeep) with a reader beside it when the log mode allows.
+    DatabaseQueue::Connections connect(std::unique_ptr<SqlDatabase> writer);
+    // A statement found the file damaged: it is looked at, and moved aside, on the worker.
+    void noticeDamage();
+    void mendDamagedFile();
+    // Writes the log back into the file on a connection of the worker's own.
+    void checkpoint();
+    // Sets a large table aside for deleting in steps (the clear-all operations); false when
+    // it was not (too few rows: they are deleted at once).
+    bool clearTable(std::string_view table);
+    // Deletes the rows of the tables set aside in steps, then drops them.
+    void deleteClearedTables();
+    // Runs one step of the upkeep as a transaction of its own, timed for the pace: `step`
+    // deletes at most the number of rows bound last (the pace's size, added to values). The
+    // rows it deleted; -1 when it failed.
+    int deleteStep(const std::string& step, std::vector<SqlValue> values, UpkeepPace& pace);
+    // Runs job on the facade's worker, made on first use; nothing once the facade closes.
     void upkeep(std::function<void()> job);
     // One query on the reader connection (DatabaseQueue::inReader).
     [[nodiscard]] bool inReader(const std::function<void(SqlDatabase&)>& unit);
@@ -342,5 +373,10 @@ private:
     static std::string activeUserId();
 
     // Declared after `queue`, so that it ends first: its work uses the queue.
+    std::mutex m_upkeepMutex;
+    bool m_closing { false };
     std::unique_ptr<base::BackgroundQueue> m_upkeep;
+    // A job of each kind is queued once until it runs.
+    std::atomic<bool> m_mendQueued { false };
+    std::atomic<bool> m_checkpointQueued { false };
 };

@@ -2,19 +2,13 @@
 
 #include "Model/DB/DataBaseOperations.h"
 
+#include "Model/DB/UpkeepPace.h"
 #include "Model/Entity/AskCatsEntity.h"
 #include "Model/Entity/PaperAreaEntity.h"
 #include "Model/Entity/PaperlistEntity.h"
 
 #include <algorithm>
 #include <optional>
-
-namespace {
-
-// Rows one step of a drop deletes in one transaction.
-constexpr int kRowsPerDropStep = 2000;
-
-}
 
 bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 {
@@ -118,28 +112,25 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     // Each step deletes a bounded number of rows in a transaction of its own, so that another
     // writer (the main thread) waits for one step at most. The areas go before the pages: until
     // its last step a day keeps its pages.
-    const std::string limit = " limit " + std::to_string(kRowsPerDropStep) + ")";
+    UpkeepPace pace(500, 50, 20000);
     bool droppedAny = false;
     for (const char* table : { "PaperAreaInfo", "PaperListInfo" }) {
-        const std::string step = std::string("delete from ") + table + " where rowid in (select rowid from " + table + where + limit;
-        for (;;) {
-            int changed = 0;
-            if (!inTransaction([&](SqlDatabase& db) {
-                    if (!db.executeUpdate(step, values))
-                        return false;
-                    changed = db.changes();
-                    return true;
-                }))
-                return false;
-            if (changed == 0)
-                break;
+        const std::string step = std::string("delete from ") + table + " where rowid in (select rowid from " + table + where + " limit ?)";
+        int deleted = 0;
+        while ((deleted = deleteStep(step, values, pace)) > 0)
             droppedAny = true;
-        }
+        if (deleted < 0)
+            return false;
     }
     // The space of the days dropped goes back to the disk.
     if (droppedAny)
         (void)releaseFreePages();
     return true;
+}
+
+void DataBaseOperations::dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept)
+{
+    upkeep([this, days, kept = std::move(kept)] { (void)dropPaperDaysBeyond(days, kept); });
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)

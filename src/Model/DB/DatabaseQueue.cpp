@@ -25,25 +25,38 @@ bool DatabaseQueue::run(SqlDatabase& database, const std::function<void(SqlDatab
     }
 }
 
-bool DatabaseQueue::Lane::runInTurn(const std::function<void(SqlDatabase&)>& unit)
+void DatabaseQueue::Lane::holdTurn(const std::function<void()>& held)
 {
     // Called from the unit that holds the turn: it already has the connection to itself.
-    if (ownedHere())
-        return run(*database, unit);
-
+    if (ownedHere()) {
+        held();
+        return;
+    }
     std::unique_lock lock(mutex);
     const uint64_t ticket = nextTicket++;
     turnChanged.wait(lock, [&] { return serving == ticket; });
     owner.store(std::this_thread::get_id());
     lock.unlock();
 
-    const bool finished = run(*database, unit);
+    // The turn passes on however held ends.
+    struct PassOn {
+        Lane& lane;
+        ~PassOn()
+        {
+            std::unique_lock lock(lane.mutex);
+            lane.owner.store(std::thread::id());
+            ++lane.serving;
+            lock.unlock();
+            lane.turnChanged.notify_all();
+        }
+    } passOn { *this };
+    held();
+}
 
-    lock.lock();
-    owner.store(std::thread::id());
-    ++serving;
-    lock.unlock();
-    turnChanged.notify_all();
+bool DatabaseQueue::Lane::runInTurn(const std::function<void(SqlDatabase&)>& unit)
+{
+    bool finished = false;
+    holdTurn([&] { finished = database && run(*database, unit); });
     return finished;
 }
 
@@ -55,9 +68,26 @@ bool DatabaseQueue::inDatabase(const std::function<void(SqlDatabase&)>& unit)
 bool DatabaseQueue::inReader(const std::function<void(SqlDatabase&)>& unit)
 {
     // A unit of this thread that writes sees its own writes only on its own connection.
-    if (!m_reader.database || m_writer.ownedHere())
+    if (m_writer.ownedHere())
         return m_writer.runInTurn(unit);
-    return m_reader.runInTurn(unit);
+    // Without a reader connection the read takes the writes' turn, inside the reads' one: the
+    // turns are always taken in that order (exchangeConnections too), so none waits on another.
+    bool finished = false;
+    m_reader.holdTurn([&] {
+        finished = m_reader.database ? run(*m_reader.database, unit) : m_writer.runInTurn(unit);
+    });
+    return finished;
+}
+
+void DatabaseQueue::exchangeConnections(const std::function<Connections(Connections)>& exchange)
+{
+    m_reader.holdTurn([&] {
+        m_writer.holdTurn([&] {
+            Connections given = exchange({ std::move(m_writer.database), std::move(m_reader.database) });
+            m_writer.database = std::move(given.writer);
+            m_reader.database = std::move(given.reader);
+        });
+    });
 }
 
 bool DatabaseQueue::inTransaction(const std::function<bool(SqlDatabase&)>& unit)

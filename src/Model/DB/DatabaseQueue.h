@@ -53,9 +53,21 @@ public:
     // when there is no reader connection. False when the unit ended by an exception.
     [[nodiscard]] bool inReader(const std::function<void(SqlDatabase&)>& unit);
 
+    // The queue's two connections, as exchangeConnections hands them over.
+    struct Connections {
+        std::unique_ptr<SqlDatabase> writer;
+        std::unique_ptr<SqlDatabase> reader;
+    };
+    // Takes the reads' turn and then the writes' (each once the unit running on it has ended),
+    // hands both connections to exchange and goes on with the ones it gives back: the file can
+    // be closed, replaced and opened again while no unit runs. Units arriving meanwhile wait.
+    // Without a writer given back, every later unit fails without running. Not from a unit.
+    void exchangeConnections(const std::function<Connections(Connections)>& exchange);
+
 private:
     // One connection and the turns on it: a ticket lock, with the thread whose unit runs.
     struct Lane {
+        // Changed only by the thread holding the turn.
         std::unique_ptr<SqlDatabase> database;
         std::mutex mutex;
         std::condition_variable turnChanged;
@@ -64,8 +76,11 @@ private:
         std::atomic<std::thread::id> owner {};
 
         bool ownedHere() const { return owner.load() == std::this_thread::get_id(); }
-        // Runs unit on the connection in its turn (at once when this thread holds the turn).
+        // Runs unit on the connection in its turn (at once when this thread holds the turn);
+        // false without running it when there is no connection.
         [[nodiscard]] bool runInTurn(const std::function<void(SqlDatabase&)>& unit);
+        // Runs held in the lane's turn (at once when this thread holds the turn).
+        void holdTurn(const std::function<void()>& held);
     };
 
     // Runs unit on the connection; false when it threw.

@@ -56,6 +56,9 @@ std::string SqlDatabase::fileName() const
 void SqlDatabase::logFailure(std::string_view sql, std::string_view reason) const
 {
     log(fileName() + ": " + std::string(reason) + " in \"" + std::string(sql) + "\"");
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && m_damaged)
+        m_damaged();
 }
 
 SqlDatabase::~SqlDatabase()
@@ -140,6 +143,28 @@ int SqlDatabase::changes() const
 bool SqlDatabase::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqlDatabase::setLogHandler(std::function<void(int pages)> handler)
+{
+    m_logGrew = std::move(handler);
+    if (!m_logGrew) {
+        sqlite3_wal_autocheckpoint(m_db, 1000); // SQLite's own default
+        return;
+    }
+    // Replaces the automatic checkpoint at commit.
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqlDatabase*>(self)->m_logGrew(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+uint64_t SqlDatabase::totalChanges() const
+{
+    return uint64_t(sqlite3_total_changes64(m_db));
 }
 
 uint64_t SqlDatabase::memoryInUse()

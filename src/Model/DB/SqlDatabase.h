@@ -92,6 +92,18 @@ public:
     // The file's name, for log lines.
     std::string fileName() const;
 
+    // The rows inserts, updates and deletes of this connection changed since it opened.
+    uint64_t totalChanges() const;
+
+    // Called, on the statement's thread, each time a statement fails because the file is
+    // damaged (SQLite finds it corrupt, or not a database), after the failure is logged.
+    void setDamageHandler(std::function<void()> handler) { m_damaged = std::move(handler); }
+
+    // Called, on the committing thread, after each commit of this connection in write-ahead-log
+    // mode with the pages the log then holds. While one is set, commits never write the log back
+    // into the file themselves: the handler has that done (a checkpoint) where no writer waits.
+    void setLogHandler(std::function<void(int pages)> handler);
+
 private:
     friend class testsupport::SqlDatabaseTestApi;
 
@@ -110,4 +122,6 @@ private:
 
     sqlite3* m_db;
     std::unordered_map<std::string, SqlStatement> m_cache;
+    std::function<void()> m_damaged;
+    std::function<void(int)> m_logGrew;
 };

@@ -210,10 +210,39 @@ void ImageCache::clearMemory()
     m_memoryCost = 0;
 }
 
+ImageCache::ImageCache() = default;
+
+ImageCache::~ImageCache() = default;
+
 void ImageCache::clearDisk()
 {
+    // The folder is renamed aside at once, so the store is empty from now on; its files, which
+    // may be thousands, are deleted on a worker of the cache's own, with any folder an earlier
+    // process left aside before its worker ended.
+    const fs::path folder = diskFolder();
     std::error_code error;
-    fs::remove_all(diskFolder(), error);
+    if (!fs::exists(folder, error))
+        return;
+    fs::path aside;
+    for (int n = 1; aside.empty() || fs::exists(aside, error); ++n)
+        aside = fs::path(folder.string() + std::string(kClearedSuffix) + std::to_string(n));
+    fs::rename(folder, aside, error);
+    if (error) {
+        fs::remove_all(folder, error);
+        return;
+    }
+    if (!m_clearing)
+        m_clearing = std::make_unique<base::BackgroundQueue>();
+    m_clearing->post([folder] {
+        std::error_code error;
+        const std::string prefix = folder.filename().string() + std::string(kClearedSuffix);
+        for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
+            if (it->path().filename().string().starts_with(prefix)) {
+                std::error_code removing;
+                fs::remove_all(it->path(), removing);
+            }
+        }
+    });
 }
 
 uint64_t ImageCache::diskSize() const

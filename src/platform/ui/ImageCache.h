@@ -15,6 +15,10 @@
 #include <utility>
 #include <unordered_map>
 
+namespace base {
+class BackgroundQueue;
+}
+
 namespace ui {
 
 // The one shared store of downloaded pictures, keyed by their address.
@@ -33,6 +37,11 @@ public:
     static constexpr uint64_t DefaultMemoryLimit = 8ull * 1024 * 1024;
 
     static ImageCache& shared();
+
+    ImageCache();
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
 
     // The picture kept in memory, or null.
     std::shared_ptr<Image> imageFromMemory(std::string_view key);
@@ -61,6 +70,7 @@ public:
     // Purges one address, at every size, from memory and disk.
     void removeImage(std::string_view key);
     void clearMemory();
+    // Empties the disk store at once; the files go on a worker.
     void clearDisk();
 
     // Bytes of the files in the disk store, and their number.
@@ -91,10 +101,15 @@ private:
     static std::string sizedKey(std::string_view key, PixelSize box, PixelFit fit);
     void trimMemory();
 
+    // What a cleared disk folder is renamed to, followed by a number, until its files are gone.
+    static constexpr std::string_view kClearedSuffix = ".cleared-";
+
     std::unordered_map<std::string, Entry> m_memory;
     std::list<std::string> m_uses; // most recently used first
     uint64_t m_memoryCost { 0 };
     uint64_t m_memoryLimit { DefaultMemoryLimit };
+    // Deletes the files of cleared folders; made at the first clear.
+    std::unique_ptr<base::BackgroundQueue> m_clearing;
 };
 
 }

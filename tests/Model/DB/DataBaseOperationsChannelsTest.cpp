@@ -4,7 +4,9 @@
 #include "Model/Entity/NewsCatogoryEntity.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -119,14 +121,20 @@ TEST_F(ChannelTablesTest, AChannelSynchronisationInOneTransactionLandsWholeOrNot
     EXPECT_FALSE(synchronise(fresh, []() -> bool { throw std::runtime_error("out of memory"); }));
     EXPECT_EQ(fields(restart().getNewsCatogoryAction(1)), asRead(old));
 
-    std::vector<ChannelFields> seenByReader;
+    // A reader that waited for the transaction's end would never read inside it: its wait is
+    // bounded, and the test then fails rather than hangs.
+    std::promise<std::vector<ChannelFields>> read;
+    std::future<std::vector<ChannelFields>> seenByReader = read.get_future();
+    bool readInside = false;
     std::thread reader;
     EXPECT_TRUE(synchronise(fresh, [&] {
-        reader = std::thread([&] { seenByReader = fields(DataBaseOperations::shareInst().getNewsCatogoryAction(1)); });
-        reader.join();
+        reader = std::thread([&] { read.set_value(fields(DataBaseOperations::shareInst().getNewsCatogoryAction(1))); });
+        readInside = seenByReader.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         return true;
     }));
-    EXPECT_EQ(seenByReader, asRead(old));
+    reader.join();
+    EXPECT_TRUE(readInside) << "the reader waited for the transaction";
+    EXPECT_EQ(seenByReader.get(), asRead(old));
     EXPECT_EQ(fields(db().getNewsCatogoryAction(1)), asRead(fresh));
     EXPECT_EQ(fields(restart().getNewsCatogoryAction(1)), asRead(fresh));
 }

@@ -394,6 +394,7 @@ TEST_F(PaperTablesTest, DroppingDaysShrinksTheFileAndKeepsTheDaysThatStay)
         ASSERT_TRUE(db().clearAllPaperListInfoAction() && db().clearAllPaperAreaInfoAction());
         if (earlierBuild) {
             ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+            ASSERT_TRUE(exec("drop index PaperAreaInfoDay"));
             ASSERT_TRUE(exec("vacuum"));
         }
         std::vector<std::string> days;
@@ -422,5 +423,15 @@ TEST_F(PaperTablesTest, DroppingDaysShrinksTheFileAndKeepsTheDaysThatStay)
                 [&](const SqlRow& row) { sound = row.stringForColumn("integrity_check") == "ok"; });
         });
         EXPECT_TRUE(sound);
+        // An earlier build's file is rewritten once into this build's form: pages given back in
+        // steps from now on, and the day indexes it lacked.
+        long long mode = -1;
+        bool indexed = false;
+        (void)db().inDatabase([&](SqlDatabase& database) {
+            (void)database.executeQuery("pragma auto_vacuum", {}, [&](const SqlRow& row) { mode = row.intForColumn("auto_vacuum"); });
+            (void)database.executeQuery("select 1 from sqlite_master where name = 'PaperAreaInfoDay'", {}, [&](const SqlRow&) { indexed = true; });
+        });
+        EXPECT_EQ(mode, 2);
+        EXPECT_TRUE(indexed);
     }
 }

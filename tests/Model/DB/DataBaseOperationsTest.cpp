@@ -11,6 +11,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Paths.h"
 #include "Model/DB/DatabaseTablesTest.h"
+#include "support/DataBaseOperationsTestApi.h"
 #include "support/SqlDatabaseTestApi.h"
 #include "support/TestFiles.h"
 
@@ -177,6 +178,8 @@ TEST_F(DataBaseOperationsTest, FirstStartCopiesTheTemplateOnceAndOpensItWithEver
     EXPECT_EQ(DataBaseOperations::templateVersion, base::Bundle::shortVersion());
     EXPECT_EQ(rowCount("Version"), 1);
     EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing()); // the open file is never replaced
+    // The template gives the pages of dropped rows back in steps: no home needs a whole rewrite.
+    EXPECT_EQ(queryColumn("pragma auto_vacuum", "auto_vacuum"), std::vector<std::string> { "2" });
 }
 
 TEST_F(DataBaseOperationsTest, NeverCopiesOverAFileThatIsAlreadyThere)
@@ -756,4 +759,112 @@ TEST_F(DataBaseOperationsTest, ThreadsShareOneFacadeAndTheirOperationsRunOneAtAT
             expected.push_back(std::to_string(i));
         EXPECT_EQ(queryColumn("select voteid from VoteHistoryInfo where userid = ? order by rowid", "voteid", { std::to_string(t) }), expected);
     }
+}
+
+// A large table is cleared at once by setting it aside; its rows go on the database's worker,
+// and a table set aside when the process ended goes at the next opening. The index comes back.
+TEST_F(DataBaseOperationsTest, ALargeTableIsEmptyAtOnceAndItsRowsGoOnTheWorker)
+{
+    auto fill = [&] {
+        ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+            for (int i = 0; i < 3000; ++i)
+                db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(200, 'c'), std::nullopt);
+            return true;
+        }));
+    };
+    auto settled = [&] {
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+        EXPECT_EQ(tableNames(), allTables);
+        EXPECT_EQ(queryColumn("select name from sqlite_master where type = 'index' and tbl_name = 'DetailInfo'", "name"),
+            std::vector<std::string> { "DetailInfoKey" });
+        EXPECT_EQ(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
+    };
+
+    fill();
+    EXPECT_TRUE(db().clearDetailAction());
+    EXPECT_EQ(rowCount("DetailInfo"), 0);
+    EXPECT_TRUE(db().getDetailAction_aid("article", "7").empty());
+    db().addnewDetailInfoAction_aid_content_comment("article", "new", "kept", std::nullopt);
+    settled();
+    EXPECT_EQ(db().getDetailAction_aid("article", "new").at("contentjson"), "kept");
+
+    // As a process that ended before its worker deleted the rows leaves the file.
+    fill();
+    ASSERT_TRUE(exec("drop index DetailInfoKey"));
+    ASSERT_TRUE(exec("alter table DetailInfo rename to ClearedDetailInfo1"));
+    ASSERT_TRUE(exec("create index DetailInfoKey on ClearedDetailInfo1 (funcstring, nid)"));
+    ASSERT_TRUE(exec("create table DetailInfo (DetailInfoid integer primary key autoincrement, funcstring text, nid text, contentjson text, commentjson text)"));
+    restart();
+    settled();
+    EXPECT_EQ(rowCount("DetailInfo"), 0);
+}
+
+// The mended fault: a file that opened but whose pages were damaged (replaced or copied over
+// while the app ran) was used as it was at every later start. A statement that finds it damaged
+// has it moved aside as an unreadable file is; the settings keep what they hold.
+TEST_F(DataBaseOperationsTest, AFileFoundDamagedAfterItOpenedIsMovedAsideAndTheSettingsStay)
+{
+    m_process.relaunch(1450060000.0); // 14 December 2015, 02:26:40 UTC
+    base::UserDefaults::standard().set("kept", "yes");
+    db().addNewVoteHistoryInfo("before");
+    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        for (int i = 0; i < 200; ++i)
+            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(500, 'c'), std::nullopt);
+        return true;
+    }));
+    const auto root = queryColumn("select rootpage from sqlite_master where name = 'DetailInfo'", "rootpage");
+    const auto pageSize = queryColumn("pragma page_size", "page_size");
+    ASSERT_EQ(root.size(), 1u);
+    relaunch();
+
+    // The table's first page overwritten: the file still opens, its schema reads.
+    const fs::path file = DataBaseOperations::databasePath();
+    std::string bytes = readFile(file);
+    const size_t at = (std::stoul(root[0]) - 1) * std::stoul(pageSize[0]);
+    ASSERT_LT(at + 64, bytes.size());
+    std::fill_n(bytes.begin() + std::ptrdiff_t(at), 64, '\xee');
+    writeFile(file, bytes);
+    const std::string damaged = bytes;
+
+    EXPECT_TRUE(db().getDetailAction_aid("article", "7").empty()) << "the damaged table reads nothing";
+    testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+
+    EXPECT_TRUE(readFile(file.parent_path() / "RANTO.sqlite.corrupt-20151214-022640") == damaged);
+    EXPECT_EQ(db().selectVersionValue(), DataBaseOperations::templateVersion);
+    db().addnewDetailInfoAction_aid_content_comment("article", "7", "after", std::nullopt);
+    EXPECT_EQ(db().getDetailAction_aid("article", "7").at("contentjson"), "after");
+    EXPECT_EQ(restart().getDetailAction_aid("article", "7").at("contentjson"), "after");
+    EXPECT_EQ(base::UserDefaults::standard().string("kept"), "yes");
+}
+
+// A file rewritten aside replaces the file only when nothing was written since its copy began:
+// however the writes of another thread fall, every one of them is there afterwards.
+TEST_F(DataBaseOperationsTest, ARewriteNeverLosesAWriteMadeWhileItRan)
+{
+    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        for (int i = 0; i < 2000; ++i)
+            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
+        return true;
+    }));
+    ASSERT_TRUE(exec("vacuum"));
+
+    db().compactLater();
+    std::atomic<bool> done = false;
+    std::thread rewrite([&] {
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+        done = true;
+    });
+    int written = 0;
+    while (!done || written < 3)
+        db().addNewVoteHistoryInfo(std::to_string(written++));
+    rewrite.join();
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < written; ++i)
+        expected.push_back(std::to_string(i));
+    EXPECT_EQ(votes(), expected);
+    EXPECT_EQ(restart().getDetailAction_aid("article", "1999").size(), 1u);
+    EXPECT_EQ(votes(), expected);
+    EXPECT_EQ(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
 }
