@@ -237,9 +237,9 @@ static void BM_StorePaperDay(benchmark::State& state)
 }
 BENCHMARK(BM_StorePaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
 
-// The main thread's reads while a background store drops the excess of state.range(0) stored
-// days: the longest read (counter longest_read_ms) stays that of a day, whatever the drop's own
-// time (drop_ms), as the reads never wait for its writes.
+// The main thread's reads while a background store, and then the database's worker, drop the
+// excess of state.range(0) stored days: the longest read (counter longest_read_ms) stays that of a
+// day, whatever the drop's own time (drop_ms), as the reads never wait for its writes.
 static void BM_MainThreadReadDuringFirstDrop(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -257,6 +257,8 @@ static void BM_MainThreadReadDuringFirstDrop(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         std::thread store([&] {
             (void)PaperIssueReader::store(result, onScreen);
+            // The drop runs on the database's worker once the day is stored.
+            testsupport::DataBaseOperationsTestApi(DataBaseOperations::shareInst()).finishBackgroundWork();
             done = true;
         });
         double longest = 0;
