@@ -211,8 +211,9 @@ static void BM_ReadEarlierPaperDay(benchmark::State& state)
 BENCHMARK(BM_ReadEarlierPaperDay)->Arg(1)->Arg(365)->Unit(benchmark::kMicrosecond);
 
 // Storing the latest day again (a reload's reply) with state.range(0) days stored beside it, the
-// days beyond the bound dropped on the way. The first store drops the excess of a year (its time
-// is the counter first_store_ms); the cost of each later one stays that of a day.
+// days beyond the bound dropped afterwards on the database's worker. The first store (its time is
+// the counter first_store_ms) no longer includes the drop of a year's excess; the cost of each
+// later one stays that of a day.
 static void BM_StorePaperDay(benchmark::State& state)
 {
     BenchHome home;
@@ -228,6 +229,7 @@ static void BM_StorePaperDay(benchmark::State& state)
         bool stored = PaperIssueReader::store(result, result.day);
         benchmark::DoNotOptimize(stored);
     }
+    testsupport::DataBaseOperationsTestApi(DataBaseOperations::shareInst()).finishBackgroundWork();
     long long days = 0;
     (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) {
         (void)db.executeQuery("select count(distinct showtime) as days from PaperListInfo", {},
