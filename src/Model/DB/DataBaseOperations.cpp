@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +119,13 @@ fs::path rewritePath(const fs::path& file)
     return fs::path(file.string() + ".rewrite");
 }
 
+// A second name of the file being replaced by compact's copy: the file's space is freed when
+// that name is removed after the swap, rather than by the rename inside it.
+fs::path replacedPath(const fs::path& file)
+{
+    return fs::path(file.string() + ".replaced");
+}
+
 void removeRewrite(const fs::path& copy)
 {
     std::error_code error;
@@ -190,7 +199,9 @@ DataBaseOperations& DataBaseOperations::init()
         std::lock_guard lock(m_upkeepMutex);
         m_closing = false;
     }
-    removeRewrite(rewritePath(databasePath())); // a copy of a compact cut off by the end of a process
+    // A copy of a compact cut off by the end of a process, or the replaced file's second name.
+    removeRewrite(rewritePath(databasePath()));
+    removeRewrite(replacedPath(databasePath()));
     std::unique_ptr<SqlDatabase> writer = openDatabaseFile(databasePath(), templatePath()).database;
     if (!writer)
         return *this;
@@ -381,6 +392,7 @@ int DataBaseOperations::deleteStep(const std::string& step, std::vector<SqlValue
         }))
         return -1;
     pace.took(std::max(changed, 1), std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began));
+    checkpointIfDue();
     return changed;
 }
 
@@ -493,10 +505,18 @@ bool DataBaseOperations::releaseFreePages()
             free = pragmaValue(db, "freelist_count");
         });
         pace.took(pages, std::chrono::duration_cast<std::chrono::microseconds>(took));
+        checkpointIfDue();
     } while (stepped && free > 0);
     // The pages given back leave the file when the log is written into it.
     checkpoint();
     return stepped && free == 0;
+}
+
+void DataBaseOperations::checkpointIfDue()
+{
+    // A long job of the worker keeps the checkpoint it queued waiting: it runs between the steps.
+    if (m_checkpointQueued)
+        checkpoint();
 }
 
 void DataBaseOperations::checkpoint()
@@ -538,7 +558,23 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
     bool copied = false;
     if (auto own = SqlDatabase::open(file)) {
         (void)own->executeUpdate("pragma auto_vacuum = incremental"); // for the copy
+        // The copy's pages go to the disk as it grows: a writer's commit, which flushes its log,
+        // would otherwise wait for the file system to flush hundreds of megabytes of it.
+        std::mutex flushing;
+        std::condition_variable copyEnded;
+        bool ended = false;
+        std::thread flusher([&] {
+            std::unique_lock lock(flushing);
+            while (!copyEnded.wait_for(lock, std::chrono::milliseconds(100), [&] { return ended; }))
+                (void)syncFile(copy);
+        });
         copied = own->executeUpdate("vacuum into ?", { copy.string() });
+        {
+            std::lock_guard lock(flushing);
+            ended = true;
+        }
+        copyEnded.notify_all();
+        flusher.join();
     }
     if (copied) {
         auto made = SqlDatabase::open(copy);
@@ -549,6 +585,9 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
         return Rewrite::Failed;
     }
 
+    // The log written back now, so that closing the connections has little left to write.
+    checkpoint();
+    const fs::path replaced = replacedPath(file);
     Rewrite outcome = Rewrite::Failed;
     queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
         if (!connections.writer)
@@ -565,6 +604,8 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
             SqlDatabase::log("the log of " + file.filename().string() + " stayed after closing: it is not rewritten");
         else {
             fs::remove(fs::path(file.string() + "-shm"), error);
+            fs::remove(replaced, error);
+            fs::create_hard_link(file, replaced, error);
             fs::rename(copy, file, error);
             if (error)
                 SqlDatabase::log("cannot put the rewritten " + file.filename().string() + " in place: " + error.message());
@@ -574,6 +615,7 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
         return connect(openDatabaseFile(file, templatePath()).database);
     });
     removeRewrite(copy);
+    removeRewrite(replaced);
     return outcome;
 }
 
