@@ -392,7 +392,6 @@ int DataBaseOperations::deleteStep(const std::string& step, std::vector<SqlValue
         }))
         return -1;
     pace.took(std::max(changed, 1), std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began));
-    checkpointIfDue();
     return changed;
 }
 
@@ -505,18 +504,10 @@ bool DataBaseOperations::releaseFreePages()
             free = pragmaValue(db, "freelist_count");
         });
         pace.took(pages, std::chrono::duration_cast<std::chrono::microseconds>(took));
-        checkpointIfDue();
     } while (stepped && free > 0);
     // The pages given back leave the file when the log is written into it.
     checkpoint();
     return stepped && free == 0;
-}
-
-void DataBaseOperations::checkpointIfDue()
-{
-    // A long job of the worker keeps the checkpoint it queued waiting: it runs between the steps.
-    if (m_checkpointQueued)
-        checkpoint();
 }
 
 void DataBaseOperations::checkpoint()

@@ -343,8 +343,6 @@ private:
     void mendDamagedFile();
     // Writes the log back into the file on a connection of the worker's own.
     void checkpoint();
-    // checkpoint, when the log has grown enough since the last one; between a job's steps.
-    void checkpointIfDue();
     // Sets a large table aside for deleting in steps (the clear-all operations); false when
     // it was not (too few rows: they are deleted at once).
     bool clearTable(std::string_view table);
