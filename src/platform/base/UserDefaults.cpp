@@ -3,8 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <sstream>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +39,60 @@ void moveAside(const fs::path& file)
     }
     std::fprintf(stderr, "ferroval: settings: moved the unreadable %s aside to %s; starting empty\n",
         file.filename().string().c_str(), aside.filename().string().c_str());
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(size_t(count));
+    }
+    return true;
+}
+
+// Writes a file whole or not at all, as AtomicFile::write does (its temporary file named alike,
+// so that the same leftovers are found), with bytes that `produce` writes to the temporary file a
+// piece at a time: a value read aside goes from the file it was read from to the new one without
+// being held.
+bool writeWhole(const fs::path& path, const std::function<bool(int fd)>& produce)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return false;
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = produce(fd) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+// A value read aside as its bytes, or as its JSON text when its text is not sound base64.
+bool writeValueReadAside(const ValuesFile::DataText& text, int fd)
+{
+    auto out = [fd](std::string_view piece) { return writeAll(fd, piece); };
+    if (text.readWhole(out))
+        return true;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    return writeAll(fd, R"({"$data":")") && text.copyText(out) && writeAll(fd, R"("})");
 }
 
 // The bounds of boundDataRead, for every store of the program.
@@ -68,6 +127,7 @@ UserDefaults& UserDefaults::standard()
 void UserDefaults::readFileLocked()
 {
     m_values.clear();
+    m_readAside.clear();
     m_dirty = false;
     AtomicFile::removeLeftovers(m_file);
     ValuesFile::DataBounds bounds;
@@ -76,8 +136,41 @@ void UserDefaults::readFileLocked()
         std::lock_guard lock(declared.mutex);
         bounds = declared.bounds;
     }
-    if (ValuesFile::read(m_file, bounds, m_values) == ValuesFile::Outcome::Unreadable)
+    ValuesFile::DataTexts texts;
+    if (ValuesFile::read(m_file, bounds, m_values, texts) == ValuesFile::Outcome::Unreadable)
         moveAside(m_file);
+    for (auto& [key, text] : texts)
+        m_readAside.emplace(key, ReadAside { .text = std::move(text), .bound = bounds.find(key)->second, .serial = ++m_readAsideSerial });
+}
+
+void UserDefaults::readAside(std::string_view key)
+{
+    // A second asker waits for the first one's reading rather than reading again.
+    std::lock_guard reading(m_readingAside);
+    std::unique_lock lock(m_mutex);
+    auto found = m_readAside.find(key);
+    if (found == m_readAside.end() || found->second.state != ReadAside::State::InFile)
+        return;
+    const ReadAside entry = found->second;
+    // Read without the store's lock: every other key stays free meanwhile.
+    lock.unlock();
+    auto bytes = entry.text.read(entry.bound);
+    lock.lock();
+    found = m_readAside.find(key);
+    if (found == m_readAside.end() || found->second.serial != entry.serial)
+        return; // set anew, or the file read again, meanwhile
+    if (bytes) {
+        const bool cut = bytes->size() >= entry.bound;
+        m_values.insert_or_assign(std::string(key), std::move(*bytes));
+        if (cut)
+            found->second.state = ReadAside::State::Cut;
+        else
+            m_readAside.erase(found); // held whole now
+        return;
+    }
+    found->second.state = ReadAside::State::Unsound;
+    lock.unlock();
+    (void)keepAside(key, "data");
 }
 
 void UserDefaults::boundDataRead(std::string key, size_t bytes)
@@ -99,7 +192,13 @@ Value UserDefaults::lookupLocked(std::string_view key) const
 
 Value UserDefaults::object(std::string_view key) const
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (auto found = m_readAside.find(key); found != m_readAside.end() && found->second.state == ReadAside::State::InFile) {
+        lock.unlock();
+        // Reading a value left in the file changes nothing that is stored.
+        const_cast<UserDefaults*>(this)->readAside(key);
+        lock.lock();
+    }
     return lookupLocked(key);
 }
 
@@ -194,20 +293,24 @@ Value::Dictionary UserDefaults::dictionary(std::string_view key) const
 bool UserDefaults::changeLocked(std::string_view key, Value value)
 {
     std::string name(key);
+    // A value read aside is replaced, whatever was read of it.
+    bool changed = m_readAside.erase(name) > 0;
     auto found = m_values.find(name);
     if (value.isNull()) {
-        if (found == m_values.end())
-            return false;
-        m_values.erase(found);
+        if (found != m_values.end()) {
+            m_values.erase(found);
+            changed = true;
+        }
     } else if (found == m_values.end()) {
         m_values.emplace(std::move(name), std::move(value));
-    } else if (found->second == value) {
-        return false;
-    } else {
+        changed = true;
+    } else if (!(found->second == value)) {
         found->second = std::move(value);
+        changed = true;
     }
-    m_dirty = true;
-    return true;
+    if (changed)
+        m_dirty = true;
+    return changed;
 }
 
 void UserDefaults::set(std::string_view key, Value value)
@@ -229,16 +332,28 @@ void UserDefaults::remove(std::string_view key)
 
 bool UserDefaults::keepAside(std::string_view key, std::string_view what, std::string_view outcome)
 {
-    const Value value = object(key);
+    std::optional<ValuesFile::DataText> inFile;
     std::string bytes;
-    if (const auto* data = value.asData())
-        bytes.assign(data->begin(), data->end());
-    else
-        value.appendJson(bytes);
-    const fs::path copy = fs::path(file()) += "." + std::string(key);
+    fs::path copy;
+    {
+        std::lock_guard lock(m_mutex);
+        copy = fs::path(m_file) += "." + std::string(key);
+        if (auto found = m_readAside.find(key); found != m_readAside.end()) {
+            // Whole, from the file, however much of it was read.
+            inFile = found->second.text;
+        } else {
+            const Value value = lookupLocked(key);
+            if (const auto* data = value.asData())
+                bytes.assign(data->begin(), data->end());
+            else
+                value.appendJson(bytes);
+        }
+    }
     std::error_code error;
     fs::path aside;
-    if (AtomicFile::write(copy, bytes))
+    const bool written = inFile ? writeWhole(copy, [&](int fd) { return writeValueReadAside(*inFile, fd); })
+                                   : AtomicFile::write(copy, bytes);
+    if (written)
         aside = AtomicFile::moveAside(copy, error);
     if (aside.empty()) {
         std::error_code ignored;
@@ -297,22 +412,52 @@ bool UserDefaults::writeLocked()
     // The lock is held while writing so that two writes cannot rename out of order.
     if (!m_dirty && m_lastWriteOk)
         return true;
-    // The text goes straight from the values, the same bytes as dumping them as one JSON object.
+    // The text goes straight from the values, the same bytes as dumping them as one JSON object;
+    // a value read aside goes as its text in the file it was read from, copied at its place.
     std::string text;
     text.reserve(m_lastWrittenSize);
+    std::vector<std::pair<size_t, const ValuesFile::DataText*>> copied;
     text += '{';
     bool first = true;
-    for (auto& [key, value] : m_values) {
+    auto value = m_values.begin();
+    auto inFile = m_readAside.begin();
+    while (value != m_values.end() || inFile != m_readAside.end()) {
+        const bool fromFile = inFile != m_readAside.end() && (value == m_values.end() || inFile->first <= value->first);
         if (!std::exchange(first, false))
             text += ',';
-        Json::appendString(text, key);
+        Json::appendString(text, fromFile ? inFile->first : value->first);
         text += ':';
-        value.appendJson(text);
+        if (fromFile) {
+            text += R"({"$data":")";
+            copied.emplace_back(text.size(), &inFile->second.text);
+            text += R"("})";
+            // The part of it that was read stays behind.
+            if (value != m_values.end() && value->first == inFile->first)
+                ++value;
+            ++inFile;
+        } else {
+            value->second.appendJson(text);
+            ++value;
+        }
     }
     text += '}';
     m_lastWrittenSize = text.size();
     ++m_writes;
-    m_lastWriteOk = AtomicFile::write(m_file, text);
+    if (copied.empty()) {
+        m_lastWriteOk = AtomicFile::write(m_file, text);
+    } else {
+        m_lastWriteOk = writeWhole(m_file, [&](int fd) {
+            auto out = [fd](std::string_view piece) { return writeAll(fd, piece); };
+            const std::string_view whole(text);
+            size_t at = 0;
+            for (const auto& [place, dataText] : copied) {
+                if (!out(whole.substr(at, place - at)) || !dataText->copyText(out))
+                    return false;
+                at = place;
+            }
+            return out(whole.substr(at));
+        });
+    }
     if (m_lastWriteOk)
         m_dirty = false;
     return m_lastWriteOk;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Value.h"
+#include "platform/base/ValuesFile.h"
 
 namespace base {
 
@@ -34,7 +36,8 @@ class RunLoop;
 // is moved aside to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process) with a
 // line on stderr, and the store starts empty: the next write does not destroy what it held.
 // The file is read a piece at a time (ValuesFile), so that reading holds no more than the values
-// it keeps; a data value under a key given a bound (boundDataRead) is kept only in part.
+// it keeps. A data value under a key given a bound (boundDataRead) is read aside: the file's read
+// only finds its end, and the value is read, no further than its bound, when first asked for.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     // `loop`: where the store posts its own writes; null for a store that writes on synchronize()
@@ -73,20 +76,25 @@ public:
     // later, as a damaged file is: its bytes (a value other than data: its JSON text) go to
     // "<file>.<key>.corrupt-<yyyyMMdd-HHmmss>" beside the file, a line on stderr says so and what
     // the reader does now (`outcome`), and the key is removed, so the store goes on without it
-    // unless the reader stores what it could read. When the copy cannot be written, the key
-    // stays and the line says that; false then.
+    // unless the reader stores what it could read. A value read aside goes whole, streamed from
+    // the file it was read from, however much of it was read. When the copy cannot be written,
+    // the key stays and the line says that; false then.
     bool keepAside(std::string_view key, std::string_view what, std::string_view outcome = "going on without it");
     // As set(), but asks for no write of its own: the value goes to the file with the next write.
     // For values nothing needs back after a kill (the text a label last showed).
     void setWithNextWrite(std::string_view key, Value value);
     // Values that object() returns for keys that are not set; they are never written to the file.
     void registerDefaults(Value::Dictionary defaults);
-    // Every store of the program reads from its file at most the first `bytes` bytes of a data
-    // value under `key`: the rest is looked through but not kept, so that a value an earlier
-    // build let grow without bound neither holds a start nor fills memory. The next write stores
-    // what was kept. For the owner of a key whose reader uses no more than that (declared before
-    // the first store is read, usually as the owner's file is loaded); the later of two calls for
-    // one key counts.
+    // Every store of the program reads a data value under `key` aside, and at most its first
+    // `bytes` bytes: reading the file only finds the end of the value's text (without decoding
+    // it), and the value is read when first asked for, by whichever thread asks, while the other
+    // keys stay free to read; the text past its first `bytes` bytes is never read. So a value an
+    // earlier build let grow without bound neither holds a start nor fills memory. Until the key
+    // is set anew, each write copies the value's text whole from the file it was read from, so
+    // that no write (nor a kill after one) loses what was not read. A value whose text is not
+    // sound base64 where it is read is kept aside (keepAside) when it is asked for. For the owner
+    // of a key whose reader uses no more than that (declared before the first store is read,
+    // usually as the owner's file is loaded); the later of two calls for one key counts.
     static void boundDataRead(std::string key, size_t bytes);
 
     // Writes every stored value to the file now, unless the file already holds them all (then it
@@ -104,7 +112,22 @@ public:
     std::filesystem::path file() const;
 
 private:
+    // A data value read aside (boundDataRead), as long as the key is not set anew.
+    struct ReadAside {
+        enum class State {
+            InFile, // not read yet
+            Cut, // read as far as its bound, which it reaches: the rest is only in the file
+            Unsound, // not sound base64, and could not be kept aside: only in the file
+        };
+        ValuesFile::DataText text;
+        size_t bound { 0 };
+        uint64_t serial { 0 }; // tells this reading of the key from a later one
+        State state { State::InFile };
+    };
+
     void readFileLocked();
+    // Reads the value of `key` from the file when it was left there.
+    void readAside(std::string_view key);
     Value lookupLocked(std::string_view key) const;
     // Stores the value (null removes); true when that changed what is stored.
     bool changeLocked(std::string_view key, Value value);
@@ -113,8 +136,11 @@ private:
     bool writeLocked();
 
     mutable std::mutex m_mutex;
+    std::mutex m_readingAside; // one value read aside at a time; taken before m_mutex
     std::filesystem::path m_file;
     Value::Dictionary m_values;
+    std::map<std::string, ReadAside, std::less<>> m_readAside;
+    uint64_t m_readAsideSerial { 0 };
     Value::Dictionary m_registered;
     size_t m_lastWrittenSize { 0 }; // the room the next write reserves for its text
     std::shared_ptr<RunLoop> m_loop;

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,27 +21,45 @@
 
 namespace base {
 
+// The file read, open for the data texts left in it.
+struct ValuesFile::Source {
+    explicit Source(int fd)
+        : fd(fd)
+    {
+    }
+    ~Source() { ::close(fd); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    int fd;
+};
+
 namespace {
 
-// The file read a buffer at a time, with its place in it.
+// A stretch of the file (up to its end by default) read a buffer at a time, with the place in it.
 class Input {
 public:
-    explicit Input(std::FILE* file)
-        : m_file(file)
+    static constexpr int64_t kToTheEnd = std::numeric_limits<int64_t>::max();
+
+    Input(int fd, int64_t begin, int64_t end = kToTheEnd)
+        : m_fd(fd)
         , m_buffer(64 * 1024)
+        , m_base(begin)
+        , m_end(end)
     {
     }
 
-    // The bytes buffered from the current place on; empty only at the end of the file.
+    // The bytes buffered from the current place on; empty only at the end of the stretch (or
+    // after a failed read).
     std::string_view buffered()
     {
-        if (m_at == m_end)
+        if (m_at == m_size)
             fill();
-        return { m_buffer.data() + m_at, m_end - m_at };
+        return { m_buffer.data() + m_at, m_size - m_at };
     }
     void advance(size_t count) { m_at += count; }
 
-    // The next byte, or -1 at the end of the file (or on a failed read).
+    // The next byte, or -1 at the end.
     int peek()
     {
         auto bytes = buffered();
@@ -57,29 +78,40 @@ public:
             ++m_at;
     }
 
-    long offset() const { return m_base + long(m_at); }
-    bool seek(long offset)
+    int64_t offset() const { return m_base + int64_t(m_at); }
+    void seek(int64_t offset)
     {
-        if (std::fseek(m_file, offset, SEEK_SET) != 0)
-            return false;
         m_base = offset;
-        m_at = m_end = 0;
-        return true;
+        m_at = m_size = 0;
     }
+    // A read failed, or the file ended before a stretch of a given end did.
+    bool failed() const { return m_failed; }
 
 private:
     void fill()
     {
-        m_base += long(m_end);
-        m_at = 0;
-        m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+        m_base += int64_t(m_size);
+        m_at = m_size = 0;
+        const int64_t left = m_end - m_base;
+        if (left <= 0 || m_failed)
+            return;
+        ssize_t count;
+        do
+            count = ::pread(m_fd, m_buffer.data(), size_t(std::min<int64_t>(left, int64_t(m_buffer.size()))), m_base);
+        while (count < 0 && errno == EINTR);
+        if (count < 0 || (count == 0 && m_end != kToTheEnd))
+            m_failed = true;
+        else
+            m_size = size_t(count);
     }
 
-    std::FILE* m_file;
+    int m_fd;
     std::vector<char> m_buffer;
-    long m_base { 0 }; // the file offset of the buffer's first byte
+    int64_t m_base; // the file offset of the buffer's first byte
+    int64_t m_end;
     size_t m_at { 0 };
-    size_t m_end { 0 };
+    size_t m_size { 0 };
+    bool m_failed { false };
 };
 
 // The rest of a string whose opening quote was read, up to and with its closing quote, appended
@@ -154,64 +186,49 @@ constexpr auto kDigit = [] {
     return digit;
 }();
 
-// Decodes strict base64 (padded groups of four, as Value writes data) fed in pieces, keeping the
-// first `bound` bytes; past them it only checks the digits.
-class BoundedBase64 {
+// Decodes strict base64 (padded groups of four, as Value writes data) fed in pieces.
+class Base64 {
 public:
-    explicit BoundedBase64(size_t bound)
-        : m_bound(bound)
-    {
-    }
-
-    void feed(std::string_view text)
+    // Appends the bytes of `digits` to `out`; false once the text fed is not sound base64.
+    bool feed(std::string_view digits, Value::Data& out)
     {
         size_t at = 0;
-        // The group a piece before left open, then whole groups while bytes are still kept.
-        while (at < text.size() && m_count != 0)
-            step(static_cast<unsigned char>(text[at++]));
-        if (m_count == 0 && !m_closed && m_bytes.size() < m_bound) {
-            const size_t groups = std::min((text.size() - at) / 4, (m_bound - m_bytes.size() + 2) / 3);
-            const size_t start = m_bytes.size();
-            m_bytes.resize(start + groups * 3);
-            uint8_t* out = m_bytes.data() + start;
+        // The group a piece before left open, then whole groups at once.
+        while (at < digits.size() && m_count != 0 && !m_bad)
+            step(static_cast<unsigned char>(digits[at++]), out);
+        if (m_count == 0 && !m_closed && !m_bad) {
+            const size_t groups = (digits.size() - at) / 4;
+            const size_t start = out.size();
+            out.resize(start + groups * 3);
+            uint8_t* bytes = out.data() + start;
             size_t done = 0;
             for (; done < groups; ++done) {
-                const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at + done * 4;
+                const auto* p = reinterpret_cast<const unsigned char*>(digits.data()) + at + done * 4;
                 const int a = kDigit[p[0]], b = kDigit[p[1]], c = kDigit[p[2]], d = kDigit[p[3]];
                 if ((a | b | c | d) < 0)
                     break;
                 const uint32_t n = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
-                *out++ = uint8_t(n >> 16);
-                *out++ = uint8_t(n >> 8);
-                *out++ = uint8_t(n);
+                *bytes++ = uint8_t(n >> 16);
+                *bytes++ = uint8_t(n >> 8);
+                *bytes++ = uint8_t(n);
             }
-            m_bytes.resize(std::min(start + done * 3, m_bound));
+            out.resize(start + done * 3);
             at += done * 4;
         }
-        // Past the bound, a piece of digits only needs counting.
-        if (m_bytes.size() >= m_bound && !m_closed) {
-            bool digits = true;
-            for (size_t i = at; i < text.size(); ++i)
-                digits &= kDigit[static_cast<unsigned char>(text[i])] >= 0;
-            if (digits) {
-                m_count = (m_count + (text.size() - at)) % 4;
-                return;
-            }
-        }
-        for (; at < text.size(); ++at)
-            step(static_cast<unsigned char>(text[at]));
+        for (; at < digits.size() && !m_bad; ++at)
+            step(static_cast<unsigned char>(digits[at]), out);
+        return !m_bad;
     }
 
-    // The bytes kept, when the text fed was sound base64.
-    std::optional<Value::Data> finish()
-    {
-        if (m_bad || m_count != 0)
-            return std::nullopt;
-        return std::move(m_bytes);
-    }
+    // The digits fed since the last whole group.
+    size_t open() const { return size_t(m_count); }
+    // A padded group ended the data: no digit may follow.
+    bool closed() const { return m_closed; }
+    // The text fed so far is sound base64 that may end here.
+    bool finished() const { return !m_bad && m_count == 0; }
 
 private:
-    void step(unsigned char c)
+    void step(unsigned char c, Value::Data& out)
     {
         const int digit = kDigit[c];
         if (m_closed || (digit < 0 && (c != '=' || m_count < 2)) || (digit >= 0 && m_pads > 0)) {
@@ -223,52 +240,139 @@ private:
         if (++m_count < 4)
             return;
         const uint8_t bytes[3] = { uint8_t(m_group >> 16), uint8_t(m_group >> 8), uint8_t(m_group) };
-        for (int i = 0; i < 3 - m_pads && m_bytes.size() < m_bound; ++i)
-            m_bytes.push_back(bytes[i]);
+        out.insert(out.end(), bytes, bytes + 3 - m_pads);
         m_closed = m_pads > 0;
         m_count = 0;
         m_group = 0;
     }
 
-    size_t m_bound;
-    Value::Data m_bytes;
     uint32_t m_group { 0 };
     int m_count { 0 }; // digits of the open group
     int m_pads { 0 };
-    bool m_closed { false }; // a padded group ended the data
+    bool m_closed { false };
     bool m_bad { false };
 };
 
-// A data value as Value writes it, at the current place, kept up to `bound` bytes. Nothing when
-// the value is written any other way or is not sound; the caller then reads it whole.
-std::optional<Value::Data> readBoundedData(Input& in, size_t bound)
+// The digits of a data text in the file, its escapes read as the characters they stand for.
+class Digits {
+public:
+    Digits(int fd, int64_t begin, int64_t end)
+        : m_in(fd, begin, end)
+    {
+    }
+
+    // The next digits, at most `most` of them, in `piece`: empty at the end of the text. False
+    // for an escape that stands for no ASCII character (none that can be a digit), or when the
+    // file cannot be read.
+    bool next(size_t most, std::string_view& piece)
+    {
+        const auto bytes = m_in.buffered();
+        if (bytes.empty()) {
+            piece = {};
+            return !m_in.failed();
+        }
+        if (bytes[0] != '\\') {
+            size_t count = std::min(bytes.size(), most);
+            if (const void* escape = std::memchr(bytes.data(), '\\', count))
+                count = size_t(static_cast<const char*>(escape) - bytes.data());
+            piece = bytes.substr(0, count);
+            m_in.advance(count);
+            return true;
+        }
+        m_in.advance(1);
+        const int c = m_in.get();
+        if (c == 'u') {
+            int code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int h = m_in.get();
+                const int value = h >= '0' && h <= '9' ? h - '0'
+                    : h >= 'a' && h <= 'f'             ? h - 'a' + 10
+                    : h >= 'A' && h <= 'F'             ? h - 'A' + 10
+                                                       : -1;
+                if (value < 0)
+                    return false;
+                code = code * 16 + value;
+            }
+            if (code >= 0x80)
+                return false;
+            m_char = char(code);
+        } else if (c == '/') {
+            m_char = '/';
+        } else {
+            return false; // a quote, backslash or control character: no digit
+        }
+        piece = { &m_char, 1 };
+        return true;
+    }
+    bool atEnd() { return m_in.buffered().empty(); }
+
+private:
+    Input m_in;
+    char m_char { 0 };
+};
+
+// Finds the data value at the current place, {"$data": "<text>"} in any JSON form, and the
+// stretch of its text between the quotes, leaving the place after the value. The text is not
+// looked at beyond finding its closing quote. Nothing for a value written any other way.
+std::optional<std::pair<int64_t, int64_t>> findDataText(Input& in)
 {
-    for (char expected : std::string_view(R"({"$data":")")) {
-        if (in.get() != static_cast<unsigned char>(expected))
+    if (in.get() != '{')
+        return std::nullopt;
+    in.skipSpace();
+    std::string keyText = "\"";
+    if (in.get() != '"' || !captureString(in, keyText))
+        return std::nullopt;
+    if (keyText != R"("$data")") {
+        // The key written with escapes.
+        auto key = Json::parse(keyText);
+        if (!key || !key->is_string() || key->get_ref<const std::string&>() != "$data")
             return std::nullopt;
     }
-    BoundedBase64 decoder(bound);
+    in.skipSpace();
+    if (in.get() != ':')
+        return std::nullopt;
+    in.skipSpace();
+    if (in.get() != '"')
+        return std::nullopt;
+    const int64_t begin = in.offset();
+    // The closing quote is the first one after an even run of backslashes (the run may reach
+    // back into the pieces before).
+    size_t backslashes = 0;
     while (true) {
-        auto bytes = in.buffered();
+        const auto bytes = in.buffered();
         if (bytes.empty())
             return std::nullopt;
-        const size_t quote = bytes.find('"');
-        decoder.feed(bytes.substr(0, quote));
-        if (quote != std::string_view::npos) {
-            in.advance(quote + 1);
-            break;
+        const void* quote = std::memchr(bytes.data(), '"', bytes.size());
+        const size_t stop = quote ? size_t(static_cast<const char*>(quote) - bytes.data()) : bytes.size();
+        size_t run = 0;
+        while (run < stop && bytes[stop - 1 - run] == '\\')
+            ++run;
+        backslashes = run == stop ? backslashes + run : run;
+        if (!quote) {
+            in.advance(bytes.size());
+            continue;
         }
-        in.advance(bytes.size());
+        in.advance(stop + 1);
+        if (backslashes % 2 == 0)
+            break;
+        backslashes = 0;
     }
+    const int64_t end = in.offset() - 1;
     in.skipSpace();
     if (in.get() != '}')
         return std::nullopt;
-    return decoder.finish();
+    return std::pair { begin, end - begin };
 }
 
 // The values of the object at the current place, and nothing after it.
-bool readObject(Input& in, const ValuesFile::DataBounds& bounds, Value::Dictionary& values)
+// `text` makes the data text of a stretch of the file.
+bool readObject(Input& in, const ValuesFile::DataBounds& bounds,
+    const std::function<ValuesFile::DataText(int64_t offset, int64_t length)>& text, Value::Dictionary& values,
+    ValuesFile::DataTexts& texts)
 {
+    // A byte-order mark may open the file, as the whole text's parse passes one over.
+    if (in.buffered().starts_with("\xEF\xBB\xBF"))
+        in.advance(3);
     in.skipSpace();
     if (in.get() != '{')
         return false;
@@ -284,38 +388,40 @@ bool readObject(Input& in, const ValuesFile::DataBounds& bounds, Value::Dictiona
             auto key = Json::parse(keyText);
             if (!key || !key->is_string())
                 return false;
+            const std::string& name = key->get_ref<const std::string&>();
             in.skipSpace();
             if (in.get() != ':')
                 return false;
             in.skipSpace();
 
-            Value value;
-            auto bound = bounds.find(key->get_ref<const std::string&>());
-            const long start = in.offset();
-            std::optional<Value::Data> data;
+            auto bound = bounds.find(name);
+            const int64_t start = in.offset();
+            std::optional<std::pair<int64_t, int64_t>> found;
             if (bound != bounds.end() && in.peek() == '{')
-                data = readBoundedData(in, bound->second);
-            if (data) {
-                value = std::move(*data);
+                found = findDataText(in);
+            if (found) {
+                values.erase(name);
+                texts.insert_or_assign(name, text(found->first, found->second));
             } else {
-                if (in.offset() != start && !in.seek(start))
-                    return false;
+                if (in.offset() != start)
+                    in.seek(start);
                 // The whole file nests at most Json::maxDepth deep, the object one level of it.
-                std::string text;
-                if (!captureValue(in, text, Json::maxDepth - 1))
+                std::string valueText;
+                if (!captureValue(in, valueText, Json::maxDepth - 1))
                     return false;
-                auto json = Json::parse(text);
+                auto json = Json::parse(valueText);
                 if (!json)
                     return false;
-                value = Value::fromJson(*json);
+                Value value = Value::fromJson(*json);
                 // Data written some other way keeps no more than the bound either.
                 if (const auto* whole = value.asData(); whole && bound != bounds.end() && whole->size() > bound->second)
                     value = Value::Data(whole->begin(), whole->begin() + std::ptrdiff_t(bound->second));
+                texts.erase(name);
+                if (value.isNull())
+                    values.erase(name);
+                else
+                    values.insert_or_assign(name, std::move(value));
             }
-            if (value.isNull())
-                values.erase(key->get_ref<const std::string&>());
-            else
-                values.insert_or_assign(key->get<std::string>(), std::move(value));
 
             in.skipSpace();
             const int next = in.get();
@@ -331,15 +437,81 @@ bool readObject(Input& in, const ValuesFile::DataBounds& bounds, Value::Dictiona
 
 }
 
-ValuesFile::Outcome ValuesFile::read(const std::filesystem::path& file, const DataBounds& bounds, Value::Dictionary& values)
+std::optional<Value::Data> ValuesFile::DataText::read(size_t bound) const
+{
+    Digits digits(m_source->fd, m_offset, m_offset + m_length);
+    Base64 decoder;
+    Value::Data bytes;
+    while (bytes.size() < bound) {
+        // No more digits than complete the groups still wanted, so that little is read past them.
+        const size_t most = (bound - bytes.size() + 2) / 3 * 4 - decoder.open();
+        std::string_view piece;
+        if (!digits.next(most, piece))
+            return std::nullopt;
+        if (piece.empty())
+            return decoder.finished() ? std::optional(std::move(bytes)) : std::nullopt;
+        if (!decoder.feed(piece, bytes))
+            return std::nullopt;
+    }
+    // Data that ends where the text goes on is not sound.
+    if (decoder.closed() && !digits.atEnd())
+        return std::nullopt;
+    bytes.resize(bound);
+    return bytes;
+}
+
+bool ValuesFile::DataText::readWhole(const std::function<bool(std::string_view bytes)>& out) const
+{
+    Digits digits(m_source->fd, m_offset, m_offset + m_length);
+    Base64 decoder;
+    Value::Data bytes;
+    while (true) {
+        std::string_view piece;
+        if (!digits.next(std::numeric_limits<size_t>::max(), piece))
+            return false;
+        if (piece.empty())
+            return decoder.finished();
+        if (!decoder.feed(piece, bytes))
+            return false;
+        if (!bytes.empty() && !out({ reinterpret_cast<const char*>(bytes.data()), bytes.size() }))
+            return false;
+        bytes.clear();
+    }
+}
+
+bool ValuesFile::DataText::copyText(const std::function<bool(std::string_view text)>& out) const
+{
+    Input in(m_source->fd, m_offset, m_offset + m_length);
+    while (true) {
+        const auto bytes = in.buffered();
+        if (bytes.empty())
+            return !in.failed();
+        if (!out(bytes))
+            return false;
+        in.advance(bytes.size());
+    }
+}
+
+ValuesFile::Outcome ValuesFile::read(const std::filesystem::path& file, const DataBounds& bounds, Value::Dictionary& values, DataTexts& texts)
 {
     values.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!handle)
+    texts.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return Outcome::Missing;
-    Input in(handle.get());
-    if (!readObject(in, bounds, values) || std::ferror(handle.get())) {
+    // Closes the file when the read keeps none of its texts.
+    const auto source = std::make_shared<const Source>(fd);
+    auto text = [&source](int64_t offset, int64_t length) {
+        DataText found;
+        found.m_source = source;
+        found.m_offset = offset;
+        found.m_length = length;
+        return found;
+    };
+    Input in(fd, 0);
+    if (!readObject(in, bounds, text, values, texts) || in.failed()) {
         values.clear();
+        texts.clear();
         return Outcome::Unreadable;
     }
     return Outcome::Read;

@@ -428,7 +428,7 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing)
 }
 
 // A data value an earlier build let grow under a key given a bound: a store reads its first
-// bytes only, with every other value whole, moves nothing aside, and writes back what it read.
+// bytes only, with every other value whole, moves nothing aside, and writes it back whole.
 TEST(UserDefaults, ReadsNoMoreOfABoundedDataValueThanItsBoundAndEveryOtherValueWhole)
 {
     testsupport::TestProcess process;
@@ -461,8 +461,115 @@ TEST(UserDefaults, ReadsNoMoreOfABoundedDataValueThanItsBoundAndEveryOtherValueW
 
     defaults.set("new", 1);
     ASSERT_TRUE(defaults.synchronize());
-    UserDefaults::boundDataRead("grown under a bound", grown.size());
+    UserDefaults::boundDataRead("grown under a bound", grown.size() + 1);
     UserDefaults relaunched(file);
-    EXPECT_EQ(relaunched.data("grown under a bound").size(), 1000u);
+    EXPECT_TRUE(relaunched.data("grown under a bound") == grown);
     EXPECT_EQ(relaunched.object("unbounded data"), Value(grown));
+}
+
+namespace {
+
+// `size` bytes that differ from one place to the next.
+Value::Data grownBytes(size_t size)
+{
+    Value::Data bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i % 253);
+    return bytes;
+}
+
+// The value under `key` as a store reading it whole finds it in the file.
+Value::Data wholeInFile(const std::filesystem::path& file, const std::string& key, size_t size)
+{
+    UserDefaults::boundDataRead(key, size + 1);
+    const auto data = UserDefaults(file).data(key);
+    UserDefaults::boundDataRead(key, 1000);
+    return data;
+}
+
+}
+
+// A value read aside stays whole in the file through every write until it is set anew: before
+// it is read, after its first bytes were read (also from the file read, after a write replaced
+// it), and after a relaunch, so a kill at any point loses none of it.
+TEST(UserDefaults, AValueReadAsideStaysWholeInTheFileThroughEveryWriteUntilSetAnew)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    const std::string key = "aside through writes";
+    const auto grown = grownBytes(200'000);
+    {
+        UserDefaults defaults(file);
+        defaults.set(key, grown);
+        defaults.set("a", 1);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    UserDefaults::boundDataRead(key, 1000);
+    UserDefaults defaults(file);
+
+    defaults.set("a", 2);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown) << "written before it was read";
+    EXPECT_EQ(defaults.data(key), Value::Data(grown.begin(), grown.begin() + 1000));
+    defaults.set("b", 3);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown) << "written after its first bytes were read";
+
+    // Set to what was read of it: that is a change, and the file holds the new value.
+    defaults.set(key, defaults.data(key));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(wholeInFile(file, key, grown.size()).size(), 1000u);
+    UserDefaults relaunched(file);
+    EXPECT_EQ(relaunched.integer("a"), 2);
+    EXPECT_EQ(relaunched.integer("b"), 3);
+}
+
+// A value read aside that its reader keeps aside goes there whole, streamed from the file
+// however little of it was read; one whose text is not sound base64 goes there as its JSON text
+// when it is first asked for, and reads as missing.
+TEST(UserDefaults, AValueReadAsideIsKeptAsideWholeHoweverLittleOfItWasRead)
+{
+    testsupport::TestProcess process;
+    auto file = defaultsFile(process);
+    const std::string key = "kept aside whole";
+    const std::string unsound = "unsound text";
+    const auto grown = grownBytes(200'000);
+    const std::string unsoundText = R"({"$data":"AA!A)" + std::string(5000, 'B') + R"(AA=="})";
+    {
+        UserDefaults defaults(file);
+        defaults.set(key, grown);
+        defaults.set("other", "kept");
+        ASSERT_TRUE(defaults.synchronize());
+        auto text = readFile(file);
+        text.insert(text.size() - 1, ",\"" + unsound + "\":" + unsoundText);
+        writeFile(file, text);
+    }
+    UserDefaults::boundDataRead(key, 1000);
+    UserDefaults::boundDataRead(unsound, 1000);
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.data(key).size(), 1000u);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(defaults.keepAside(key, "archive"));
+    EXPECT_TRUE(defaults.object(unsound).isNull());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("moved the unreadable archive under " + key + " aside"), std::string::npos) << said;
+    EXPECT_NE(said.find("moved the unreadable data under " + unsound + " aside"), std::string::npos) << said;
+
+    const auto kept = [&](const std::string& name) {
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (entry.path().filename().string().starts_with("defaults.json." + name + ".corrupt-"))
+                return readFile(entry.path());
+        }
+        return std::string();
+    };
+    EXPECT_TRUE(kept(key) == std::string(grown.begin(), grown.end()));
+    EXPECT_EQ(kept(unsound), unsoundText);
+    EXPECT_TRUE(defaults.object(key).isNull());
+    process.runUntilIdle();
+    ASSERT_TRUE(defaults.synchronize());
+    UserDefaults relaunched(file);
+    EXPECT_TRUE(relaunched.object(key).isNull());
+    EXPECT_TRUE(relaunched.object(unsound).isNull());
+    EXPECT_EQ(relaunched.string("other"), "kept");
 }
