@@ -2,11 +2,13 @@
 
 #include "Model/Entity/ActiveUser.h"
 #include "Model/Entity/LoginUnit.h"
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 
@@ -163,9 +165,8 @@ Bounded bounded(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 }
 
 // Stores the list within its bounds and answers what was stored.
-std::vector<std::shared_ptr<MyMessageUnit>> storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+std::vector<std::shared_ptr<MyMessageUnit>> storeList(base::UserDefaults& defaults, const std::vector<std::shared_ptr<MyMessageUnit>>& list)
 {
-    auto& defaults = base::UserDefaults::standard();
     Bounded kept;
     if (!list.empty()) {
         MyMessageUnit::registerArchiveClass();
@@ -187,10 +188,9 @@ struct StoredList {
     bool beyondBounds = false;
 };
 
-StoredList readList()
+StoredList readList(base::UserDefaults& defaults)
 {
     MyMessageUnit::registerArchiveClass();
-    auto& defaults = base::UserDefaults::standard();
     const base::Value value = defaults.object(MyMessageUnit::kStoreKey);
     if (value.isNull())
         return {};
@@ -237,12 +237,22 @@ StoredList readList()
 }
 
 // The stored list within its bounds; one stored beyond them is written back trimmed.
+std::vector<std::shared_ptr<MyMessageUnit>> storedList(base::UserDefaults& defaults)
+{
+    auto stored = readList(defaults);
+    if (stored.beyondBounds)
+        return storeList(defaults, stored.list);
+    return std::move(stored.list);
+}
+
 std::vector<std::shared_ptr<MyMessageUnit>> storedList()
 {
-    auto stored = readList();
-    if (stored.beyondBounds)
-        return storeList(stored.list);
-    return std::move(stored.list);
+    return storedList(base::UserDefaults::standard());
+}
+
+std::vector<std::shared_ptr<MyMessageUnit>> storeList(const std::vector<std::shared_ptr<MyMessageUnit>>& list)
+{
+    return storeList(base::UserDefaults::standard(), list);
 }
 
 }
@@ -301,11 +311,23 @@ std::vector<std::shared_ptr<MyMessageUnit>> MyMessageUnit::getAllMessage()
 
 void MyMessageUnit::trimStoredList()
 {
-    std::lock_guard lock(storeMutex());
-    const base::Value value = base::UserDefaults::standard().object(kStoreKey);
-    const auto* bytes = value.asData();
-    if (bytes && bytes->size() > kMaxStoredBytes)
-        (void)storedList();
+    auto& context = base::ProcessContext::current();
+    // The job holds what it uses, so that a process ending meanwhile leaves them to it.
+    auto defaults = base::UserDefaults::standard().shared_from_this();
+    auto store = context.sharedService<InboxStoreLock>();
+    auto expected = std::make_shared<base::ExpectedPost>(base::RunLoop::mainShared()->expectPost());
+    context.service<base::BackgroundQueue>().post([defaults, store, expected] {
+        std::lock_guard lock(store->mutex);
+        bool beyondBounds = false;
+        {
+            const base::Value value = defaults->object(kStoreKey);
+            const auto* bytes = value.asData();
+            beyondBounds = bytes && bytes->size() > kMaxStoredBytes;
+        }
+        if (beyondBounds)
+            (void)storedList(*defaults);
+        expected->release();
+    });
 }
 
 bool MyMessageUnit::reSetMessageArray(const std::vector<std::shared_ptr<MyMessageUnit>>& list)

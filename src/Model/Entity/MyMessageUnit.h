@@ -25,7 +25,8 @@
 // kMaxMessageBytes is left out, and the newest messages are kept, at most kMaxStored of them in
 // at most kMaxStoredBytes. Every write applies the bounds, and so does the first read of a list
 // stored beyond them (by an earlier build), which writes the trimmed list back; such a read
-// parses no further than the messages it keeps (and at most kMaxReadBytes of the archive).
+// parses no further than the messages it keeps (and at most kMaxReadBytes of the archive). The
+// settings read the list aside (UserDefaults::boundDataRead): a start does not decode it.
 //
 // All class-level operations read the whole list, change their own copy and write it back; those
 // that change it do so in one step under a lock, so changes made from two threads are all kept.
@@ -72,7 +73,9 @@ public:
     // is kept aside as well, and its messages are stored again without them.
     static std::vector<std::shared_ptr<MyMessageUnit>> getAllMessage();
     // Trims a list stored beyond kMaxStoredBytes (by an earlier build) and writes it back, so
-    // that later starts read a small settings file; a list within the bound is not read.
+    // that later starts read a small settings file, on the background queue: the caller goes on
+    // at once. Until the trimmed list is stored, the list's other operations wait for it, or
+    // trim it themselves when they come first.
     static void trimStoredList();
     // Stores a non-empty list within the bounds above, or removes the key for an empty one, and
     // writes the settings file at once. Always answers true.

@@ -92,7 +92,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& /*a
 
     initDB();
     // An inbox an earlier build stored without bound is cut down once, at the first start that
-    // finds it, rather than read whole from the settings file at every start.
+    // finds it, on the background queue, rather than read whole from the settings file at every
+    // start.
     MyMessageUnit::trimStoredList();
     // A fatal signal of the last run left its cache wipe to now, before anything reads them.
     VeyCrashCatch::clearCachesAfterCrash();

@@ -438,6 +438,9 @@ TEST_F(MyMessageUnitTest, TrimmingAtAStartCutsOnlyAnInboxStoredBeyondItsBound)
     ASSERT_TRUE(defaults().synchronize());
     process.relaunch(1450086400.0);
     MyMessageUnit::trimStoredList();
+    // The trim runs on the background queue; a reader meanwhile sees the trimmed inbox.
+    EXPECT_EQ(MyMessageUnit::getAllMessage().size(), MyMessageUnit::kMaxStored);
+    process.runUntilIdle();
     process.relaunch(1450086500.0);
     EXPECT_LE(storedBytes(), MyMessageUnit::kMaxStoredBytes);
     EXPECT_EQ(MyMessageUnit::getAllMessage().front()->strId, "1000");
@@ -464,6 +467,7 @@ TEST_F(MyMessageUnitTest, AStartOnAnOldHomeReadsTheInboxNoFurtherThanItLooksAndK
 
     EXPECT_EQ(storedBytes(), MyMessageUnit::kMaxReadBytes + 1) << "the settings hold no more of it than is looked through";
     MyMessageUnit::trimStoredList();
+    process.runUntilIdle();
     process.relaunch(1450086500.0);
     const auto all = MyMessageUnit::getAllMessage();
     ASSERT_EQ(all.size(), MyMessageUnit::kMaxStored);
@@ -534,4 +538,38 @@ TEST_F(MyMessageUnitTest, AnInboxOfTheWrongKindOrReadInPartIsKeptAsideAndSaidSo)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_EQ(keyAbsent(), c.read.empty()) << c.what;
     }
+}
+
+// An inbox whose newest message alone runs past what a read looks through: no message can be
+// read, and the inbox is kept aside whole, byte for byte, with the readable messages after the
+// long one, though the settings read no more of it than the read bound.
+TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsideWhole)
+{
+    MyMessageUnit::registerArchiveClass();
+    auto longest = broadcast("3", "长");
+    longest->url = "http://web.test/" + std::string(MyMessageUnit::kMaxReadBytes + 1024 * 1024, 'a');
+    const auto bytes = base::KeyedArchive::archiveList(Messages { longest, broadcast("2", "二"), broadcast("1", "一") });
+    ASSERT_GT(bytes.size(), MyMessageUnit::kMaxReadBytes + 1);
+    defaults().set(MyMessageUnit::kStoreKey, base::Value::Data(bytes));
+    ASSERT_TRUE(defaults().synchronize());
+    process.relaunch(1450086400.0);
+
+    testing::internal::CaptureStderr();
+    MyMessageUnit::trimStoredList();
+    process.runUntilIdle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("moved the unreadable inbox under MY_MESSAGE aside"), std::string::npos) << said;
+    // The one file kept aside, read at once (it is large).
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(defaults().file().parent_path())) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(std::filesystem::file_size(kept[0]), bytes.size());
+    std::vector<uint8_t> keptBytes(bytes.size());
+    std::ifstream(kept[0], std::ios::binary).read(reinterpret_cast<char*>(keptBytes.data()), std::streamsize(keptBytes.size()));
+    EXPECT_TRUE(keptBytes == bytes);
+    EXPECT_TRUE(MyMessageUnit::getAllMessage().empty());
+    EXPECT_TRUE(keyAbsent());
 }
