@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/ProcessContext.h"
 #include "platform/base/Paths.h"
@@ -385,12 +386,28 @@ void UserDefaults::scheduleWriteLocked()
         auto self = weakSelf.lock();
         if (!self)
             return;
-        std::lock_guard lock(self->m_mutex);
-        self->m_writePosted = false;
+        bool copies = false;
+        {
+            std::lock_guard lock(self->m_mutex);
+            self->m_writePosted = false;
+            copies = !self->m_readAside.empty();
+        }
         // Nobody waits for this write: a failure is said here, and the next change tries again.
-        if (!self->writeLocked())
-            std::fprintf(stderr, "ferroval: settings: cannot write %s; the changes are kept in memory\n",
-                self->m_file.filename().string().c_str());
+        auto write = [self] {
+            if (!self->write())
+                std::fprintf(stderr, "ferroval: settings: cannot write %s; the changes are kept in memory\n",
+                    self->file().filename().string().c_str());
+        };
+        if (!copies)
+            return write();
+        // A write that copies values read aside (tens of megabytes an earlier build let grow, until
+        // their owner stores them cut down) runs on the background queue, after the work queued
+        // there before it (the owner's, usually), rather than holding the loop.
+        auto expected = std::make_shared<ExpectedPost>(self->m_loop->expectPost());
+        ProcessContext::current().service<BackgroundQueue>().post([write, expected] {
+            write();
+            expected->release();
+        });
     });
 }
 
@@ -403,20 +420,23 @@ void UserDefaults::registerDefaults(Value::Dictionary defaults)
 
 bool UserDefaults::synchronize()
 {
-    std::lock_guard lock(m_mutex);
-    return writeLocked();
+    return write();
 }
 
-bool UserDefaults::writeLocked()
+bool UserDefaults::write()
 {
-    // The lock is held while writing so that two writes cannot rename out of order.
+    // One write at a time, so that two cannot rename out of order; the values' lock is held only
+    // while the text is made, so that the file's writing holds no reader or writer of values.
+    std::lock_guard writing(m_writing);
+    std::unique_lock lock(m_mutex);
     if (!m_dirty && m_lastWriteOk)
         return true;
     // The text goes straight from the values, the same bytes as dumping them as one JSON object;
     // a value read aside goes as its text in the file it was read from, copied at its place.
+    const fs::path file = m_file;
     std::string text;
     text.reserve(m_lastWrittenSize);
-    std::vector<std::pair<size_t, const ValuesFile::DataText*>> copied;
+    std::vector<std::pair<size_t, ValuesFile::DataText>> copied;
     text += '{';
     bool first = true;
     auto value = m_values.begin();
@@ -429,7 +449,7 @@ bool UserDefaults::writeLocked()
         text += ':';
         if (fromFile) {
             text += R"({"$data":")";
-            copied.emplace_back(text.size(), &inFile->second.text);
+            copied.emplace_back(text.size(), inFile->second.text);
             text += R"("})";
             // The part of it that was read stays behind.
             if (value != m_values.end() && value->first == inFile->first)
@@ -443,24 +463,30 @@ bool UserDefaults::writeLocked()
     text += '}';
     m_lastWrittenSize = text.size();
     ++m_writes;
+    m_dirty = false;
+    lock.unlock();
+
+    bool ok = false;
     if (copied.empty()) {
-        m_lastWriteOk = AtomicFile::write(m_file, text);
+        ok = AtomicFile::write(file, text);
     } else {
-        m_lastWriteOk = writeWhole(m_file, [&](int fd) {
+        ok = writeWhole(file, [&](int fd) {
             auto out = [fd](std::string_view piece) { return writeAll(fd, piece); };
             const std::string_view whole(text);
             size_t at = 0;
             for (const auto& [place, dataText] : copied) {
-                if (!out(whole.substr(at, place - at)) || !dataText->copyText(out))
+                if (!out(whole.substr(at, place - at)) || !dataText.copyText(out))
                     return false;
                 at = place;
             }
             return out(whole.substr(at));
         });
     }
-    if (m_lastWriteOk)
-        m_dirty = false;
-    return m_lastWriteOk;
+    lock.lock();
+    m_lastWriteOk = ok;
+    if (!ok)
+        m_dirty = true;
+    return ok;
 }
 
 void UserDefaults::reload()

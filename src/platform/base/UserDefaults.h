@@ -27,7 +27,11 @@ class RunLoop;
 // the disk within the loop turn that made it, however many changes that turn makes, and a kill
 // after the screen showed it keeps it. Setting a value equal to the stored one changes nothing
 // and writes nothing. synchronize() writes at once what is not written yet. A store without a
-// loop writes only on synchronize().
+// loop writes only on synchronize(). While the store holds a value read aside (boundDataRead) that
+// a write must copy from the file it was read from, the write task hands the write to the
+// background queue, after the work queued there (the value's owner cutting it down, usually),
+// so that copying it holds no loop turn. A write holds the values' lock only while it makes its
+// text, never while it writes the file.
 //
 // Each write replaces the file atomically (temporary file in the same folder, flushed and synced,
 // then renamed over it), so a crash at any point leaves either the old file or the new one.
@@ -133,10 +137,12 @@ private:
     bool changeLocked(std::string_view key, Value value);
     // Posts the write task when the store has a loop and none is posted yet.
     void scheduleWriteLocked();
-    bool writeLocked();
+    // Writes the values to the file unless it holds them all (then answers how the last write went).
+    bool write();
 
     mutable std::mutex m_mutex;
     std::mutex m_readingAside; // one value read aside at a time; taken before m_mutex
+    std::mutex m_writing; // one write at a time; taken before m_mutex
     std::filesystem::path m_file;
     Value::Dictionary m_values;
     std::map<std::string, ReadAside, std::less<>> m_readAside;
