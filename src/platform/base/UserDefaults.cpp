@@ -96,6 +96,10 @@ bool writeValueReadAside(const ValuesFile::DataText& text, int fd)
     return writeAll(fd, R"({"$data":")") && text.copyText(out) && writeAll(fd, R"("})");
 }
 
+// The most text of values read aside that the loop's own write copies (a millisecond's work);
+// a write that copies more runs on the background queue.
+constexpr uint64_t kCopiedOnTheLoop = 1024 * 1024;
+
 // The bounds of boundDataRead, for every store of the program.
 struct DataReadBounds {
     std::mutex mutex;
@@ -386,11 +390,12 @@ void UserDefaults::scheduleWriteLocked()
         auto self = weakSelf.lock();
         if (!self)
             return;
-        bool copies = false;
+        uint64_t copied = 0;
         {
             std::lock_guard lock(self->m_mutex);
             self->m_writePosted = false;
-            copies = !self->m_readAside.empty();
+            for (const auto& [key, inFile] : self->m_readAside)
+                copied += inFile.text.size();
         }
         // Nobody waits for this write: a failure is said here, and the next change tries again.
         auto write = [self] {
@@ -398,11 +403,11 @@ void UserDefaults::scheduleWriteLocked()
                 std::fprintf(stderr, "ferroval: settings: cannot write %s; the changes are kept in memory\n",
                     self->file().filename().string().c_str());
         };
-        if (!copies)
+        if (copied <= kCopiedOnTheLoop)
             return write();
-        // A write that copies values read aside (tens of megabytes an earlier build let grow, until
-        // their owner stores them cut down) runs on the background queue, after the work queued
-        // there before it (the owner's, usually), rather than holding the loop.
+        // A write that copies more of the values read aside (tens of megabytes an earlier build let
+        // grow, until their owner stores them cut down) runs on the background queue, after the
+        // work queued there before it (the owner's, usually), rather than holding the loop.
         auto expected = std::make_shared<ExpectedPost>(self->m_loop->expectPost());
         ProcessContext::current().service<BackgroundQueue>().post([write, expected] {
             write();

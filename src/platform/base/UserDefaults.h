@@ -27,10 +27,10 @@ class RunLoop;
 // the disk within the loop turn that made it, however many changes that turn makes, and a kill
 // after the screen showed it keeps it. Setting a value equal to the stored one changes nothing
 // and writes nothing. synchronize() writes at once what is not written yet. A store without a
-// loop writes only on synchronize(). While the store holds a value read aside (boundDataRead) that
-// a write must copy from the file it was read from, the write task hands the write to the
-// background queue, after the work queued there (the value's owner cutting it down, usually),
-// so that copying it holds no loop turn. A write holds the values' lock only while it makes its
+// loop writes only on synchronize(). While the store holds values read aside (boundDataRead) that
+// a write must copy from the file they were read from, more than a megabyte of their text, the
+// write task hands the write to the background queue, after the work queued there (the values'
+// owner cutting them down, usually), so that copying them holds no loop turn. A write holds the values' lock only while it makes its
 // text, never while it writes the file.
 //
 // Each write replaces the file atomically (temporary file in the same folder, flushed and synced,

@@ -44,6 +44,8 @@ public:
         // The text as the file holds it (a JSON string's content without its quotes), a piece at
         // a time; false when it cannot be read whole or `out` answers false.
         bool copyText(const std::function<bool(std::string_view text)>& out) const;
+        // The text's length in the file.
+        uint64_t size() const { return uint64_t(m_length); }
 
     private:
         friend class ValuesFile;

@@ -574,38 +574,46 @@ TEST(UserDefaults, AValueReadAsideIsKeptAsideWholeHoweverLittleOfItWasRead)
     EXPECT_EQ(relaunched.string("other"), "kept");
 }
 
-// The store's own write, while it must copy a value read aside from the file it was read from
-// (tens of megabytes an earlier build let grow, until the owner stores it cut down), runs off
-// the loop; once the value is set anew, the loop writes again.
-TEST(UserDefaults, AWriteThatCopiesAValueReadAsideRunsOffTheLoop)
+// The store's own write, while it must copy a value read aside from the file it was read from,
+// runs off the loop when that is more than a megabyte (tens of them that an earlier build let
+// grow, until the owner stores the value cut down); once the value is set anew, the loop writes
+// again.
+TEST(UserDefaults, AWriteThatCopiesMuchOfAValueReadAsideRunsOffTheLoop)
 {
-    testsupport::TestProcess process;
-    auto file = defaultsFile(process);
-    const std::string key = "copied off the loop";
-    const auto grown = grownBytes(200'000);
-    {
-        UserDefaults defaults(file);
-        defaults.set(key, grown);
-        ASSERT_TRUE(defaults.synchronize());
+    const struct {
+        size_t bytes;
+        bool offTheLoop;
+    } cases[] = { { 200'000, false }, { 1'000'000, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        testsupport::TestProcess process;
+        auto file = defaultsFile(process);
+        const std::string key = "copied by a write";
+        const auto grown = grownBytes(c.bytes);
+        {
+            UserDefaults defaults(file);
+            defaults.set(key, grown);
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        UserDefaults::boundDataRead(key, 1000);
+        process.relaunch(testsupport::TestProcess::kDefaultWallTime + 60);
+        auto& defaults = UserDefaults::standard();
+        std::thread::id renamedOn;
+        process.context().setRenameFunction([&](const char* from, const char* to) {
+            renamedOn = std::this_thread::get_id();
+            return std::rename(from, to);
+        });
+
+        process.loop().post([&] { defaults.set("a", 1); });
+        process.runUntilIdle();
+        EXPECT_EQ(renamedOn != std::this_thread::get_id(), c.offTheLoop);
+        EXPECT_EQ(UserDefaults(file).integer("a"), 1);
+        EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown);
+
+        process.loop().post([&] { defaults.set(key, Value::Data { 1 }); });
+        process.runUntilIdle();
+        EXPECT_EQ(renamedOn, std::this_thread::get_id());
+        EXPECT_EQ(UserDefaults(file).data(key), Value::Data { 1 });
+        process.context().setRenameFunction(nullptr);
     }
-    UserDefaults::boundDataRead(key, 1000);
-    process.relaunch(testsupport::TestProcess::kDefaultWallTime + 60);
-    auto& defaults = UserDefaults::standard();
-    std::thread::id renamedOn;
-    process.context().setRenameFunction([&](const char* from, const char* to) {
-        renamedOn = std::this_thread::get_id();
-        return std::rename(from, to);
-    });
-
-    process.loop().post([&] { defaults.set("a", 1); });
-    process.runUntilIdle();
-    EXPECT_NE(renamedOn, std::this_thread::get_id());
-    EXPECT_EQ(UserDefaults(file).integer("a"), 1);
-    EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown);
-
-    process.loop().post([&] { defaults.set(key, Value::Data { 1 }); });
-    process.runUntilIdle();
-    EXPECT_EQ(renamedOn, std::this_thread::get_id());
-    EXPECT_EQ(UserDefaults(file).data(key), Value::Data { 1 });
-    process.context().setRenameFunction(nullptr);
 }
