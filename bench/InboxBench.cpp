@@ -1,12 +1,14 @@
 // The stored inbox's costs: reading an inbox an earlier build left beyond the bounds (trimmed and
 // written back on that read), reading a full bounded inbox, a start's reading of the settings
-// file that holds it, and the first start on a home that holds an unbounded one.
+// file that holds it, and the first start on a normal home beside one that holds an unbounded
+// inbox.
 
 #include "Model/Entity/MyMessageUnit.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KeyedArchive.h"
 #include "platform/base/MemoryFootprint.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -128,20 +130,34 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+double wallSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The first start on a home an earlier build left with an inbox of 100,000 messages of 60-letter
-// titles (a settings file of 68.7 MB): what the main thread does with it before the first frame,
-// reading the settings and cutting the inbox down. main_thread_ms is that thread's processor
-// time; peak_footprint_mb how far the footprint rose above the process's before it.
-static void BM_FirstStartOnAnOldHome(benchmark::State& state)
+}
+
+// The first start on a home, side by side: a normal home (a full inbox within the bounds, 200
+// messages of 60-letter titles) and one an earlier build left with an inbox of 100,000 such
+// messages (a settings file of 63 MB). The start as the app makes it, as far as the settings and
+// the inbox go: the settings read, the inbox's cut-down started, a setting changed and the loop
+// run until idle (its write, and the work left to other threads, done). main_thread_ms is the
+// main thread's processor time for it, the figure to compare between the two homes; idle_ms
+// the time until everything is done (the inbox cut down and written, elsewhere than the main
+// thread); peak_footprint_mb how far the footprint rose above the process's before the start.
+static void BM_FirstStart(benchmark::State& state, int64_t storedMessages)
 {
     BenchHome home;
     const auto file = base::UserDefaults::standard().file();
     const auto old = std::filesystem::path(file) += ".old";
-    storeUnbounded(messages(100'000, 60));
+    base::UserDefaults::standard().set("LOGIN_MEASSGE", "reader");
+    base::UserDefaults::standard().set("NUMBER_TIME", "later");
+    storeUnbounded(messages(storedMessages, 60));
     std::filesystem::copy_file(file, old, std::filesystem::copy_options::overwrite_existing);
     double mainThreadSeconds = 0;
+    double idleSeconds = 0;
     uint64_t peakRise = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,9 +168,13 @@ static void BM_FirstStartOnAnOldHome(benchmark::State& state)
         const auto before = base::MemoryUse::now();
         state.ResumeTiming();
         const double started = threadSeconds();
-        base::UserDefaults::standard();
+        const double startedAt = wallSeconds();
+        auto& defaults = base::UserDefaults::standard();
         MyMessageUnit::trimStoredList();
+        defaults.set("NUMBER_TIME", "firsttime");
+        base::RunLoop::main().runUntilIdle();
         mainThreadSeconds += threadSeconds() - started;
+        idleSeconds += wallSeconds() - startedAt;
         state.PauseTiming();
         sampler.sample();
         if (before)
@@ -162,9 +182,11 @@ static void BM_FirstStartOnAnOldHome(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["main_thread_ms"] = mainThreadSeconds * 1000 / double(state.iterations());
+    state.counters["idle_ms"] = idleSeconds * 1000 / double(state.iterations());
     state.counters["peak_footprint_mb"] = double(peakRise) / 1e6;
     state.counters["settings_bytes"] = double(std::filesystem::file_size(old));
 }
-BENCHMARK(BM_FirstStartOnAnOldHome)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FirstStart, normal_home, int64_t(MyMessageUnit::kMaxStored))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages, int64_t(100'000))->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();
