@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <malloc.h>
@@ -186,7 +187,10 @@ static void BM_FirstStart(benchmark::State& state, int64_t storedMessages)
     state.counters["peak_footprint_mb"] = double(peakRise) / 1e6;
     state.counters["settings_bytes"] = double(std::filesystem::file_size(old));
 }
-BENCHMARK_CAPTURE(BM_FirstStart, normal_home, int64_t(MyMessageUnit::kMaxStored))->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages, int64_t(100'000))->Unit(benchmark::kMillisecond)->Iterations(5);
+// Five starts of each home; one in a quick run that only shows the program still runs
+// (bench/run-once.sh sets FERROVAL_BENCH_ONCE).
+const int64_t kStarts = std::getenv("FERROVAL_BENCH_ONCE") ? 1 : 5;
+BENCHMARK_CAPTURE(BM_FirstStart, normal_home, int64_t(MyMessageUnit::kMaxStored))->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages, int64_t(100'000))->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 
 BENCHMARK_MAIN();
