@@ -328,8 +328,8 @@ void storePaperDaysAtTheBound(int64_t days)
 
 // What the reader's other work waits while the database's worker does its upkeep: a write from
 // the main thread (a vote) every `pause`, timed, and a job of the shared background queue (an
-// article's copy stored, or read when the main thread only reads) posted after each, timed from
-// its posting to its end.
+// article's copy stored, or read when the main thread only reads) posted after every eighth,
+// timed from its posting to its end: a busy reader's pace, not a flood of writes of its own.
 struct UpkeepWaits {
     double longestWriteMs = 0;
     double longestQueuedJobMs = 0;
@@ -369,15 +369,17 @@ UpkeepWaits waitsDuringUpkeep(const std::function<void()>& start, bool write, st
             benchmark::DoNotOptimize(database.getPaperListInfoAction(paperDayName(0)));
         waits.longestWriteMs = std::max(waits.longestWriteMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
         ++waits.writes;
-        shared.post([&, posted = std::chrono::steady_clock::now(), n] {
-            if (write)
-                (void)database.storeDetailInfoAction_aid("article", std::to_string(n), std::string(20 * 1024, 'a'), std::nullopt);
-            else
-                benchmark::DoNotOptimize(database.getDetailAction_aid("article", std::to_string(n)));
-            const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count();
-            std::lock_guard lock(longestMutex);
-            waits.longestQueuedJobMs = std::max(waits.longestQueuedJobMs, waited);
-        });
+        if (n % 8 == 0) {
+            shared.post([&, posted = std::chrono::steady_clock::now(), n] {
+                if (write)
+                    (void)database.storeDetailInfoAction_aid("article", std::to_string(n), std::string(20 * 1024, 'a'), std::nullopt);
+                else
+                    benchmark::DoNotOptimize(database.getDetailAction_aid("article", std::to_string(n)));
+                const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count();
+                std::lock_guard lock(longestMutex);
+                waits.longestQueuedJobMs = std::max(waits.longestQueuedJobMs, waited);
+            });
+        }
         ++n;
         std::this_thread::sleep_for(pause);
     }
@@ -414,7 +416,7 @@ static void BM_WaitsDuringFirstDrop(benchmark::State& state)
             const auto before = std::chrono::steady_clock::now();
             (void)PaperIssueReader::store(result, paperDayName(days - 1));
             storeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-        }, true, std::chrono::milliseconds(1));
+        }, true, std::chrono::milliseconds(16));
         waits.report(state, "");
         state.counters["store_ms"] = storeMs;
     }
@@ -424,7 +426,7 @@ BENCHMARK(BM_WaitsDuringFirstDrop)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchm
 // The first start on a home of an earlier build whose state.range(0) stored days at the bound
 // lack the day indexes and were written without giving pages back: opening the database (open_ms)
 // and reading the day on screen (first_read_ms) do not wait for the file's one rewrite, which is
-// made aside on the database's worker from a snapshot. While the main thread writes every 20 ms
+// made aside on the database's worker from a snapshot. While the main thread writes every 16 ms
 // (written_*), each write waits for no rewrite, and the rewrite, written to meanwhile, is left for
 // later (rewritten_while_written 0); while it only reads (read_*), the rewrite lands
 // (rewritten 1) and the longest read includes the moment the files are swapped.
@@ -460,7 +462,7 @@ static void BM_WaitsDuringOneTimeRewrite(benchmark::State& state)
             auto pages = PaperIssueReader::readStored(paperDayName(days - 1));
             benchmark::DoNotOptimize(pages);
             state.counters["first_read_ms"] = elapsed();
-        }, true, std::chrono::milliseconds(20));
+        }, true, std::chrono::milliseconds(16));
         written.report(state, "written_");
         state.counters["rewritten_while_written"] = rewritten();
 
@@ -503,7 +505,7 @@ static void BM_ClearCachesAtTheBound(benchmark::State& state)
             const auto before = std::chrono::steady_clock::now();
             ShellSettings::clearCaches();
             tapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-        }, true, std::chrono::milliseconds(1));
+        }, true, std::chrono::milliseconds(16));
         state.counters["tap_ms"] = tapMs;
         waits.report(state, "");
         state.counters["days_left"] = static_cast<double>(DataBaseOperations::shareInst().latestPaperDay().empty() ? 0 : 1);

@@ -238,6 +238,12 @@ DatabaseQueue::Connections DataBaseOperations::connect(std::unique_ptr<SqlDataba
     writer->setDamageHandler([this] { noticeDamage(); });
     if (mode == "wal") {
         (void)writer->executeUpdate("pragma journal_size_limit = " + std::to_string(kLogSizeLimit));
+        // A commit is written to the log without waiting for the disk: a process killed at any
+        // moment loses nothing committed, and only a power cut can take back the last commits
+        // (never damaging the file). Waiting for the disk at each commit made a write wait,
+        // while the upkeep wrote, for the file system to flush hundreds of megabytes: the
+        // disk is flushed when the log is written back, on the worker.
+        (void)writer->executeUpdate("pragma synchronous = normal");
         // The log is written back into the file on the worker, not inside a writer's commit.
         writer->setLogHandler([this](int pages) {
             if (pages >= kLogPagesBeforeCheckpoint && !m_checkpointQueued.exchange(true))
