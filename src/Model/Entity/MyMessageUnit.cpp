@@ -191,49 +191,65 @@ struct StoredList {
 StoredList readList(base::UserDefaults& defaults)
 {
     MyMessageUnit::registerArchiveClass();
-    const base::Value value = defaults.object(MyMessageUnit::kStoreKey);
-    if (value.isNull())
-        return {};
-    const auto* bytes = value.asData();
-    if (!bytes) {
-        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
-        return {};
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    StoredList stored;
-    stored.beyondBounds = text.size() > MyMessageUnit::kMaxStoredBytes;
-    size_t entries = 0;
-    size_t unreadable = 0;
-    const bool whole = forEachElement(text, [&](std::string_view element, size_t end) {
-        if (stored.list.size() == MyMessageUnit::kMaxStored || end > MyMessageUnit::kMaxReadBytes) {
-            stored.beyondBounds = true;
-            return false;
+    // The archive is looked through a growing first part at a time, up to kMaxReadBytes (one byte
+    // more tells that it goes on): an inbox within the bounds is read whole at once, and one an
+    // earlier build let grow holds the newest messages kept in its first few hundred kilobytes,
+    // so that the rest is not even read from the settings file.
+    for (size_t look = MyMessageUnit::kMaxStoredBytes + 1;; look = std::min(look * 4, MyMessageUnit::kMaxReadBytes + 1)) {
+        const auto bytes = defaults.dataPrefix(MyMessageUnit::kStoreKey, look);
+        if (!bytes) {
+            if (!defaults.object(MyMessageUnit::kStoreKey).isNull())
+                defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
+            return {};
         }
-        ++entries;
-        auto json = base::Json::parse(element);
-        auto message = json ? std::dynamic_pointer_cast<MyMessageUnit>(base::KeyedUnarchiver::record(*json)) : nullptr;
-        if (!message) {
-            ++unreadable;
+        // The archive goes on past the part read, which is short of the most a read looks through.
+        const bool goesOn = bytes->size() == look && look <= MyMessageUnit::kMaxReadBytes;
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        StoredList stored;
+        stored.beyondBounds = text.size() > MyMessageUnit::kMaxStoredBytes;
+        size_t entries = 0;
+        size_t unreadable = 0;
+        bool enough = false;
+        bool partEnded = false;
+        const bool whole = forEachElement(text, [&](std::string_view element, size_t end) {
+            if (stored.list.size() == MyMessageUnit::kMaxStored || end > MyMessageUnit::kMaxReadBytes) {
+                stored.beyondBounds = true;
+                enough = true;
+                return false;
+            }
+            // An element that reaches the end of the part read may go on past it.
+            if (goesOn && end >= text.size()) {
+                partEnded = true;
+                return false;
+            }
+            ++entries;
+            auto json = base::Json::parse(element);
+            auto message = json ? std::dynamic_pointer_cast<MyMessageUnit>(base::KeyedUnarchiver::record(*json)) : nullptr;
+            if (!message) {
+                ++unreadable;
+                return true;
+            }
+            if (element.size() > MyMessageUnit::kMaxMessageBytes
+                || MyMessageUnit::storedContent(message->content).size() != message->content.size())
+                stored.beyondBounds = true;
+            stored.list.push_back(std::move(message));
             return true;
+        });
+        if (goesOn && !enough && (partEnded || !whole))
+            continue;
+        // An empty list is never stored: stored bytes that give none are damaged.
+        if (stored.list.empty()) {
+            defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
+            return {};
         }
-        if (element.size() > MyMessageUnit::kMaxMessageBytes
-            || MyMessageUnit::storedContent(message->content).size() != message->content.size())
+        if (unreadable > 0 || !whole) {
+            const std::string outcome = base::Text::format("going on with the %zu messages read of %zu entries",
+                stored.list.size(), entries);
+            defaults.keepAside(MyMessageUnit::kStoreKey, "inbox", outcome);
             stored.beyondBounds = true;
-        stored.list.push_back(std::move(message));
-        return true;
-    });
-    // An empty list is never stored: stored bytes that give none are damaged.
-    if (stored.list.empty()) {
-        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
-        return {};
+        }
+        return stored;
     }
-    if (unreadable > 0 || !whole) {
-        const std::string outcome = base::Text::format("going on with the %zu messages read of %zu entries", stored.list.size(),
-            entries);
-        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox", outcome);
-        stored.beyondBounds = true;
-    }
-    return stored;
 }
 
 // The stored list within its bounds; one stored beyond them is written back trimmed.
@@ -318,13 +334,8 @@ void MyMessageUnit::trimStoredList()
     auto expected = std::make_shared<base::ExpectedPost>(base::RunLoop::mainShared()->expectPost());
     context.service<base::BackgroundQueue>().post([defaults, store, expected] {
         std::lock_guard lock(store->mutex);
-        bool beyondBounds = false;
-        {
-            const base::Value value = defaults->object(kStoreKey);
-            const auto* bytes = value.asData();
-            beyondBounds = bytes && bytes->size() > kMaxStoredBytes;
-        }
-        if (beyondBounds)
+        const auto stored = defaults->dataPrefix(kStoreKey, kMaxStoredBytes + 1);
+        if (stored && stored->size() > kMaxStoredBytes)
             (void)storedList(*defaults);
         expected->release();
     });

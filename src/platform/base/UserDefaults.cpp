@@ -1,5 +1,6 @@
 #include "platform/base/UserDefaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -277,6 +278,43 @@ Value::Data UserDefaults::data(std::string_view key) const
     if (auto* data = value.asData())
         return *data;
     return {};
+}
+
+std::optional<Value::Data> UserDefaults::dataPrefix(std::string_view key, size_t bytes) const
+{
+    std::optional<ValuesFile::DataText> inFile;
+    uint64_t serial = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_readAside.find(key); found != m_readAside.end() && found->second.state == ReadAside::State::InFile) {
+            inFile = found->second.text;
+            serial = found->second.serial;
+            bytes = std::min(bytes, found->second.bound);
+        } else {
+            // The stored value, else the registered default, as lookupLocked finds it, uncopied.
+            const std::string name(key);
+            const Value* value = nullptr;
+            if (auto stored = m_values.find(name); stored != m_values.end())
+                value = &stored->second;
+            else if (auto registered = m_registered.find(name); registered != m_registered.end())
+                value = &registered->second;
+            const auto* data = value ? value->asData() : nullptr;
+            if (!data)
+                return std::nullopt;
+            return Value::Data(data->begin(), data->begin() + std::ptrdiff_t(std::min(bytes, data->size())));
+        }
+    }
+    auto read = inFile->read(bytes);
+    if (read && read->size() < bytes) {
+        // The whole value, short of its bound: kept as a first read of it would keep it.
+        std::lock_guard lock(m_mutex);
+        auto& self = const_cast<UserDefaults&>(*this);
+        if (auto found = self.m_readAside.find(key); found != self.m_readAside.end() && found->second.serial == serial) {
+            self.m_values.insert_or_assign(std::string(key), *read);
+            self.m_readAside.erase(found);
+        }
+    }
+    return read;
 }
 
 Value::Array UserDefaults::array(std::string_view key) const

@@ -69,6 +69,11 @@ public:
     // The following give their value only when it is of exactly that kind.
     std::optional<Date> date(std::string_view key) const;
     Value::Data data(std::string_view key) const;
+    // The first `bytes` bytes of the data value under `key` (all of it when shorter), without
+    // copying the rest: a value read aside (boundDataRead) is read from the file only that far,
+    // and no further than its bound, and not kept. Nothing when the key holds no data (or a value
+    // read aside whose text is not sound base64 that far).
+    std::optional<Value::Data> dataPrefix(std::string_view key, size_t bytes) const;
     Value::Array array(std::string_view key) const;
     Value::Dictionary dictionary(std::string_view key) const;
 

@@ -491,7 +491,8 @@ Value::Data wholeInFile(const std::filesystem::path& file, const std::string& ke
 
 // A value read aside stays whole in the file through every write until it is set anew: before
 // it is read, after its first bytes were read (also from the file read, after a write replaced
-// it), and after a relaunch, so a kill at any point loses none of it.
+// it), and after a relaunch, so a kill at any point loses none of it. No more than its bound is
+// read of it.
 TEST(UserDefaults, AValueReadAsideStaysWholeInTheFileThroughEveryWriteUntilSetAnew)
 {
     testsupport::TestProcess process;
@@ -510,7 +511,12 @@ TEST(UserDefaults, AValueReadAsideStaysWholeInTheFileThroughEveryWriteUntilSetAn
     defaults.set("a", 2);
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown) << "written before it was read";
+    // Its first bytes, and no more than its bound.
+    EXPECT_EQ(defaults.dataPrefix(key, 10), Value::Data(grown.begin(), grown.begin() + 10));
+    EXPECT_EQ(defaults.dataPrefix(key, 5000), Value::Data(grown.begin(), grown.begin() + 1000));
+    EXPECT_EQ(defaults.dataPrefix("a", 10), std::nullopt);
     EXPECT_EQ(defaults.data(key), Value::Data(grown.begin(), grown.begin() + 1000));
+    EXPECT_EQ(defaults.dataPrefix(key, 10), Value::Data(grown.begin(), grown.begin() + 10));
     defaults.set("b", 3);
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_TRUE(wholeInFile(file, key, grown.size()) == grown) << "written after its first bytes were read";
