@@ -104,8 +104,10 @@ long long pragmaValue(SqlDatabase& db, std::string_view name)
 constexpr long long kIncrementalVacuum = 2;
 // Pages the log may hold before the worker writes it back into the file (SQLite's own default).
 constexpr int kLogPagesBeforeCheckpoint = 1000;
-// What the log file is cut back to once written back: 4 MiB.
-constexpr long long kLogSizeLimit = 4 * 1024 * 1024;
+// What the log file is cut back to once written back: 64 MiB. The writer that starts the log
+// again cuts it, and cutting a long log back (freeing its blocks) made that write wait; a log
+// under the limit is written over in place.
+constexpr long long kLogSizeLimit = 64 * 1024 * 1024;
 // A table of at most this many rows is cleared at once rather than set aside.
 constexpr int kRowsClearedAtOnce = 100;
 // Tables set aside by a clear are named with this prefix, the table's name and a number.
