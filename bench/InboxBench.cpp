@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -148,7 +150,8 @@ double wallSeconds()
 // main thread's processor time for it, the figure to compare between the two homes; idle_ms
 // the time until everything is done (the inbox cut down and written, elsewhere than the main
 // thread); peak_footprint_mb how far the footprint rose above the process's before the start.
-static void BM_FirstStart(benchmark::State& state, int64_t storedMessages)
+// The old home also with its inbox written with spaces, as valid JSON may be.
+static void BM_FirstStart(benchmark::State& state, int64_t storedMessages, bool spaced)
 {
     BenchHome home;
     const auto file = base::UserDefaults::standard().file();
@@ -157,6 +160,22 @@ static void BM_FirstStart(benchmark::State& state, int64_t storedMessages)
     base::UserDefaults::standard().set("NUMBER_TIME", "later");
     storeUnbounded(messages(storedMessages, 60));
     std::filesystem::copy_file(file, old, std::filesystem::copy_options::overwrite_existing);
+    if (spaced) {
+        // The inbox written with a space after each colon and inside its braces, as a hand or
+        // an earlier build may leave the file.
+        std::ifstream in(old, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string compact = std::string("\"") + MyMessageUnit::kStoreKey + R"(":{"$data":")";
+        const auto at = text.find(compact);
+        if (at == std::string::npos) {
+            state.SkipWithError("the inbox is not in the settings file");
+            return;
+        }
+        text.replace(at, compact.size(), std::string("\"") + MyMessageUnit::kStoreKey + R"(": { "$data": ")");
+        const auto close = text.find('"', at + compact.size() + 4);
+        text.replace(close, 2, "\" }");
+        std::ofstream(old, std::ios::binary | std::ios::trunc) << text;
+    }
     double mainThreadSeconds = 0;
     double idleSeconds = 0;
     uint64_t peakRise = 0;
@@ -190,7 +209,8 @@ static void BM_FirstStart(benchmark::State& state, int64_t storedMessages)
 // Five starts of each home; one in a quick run that only shows the program still runs
 // (bench/run-once.sh sets FERROVAL_BENCH_ONCE).
 const int64_t kStarts = std::getenv("FERROVAL_BENCH_ONCE") ? 1 : 5;
-BENCHMARK_CAPTURE(BM_FirstStart, normal_home, int64_t(MyMessageUnit::kMaxStored))->Unit(benchmark::kMillisecond)->Iterations(kStarts);
-BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages, int64_t(100'000))->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK_CAPTURE(BM_FirstStart, normal_home, int64_t(MyMessageUnit::kMaxStored), false)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages, int64_t(100'000), false)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK_CAPTURE(BM_FirstStart, old_home_100000_messages_spaced, int64_t(100'000), true)->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 
 BENCHMARK_MAIN();
