@@ -58,7 +58,7 @@ bool writeAll(int fd, std::string_view bytes)
 
 // Writes a file whole or not at all, as AtomicFile::write does (its temporary file named alike,
 // so that the same leftovers are found), with bytes that `produce` writes to the temporary file a
-// piece at a time: a value read aside goes from the file it was read from to the new one without
+// part at a time: a value read aside goes from the file it was read from to the new one without
 // being held.
 bool writeWhole(const fs::path& path, const std::function<bool(int fd)>& produce)
 {
@@ -89,7 +89,7 @@ bool writeWhole(const fs::path& path, const std::function<bool(int fd)>& produce
 // A value read aside as its bytes, or as its JSON text when its text is not sound base64.
 bool writeValueReadAside(const ValuesFile::DataText& text, int fd)
 {
-    auto out = [fd](std::string_view piece) { return writeAll(fd, piece); };
+    auto out = [fd](std::string_view bytes) { return writeAll(fd, bytes); };
     if (text.readWhole(out))
         return true;
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
@@ -514,7 +514,7 @@ bool UserDefaults::write()
         ok = AtomicFile::write(file, text);
     } else {
         ok = writeWhole(file, [&](int fd) {
-            auto out = [fd](std::string_view piece) { return writeAll(fd, piece); };
+            auto out = [fd](std::string_view bytes) { return writeAll(fd, bytes); };
             const std::string_view whole(text);
             size_t at = 0;
             for (const auto& [place, dataText] : copied) {

@@ -186,14 +186,14 @@ constexpr auto kDigit = [] {
     return digit;
 }();
 
-// Decodes strict base64 (padded groups of four, as Value writes data) fed in pieces.
+// Decodes strict base64 (padded groups of four, as Value writes data) fed a part at a time.
 class Base64 {
 public:
     // Appends the bytes of `digits` to `out`; false once the text fed is not sound base64.
     bool feed(std::string_view digits, Value::Data& out)
     {
         size_t at = 0;
-        // The group a piece before left open, then whole groups at once.
+        // The group a part before left open, then whole groups at once.
         while (at < digits.size() && m_count != 0 && !m_bad)
             step(static_cast<unsigned char>(digits[at++]), out);
         if (m_count == 0 && !m_closed && !m_bad) {
@@ -261,21 +261,21 @@ public:
     {
     }
 
-    // The next digits, at most `most` of them, in `piece`: empty at the end of the text. False
+    // The next digits, at most `most` of them, in `chunk`: empty at the end of the text. False
     // for an escape that stands for no ASCII character (none that can be a digit), or when the
     // file cannot be read.
-    bool next(size_t most, std::string_view& piece)
+    bool next(size_t most, std::string_view& chunk)
     {
         const auto bytes = m_in.buffered();
         if (bytes.empty()) {
-            piece = {};
+            chunk = {};
             return !m_in.failed();
         }
         if (bytes[0] != '\\') {
             size_t count = std::min(bytes.size(), most);
             if (const void* escape = std::memchr(bytes.data(), '\\', count))
                 count = size_t(static_cast<const char*>(escape) - bytes.data());
-            piece = bytes.substr(0, count);
+            chunk = bytes.substr(0, count);
             m_in.advance(count);
             return true;
         }
@@ -301,7 +301,7 @@ public:
         } else {
             return false; // a quote, backslash or control character: no digit
         }
-        piece = { &m_char, 1 };
+        chunk = { &m_char, 1 };
         return true;
     }
     bool atEnd() { return m_in.buffered().empty(); }
@@ -336,7 +336,7 @@ std::optional<std::pair<int64_t, int64_t>> findDataText(Input& in)
         return std::nullopt;
     const int64_t begin = in.offset();
     // The closing quote is the first one after an even run of backslashes (the run may reach
-    // back into the pieces before).
+    // back into the parts read before).
     size_t backslashes = 0;
     while (true) {
         const auto bytes = in.buffered();
@@ -445,12 +445,12 @@ std::optional<Value::Data> ValuesFile::DataText::read(size_t bound) const
     while (bytes.size() < bound) {
         // No more digits than complete the groups still wanted, so that little is read past them.
         const size_t most = (bound - bytes.size() + 2) / 3 * 4 - decoder.open();
-        std::string_view piece;
-        if (!digits.next(most, piece))
+        std::string_view chunk;
+        if (!digits.next(most, chunk))
             return std::nullopt;
-        if (piece.empty())
+        if (chunk.empty())
             return decoder.finished() ? std::optional(std::move(bytes)) : std::nullopt;
-        if (!decoder.feed(piece, bytes))
+        if (!decoder.feed(chunk, bytes))
             return std::nullopt;
     }
     // Data that ends where the text goes on is not sound.
@@ -466,12 +466,12 @@ bool ValuesFile::DataText::readWhole(const std::function<bool(std::string_view b
     Base64 decoder;
     Value::Data bytes;
     while (true) {
-        std::string_view piece;
-        if (!digits.next(std::numeric_limits<size_t>::max(), piece))
+        std::string_view chunk;
+        if (!digits.next(std::numeric_limits<size_t>::max(), chunk))
             return false;
-        if (piece.empty())
+        if (chunk.empty())
             return decoder.finished();
-        if (!decoder.feed(piece, bytes))
+        if (!decoder.feed(chunk, bytes))
             return false;
         if (!bytes.empty() && !out({ reinterpret_cast<const char*>(bytes.data()), bytes.size() }))
             return false;

@@ -37,11 +37,11 @@ public:
         // base64 as far as it is read for them; the text past them is not read. Nothing when it is
         // not sound there, or cannot be read.
         std::optional<Value::Data> read(size_t bound) const;
-        // Every byte of the value, handed to `out` a piece at a time. False when the text is not
-        // sound base64 (some pieces may have gone out by then), cannot be read, or `out` answers
+        // Every byte of the value, handed to `out` a part at a time. False when the text is not
+        // sound base64 (some parts may have gone out by then), cannot be read, or `out` answers
         // false.
         bool readWhole(const std::function<bool(std::string_view bytes)>& out) const;
-        // The text as the file holds it (a JSON string's content without its quotes), a piece at
+        // The text as the file holds it (a JSON string's content without its quotes), a part at
         // a time; false when it cannot be read whole or `out` answers false.
         bool copyText(const std::function<bool(std::string_view text)>& out) const;
         // The text's length in the file.

@@ -244,14 +244,14 @@ TEST(ValuesFile, LeavesABoundedDataValueInTheFileInEveryJsonFormAndReadsItFromTh
         EXPECT_EQ(text.read(1000), Value::Data(bytes.begin(), bytes.begin() + 1000));
         EXPECT_EQ(text.read(bytes.size() + 1), bytes);
         std::string whole;
-        EXPECT_TRUE(text.readWhole([&](std::string_view piece) {
-            whole += piece;
+        EXPECT_TRUE(text.readWhole([&](std::string_view part) {
+            whole += part;
             return true;
         }));
         EXPECT_TRUE(whole == std::string(bytes.begin(), bytes.end()));
         std::string copied;
-        EXPECT_TRUE(text.copyText([&](std::string_view piece) {
-            copied += piece;
+        EXPECT_TRUE(text.copyText([&](std::string_view part) {
+            copied += part;
             return true;
         }));
         EXPECT_TRUE(copied == form.textInFile);
