@@ -442,7 +442,7 @@ void DataBaseOperations::deleteClearedTables()
     });
     if (aside.empty())
         return;
-    UpkeepPace pace(500, 50, 20000);
+    UpkeepPace pace(100, 50, 20000);
     for (const std::string& table : aside) {
         // Names come from the schema and hold only the prefix, letters and digits.
         const std::string step = "delete from " + table + " where rowid in (select rowid from " + table + " limit ?)";
@@ -499,7 +499,7 @@ bool DataBaseOperations::releaseFreePages()
     if (rewrite)
         return compact();
     // A step of its own for each few pages, so that other units are served between them.
-    UpkeepPace pace(256, 16, 16384);
+    UpkeepPace pace(32, 8, 16384);
     long long free = 0;
     bool stepped = true;
     do {

@@ -72,7 +72,7 @@ class UpkeepPace;
 // waits for a unit that writes. The file's upkeep (dropping old paper days, deleting cleared
 // rows, giving free pages back, writing the log back into the file, rewriting a file of an
 // earlier build, mending a damaged one) runs on the facade's own worker, in steps that each hold
-// the writer for about half a frame, so that a write from any other thread waits for one step
+// the writer for about a third of a frame, so that a write from any other thread waits for one step
 // at most.
 //
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the

@@ -112,7 +112,7 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     // Each step deletes a bounded number of rows in a transaction of its own, so that another
     // writer (the main thread) waits for one step at most. The areas go before the pages: until
     // its last step a day keeps its pages.
-    UpkeepPace pace(500, 50, 20000);
+    UpkeepPace pace(100, 50, 20000);
     bool droppedAny = false;
     for (const char* table : { "PaperAreaInfo", "PaperListInfo" }) {
         const std::string step = std::string("delete from ") + table + " where rowid in (select rowid from " + table + where + " limit ?)";

@@ -4,12 +4,13 @@
 
 // The size of each step of the database's upkeep (rows deleted, pages given back), so that one
 // step holds the file's writer no longer than a frame: each step's time sets the next one's
-// size, aiming at half a frame. The size grows at most twice a step, so that one quick step
-// (pages already in memory) does not make the next one long, and shrinks at once.
+// size, aiming at a third of a frame, so that a step that meets the disk (pages not in memory)
+// still ends within one. The size grows at most twice a step, so that one quick step does not
+// make the next one long, and shrinks at once. The first step is small for the same reason.
 class UpkeepPace {
 public:
     // What a step aims to hold the writer for.
-    static constexpr std::chrono::microseconds kStepTime { 8000 };
+    static constexpr std::chrono::microseconds kStepTime { 5000 };
 
     UpkeepPace(int first, int least, int most);
 

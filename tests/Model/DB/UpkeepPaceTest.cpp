@@ -6,8 +6,8 @@
 
 using namespace std::chrono_literals;
 
-// Each step's time sets the next step's size: about half a frame of the last step's rate, at
-// most twice the last size, within the bounds.
+// Each step's time sets the next step's size: about a third of a frame at the last step's rate,
+// at most twice the last size, within the bounds.
 TEST(UpkeepPace, TheNextStepFitsHalfAFrameAtTheLastStepsRate)
 {
     struct Case {
@@ -18,13 +18,13 @@ TEST(UpkeepPace, TheNextStepFitsHalfAFrameAtTheLastStepsRate)
         int next;
     };
     const std::vector<Case> cases = {
-        { "on pace", 400, 400, 8ms, 400 },
-        { "four times too slow", 400, 400, 32ms, 100 },
+        { "on pace", 400, 400, 5ms, 400 },
+        { "four times too slow", 400, 400, 20ms, 100 },
         { "far too slow: the least", 400, 400, 2000ms, 50 },
         { "quick: at most twice", 400, 400, 1ms, 800 },
         { "no time measured: twice", 400, 400, 0ms, 800 },
         { "quick near the bound: the most", 15000, 15000, 1ms, 20000 },
-        { "a short last step is judged by what it did", 400, 10, 1ms, 80 },
+        { "a short last step is judged by what it did", 400, 20, 1ms, 100 },
         { "nothing done: unchanged", 400, 0, 100ms, 400 },
     };
     for (const Case& c : cases) {
