@@ -50,6 +50,11 @@ void syncFolder(const fs::path& folder)
 
 bool AtomicFile::write(const fs::path& path, std::string_view bytes)
 {
+    return write(path, [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+bool AtomicFile::write(const fs::path& path, const std::function<bool(int fd)>& produce)
+{
     std::error_code error;
     fs::path folder = path.parent_path();
     if (!folder.empty())
@@ -61,7 +66,7 @@ bool AtomicFile::write(const fs::path& path, std::string_view bytes)
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = produce(fd) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;

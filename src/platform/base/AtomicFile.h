@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,10 @@ public:
     // crash, never sees half a file. False when it failed; the temporary file is then gone and
     // `path` untouched.
     [[nodiscard]] static bool write(const std::filesystem::path& path, std::string_view bytes);
+    // The same with the bytes that `produce` writes to the temporary file's descriptor, a part at
+    // a time (false from it fails the write): a large value goes from one file to the next
+    // without being held whole.
+    [[nodiscard]] static bool write(const std::filesystem::path& path, const std::function<bool(int fd)>& produce);
 
     // Removes temporary files that a write into `path` left behind when the process died before
     // its rename. Called when a file written this way is opened.

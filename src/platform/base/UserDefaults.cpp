@@ -56,36 +56,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Writes a file whole or not at all, as AtomicFile::write does (its temporary file named alike,
-// so that the same leftovers are found), with bytes that `produce` writes to the temporary file a
-// part at a time: a value read aside goes from the file it was read from to the new one without
-// being held.
-bool writeWhole(const fs::path& path, const std::function<bool(int fd)>& produce)
-{
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return false;
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = produce(fd) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 // A value read aside as its bytes, or as its JSON text when its text is not sound base64.
 bool writeValueReadAside(const ValuesFile::DataText& text, int fd)
 {
@@ -394,7 +364,7 @@ bool UserDefaults::keepAside(std::string_view key, std::string_view what, std::s
     }
     std::error_code error;
     fs::path aside;
-    const bool written = inFile ? writeWhole(copy, [&](int fd) { return writeValueReadAside(*inFile, fd); })
+    const bool written = inFile ? AtomicFile::write(copy, [&](int fd) { return writeValueReadAside(*inFile, fd); })
                                    : AtomicFile::write(copy, bytes);
     if (written)
         aside = AtomicFile::moveAside(copy, error);
@@ -513,7 +483,7 @@ bool UserDefaults::write()
     if (copied.empty()) {
         ok = AtomicFile::write(file, text);
     } else {
-        ok = writeWhole(file, [&](int fd) {
+        ok = AtomicFile::write(file, [&](int fd) {
             auto out = [fd](std::string_view bytes) { return writeAll(fd, bytes); };
             const std::string_view whole(text);
             size_t at = 0;
