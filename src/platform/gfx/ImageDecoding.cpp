@@ -312,11 +312,10 @@ RowsDecoding decodeJpegThroughRows(std::string_view bytes, JpegScale scaled, Pix
         return runDecoder(decoder, [&] {
             jpeg_start_decompress(&info);
             JSAMPROW rowPointer = row.data();
-            while (info.output_scanline < info.output_height) {
-                const int y = int(info.output_scanline);
-                if (jpeg_read_scanlines(&info, &rowPointer, 1) == 1)
-                    rows.add(row.data(), y);
-            }
+            // A row short (which reading from memory never is) ends the loop, and the decoder
+            // then complains of too little data.
+            while (info.output_scanline < info.output_height && jpeg_read_scanlines(&info, &rowPointer, 1) == 1)
+                rows.add(row.data(), int(info.output_scanline) - 1);
             jpeg_finish_decompress(&info);
         });
     };
