@@ -31,6 +31,7 @@
 #include "Model/Request/HttpWeather.h"
 #include "Model/Request/LoginHttp.h"
 #include "Model/Request/MTRequest.h"
+#include "News/Detail/ArticleBodyColumn.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/NewsDetailViewController.h"
 #include "platform/base/Json.h"
@@ -39,8 +40,12 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/window/ViewTreeFingerprint.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -408,19 +413,84 @@ std::string longArticle(size_t bytes, const std::string& server, bool pictured)
     return body;
 }
 
-// The article screen opened on an article of the kind's limit (ApiConfig), as the app opens it
-// from a list: pushed on a navigation in a window, the text laid out by Pango. Measured until the
-// article is shown and 1.5 s more (what its showing set going: the rest of the body, the comment
-// page), as one run:
-//   longest turn ms  the main thread's longest turn, the push among them (goal: at most 16 ms)
+// The window's frames as the program's window draws them (ScreenWindow::drawIfNeeded): at each
+// rest of the main loop the windows are laid out, and when what they show changed (the views'
+// fingerprint, or a view that asked to be drawn again) the whole frame is drawn at the screen's
+// scale, in the turn that changed it.
+class Frames {
+public:
+    // Draws a frame when the screen changed since the last one; the first call always draws.
+    void drawIfChanged()
+    {
+        const auto& windows = ui::Application::shared().windows();
+        for (const auto& window : windows)
+            window->layoutIfNeeded();
+        const auto take = ui::ViewTreeFingerprint::take(windows);
+        if (m_digest && !take.marked && take.digest == *m_digest)
+            return;
+        for (const auto& window : windows) {
+            (void)ui::Renderer::draw(window->bounds().size, ui::Screen::main().scale(),
+                [&window](ui::Painter& painter) { ui::Renderer::render(*window, painter); });
+        }
+        ++drawn;
+        m_digest = ui::ViewTreeFingerprint::take(windows).digest;
+    }
+    int drawn = 0;
+
+private:
+    std::optional<uint64_t> m_digest;
+};
+
+// The main loop's turns with the window drawn at each rest that changed it: a turn is the main
+// thread's processor time from one rest to the next, the frame it leaves drawn included.
+struct DrawnTurns {
+    double longest = 0;
+    Frames frames;
+
+    // Runs `work` as one turn (the tap), its frame included.
+    void turn(const std::function<void()>& work)
+    {
+        const double mark = figures::threadSeconds();
+        work();
+        frames.drawIfChanged();
+        longest = std::max(longest, figures::threadSeconds() - mark);
+    }
+    bool runUntil(base::RunLoop& loop, const std::function<bool()>& done, double limitSeconds)
+    {
+        double mark = figures::threadSeconds();
+        return loop.runUntil(
+            [&] {
+                frames.drawIfChanged();
+                longest = std::max(longest, figures::threadSeconds() - mark);
+                const bool finished = done();
+                mark = figures::threadSeconds();
+                return finished;
+            },
+            limitSeconds);
+    }
+};
+
+// A short article, a few paragraphs, and one at the article kind's limit (ApiConfig).
+constexpr size_t kShortArticleBytes = 4 * 1024;
+
+// The article screen opened on an article as the app opens it from a list: pushed on a
+// navigation in a window, the text laid out by Pango, the window drawn as the program's window
+// draws it (Frames). Measured from the tap until the article is shown, its body built to the end
+// and at least 1.5 s after it showed (what its showing set going: the rest of the body, the
+// comment page, the server's reply after the stored copy), as one run:
+//   longest turn ms  the main thread's longest turn, the tap's among them, each with the frame
+//                    it drew (goal: at most 16 ms, a frame)
+//   shown ms         the real time from the tap to the first frame with the article's body
+//   built ms         the real time from the tap to the body built to its end
+//   frames           the frames drawn
 //   body pt          the body's height as laid out at the end (the same whichever way it is laid out)
 // "first" opens an article never stored; "stored" opens it again, its stored copy first; "one
 // chunk" opens one without pictures.
-void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
+void measureArticleScreen(benchmark::State& state, size_t bytes, bool stored, bool pictured)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("ferroval-reply-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    const std::string body = longArticle(ApiConfig::maxArticleReplyBytes, server().url(), pictured);
+    const std::string body = longArticle(bytes, server().url(), pictured);
     server().answer(R"({"variable":{"cmtnum":0,"data":[]}})", { { "detail", body } });
     {
         base::ProcessContext process(base::ProcessContext::Options { .home = folder, .clock = nullptr, .server = server().url() });
@@ -430,25 +500,36 @@ void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
         auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
-        auto open = [&](const std::string& id, Turns& turns) -> std::shared_ptr<NewsDetailViewController> {
+        struct Opened {
+            std::shared_ptr<NewsDetailViewController> screen;
+            double shownSeconds = 0;
+            double builtSeconds = 0;
+        };
+        auto open = [&](const std::string& id, DrawnTurns& turns) -> std::optional<Opened> {
+            turns.frames.drawIfChanged(); // the list as it stood before the tap
             auto screen = std::make_shared<NewsDetailViewController>();
             screen->inputs.strId = id;
             screen->setHidesBottomBarWhenPushed(true);
-            double mark = figures::threadSeconds();
-            navigation->pushViewController(screen, false);
-            figures::layOut(*screen);
-            turns.longest = std::max(turns.longest, figures::threadSeconds() - mark);
+            const auto tapped = Clock::now();
+            turns.turn([&] {
+                navigation->pushViewController(screen, false);
+                figures::layOut(*screen);
+            });
             if (!turns.runUntil(process.loop(), [&] { return screen->ndUnit() != nullptr; }, kOutcomeLimit))
-                return nullptr;
+                return std::nullopt;
+            // The rest that heard it drew the article's first frame.
             const auto shown = Clock::now();
             // The loop wakes now and then to check the time even when nothing else is due.
             auto wake = process.loop().every(0.05, [] { });
+            std::optional<Clock::time_point> built;
             (void)turns.runUntil(process.loop(), [&] {
-                figures::layOut(*screen);
-                return std::chrono::duration<double>(Clock::now() - shown).count() > 1.5;
+                if (!built && !screen->body()->building())
+                    built = Clock::now();
+                return built && std::chrono::duration<double>(Clock::now() - shown).count() > 1.5;
             }, kOutcomeLimit);
             wake.cancel();
-            return screen;
+            return Opened { screen, std::chrono::duration<double>(shown - tapped).count(),
+                std::chrono::duration<double>(built.value_or(Clock::now()) - tapped).count() };
         };
         const auto home = navigation->topViewController();
         auto close = [&] {
@@ -457,7 +538,7 @@ void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
         };
         int run = 0;
         if (stored) {
-            Turns unused;
+            DrawnTurns unused;
             if (!open("9001", unused)) {
                 state.SkipWithError("the article was not shown");
                 return;
@@ -465,16 +546,20 @@ void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
             close();
         }
         for (auto _ : state) {
-            Turns turns;
+            DrawnTurns turns;
             const auto started = Clock::now();
-            auto screen = open(stored ? "9001" : "9001-" + std::to_string(run++), turns);
-            if (!screen) {
+            auto opened = open(stored ? "9001" : "9001-" + std::to_string(run++), turns);
+            if (!opened) {
                 state.SkipWithError("the article was not shown");
                 break;
             }
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
             state.counters["longest turn ms"] = turns.longest * 1000;
-            state.counters["body pt"] = screen->contentCoverView ? screen->contentCoverView->frame().height() : 0;
+            state.counters["shown ms"] = opened->shownSeconds * 1000;
+            state.counters["built ms"] = opened->builtSeconds * 1000;
+            state.counters["frames"] = turns.frames.drawn;
+            const auto& column = opened->screen->contentCoverView;
+            state.counters["body pt"] = column ? column->frame().height() : 0;
             state.counters["bytes"] = double(body.size());
             close();
         }
@@ -482,13 +567,24 @@ void measureArticleScreen(benchmark::State& state, bool stored, bool pictured)
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK_CAPTURE(measureArticleScreen, first, false, true)->Name("article screen/first")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(measureArticleScreen, stored, true, true)->Name("article screen/stored")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(measureArticleScreen, one_chunk, false, false)
-    ->Name("article screen/first, one chunk")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+const bool articleScreensRegistered = [] {
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool stored;
+        bool pictured;
+    };
+    for (const Case& one : { Case { "short, first", kShortArticleBytes, false, true }, Case { "short, stored", kShortArticleBytes, true, true },
+             Case { "1 MiB, first", ApiConfig::maxArticleReplyBytes, false, true }, Case { "1 MiB, stored", ApiConfig::maxArticleReplyBytes, true, true },
+             Case { "1 MiB, first, one chunk", ApiConfig::maxArticleReplyBytes, false, false } }) {
+        benchmark::RegisterBenchmark((std::string("article screen/") + one.name).c_str(),
+            [one](benchmark::State& state) { measureArticleScreen(state, one.bytes, one.stored, one.pictured); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    return true;
+}();
 
 }
 

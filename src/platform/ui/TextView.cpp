@@ -345,6 +345,10 @@ void TextView::touchesCancelled(const std::vector<const Touch*>&)
 
 void TextView::draw(Painter& painter)
 {
+    // Text scrolled or clipped out of sight is not laid out: a long column of text views (an
+    // article's body) lays out only those it shows.
+    if (painter.isClippedOut(bounds()))
+        return;
     Rect area = bounds().inset(m_textContainerInset).inset(lineFragmentPadding, 0);
     TextOptions options { m_textAlignment, LineBreakMode::WordWrap, 0, false };
     if (!m_markedText.empty()) {
