@@ -38,6 +38,7 @@
 #include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Painter.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Application.h"
@@ -48,6 +49,7 @@
 #include "platform/window/ViewTreeFingerprint.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -415,10 +417,18 @@ std::string longArticle(size_t bytes, const std::string& server, bool pictured)
 
 // The window's frames as the program's window draws them (ScreenWindow::drawIfNeeded): at each
 // rest of the main loop the windows are laid out, and when what they show changed (the views'
-// fingerprint, or a view that asked to be drawn again) the whole frame is drawn at the screen's
-// scale, in the turn that changed it.
+// fingerprint, or a view that asked to be drawn again) the whole frame is painted at the screen's
+// scale into the frame's pixels (black, then the windows), in the turn that changed it.
 class Frames {
 public:
+    Frames()
+        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(320 * ui::Screen::main().scale()), int(568 * ui::Screen::main().scale())))
+    {
+    }
+    ~Frames() { cairo_surface_destroy(m_surface); }
+    Frames(const Frames&) = delete;
+    Frames& operator=(const Frames&) = delete;
+
     // Draws a frame when the screen changed since the last one; the first call always draws.
     void drawIfChanged()
     {
@@ -428,16 +438,27 @@ public:
         const auto take = ui::ViewTreeFingerprint::take(windows);
         if (m_digest && !take.marked && take.digest == *m_digest)
             return;
-        for (const auto& window : windows) {
-            (void)ui::Renderer::draw(window->bounds().size, ui::Screen::main().scale(),
-                [&window](ui::Painter& painter) { ui::Renderer::render(*window, painter); });
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_scale(cr, ui::Screen::main().scale(), ui::Screen::main().scale());
+        {
+            ui::Painter painter(cr);
+            painter.fillRect({ 0, 0, 320, 568 }, ui::Color::blackColor());
+            for (const auto& window : windows) {
+                painter.save();
+                painter.translate(window->frame().minX(), window->frame().minY());
+                ui::Renderer::render(*window, painter);
+                painter.restore();
+            }
         }
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
         ++drawn;
         m_digest = ui::ViewTreeFingerprint::take(windows).digest;
     }
     int drawn = 0;
 
 private:
+    cairo_surface_t* m_surface;
     std::optional<uint64_t> m_digest;
 };
 

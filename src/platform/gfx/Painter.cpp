@@ -166,12 +166,17 @@ void Painter::clipToRect(Rect rect, double cornerRadius)
 
 bool Painter::isClippedOut(Rect rect) const
 {
+    return !rect.intersects(clipBounds());
+}
+
+Rect Painter::clipBounds() const
+{
     double x1 = 0;
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
     cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
-    return !rect.intersects({ x1, y1, x2 - x1, y2 - y1 });
+    return { x1, y1, x2 - x1, y2 - y1 };
 }
 
 void Painter::fillRect(Rect rect, Color color, double cornerRadius)

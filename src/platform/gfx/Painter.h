@@ -54,6 +54,8 @@ public:
     // Whether nothing drawn within `rect` (in the current coordinates) could show: it lies wholly
     // outside the clip.
     bool isClippedOut(Rect rect) const;
+    // The smallest rectangle (in the current coordinates) holding every point drawing can reach.
+    Rect clipBounds() const;
 
     void fillRect(Rect rect, Color color, double cornerRadius = 0);
     // A border of `width` inside the rectangle.

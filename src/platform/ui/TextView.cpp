@@ -343,13 +343,29 @@ void TextView::touchesCancelled(const std::vector<const Touch*>&)
     m_touchIsTap = false;
 }
 
+double TextView::tallestLineBound() const
+{
+    double largest = m_font.size;
+    if (m_attributedText) {
+        for (const auto& run : m_attributedText->runs())
+            largest = std::max(largest, run.attributes.font.value_or(AttributedString::defaultFont()).size);
+    }
+    return 100 + 3 * largest;
+}
+
 void TextView::draw(Painter& painter)
 {
     // Text scrolled or clipped out of sight is not laid out: a long column of text views (an
     // article's body) lays out only those it shows.
-    if (painter.isClippedOut(bounds()))
+    const Rect clip = painter.clipBounds();
+    if (!bounds().intersects(clip))
         return;
     Rect area = bounds().inset(m_textContainerInset).inset(lineFragmentPadding, 0);
+    // Nor the lines below it: the text is laid out down to the clip's bottom and a tall line's
+    // height more, so that every line that starts in sight is drawn whole as before.
+    const double drawnTo = clip.maxY() + tallestLineBound();
+    if (drawnTo < area.maxY())
+        area = { area.minX(), area.minY(), area.width(), std::max(drawnTo - area.minY(), 0.0) };
     TextOptions options { m_textAlignment, LineBreakMode::WordWrap, 0, false };
     if (!m_markedText.empty()) {
         TextRange composition;

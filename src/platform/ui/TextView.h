@@ -147,6 +147,8 @@ private:
     Rect rectInText(const AttributedString& text, size_t index) const;
     // The width the text is laid out in, and the view's point where the text's top left lies.
     double layoutWidth() const;
+    // More than the height of any line of the text (its largest font with room for spacing).
+    double tallestLineBound() const;
     Point textOrigin() const;
     std::optional<Link> linkAtPoint(Point point) const;
     // Moves the selection, telling the delegate when asked and it moved.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -608,4 +609,50 @@ TEST_F(RendererFixture, APictureDrawnAgainInItsOwnPixelsShowsOnlyTheNewDrawing)
 
     Image empty(Size { 0, 0 });
     EXPECT_FALSE(Renderer::redraw(empty, [](Painter&) { ADD_FAILURE() << "nothing to draw in"; }));
+}
+
+// A text view lays out and draws only the lines its clip reaches: any part of a tall text view,
+// drawn alone, shows the pixels of the same part of the whole view drawn at once, the lines cut
+// by the part's edges among them; a part beside the text shows none of it.
+TEST_F(RendererFixture, ATallTextViewDrawsInEveryPartAsTheWholeViewDoes)
+{
+    std::string text;
+    for (int paragraph = 0; paragraph < 40; ++paragraph)
+        text += "轨道交通三号线南段完成热滑试验，列车首次以自身动力跑完南段全程。Line " + std::to_string(paragraph) + " of the body.\n";
+    AttributedString styled(text, TextAttributes { .font = Font::systemFont(17) });
+    styled.setAttributes({ 0, 12 }, TextAttributes { .font = Font::boldSystemFont(30) });
+    auto root = coloured({ 0, 0, 320, 2400 }, Color::whiteColor());
+    auto textView = std::make_shared<TextView>(Rect { 10, 40, 300, 2300 });
+    textView->setAttributedText(std::make_shared<const AttributedString>(styled));
+    root->addSubview(textView);
+    const double scale = 2;
+    const auto whole = Renderer::snapshot(*root, scale);
+
+    const struct {
+        const char* name;
+        Rect area;
+    } parts[] = {
+        { "the top", { 0, 0, 320, 300 } },
+        { "a stretch cutting lines at both edges", { 0, 517.5, 320, 203 } },
+        { "a thin strip", { 0, 1000.5, 320, 7 } },
+        { "the bottom", { 0, 2100, 320, 300 } },
+        { "the margin beside the text", { 0, 0, 10, 2400 } },
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        const auto drawn = Renderer::snapshot(*root, part.area, scale);
+        ASSERT_EQ(drawn->pixelWidth(), int(std::ceil(part.area.width() * scale)));
+        int differing = 0;
+        for (int y = 0; y < drawn->pixelHeight(); ++y) {
+            for (int x = 0; x < drawn->pixelWidth(); ++x) {
+                // A part that starts between pixel rows is compared with the rows nearest it.
+                const int wholeY = int(std::lround(part.area.minY() * scale)) + y;
+                if (wholeY >= whole->pixelHeight())
+                    continue;
+                if (!near(drawn->pixelAt(x, y), whole->pixelAt(int(part.area.minX() * scale) + x, wholeY), 8))
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
