@@ -139,32 +139,46 @@ namespace {
 constexpr ui::PixelSize kPage { 1500, 2100 };
 constexpr ui::PixelSize kBox { 640, 900 };
 
-// A page of a newspaper: columns of text under a headline, rules between them, on a light
-// ground; a JPEG with its colour subsampled both ways, as papers send them.
+// Letters on a line from `left` to `right` at `baseline`, `height` pixels tall: each an outline
+// of a box of its own width, a word every few letters, as many edges as text has. (Drawn without
+// fonts, so that the program holds no font caches beside the figures.)
+void drawLetters(cairo_t* cr, double left, double right, double baseline, double height, uint32_t& seed)
+{
+    double x = left;
+    while (x < right) {
+        seed = seed * 1664525u + 1013904223u;
+        const double width = height * (0.45 + double(seed >> 28) / 40);
+        const double tall = (seed >> 24) % 4 == 0 ? height * 1.35 : height;
+        cairo_rectangle(cr, x + 0.75, baseline - tall + 0.75, width - 1.5, tall - 1.5);
+        x += width + height * 0.15 + ((seed >> 16) % 6 == 0 ? height * 0.6 : 0);
+    }
+    cairo_stroke(cr);
+}
+
+// A page of a newspaper: a headline over a red rule, four columns of text with rules between
+// them, on a light ground; a JPEG with its colour subsampled both ways (4:2:0), as papers send
+// them.
 const std::string& paperPage()
 {
     static const std::string bytes = [] {
         const auto page = ui::ImageSurface::draw({ double(kPage.width), double(kPage.height) }, 1, [](cairo_t* cr) {
+            uint32_t seed = 1;
             cairo_set_source_rgb(cr, 0.96, 0.95, 0.92);
             cairo_paint(cr);
-            cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            cairo_set_font_size(cr, 72);
-            cairo_move_to(cr, 60, 130);
-            cairo_show_text(cr, "Council backs the new river bridge");
-            cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-            cairo_set_font_size(cr, 22);
+            cairo_set_line_width(cr, 7);
+            drawLetters(cr, 60, 1300, 130, 60, seed);
+            cairo_set_line_width(cr, 1.6);
             for (int column = 0; column < 4; ++column) {
                 const double left = 60 + column * 350;
-                for (int line = 0; line < 70; ++line) {
-                    cairo_move_to(cr, left, 230 + line * 26);
-                    cairo_show_text(cr, "the quay and the old mill road");
-                }
+                for (int line = 0; line < 70; ++line)
+                    drawLetters(cr, left, left + 310, 230 + line * 26, 14, seed);
                 if (column > 0) {
                     cairo_set_line_width(cr, 1);
                     cairo_move_to(cr, left - 15.5, 200);
                     cairo_line_to(cr, left - 15.5, 2050);
                     cairo_stroke(cr);
+                    cairo_set_line_width(cr, 1.6);
                 }
             }
             cairo_set_source_rgb(cr, 0.7, 0.1, 0.1);
