@@ -1,9 +1,11 @@
 #include "platform/ui/WebImage.h"
 
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/ProcessContext.h"
 
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/ImageView.h"
@@ -239,31 +241,52 @@ uint64_t WebImage::givePicturesBack()
             it = shown.erase(it); // gone, or showing something else now
             continue;
         }
-        const bool inWindow = view->window() != nullptr;
-        if (inWindow && showsInWindow(*view)) {
+        if (view->window() && showsInWindow(*view)) {
             ++it;
             continue;
         }
         // Something stands in the picture's place until it is back, also when its file is gone
         // and it cannot be fetched: the view's placeholder, or for a view given none the picture
         // at a quarter of its pixels each way (a sixteenth of its bytes), so that no view that
-        // showed a picture goes blank.
-        const auto placeholder = it->second.placeholder;
-        auto standIn = placeholder ? placeholder : reducedCopy(*picture);
-        if (!standIn) {
-            ++it; // too small to reduce: kept
-            continue;
+        // showed a picture goes blank. The reduced copy is made on the pictures' worker: pages
+        // of the printed paper take milliseconds each.
+        if (const auto& placeholder = it->second.placeholder) {
+            showStandIn({ it->second.view, it->second.url, it->second.fitting, placeholder, placeholder });
+            if (picture.use_count() == 1)
+                released += picture->pixels().size();
+        } else {
+            auto loop = base::RunLoop::mainShared();
+            auto expected = std::make_shared<base::ExpectedPost>(loop->expectPost());
+            pictureDecodingQueue().post([loop, expected, given = it->second, picture = std::move(picture)]() mutable {
+                auto reduced = reducedCopy(*picture);
+                loop->post([given = std::move(given), picture = std::move(picture), reduced = std::move(reduced)] {
+                    auto view = given.view.lock();
+                    if (!view || view->image() != picture)
+                        return;
+                    // Too small to reduce, or back in sight meanwhile: kept, and given back at a
+                    // later warning.
+                    if (!reduced || (view->window() && showsInWindow(*view)))
+                        rememberShown(view, picture, given.url, given.fitting, nullptr);
+                    else
+                        showStandIn({ given.view, given.url, given.fitting, nullptr, reduced });
+                });
+            });
         }
-        view->setImage(standIn);
-        if (picture.use_count() == 1)
-            released += picture->pixels().size() - (placeholder ? 0 : standIn->pixels().size());
-        picture.reset();
-        // Back on screen the picture is there at once when the disk store has it: a screen
-        // that returns draws whole. Without its file it is loaded anew behind the stand-in.
-        view->setRestoreWhenShown(restoreWhenShown({ it->second.view, it->second.url, it->second.fitting, placeholder, standIn, inWindow }));
         it = shown.erase(it);
     }
     return released;
+}
+
+void WebImage::showStandIn(GivenBack given)
+{
+    auto view = given.view.lock();
+    if (!view)
+        return;
+    given.inWindow = view->window() != nullptr;
+    view->setImage(given.standIn);
+    // Back on screen the picture is there at once when the disk store has it: a screen that
+    // returns draws whole. Without its file it is loaded anew behind the stand-in.
+    view->setRestoreWhenShown(restoreWhenShown(given));
 }
 
 std::function<void()> WebImage::restoreWhenShown(const GivenBack& given)

@@ -59,10 +59,12 @@ public:
     // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
     // it is back in a window or drawn where it shows, decoded from the disk store (on the pictures'
     // worker for a drawing under RestoringLater or a view that was in a window, none under
-    // KeepingGivenBack), else loaded anew behind the
-    // stand-in, which stays when that fails; a load that failed while the network was away is
-    // asked for again once it is back. No view that showed a picture goes blank. Answers the
-    // pixel bytes let go (those of pictures no one else holds, less their reduced copies).
+    // KeepingGivenBack), else loaded anew behind the stand-in, which stays when that fails; a
+    // load that failed while the network was away is asked for again once it is back. No view
+    // that showed a picture goes blank. The reduced copies are made on the pictures' worker, and
+    // shown when they come (a view back in sight meanwhile keeps its picture). Answers the pixel
+    // bytes let go at once: those of the pictures no one else holds that gave way to a
+    // placeholder.
     static uint64_t givePicturesBack();
 
     // While one lives on the main thread, views drawn with a picture given back do not wait for
@@ -119,6 +121,8 @@ private:
 
     // What a view that gave its picture back runs when it is shown (ImageView::setRestoreWhenShown).
     static std::function<void()> restoreWhenShown(const GivenBack& given);
+    // Shows `given.standIn` in the view until its picture is back.
+    static void showStandIn(GivenBack given);
     // Makes a picture given back again in its view (ImageView::setRestoreWhenShown): at once
     // from the disk store when `cameBack` is empty, else decoded on the pictures' worker, then
     // `cameBack`. Without its file it is downloaded again behind the stand-in. The view is put

@@ -314,6 +314,7 @@ TEST_F(WebImageTest, AViewThatGaveItsPictureBackNeverShowsBlankWhenItsFileIsGone
         const size_t downloads = fake.requests().size();
 
         WebImage::givePicturesBack();
+        process.runUntilIdle(); // the reduced copies come from the pictures' worker
         ImageCache::shared().clearMemory();
         ImageCache::shared().removeImage(url);
         const auto standIn = view->image();
@@ -386,6 +387,7 @@ TEST_F(WebImageTest, APictureOutOfSightInTheWindowIsGivenBackAndComesBackWhenItS
         const size_t downloads = fake.requests().size();
 
         WebImage::givePicturesBack();
+        process.runUntilIdle(); // the reduced copies come from the pictures' worker
         ImageCache::shared().clearMemory();
         Renderer::snapshot(*window);
         process.runUntilIdle();
@@ -437,6 +439,7 @@ TEST_F(WebImageTest, APictureGivenBackThatFailedOfflineIsAskedForAgainWhenTheNet
         ASSERT_TRUE(fake.respondLatest(200, pngOf(Color::redColor(), 100)));
         process.runUntilIdle();
         WebImage::givePicturesBack();
+        process.runUntilIdle(); // the reduced copies come from the pictures' worker
         ImageCache::shared().clearMemory();
         ImageCache::shared().removeImage(url);
         const auto standIn = view->image();
