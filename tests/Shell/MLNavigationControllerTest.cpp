@@ -317,8 +317,8 @@ TEST_F(DragBack, PicturesTheScreenBeneathGaveBackAreDecodedAsideAndTheDragBacksP
     navigation->removeBkView();
 }
 
-// After a memory warning the drag-back's screens have their text laid out again at the loop's
-// next turn; the pictures the screen beneath gave back stay given back until it is shown.
+// After a memory warning the pictures the screen beneath gave back stay given back until it is
+// shown: the turns after the warning draw nothing that is not shown.
 TEST_F(DragBack, AfterAMemoryWarningThePicturesTheScreenBeneathGaveBackStayGivenBackUntilItIsShown)
 {
     auto& fake = process.transport();

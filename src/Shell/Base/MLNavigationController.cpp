@@ -2,7 +2,9 @@
 
 #include "Shell/Base/ParentController.h"
 #include "Views/PlayerSlider.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/PickerView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -20,6 +22,9 @@
 #include <chrono>
 
 namespace {
+
+// The text of the screen beneath drawn again aside in a turn after the fonts went: a third of a frame.
+constexpr double kFontsStepSeconds = 0.006;
 
 // Whether the screen leaves a drag-back note for the one beneath; any screen not built on the
 // base screen does.
@@ -231,36 +236,17 @@ void MLNavigationController::pictureCameBack()
 void MLNavigationController::didReceiveMemoryWarning()
 {
     ui::NavigationController::didReceiveMemoryWarning();
-    // The pixels kept for the next picture stay (they go by themselves once the stack is back at
-    // its root): a drag-back drawing in fresh pages would take a screenful of page faults.
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    base::RunLoop::main().post([weak] {
-        if (auto self = std::static_pointer_cast<MLNavigationController>(weak.lock()))
-            self->loadFontsOfScreens();
-    });
-}
-
-void MLNavigationController::loadFontsOfScreens()
-{
-    std::vector<std::shared_ptr<ui::ViewController>> screens { topViewController() };
-    if (!screenShotsList.empty())
-        screens.push_back(screenShotsList.back().lock());
-    const auto& own = view();
-    const ui::Rect area = ui::Snapshot::areaOf(*own);
-    if (area.isEmpty())
+    auto beneath = screenShotsList.empty() ? nullptr : screenShotsList.back().lock();
+    if (!isViewLoaded() || !view()->window() || !beneath || !beneath->isViewLoaded())
         return;
-    // Drawn whole, as a drag-back draws them, so that the glyphs of their text are drawn again
-    // too; the pictures given back stay given back (they are made again when the screen is
-    // shown).
-    ui::WebImage::KeepingGivenBack keeping;
-    for (const auto& screen : screens) {
-        if (!screen || !screen->isViewLoaded())
-            continue;
-        auto paint = [&](ui::Painter& painter) { paintScreen(painter, *screen->view(), area); };
-        // In the pixels kept for the next drag-back when no one shows them: no fresh pages.
-        if (!drawInKeptPicture(area.size, paint))
-            ui::Renderer::draw(area.size, ui::Screen::main().scale(), paint);
-    }
+    // Once the fonts go and the window's text is drawn again, the screen a drag-back draws next
+    // loads its text's fonts again too, so that a drag-back does not wait for them. Its pictures
+    // given back stay given back (they are made again when it is shown).
+    auto warmUp = std::make_shared<ui::FontWarmUp>(std::vector<std::shared_ptr<ui::View>> { beneath->view() });
+    ui::Application::shared().loadAfterFontsGo([warmUp] {
+        ui::WebImage::KeepingGivenBack keeping;
+        return warmUp->step(kFontsStepSeconds);
+    });
 }
 
 // --- The drag-back pan ---

@@ -160,9 +160,8 @@ public:
     const std::shared_ptr<ui::View>& blackMask() const { return m_blackMask; }
     const std::shared_ptr<ui::View>& blackgroundView() const { return m_blackgroundView; }
 
-    // The warning lets the fonts and their glyphs go once the screens heard it: those of the
-    // screens a drag-back draws next (the top one, beneath the next push, and the one beneath it)
-    // are loaded again at the main loop's next turn, so that a drag-back does not wait for them.
+    // The screen a drag-back draws next loads its text's fonts again once the warning's release
+    // of them comes (ui::Application::loadAfterFontsGo), a third of a frame a turn.
     void didReceiveMemoryWarning() override;
 
 protected:
@@ -183,9 +182,6 @@ private:
     // Lets the last picture's pixels go in kKeepPictureSeconds, unless a screen is beneath the
     // top one by then.
     void keepPictureAWhile();
-    // Draws the top screen and the one beneath it once, as a drag-back would, without making the
-    // pictures they gave back again: the fonts and glyphs they draw in are loaded again.
-    void loadFontsOfScreens();
     // Paints the screen as a drag-back shows it, `area` being the part of this view on screen.
     void paintScreen(ui::Painter& painter, ui::View& screenView, ui::Rect area);
     // Draws `paint` into the kept picture's pixels when no one else holds them and they are of

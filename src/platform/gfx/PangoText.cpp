@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace ui {
 
@@ -254,29 +255,37 @@ PangoText::FontHolder::~FontHolder()
 
 void PangoText::releaseFonts()
 {
+    releaseFontsLater()();
+}
+
+std::function<void()> PangoText::releaseFontsLater()
+{
     ++g_fontGeneration;
     for (FontHolder* holder : fontHolders())
         holder->letGoOfFonts();
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;
-    if (g_fontMap) {
-        // Pango matches a new font description against the fonts on two threads of its own, each
-        // holding the map until it ends; the text does not wait for the second. A map that only
-        // they keep would be finalized on one of them after this release, and its fonts would stay
-        // in Cairo's list of recent fonts: so, with no context left on it, the release waits for
-        // the map to go (a bounded wait: nothing else holds it, and the threads end by themselves).
-        std::shared_ptr<MapFinalized> finalized;
-        if (g_contextsOnMap->load() == 0)
-            finalized = MapFinalized::watch(g_fontMap);
-        g_object_unref(g_fontMap);
+    PangoFontMap* map = std::exchange(g_fontMap, nullptr);
+    // Pango matches a new font description against the fonts on two threads of its own, each
+    // holding the map until it ends; the text does not wait for the second. A map that only they
+    // keep would be finalized on one of them after this release, and its fonts would stay in
+    // Cairo's list of recent fonts: so, with no context left on it, the rest waits for the map to
+    // go (a bounded wait: nothing else holds it, and the threads end by themselves).
+    std::shared_ptr<MapFinalized> finalized;
+    if (map && g_contextsOnMap->load() == 0)
+        finalized = MapFinalized::watch(map);
+    g_contextsOnMap.reset();
+    return [map, finalized] {
+        // Its fonts are finalized where the last reference goes: here, unless a layout still
+        // holds the map (it keeps its fonts until it goes).
+        if (map)
+            g_object_unref(map);
         if (finalized)
             finalized->wait(std::chrono::seconds(2));
-    }
-    g_fontMap = nullptr;
-    g_contextsOnMap.reset();
-    // Also the fonts of an earlier map whose last layout went since.
-    pushOutUnusedScaledFonts();
+        // Also the fonts of an earlier map whose last layout went since.
+        pushOutUnusedScaledFonts();
+    };
 }
 
 GObjectPtr<PangoContext> PangoText::createContext()

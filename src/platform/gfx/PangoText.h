@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ public:
     // layout still alive keeps the map and the fonts it uses until it goes; new contexts get a new
     // map, which loads fonts again as text needs them. The memory warning calls it.
     static void releaseFonts();
+    // The same release in two parts: what must run on the main thread (the map and the holders'
+    // Pango objects let go), now, and what may run on any other thread, returned: the last
+    // reference to the map dropped there, waiting for Pango's threads to let it go, and the fonts
+    // no one holds pushed out of Cairo's list of recent ones, their glyphs with them. A release
+    // whose rest has not run yet has not given its glyphs back.
+    static std::function<void()> releaseFontsLater();
     // Counts the releases: text laid out before the count changed holds fonts of a map let go,
     // and is laid out again rather than kept.
     static uint64_t fontGeneration();

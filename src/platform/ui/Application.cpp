@@ -1,14 +1,15 @@
 #include "platform/ui/Application.h"
 
-#include "platform/base/ProcessContext.h"
-
+#include "platform/base/BackgroundQueue.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/PangoText.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
@@ -18,11 +19,47 @@
 #include "platform/ui/Window.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace ui {
+
+namespace {
+
+// How often the app is looked at for rest while fonts wait for it, and the share of that time
+// the main thread may have worked for the app to be resting.
+constexpr double kRestCheckSeconds = 0.25;
+constexpr double kRestingShare = 0.1;
+// The text drawn again aside in a turn after the fonts went: a third of a frame.
+constexpr double kWarmUpStepSeconds = 0.006;
+
+double threadProcessorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs the steps from `at` on, one a turn of the main loop, each again while it answers true.
+void stepATurn(std::shared_ptr<std::vector<std::function<bool()>>> steps, size_t at)
+{
+    if (at >= steps->size())
+        return;
+    base::RunLoop::main().post([steps, at] {
+        const bool more = (*steps)[at]();
+        stepATurn(steps, more ? at : at + 1);
+    });
+}
+
+}
+
+Application::Application() = default;
+
+// The worker finishes what it is giving back before the application goes.
+Application::~Application() = default;
 
 Application& Application::shared()
 {
@@ -88,6 +125,7 @@ void Application::setApplicationState(ApplicationState state)
 
 void Application::didReceiveMemoryWarning()
 {
+    ++m_memoryWarnings;
     base::NotificationCenter::defaultCenter().post(ApplicationDidReceiveMemoryWarningNotification);
 
     // Gathered before any is called: a controller may change the hierarchy in its call. A child
@@ -108,6 +146,8 @@ void Application::didReceiveMemoryWarning()
         const auto& children = controller->childViewControllers();
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
+    // What the screens ask to load again once the fonts go is the last warning's.
+    m_loadAfterFontsGo.clear();
     for (const auto& controller : controllers)
         controller->didReceiveMemoryWarning();
 
@@ -116,9 +156,60 @@ void Application::didReceiveMemoryWarning()
     ImageCache::shared().clearMemory();
     Image::purgeUnusedNamed();
     TextMeasurer::current().clearCache();
-    // The fonts and the glyphs drawn in them; text laid out from here on loads them again.
-    PangoText::releaseFonts();
-    malloc_trim(0);
+    giveBack(nullptr);
+
+    m_fontsAwaitRest = true;
+    if (m_restCheck.isActive())
+        return;
+    m_workedUntilCheck = threadProcessorSeconds();
+    m_restCheck.start(base::RunLoop::main(), kRestCheckSeconds, true, [this] {
+        const double worked = threadProcessorSeconds();
+        const bool resting = worked - m_workedUntilCheck < kRestCheckSeconds * kRestingShare;
+        m_workedUntilCheck = worked;
+        if (resting)
+            releaseFontsAtRest();
+    });
+}
+
+void Application::releaseFontsAtRest()
+{
+    m_restCheck.stop();
+    m_fontsAwaitRest = false;
+    // Text laid out from here on loads its fonts again. The glyphs drawn in the fonts let go go
+    // on the worker.
+    giveBack(PangoText::releaseFontsLater());
+    auto steps = std::make_shared<std::vector<std::function<bool()>>>();
+    std::vector<std::shared_ptr<View>> windows(m_windows.rbegin(), m_windows.rend());
+    auto warmUp = std::make_shared<FontWarmUp>(windows);
+    steps->push_back([warmUp] { return warmUp->step(kWarmUpStepSeconds); });
+    for (auto& step : std::exchange(m_loadAfterFontsGo, {}))
+        steps->push_back(std::move(step));
+    stepATurn(std::move(steps), 0);
+}
+
+void Application::loadAfterFontsGo(std::function<bool()> step)
+{
+    if (step)
+        m_loadAfterFontsGo.push_back(std::move(step));
+}
+
+// Runs `job`, when given, on the worker, then hands the heap's free pages back to the system
+// there: trimming the heap takes tens of milliseconds.
+void Application::giveBack(std::function<void()> job)
+{
+    if (!m_givingBack)
+        m_givingBack = std::make_unique<base::BackgroundQueue>();
+    m_givingBack->post([job = std::move(job)] {
+        if (job)
+            job();
+        malloc_trim(0);
+    });
+}
+
+void Application::waitUntilMemoryGivenBack()
+{
+    if (m_givingBack)
+        m_givingBack->waitUntilIdle();
 }
 
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/base/RunLoop.h"
 #include "platform/ui/InterfaceOrientation.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace base {
+class BackgroundQueue;
+}
 
 namespace ui {
 
@@ -21,6 +28,10 @@ enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
 // the alerts and action sheets on screen, the status bar and the life-cycle state.
 class Application {
 public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
     static Application& shared();
 
     // Visible windows back to front: by level, then in the order they were shown.
@@ -61,9 +72,24 @@ public:
     // the visible windows' roots (their children and what they present), then empties the caches
     // of what can be made again: the downloaded pictures of views off the window (made again
     // when they are back), the image cache's memory (not its disk store), the named
-    // pictures kept only as recent ones, the text measurer's measurements; and hands the heap's
-    // free pages back to the system.
+    // pictures kept only as recent ones, the text measurer's measurements, the text engine's
+    // fonts; and hands the heap's free pages back to the system. What may run elsewhere (the
+    // glyphs of the fonts let go, the heap's pages) goes on a worker of its own, so that the
+    // warning holds the main thread for no more than a frame.
     void didReceiveMemoryWarning();
+    // The text engine's fonts are let go once the app rests after a warning (a quarter of a
+    // second in which the main thread worked less than a tenth of the time), not in the
+    // warning's turn: text drawn after a release loads its fonts again, tens of milliseconds for
+    // a screen of text, which a reader scrolling would feel. Then the text the windows show is
+    // drawn again aside (FontWarmUp), top window first, a few milliseconds a turn, and after it
+    // what was given here since the warning, in the order given: a step of work a turn, run
+    // again while it answers that more is left (a screen off the window that will show soon).
+    void loadAfterFontsGo(std::function<bool()> step);
+    bool fontsAwaitRest() const { return m_fontsAwaitRest; }
+    // How many warnings the app has had.
+    uint64_t memoryWarningCount() const { return m_memoryWarnings; }
+    // Waits until what the warnings so far handed to their worker is done. For tests and figures.
+    void waitUntilMemoryGivenBack();
 
 private:
     friend class Window;
@@ -86,6 +112,15 @@ private:
     InterfaceOrientation m_deviceOrientation { InterfaceOrientation::Portrait };
     InterfaceOrientation m_statusBarOrientation { InterfaceOrientation::Portrait };
     bool m_statusBarHidden { false };
+    void releaseFontsAtRest();
+    void giveBack(std::function<void()> job);
+
+    uint64_t m_memoryWarnings { 0 };
+    bool m_fontsAwaitRest { false };
+    base::Timer m_restCheck; // runs only while the fonts await the rest
+    double m_workedUntilCheck { 0 }; // the main thread's processor seconds at the last check
+    std::vector<std::function<bool()>> m_loadAfterFontsGo;
+    std::unique_ptr<base::BackgroundQueue> m_givingBack; // made at the first warning
 };
 
 }

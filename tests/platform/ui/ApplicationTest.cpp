@@ -15,9 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using namespace ui;
 
 namespace {
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Counts the memory warnings it hears.
 class WarnedController : public ViewController {
@@ -94,9 +107,11 @@ TEST_F(MemoryWarningFixture, EmptiesTheCachesOfWhatCanBeMadeAgainAndKeepsWhatIsI
     EXPECT_EQ(TextMeasurer::current().cachedCount(), 0u);
 }
 
-// The warning lets go of the text engine's fonts with the glyphs drawn in them: Cairo finishes the
-// scaled font text was drawn in once nothing lays text out with it.
-TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnIn)
+// The warning lets go of the text engine's fonts with the glyphs drawn in them, once the app rests
+// (not while the main thread keeps working): Cairo finishes the scaled font text was drawn in
+// once nothing lays text out with it. Then the screens' steps of loading their fonts again run,
+// a step a turn, each again while it has more to do.
+TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnInOnceTheAppRests)
 {
     static cairo_user_data_key_t key;
     auto finished = std::make_shared<bool>(false);
@@ -122,7 +137,44 @@ TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnIn)
     }
     EXPECT_FALSE(*finished) << "kept for the next text until a warning";
 
-    Application::shared().didReceiveMemoryWarning();
+    std::vector<std::string> steps;
+    int secondSteps = 0;
+    auto& app = Application::shared();
+    app.didReceiveMemoryWarning();
+    app.loadAfterFontsGo([&] {
+        steps.push_back("second, step " + std::to_string(++secondSteps));
+        return secondSteps < 2;
+    });
+    app.didReceiveMemoryWarning(); // the last warning's steps hold
+    app.loadAfterFontsGo([&] {
+        steps.push_back("first");
+        return false;
+    });
+    app.loadAfterFontsGo([&] {
+        steps.push_back("second, step " + std::to_string(++secondSteps));
+        return secondSteps < 2;
+    });
+    app.waitUntilMemoryGivenBack();
+    EXPECT_FALSE(*finished) << "not in the warning's turn";
+    EXPECT_TRUE(app.fontsAwaitRest());
 
+    // A main thread busy through a check: the fonts stay.
+    // Processor time of this thread, not real time: a busy machine does not make it rest.
+    process.loop().post([] {
+        const double start = threadSeconds();
+        volatile uint64_t spin = 0;
+        while (threadSeconds() - start < 0.06)
+            spin = spin + 1;
+    });
+    process.advance(0.25);
+    app.waitUntilMemoryGivenBack();
+    EXPECT_FALSE(*finished) << "the app worked through the last quarter of a second";
+    EXPECT_TRUE(app.fontsAwaitRest());
+
+    process.advance(0.25);
+    process.runUntilIdle();
+    app.waitUntilMemoryGivenBack();
+    EXPECT_FALSE(app.fontsAwaitRest());
     EXPECT_TRUE(*finished);
+    EXPECT_EQ(steps, (std::vector<std::string> { "first", "second, step 1", "second, step 2" }));
 }

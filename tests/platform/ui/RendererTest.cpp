@@ -2,6 +2,7 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/gfx/ImageSurface.h"
@@ -445,6 +446,40 @@ TEST_F(RendererFixture, ReleasingTheFontsLetsGoOfTheMapLabelsDrewWith)
         ASSERT_TRUE(again);
         EXPECT_TRUE(again->pixels() == before[i]->pixels()) << i;
     }
+}
+
+// After a release of the fonts, a warm-up draws the text of a tree again a view at a time: with no
+// time to spare a step draws one view, pictures and hidden views are passed over, and the tree
+// then draws as it did before the release.
+TEST_F(RendererFixture, AWarmUpDrawsTheTextOfATreeAViewAStepAndTheTreeDrawsTheSameAfter)
+{
+    auto screen = std::make_shared<View>(Rect(0, 0, 200, 120));
+    screen->setBackgroundColor(Color::whiteColor());
+    for (const char* text : { "今日要闻", "Ferroval 12" }) {
+        auto label = std::make_shared<Label>(Rect(0, screen->subviews().size() * 40.0, 200, 40));
+        label->setText(text);
+        screen->addSubview(label);
+    }
+    auto hidden = std::make_shared<Label>(Rect(0, 80, 200, 40));
+    hidden->setText("hidden");
+    hidden->setHidden(true);
+    screen->addSubview(hidden);
+    auto picture = std::make_shared<ImageView>(Rect(0, 80, 40, 40));
+    picture->setImage(Image::filled(Color::redColor(), { 40, 40 }));
+    screen->addSubview(picture);
+    const auto before = Renderer::snapshot(*screen, 2);
+
+    PangoText::releaseFonts();
+    FontWarmUp stepped({ screen });
+    int steps = 1;
+    while (stepped.step(0))
+        ++steps;
+    EXPECT_EQ(steps, 4) << "the screen and its two labels, then the rest passed over";
+    PangoText::releaseFonts();
+    FontWarmUp whole({ screen, nullptr });
+    EXPECT_FALSE(whole.step(1)) << "all within a step given the time";
+
+    EXPECT_TRUE(Renderer::snapshot(*screen, 2)->pixels() == before->pixels());
 }
 
 TEST_F(RendererFixture, TextViewDrawsFromTheTopAndShowsItsPlaceholderWhileEmpty)
