@@ -1,5 +1,7 @@
 #include "platform/base/MemoryFootprint.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -54,6 +56,18 @@ std::optional<MemoryUse> MemoryUse::now()
     std::ostringstream text;
     text << file.rdbuf();
     return parse(text.str());
+}
+
+std::optional<uint64_t> MemoryUse::anonymousResidentNow()
+{
+    // "size resident shared text lib data dt", in pages.
+    std::ifstream file("/proc/self/statm");
+    uint64_t size = 0;
+    uint64_t resident = 0;
+    uint64_t shared = 0;
+    if (!(file >> size >> resident >> shared) || shared > resident)
+        return std::nullopt;
+    return (resident - shared) * uint64_t(sysconf(_SC_PAGESIZE));
 }
 
 FootprintSampler::FootprintSampler(double intervalSeconds, std::function<void(const MemoryUse&)> onReading)

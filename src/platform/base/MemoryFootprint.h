@@ -29,6 +29,10 @@ struct MemoryUse {
     static std::optional<MemoryUse> parse(std::string_view rollup);
     // This process's now; nothing when /proc cannot tell.
     static std::optional<MemoryUse> now();
+    // The anonymous pages in memory now, from /proc/self/statm (resident less shared): the part
+    // of the footprint that moves with the heap, read at a small fraction of the cost of now(),
+    // which walks every mapping. Nothing when /proc cannot tell.
+    static std::optional<uint64_t> anonymousResidentNow();
 };
 
 // Samples the process's memory on a thread of its own, every `interval` seconds until it is

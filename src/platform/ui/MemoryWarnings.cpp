@@ -24,6 +24,17 @@ bool MemoryWarnings::Crossings::warnsAt(uint64_t footprintBytes)
     return true;
 }
 
+bool MemoryWarnings::Gauge::wantsReading(uint64_t anonymousBytes)
+{
+    if (m_lastRead) {
+        const uint64_t moved = anonymousBytes > *m_lastRead ? anonymousBytes - *m_lastRead : *m_lastRead - anonymousBytes;
+        if (moved < m_threshold)
+            return false;
+    }
+    m_lastRead = anonymousBytes;
+    return true;
+}
+
 struct MemoryWarnings::Watch {
     std::mutex mutex;
     std::condition_variable wake;
@@ -52,6 +63,7 @@ MemoryWarnings::MemoryWarnings(uint64_t boundBytes, double intervalSeconds)
     m_thread = std::thread([this, interval, boundBytes] {
         Watch& watch = *m_watch;
         Crossings crossings(boundBytes);
+        Gauge gauge;
         std::unique_lock lock(watch.mutex);
         for (;;) {
             watch.wake.wait(lock, [&] { return watch.stop || watch.worked.load(); });
@@ -60,7 +72,8 @@ MemoryWarnings::MemoryWarnings(uint64_t boundBytes, double intervalSeconds)
                 return;
             watch.worked = false;
             lock.unlock();
-            const auto use = base::MemoryUse::now();
+            const auto anonymous = base::MemoryUse::anonymousResidentNow();
+            const auto use = !anonymous || gauge.wantsReading(*anonymous) ? base::MemoryUse::now() : std::nullopt;
             // Only this thread posts, and it is stopped before m_posted goes.
             if (use && crossings.warnsAt(use->footprintBytes()))
                 m_posted = m_loop->post([] { Application::shared().didReceiveMemoryWarning(); });

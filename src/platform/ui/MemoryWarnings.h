@@ -4,14 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace ui {
 
-// The system's memory warning, as a phone sends it. A thread of its own reads the process's
-// footprint (base::MemoryUse: its dirty and anonymous pages and swap) `interval` seconds after
-// the main run loop did work, and again every `interval` seconds while it goes on working; while
-// the loop rests nothing is read and the thread sleeps, as only work makes the footprint grow.
+// The system's memory warning, as a phone sends it. A thread of its own looks at the process's
+// memory `interval` seconds after the main run loop did work, and again every `interval` seconds
+// while it goes on working; while the loop rests nothing is read and the thread sleeps, as only
+// work makes the footprint grow. It reads the footprint (base::MemoryUse: its dirty and anonymous
+// pages and swap) only when its anonymous pages moved half a step since the last reading (Gauge).
 // When the footprint passes the bound it posts one warning to the main run loop, which runs
 // Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
 // again when its footprint has risen a step (2 MiB) above the lowest reading since the last
@@ -41,6 +43,24 @@ public:
         uint64_t m_step;
         bool m_armed { true }; // always until the first warning
         uint64_t m_lowest { UINT64_MAX }; // the lowest reading since the last warning
+    };
+
+    // Whether a reading of the footprint is worth its cost (it walks every mapping of the
+    // process): only when the anonymous pages in memory, which /proc gives for next to nothing,
+    // moved half a step either way since the last reading taken, as the footprint cannot have
+    // moved by a step otherwise. The first gauge always wants one.
+    class Gauge {
+    public:
+        explicit Gauge(uint64_t stepBytes = DefaultStep)
+            : m_threshold(stepBytes / 2)
+        {
+        }
+        // True when a reading is wanted at `anonymousBytes`, which then counts as the last one's.
+        bool wantsReading(uint64_t anonymousBytes);
+
+    private:
+        uint64_t m_threshold;
+        std::optional<uint64_t> m_lastRead;
     };
 
     explicit MemoryWarnings(uint64_t boundBytes, double intervalSeconds = DefaultInterval);

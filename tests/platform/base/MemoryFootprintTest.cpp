@@ -44,6 +44,8 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     constexpr size_t size = 16 << 20;
     const auto before = base::MemoryUse::now();
     ASSERT_TRUE(before);
+    const auto anonymousBefore = base::MemoryUse::anonymousResidentNow();
+    ASSERT_TRUE(anonymousBefore);
 
     // A file mapped and read: its pages are resident but clean, once on the disk (a page written
     // and not yet flushed is dirty wherever it is mapped).
@@ -65,6 +67,9 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     ASSERT_TRUE(read);
     EXPECT_GE(read->residentBytes, before->residentBytes + size / 2) << "the file's pages are in memory";
     EXPECT_LT(read->footprintBytes(), before->footprintBytes() + size / 4) << "but the system can drop them";
+    const auto anonymousRead = base::MemoryUse::anonymousResidentNow();
+    ASSERT_TRUE(anonymousRead);
+    EXPECT_LT(*anonymousRead, *anonymousBefore + size / 4) << "nor do they move the cheap gauge";
 
     // Memory written: every page counts, and the sampler sees its peak after it is gone, with the
     // moment named when it was reached.
@@ -76,6 +81,7 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     const auto dirty = base::MemoryUse::now();
     ASSERT_TRUE(dirty);
     EXPECT_GE(dirty->footprintBytes(), read->footprintBytes() + size - size / 8);
+    EXPECT_GE(base::MemoryUse::anonymousResidentNow().value_or(0), *anonymousRead + size - size / 8) << "the gauge moves with it";
     sampler.sample();
     ::munmap(written, size);
     sampler.setMoment("after the writing");

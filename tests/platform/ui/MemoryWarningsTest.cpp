@@ -57,6 +57,30 @@ TEST(MemoryWarnings, WarnsWhenTheFootprintPassesTheBoundAndAgainAfterFallingBelo
     }
 }
 
+// The footprint is read only when the cheap gauge of anonymous pages moved half a step (here 5)
+// either way since the last reading taken.
+TEST(MemoryWarnings, ReadsTheFootprintOnlyWhenTheAnonymousPagesMovedHalfAStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint64_t> gauges;
+        std::vector<bool> reads;
+    };
+    const Case cases[] = {
+        { "the first always", { 100 }, { true } },
+        { "small moves add up from the last reading", { 100, 102, 104, 105, 107 }, { true, false, false, true, false } },
+        { "falling counts too", { 100, 96, 95, 99, 100 }, { true, false, true, false, true } },
+        { "a burst", { 100, 200, 201, 100 }, { true, true, false, true } },
+    };
+    for (const auto& c : cases) {
+        MemoryWarnings::Gauge gauge(10);
+        std::vector<bool> reads;
+        for (uint64_t value : c.gauges)
+            reads.push_back(gauge.wantsReading(value));
+        EXPECT_EQ(reads, c.reads) << c.name;
+    }
+}
+
 TEST(MemoryWarnings, PostsTheWarningToTheMainLoop)
 {
     testsupport::TestProcess process;
