@@ -22,12 +22,15 @@
 #include "Views/WaitSingleError.h"
 #include "app/PaperViews.h"
 #include "app/WholeScreen.h"
+#include "platform/base/BackgroundQueue.h"
+#include "platform/base/ProcessContext.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
@@ -430,6 +433,85 @@ Figure paperScrollStepFigure(PaperHomeViewController& paper, base::RunLoop& loop
     if (!pages || paper.paperArray().empty())
         return { std::nullopt, "the page view shows no pages" };
     return scrollFigure(*pages, loop, "the page view's pages fit on the screen");
+}
+
+void drainPendingWork(base::RunLoop& loop)
+{
+    auto& shared = base::ProcessContext::current().service<base::BackgroundQueue>();
+    // Work on a worker may post more to the loop, and the loop's work may queue more there.
+    for (int round = 0; round < 3; ++round) {
+        loop.runUntilIdle();
+        ui::pictureDecodingQueue().waitUntilIdle();
+        shared.waitUntilIdle();
+        ui::Application::shared().waitUntilMemoryGivenBack();
+    }
+    loop.runUntilIdle();
+}
+
+namespace {
+
+// The window's frame drawn whole now, as the screen's next frame would be: the main thread's
+// processor time, and in `real` the real time it took; none without a window.
+double frameSeconds(double* real = nullptr)
+{
+    const auto& windows = ui::Application::shared().windows();
+    const double start = threadSeconds();
+    const auto realStart = Clock::now();
+    for (const auto& window : windows) {
+        (void)ui::Renderer::draw(window->bounds().size, ui::Screen::main().scale(),
+            [&window](ui::Painter& painter) { ui::Renderer::render(*window, painter); });
+    }
+    if (real)
+        *real = secondsSince(realStart);
+    return threadSeconds() - start;
+}
+
+}
+
+WarningCost memoryWarningCost(base::RunLoop& loop)
+{
+    WarningCost cost;
+    drainPendingWork(loop);
+    double start = threadSeconds();
+    loop.post([] { });
+    loop.runUntilIdle();
+    cost.idleTurn = (threadSeconds() - start) * 1000;
+    cost.plainFrame = frameSeconds() * 1000;
+
+    start = threadSeconds();
+    ui::Application::shared().didReceiveMemoryWarning();
+    cost.turn = (threadSeconds() - start) * 1000;
+    start = threadSeconds();
+    loop.runUntilIdle();
+    cost.after = (threadSeconds() - start) * 1000;
+    double real = 0;
+    cost.frame = frameSeconds(&real) * 1000;
+    cost.realFrame = real * 1000;
+    // The app rests: the fonts go, and the screens load theirs again, one a turn.
+    start = threadSeconds();
+    (void)loop.runUntil([] { return !ui::Application::shared().fontsAwaitRest(); }, 10);
+    loop.runUntilIdle();
+    cost.atRest = (threadSeconds() - start) * 1000;
+    cost.frameAfterRest = frameSeconds() * 1000;
+    // What the warning handed to workers ends before the next figure is taken.
+    drainPendingWork(loop);
+    return cost;
+}
+
+Figure memoryWarningFigure(base::RunLoop& loop, int runs)
+{
+    std::vector<WarningCost> costs;
+    for (int run = 0; run < runs; ++run)
+        costs.push_back(memoryWarningCost(loop));
+    std::sort(costs.begin(), costs.end(), [](const WarningCost& a, const WarningCost& b) { return a.milliseconds() < b.milliseconds(); });
+    const WarningCost& middle = costs[costs.size() / 2];
+    return { middle.milliseconds(),
+        base::Text::format("the main thread's work, median of %d: the warning's turn %.3f ms, the turns it left %.3f ms, the next frame "
+                           "%.3f ms (%.3f ms of real time, the heap given back meanwhile) less %.3f ms without a warning; once the app rests, "
+                           "the fonts let go and the screens' fonts loaded again %.3f ms, and the next frame %.3f ms; a turn that does "
+                           "nothing: %.3f ms",
+            runs, middle.turn, middle.after, middle.frame, middle.realFrame, middle.plainFrame, middle.atRest, middle.frameAfterRest,
+            middle.idleTurn) };
 }
 
 std::optional<std::string> storedPaperDay(const AppDelegate* app)

@@ -189,6 +189,31 @@ std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app);
 // The list of the home's selected channel page, or null before the home shows one.
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app);
 
+// A memory warning as the program gets one, at the app's present state, after what is pending
+// has run: the main thread's processor time of the warning's own turn, of the turns it leaves
+// behind until the loop is idle, of the window's next frame drawn whole, and of the turns once
+// the app rests (the fonts let go there, and the screens' loaded again), beside as long a turn
+// that does nothing and a frame without a warning. `milliseconds` is the warning's turn and what
+// it leaves behind, frame included, less the frame without it: what a reader who goes on
+// scrolling meets.
+struct WarningCost {
+    double turn = 0; // the warning's own turn
+    double after = 0; // the turns it left behind
+    double frame = 0; // the next frame
+    double realFrame = 0; // its real time, while the warning's worker gives memory back
+    double atRest = 0; // the turns once the app rests: the fonts let go, the screens' loaded again
+    double frameAfterRest = 0; // the frame after those
+    double idleTurn = 0; // a turn that does nothing
+    double plainFrame = 0; // a frame drawn before the warning
+    double milliseconds() const { return turn + after + frame - plainFrame; }
+};
+WarningCost memoryWarningCost(base::RunLoop& loop);
+Figure memoryWarningFigure(base::RunLoop& loop, int runs = 5);
+
+// Runs what the app left pending: the main loop until idle, the pictures' worker and the shared
+// queue until they have nothing left, then the loop again.
+void drainPendingWork(base::RunLoop& loop);
+
 // The program's lines at the end of a walk: "opening the stored article and laying it out: ...",
 // "starting a drag-back from it: ...", "one scroll step of the home list: ...", "opening the
 // printed paper's stored day and laying it out: ...", "opening a special topic and laying out its

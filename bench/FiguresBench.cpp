@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -106,6 +107,69 @@ BENCHMARK(BM_DragBackStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 // let go (its pictures given back, the text measurements dropped) when the drag-back draws it.
 static void BM_DragBackStartAfterMemoryWarning(benchmark::State& state) { dragBackStarts(state, true); }
 BENCHMARK(BM_DragBackStartAfterMemoryWarning)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A memory warning at the app's state after an article was read (opened and closed again before
+// each round, outside the time, so that the warning finds fonts, glyphs and pictures to let go of):
+// the main thread's processor time of the warning's turn, of the turns it leaves behind and of the
+// window's next frame less a frame without a warning (figures::memoryWarningCost), with each part
+// and a turn that does nothing beside it. Over the home list, or over the printed paper's page
+// view scrolled to its middle when `overPaper`.
+static void memoryWarnings(benchmark::State& state, bool overPaper)
+{
+    FiguresApp app;
+    std::shared_ptr<PaperHomeViewController> paper;
+    if (overPaper) {
+        paper = figures::settledPaper(*app.navigation, app.paperDay, app.loop());
+        if (!paper) {
+            state.SkipWithError("the printed paper did not show");
+            return;
+        }
+        auto& pages = paper->pageScrollView();
+        pages.setContentOffset({ 0, figures::scrollEnd(pages) / 2 });
+        app.loop().runUntilIdle();
+    }
+    figures::WarningCost sum;
+    double worstTurn = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!figures::openStoredArticle(*app.navigation, { "news", kArticle })) {
+            state.SkipWithError("the stored article did not show");
+            break;
+        }
+        state.ResumeTiming();
+        const auto cost = figures::memoryWarningCost(app.loop());
+        state.SetIterationTime(cost.milliseconds() / 1000);
+        sum.turn += cost.turn;
+        sum.after += cost.after;
+        sum.frame += cost.frame;
+        sum.realFrame += cost.realFrame;
+        sum.atRest += cost.atRest;
+        sum.frameAfterRest += cost.frameAfterRest;
+        sum.idleTurn += cost.idleTurn;
+        sum.plainFrame += cost.plainFrame;
+        worstTurn = std::max(worstTurn, cost.turn);
+        ++rounds;
+    }
+    if (rounds == 0)
+        return;
+    const double n = double(rounds);
+    state.counters["turn ms"] = sum.turn / n;
+    state.counters["worst turn ms"] = worstTurn;
+    state.counters["after ms"] = sum.after / n;
+    state.counters["frame ms"] = sum.frame / n;
+    state.counters["real frame ms"] = sum.realFrame / n;
+    state.counters["at rest ms"] = sum.atRest / n;
+    state.counters["frame after rest ms"] = sum.frameAfterRest / n;
+    state.counters["plain frame ms"] = sum.plainFrame / n;
+    state.counters["idle turn ms"] = sum.idleTurn / n;
+}
+
+static void BM_MemoryWarning(benchmark::State& state) { memoryWarnings(state, false); }
+BENCHMARK(BM_MemoryWarning)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+static void BM_MemoryWarningOverThePaper(benchmark::State& state) { memoryWarnings(state, true); }
+BENCHMARK(BM_MemoryWarningOverThePaper)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The home list scrolled down in 4-pt steps as far as the figure does (at most 8,000 pt) and
 // back, each step run through the main loop (ScrollSteps.h).

@@ -13,6 +13,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MemoryWarnings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -34,15 +36,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,7 +191,8 @@ struct ProcessUsage {
 // Xvfb, the demo server and the app in its window at its home.
 class WindowedApp {
 public:
-    WindowedApp()
+    // The start walk, or `walkName` with `options`, run after `beforeWalk`.
+    explicit WindowedApp(const char* walkName = "start", const std::function<void()>& beforeWalk = {}, Walk::Options options = {})
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-window-bench-" + std::to_string(getpid())))
     {
         std::string error;
@@ -200,9 +209,11 @@ public:
         if (!loop().runUntil([&] { return input->find("Ferroval") != 0; }, 10))
             throw std::runtime_error("the window is not on the X server");
         input->locate(input->find("Ferroval"), kScale);
-        m_walk = std::make_unique<Walk>(Walk::Options {});
-        if (!m_walk->run("start"))
-            throw std::runtime_error("the start walk failed");
+        m_walk = std::make_unique<Walk>(std::move(options));
+        if (beforeWalk)
+            beforeWalk();
+        if (!m_walk->run(walkName))
+            throw std::runtime_error(std::string("the walk failed: ") + walkName);
         navigation = m_walk->app()->homeNavigationController();
         list = figures::homeSelectedList(m_walk->app().get());
         if (!navigation || !list)
@@ -438,5 +449,102 @@ static void BM_IdleProgramWindowCpu(benchmark::State& state)
     state.counters["bare_wakeups"] = double(bareResting.switches);
 }
 BENCHMARK(BM_IdleProgramWindowCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Pings a run loop from a thread of its own every 2 ms and keeps the longest wait of a ping
+// for its turn: the longest stretch in which the loop's thread worked without coming back to its
+// queue (a turn of its work, or a frame drawn), to within the ping's interval.
+class LoopPinger {
+public:
+    explicit LoopPinger(std::shared_ptr<base::RunLoop> loop)
+        : m_state(std::make_shared<State>())
+        , m_thread([state = m_state, loop] {
+            std::unique_lock lock(state->mutex);
+            while (!state->stop) {
+                const double sent = realSeconds();
+                const uint64_t ping = ++state->sent;
+                // Shares the state: a ping the loop runs after the pinger went finds it still there.
+                loop->post([state, sent, ping] {
+                    std::lock_guard inner(state->mutex);
+                    state->longest = std::max(state->longest, realSeconds() - sent);
+                    state->answered = ping;
+                    state->changed.notify_all();
+                });
+                state->changed.wait(lock, [&] { return state->answered == ping || state->stop; });
+                state->changed.wait_for(lock, std::chrono::milliseconds(2), [&] { return state->stop; });
+            }
+        })
+    {
+    }
+    ~LoopPinger()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->stop = true;
+        }
+        m_state->changed.notify_all();
+        m_thread.join();
+    }
+    // The longest wait since the last call.
+    double takeLongest()
+    {
+        std::lock_guard lock(m_state->mutex);
+        return std::exchange(m_state->longest, 0);
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool stop { false };
+        uint64_t sent { 0 };
+        uint64_t answered { 0 };
+        double longest { 0 };
+    };
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+};
+
+// The printed paper's walk in the window (opened, areas held, editions and days picked, its page
+// view scrolled, the list form, the way out), with the program's memory warnings past 25 MB: the
+// longest stretch of the main thread's work (LoopPinger) in the paper's own steps, each step's
+// printed, and the warnings the walk got. This process
+// also runs the demo server, so it passes the bound sooner than the program does.
+static void BM_PaperWalkLongestTurn(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::optional<ui::MemoryWarnings> warnings;
+        std::optional<LoopPinger> pinger;
+        // The longest stretch of each step, and of those of the paper's own steps.
+        std::vector<std::pair<std::string, double>> steps;
+        double longestOfPaper = 0;
+        Walk::Options options;
+        options.report = [&](const WalkStep& step) {
+            const double longest = pinger ? pinger->takeLongest() : 0;
+            steps.emplace_back(step.name, longest);
+            if (step.name.starts_with("paper"))
+                longestOfPaper = std::max(longestOfPaper, longest);
+        };
+        uint64_t warned = 0;
+        try {
+            WindowedApp app("paper", [&] {
+                warnings.emplace(25ull << 20);
+                pinger.emplace(base::RunLoop::mainShared());
+            }, options);
+            warned = ui::Application::shared().memoryWarningCount();
+            pinger.reset();
+            warnings.reset();
+        } catch (const std::exception& error) {
+            pinger.reset();
+            warnings.reset();
+            state.SkipWithError(error.what());
+            return;
+        }
+        state.SetIterationTime(longestOfPaper);
+        state.counters["warnings"] = double(warned);
+        for (const auto& [name, longest] : steps)
+            std::fprintf(stderr, "  %-28s longest stretch %.1f ms\n", name.c_str(), longest * 1000);
+    }
+}
+BENCHMARK(BM_PaperWalkLongestTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
