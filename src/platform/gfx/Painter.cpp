@@ -456,27 +456,56 @@ void Painter::drawLaidOutText(const LaidOutText& text, Color color, Rect rect)
     cairo_restore(m_cr);
 }
 
-void Painter::drawAttributedText(const AttributedString& text, Color color, Rect rect, const TextOptions& options)
-{
-    if (text.length() == 0 || rect.isEmpty())
-        return;
-    auto context = PangoText::createContext();
-    pango_cairo_update_context(m_cr, context.get());
+// Kept by a view between draws, as LaidOutText is.
+struct LaidOutAttributedText : PangoText::FontHolder {
+    void letGoOfFonts() override
+    {
+        shown.clear();
+        paragraphs.clear();
+        context.reset();
+        target.reset();
+    }
 
-    // Paragraphs are stacked by layoutParagraphs; take lines while they fit the count and height.
-    // A long text is laid out only as far as the lines shown need (TextPrefix).
     struct Shown {
         PangoLayout* layout;
         double y;
     };
+    GObjectPtr<PangoContext> context;
     std::vector<PangoText::Paragraph> paragraphs;
+    // The paragraphs shown (laid out in `paragraphs`), the top of each below the text's top.
     std::vector<Shown> shown;
+    double top { 0 };
+    double height { 0 };
+    mutable std::unique_ptr<TextTarget> target;
+};
+
+void Painter::drawAttributedText(const AttributedString& text, Color color, Rect rect, const TextOptions& options)
+{
+    if (text.length() == 0 || rect.isEmpty())
+        return;
+    drawLaidOutAttributedText(*layOutAttributedText(text, rect.size, options), color, rect);
+}
+
+std::shared_ptr<const LaidOutAttributedText> Painter::layOutAttributedText(const AttributedString& text, Size size, const TextOptions& options)
+{
+    auto laid = std::make_shared<LaidOutAttributedText>();
+    if (text.length() == 0 || !(size.width > 0) || !(size.height > 0))
+        return laid;
+    laid->context = PangoText::createContext();
+    PangoContext* context = laid->context.get();
+    pango_cairo_update_context(m_cr, context);
+    laid->target = std::make_unique<TextTarget>(m_cr);
+
+    // Paragraphs are stacked by layoutParagraphs; take lines while they fit the count and height.
+    // A long text is laid out only as far as the lines shown need (TextPrefix).
+    std::vector<PangoText::Paragraph>& paragraphs = laid->paragraphs;
+    std::vector<LaidOutAttributedText::Shown>& shown = laid->shown;
     double height = 0;
     const double smallest = TextPrefix::smallestFont(text).size;
-    const int most = linesShown(options.numberOfLines, rect.height(), smallest);
-    TextPrefix::layOutShown(TextPrefix::firstBound(most, rect.width(), smallest), [&](size_t characters) {
+    const int most = linesShown(options.numberOfLines, size.height, smallest);
+    TextPrefix::layOutShown(TextPrefix::firstBound(most, size.width, smallest), [&](size_t characters) {
         const bool whole = characters >= text.length();
-        paragraphs = PangoText::layoutParagraphs(context.get(), whole ? text : text.prefix(characters), rect.width());
+        paragraphs = PangoText::layoutParagraphs(context, whole ? text : text.prefix(characters), size.width);
         shown.clear();
         height = 0;
         int linesLeft = options.numberOfLines > 0 ? options.numberOfLines : -1;
@@ -490,8 +519,8 @@ void Painter::drawAttributedText(const AttributedString& text, Color color, Rect
             linesLaid += bottoms.size();
             if (full)
                 continue;
-            int lines = visibleLineCount(bottoms, std::max(linesLeft, 0), rect.height() - paragraph.y);
-            if (!shown.empty() && paragraph.y + bottoms.front() > rect.height() + 0.01) {
+            int lines = visibleLineCount(bottoms, std::max(linesLeft, 0), size.height - paragraph.y);
+            if (!shown.empty() && paragraph.y + bottoms.front() > size.height + 0.01) {
                 full = true;
                 continue;
             }
@@ -513,14 +542,24 @@ void Painter::drawAttributedText(const AttributedString& text, Color color, Rect
         }
         return whole || linesLaid >= linesShownNow + 2;
     });
-    if (shown.empty())
-        return;
-    const double top = options.centreVertically ? rect.minY() + (rect.height() - height) / 2 : rect.minY();
+    laid->height = height;
+    laid->top = options.centreVertically ? (size.height - height) / 2 : 0;
+    return laid;
+}
 
+void Painter::drawLaidOutAttributedText(const LaidOutAttributedText& text, Color color, Rect rect)
+{
+    if (text.shown.empty() || rect.isEmpty())
+        return;
+    if (!(TextTarget(m_cr) == *text.target)) {
+        pango_cairo_update_context(m_cr, text.context.get());
+        text.target = std::make_unique<TextTarget>(m_cr);
+    }
+    const double top = rect.minY() + text.top;
     cairo_save(m_cr);
-    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(height, rect.height()));
+    cairo_rectangle(m_cr, rect.minX(), std::max(top, rect.minY()), rect.width(), std::min(text.height, rect.height()));
     cairo_clip(m_cr);
-    for (const auto& [layout, y] : shown) {
+    for (const auto& [layout, y] : text.shown) {
         setColor(color);
         cairo_move_to(m_cr, rect.minX(), top + y);
         pango_cairo_show_layout(m_cr, layout);

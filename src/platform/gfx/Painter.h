@@ -16,8 +16,9 @@ typedef struct _cairo cairo_t;
 namespace ui {
 
 class AttributedString;
-// Plain text laid out by Painter::layOutText.
+// Plain text laid out by Painter::layOutText, and attributed text by layOutAttributedText.
 struct LaidOutText;
+struct LaidOutAttributedText;
 
 // How text is set into a rectangle.
 struct TextOptions {
@@ -83,6 +84,9 @@ public:
     // nothing: it is laid out again for the next draw.
     std::shared_ptr<const LaidOutText> layOutText(std::string_view text, const Font& font, Size size, const TextOptions& options = {});
     void drawLaidOutText(const LaidOutText& text, Color color, Rect rect);
+    // drawAttributedText in the same two steps, kept and released the same way.
+    std::shared_ptr<const LaidOutAttributedText> layOutAttributedText(const AttributedString& text, Size size, const TextOptions& options = {});
+    void drawLaidOutAttributedText(const LaidOutAttributedText& text, Color color, Rect rect);
 
     // The painter of the view whose drawRect runs now; null outside drawRect.
     static Painter* current();

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Touch.h"
 
@@ -29,6 +30,7 @@ void TextView::setText(std::string text)
 {
     m_text = std::move(text);
     m_attributedText.reset();
+    m_laidOut.reset();
     select({ shownLength(), 0 }, false);
     setNeedsDisplay();
 }
@@ -36,6 +38,7 @@ void TextView::setText(std::string text)
 void TextView::setAttributedText(std::shared_ptr<const AttributedString> text)
 {
     m_attributedText = std::move(text);
+    m_laidOut.reset();
     select({ shownLength(), 0 }, false);
     setNeedsDisplay();
 }
@@ -353,13 +356,34 @@ double TextView::tallestLineBound() const
     return 100 + 3 * largest;
 }
 
+void TextView::drawKeptText(Painter& painter, Rect area, const TextOptions& options)
+{
+    // Text laid out for a taller area draws the same lines in sight: those it has more start
+    // below the clip. One laid out again for an area reaching further down (the view scrolled)
+    // takes a screen's height more, so that scrolling on lays it out once per screen.
+    const bool covers = m_laidOut && m_laidOutSize.width == area.width() && m_laidOutSize.height >= area.height()
+        && m_laidOutFonts == PangoText::fontGeneration();
+    if (!covers) {
+        Size size = area.size;
+        if (m_laidOut && m_laidOutSize.width == area.width())
+            size.height = std::min(bounds().inset(m_textContainerInset).height(), area.height() + painter.clipBounds().height());
+        m_laidOut = painter.layOutAttributedText(*m_attributedText, size, options);
+        m_laidOutSize = size;
+        m_laidOutFonts = PangoText::fontGeneration();
+    }
+    painter.drawLaidOutAttributedText(*m_laidOut, m_textColor, { area.origin, m_laidOutSize });
+}
+
 void TextView::draw(Painter& painter)
 {
     // Text scrolled or clipped out of sight is not laid out: a long column of text views (an
     // article's body) lays out only those it shows.
     const Rect clip = painter.clipBounds();
-    if (!bounds().intersects(clip))
+    if (!bounds().intersects(clip)) {
+        // Nor kept: only the text views in sight hold their laid-out text.
+        m_laidOut.reset();
         return;
+    }
     Rect area = bounds().inset(m_textContainerInset).inset(lineFragmentPadding, 0);
     // Nor the lines below it: the text is laid out down to the clip's bottom and a tall line's
     // height more, so that every line that starts in sight is drawn whole as before.
@@ -388,7 +412,7 @@ void TextView::draw(Painter& painter)
         }
         underline();
     } else if (m_attributedText && m_attributedText->length() > 0) {
-        painter.drawAttributedText(*m_attributedText, m_textColor, area, options);
+        drawKeptText(painter, area, options);
     } else if (!m_text.empty()) {
         painter.drawText(m_text, m_font, m_textColor, area, options);
     } else {

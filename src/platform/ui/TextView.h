@@ -8,11 +8,15 @@
 #include "platform/gfx/TextRange.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace ui {
+
+struct LaidOutAttributedText;
+struct TextOptions;
 
 class AttributedString;
 class TextView;
@@ -149,6 +153,9 @@ private:
     double layoutWidth() const;
     // More than the height of any line of the text (its largest font with room for spacing).
     double tallestLineBound() const;
+    // The attributed text drawn into `area`, laid out again only when the kept layout does not
+    // cover it.
+    void drawKeptText(Painter& painter, Rect area, const TextOptions& options);
     Point textOrigin() const;
     std::optional<Link> linkAtPoint(Point point) const;
     // Moves the selection, telling the delegate when asked and it moved.
@@ -170,6 +177,11 @@ private:
     Point m_touchStart;
     std::optional<Link> m_touchedLink;
     bool m_touchIsTap { false };
+    // The attributed text as last drawn, kept while its text, width and fonts stay: laid out for
+    // an area of m_laidOutSize, whose height reaches as far down as drawing has needed so far.
+    std::shared_ptr<const LaidOutAttributedText> m_laidOut;
+    Size m_laidOutSize;
+    uint64_t m_laidOutFonts { 0 };
 };
 
 }

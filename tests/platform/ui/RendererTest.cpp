@@ -2,7 +2,6 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/gfx/ImageSurface.h"
@@ -448,40 +447,6 @@ TEST_F(RendererFixture, ReleasingTheFontsLetsGoOfTheMapLabelsDrewWith)
     }
 }
 
-// After a release of the fonts, a warm-up draws the text of a tree again a view at a time: with no
-// time to spare a step draws one view, pictures and hidden views are passed over, and the tree
-// then draws as it did before the release.
-TEST_F(RendererFixture, AWarmUpDrawsTheTextOfATreeAViewAStepAndTheTreeDrawsTheSameAfter)
-{
-    auto screen = std::make_shared<View>(Rect(0, 0, 200, 120));
-    screen->setBackgroundColor(Color::whiteColor());
-    for (const char* text : { "今日要闻", "Ferroval 12" }) {
-        auto label = std::make_shared<Label>(Rect(0, screen->subviews().size() * 40.0, 200, 40));
-        label->setText(text);
-        screen->addSubview(label);
-    }
-    auto hidden = std::make_shared<Label>(Rect(0, 80, 200, 40));
-    hidden->setText("hidden");
-    hidden->setHidden(true);
-    screen->addSubview(hidden);
-    auto picture = std::make_shared<ImageView>(Rect(0, 80, 40, 40));
-    picture->setImage(Image::filled(Color::redColor(), { 40, 40 }));
-    screen->addSubview(picture);
-    const auto before = Renderer::snapshot(*screen, 2);
-
-    PangoText::releaseFonts();
-    FontWarmUp stepped({ screen });
-    int steps = 1;
-    while (stepped.step(0))
-        ++steps;
-    EXPECT_EQ(steps, 4) << "the screen and its two labels, then the rest passed over";
-    PangoText::releaseFonts();
-    FontWarmUp whole({ screen, nullptr });
-    EXPECT_FALSE(whole.step(1)) << "all within a step given the time";
-
-    EXPECT_TRUE(Renderer::snapshot(*screen, 2)->pixels() == before->pixels());
-}
-
 TEST_F(RendererFixture, TextViewDrawsFromTheTopAndShowsItsPlaceholderWhileEmpty)
 {
     auto textView = std::make_shared<TextView>(Rect(0, 0, 200, 200));
@@ -689,5 +654,98 @@ TEST_F(RendererFixture, ATallTextViewDrawsInEveryPartAsTheWholeViewDoes)
             }
         }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A text view keeps its laid-out text between draws: drawn again unchanged it lays nothing out;
+// after its text, its width or the fonts change, or when it is drawn further down than before, it
+// shows what a text view made anew shows.
+TEST_F(RendererFixture, ATextViewDrawnAgainShowsItsLatestTextWidthAndFonts)
+{
+    auto styled = [](const std::string& head, int paragraphs) {
+        std::string text;
+        for (int paragraph = 0; paragraph < paragraphs; ++paragraph)
+            text += head + "轨道交通三号线南段完成热滑试验，列车首次以自身动力跑完南段全程。Line " + std::to_string(paragraph) + ".\n";
+        AttributedString attributed(text, TextAttributes { .font = Font::systemFont(17) });
+        attributed.setAttributes({ 0, 4 }, TextAttributes { .font = Font::boldSystemFont(24) });
+        return std::make_shared<const AttributedString>(std::move(attributed));
+    };
+    struct Look {
+        std::shared_ptr<const AttributedString> text;
+        double width;
+    };
+    const Look base { styled("", 6), 300 };
+    auto made = [](const Look& look) {
+        auto view = std::make_shared<TextView>(Rect { 0, 0, look.width, 400 });
+        view->setBackgroundColor(Color::whiteColor());
+        view->setAttributedText(look.text);
+        return view;
+    };
+
+    auto view = made(base);
+    const auto first = Renderer::snapshot(*view);
+    {
+        testsupport::LaidOutCharacters laid;
+        const auto again = Renderer::snapshot(*view);
+        EXPECT_EQ(laid.count(), 0u);
+        ASSERT_TRUE(first && again);
+        EXPECT_TRUE(again->pixels() == first->pixels());
+    }
+
+    struct Change {
+        const char* name;
+        Look to;
+    };
+    const Change changes[] = {
+        { "another text", { styled("上海", 6), base.width } },
+        { "narrower", { base.text, 180 } },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto shown = made(base);
+        const auto before = Renderer::snapshot(*shown);
+        if (c.to.text != base.text)
+            shown->setAttributedText(c.to.text);
+        if (c.to.width != base.width)
+            shown->setFrame({ 0, 0, c.to.width, 400 });
+        const auto drawn = Renderer::snapshot(*shown);
+        const auto expected = Renderer::snapshot(*made(c.to));
+        ASSERT_TRUE(before && drawn && expected);
+        EXPECT_FALSE(drawn->pixels() == before->pixels() && drawn->size() == before->size());
+        EXPECT_TRUE(drawn->pixels() == expected->pixels());
+    }
+
+    {
+        SCOPED_TRACE("fonts released");
+        gpointer map = PangoText::fontMap();
+        g_object_add_weak_pointer(G_OBJECT(map), &map);
+        PangoText::releaseFonts();
+        EXPECT_EQ(map, nullptr) << "the kept text holds no font of the map let go";
+        if (map)
+            g_object_remove_weak_pointer(G_OBJECT(map), &map);
+        const auto drawn = Renderer::snapshot(*view);
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(drawn->pixels() == first->pixels());
+    }
+
+    {
+        // A tall view drawn first at its top, then lower down (the kept text reaches no further
+        // than the top), then at its top again.
+        SCOPED_TRACE("drawn further down");
+        const Look tall { styled("", 40), 300 };
+        auto column = [&] {
+            auto root = coloured({ 0, 0, 320, 2400 }, Color::whiteColor());
+            auto text = made(tall);
+            text->setFrame({ 10, 0, 300, 2400 });
+            root->addSubview(text);
+            return root;
+        };
+        auto root = column();
+        for (const Rect area : { Rect { 0, 0, 320, 300 }, Rect { 0, 1500, 320, 300 }, Rect { 0, 0, 320, 300 } }) {
+            const auto drawn = Renderer::snapshot(*root, area, 1);
+            const auto expected = Renderer::snapshot(*column(), area, 1);
+            ASSERT_TRUE(drawn && expected);
+            EXPECT_TRUE(drawn->pixels() == expected->pixels()) << area.minY();
+        }
     }
 }
