@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -705,42 +706,70 @@ std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app
 
 std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app)
 {
+    auto& loop = base::RunLoop::main();
+    // Each figure starts from what the walk left done, and says when a memory warning fell inside it.
+    std::vector<std::string> warned;
+    auto measured = [&loop, &warned](const std::function<void()>& measure) {
+        drainPendingWork(loop);
+        const uint64_t before = ui::Application::shared().memoryWarningCount();
+        measure();
+        const uint64_t during = ui::Application::shared().memoryWarningCount() - before;
+        warned.push_back(during == 0 ? "" : base::Text::format(" [%llu memory warning%s fell inside it]", (unsigned long long)during,
+                                                   during == 1 ? "" : "s"));
+    };
+
     OpeningFigures article { { std::nullopt, "no article is stored" }, std::nullopt };
     auto navigation = app ? app->homeNavigationController() : nullptr;
-    if (!navigation) {
-        article.opening.detail = "the app shows no home screen";
-    } else {
-        auto stored = storedArticles(app.get());
-        if (!stored.empty())
-            article = storedArticleFigures(*navigation, stored.front());
-    }
+    measured([&] {
+        if (!navigation) {
+            article.opening.detail = "the app shows no home screen";
+        } else {
+            auto stored = storedArticles(app.get());
+            if (!stored.empty())
+                article = storedArticleFigures(*navigation, stored.front());
+        }
+    });
     const Figure dragStart = article.dragStart.value_or(Figure { std::nullopt, "no article opened over the drag-back stack" });
 
-    auto& loop = base::RunLoop::main();
     Figure scroll { std::nullopt, "the home shows no list" };
-    if (auto list = homeSelectedList(app.get()))
-        scroll = scrollStepFigure(*list, loop);
+    measured([&] {
+        if (auto list = homeSelectedList(app.get()))
+            scroll = scrollStepFigure(*list, loop);
+    });
 
     Figure paper { std::nullopt, navigation ? "no day of the printed paper is stored" : "the app shows no home screen" };
     Figure paperScroll = paper;
-    if (auto day = navigation ? storedPaperDay(app.get()) : std::nullopt) {
-        paper = storedPaperFigure(*navigation, *day);
-        const auto below = navigation->topViewController();
-        if (auto settled = settledPaper(*navigation, *day, loop)) {
+    auto day = navigation ? storedPaperDay(app.get()) : std::nullopt;
+    measured([&] {
+        if (day)
+            paper = storedPaperFigure(*navigation, *day);
+    });
+    std::shared_ptr<PaperHomeViewController> settled;
+    const auto below = navigation ? navigation->topViewController() : nullptr;
+    if (day && !(settled = settledPaper(*navigation, *day, loop)))
+        paperScroll.detail = "the printed paper of " + *day + " showed no pages";
+    measured([&] {
+        if (settled)
             paperScroll = paperScrollStepFigure(*settled, loop);
-            navigation->popToViewController(below, false);
-        } else {
-            paperScroll.detail = "the printed paper of " + *day + " showed no pages";
-        }
-    }
+    });
+    if (settled)
+        navigation->popToViewController(below, false);
 
     Figure topic { std::nullopt, navigation ? "no topic page is open and no home list shows a topic" : "the app shows no home screen" };
-    if (auto item = navigation ? listedTopic(app.get()) : nullptr)
-        topic = topicFigure(*navigation, item, loop);
+    measured([&] {
+        if (auto item = navigation ? listedTopic(app.get()) : nullptr)
+            topic = topicFigure(*navigation, item, loop);
+    });
 
-    return { article.opening.line("opening the stored article and laying it out"), dragStart.line("starting a drag-back from it"),
-        scroll.line("one scroll step of the home list"), paper.line("opening the printed paper's stored day and laying it out"),
-        topic.line("opening a special topic and laying out its blocks"), paperScroll.line("one scroll step of the printed paper's page view") };
+    Figure warning;
+    measured([&] { warning = memoryWarningFigure(loop); });
+    warned.back().clear(); // its own
+
+    return { article.opening.line("opening the stored article and laying it out") + warned[0],
+        dragStart.line("starting a drag-back from it") + warned[0], scroll.line("one scroll step of the home list") + warned[1],
+        paper.line("opening the printed paper's stored day and laying it out") + warned[2],
+        topic.line("opening a special topic and laying out its blocks") + warned[4],
+        paperScroll.line("one scroll step of the printed paper's page view") + warned[3], warning.line("a memory warning") };
 }
 
 }

@@ -217,8 +217,9 @@ void drainPendingWork(base::RunLoop& loop);
 // The program's lines at the end of a walk: "opening the stored article and laying it out: ...",
 // "starting a drag-back from it: ...", "one scroll step of the home list: ...", "opening the
 // printed paper's stored day and laying it out: ...", "opening a special topic and laying out its
-// blocks: ..." and "one scroll step of the printed paper's page view: ...", each measured on `app`
-// or skipped with its reason.
+// blocks: ...", "one scroll step of the printed paper's page view: ..." and "a memory warning:
+// ...", each measured on `app` or skipped with its reason. Each is measured after the work the
+// app left pending has run (drainPendingWork), and says when a memory warning fell inside it.
 std::vector<std::string> report(const std::shared_ptr<AppDelegate>& app);
 
 }

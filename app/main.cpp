@@ -346,10 +346,13 @@ int main(int argc, char** argv)
     const auto shownWindow = ui::Application::shared().keyWindow();
     const auto footprintParts = figures::footprintParts(shownWindow.get());
     const auto footprintAtEnd = base::MemoryUse::now();
+    const uint64_t walkWarnings = ui::Application::shared().memoryWarningCount();
     for (const auto& line : figures::report(walk.app()))
         std::printf("%s\n", line.c_str());
     for (const auto& line : figures::footprintLines(footprint, processStart, footprintAtEnd, footprintParts))
         std::printf("%s\n", line.c_str());
+    std::printf("memory warnings during the walk: %llu (past %llu MB)\n", (unsigned long long)walkWarnings,
+        (unsigned long long)(kMemoryWarningBound >> 20));
     const bool saved = walk.end();
     std::fflush(stdout);
     if (!saved)

@@ -43,7 +43,7 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     Walk walk({});
     ASSERT_TRUE(walk.run("start"));
     auto lines = figures::report(walk.app());
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "opening the stored article and laying it out: skipped, no article is stored");
     EXPECT_EQ(lines[1], "starting a drag-back from it: skipped, no article opened over the drag-back stack");
     EXPECT_GT(milliseconds(lines[2]), 0) << lines[2];
@@ -54,6 +54,9 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
         std::string::npos)
         << lines[4];
     EXPECT_EQ(lines[5], "one scroll step of the printed paper's page view: skipped, no day of the printed paper is stored");
+    EXPECT_EQ(lines[6].find("skipped"), std::string::npos) << lines[6];
+    EXPECT_NE(lines[6].find("a memory warning: "), std::string::npos) << lines[6];
+    EXPECT_NE(lines[6].find("a turn that does nothing: "), std::string::npos) << lines[6];
 
     auto navigation = walk.app()->homeNavigationController();
     ASSERT_TRUE(navigation);

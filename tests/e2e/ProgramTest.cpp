@@ -86,7 +86,7 @@ TEST(Program, AnswersEachCommandLineWithAMessageAndItsExitCode)
             "one scroll step of the home list: skipped, the home shows no list\n"
             "opening the printed paper's stored day and laying it out: skipped, the app shows no home screen\n"
             "opening a special topic and laying out its blocks: skipped, the app shows no home screen\n"
-            "one scroll step of the printed paper's page view: skipped, the app shows no home screen\nfootprint: peak ",
+            "one scroll step of the printed paper's page view: skipped, the app shows no home screen\na memory warning: ",
             "" },
         { { "--home", "" }, 2, "", "--home needs a value" },
         { { "--home" }, 2, "", "--home needs a value" },
