@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -196,34 +195,7 @@ const std::string& paperPage()
 // Cairo's GOOD filter into the picture.
 std::shared_ptr<ui::Image> throughCairo(const std::string& jpeg, ui::PixelSize target)
 {
-    tjhandle handle = tjInitDecompress();
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    ui::PixelSize decoded = kPage;
-    for (int i = 0; i < count; ++i) {
-        const ui::PixelSize scaled { TJSCALED(kPage.width, factors[i]), TJSCALED(kPage.height, factors[i]) };
-        if (factors[i].num <= factors[i].denom && scaled.width >= target.width && scaled.height >= target.height
-            && int64_t(scaled.width) * scaled.height < int64_t(decoded.width) * decoded.height)
-            decoded = scaled;
-    }
-    std::vector<uint8_t> pixels(size_t(decoded.width) * size_t(decoded.height) * 4);
-    const int failed = tjDecompress2(handle, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), pixels.data(),
-        decoded.width, decoded.width * 4, decoded.height, TJPF_BGRA, 0);
-    tjDestroy(handle);
-    if (failed)
-        return nullptr;
-    cairo_surface_t* source
-        = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, decoded.width, decoded.height, decoded.width * 4);
-    auto image = ui::ImageSurface::draw({ double(target.width), double(target.height) }, 1, [&](cairo_t* cr) {
-        cairo_scale(cr, double(target.width) / decoded.width, double(target.height) / decoded.height);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-    });
-    cairo_surface_destroy(source);
-    return image;
+    return ui::decodeJpegAtSize(jpeg, target, 1, ui::JpegScaling::DecodedCopy);
 }
 
 double millisecondsOf(const std::function<void()>& work)

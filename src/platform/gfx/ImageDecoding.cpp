@@ -333,12 +333,13 @@ RowsDecoding decodeJpegThroughRows(std::string_view bytes, JpegScale scaled, Pix
     return { std::make_shared<Image>(target.width, target.height, std::move(pixels), scale) };
 }
 
-// The JPEG decoded for `target` pixels: by the decoder alone when one of its scales gives that
-// size, else at the smallest of its scales that covers it and then scaled, by decodeJpegThroughRows
-// where the colour space allows, else by Cairo as Image::resized scales: the decoder writes
-// Cairo's own words (a JPEG is opaque, so they need no premultiplying) and Cairo draws into the
-// picture's own pixels.
-std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, double scale)
+}
+
+// By the decoder alone when one of its scales gives the size, else at the smallest of its scales
+// that covers it and then scaled, by decodeJpegThroughRows where the colour space allows, else by
+// Cairo as Image::resized scales: the decoder writes Cairo's own words (a JPEG is opaque, so they
+// need no premultiplying) and Cairo draws into the picture's own pixels.
+std::shared_ptr<Image> decodeJpegAtSize(std::string_view bytes, PixelSize target, double scale, JpegScaling scaling)
 {
     JpegHandle jpeg;
     if (!jpeg.handle)
@@ -349,7 +350,7 @@ std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, do
     const JpegScale scaled = jpegScaledSize(*full, target);
     const PixelSize decoded = scaled.size;
     const bool exact = decoded == target;
-    if (!exact) {
+    if (!exact && scaling == JpegScaling::RowByRow) {
         RowsDecoding rows = decodeJpegThroughRows(bytes, scaled, target, scale);
         if (rows.handled)
             return std::move(rows.image);
@@ -387,6 +388,8 @@ std::shared_ptr<Image> decodeJpegAt(std::string_view bytes, PixelSize target, do
     cairo_surface_destroy(source);
     return image;
 }
+
+namespace {
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -457,7 +460,7 @@ std::shared_ptr<Image> decodeImageForBox(std::string_view bytes, PixelSize box, 
     const PixelSize target = pixelSizeInBox(*full, box, fit);
     std::shared_ptr<Image> decoded;
     if (startsWith(bytes, JpegMagic))
-        decoded = decodeJpegAt(bytes, target, scale);
+        decoded = decodeJpegAtSize(bytes, target, scale);
     else
         decoded = Image::decode(bytes, scale);
     if (!decoded || (decoded->pixelWidth() == target.width && decoded->pixelHeight() == target.height))

@@ -40,6 +40,16 @@ PixelSize pixelSizeInBox(PixelSize picture, PixelSize box, PixelFit fit);
 std::shared_ptr<Image> decodeImageForBox(std::string_view bytes, PixelSize box, PixelFit fit, double scale = 1.0);
 std::shared_ptr<Image> imageFromFileForBox(const std::filesystem::path& path, PixelSize box, PixelFit fit, double scale = 1.0);
 
+// How a JPEG is brought to a size past the decoder's own scales: a row at a time into the picture,
+// each decoded row averaged into the pixels it covers (what the app does), or through a decoded
+// copy of four bytes a pixel that Cairo scales (what the app does for the colour spaces the rows do
+// not take; the figures' control).
+enum class JpegScaling { RowByRow, DecodedCopy };
+// The JPEG decoded at exactly `target` pixels (decodeImageForBox's way for a JPEG); null for a file
+// that does not decode or is past the limits.
+std::shared_ptr<Image> decodeJpegAtSize(std::string_view bytes, PixelSize target, double scale = 1.0,
+    JpegScaling scaling = JpegScaling::RowByRow);
+
 // A picture for a view of `box` pixels: decoded as decodeImageForBox, with its size in points
 // kept as the whole picture's at scale 1, so that layouts that read its size or shape see the
 // same picture with fewer pixels.
