@@ -241,12 +241,9 @@ void MLNavigationController::didReceiveMemoryWarning()
         return;
     // Once the fonts go and the window's text is drawn again, the screen a drag-back draws next
     // loads its text's fonts again too, so that a drag-back does not wait for them. Its pictures
-    // given back stay given back (they are made again when it is shown).
+    // are not drawn: those given back stay given back until it is shown.
     auto warmUp = std::make_shared<ui::FontWarmUp>(std::vector<std::shared_ptr<ui::View>> { beneath->view() });
-    ui::Application::shared().loadAfterFontsGo([warmUp] {
-        ui::WebImage::KeepingGivenBack keeping;
-        return warmUp->step(kFontsStepSeconds);
-    });
+    ui::Application::shared().loadAfterFontsGo([warmUp] { return warmUp->step(kFontsStepSeconds); });
 }
 
 // --- The drag-back pan ---

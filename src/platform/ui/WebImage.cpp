@@ -51,8 +51,6 @@ struct Loads {
 
 // The innermost RestoringLater alive on this thread.
 thread_local WebImage::RestoringLater* g_restoringLater = nullptr;
-// Whether a KeepingGivenBack is alive on this thread.
-thread_local bool g_keepingGivenBack = false;
 
 Loads& loads()
 {
@@ -92,16 +90,6 @@ WebImage::RestoringLater::RestoringLater(std::function<void()> cameBack)
 WebImage::RestoringLater::~RestoringLater()
 {
     g_restoringLater = m_outer;
-}
-
-WebImage::KeepingGivenBack::KeepingGivenBack()
-    : m_outer(std::exchange(g_keepingGivenBack, true))
-{
-}
-
-WebImage::KeepingGivenBack::~KeepingGivenBack()
-{
-    g_keepingGivenBack = m_outer;
 }
 
 WebImage::LoadId WebImage::load(const std::string& url, Completion completion)
@@ -293,11 +281,6 @@ std::function<void()> WebImage::restoreWhenShown(const GivenBack& given)
 {
     return [given] {
         // A view is never moved to a window while a screen is drawn: these are a drawing's.
-        if (g_keepingGivenBack) {
-            if (auto view = given.view.lock())
-                view->setRestoreWhenShown(restoreWhenShown(given));
-            return;
-        }
         if (g_restoringLater)
             restore(given, g_restoringLater->m_cameBack);
         else

@@ -58,13 +58,12 @@ public:
     // setImageWithURL let it go and show a stand-in: their placeholder, or for a view given none
     // the picture reduced to a quarter of its pixels each way. Each gets the picture again when
     // it is back in a window or drawn where it shows, decoded from the disk store (on the pictures'
-    // worker for a drawing under RestoringLater or a view that was in a window, none under
-    // KeepingGivenBack), else loaded anew behind the stand-in, which stays when that fails; a
-    // load that failed while the network was away is asked for again once it is back. No view
-    // that showed a picture goes blank. The reduced copies are made on the pictures' worker, and
-    // shown when they come (a view back in sight meanwhile keeps its picture). Answers the pixel
-    // bytes let go at once: those of the pictures no one else holds that gave way to a
-    // placeholder.
+    // worker for a drawing under RestoringLater or a view that was in a window), else loaded anew
+    // behind the stand-in, which stays when that fails; a load that failed while the network was
+    // away is asked for again once it is back. No view that showed a picture goes blank. The
+    // reduced copies are made on the pictures' worker, and shown when they come (a view back in
+    // sight meanwhile keeps its picture). Answers the pixel bytes let go at once: those of the
+    // pictures no one else holds that gave way to a placeholder.
     static uint64_t givePicturesBack();
 
     // While one lives on the main thread, views drawn with a picture given back do not wait for
@@ -83,21 +82,6 @@ public:
         friend class WebImage;
         std::function<void()> m_cameBack;
         RestoringLater* m_outer;
-    };
-
-    // While one lives on the main thread, views drawn with a picture given back are drawn with
-    // what stands in for it and go on waiting: the picture is made again the next time they are
-    // put in a window or drawn after. For a drawing that only loads what drawing the screen
-    // needs besides its pictures (its fonts).
-    class KeepingGivenBack {
-    public:
-        KeepingGivenBack();
-        ~KeepingGivenBack();
-        KeepingGivenBack(const KeepingGivenBack&) = delete;
-        KeepingGivenBack& operator=(const KeepingGivenBack&) = delete;
-
-    private:
-        bool m_outer;
     };
 
     // While pictures given back wait for the network, it is looked at this often.
