@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,42 @@ void fitHeight(ui::View& text)
     const ui::Rect frame = text.frame();
     const ui::Size fits = text.sizeThatFits({ frame.width(), std::numeric_limits<float>::max() });
     text.setFrame({ frame.minX(), frame.minY(), std::max(fits.width, frame.width()), fits.height });
+}
+
+// The units of `text` (UTF-8) before its first line break at or past unit `from`; none when it
+// has no line break there.
+std::optional<size_t> paragraphEnd(std::string_view text, size_t from)
+{
+    size_t units = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (units >= from && (byte == '\n' || byte == '\r'))
+            return units;
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return std::nullopt;
+}
+
+// A text view at least as tall as the first `bound` points of its text and no taller than its
+// whole text: the height of its first paragraphs, which are laid out as the whole text lays them
+// out, as many as reach `bound`. Whether it took its whole text.
+bool fitHeightTo(ui::TextView& text, double bound)
+{
+    const auto whole = text.attributedText();
+    const std::string& string = whole->string();
+    for (size_t from = ArticleBodyColumn::kShownUnits;; from *= 2) {
+        const auto end = paragraphEnd(string, from);
+        if (!end)
+            break;
+        text.setAttributedText(std::make_shared<const ui::AttributedString>(whole->prefix(*end)));
+        fitHeight(text);
+        text.setAttributedText(whole);
+        if (text.frame().height() >= bound)
+            return false;
+    }
+    fitHeight(text);
+    return true;
 }
 
 // Stacks the column's views (a null one for a chunk without a block) in the container: text
@@ -96,12 +133,21 @@ void ArticleBodyColumn::build(const NewsDetailUnit& article, double fontSize)
     m_nextPiece = 0;
     m_fontSize = fontSize;
     m_restyled = false;
+    m_unfitted.clear();
     buildStep(true);
 }
 
 void ArticleBodyColumn::buildStep(bool first)
 {
     size_t units = 0;
+    // The pieces the first step measured only as far as the screen shows them take their whole
+    // height first, the pieces below them placed again.
+    for (const auto& text : std::exchange(m_unfitted, {})) {
+        fitHeight(*text);
+        units += std::max<size_t>(text->attributedText()->length(), 1);
+        if (auto block = text->superview())
+            placeBlockPieces(*block, std::nullopt);
+    }
     while (m_next < m_chunks.size() && units < kStepUnits) {
         if (!m_cutter) {
             m_cutter.emplace(m_chunks[m_next]);
@@ -109,7 +155,7 @@ void ArticleBodyColumn::buildStep(bool first)
         }
         if (auto next = m_cutter->next()) {
             ++m_nextPiece;
-            units += addPiece(*next);
+            units += addPiece(*next, first);
             continue;
         }
         // The chunk's text is in; then its picture (a marker without a picture address shows nothing).
@@ -133,7 +179,7 @@ void ArticleBodyColumn::buildStep(bool first)
     placeColumn(std::nullopt, false, !first);
 }
 
-size_t ArticleBodyColumn::addPiece(const std::string& text)
+size_t ArticleBodyColumn::addPiece(const std::string& text, bool first)
 {
     auto& block = m_blocks[m_next];
     if (!block) {
@@ -145,7 +191,13 @@ size_t ArticleBodyColumn::addPiece(const std::string& text)
     const double y = block->frame().height();
     auto made = piece(text, block->frame().width(), m_fontSize);
     block->addSubview(made);
-    fitHeight(*made);
+    // In the first step a piece is measured only down to the screen's bottom, where what it shows
+    // ends; the next step measures the rest before it adds more.
+    const double shown = ui::Screen::main().bounds().height() - (block->frame().minY() + y);
+    if (first && shown > 0 && !fitHeightTo(*made, shown))
+        m_unfitted.push_back(made);
+    else
+        fitHeight(*made);
     const ui::Rect frame = made->frame();
     made->setFrame({ frame.minX(), y, frame.width(), frame.height() });
     made->setTag(kPieceTag + static_cast<int>(m_nextPiece - 1));
@@ -199,6 +251,8 @@ std::shared_ptr<DetailTextView> ArticleBodyColumn::piece(const std::string& text
 
 void ArticleBodyColumn::restyle(double fontSize)
 {
+    // Restyling measures every piece whole.
+    m_unfitted.clear();
     // The steps still to come style their pieces as the restyled ones.
     m_fontSize = fontSize;
     m_restyled = true;

@@ -27,7 +27,9 @@ class View;
 // A long article is built in steps, from the top: `build` makes the first stretch of the column
 // (more than a screen) at once and each later turn of the main loop the next, each step stopping
 // once it has styled and measured kStepUnits of text; the column grows at its end and tells
-// onRelayout after each step. Once the last step has run the column is what one pass would make.
+// onRelayout after each step. The first step measures its pieces only down to the screen's
+// bottom (their first paragraphs) and the second measures them whole before it adds more.
+// Once the last step has run the column is what one pass would make.
 //
 // The article screen owns one and hears it through the closures below.
 class ArticleBodyColumn : public ui::TextViewDelegate
@@ -39,6 +41,9 @@ public:
     // of up to 1500 units, or a few shorter ones; a picture counts as kPictureUnits.
     static constexpr size_t kStepUnits = 1200;
     static constexpr size_t kPictureUnits = 500;
+    // The first step measures a piece from this many units of its text, doubled until its first
+    // paragraphs reach the screen's bottom.
+    static constexpr size_t kShownUnits = 500;
 
     static std::shared_ptr<ArticleBodyColumn> create(double width);
 
@@ -55,8 +60,8 @@ public:
     // The article's text cut at its picture markers, each chunk a block followed by its picture:
     // the first step now, the others in later turns (a new build drops the old one's steps).
     void build(const NewsDetailUnit& article, double fontSize);
-    // Whether steps of the build are still to run.
-    bool building() const { return m_next < m_chunks.size(); }
+    // Whether steps of the build are still to run (pieces to add, or to measure whole).
+    bool building() const { return m_next < m_chunks.size() || !m_unfitted.empty(); }
     // Every text view styled at `fontSize` and the column laid out again.
     void restyle(double fontSize);
 
@@ -78,7 +83,8 @@ private:
     void buildStep(bool first);
     // The next piece of chunk m_next in its block (made with the chunk's first piece), below the
     // pieces before it; its length in UTF-16 units.
-    size_t addPiece(const std::string& text);
+    // `first`: measured only as far as the screen shows it (m_unfitted).
+    size_t addPiece(const std::string& text, bool first);
     std::shared_ptr<DetailTextView> piece(const std::string& text, double width, double fontSize);
     std::shared_ptr<ui::ImageView> makePicture(const std::string& address, int index);
     // Places the blocks and pictures; `fontSize` restyles the text first, `resizePictures` gives
@@ -100,5 +106,7 @@ private:
     size_t m_nextPiece = 0;
     double m_fontSize = 0;
     bool m_restyled = false; // headings centred, as a restyling styles them
+    // Pieces of the first step measured only as far as the screen shows them.
+    std::vector<std::shared_ptr<DetailTextView>> m_unfitted;
     base::TaskHandle m_step;
 };

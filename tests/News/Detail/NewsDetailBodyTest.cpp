@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -370,6 +371,51 @@ TEST_F(NewsDetailBodyTest, ALongBodyShowsItsTopAtOnceAndTheRestInLaterTurnsUntil
             auto picture = body(2000 + static_cast<int>(i));
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->frame().minY(), y);
+            y = static_cast<float>(y + picture->frame().height() + 10);
+        }
+    }
+    EXPECT_EQ(screen->contentCoverView->frame().height(), y);
+    EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 2, 1 }).height(), std::floor(y) + 1);
+}
+
+// The turn a long body arrives in measures its top only as far as the screen shows it; the turns
+// after measure it whole, so that the built column is the one a single pass makes: every piece as
+// tall as its whole text, in order, stacked without holes.
+TEST_F(NewsDetailBodyTest, ABodyBuiltAcrossTurnsEndsWithEveryPieceAsTallAsItsWholeText)
+{
+    std::vector<std::string> pictures;
+    open(screen);
+    nlohmann::json variable { { "id", "7" }, { "title", "标题" }, { "ntime", "2016-03-05 08:07:09" }, { "text", longBody(pictures) },
+        { "img", pictures } };
+    ASSERT_TRUE(transport.respondLatest(200, nlohmann::json { { "variable", variable } }.dump()));
+    ASSERT_TRUE(process.loop().runUntil([&] { return screen->ndUnit() != nullptr; }, 10));
+    EXPECT_GT(screen->contentCoverView->frame().height(), 568) << "more than a screen at once";
+    process.runUntilIdle();
+    ASSERT_FALSE(screen->body()->building());
+
+    const auto chunks = ArticleBody::chunks(screen->ndUnit()->text);
+    double y = 10;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto pieces = ArticleBody::prepare(chunks[i]).pieces;
+        auto block = body(5000 + static_cast<int>(i));
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->frame().minY(), y);
+        ASSERT_EQ(block->subviews().size(), pieces.size());
+        double inBlock = 0;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            auto shown = piece(static_cast<int>(i), static_cast<int>(j));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->originalString, ArticleMarkup::cleanBoundaries(pieces[j]));
+            EXPECT_EQ(shown->frame().minY(), inBlock);
+            EXPECT_EQ(shown->frame().height(), shown->sizeThatFits({ shown->frame().width(), std::numeric_limits<float>::max() }).height);
+            inBlock += shown->frame().height();
+        }
+        EXPECT_EQ(block->frame().height(), inBlock);
+        y += inBlock + 10;
+        if (i < pictures.size()) {
+            auto picture = body(2000 + static_cast<int>(i));
+            ASSERT_TRUE(picture);
             y = static_cast<float>(y + picture->frame().height() + 10);
         }
     }
