@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -166,10 +167,12 @@ static void memoryWarnings(benchmark::State& state, bool overPaper)
 }
 
 static void BM_MemoryWarning(benchmark::State& state) { memoryWarnings(state, false); }
-BENCHMARK(BM_MemoryWarning)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// Ten warnings a run (one when bench/run-once.sh only shows that it runs): each waits for the app's rest.
+const int64_t kWarnings = std::getenv("FERROVAL_BENCH_ONCE") ? 1 : 10;
+BENCHMARK(BM_MemoryWarning)->UseManualTime()->Iterations(kWarnings)->Unit(benchmark::kMillisecond);
 
 static void BM_MemoryWarningOverThePaper(benchmark::State& state) { memoryWarnings(state, true); }
-BENCHMARK(BM_MemoryWarningOverThePaper)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryWarningOverThePaper)->UseManualTime()->Iterations(kWarnings)->Unit(benchmark::kMillisecond);
 
 // The home list scrolled down in 4-pt steps as far as the figure does (at most 8,000 pt) and
 // back, each step run through the main loop (ScrollSteps.h).
