@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace ui {
 
 // A position in points; y grows downwards.
@@ -11,5 +13,11 @@ struct Point {
     Point operator+(const Point& other) const { return { x + other.x, y + other.y }; }
     Point operator-(const Point& other) const { return { x - other.x, y - other.y }; }
 };
+
+// How far apart two points are, in points.
+inline double distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }

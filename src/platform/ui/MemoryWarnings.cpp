@@ -26,11 +26,10 @@ bool MemoryWarnings::Crossings::warnsAt(uint64_t footprintBytes)
 
 bool MemoryWarnings::Gauge::wantsReading(uint64_t anonymousBytes)
 {
-    if (m_lastRead) {
-        const uint64_t moved = anonymousBytes > *m_lastRead ? anonymousBytes - *m_lastRead : *m_lastRead - anonymousBytes;
-        if (moved < m_threshold)
-            return false;
-    }
+    const uint64_t moved = anonymousBytes > m_lastRead ? anonymousBytes - m_lastRead : m_lastRead - anonymousBytes;
+    if (m_read && moved < m_threshold)
+        return false;
+    m_read = true;
     m_lastRead = anonymousBytes;
     return true;
 }

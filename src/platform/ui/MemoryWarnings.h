@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <thread>
 
 namespace ui {
@@ -60,7 +59,8 @@ public:
 
     private:
         uint64_t m_threshold;
-        std::optional<uint64_t> m_lastRead;
+        bool m_read { false }; // a reading was wanted before
+        uint64_t m_lastRead { 0 };
     };
 
     explicit MemoryWarnings(uint64_t boundBytes, double intervalSeconds = DefaultInterval);

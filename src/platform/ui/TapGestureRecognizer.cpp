@@ -5,15 +5,6 @@
 
 namespace ui {
 
-namespace {
-
-double distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}
-
 void TapGestureRecognizer::touchesBegan(const std::vector<const Touch*>&)
 {
     stopTimer();

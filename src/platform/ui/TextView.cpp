@@ -12,15 +12,6 @@
 
 namespace ui {
 
-namespace {
-
-double distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}
-
 TextView::TextView(Rect frame)
     : View(frame)
 {

@@ -15,11 +15,6 @@ namespace {
 
 uint64_t g_lastSequence = 0;
 
-double distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 std::vector<const Touch*> rawTouches(const std::vector<std::shared_ptr<Touch>>& touches)
 {
     std::vector<const Touch*> result;
