@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -69,6 +71,41 @@ struct NewsDetailBodyTest : ::testing::Test {
     {
         auto found = body(5000 + block);
         return found ? std::dynamic_pointer_cast<DetailTextView>(found->viewWithTag(1000 + index)) : nullptr;
+    }
+    // The built column holds the article's text as the model keeps it: a block a chunk, its pieces
+    // stacked without holes (each also checked by `eachPiece`), the `pictures` between the blocks,
+    // and the table's row as tall as the column.
+    void expectColumn(size_t pictures, const std::function<void(const std::shared_ptr<DetailTextView>&)>& eachPiece)
+    {
+        const auto chunks = ArticleBody::chunks(screen->ndUnit()->text);
+        double y = 10;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto pieces = ArticleBody::prepare(chunks[i]).pieces;
+            auto block = body(5000 + static_cast<int>(i));
+            ASSERT_TRUE(block);
+            EXPECT_EQ(block->frame().minY(), y);
+            ASSERT_EQ(block->subviews().size(), pieces.size());
+            double inBlock = 0;
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                auto shown = piece(static_cast<int>(i), static_cast<int>(j));
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(shown->originalString, ArticleMarkup::cleanBoundaries(pieces[j]));
+                eachPiece(shown);
+                EXPECT_EQ(shown->frame().minY(), inBlock);
+                inBlock += shown->frame().height();
+            }
+            EXPECT_EQ(block->frame().height(), inBlock);
+            y += inBlock + 10;
+            if (i < pictures) {
+                auto picture = body(2000 + static_cast<int>(i));
+                ASSERT_TRUE(picture);
+                EXPECT_EQ(picture->frame().minY(), y);
+                y = static_cast<float>(y + picture->frame().height() + 10);
+            }
+        }
+        EXPECT_EQ(screen->contentCoverView->frame().height(), y);
+        EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 2, 1 }).height(), std::floor(y) + 1);
     }
     size_t requestFor(const std::string& url)
     {
@@ -346,36 +383,10 @@ TEST_F(NewsDetailBodyTest, ALongBodyShowsItsTopAtOnceAndTheRestInLaterTurnsUntil
     EXPECT_GT(screen->contentCoverView->frame().height(), top);
 
     // The article's text as the model keeps it.
-    const auto chunks = ArticleBody::chunks(screen->ndUnit()->text);
-    ASSERT_EQ(chunks.size(), pictures.size() + 1);
-    double y = 10;
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto pieces = ArticleBody::prepare(chunks[i]).pieces;
-        auto block = body(5000 + static_cast<int>(i));
-        ASSERT_TRUE(block);
-        EXPECT_EQ(block->frame().minY(), y);
-        ASSERT_EQ(block->subviews().size(), pieces.size());
-        double inBlock = 0;
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            auto shown = piece(static_cast<int>(i), static_cast<int>(j));
-            ASSERT_TRUE(shown);
-            EXPECT_EQ(shown->originalString, ArticleMarkup::cleanBoundaries(pieces[j]));
-            EXPECT_EQ(*shown->attributedText(), ArticleMarkup::style(shown->originalString, 23, true).text);
-            EXPECT_EQ(shown->frame().minY(), inBlock);
-            inBlock += shown->frame().height();
-        }
-        EXPECT_EQ(block->frame().height(), inBlock);
-        y += inBlock + 10;
-        if (i < pictures.size()) {
-            auto picture = body(2000 + static_cast<int>(i));
-            ASSERT_TRUE(picture);
-            EXPECT_EQ(picture->frame().minY(), y);
-            y = static_cast<float>(y + picture->frame().height() + 10);
-        }
-    }
-    EXPECT_EQ(screen->contentCoverView->frame().height(), y);
-    EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 2, 1 }).height(), std::floor(y) + 1);
+    ASSERT_EQ(ArticleBody::chunks(screen->ndUnit()->text).size(), pictures.size() + 1);
+    expectColumn(pictures.size(), [](const auto& shown) {
+        EXPECT_EQ(*shown->attributedText(), ArticleMarkup::style(shown->originalString, 23, true).text);
+    });
 }
 
 // The turn a long body arrives in measures its top only as far as the screen shows it; the turns
@@ -393,34 +404,9 @@ TEST_F(NewsDetailBodyTest, ABodyBuiltAcrossTurnsEndsWithEveryPieceAsTallAsItsWho
     process.runUntilIdle();
     ASSERT_FALSE(screen->body()->building());
 
-    const auto chunks = ArticleBody::chunks(screen->ndUnit()->text);
-    double y = 10;
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto pieces = ArticleBody::prepare(chunks[i]).pieces;
-        auto block = body(5000 + static_cast<int>(i));
-        ASSERT_TRUE(block);
-        EXPECT_EQ(block->frame().minY(), y);
-        ASSERT_EQ(block->subviews().size(), pieces.size());
-        double inBlock = 0;
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            auto shown = piece(static_cast<int>(i), static_cast<int>(j));
-            ASSERT_TRUE(shown);
-            EXPECT_EQ(shown->originalString, ArticleMarkup::cleanBoundaries(pieces[j]));
-            EXPECT_EQ(shown->frame().minY(), inBlock);
-            EXPECT_EQ(shown->frame().height(), shown->sizeThatFits({ shown->frame().width(), std::numeric_limits<float>::max() }).height);
-            inBlock += shown->frame().height();
-        }
-        EXPECT_EQ(block->frame().height(), inBlock);
-        y += inBlock + 10;
-        if (i < pictures.size()) {
-            auto picture = body(2000 + static_cast<int>(i));
-            ASSERT_TRUE(picture);
-            y = static_cast<float>(y + picture->frame().height() + 10);
-        }
-    }
-    EXPECT_EQ(screen->contentCoverView->frame().height(), y);
-    EXPECT_EQ(screen->tableview->rectForRowAtIndexPath({ 2, 1 }).height(), std::floor(y) + 1);
+    expectColumn(pictures.size(), [](const auto& shown) {
+        EXPECT_EQ(shown->frame().height(), shown->sizeThatFits({ shown->frame().width(), std::numeric_limits<float>::max() }).height);
+    });
 }
 
 // The stored copy of a long article, read on the next opening, lays the body out as the server's
