@@ -24,6 +24,8 @@ set(unity_alone_src
   Views/RivoRefreshTableHeaderView.cpp
   Account/InputCodeViewController.cpp
   Views/PlexoPhotoScrollViewController.cpp
+  # X11's headers define macros (Window, None, Status) that other sources use as names.
+  platform/window/X11KeyText.cpp
   )
 list(TRANSFORM unity_alone_src PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${unity_alone_src} DIRECTORY ${CMAKE_SOURCE_DIR}/src

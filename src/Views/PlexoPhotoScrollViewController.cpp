@@ -335,6 +335,14 @@ void PlexoPhotoScrollViewController::setTitleWithCurrentPhotoIndex()
     m_aboutBgView->setFrame(PlexoPhotoLayout::sheetFrame(b, W, H));
 }
 
+bool PlexoPhotoScrollViewController::accessibilityPerformEscape()
+{
+    if (showGroupPic || !delegate.lock())
+        return false;
+    goback();
+    return true;
+}
+
 void PlexoPhotoScrollViewController::goback()
 {
     auto receiver = delegate.lock();

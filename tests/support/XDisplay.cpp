@@ -5,13 +5,17 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iterator>
+#include <vector>
 
 
 namespace testsupport {
@@ -77,6 +81,121 @@ bool VirtualDisplay::start(std::string& error)
     }
     m_name = ":" + number;
     return true;
+}
+
+namespace {
+
+// A child that ends with the test, also when the test crashes or is killed by its time limit.
+pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, int outputTo = -1)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const auto& pair : environment)
+        ::putenv(const_cast<char*>(pair.c_str()));
+    if (outputTo >= 0)
+        ::dup2(outputTo, STDOUT_FILENO);
+    // What the session's programs tell each other on the way up is no test's output.
+    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0)
+        ::dup2(quiet, STDERR_FILENO);
+    std::vector<char*> arguments;
+    for (const auto& word : command)
+        arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
+    ::execvp(arguments[0], arguments.data());
+    ::_exit(127);
+}
+
+void stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && ::waitpid(pid, nullptr, WNOHANG) != pid; ++i)
+        ::usleep(10000);
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+}
+
+InputMethod::~InputMethod()
+{
+    stop(m_daemon);
+    stop(m_bus);
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder);
+}
+
+bool InputMethod::start(const std::string& display, std::string& error)
+{
+    char folder[] = "/tmp/ferroval-ibus-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        error = "no folder for ibus";
+        return false;
+    }
+    m_folder = folder;
+    // The session bus ibus and SDL meet on; it prints its address once it listens.
+    int address[2];
+    if (::pipe(address) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    m_bus = spawn({ "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1" }, {}, address[1]);
+    ::close(address[1]);
+    pollfd wait { address[0], POLLIN, 0 };
+    std::string bus;
+    char c;
+    while (::poll(&wait, 1, 20000) > 0 && ::read(address[0], &c, 1) == 1 && c != '\n')
+        bus += c;
+    ::close(address[0]);
+    if (bus.empty()) {
+        error = "dbus-daemon did not start (./dev setup installs it)";
+        return false;
+    }
+    // ibus writes its own bus's address under the configuration folder, where SDL looks for it.
+    const std::vector<std::string> environment { "DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + bus,
+        "XDG_CONFIG_HOME=" + m_folder + "/config", "XDG_CACHE_HOME=" + m_folder + "/cache", "GSETTINGS_BACKEND=memory" };
+    for (const auto& pair : environment) {
+        const auto equals = pair.find('=');
+        ::setenv(pair.substr(0, equals).c_str(), pair.substr(equals + 1).c_str(), 1);
+    }
+    ::setenv("XMODIFIERS", "@im=ibus", 1);
+    ::setenv("SDL_IM_MODULE", "ibus", 1);
+    m_daemon = spawn({ "ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable" }, environment);
+    // The pinyin engine, once the daemon answers. Setting it exits with 1 however it went, so
+    // the engine is asked for afterwards.
+    const auto run = [&](const std::vector<std::string>& command) {
+        int output[2];
+        if (::pipe(output) != 0)
+            return std::string();
+        const pid_t pid = spawn(command, environment, output[1]);
+        ::close(output[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, size_t(n));
+        ::close(output[0]);
+        ::waitpid(pid, nullptr, 0);
+        return said;
+    };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        run({ "ibus", "engine", "libpinyin" });
+        if (run({ "ibus", "engine" }).starts_with("libpinyin"))
+            return true;
+        if (::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon) {
+            m_daemon = -1;
+            error = "ibus-daemon ended (./dev setup installs ibus and ibus-libpinyin)";
+            return false;
+        }
+        ::usleep(200000);
+    }
+    error = "ibus did not take its pinyin engine within 20 s";
+    return false;
 }
 
 XInput::XInput(const std::string& name)

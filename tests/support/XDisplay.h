@@ -38,6 +38,25 @@ private:
     std::string m_name;
 };
 
+// The desktop's input method for the X display named: ibus with its pinyin engine, on a session
+// bus of its own, as a Chinese reader runs it. start() sets this process's environment so that
+// SDL, initialised after it, composes through it; stopped, with its bus, when destroyed.
+class InputMethod {
+public:
+    InputMethod() = default;
+    ~InputMethod();
+    InputMethod(const InputMethod&) = delete;
+    InputMethod& operator=(const InputMethod&) = delete;
+
+    // False, with the reason, when ibus or its engine did not come up within 20 s.
+    bool start(const std::string& display, std::string& error);
+
+private:
+    pid_t m_bus = -1;
+    pid_t m_daemon = -1;
+    std::string m_folder;
+};
+
 class XInput {
 public:
     // A connection to the display named (":N"), or to DISPLAY's when empty.

@@ -243,6 +243,24 @@ KeyboardType Keyboard::currentType()
     return input ? input->inputTraits().keyboardType : KeyboardType::Default;
 }
 
+bool Keyboard::composes(const TextInputTraits& traits)
+{
+    return !traits.secureTextEntry && traits.keyboardType != KeyboardType::NumberPad && traits.keyboardType != KeyboardType::PhonePad;
+}
+
+std::string Keyboard::typableText(KeyboardType type, std::string_view text)
+{
+    if (type != KeyboardType::NumberPad && type != KeyboardType::PhonePad)
+        return std::string(text);
+    const std::string_view signs = type == KeyboardType::PhonePad ? "+*#" : "";
+    std::string typable;
+    for (char c : text) {
+        if ((c >= '0' && c <= '9') || signs.find(c) != std::string_view::npos)
+            typable += c;
+    }
+    return typable;
+}
+
 void Keyboard::press(const Key& key, TextInput* input)
 {
     KeyboardState& keyboard = state();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -75,6 +76,13 @@ public:
     static bool isShifted();
     // The keyboard type the first responder asks for; Default without a text input.
     static KeyboardType currentType();
+    // Whether a desktop's input method may compose what is typed into an input with these traits:
+    // not into a secure one, nor into a number or phone pad's, which a phone gives a plain
+    // keyboard or a pad without one.
+    static bool composes(const TextInputTraits& traits);
+    // What a keyboard of the type can type out of `text`: a number pad its digits, a phone pad its
+    // digits and "+*#"; any other keyboard all of it. Typed keys and pasted text pass through it.
+    static std::string typableText(KeyboardType type, std::string_view text);
     // What a key does: types into `input` (a shifted letter uppercase, which ends the shift),
     // deletes backward, sends return, or changes the shift or page. A null input still turns the
     // shift and page.

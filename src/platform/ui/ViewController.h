@@ -137,6 +137,11 @@ public:
     // when this one is presented nor appearance when it goes.
     virtual bool coversPresenter() const { return true; }
 
+    // The reader's escape (the window's Escape key): a screen that is closed otherwise than by going
+    // back (a picture preview with its own close) closes itself and answers true. The base answers
+    // false, and the screen's stack goes back.
+    virtual bool accessibilityPerformEscape() { return false; }
+
     // --- Memory ---
     // The process passed the memory the system lets it keep (Application::didReceiveMemoryWarning):
     // a screen lets go of what it can make again. The base does nothing.

@@ -9,6 +9,7 @@
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "platform/window/ViewTreeFingerprint.h"
+#include "platform/window/X11KeyText.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -61,7 +63,7 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
     X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
     X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
     X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
-    X(SDL_free)
+    X(SDL_free) X(SDL_EventState) X(SDL_GetCurrentVideoDriver)
 
 struct SdlCalls {
 #define FERROVAL_SDL_CALL(name) decltype(&::name) name = nullptr;
@@ -132,6 +134,14 @@ bool startVideo(std::string* error)
     }
     started = true;
     return true;
+}
+
+// Whether key presses can be turned into characters without SDL's text input: on X11, from its
+// raw key events.
+bool readsPlainKeys()
+{
+    const char* driver = sdl.SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0 && X11KeyText::load();
 }
 
 // The front-most controller a person looks at: through presented controllers and into the
@@ -215,8 +225,11 @@ std::shared_ptr<ScreenWindow> ScreenWindow::open(const Options& options, std::st
         return nullptr;
     }
     screen->m_sdl->wakeEvent = sdl.SDL_RegisterEvents(1);
-    // Text comes only while a text input is first responder.
+    // Text comes only while a text input is first responder, and raw events only while one has
+    // the focus.
     sdl.SDL_StopTextInput();
+    sdl.SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    screen->m_readsPlainKeys = readsPlainKeys();
     return screen;
 }
 
@@ -340,8 +353,18 @@ bool ScreenWindow::handle(const void* raw)
     }
     case SDL_TEXTINPUT:
         if (auto input = focusedInput())
-            input->insertText(event.text.text);
+            type(*input, event.text.text);
         break;
+    case SDL_SYSWMEVENT: {
+        // Typed only into an input that takes its keys without an input method. The window's other
+        // events come this way too while an input has the focus; they are no input here.
+        auto input = m_keys == Keys::Plain ? focusedInput() : nullptr;
+        const std::string typed = input ? X11KeyText::typed(event.syswm.msg) : std::string();
+        if (typed.empty())
+            return false;
+        type(*input, typed);
+        break;
+    }
     case SDL_TEXTEDITING:
         if (auto input = focusedInput())
             input->setMarkedText(event.edit.text);
@@ -423,8 +446,14 @@ void ScreenWindow::paste(TextInput& input)
     sdl.SDL_free(text);
     if (std::dynamic_pointer_cast<TextView>(Application::shared().firstResponder()) == nullptr)
         std::replace_if(pasted.begin(), pasted.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (!pasted.empty())
-        input.insertText(pasted);
+    type(input, pasted);
+}
+
+void ScreenWindow::type(TextInput& input, const std::string& text)
+{
+    const std::string typable = Keyboard::typableText(input.inputTraits().keyboardType, text);
+    if (!typable.empty())
+        input.insertText(typable);
 }
 
 void ScreenWindow::moveFocus(bool backwards)
@@ -461,8 +490,11 @@ void ScreenWindow::goBack()
         bar->cancelButton()->sendActions(ControlEvent::TouchUpInside);
         return;
     }
-    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(front);
-        navigation && navigation->viewControllers().size() > 1)
+    // A screen with a close of its own (a picture's preview) closes that way.
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(front);
+    if (auto shown = navigation ? navigation->topViewController() : front; shown && shown->accessibilityPerformEscape())
+        return;
+    if (navigation && navigation->viewControllers().size() > 1)
         navigation->popViewControllerAnimated(true);
 }
 
@@ -498,13 +530,21 @@ void ScreenWindow::scrollUnderPointer(double dx, double dy)
 
 void ScreenWindow::followFirstResponder()
 {
-    const bool editing = focusedInput() != nullptr;
-    if (editing != m_textInput) {
-        m_textInput = editing;
-        if (editing)
+    auto input = focusedInput();
+    Keys keys = Keys::None;
+    if (input)
+        keys = Keyboard::composes(input->inputTraits()) || !m_readsPlainKeys ? Keys::Composed : Keys::Plain;
+    if (keys != m_keys) {
+        m_keys = keys;
+        // Text input on lets the input method compose; off, SDL sends no text and the raw key
+        // events are read instead.
+        if (keys == Keys::Composed)
             sdl.SDL_StartTextInput();
         else
             sdl.SDL_StopTextInput();
+        // The raw events come while any input has the focus, so that a key pressed right after a
+        // Tab, before the window saw the focus move, still reaches the input it moved to.
+        sdl.SDL_EventState(SDL_SYSWMEVENT, keys != Keys::None && m_readsPlainKeys ? SDL_ENABLE : SDL_DISABLE);
     }
     followCaret();
 }

@@ -35,10 +35,13 @@ class TouchDispatcher;
 // input with the focus: typed (SDL text input), composed by the desktop's input method (its
 // composition drawn in the input at the caret, its candidate window placed at the caret) or
 // pasted with Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and
-// Shift+Tab move the focus through the screen's inputs. The caret blinks while an input has the
-// focus. Escape closes an open drawer, else leaves the search mode of a search bar the front
-// screen shows (through the bar's Cancel), else goes back one screen in the front navigation
-// stack. Closing the window quits the main run loop.
+// Shift+Tab move the focus through the screen's inputs. A secure input and a number or phone
+// pad's take their keys as the keyboard types them, with text input off so that no input method
+// composes (on X11, from its raw key events), and a pad's input keeps only what its pad types,
+// pasted text too. The caret blinks while an input has the focus. Escape closes an open drawer,
+// else leaves the search mode of a search bar the front screen shows (through the bar's Cancel),
+// else lets the screen shown close itself (a picture's preview), else goes back one screen in the
+// front navigation stack. Closing the window quits the main run loop.
 class ScreenWindow final {
 public:
     struct Options {
@@ -104,6 +107,8 @@ private:
     std::shared_ptr<TextInput> focusedInput();
     void pressKey(int key, int modifiers);
     void paste(TextInput& input);
+    // Types into the input what its keyboard can type of `text`.
+    void type(TextInput& input, const std::string& text);
     void moveFocus(bool backwards);
     // The caret's blink and the input method's place follow the text input with the focus.
     void followCaret();
@@ -136,7 +141,11 @@ private:
     // drawn at the next frame.
     Rect m_damage;
     bool m_fingerDown { false };
-    bool m_textInput { false };
+    // How keys reach the input with the focus: composed through SDL's text input (an input method
+    // may compose), or plain, read from the raw key events with text input off.
+    enum class Keys { None, Composed, Plain };
+    Keys m_keys { Keys::None };
+    bool m_readsPlainKeys { false }; // the display's raw key events can be read
     bool m_closed { false };
     bool m_attached { false };
 };

@@ -62,6 +62,37 @@ TEST(KeyboardLayout, EveryLayoutKeepsItsKeysApartInsideTheKeyboard)
     EXPECT_DOUBLE_EQ(pad[10].frame.maxY(), Keyboard::defaultHeight - 6);
 }
 
+TEST(KeyboardTyping, APadKeepsWhatItsKeysTypeAndOnlyPlainKeyboardsCompose)
+{
+    using enum KeyboardType;
+    struct Case {
+        KeyboardType type;
+        std::string text;
+        std::string typable;
+    };
+    const Case cases[] = {
+        { NumberPad, "139 0000-0001", "13900000001" },
+        { NumberPad, "abc+*#", "" },
+        { NumberPad, "\xEF\xBC\x91\xE4\xB8\x80 7", "7" }, // full-width one and a CJK character: no pad key
+        { PhonePad, "+86 (139) *#x", "+86139*#" },
+        { Default, "demo \xE4\xB8\x80+1", "demo \xE4\xB8\x80+1" },
+        { NumbersAndPunctuation, "a-1", "a-1" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Keyboard::typableText(c.type, c.text), c.typable) << c.text;
+
+    TextInputTraits plain;
+    EXPECT_TRUE(Keyboard::composes(plain));
+    for (KeyboardType type : { NumberPad, PhonePad }) {
+        TextInputTraits pad;
+        pad.keyboardType = type;
+        EXPECT_FALSE(Keyboard::composes(pad));
+    }
+    TextInputTraits secure;
+    secure.secureTextEntry = true;
+    EXPECT_FALSE(Keyboard::composes(secure));
+}
+
 TEST(KeyboardLayout, APointFindsTheKeyUnderItOrTheNearestAcrossAGap)
 {
     using enum KeyboardType;

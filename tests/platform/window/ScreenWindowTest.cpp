@@ -6,6 +6,8 @@
 #include "platform/window/ScreenWindow.h"
 
 #include "app/Walk.h"
+#include "app/WalkPart.h"
+#include "app/WalkParts.h"
 #include "demo-server/DemoServer.h"
 #include "News/Detail/ArticleFont.h"
 #include "News/Detail/CommentPanelHost.h"
@@ -18,6 +20,7 @@
 #include "Paper/CommonPickerView.h"
 #include "Paper/PaperHomeViewController.h"
 #include "Paper/PaperPickerPanel.h"
+#include "Views/PlexoPhotoScrollViewController.h"
 #include "app/WalkViews.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -26,6 +29,7 @@
 #include "Model/Entity/NewsUnit.h"
 #include "Model/Request/LoginedController.h"
 #include "Shell/App/AppDelegate.h"
+#include "Shell/Base/MLNavigationController.h"
 #include "Shell/LeftDrawerViewController.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/SearchBar.h"
@@ -195,6 +199,48 @@ protected:
         ASSERT_TRUE(push);
         push(&event);
         dlclose(library);
+    }
+
+    // Whether SDL's text input is on, through which an input method composes.
+    static bool textInputActive()
+    {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_TRUE(library) << "the window's SDL is not loaded";
+        if (!library)
+            return false;
+        auto active = reinterpret_cast<SDL_bool (*)()>(dlsym(library, "SDL_IsTextInputActive"));
+        const bool on = active && active() == SDL_TRUE;
+        dlclose(library);
+        return on;
+    }
+
+    // Runs an area's steps in the window from where the app is, up to and with the one named
+    // `last`: all of them, or only those the main road takes (and `last`), with the road's acts.
+    bool walkUpTo(const std::vector<AreaStep>& steps, const std::string& last, bool roadOnly)
+    {
+        WalkPart part { .name = "to the step" };
+        for (const auto& step : steps) {
+            const bool wanted = step.name == last || !roadOnly || step.road;
+            const auto& act = roadOnly && step.roadAct ? step.roadAct : step.act;
+            if (wanted && act)
+                part.steps.push_back({ step.name, act });
+            if (step.name == last)
+                break;
+        }
+        return walk->run(WalkRoute { { &part } });
+    }
+
+    // The home list's search field, pulled down into sight and clicked.
+    ui::TextField& clickHomeSearch()
+    {
+        auto list = home->page(0);
+        list->tableView->setContentOffset({ 0, 0 });
+        settle(0.3);
+        auto& field = *list->searchBar->searchField();
+        click(middle(field));
+        EXPECT_TRUE(waitFor([&] { return list->searching && field.isFirstResponder(); })) << "the click opened no search";
+        settle();
+        return field;
     }
 
     // The login screen, opened by a click on the left drawer's login row.
@@ -616,4 +662,110 @@ TEST(ScreenWindowProgram, RefusesAScaleOutsideOneToFourBeforeOpeningAnything)
         ::waitpid(program, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << scale << ": status " << status;
     }
+}
+
+TEST_F(ScreenWindowTest, ASecureOrNumberFieldTakesKeysAsTypedWithoutTextInputAndANumberFieldOnlyDigits)
+{
+    std::shared_ptr<LoginViewController> login;
+    ASSERT_NO_FATAL_FAILURE(openLogin(login));
+    auto& phone = *login->loginNameTextFiled;
+    auto& password = *login->passWordTextFiled;
+
+    // The number field: no text input, so no input method; letters typed or pasted are refused.
+    click(middle(phone));
+    ASSERT_TRUE(waitFor([&] { return phone.isFirstResponder(); }));
+    EXPECT_FALSE(textInputActive()) << "an input method could compose into the number field";
+    x.type("139ab0");
+    ASSERT_TRUE(waitFor([&] { return phone.text() == "1390"; })) << "typed: " << phone.text();
+    testsupport::XClipboard clipboard(s_display->name(), "000 x-0001");
+    ASSERT_TRUE(clipboard.isOwner());
+    x.key(XK_v, { XK_Control_L });
+    ASSERT_TRUE(waitFor([&] { return phone.text() == "13900000001"; })) << "pasted: " << phone.text();
+
+    // The password: the keys' characters on the keyboard's layout, Shift's among them.
+    click(middle(password));
+    ASSERT_TRUE(waitFor([&] { return password.isFirstResponder(); }));
+    EXPECT_FALSE(textInputActive()) << "an input method could compose into the password";
+    x.type("Demo");
+    x.key(XK_1, { XK_Shift_L });
+    x.type("1 2");
+    ASSERT_TRUE(waitFor([&] { return password.text() == "Demo!1 2"; })) << "typed: " << password.text();
+    EXPECT_EQ(phone.text(), "13900000001");
+
+    // A plain field keeps the text input an input method composes through.
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return navigation->topViewController() == home; })) << "Escape went not back";
+    settle();
+    auto& search = clickHomeSearch();
+    EXPECT_TRUE(search.isFirstResponder());
+    EXPECT_TRUE(textInputActive()) << "the search field takes no composed text";
+}
+
+TEST_F(ScreenWindowTest, EscapeClosesTheComposersPhotoPreviewAndLeavesTheComposer)
+{
+    ASSERT_TRUE(walkUpTo(walkpart::composerSteps(), "photo previewed", false)) << "the walk did not preview a photo";
+    auto root = walk->app()->window()->rootViewController();
+    std::shared_ptr<ui::ViewController> shown = root;
+    while (shown->presentedViewController())
+        shown = shown->presentedViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<PlexoPhotoScrollViewController>(shown)) << "no preview on top";
+    auto composer = shown->presentingViewController();
+    ASSERT_TRUE(composer);
+
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return !composer->presentedViewController(); })) << "Escape left the preview";
+    settle();
+    EXPECT_TRUE(composer->presentingViewController()) << "Escape closed the composer too";
+}
+
+TEST_F(ScreenWindowTest, EscapeClosesTheEnrolmentsPhotoPreviewAndStaysOnTheTopic)
+{
+    ASSERT_TRUE(walkUpTo(walkpart::topicSteps(), "enrolment gallery", true)) << "the walk did not preview the enrolment's photo";
+    ASSERT_TRUE(top<PlexoPhotoScrollViewController>()) << "no preview on top";
+    const size_t screens = navigation->viewControllers().size();
+
+    x.key(XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return !top<PlexoPhotoScrollViewController>(); })) << "Escape left the preview";
+    settle();
+    EXPECT_EQ(navigation->viewControllers().size(), screens - 1) << "Escape went back past the topic";
+    // Closed as its own close does, which gives the topic its drag-back again.
+    auto dragBack = std::dynamic_pointer_cast<MLNavigationController>(navigation);
+    ASSERT_TRUE(dragBack);
+    EXPECT_TRUE(dragBack->canDragBack) << "the topic lost its drag-back";
+}
+
+// The desktop's input method running, ibus with its pinyin engine, as a Chinese reader has it all day.
+class ScreenWindowInputMethodTest : public ScreenWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScreenWindowTest::SetUpTestSuite();
+        if (!s_display)
+            return;
+        s_inputMethod = std::make_unique<testsupport::InputMethod>();
+        if (!s_inputMethod->start(s_display->name(), s_error))
+            s_display.reset();
+    }
+    static void TearDownTestSuite()
+    {
+        s_inputMethod.reset();
+        ScreenWindowTest::TearDownTestSuite();
+    }
+
+    static inline std::unique_ptr<testsupport::InputMethod> s_inputMethod;
+};
+
+TEST_F(ScreenWindowInputMethodTest, AReaderLogsInByTypingWhileTheInputMethodComposesInPlainFields)
+{
+    // The number and the password reach their fields as typed, and the login goes through.
+    logInByTyping();
+
+    // The search field takes the input method's pinyin composition, and its words once chosen.
+    auto& search = clickHomeSearch();
+    x.type("ni");
+    ASSERT_TRUE(waitFor([&] { return !search.markedText().empty(); })) << "no composition; typed: " << search.text();
+    EXPECT_EQ(search.text(), "");
+    x.key(XK_space);
+    ASSERT_TRUE(waitFor([&] { return !search.text().empty() && search.markedText().empty(); })) << "nothing chosen";
+    EXPECT_EQ(search.text().find_first_of("ni "), std::string::npos) << "the pinyin came as typed: " << search.text();
 }
