@@ -27,64 +27,6 @@ Display* display(void* handle)
     return static_cast<Display*>(handle);
 }
 
-}
-
-const char* xLibraryLeakSuppressions()
-{
-    return "leak:libX11\nleak:libxcb\nleak:libXext\nleak:libXrandr\nleak:libXi\nleak:libXcursor\nleak:libXrender\n"
-           "leak:libXfixes\nleak:libXss\nleak:libxkbcommon\nleak:libSDL2\nleak:libdbus\nleak:dl_open_worker\n";
-}
-
-VirtualDisplay::~VirtualDisplay()
-{
-    if (m_pid <= 0)
-        return;
-    // Asked to end; killed when it has not within two seconds, so that a test never waits on it.
-    ::kill(m_pid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
-            return;
-        ::usleep(10000);
-    }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-}
-
-bool VirtualDisplay::start(std::string& error)
-{
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        error = "no pipe";
-        return false;
-    }
-    m_pid = ::fork();
-    if (m_pid == 0) {
-        // Xvfb ends with the test, also when the test crashes or is killed by its time limit.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(ready[0]);
-        const std::string fd = std::to_string(ready[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(ready[1]);
-    // Xvfb writes its display number once it accepts clients.
-    pollfd wait { ready[0], POLLIN, 0 };
-    std::string number;
-    char c;
-    while (::poll(&wait, 1, 20000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(ready[0]);
-    if (number.empty()) {
-        error = "Xvfb did not start (./dev setup installs it)";
-        return false;
-    }
-    m_name = ":" + number;
-    return true;
-}
-
-namespace {
-
 // A child that ends with the test, also when the test crashes or is killed by its time limit.
 pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, int outputTo = -1)
 {
@@ -121,6 +63,49 @@ void stop(pid_t& pid)
     pid = -1;
 }
 
+// The first line a child writes into the pipe's reading end, within 20 s; empty when none came.
+std::string firstLine(int fd)
+{
+    pollfd wait { fd, POLLIN, 0 };
+    std::string line;
+    char c;
+    while (::poll(&wait, 1, 20000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(fd);
+    return line;
+}
+
+}
+
+const char* xLibraryLeakSuppressions()
+{
+    return "leak:libX11\nleak:libxcb\nleak:libXext\nleak:libXrandr\nleak:libXi\nleak:libXcursor\nleak:libXrender\n"
+           "leak:libXfixes\nleak:libXss\nleak:libxkbcommon\nleak:libSDL2\nleak:libdbus\nleak:dl_open_worker\n";
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    // Asked to end; killed when it has not within two seconds, so that a test never waits on it.
+    stop(m_pid);
+}
+
+bool VirtualDisplay::start(std::string& error)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    // Xvfb writes its display number once it accepts clients.
+    m_pid = spawn({ "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1280x24", "-nolisten", "tcp" }, {});
+    ::close(ready[1]);
+    const std::string number = firstLine(ready[0]);
+    if (number.empty()) {
+        error = "Xvfb did not start (./dev setup installs it)";
+        return false;
+    }
+    m_name = ":" + number;
+    return true;
 }
 
 InputMethod::~InputMethod()
@@ -147,12 +132,7 @@ bool InputMethod::start(const std::string& display, std::string& error)
     }
     m_bus = spawn({ "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1" }, {}, address[1]);
     ::close(address[1]);
-    pollfd wait { address[0], POLLIN, 0 };
-    std::string bus;
-    char c;
-    while (::poll(&wait, 1, 20000) > 0 && ::read(address[0], &c, 1) == 1 && c != '\n')
-        bus += c;
-    ::close(address[0]);
+    const std::string bus = firstLine(address[0]);
     if (bus.empty()) {
         error = "dbus-daemon did not start (./dev setup installs it)";
         return false;
