@@ -702,8 +702,9 @@ Result enrolmentPicture(WalkReader& r, Step& step)
     if (!photos || photos->tiles.empty())
         return Result::Failed;
     std::filesystem::path file;
-    if (!putInAlbum(fetched(kEnrolPhoto), kEnrolAlbumPhoto, file)) {
-        step.shown = std::string("the album has no ") + kEnrolPhoto;
+    const std::string bytes = fetched(kEnrolPhoto);
+    if (!putInAlbum(bytes, kEnrolAlbumPhoto, file)) {
+        step.shown = base::Text::format("the album has no %s (%zu bytes fetched)", kEnrolPhoto, bytes.size());
         return Result::Failed;
     }
     if (!pickThroughSheet(r, form, *photos->tiles[0], file, step.shown))

@@ -78,10 +78,10 @@ protected:
             return nullptr;
         click(middle(*album));
         std::shared_ptr<services::ImagePickerController> picker;
-        EXPECT_TRUE(waitFor([&] { return (picker = form.picker()) && picker->isViewLoaded() && picker->hasReadLibrary(); }))
-            << "the click brought up no picker that read the album";
+        const bool up = waitFor([&] { return (picker = form.picker()) && picker->isViewLoaded() && picker->hasReadLibrary(); });
+        EXPECT_TRUE(up) << "the click brought up no picker that read the album";
         settle();
-        return picker;
+        return up ? picker : nullptr;
     }
 
     // Whether the window shows the album photo's colour at a point.
