@@ -425,19 +425,17 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenWindowTest::SetUpTestSuite();
-        if (!s_display)
-            return;
-        s_inputMethod = std::make_unique<testsupport::InputMethod>();
-        if (!s_inputMethod->start(s_display->name(), s_error))
+        if (s_display && !(s_inputMethod && s_inputMethod->compose(true, s_error)))
             s_display.reset();
     }
+    // The suites after type their keys past it again.
     static void TearDownTestSuite()
     {
-        s_inputMethod.reset();
+        std::string error;
+        if (s_inputMethod)
+            EXPECT_TRUE(s_inputMethod->compose(false, error)) << error;
         ScreenWindowTest::TearDownTestSuite();
     }
-
-    static inline std::unique_ptr<testsupport::InputMethod> s_inputMethod;
 };
 
 TEST_F(ScreenWindowInputMethodTest, AReaderLogsInByTypingWhileTheInputMethodComposesInPlainFields)
