@@ -63,11 +63,10 @@ private:
     std::vector<std::string> m_environment;
 };
 
-// What a whole test program shares, started by the first call and ended with the process: SDL
-// keeps its video up while a window is open and picks its input method once a process, so the
-// display must outlive every window and the input method run before the first one opens.
-// The display also becomes DISPLAY. Null, with the reason, when it did not start (a later call
-// gives the same).
+// What a whole test program shares, started by the first call and ended with the process: one
+// display for every window, and the input method, which SDL must reach at each start of its video
+// from the first on (once it did not, it gives up on it for the process). The display also
+// becomes DISPLAY. Null, with the reason, when it did not start (a later call gives the same).
 std::shared_ptr<VirtualDisplay> sharedDisplay(std::string& error);
 // The input method on `display`, started with the US keyboard's engine.
 std::shared_ptr<InputMethod> sharedInputMethod(const std::string& display, std::string& error);
