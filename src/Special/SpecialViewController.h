@@ -105,6 +105,9 @@ public:
     void sendComment(const std::string& text);
     void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
     void close(WriteCommentView& panel) override;
+    // Escape closes an open comment panel as its close does, else ends the enrolment form's
+    // editing as a touch beside it does; the topic stays either way, and so does what was typed.
+    bool accessibilityPerformEscape() override;
     const std::vector<std::string>& zanArray() const { return m_likes.ids(); }
     const std::shared_ptr<NewsCommentUnit>& preUnit() const { return m_preUnit; }
     const std::shared_ptr<CommentPanelHost>& panelHost() const { return m_panel; }

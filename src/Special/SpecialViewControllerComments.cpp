@@ -122,6 +122,11 @@ void SpecialViewController::close(WriteCommentView&)
     CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
+bool SpecialViewController::accessibilityPerformEscape()
+{
+    return CommentPanelHost::escapeIn(m_panel) || endEnrolmentEditing();
+}
+
 void SpecialViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
     CommentPanelHost::closeIn(m_panel, 0.5);

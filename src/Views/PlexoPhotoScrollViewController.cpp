@@ -337,6 +337,11 @@ void PlexoPhotoScrollViewController::setTitleWithCurrentPhotoIndex()
 
 bool PlexoPhotoScrollViewController::accessibilityPerformEscape()
 {
+    // An open comment panel closes as its close does, keeping the draft.
+    if (auto panel = m_popview.lock(); panel && m_transparentblackBkView.lock()) {
+        close(*panel);
+        return true;
+    }
     if (showGroupPic || !delegate.lock())
         return false;
     goback();

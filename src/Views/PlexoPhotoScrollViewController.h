@@ -156,8 +156,9 @@ public:
     std::shared_ptr<ui::View> transparentblackBkView() const { return m_transparentblackBkView.lock(); }
 
     void viewWillAppear(bool animated) override;
-    // Escape in the window: a plain gallery closes through its delegate, as its close button does;
-    // a group's goes back as other screens do.
+    // Escape in the window: an open comment panel closes as its close does, keeping the draft;
+    // else a plain gallery closes through its delegate, as its close button does, and a group's
+    // goes back as other screens do.
     bool accessibilityPerformEscape() override;
 
 protected:

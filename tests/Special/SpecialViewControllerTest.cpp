@@ -953,3 +953,51 @@ TEST_F(SpecialPage, TheRightButtonSharesTheTopicAndASuccessAsksTheReward)
         process.advance(3.0);
     }
 }
+
+// Escape in the window closes what the reader types in before the page would go: the comment
+// panel as its close does, else the form's editing as a touch beside it does.
+TEST_F(SpecialPage, EscapeClosesThePanelOrEndsTheFormsEditingAndKeepsWhatWasTyped)
+{
+    logIn();
+    nlohmann::json fields = nlohmann::json::array({ { { "t", "text" }, { "n", "姓名" }, { "i", "uname" }, { "v", "" } } });
+    nlohmann::json enrolment = { { "name", "报名" }, { "style", 9 }, { "intro", "请报名" }, { "data", fields } };
+    auto page = open();
+    answer(topicWith({ commentsBlock(), enrolment }));
+    EXPECT_FALSE(page->accessibilityPerformEscape()) << "nothing typed in: the page goes back";
+
+    // The comment panel closes with its draft, and the page stays.
+    tapRow(*page, 1, 0);
+    auto host = page->panelHost();
+    ASSERT_TRUE(host && host->isOpen());
+    auto text = host->panel()->commentTextView();
+    ASSERT_TRUE(text->isFirstResponder());
+    text->insertText("很好");
+    EXPECT_TRUE(page->accessibilityPerformEscape());
+    EXPECT_FALSE(host->isOpen());
+    EXPECT_FALSE(text->isFirstResponder());
+    process.advance(1.0);
+    EXPECT_EQ(host->panel()->frame().minY(), host->positions().hidden());
+    EXPECT_EQ(text->text(), "很好");
+    tapRow(*page, 1, 0);
+    EXPECT_EQ(text->text(), "很好");
+    page->close(*host->panel());
+    process.advance(1.0);
+
+    // A form field being edited ends its editing with its text recorded.
+    auto& table = *page->tableView;
+    table.scrollToRowAtIndexPath({ 2, 0 }, ui::TableViewScrollPosition::Top, false);
+    process.runUntilIdle();
+    table.cellForRowAtIndexPath({ 2, 0 });
+    ASSERT_TRUE(page->enrollForm());
+    auto name = page->enrollForm()->controls().at(0).textField;
+    ASSERT_TRUE(name && name->becomeFirstResponder());
+    name->insertText("王小明");
+    EXPECT_TRUE(page->accessibilityPerformEscape());
+    EXPECT_FALSE(name->isFirstResponder());
+    EXPECT_EQ(name->text(), "王小明");
+    const auto& values = page->enrollForm()->values().values();
+    ASSERT_TRUE(values.contains("uname"));
+    EXPECT_EQ(std::get<std::string>(values.at("uname")), "王小明");
+    EXPECT_FALSE(page->accessibilityPerformEscape()) << "nothing left open: the page goes back";
+    EXPECT_TRUE(navigation->pops.empty());
+}

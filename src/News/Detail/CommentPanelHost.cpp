@@ -174,6 +174,17 @@ void CommentPanelHost::closeIn(const std::shared_ptr<CommentPanelHost>& slot, do
         slot->close(seconds);
 }
 
+bool CommentPanelHost::escapeIn(const std::shared_ptr<CommentPanelHost>& slot)
+{
+    if (!slot || !slot->isOpen())
+        return false;
+    slot->m_panel->close();
+    // A screen that went away no longer hears its panel's close: the panel closes by itself.
+    if (slot->isOpen())
+        slot->close(0.3);
+    return true;
+}
+
 bool CommentPanelHost::tellPostOutcome(HttpBase& request, bool succeeded)
 {
     notice(succeeded ? static_cast<HttpSubmitComment&>(request).msg : postFailureText(request));

@@ -78,6 +78,9 @@ public:
     // Closes the panel in `seconds` (0.3 by its own close, 0.5 when it sends); nothing before it
     // was made.
     static void closeIn(const std::shared_ptr<CommentPanelHost>& slot, double seconds);
+    // The reader's escape (the window's Escape key) while the panel is open: it closes as its own
+    // close button closes it, and the draft stays. False when it is not open.
+    static bool escapeIn(const std::shared_ptr<CommentPanelHost>& slot);
     // Tells the reader what became of a post: the refusal's or the failure's text, or the server's
     // "msg"; whether the post was taken.
     static bool tellPostOutcome(HttpBase& request, bool succeeded);

@@ -112,6 +112,8 @@ public:
     void floorMoreButtonClicked(int section);
     void writeComment_comment(WriteCommentView& panel, const std::string& text) override;
     void close(WriteCommentView& panel) override;
+    // Escape closes an open comment panel as its close does, keeping the draft.
+    bool accessibilityPerformEscape() override;
     void succesChangeAccount() override;
     void faildChangeAccount() override { gotoLoginType = -1; }
 

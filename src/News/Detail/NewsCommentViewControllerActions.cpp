@@ -94,6 +94,11 @@ void NewsCommentViewController::close(WriteCommentView&)
     CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
+bool NewsCommentViewController::accessibilityPerformEscape()
+{
+    return CommentPanelHost::escapeIn(m_panel);
+}
+
 void NewsCommentViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
     CommentPanelHost::closeIn(m_panel, 0.5);

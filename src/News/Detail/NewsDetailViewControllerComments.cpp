@@ -81,6 +81,12 @@ void NewsDetailViewController::close(WriteCommentView&)
     CommentPanelHost::closeIn(m_panel, 0.3);
 }
 
+bool NewsDetailViewController::accessibilityPerformEscape()
+{
+    // The embedded comment page's panel, should it have opened its own, lies over the article too.
+    return CommentPanelHost::escapeIn(m_panel) || (commentPage && CommentPanelHost::escapeIn(commentPage->panelHost()));
+}
+
 void NewsDetailViewController::writeComment_comment(WriteCommentView&, const std::string& text)
 {
     CommentPanelHost::closeIn(m_panel, 0.5);

@@ -24,7 +24,8 @@ public:
     virtual bool insertReturn() = 0;
 
     // An input method's composition, drawn at the caret underlined and not yet part of the text;
-    // an empty one ends it. Committing it is an insertText of the text chosen.
+    // an empty one ends it. Committing it is an insertText of the text chosen. An input that
+    // loses the focus while it composes commits the composition as it stands into its text.
     virtual void setMarkedText(const std::string& text) = 0;
     virtual const std::string& markedText() const = 0;
     // The caret's bar, after any composition, in the input's own coordinates.

@@ -104,6 +104,13 @@ bool TextView::resignFirstResponder()
         if (auto delegate = m_delegate.lock(); delegate && !delegate->textViewShouldEndEditing(*this))
             return false;
     }
+    // A composition still open is the reader's text: it is committed here, as a phone's keyboard
+    // commits it when the focus leaves, rather than dropped or carried into the next input.
+    if (!m_markedText.empty()) {
+        insertText(std::string(m_markedText));
+        if (!isFirstResponder()) // the edit's delegate moved the focus itself
+            return true;
+    }
     return View::resignFirstResponder();
 }
 

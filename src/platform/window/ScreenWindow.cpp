@@ -380,6 +380,7 @@ bool ScreenWindow::handle(const void* raw)
         break;
     }
     case SDL_TEXTINPUT:
+        m_composing = false;
         if (auto input = focusedInput())
             type(*input, event.text.text);
         break;
@@ -394,12 +395,10 @@ bool ScreenWindow::handle(const void* raw)
         break;
     }
     case SDL_TEXTEDITING:
-        if (auto input = focusedInput())
-            input->setMarkedText(event.edit.text);
+        compose(event.edit.text);
         break;
     case SDL_TEXTEDITING_EXT:
-        if (auto input = focusedInput())
-            input->setMarkedText(event.editExt.text ? event.editExt.text : "");
+        compose(event.editExt.text ? event.editExt.text : "");
         sdl.SDL_free(event.editExt.text);
         break;
     case SDL_KEYDOWN:
@@ -409,6 +408,13 @@ bool ScreenWindow::handle(const void* raw)
         return false;
     }
     return true;
+}
+
+void ScreenWindow::compose(const char* text)
+{
+    m_composing = text[0] != '\0';
+    if (auto input = focusedInput())
+        input->setMarkedText(text);
 }
 
 std::shared_ptr<TextInput> ScreenWindow::focusedInput()
@@ -559,11 +565,22 @@ void ScreenWindow::scrollUnderPointer(double dx, double dy)
 void ScreenWindow::followFirstResponder()
 {
     auto input = focusedInput();
+    // The input that lost the focus while the input method composed kept the composition as
+    // its text: the input method must drop its own, so that none of it goes on in the next input.
+    bool dropComposition = false;
+    if (auto inputView = std::dynamic_pointer_cast<View>(input); inputView != m_focusedInput.lock()) {
+        m_focusedInput = inputView;
+        dropComposition = std::exchange(m_composing, false);
+    }
     Keys keys = Keys::None;
     if (input)
         keys = Keyboard::composes(input->inputTraits()) || !m_readsPlainKeys ? Keys::Composed : Keys::Plain;
-    if (keys != m_keys) {
+    if (keys != m_keys || dropComposition) {
         m_keys = keys;
+        // Turning text input off resets the input method's context, which empties its
+        // composition without typing it (SDL_ClearComposition leaves an X11 input method as it is).
+        if (dropComposition)
+            sdl.SDL_StopTextInput();
         // Text input on lets the input method compose; off, SDL sends no text and the raw key
         // events are read instead.
         if (keys == Keys::Composed)

@@ -33,9 +33,10 @@ class TouchDispatcher;
 // dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel is offered
 // to the view under the pointer and up its superviews (View::scrollWheel). Text goes to the text
 // input with the focus: typed (SDL text input), composed by the desktop's input method (its
-// composition drawn in the input at the caret, its candidate window placed at the caret) or
-// pasted with Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and
-// Shift+Tab move the focus through the screen's inputs. A secure input and a number or phone
+// composition drawn in the input at the caret, its candidate window placed at the caret; when the
+// focus moves, the composition stays as text in the input it was typed in) or pasted with
+// Ctrl+V; Backspace, Left, Right and Return are the keyboard's keys, and Tab and Shift+Tab move
+// the focus through the screen's inputs. A secure input and a number or phone
 // pad's take their keys as the keyboard types them, with text input off so that no input method
 // composes (on X11, from its raw key events), and a pad's input keeps only what its pad types,
 // pasted text too. The caret blinks while an input has the focus. Escape closes an open drawer,
@@ -116,7 +117,11 @@ private:
     void followCaret();
     void scrollUnderPointer(double dx, double dy);
     void goBack();
+    // Text input follows the input with the focus; a composition the focus leaves behind is
+    // dropped by the input method, the input having kept it as its text.
     void followFirstResponder();
+    // The input method's composition, shown in the input with the focus.
+    void compose(const char* text);
 
     Options m_options;
     std::unique_ptr<Sdl> m_sdl;
@@ -148,6 +153,8 @@ private:
     enum class Keys { None, Composed, Plain };
     Keys m_keys { Keys::None };
     bool m_readsPlainKeys { false }; // the display's raw key events can be read
+    std::weak_ptr<View> m_focusedInput; // the text input followed last
+    bool m_composing { false }; // the input method shows a composition
     bool m_closed { false };
     bool m_attached { false };
 };

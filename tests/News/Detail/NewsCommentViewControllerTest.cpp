@@ -491,3 +491,32 @@ TEST_F(NewsCommentViewControllerTest, AQuoteShowsOnceAsFloorsOrAsTheBox)
             EXPECT_EQ(height, plain);
     }
 }
+
+// Escape in the window is the open panel's close, on the page itself or, for the page embedded
+// in an article, on the article that shows it; the draft stays.
+TEST_F(NewsCommentViewControllerTest, EscapeClosesTheOpenPanelOfAPageAlsoInsideItsArticleAndKeepsTheDraft)
+{
+    open();
+    EXPECT_FALSE(screen->accessibilityPerformEscape()) << "no panel open: the stack goes back";
+    screen->commentWithOpen(true);
+    auto host = screen->panelHost();
+    ASSERT_TRUE(host && host->isOpen());
+    auto text = host->panel()->commentTextView();
+    text->insertText("很好");
+    EXPECT_TRUE(screen->accessibilityPerformEscape());
+    EXPECT_FALSE(host->isOpen());
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_EQ(text->text(), "很好");
+    EXPECT_FALSE(screen->accessibilityPerformEscape());
+
+    auto article = openArticle();
+    auto embedded = article->commentPage;
+    ASSERT_TRUE(embedded);
+    embedded->commentWithOpen(true);
+    ASSERT_TRUE(embedded->panelHost() && embedded->panelHost()->isOpen());
+    embedded->panelHost()->panel()->commentTextView()->insertText("好");
+    EXPECT_TRUE(article->accessibilityPerformEscape());
+    EXPECT_FALSE(embedded->panelHost()->isOpen());
+    EXPECT_EQ(embedded->panelHost()->panel()->commentTextView()->text(), "好");
+    EXPECT_EQ(navigation->topViewController(), article);
+}

@@ -111,6 +111,31 @@ TEST_F(ArticleCommentsTest, AReplyFromTheCommentPageOpensTheArticlesPanelForThat
     EXPECT_EQ(transport.last().field("pre_comment"), "c3");
 }
 
+// Escape in the window is the open panel's close: the article stays and so does the draft.
+TEST_F(ArticleCommentsTest, EscapeClosesAnOpenPanelAndKeepsItsDraft)
+{
+    open();
+    EXPECT_FALSE(screen->accessibilityPerformEscape()) << "no panel open: the stack goes back";
+    screen->openCommentView();
+    auto host = screen->panelHost();
+    ASSERT_TRUE(host && host->isOpen());
+    auto text = host->panel()->commentTextView();
+    ASSERT_TRUE(text->isFirstResponder());
+    text->insertText("很好");
+
+    EXPECT_TRUE(screen->accessibilityPerformEscape());
+    EXPECT_FALSE(host->isOpen());
+    EXPECT_FALSE(text->isFirstResponder());
+    process.advance(1.0);
+    EXPECT_EQ(host->panel()->frame().minY(), host->positions().hidden());
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(text->text(), "很好");
+    EXPECT_FALSE(screen->accessibilityPerformEscape());
+
+    screen->openCommentView();
+    EXPECT_EQ(text->text(), "很好");
+}
+
 // The comment page's reply after a post brings the new count: the header and the bar both show
 // it, each by its own rule.
 TEST_F(ArticleCommentsTest, TheCommentPagesCountReachesTheHeaderAndTheBar)

@@ -401,3 +401,23 @@ TEST_F(NewsDetailViewControllerPicturesTest, TheArticlesEndClearsTheGroupGallery
     ASSERT_TRUE(gone.expired());
     EXPECT_FALSE(AppState::shared().inGroupPic);
 }
+
+// Escape in the window is the group gallery's open panel's close; the gallery and the draft stay.
+TEST_F(NewsDetailViewControllerPicturesTest, EscapeClosesTheGroupGallerysOpenPanelAndKeepsItsDraft)
+{
+    auto gallery = openGroup();
+    ASSERT_TRUE(gallery);
+    gallery->showCommentViewAction();
+    auto panel = gallery->popview();
+    ASSERT_TRUE(panel && panel->commentTextView()->isFirstResponder());
+    panel->commentTextView()->insertText("好图片");
+
+    EXPECT_TRUE(gallery->accessibilityPerformEscape());
+    EXPECT_FALSE(panel->commentTextView()->isFirstResponder());
+    process.advance(1.0);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(panel->commentTextView()->text(), "好图片");
+    EXPECT_EQ(screen->navigationController()->topViewController(), gallery);
+    // Closed, the group's gallery goes back as other screens do.
+    EXPECT_FALSE(gallery->accessibilityPerformEscape());
+}

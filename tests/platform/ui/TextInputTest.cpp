@@ -113,10 +113,11 @@ TEST_F(TextInputFixture, AFieldsCompositionIsNoPartOfItsTextUntilTyped)
     EXPECT_EQ(log->calls, std::vector<std::string> { "field change 中" });
     EXPECT_EQ(events, std::vector<std::string> { "changed" });
 
-    // Resigning drops a composition; a secure field takes none.
+    // Resigning commits a composition; a secure field takes none.
     field->setMarkedText("wen");
     field->resignFirstResponder();
     EXPECT_EQ(field->markedText(), "");
+    EXPECT_EQ(field->text(), "ab中wen");
     field->traits().secureTextEntry = true;
     field->becomeFirstResponder();
     field->setMarkedText("mi");
@@ -182,16 +183,92 @@ TEST_F(TextInputFixture, ATextViewsCompositionTakesTheSelectionsPlaceUntilTyped)
     EXPECT_EQ(text->markedText(), "");
     EXPECT_EQ(log->calls, (std::vector<std::string> { "view change X", "view did change" }));
 
-    // An empty text composes in its font; resigning drops the composition.
+    // An empty text composes in its font; resigning commits the composition.
     text->setText("");
     text->setMarkedText("中文");
     EXPECT_EQ(text->caretRect(), (Rect { 5 + 20 - 1, 8, 2, 12 }));
     text->resignFirstResponder();
     EXPECT_EQ(text->markedText(), "");
-    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->text(), "中文");
 
     // Return is a new line.
+    text->setText("");
     text->becomeFirstResponder();
     EXPECT_TRUE(text->insertReturn());
     EXPECT_EQ(text->text(), "\n");
+}
+
+namespace {
+
+// What an input holds as its delegate hears its editing end.
+struct EndLog : TextFieldDelegate, TextViewDelegate {
+    std::vector<std::string> ended;
+    void textFieldDidEndEditing(TextField& field) override { ended.push_back(field.text()); }
+    void textViewDidEndEditing(TextView& view) override { ended.push_back(view.text()); }
+};
+
+struct Input {
+    std::shared_ptr<View> view;
+    TextInput* input;
+};
+
+Input makeInput(bool isView, Window& window, double y, const std::shared_ptr<EndLog>& log)
+{
+    if (isView) {
+        auto view = std::make_shared<TextView>(Rect(0, y, 300, 60));
+        view->setDelegate(log);
+        window.addSubview(view);
+        return { view, view.get() };
+    }
+    auto field = std::make_shared<TextField>(Rect(0, y, 300, 30));
+    field->setDelegate(log);
+    window.addSubview(field);
+    return { field, field.get() };
+}
+
+}
+
+TEST_F(TextInputFixture, ACompositionStaysInTheInputItWasTypedInWhenTheFocusMoves)
+{
+    // From a field or a text view to a field or a text view, by a click (the next one becomes
+    // first responder) or by ending the editing (a tap beside the inputs).
+    struct Case {
+        bool fromView;
+        bool toView;
+        bool byEnding;
+    };
+    const Case cases[] = { { false, false, false }, { false, true, false }, { true, false, false }, { true, true, false },
+        { false, false, true }, { true, false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from view " << c.fromView << ", to view " << c.toView << ", by ending " << c.byEnding);
+        auto log = std::make_shared<EndLog>();
+        Input from = makeInput(c.fromView, *window, 100, log);
+        Input to = makeInput(c.toView, *window, 200, log);
+        ASSERT_TRUE(from.view->becomeFirstResponder());
+        from.input->insertText("王");
+        from.input->setMarkedText("ni");
+
+        if (c.byEnding)
+            window->endEditing(true);
+        else
+            ASSERT_TRUE(to.view->becomeFirstResponder());
+
+        const auto* fromText = c.fromView ? &static_cast<TextView&>(*from.view).text() : &static_cast<TextField&>(*from.view).text();
+        EXPECT_EQ(*fromText, "王ni");
+        EXPECT_EQ(from.input->markedText(), "");
+        // Its delegate hears the end with the composition in the text: a form keeps that value.
+        EXPECT_EQ(log->ended, std::vector<std::string> { "王ni" });
+        EXPECT_EQ(to.input->markedText(), "");
+        const auto* toText = c.toView ? &static_cast<TextView&>(*to.view).text() : &static_cast<TextField&>(*to.view).text();
+        EXPECT_EQ(*toText, "");
+        if (!c.byEnding) {
+            // The next input composes afresh.
+            to.input->setMarkedText("a");
+            to.input->insertText("阿");
+            EXPECT_EQ(*toText, "阿");
+            EXPECT_EQ(*fromText, "王ni");
+        }
+        from.view->removeFromSuperview();
+        to.view->removeFromSuperview();
+    }
 }
