@@ -69,8 +69,7 @@ double realSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// One virtual display for the process, set as DISPLAY: SDL, once set up, stays on the display it
-// met first.
+// One virtual display for the process, set as DISPLAY: every window the benchmarks open goes on it.
 const std::string& virtualDisplay()
 {
     static testsupport::VirtualDisplay display;

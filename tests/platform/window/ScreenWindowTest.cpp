@@ -456,24 +456,6 @@ TEST_F(ScreenWindowTest, EscapeClosesTheEnrolmentsPhotoPreviewAndStaysOnTheTopic
     EXPECT_TRUE(dragBack->canDragBack) << "the topic lost its drag-back";
 }
 
-// The desktop's input method running, ibus with its pinyin engine, as a Chinese reader has it all day.
-class ScreenWindowInputMethodTest : public ScreenWindowTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ScreenWindowTest::SetUpTestSuite();
-        if (s_display && !(s_inputMethod && s_inputMethod->compose(true, s_error)))
-            s_display.reset();
-    }
-    // The suites after type their keys past it again.
-    static void TearDownTestSuite()
-    {
-        std::string error;
-        if (s_inputMethod)
-            EXPECT_TRUE(s_inputMethod->compose(false, error)) << error;
-        ScreenWindowTest::TearDownTestSuite();
-    }
-};
 
 TEST_F(ScreenWindowInputMethodTest, AReaderLogsInByTypingWhileTheInputMethodComposesInPlainFields)
 {

@@ -99,24 +99,9 @@ TEST_F(TypedTextWindowTest, EscapeEndsTheEnrolmentFormsEditingWithItsTextAndStay
 
 namespace {
 
-// The desktop's input method running, ibus with its pinyin engine.
-class TypedTextInputMethodTest : public TypedTextWindowTest {
+// The desktop's input method running, ibus with its pinyin engine (the shared one, composing).
+class ScreenWindowInputMethodFocusTest : public ScreenWindowInputMethodTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        TypedTextWindowTest::SetUpTestSuite();
-        if (!s_display)
-            return;
-        s_typedTextInputMethod = std::make_unique<testsupport::InputMethod>();
-        if (!s_typedTextInputMethod->start(s_display->name(), s_error))
-            s_display.reset();
-    }
-    static void TearDownTestSuite()
-    {
-        s_typedTextInputMethod.reset();
-        TypedTextWindowTest::TearDownTestSuite();
-    }
-
     // The registration screen, from the login screen's register button.
     std::shared_ptr<RegistrationViewController> openRegistration()
     {
@@ -142,12 +127,11 @@ protected:
         ASSERT_EQ(field.text(), "");
     }
 
-    static inline std::unique_ptr<testsupport::InputMethod> s_typedTextInputMethod;
 };
 
 }
 
-TEST_F(TypedTextInputMethodTest, ACompositionStaysInItsFieldWhenAClickMovesTheFocus)
+TEST_F(ScreenWindowInputMethodFocusTest, ACompositionStaysInItsFieldWhenAClickMovesTheFocus)
 {
     auto registration = openRegistration();
     ASSERT_TRUE(registration);

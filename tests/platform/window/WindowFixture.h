@@ -343,4 +343,24 @@ protected:
     std::shared_ptr<HomeViewController> home;
 };
 
+// The desktop's input method running, ibus with its pinyin engine, as a Chinese reader has it all day.
+// A suite whose name begins with ScreenWindowInputMethod composes through it.
+class ScreenWindowInputMethodTest : public ScreenWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScreenWindowTest::SetUpTestSuite();
+        if (s_display && !(s_inputMethod && s_inputMethod->compose(true, s_error)))
+            s_display.reset();
+    }
+    // The suites after type their keys past it again.
+    static void TearDownTestSuite()
+    {
+        std::string error;
+        if (s_inputMethod)
+            EXPECT_TRUE(s_inputMethod->compose(false, error)) << error;
+        ScreenWindowTest::TearDownTestSuite();
+    }
+};
+
 }
