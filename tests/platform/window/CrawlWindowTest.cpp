@@ -12,6 +12,8 @@
 #include "Views/ImageDeleteView.h"
 #include "platform/ui/ActionSheet.h"
 
+#include "support/PostTieViewControllerTestApi.h"
+
 namespace {
 
 using walkviews::findView;
@@ -346,11 +348,11 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
             {
                 { "camera button", [](T& t, std::string& why) {
                      auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
-                     return composer && t.presents(composer->cameraButton, "camera button", why);
+                     return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).cameraButton(), "camera button", why);
                  } },
                 { "album button", [](T& t, std::string& why) {
                      auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
-                     return composer && t.presents(composer->albumButton, "album button", why);
+                     return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).albumButton(), "album button", why);
                  } },
             } },
         { "favourites", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::favouritesSteps(), "favourites row", why); }, {} },
