@@ -45,46 +45,48 @@ protected:
             { "back arrow", [](CrawlWindowTest& t, std::string& why) {
                  auto shown = t.front();
                  auto back = shown ? walkpart::backControl(*shown) : nullptr;
-                 if (!back || !back->window() || back->isHidden())
-                     return true; // a screen without one
+                 // A screen without one, or with a panel over it.
+                 if (!back || !reaches(*back))
+                     return true;
                  return t.presents(back, "back arrow", why);
              } },
         };
     }
 
-    // Steps of a walk's part, by name, in the order given, with the part's acts.
-    bool runSteps(const WalkPart& from, std::initializer_list<const char*> names, std::string& why)
+    // Runs the steps as a walk of their own; false, with the failed step's name and what it
+    // showed, when one fails.
+    bool walked(std::vector<WalkPart::Step> steps, std::string& why)
     {
+        auto failed = std::make_shared<std::string>();
         WalkPart part { .name = "crawl" };
-        for (const char* name : names) {
-            auto step = std::find_if(from.steps.begin(), from.steps.end(), [&](const auto& s) { return s.name == name; });
-            if (step == from.steps.end()) {
-                why = std::string("no step ") + name;
-                return false;
-            }
-            part.steps.push_back(*step);
+        for (auto& step : steps) {
+            part.steps.push_back({ step.name, [act = step.act, failed](WalkReader& r, WalkStep& s) {
+                                      const auto result = act(r, s);
+                                      if (result == WalkStep::Result::Failed && failed->empty())
+                                          *failed = s.name + ": " + s.shown;
+                                      return result;
+                                  } });
         }
         if (walk->run(WalkRoute { { &part } }))
-            return true;
-        why = "the walk's steps failed";
+            return settled();
+        why = "the walk's step failed: " + *failed;
         return false;
     }
-    bool walkedUpTo(const std::vector<AreaStep>& steps, const std::string& last, std::string& why)
+    // An area's steps up to `last`, those the reader's road takes with the road's acts.
+    bool walkedUpTo(const std::vector<AreaStep>& list, const std::string& last, std::string& why)
     {
-        if (walkUpTo(steps, last, true))
-            return settled();
-        why = "the walk did not get to " + last;
-        return false;
+        std::vector<WalkPart::Step> steps;
+        for (const auto& step : list) {
+            const auto& act = step.roadAct ? step.roadAct : step.act;
+            if ((step.road || step.name == last) && act)
+                steps.push_back({ step.name, act });
+            if (step.name == last)
+                break;
+        }
+        return walked(std::move(steps), why);
     }
     // A step of the crawl's own through the walk's reader, which acts by touch.
-    bool byReader(const WalkPart::Act& act, std::string& why)
-    {
-        WalkPart part { .name = "crawl", .steps = { { "crawl", act } } };
-        if (walk->run(WalkRoute { { &part } }))
-            return settled();
-        why = "the reader's step failed";
-        return false;
-    }
+    bool byReader(const WalkPart::Act& act, std::string& why) { return walked({ { "crawl", act } }, why); }
     bool settled()
     {
         pause(0.6);
@@ -105,9 +107,14 @@ protected:
             why = std::string("no ") + what + " in sight";
             return false;
         }
+        if (!reaches(*view)) {
+            why = std::string("the ") + what + " is covered";
+            return false;
+        }
         const auto before = shown();
+        const auto pixels = x.pixels();
         click(middle(*view));
-        if (!until([&] { return shown() != before; })) {
+        if (!changedSince(before, pixels)) {
             why = std::string("the click on the ") + what + " changed nothing";
             return false;
         }
@@ -232,9 +239,11 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
     };
     static const auto bar = [](T& t) { return t.article() ? t.article()->noteToolBar() : nullptr; };
     static const auto paper = [](T& t, std::string& why) {
-        t.logInByTyping();
-        if (!t.fatal(why))
-            return false;
+        if (!LoginedController::shareInstance().hasLogined()) {
+            t.logInByTyping();
+            if (!t.fatal(why))
+                return false;
+        }
         std::shared_ptr<PaperHomeViewController> shown;
         if (!t.presents(t.home->rightButton, "home's paper button", why))
             return false;
@@ -272,11 +281,30 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
             } },
         { "comments",
             [](T& t, std::string& why) {
+                // The comment page is the article's second page.
                 return article(t, why) && t.presents(bar(t)->commentBtn, "comment count", why)
-                    && t.until([&] { return bool(t.top<NewsCommentViewController>()); }) && t.settled();
+                    && t.until([&] { return t.article()->scrlView->contentOffset().x > 0; }) && t.settled();
             },
             {} },
-        { "gallery", [](T& t, std::string& why) { return t.runSteps(walkpart::galleryPart(), { "gallery" }, why) && t.settled(); }, {} },
+        { "gallery",
+            [](T& t, std::string& why) {
+                // The article with pictures, its first picture scrolled into sight and clicked.
+                std::shared_ptr<ui::ImageView> picture;
+                return t.byReader([&picture](WalkReader& r, WalkStep& step) {
+                    if (walkpart::openArticle(r, step, "1008", false) != WalkStep::Result::Passed)
+                        return WalkStep::Result::Failed;
+                    r.tapAwayPinGuide();
+                    auto article = std::dynamic_pointer_cast<NewsDetailViewController>(r.homeNavigation()->topViewController());
+                    if (!article || !r.waitFor([&] { return (picture = article->bodyPicture(0)) && picture->image(); }))
+                        return WalkStep::Result::Failed;
+                    auto& table = *article->tableview;
+                    const ui::Rect place = table.convertRectFrom(picture->bounds(), picture.get());
+                    r.scrollTo(table, { 0, place.midY() - table.bounds().height() / 2 });
+                    return WalkStep::Result::Passed;
+                }, why) && t.presents(picture, "article's picture", why)
+                    && t.until([&] { return bool(t.top<PlexoPhotoScrollViewController>()); }) && t.settled();
+            },
+            {} },
         { "picture group",
             [](T& t, std::string& why) {
                 return t.byReader([](WalkReader& r, WalkStep& step) {

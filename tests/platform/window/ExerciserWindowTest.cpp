@@ -8,6 +8,7 @@
 #include "ReaderChecks.h"
 
 #include <deque>
+#include <map>
 #include <random>
 
 namespace {
@@ -171,7 +172,7 @@ protected:
             }
             break;
         }
-        pause(0.05);
+        pause(0.03);
     }
 
     // Deep in the home's stack, or long on one screen, a reader finds the way back: Escape, or
@@ -205,6 +206,8 @@ TEST_F(ExerciserWindowTest, ThousandsOfRandomTapsDragsWheelTurnsAndKeysLeaveTheW
     size_t sameFor = 0;
     const void* last = nullptr;
     uint64_t wayBacks = 0;
+    // The screens the events left in front, and how often: what the seed reached.
+    std::map<std::string, uint64_t> visits;
     for (uint64_t index = 1; index <= count; ++index) {
         ExerciseEvent event = events.next();
         // The way back replaces the drawn event; the sequence of drawn events stays the seed's.
@@ -229,10 +232,15 @@ TEST_F(ExerciserWindowTest, ThousandsOfRandomTapsDragsWheelTurnsAndKeysLeaveTheW
             }
             std::fprintf(stderr, "exerciser: %llu events, the window answers\n", static_cast<unsigned long long>(index));
         }
+        ++visits[frontName()];
         recent.push_back(std::to_string(index) + ": " + what);
         if (recent.size() > 12)
             recent.pop_front();
     }
+    std::string reached;
+    for (const auto& [screen, times] : visits)
+        reached += (reached.empty() ? "" : ", ") + screen + " " + std::to_string(times);
+    std::fprintf(stderr, "exerciser: the screens in front after each event: %s\n", reached.c_str());
 }
 
 }

@@ -222,6 +222,29 @@ protected:
         return front() == home && !readerchecks::choiceShown() && !app.firstResponder() && !home->page(0)->searching;
     }
     std::string frontName() { return readerchecks::kindOf(front().get()); }
+    // Whether a click on the middle of the view reaches it (or a view inside it).
+    static bool reaches(const ui::View& view)
+    {
+        auto window = view.window();
+        if (!window || view.isHidden())
+            return false;
+        auto hit = window->hitTest(middle(view));
+        return hit && hit->isDescendantOf(&view);
+    }
+    // Runs the main loop until what the window shows changed since `before` and `pixels`: the
+    // state a reader sees, or the window's pixels (a page turned, a sheet drawn).
+    bool changedSince(const readerchecks::Shown& before, const std::vector<uint8_t>& pixels, double seconds = 30)
+    {
+        auto looked = std::chrono::steady_clock::now();
+        return until([&] {
+            if (shown() != before)
+                return true;
+            if (std::chrono::steady_clock::now() - looked < std::chrono::milliseconds(250))
+                return false;
+            looked = std::chrono::steady_clock::now();
+            return x.pixels() != pixels;
+        }, seconds);
+    }
 
     // Back on the home as a reader gets there: a choice panel answered by its cancel, else Escape,
     // else the front screen's back arrow; each must change what the window shows. False, with why.
@@ -248,16 +271,22 @@ protected:
                 pause(0.5);
                 continue;
             }
+            // The back arrow, or a presented screen's own close.
             auto screen = front();
             auto back = screen ? walkpart::backControl(*screen) : nullptr;
-            if (back && back->window() && !back->isHidden()) {
+            if ((!back || !reaches(*back)) && screen) {
+                back = walkviews::findView<ui::Button>(screen->view(), [](ui::Button& button) {
+                    return (button.title() == "取消" || button.title() == "关闭" || button.title() == "返回") && reaches(button);
+                });
+            }
+            if (back && reaches(*back)) {
                 click(middle(*back));
                 if (until(changed, 10)) {
                     pause(0.5);
                     continue;
                 }
             }
-            why = "the window stopped answering on " + was + ": neither Escape nor " + (back ? "its back arrow" : "a back arrow (it shows none)")
+            why = "the window stopped answering on " + was + ": neither Escape nor " + (back ? "its back arrow or close" : "a back arrow or close (it shows none)")
                 + " changed what it shows";
             return false;
         }
