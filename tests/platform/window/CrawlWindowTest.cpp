@@ -72,16 +72,18 @@ protected:
         why = "the walk's step failed: " + *failed;
         return false;
     }
-    // An area's steps up to `last`, those the reader's road takes with the road's acts.
-    bool walkedUpTo(const std::vector<AreaStep>& list, const std::string& last, std::string& why)
+    // An area's steps by name, with the road's acts where it has its own: the reader's way to
+    // the screen from wherever the app is.
+    bool walkedSteps(const std::vector<AreaStep>& list, std::initializer_list<std::string_view> names, std::string& why)
     {
         std::vector<WalkPart::Step> steps;
-        for (const auto& step : list) {
-            const auto& act = step.roadAct ? step.roadAct : step.act;
-            if ((step.road || step.name == last) && act)
-                steps.push_back({ step.name, act });
-            if (step.name == last)
-                break;
+        for (std::string_view name : names) {
+            auto step = std::find_if(list.begin(), list.end(), [&](const AreaStep& s) { return s.name == name; });
+            if (step == list.end()) {
+                why = "no step " + std::string(name);
+                return false;
+            }
+            steps.push_back({ step->name, step->roadAct ? step->roadAct : step->act });
         }
         return walked(std::move(steps), why);
     }
@@ -91,6 +93,14 @@ protected:
     {
         pause(0.6);
         return true;
+    }
+    // The demo reader logged in by typing on the login screen, unless logged in already.
+    bool loggedIn(std::string& why)
+    {
+        if (LoginedController::shareInstance().hasLogined())
+            return true;
+        logInByTyping();
+        return fatal(why);
     }
     bool fatal(std::string& why)
     {
@@ -239,11 +249,8 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
     };
     static const auto bar = [](T& t) { return t.article() ? t.article()->noteToolBar() : nullptr; };
     static const auto paper = [](T& t, std::string& why) {
-        if (!LoginedController::shareInstance().hasLogined()) {
-            t.logInByTyping();
-            if (!t.fatal(why))
-                return false;
-        }
+        if (!t.loggedIn(why))
+            return false;
         std::shared_ptr<PaperHomeViewController> shown;
         if (!t.presents(t.home->rightButton, "home's paper button", why))
             return false;
@@ -341,8 +348,8 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
                 return t.fatal(why);
             },
             {} },
-        { "special topic", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::topicSteps(), "topic row", why); }, {} },
-        { "enrolment form", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::topicSteps(), "enrolment form", why); },
+        { "special topic", [](T& t, std::string& why) { return t.walkedSteps(walkpart::topicSteps(), { "topic row" }, why); }, {} },
+        { "enrolment form", [](T& t, std::string& why) { return t.walkedSteps(walkpart::topicSteps(), { "topic row", "enrolment form" }, why); },
             {
                 { "picture tile, album", [](T& t, std::string& why) {
                      return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kLibraryTitle, why);
@@ -372,7 +379,7 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
                      return t.presents(inside.bottomBar().dateButton, "date button", why);
                  } },
             } },
-        { "question composer", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::composerSteps(), "composer opened", why); },
+        { "question composer", [](T& t, std::string& why) { return t.walkedSteps(walkpart::composerSteps(), { "composer opened" }, why); },
             {
                 { "camera button", [](T& t, std::string& why) {
                      auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
@@ -383,14 +390,14 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
                      return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).albumButton(), "album button", why);
                  } },
             } },
-        { "favourites", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::favouritesSteps(), "favourites row", why); }, {} },
-        { "inbox", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::inboxSteps(), "inbox", why); }, {} },
-        { "personal settings", [](T& t, std::string& why) { return t.walkedUpTo(walkpart::settingsSteps(), "personal settings", why); }, {} },
+        { "favourites", [](T& t, std::string& why) { return t.loggedIn(why) && t.walkedSteps(walkpart::favouritesSteps(), { "favourites row" }, why); }, {} },
+        { "inbox", [](T& t, std::string& why) { return t.walkedSteps(walkpart::inboxSteps(), { "inbox" }, why); }, {} },
+        { "personal settings", [](T& t, std::string& why) { return t.loggedIn(why) && t.walkedSteps(walkpart::settingsSteps(), { "personal settings" }, why); }, {} },
     };
     return list;
 }
 
-TEST_P(CrawlWindowTest, EscapeTheBackArrowAndEachPresentingButtonLeaveTheWindowAnswering)
+TEST_P(CrawlWindowTest, EachActLeavesTheWindowAnswering)
 {
     const Screen& screen = screens()[GetParam()];
     std::vector<Act> acts = commonActs();

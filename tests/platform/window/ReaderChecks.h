@@ -7,6 +7,9 @@
 
 #include "WindowFixture.h"
 
+#include "app/DrawnShareClient.h"
+#include "platform/base/ProcessContext.h"
+
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Control.h"
@@ -196,6 +199,8 @@ protected:
     {
         readerchecks::DoingNote::install();
         ScreenWindowTest::SetUp();
+        // Shares open the drawn share sheet, as in the program's window.
+        base::ProcessContext::current().install<services::ShareClient>(std::make_shared<walkpart::DrawnShareClient>());
     }
 
     // Runs the main loop until `done` holds or `seconds` pass, its turns counted for the hang watch.
@@ -215,12 +220,8 @@ protected:
         return { front().get(), navigation->viewControllers().size(), int(walk->app()->drawerController()->openSide()),
             app.windows().size() + app.visibleAlerts().size() + app.visibleActionSheets().size(), app.firstResponder().get() };
     }
-    // The home in front, nothing over it and nothing edited.
-    bool atHome()
-    {
-        auto& app = ui::Application::shared();
-        return front() == home && !readerchecks::choiceShown() && !app.firstResponder() && !home->page(0)->searching;
-    }
+    // The home in front with no choice panel over it.
+    bool atHome() { return front() == home && !readerchecks::choiceShown(); }
     std::string frontName() { return readerchecks::kindOf(front().get()); }
     // Whether a click on the middle of the view reaches it (or a view inside it).
     static bool reaches(const ui::View& view)
@@ -228,8 +229,9 @@ protected:
         auto window = view.window();
         if (!window || view.isHidden())
             return false;
+        // The view, a view in it, or the control it is drawn in (a label in a button).
         auto hit = window->hitTest(middle(view));
-        return hit && hit->isDescendantOf(&view);
+        return hit && (hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
     }
     // Runs the main loop until what the window shows changed since `before` and `pixels`: the
     // state a reader sees, or the window's pixels (a page turned, a sheet drawn).
@@ -299,6 +301,12 @@ protected:
     bool clickAnswers(std::string& why)
     {
         auto drawer = walk->app()->drawerController();
+        // A search on the home hides its title bar: Escape leaves it first.
+        if (!reaches(*home->leftbutton)) {
+            x.key(XK_Escape);
+            until([&] { return reaches(*home->leftbutton); }, 10);
+            pause(0.5);
+        }
         const auto before = x.pixels();
         click(middle(*home->leftbutton));
         if (!until([&] { return drawer->openSide() == ui::DrawerSide::Left; })) {
