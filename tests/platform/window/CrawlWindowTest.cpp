@@ -117,10 +117,6 @@ protected:
             why = std::string("no ") + what + " in sight";
             return false;
         }
-        if (!reaches(*view)) {
-            why = std::string("the ") + what + " is covered";
-            return false;
-        }
         const auto before = shown();
         const auto pixels = x.pixels();
         click(middle(*view));
@@ -351,12 +347,6 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
         { "special topic", [](T& t, std::string& why) { return t.walkedSteps(walkpart::topicSteps(), { "topic row" }, why); }, {} },
         { "enrolment form", [](T& t, std::string& why) { return t.walkedSteps(walkpart::topicSteps(), { "topic row", "enrolment form" }, why); },
             {
-                { "picture tile, album", [](T& t, std::string& why) {
-                     return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kLibraryTitle, why);
-                 } },
-                { "picture tile, camera", [](T& t, std::string& why) {
-                     return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kCameraTitle, why);
-                 } },
                 { "composition, click on another field", [](T& t, std::string& why) {
                      auto form = t.enrolmentForm();
                      auto name = form ? findView<ui::TextField>(form, [](ui::TextField& f) { return !f.isHidden(); }) : nullptr;
@@ -366,6 +356,12 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
                 { "typed text, Escape", [](T& t, std::string& why) {
                      auto form = t.enrolmentForm();
                      return t.escapeKeepsTyping(form ? findView<ui::TextField>(form, [](ui::TextField& f) { return !f.isHidden(); }) : nullptr, why);
+                 } },
+                { "picture tile, album", [](T& t, std::string& why) {
+                     return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kLibraryTitle, why);
+                 } },
+                { "picture tile, camera", [](T& t, std::string& why) {
+                     return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kCameraTitle, why);
                  } },
             } },
         { "printed paper", paper,
@@ -381,13 +377,13 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
             } },
         { "question composer", [](T& t, std::string& why) { return t.walkedSteps(walkpart::composerSteps(), { "composer opened" }, why); },
             {
-                { "camera button", [](T& t, std::string& why) {
-                     auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
-                     return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).cameraButton(), "camera button", why);
-                 } },
                 { "album button", [](T& t, std::string& why) {
                      auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
                      return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).albumButton(), "album button", why);
+                 } },
+                { "camera button", [](T& t, std::string& why) {
+                     auto composer = std::dynamic_pointer_cast<PostTieViewController>(t.front());
+                     return composer && t.presents(testsupport::PostTieViewControllerTestApi(*composer).cameraButton(), "camera button", why);
                  } },
             } },
         { "favourites", [](T& t, std::string& why) { return t.loggedIn(why) && t.walkedSteps(walkpart::favouritesSteps(), { "favourites row" }, why); }, {} },

@@ -9,6 +9,7 @@
 
 #include "app/DrawnShareClient.h"
 #include "platform/base/ProcessContext.h"
+#include "platform/services/ShareSheet.h"
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -190,6 +191,16 @@ inline std::shared_ptr<ui::ModalChoice> choiceShown()
     return nullptr;
 }
 
+// The drawn share sheet on screen, or null.
+inline std::shared_ptr<services::ShareSheet> shareSheetShown()
+{
+    for (const auto& window : ui::Application::shared().windows()) {
+        if (auto sheet = walkviews::findView<services::ShareSheet>(window, [](services::ShareSheet& s) { return !s.isHidden() && s.cancelButton(); }))
+            return sheet;
+    }
+    return nullptr;
+}
+
 }
 
 // The window tests that check the app still answers after what they do.
@@ -218,10 +229,11 @@ protected:
     {
         auto& app = ui::Application::shared();
         return { front().get(), navigation->viewControllers().size(), int(walk->app()->drawerController()->openSide()),
-            app.windows().size() + app.visibleAlerts().size() + app.visibleActionSheets().size(), app.firstResponder().get() };
+            app.windows().size() + app.visibleAlerts().size() + app.visibleActionSheets().size() + (readerchecks::shareSheetShown() ? 1 : 0),
+            app.firstResponder().get() };
     }
     // The home in front with no choice panel over it.
-    bool atHome() { return front() == home && !readerchecks::choiceShown(); }
+    bool atHome() { return front() == home && !readerchecks::choiceShown() && !readerchecks::shareSheetShown(); }
     std::string frontName() { return readerchecks::kindOf(front().get()); }
     // Whether a click on the middle of the view reaches it (or a view inside it).
     static bool reaches(const ui::View& view)
@@ -258,6 +270,14 @@ protected:
             const auto before = shown();
             const std::string was = frontName();
             const auto changed = [&] { return shown() != before; };
+            // The drawn share sheet, by its cancel.
+            if (auto sheet = readerchecks::shareSheetShown()) {
+                click(middle(*sheet->cancelButton()));
+                if (until(changed, 10)) {
+                    pause(0.5);
+                    continue;
+                }
+            }
             if (auto choice = readerchecks::choiceShown()) {
                 const int cancel = choice->cancelButtonIndex() >= 0 ? choice->cancelButtonIndex() : choice->numberOfButtons() - 1;
                 if (cancel >= 0 && size_t(cancel) < choice->buttons().size()) {
