@@ -158,6 +158,8 @@ protected:
             why = "no text to type into in sight";
             return false;
         }
+        if (!bringIntoReach(input, why))
+            return false;
         click(middle(*input));
         x.type("crawl");
         if (!until([&] { return text().find("crawl") != std::string::npos; })) {
@@ -183,6 +185,8 @@ protected:
             why = "no two fields in sight";
             return false;
         }
+        if (!bringIntoReach(first, why))
+            return false;
         click(middle(*first));
         if (!until([&] { return first->isFirstResponder(); })) {
             why = "the click gave the first field no focus";
@@ -197,6 +201,8 @@ protected:
             why = "the composition did not reach the first field";
             return false;
         }
+        if (!bringIntoReach(second, why))
+            return false;
         click(middle(*second));
         if (!until([&] { return second->isFirstResponder(); })) {
             why = "the click gave the other field no focus";
@@ -222,17 +228,24 @@ protected:
             return false;
         }
         auto button = tiles.front()->actionButton();
-        if (!byReader([button](WalkReader& r, WalkStep&) {
-                for (auto above = button->superview(); above && !r.reaches(*button); above = above->superview()) {
-                    if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(above)) {
-                        const ui::Rect place = scroll->convertRectFrom(button->bounds(), button.get());
-                        r.scrollTo(*scroll, { 0, std::max(0.0, place.midY() - scroll->bounds().height() / 2) });
-                    }
-                }
-                return r.reaches(*button) ? WalkStep::Result::Passed : WalkStep::Result::Failed;
-            }, why))
+        return bringIntoReach(button, why) && presents(button, "picture tile", why);
+    }
+    // The view scrolled by finger into the middle of the scroll views that hold it, until a
+    // finger reaches it.
+    bool bringIntoReach(const std::shared_ptr<ui::View>& view, std::string& why)
+    {
+        if (!view)
             return false;
-        return presents(button, "picture tile", why);
+        return byReader([view](WalkReader& r, WalkStep& step) {
+            for (auto above = view->superview(); above && !r.reaches(*view); above = above->superview()) {
+                if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(above)) {
+                    const ui::Rect place = scroll->convertRectFrom(view->bounds(), view.get());
+                    r.scrollTo(*scroll, { 0, std::max(0.0, place.midY() - scroll->bounds().height() / 3) });
+                }
+            }
+            step.shown = "out of reach";
+            return r.reaches(*view) ? WalkStep::Result::Passed : WalkStep::Result::Failed;
+        }, why);
     }
 };
 

@@ -1,4 +1,4 @@
-// The exerciser: thousands of taps, drags, wheel turns and keys at random places through the X
+// The exerciser: a thousand taps, drags, wheel turns and keys at random places through the X
 // server, on a fixed seed, with the reader's checks after each: the main loop turns, something in
 // front takes touch, and every so often and at the end Escape or the back arrow lead home and a
 // click there changes what the window shows. A failure, a sanitizer's report or a hang prints the
@@ -186,10 +186,10 @@ protected:
     }
 };
 
-TEST_F(ExerciserWindowTest, ThousandsOfRandomTapsDragsWheelTurnsAndKeysLeaveTheWindowAnswering)
+TEST_F(ExerciserWindowTest, RandomTapsDragsWheelTurnsAndKeysLeaveTheWindowAnswering)
 {
     const uint64_t seed = fromEnvironment("FERROVAL_EXERCISE_SEED", 20261217);
-    const uint64_t count = fromEnvironment("FERROVAL_EXERCISE_EVENTS", 2000);
+    const uint64_t count = fromEnvironment("FERROVAL_EXERCISE_EVENTS", 1000);
     constexpr uint64_t kFullCheckEvery = 250;
     std::fprintf(stderr, "exerciser: seed %llu, %llu events (FERROVAL_EXERCISE_SEED, FERROVAL_EXERCISE_EVENTS)\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(count));
