@@ -161,6 +161,10 @@ protected:
         if (!bringIntoReach(input, why))
             return false;
         click(middle(*input));
+        if (!until([&] { return input->isFirstResponder(); })) {
+            why = "the click gave the input no focus";
+            return false;
+        }
         x.type("crawl");
         if (!until([&] { return text().find("crawl") != std::string::npos; })) {
             why = "the typing did not reach the input: " + text();

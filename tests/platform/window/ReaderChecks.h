@@ -328,9 +328,14 @@ protected:
             pause(0.5);
         }
         const auto before = x.pixels();
+        auto window = walk->app()->window();
+        auto over = window->hitTest(middle(*home->leftbutton));
+        auto input = ui::Application::shared().firstResponder();
         click(middle(*home->leftbutton));
         if (!until([&] { return drawer->openSide() == ui::DrawerSide::Left; })) {
-            why = "a click on the home's list button opened no drawer";
+            why = "a click on the home's list button opened no drawer; the click met " + readerchecks::kindOf(over.get()) + ", the button "
+                + (home->leftbutton->window() ? "in" : "out of") + " the window at " + std::to_string(middle(*home->leftbutton).x) + ","
+                + std::to_string(middle(*home->leftbutton).y) + ", editing " + readerchecks::kindOf(input.get());
             return false;
         }
         pause(0.5);
