@@ -32,8 +32,9 @@
 namespace readerchecks {
 
 // What the test is doing now, printed when the process dies of a sanitizer's report, an abort
-// or a hang (a main loop that stops turning for a minute), so that a crash names the screen and
-// the act or the seed and the event.
+// or a hang, so that a crash names the screen and the act or the seed and the event. A hang is a
+// main loop not seen turning for four minutes (within the crawl's limit of five; the loop turns
+// unseen while a walk's step runs it).
 class DoingNote {
 public:
     static void install()
@@ -56,8 +57,8 @@ public:
                 if (now != seen) {
                     seen = now;
                     still = 0;
-                } else if (still >= 60 && s_text[0]) {
-                    const char stuck[] = "\nthe main loop did not turn for a minute\n";
+                } else if (still >= 240 && s_text[0]) {
+                    const char stuck[] = "\nthe main loop did not turn for four minutes\n";
                     (void)!::write(2, stuck, sizeof stuck - 1);
                     std::abort();
                 }
