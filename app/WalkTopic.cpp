@@ -35,6 +35,9 @@
 #include "platform/base/Text.h"
 #include "platform/gfx/Image.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/services/FolderPhotoLibrary.h"
+#include "platform/services/ImagePickerView.h"
+#include "platform/services/PhotoAsset.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -421,6 +425,10 @@ constexpr size_t kEnrolBlock = 8;
 // The album's picture and the demo video the reader picks.
 constexpr const char* kEnrolPhoto = "pictures/n1004.jpg";
 constexpr const char* kEnrolVideo = "media/hill.mp4";
+// Their files in the album, and the date they were taken (before the album's other pictures).
+constexpr const char* kEnrolAlbumPhoto = "ENROL_PHOTO.JPG";
+constexpr const char* kEnrolAlbumVideo = "ENROL_CLIP.MP4";
+constexpr double kEnrolAlbumDate = 1440000000;
 
 std::shared_ptr<EnrollFormView> enrolForm(WalkReader& r, Step& step)
 {
@@ -602,8 +610,25 @@ Result enrolmentFilled(WalkReader& r, Step& step)
     return values.size() == 5 ? Result::Passed : Result::Failed;
 }
 
-// A tile's sheet answered with the album, and the picker's answer once it is up.
-bool pickThroughSheet(WalkReader& r, const std::shared_ptr<EnrollFormView>& form, const ImageDeleteView& tile, const services::PickedMedia& media, std::string& shown)
+// A file put in the album (the photo library's folder) as the reader's own, dated before the
+// album's other pictures so that it stays out of the way of the newest ones; false when it could
+// not be written.
+bool putInAlbum(const std::string& bytes, const std::string& name, std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    file = services::FolderPhotoLibrary::defaultFolder() / name;
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (bytes.empty() || !(std::ofstream(file, std::ios::binary) << bytes))
+        return false;
+    const auto taken = std::chrono::system_clock::time_point(std::chrono::seconds(int64_t(kEnrolAlbumDate)));
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(taken), error);
+    return true;
+}
+
+// A tile's sheet answered with the album, and the album's item of that file tapped in the picker
+// once it shows.
+bool pickThroughSheet(WalkReader& r, const std::shared_ptr<EnrollFormView>& form, const ImageDeleteView& tile, const std::filesystem::path& file, std::string& shown)
 {
     if (!tapInForm(r, *tile.actionButton())) {
         shown = "the tile could not be reached";
@@ -626,12 +651,37 @@ bool pickThroughSheet(WalkReader& r, const std::shared_ptr<EnrollFormView>& form
     r.settle();
     r.tap(*album);
     std::shared_ptr<services::ImagePickerController> picker;
-    if (!r.waitFor([&] { return bool(picker = form->picker()); })) {
+    if (!r.waitFor([&] { return (picker = form->picker()) && picker->isViewLoaded() && picker->hasReadLibrary(); })) {
         shown = "no picker came up";
         return false;
     }
     r.settle();
-    picker->finishPicking(media);
+    auto grid = picker->pickerView();
+    const std::string url = services::FolderPhotoLibrary::assetUrl(services::FolderPhotoLibrary::defaultFolder(), file);
+    const auto& items = grid->items();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto& asset) { return asset->url() == url; });
+    if (item == items.end()) {
+        shown = base::Text::format("the picker shows %zu items, not %s", items.size(), file.filename().string().c_str());
+        return false;
+    }
+    const size_t index = size_t(item - items.begin());
+    auto& table = *grid->gridView();
+    const ui::Rect row = table.rectForRowAtIndexPath({ 0, int(index / services::ImagePickerView::kColumns) });
+    if (!r.reaches(table) || !r.scrollTo(table, { 0, std::max(0.0, row.minY() - table.bounds().height() / 2) })) {
+        shown = "the picker's grid could not be scrolled to the item";
+        return false;
+    }
+    r.settle();
+    auto tapped = grid->tileForItem(index);
+    if (!tapped || !r.reaches(*tapped)) {
+        shown = "the item's tile could not be reached";
+        return false;
+    }
+    r.tap(*tapped);
+    if (!r.waitFor([&] { return !form->picker(); })) {
+        shown = "the tap on the item picked nothing";
+        return false;
+    }
     r.settle();
     return true;
 }
@@ -651,12 +701,13 @@ Result enrolmentPicture(WalkReader& r, Step& step)
     const auto* photos = form ? formField(*form, "uppic") : nullptr;
     if (!photos || photos->tiles.empty())
         return Result::Failed;
-    auto photo = ui::Image::decode(fetched(kEnrolPhoto));
-    if (!photo) {
-        step.shown = std::string("the album has no ") + kEnrolPhoto;
+    std::filesystem::path file;
+    const std::string bytes = fetched(kEnrolPhoto);
+    if (!putInAlbum(bytes, kEnrolAlbumPhoto, file)) {
+        step.shown = base::Text::format("the album has no %s (%zu bytes fetched)", kEnrolPhoto, bytes.size());
         return Result::Failed;
     }
-    if (!pickThroughSheet(r, form, *photos->tiles[0], { services::PickedMedia::Image, photo, nullptr, {}, {} }, step.shown))
+    if (!pickThroughSheet(r, form, *photos->tiles[0], file, step.shown))
         return Result::Failed;
     if (!r.waitFor([&] { return photos->tiles[0]->showType() == 1; })) {
         step.shown = "the tile did not take the photo";
@@ -680,16 +731,12 @@ Result enrolmentVideo(WalkReader& r, Step& step)
     const auto* video = form ? formField(*form, "upvideo") : nullptr;
     if (!video || video->tiles.empty())
         return Result::Failed;
-    const std::string bytes = fetched(kEnrolVideo);
-    const auto file = base::Paths::temporary() / "enrolment-clip.mp4";
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream(file, std::ios::binary) << bytes;
-    if (bytes.empty()) {
+    std::filesystem::path file;
+    if (!putInAlbum(fetched(kEnrolVideo), kEnrolAlbumVideo, file)) {
         step.shown = std::string("no ") + kEnrolVideo;
         return Result::Failed;
     }
-    if (!pickThroughSheet(r, form, *video->tiles[0], { services::PickedMedia::Movie, nullptr, nullptr, file, {} }, step.shown))
+    if (!pickThroughSheet(r, form, *video->tiles[0], file, step.shown))
         return Result::Failed;
     const auto& tile = video->tiles[0];
     if (!r.waitFor([&] { return tile->showType() == 1 && tile->imageView()->image(); })) {

@@ -1,7 +1,12 @@
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/PangoText.h"
 #include "platform/gfx/PangoTextMeasurer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,56 @@ void BM_PangoHeightsCached(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
 }
 BENCHMARK(BM_PangoHeightsCached)->Unit(benchmark::kMicrosecond);
+
+// A release of the fonts after a long reading session (the 1,000 paragraphs drawn in four sizes,
+// regular and bold, outside the time): the longest of its steps on the main thread at the budget
+// the app gives them (4 ms), with the steps' count and their sum beside it. Goal: under a frame.
+void BM_FontReleaseLongestStep(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto& texts = paragraphs();
+    cairo_surface_t* surface = ui::ImageSurface::create(320, 568);
+    double steps = 0;
+    double total = 0;
+    for (auto _ : state) {
+        {
+            cairo_t* cr = cairo_create(surface);
+            auto context = ui::PangoText::createContext();
+            pango_cairo_update_context(cr, context.get());
+            for (double size : { 13.0, 15.0, 17.0, 24.0 }) {
+                for (bool bold : { false, true }) {
+                    for (size_t t = 0; t < texts.size(); t += 4) {
+                        auto layout = ui::PangoText::layoutText(context.get(), texts[t], { {}, size, bold }, width);
+                        cairo_move_to(cr, 0, 0);
+                        pango_cairo_show_layout(cr, layout.get());
+                    }
+                }
+            }
+            cairo_destroy(cr);
+        }
+        double longest = 0;
+        auto timed = [&](const auto& work) {
+            const auto start = Clock::now();
+            const bool more = work();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            longest = std::max(longest, seconds);
+            total += seconds;
+            ++steps;
+            return more;
+        };
+        std::function<bool(double)> rest;
+        timed([&] {
+            rest = ui::PangoText::releaseFontsLater();
+            return true;
+        });
+        while (timed([&] { return rest(0.004); })) { }
+        state.SetIterationTime(longest);
+    }
+    cairo_surface_destroy(surface);
+    state.counters["steps"] = steps / double(state.iterations());
+    state.counters["all steps ms"] = total * 1000 / double(state.iterations());
+}
+BENCHMARK(BM_FontReleaseLongestStep)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }
 

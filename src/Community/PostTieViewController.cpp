@@ -14,6 +14,7 @@
 #include "Shell/Base/AccountService.h"
 #include "Shell/Base/AppRouter.h"
 #include "Views/BadgeView.h"
+#include "Views/CameraEngine.h"
 #include "Views/CommonActivityView.h"
 #include "Views/MultipleSelectImageController.h"
 #include "Views/PlexoPhotoView.h"
@@ -553,6 +554,12 @@ void PostTieViewController::cameraAction()
 {
     if (selectImageArray.size() >= size_t(PostTieLayout::kPhotoLimit)) {
         showNotice(kTooManyPhotos);
+        return;
+    }
+    // Without a camera a camera screen would offer nothing to take: the reader is told so and
+    // stays on the composer.
+    if (!services::ImagePickerController::isSourceTypeAvailable(services::ImagePickerController::SourceType::Camera)) {
+        showNotice(CameraEngine::kNoCameraMessage);
         return;
     }
     auto camera = std::make_shared<services::ImagePickerController>();

@@ -508,6 +508,21 @@ TEST_F(ComposerTest, TheRulesLinkPresentsThePostingRulesAsTheyAre)
     EXPECT_EQ(web->func, "news");
 }
 
+TEST_F(ComposerTest, TheCameraButtonWithoutACameraSaysSoAndLeavesTheComposerUsable)
+{
+    auto composer = open();
+    inside(composer).cameraButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    EXPECT_EQ(notice(), "您的设备无法调用摄像头");
+    EXPECT_FALSE(composer->presentedViewController()) << "no camera screen without a camera";
+    ASSERT_TRUE(isOpen(*composer));
+
+    // The composer still answers: the album opens its picker.
+    inside(composer).albumButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    process.advance(1.0);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MultipleSelectImageController>(composer->presentedViewController()));
+}
+
 TEST_F(ComposerTest, TheCameraRefusesAFourthPhoto)
 {
     auto composer = open();

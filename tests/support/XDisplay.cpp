@@ -15,12 +15,17 @@
 
 #include <filesystem>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 
 namespace testsupport {
 
 namespace {
+
+// The input method's engines: pinyin, which composes, and the US keyboard's, which types the keys.
+constexpr const char* kPinyin = "libpinyin";
+constexpr const char* kKeys = "xkb:us::eng";
 
 Display* display(void* handle)
 {
@@ -146,14 +151,28 @@ bool InputMethod::start(const std::string& display, std::string& error)
     }
     ::setenv("XMODIFIERS", "@im=ibus", 1);
     ::setenv("SDL_IM_MODULE", "ibus", 1);
+    m_environment = environment;
     m_daemon = spawn({ "ibus-daemon", "--replace", "--panel=disable", "--emoji-extension=disable" }, environment);
-    // The pinyin engine, once the daemon answers. Setting it exits with 1 however it went, so
-    // the engine is asked for afterwards.
+    // The pinyin engine, once the daemon answers.
+    return useEngine(kPinyin, error);
+}
+
+bool InputMethod::compose(bool pinyin, std::string& error)
+{
+    return useEngine(pinyin ? kPinyin : kKeys, error);
+}
+
+bool InputMethod::useEngine(const std::string& engine, std::string& error)
+{
+    if (m_daemon <= 0) {
+        error = "ibus is not running";
+        return false;
+    }
     const auto run = [&](const std::vector<std::string>& command) {
         int output[2];
         if (::pipe(output) != 0)
             return std::string();
-        const pid_t pid = spawn(command, environment, output[1]);
+        const pid_t pid = spawn(command, m_environment, output[1]);
         ::close(output[1]);
         std::string said;
         char buffer[256];
@@ -163,9 +182,10 @@ bool InputMethod::start(const std::string& display, std::string& error)
         ::waitpid(pid, nullptr, 0);
         return said;
     };
+    // Setting the engine may exit with 1 however it went, so the engine is asked for afterwards.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        run({ "ibus", "engine", "libpinyin" });
-        if (run({ "ibus", "engine" }).starts_with("libpinyin"))
+        run({ "ibus", "engine", engine });
+        if (run({ "ibus", "engine" }).starts_with(engine))
             return true;
         if (::waitpid(m_daemon, nullptr, WNOHANG) == m_daemon) {
             m_daemon = -1;
@@ -174,8 +194,40 @@ bool InputMethod::start(const std::string& display, std::string& error)
         }
         ::usleep(200000);
     }
-    error = "ibus did not take its pinyin engine within 20 s";
+    error = "ibus did not take its engine " + engine + " within 20 s";
     return false;
+}
+
+std::shared_ptr<VirtualDisplay> sharedDisplay(std::string& error)
+{
+    static std::shared_ptr<VirtualDisplay> display;
+    static std::string failure;
+    static bool tried = false;
+    if (!std::exchange(tried, true)) {
+        display = std::make_shared<VirtualDisplay>();
+        if (display->start(failure))
+            ::setenv("DISPLAY", display->name().c_str(), 1);
+        else
+            display.reset();
+    }
+    if (!display)
+        error = failure;
+    return display;
+}
+
+std::shared_ptr<InputMethod> sharedInputMethod(const std::string& display, std::string& error)
+{
+    static std::shared_ptr<InputMethod> method;
+    static std::string failure;
+    static bool tried = false;
+    if (!std::exchange(tried, true)) {
+        method = std::make_shared<InputMethod>();
+        if (!method->start(display, failure) || !method->compose(false, failure))
+            method.reset();
+    }
+    if (!method)
+        error = failure;
+    return method;
 }
 
 XInput::XInput(const std::string& name)

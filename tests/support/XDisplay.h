@@ -50,12 +50,26 @@ public:
 
     // False, with the reason, when ibus or its engine did not come up within 20 s.
     bool start(const std::string& display, std::string& error);
+    // Switches to the pinyin engine, which composes, or to the US keyboard's, which passes the
+    // keys on as typed; false, with the reason, when ibus did not take it within 20 s.
+    bool compose(bool pinyin, std::string& error);
 
 private:
+    bool useEngine(const std::string& engine, std::string& error);
+
     pid_t m_bus = -1;
     pid_t m_daemon = -1;
     std::string m_folder;
+    std::vector<std::string> m_environment;
 };
+
+// What a whole test program shares, started by the first call and ended with the process: one
+// display for every window, and the input method, which SDL must reach at each start of its video
+// from the first on (once it did not, it gives up on it for the process). The display also
+// becomes DISPLAY. Null, with the reason, when it did not start (a later call gives the same).
+std::shared_ptr<VirtualDisplay> sharedDisplay(std::string& error);
+// The input method on `display`, started with the US keyboard's engine.
+std::shared_ptr<InputMethod> sharedInputMethod(const std::string& display, std::string& error);
 
 class XInput {
 public:

@@ -11,12 +11,12 @@
 #include <climits>
 #include <cmath>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -162,60 +162,97 @@ std::unordered_set<PangoText::FontHolder*>& fontHolders()
     return *holders;
 }
 
-// Set once a font map has been finalized, on whichever thread dropped its last reference.
-class MapFinalized {
-public:
-    // Notes on `map` that it is finalized at the end of its finalization, after its fonts went.
-    static std::shared_ptr<MapFinalized> watch(PangoFontMap* map)
-    {
-        static GQuark key = g_quark_from_static_string("ferroval-map-finalized");
-        auto finalized = std::make_shared<MapFinalized>();
-        g_object_set_qdata_full(G_OBJECT(map), key, new std::shared_ptr<MapFinalized>(finalized), [](gpointer data) {
-            auto* finalized = static_cast<std::shared_ptr<MapFinalized>*>(data);
-            (*finalized)->set();
-            delete finalized;
-        });
-        return finalized;
+// A font map a release let go of. This file keeps a reference to it until it holds the last one,
+// so that the map and its fonts are finalized here, on the main thread: Cairo shares one FreeType
+// font face between the fonts of every map drawn from the same file, and does not guard the
+// face's end against a font of a new map being made from it on another thread at that moment.
+struct RetiredMap {
+    PangoFontMap* map;
+    std::shared_ptr<std::atomic<int>> contexts; // alive on it
+};
+
+std::vector<RetiredMap>& retiredMaps()
+{
+    static auto* maps = new std::vector<RetiredMap>;
+    return *maps;
+}
+
+// Finalizes the retired maps that nothing else holds any longer. A map that a context still
+// holds waits for a later release. True when no map is left that only something else holds:
+// Pango matches a new font description on threads of its own, each holding the map until it ends
+// (moments); the caller waits for them a few turns rather than letting one of them end the map.
+bool finalizeRetiredMaps()
+{
+    auto& maps = retiredMaps();
+    bool othersHold = false;
+    for (auto it = maps.begin(); it != maps.end();) {
+        if (g_atomic_int_get(&G_OBJECT(it->map)->ref_count) == 1) {
+            g_object_unref(it->map);
+            it = maps.erase(it);
+            continue;
+        }
+        if (it->contexts->load() == 0)
+            othersHold = true;
+        ++it;
     }
-    // Waits for the finalization, at most `bound`: a map that something unforeseen still holds
-    // must not hang the app; its fonts then go with a later release.
-    void wait(std::chrono::milliseconds bound)
+    return !othersHold;
+}
+
+// What a release does after its first part, a step at a time on the main thread: the retired
+// maps finalized, then the scaled fonts no one holds pushed out of Cairo's list of recent ones.
+class FontRelease {
+public:
+    FontRelease()
+        : m_started(Clock::now())
+        , m_face(cairo_user_font_face_create())
+        , m_options(cairo_font_options_create())
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, bound, [this] { return m_finalized; });
+    }
+    ~FontRelease()
+    {
+        cairo_font_options_destroy(m_options);
+        cairo_font_face_destroy(m_face);
+    }
+    FontRelease(const FontRelease&) = delete;
+    FontRelease& operator=(const FontRelease&) = delete;
+
+    bool step(double budgetSeconds)
+    {
+        const auto start = Clock::now();
+        if (!m_mapsDone) {
+            // A map something unforeseen keeps must not hold the rest up: it is tried again at
+            // the next release.
+            m_mapsDone = finalizeRetiredMaps() || start - m_started >= kWaitForPangoThreads;
+            // A finalized map has put its fonts in Cairo's list: they are pushed out next turn.
+            return true;
+        }
+        // Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them, in
+        // case they are asked for again, and holds the one made last. Scaled fonts of a face that
+        // draws nothing take their places, one at a time, so that those go, and their glyphs with
+        // them.
+        cairo_matrix_t identity;
+        cairo_matrix_init_identity(&identity);
+        for (int pushed = 0; m_pushed < kHoldovers; ++pushed, ++m_pushed) {
+            if (pushed > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds)
+                return true;
+            cairo_matrix_t size;
+            cairo_matrix_init_scale(&size, m_pushed + 1, m_pushed + 1);
+            cairo_scaled_font_destroy(cairo_scaled_font_create(m_face, &size, &identity, m_options));
+        }
+        return false;
     }
 
 private:
-    void set()
-    {
-        std::lock_guard lock(m_mutex);
-        m_finalized = true;
-        m_changed.notify_all();
-    }
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kHoldovers = 256 + 2;
+    static constexpr auto kWaitForPangoThreads = std::chrono::seconds(2);
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_finalized = false;
+    Clock::time_point m_started;
+    cairo_font_face_t* m_face;
+    cairo_font_options_t* m_options;
+    bool m_mapsDone = false;
+    int m_pushed = 0;
 };
-
-// Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them, in case
-// they are asked for again, and holds the one made last. Scaled fonts of a face that draws nothing
-// take their places, so that those go, and their glyphs with them.
-void pushOutUnusedScaledFonts()
-{
-    constexpr int kHoldovers = 256 + 2;
-    cairo_font_face_t* face = cairo_user_font_face_create();
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    for (int i = 0; i < kHoldovers; ++i) {
-        cairo_matrix_t size;
-        cairo_matrix_init_scale(&size, i + 1, i + 1);
-        cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
-    }
-    cairo_font_options_destroy(options);
-    cairo_font_face_destroy(face);
-}
 
 }
 
@@ -255,10 +292,13 @@ PangoText::FontHolder::~FontHolder()
 
 void PangoText::releaseFonts()
 {
-    releaseFontsLater()();
+    auto rest = releaseFontsLater();
+    // Pango's threads let go of the map within moments (the step gives up waiting after a while).
+    while (rest(1.0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::function<void()> PangoText::releaseFontsLater()
+std::function<bool(double)> PangoText::releaseFontsLater()
 {
     ++g_fontGeneration;
     for (FontHolder* holder : fontHolders())
@@ -266,26 +306,11 @@ std::function<void()> PangoText::releaseFontsLater()
     if (g_measuringContext)
         g_object_unref(g_measuringContext);
     g_measuringContext = nullptr;
-    PangoFontMap* map = std::exchange(g_fontMap, nullptr);
-    // Pango matches a new font description against the fonts on two threads of its own, each
-    // holding the map until it ends; the text does not wait for the second. A map that only they
-    // keep would be finalized on one of them after this release, and its fonts would stay in
-    // Cairo's list of recent fonts: so, with no context left on it, the rest waits for the map to
-    // go (a bounded wait: nothing else holds it, and the threads end by themselves).
-    std::shared_ptr<MapFinalized> finalized;
-    if (map && g_contextsOnMap->load() == 0)
-        finalized = MapFinalized::watch(map);
+    if (g_fontMap)
+        retiredMaps().push_back({ std::exchange(g_fontMap, nullptr), std::move(g_contextsOnMap) });
     g_contextsOnMap.reset();
-    return [map, finalized] {
-        // Its fonts are finalized where the last reference goes: here, unless a layout still
-        // holds the map (it keeps its fonts until it goes).
-        if (map)
-            g_object_unref(map);
-        if (finalized)
-            finalized->wait(std::chrono::seconds(2));
-        // Also the fonts of an earlier map whose last layout went since.
-        pushOutUnusedScaledFonts();
-    };
+    auto release = std::make_shared<FontRelease>();
+    return [release](double budgetSeconds) { return release->step(budgetSeconds); };
 }
 
 GObjectPtr<PangoContext> PangoText::createContext()

@@ -40,15 +40,21 @@ public:
     // Lets the font map go, and with it what Pango and Cairo keep for the text drawn so far: its
     // fonts, their shaping and metrics caches and the glyphs Cairo rendered in them (up to 16,384
     // of them, tens of megabytes for many distinct Chinese characters at a few sizes). A context or
-    // layout still alive keeps the map and the fonts it uses until it goes; new contexts get a new
-    // map, which loads fonts again as text needs them. The memory warning calls it.
+    // layout still alive keeps the map and the fonts it uses until it goes (and a later release
+    // finalizes it); new contexts get a new map, which loads fonts again as text needs them.
+    // releaseFontsLater at once, waiting for Pango's threads to let go of the map.
     static void releaseFonts();
-    // The same release in two parts: what must run on the main thread (the map and the holders'
-    // Pango objects let go), now, and what may run on any other thread, returned: the last
-    // reference to the map dropped there, waiting for Pango's threads to let it go, and the fonts
-    // no one holds pushed out of Cairo's list of recent ones, their glyphs with them. A release
-    // whose rest has not run yet has not given its glyphs back.
-    static std::function<void()> releaseFontsLater();
+    // The same release in steps, every one on the main thread like all text: Cairo shares one
+    // FreeType face between the fonts of every map drawn from the same file and does not guard
+    // its end against a font being made from it elsewhere, so no font is finalized while text
+    // could be laid out or drawn on another thread. Now: the map and the holders' Pango objects
+    // let go. The returned step does the rest, a part a call, about `budgetSeconds` of work, true
+    // while some is left: the map finalized once this release holds its last reference (Pango's
+    // threads let go of it within moments; one a context still holds is left for a later
+    // release), then the fonts no one holds pushed out of Cairo's list of recent ones, their
+    // glyphs with them. Text may be laid out and drawn between steps. A release whose steps have
+    // not all run has not given its glyphs back.
+    static std::function<bool(double budgetSeconds)> releaseFontsLater();
     // Counts the releases: text laid out before the count changed holds fonts of a map let go,
     // and is laid out again rather than kept.
     static uint64_t fontGeneration();

@@ -56,6 +56,7 @@ public:
     std::shared_ptr<ui::Image> thumbnail() const override { return m_thumbnail; }
     std::optional<base::Date> date() const override { return m_date; }
     std::string url() const override { return m_url; }
+    fs::path file() const override { return m_path; }
     std::shared_ptr<ui::Image> fullScreenImage() const override
     {
         const ui::Size screen = ui::Screen::main().bounds().size;

@@ -3,6 +3,7 @@
 #include "platform/base/Date.h"
 #include "platform/gfx/Image.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     virtual std::string url() const = 0;
     // The picture fitted to the screen, read when asked; null when it cannot be read.
     virtual std::shared_ptr<ui::Image> fullScreenImage() const = 0;
+    // The file that holds the item, when the library keeps its items in files; empty otherwise.
+    virtual std::filesystem::path file() const { return {}; }
 };
 
 }

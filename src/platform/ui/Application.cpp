@@ -35,6 +35,8 @@ constexpr double kRestCheckSeconds = 0.25;
 constexpr double kRestingShare = 0.1;
 // The text drawn again aside in a turn after the fonts went: a third of a frame.
 constexpr double kWarmUpStepSeconds = 0.006;
+// The fonts let go ended in a turn: a quarter of a frame.
+constexpr double kFontReleaseStepSeconds = 0.004;
 
 double threadProcessorSeconds()
 {
@@ -175,10 +177,16 @@ void Application::releaseFontsAtRest()
 {
     m_restCheck.stop();
     m_fontsAwaitRest = false;
-    // Text laid out from here on loads its fonts again. The glyphs drawn in the fonts let go go
-    // on the worker.
-    giveBack(PangoText::releaseFontsLater());
+    // Text laid out from here on loads its fonts again. The fonts let go end on this thread, where
+    // text is drawn, a step a turn, and the glyphs drawn in them with them; then the heap is
+    // trimmed on the worker.
+    auto release = PangoText::releaseFontsLater();
     auto steps = std::make_shared<std::vector<std::function<bool()>>>();
+    steps->push_back([release] { return release(kFontReleaseStepSeconds); });
+    steps->push_back([] {
+        Application::shared().giveBack(nullptr);
+        return false;
+    });
     std::vector<std::shared_ptr<View>> windows(m_windows.rbegin(), m_windows.rend());
     auto warmUp = std::make_shared<FontWarmUp>(windows);
     steps->push_back([warmUp] { return warmUp->step(kWarmUpStepSeconds); });

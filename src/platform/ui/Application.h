@@ -73,14 +73,15 @@ public:
     // of what can be made again: the downloaded pictures of views off the window (made again
     // when they are back), the image cache's memory (not its disk store), the named
     // pictures kept only as recent ones, the text measurer's measurements, the text engine's
-    // fonts; and hands the heap's free pages back to the system. What may run elsewhere (the
-    // glyphs of the fonts let go, the heap's pages) goes on a worker of its own, so that the
-    // warning holds the main thread for no more than a frame.
+    // fonts; and hands the heap's free pages back to the system. The heap's pages go on a worker
+    // of its own, so that the warning holds the main thread for no more than a frame; the fonts
+    // and their glyphs end on the main thread, where text is drawn (see loadAfterFontsGo).
     void didReceiveMemoryWarning();
     // The text engine's fonts are let go once the app rests after a warning (a quarter of a
     // second in which the main thread worked less than a tenth of the time), not in the
     // warning's turn: text drawn after a release loads its fonts again, tens of milliseconds for
-    // a screen of text, which a reader scrolling would feel. Then the text the windows show is
+    // a screen of text, which a reader scrolling would feel. The fonts let go end a step a turn
+    // (PangoText::releaseFontsLater), the heap is trimmed after them; then the text the windows show is
     // drawn again aside (FontWarmUp), top window first, a few milliseconds a turn, and after it
     // what was given here since the warning, in the order given: a step of work a turn, run
     // again while it answers that more is left (a screen off the window that will show soon).

@@ -146,6 +146,7 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const std::shared_ptr<ViewController>& controller, bool animated)
 {
+    // `controller` may be an entry of the stack itself: only its place is used once the stack changes.
     auto it = std::find(m_stack.begin(), m_stack.end(), controller);
     if (!controller || it == m_stack.end())
         return {};
@@ -210,7 +211,7 @@ void NavigationController::stackDidChange()
         tabs->layoutTabBar();
 }
 
-void NavigationController::changeTop(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated,
+void NavigationController::changeTop(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool animated,
     Direction direction, std::vector<std::shared_ptr<ViewController>> removed, std::vector<std::shared_ptr<ViewController>> added)
 {
     for (auto& c : removed)
@@ -247,7 +248,9 @@ void NavigationController::changeTop(const std::shared_ptr<ViewController>& from
         auto self = std::static_pointer_cast<NavigationController>(weak.lock());
         if (!self)
             return;
-        if (from && from != to && from->isViewLoaded() && self->m_contentView
+        // A screen that came back on top meanwhile (an appearance call changed the stack again)
+        // keeps its view.
+        if (from && from != to && from != self->topViewController() && from->isViewLoaded() && self->m_contentView
             && from->view()->superview() == self->m_contentView) {
             from->view()->removeFromSuperview();
             from->view()->setFrame(self->m_contentView->bounds());

@@ -66,7 +66,9 @@ protected:
 private:
     enum class Direction { Forward, Backward };
     std::vector<std::shared_ptr<ViewController>> popToIndex(size_t index, bool animated);
-    void changeTop(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated,
+    // Takes its controllers by value: an appearance call it makes may change the stack again, and
+    // what this change works on stays alive until it ends.
+    void changeTop(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool animated,
         Direction direction, std::vector<std::shared_ptr<ViewController>> removed,
         std::vector<std::shared_ptr<ViewController>> added);
     void stackDidChange();

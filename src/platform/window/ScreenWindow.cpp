@@ -59,7 +59,7 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
 // SDL's calls, looked up when the first window opens: SDL and the thirty-odd libraries it
 // needs (sound servers, X11, Wayland) would otherwise load with every start of the program,
 // headless ones too, at a sixth of the start's time.
-#define FERROVAL_SDL_CALLS(X) X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_GetError) X(SDL_PushEvent) X(SDL_CreateWindow) \
+#define FERROVAL_SDL_CALLS(X) X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_PushEvent) X(SDL_CreateWindow) \
     X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
     X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
     X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
@@ -81,7 +81,7 @@ bool loadSdl(std::string* error)
             *error = kLibrary + (" could not be loaded: " + library.error());
         return false;
     }
-    // The library is never closed (LoadedLibrary), as SDL's video part stays up.
+    // The library is never closed (LoadedLibrary), as SDL's events stay up.
     SdlCalls found;
     std::string missing;
 #define FERROVAL_SDL_FIND(name)                                                   \
@@ -99,9 +99,13 @@ bool loadSdl(std::string* error)
     return true;
 }
 
-// SDL is set up once per process and left up: its video part can open windows again after one
-// is closed.
-bool startVideo(std::string* error)
+// SDL's events are set up once per process and left up, so that a wake from another thread always
+// finds their queue. Its video part is up while a window is open: set up as the first one opens and
+// shut down as the last one closes, so that a window opened later connects to the display, and the
+// input method, that are there then.
+int openWindows = 0;
+
+bool startSdl(std::string* error)
 {
     static bool started = false;
     if (started)
@@ -127,13 +131,34 @@ bool startVideo(std::string* error)
     mallopt(M_TRIM_THRESHOLD, kKeptFree);
     // A picture shown in frame after frame is converted for drawing once.
     ImageSurface::keepSurfaces(kKeptSurfaces);
-    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (sdl.SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = sdl.SDL_GetError();
         return false;
     }
     started = true;
     return true;
+}
+
+// Counts a window more, with SDL's video up for it.
+bool startVideo(std::string* error)
+{
+    if (!startSdl(error))
+        return false;
+    if (openWindows == 0 && sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = sdl.SDL_GetError();
+        return false;
+    }
+    ++openWindows;
+    return true;
+}
+
+// Counts a window less; SDL's video goes down with the last one.
+void stopVideo()
+{
+    if (openWindows > 0 && --openWindows == 0)
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Whether key presses can be turned into characters without SDL's text input: on X11, from its
@@ -222,6 +247,7 @@ std::shared_ptr<ScreenWindow> ScreenWindow::open(const Options& options, std::st
     if (!screen->m_sdl->window) {
         if (error)
             *error = sdl.SDL_GetError();
+        stopVideo();
         return nullptr;
     }
     screen->m_sdl->wakeEvent = sdl.SDL_RegisterEvents(1);
@@ -249,8 +275,10 @@ ScreenWindow::~ScreenWindow()
 {
     detach();
     m_touches.reset();
-    if (m_sdl->window)
+    if (m_sdl->window) {
         sdl.SDL_DestroyWindow(m_sdl->window);
+        stopVideo();
+    }
 }
 
 void ScreenWindow::attach()

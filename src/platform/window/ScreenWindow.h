@@ -50,7 +50,9 @@ public:
         std::string title { "Ferroval" };
     };
 
-    // Opens the window on the display; null, with the reason in `error`, when there is none.
+    // Opens the window on the display; null, with the reason in `error`, when there is none. SDL's
+    // video is up while a window is open: a window opened after the last one closed meets the
+    // display (DISPLAY) and the input method there are then.
     static std::shared_ptr<ScreenWindow> open(const Options& options, std::string* error = nullptr);
     ~ScreenWindow();
     ScreenWindow(const ScreenWindow&) = delete;

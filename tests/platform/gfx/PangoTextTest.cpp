@@ -5,14 +5,19 @@
 #include "platform/gfx/ImageSurface.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PangoTextMeasurer.h"
+#include "support/FontWatch.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace ui;
+using testsupport::FontWatch;
 
 namespace {
 
@@ -37,42 +42,6 @@ std::string distinctCharacters(int count)
         text += utf8(c);
     return text;
 }
-
-// Counts the Cairo scaled fonts a layout is drawn with that Cairo has finished with: their glyphs
-// are gone with them. The count outlives the test, as a font may be finished later.
-class FontWatch {
-public:
-    // Watches the fonts of the layout's runs not watched yet; how many it took on.
-    int watch(PangoLayout* layout)
-    {
-        static cairo_user_data_key_t key;
-        int taken = 0;
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
-        do {
-            PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
-            if (!run)
-                continue;
-            cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
-            if (!scaled || cairo_scaled_font_get_user_data(scaled, &key))
-                continue;
-            cairo_scaled_font_set_user_data(scaled, &key, new std::shared_ptr<int>(m_finished), [](void* data) {
-                auto* finished = static_cast<std::shared_ptr<int>*>(data);
-                ++**finished;
-                delete finished;
-            });
-            ++taken;
-        } while (pango_layout_iter_next_run(iter));
-        pango_layout_iter_free(iter);
-        m_watched += taken;
-        return taken;
-    }
-    int watched() const { return m_watched; }
-    int finished() const { return *m_finished; }
-
-private:
-    std::shared_ptr<int> m_finished = std::make_shared<int>(0);
-    int m_watched = 0;
-};
 
 // A 320 x 568 picture to draw into, at one pixel a point.
 struct Canvas {
@@ -110,6 +79,25 @@ std::string paintedSample()
         painter.drawText(kSample, font, Color::blackColor(), { 10, 10, size.width, size.height }, { .numberOfLines = 0 });
     }
     return canvas.png();
+}
+
+// The sample laid out and drawn in `font` on a small picture: its pixels.
+std::string samplePixels(const Font& font)
+{
+    cairo_surface_t* surface = ImageSurface::create(320, 40);
+    cairo_t* cr = cairo_create(surface);
+    {
+        auto context = PangoText::createContext();
+        pango_cairo_update_context(cr, context.get());
+        auto layout = PangoText::layoutText(context.get(), kSample, font, 320);
+        pango_cairo_show_layout(cr, layout.get());
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
+        size_t(cairo_image_surface_get_stride(surface)) * 40);
+    cairo_surface_destroy(surface);
+    return pixels;
 }
 
 // Draws 2,000 distinct Chinese characters in each of three sizes, as a long reading session draws
@@ -173,8 +161,9 @@ TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
 }
 
 // Pango matches a new font description on threads of its own, each holding the font map until it
-// ends. A release while such a thread still runs lets go of the fonts all the same.
-TEST(PangoText, ReleasingWhileAThreadStillHoldsTheFontMapLetsGoOfItsFonts)
+// ends. A release waits for such a thread to let go, a step at a time, and then ends the map and
+// its fonts itself, on the thread that draws text, never on the other one.
+TEST(PangoText, AReleaseEndsTheFontMapItselfOnceAThreadStillHoldingItLetsGo)
 {
     FontWatch watch;
     {
@@ -186,19 +175,58 @@ TEST(PangoText, ReleasingWhileAThreadStillHoldsTheFontMapLetsGoOfItsFonts)
         ASSERT_GT(watch.watch(layout.get()), 0);
     }
     PangoFontMap* map = PangoText::fontMap();
+    watch.watchMap(map);
     g_object_ref(map);
-    // The thread ends once the release has dropped its own reference.
-    std::thread thread([map] {
-        auto* references = reinterpret_cast<gint*>(&G_OBJECT(map)->ref_count);
-        while (g_atomic_int_get(references) > 1)
-            std::this_thread::yield();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool letGo = false;
+    std::thread thread([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return letGo; });
         g_object_unref(map);
     });
 
-    PangoText::releaseFonts();
+    auto rest = PangoText::releaseFontsLater();
+    for (int step = 0; step < 3; ++step)
+        EXPECT_TRUE(rest(1.0)) << "waits for the thread";
+    EXPECT_TRUE(watch.ends().empty());
+    {
+        std::lock_guard lock(mutex);
+        letGo = true;
+    }
+    changed.notify_one();
+    thread.join();
+    while (rest(1.0)) { }
 
     EXPECT_EQ(watch.finished(), watch.watched());
-    thread.join();
+    EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
+}
+
+// Text drawn between the steps of a release from the files of the fonts it lets go of (Cairo
+// shares their FreeType faces with the new fonts) is drawn as before: no step ends what new text
+// uses. With no time allowed a step does the least it can, so the release takes many; it still
+// ends every font it let go of. (A size the old fonts had would take its old font back.)
+TEST(PangoText, TextDrawnBetweenTheStepsOfAReleaseIsTheSameAndTheOldFontsStillEnd)
+{
+    const Font font = Font::systemFont(15);
+    const std::string before = samplePixels(font);
+    PangoText::releaseFonts();
+    FontWatch watch;
+    drawManyGlyphs(watch);
+    ASSERT_GE(watch.watched(), 3);
+
+    auto rest = PangoText::releaseFontsLater();
+    int steps = 0;
+    bool more = true;
+    while (more) {
+        more = rest(0);
+        ++steps;
+        ASSERT_EQ(samplePixels(font), before) << "after step " << steps;
+    }
+
+    EXPECT_GT(steps, 100);
+    EXPECT_EQ(watch.finished(), watch.watched());
+    EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
 }
 
 namespace {
@@ -241,3 +269,4 @@ TEST(PangoText, AWordBrokenAcrossLinesGainsNoHyphen)
         EXPECT_EQ(glyphsOf(paragraphs[0].layout.get()), glyphsOf(oneLine.get()));
     }
 }
+

@@ -2,7 +2,11 @@
 
 #include "platform/base/MemoryFootprint.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/gfx/ImageSurface.h"
+#include "platform/gfx/PangoText.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationNotifications.h"
+#include "support/FontWatch.h"
 #include "support/TestProcess.h"
 #include "support/ThreadSwitches.h"
 
@@ -11,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -124,4 +129,46 @@ TEST(MemoryWarnings, NothingWakesWhileTheLoopRestsAndAWarningFollowsTheWorkThatP
     EXPECT_TRUE(process.loop().runUntil([&] { return warnings > 0; }, 10.0));
     process.runUntilIdle();
     EXPECT_EQ(warnings, 1);
+}
+
+// The fonts a warning lets go of once the app rests end on the main thread, where text is laid out
+// and drawn: Cairo shares one FreeType face between the fonts of every font map made from the
+// same file, and a font of the old map ending on another thread while the main thread makes one
+// of the new map from that file can hand it a face being freed (Cairo's assertion
+// "font_face->unscaled", or a face used after it was freed).
+TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheMainThread)
+{
+    testsupport::TestProcess process;
+    testsupport::FontWatch watch;
+    {
+        cairo_surface_t* surface = ImageSurface::create(320, 200);
+        cairo_t* cr = cairo_create(surface);
+        auto context = PangoText::createContext();
+        pango_cairo_update_context(cr, context.get());
+        for (const Font& font : { Font::systemFont(15), Font::boldSystemFont(19) }) {
+            auto layout = PangoText::layoutText(context.get(), "今日要闻 Ferroval 12:30", font, 320);
+            pango_cairo_show_layout(cr, layout.get());
+            watch.watch(layout.get());
+        }
+        watch.watchMap(PangoText::fontMap());
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    ASSERT_GE(watch.watched(), 2);
+
+    auto& app = Application::shared();
+    app.didReceiveMemoryWarning();
+    for (int check = 0; check < 8 && app.fontsAwaitRest(); ++check)
+        process.advance(0.25);
+    ASSERT_FALSE(app.fontsAwaitRest());
+    process.runUntilIdle();
+    app.waitUntilMemoryGivenBack();
+
+    EXPECT_EQ(watch.finished(), watch.watched()) << "every scaled font drawn in, with its glyphs";
+    std::vector<std::string> ended;
+    for (const auto& end : watch.ends())
+        ended.push_back(end.what);
+    for (const char* what : { "font map", "font", "font face", "scaled font" })
+        EXPECT_NE(std::find(ended.begin(), ended.end(), what), ended.end()) << what;
+    EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ui;
 using Lines = std::vector<std::string>;
 using Controllers = std::vector<std::shared_ptr<ViewController>>;
@@ -158,6 +160,98 @@ TEST_F(NavigationFixture, AStackOffScreenChangesWithoutAppearanceCalls)
     window->setRootViewController(offscreen);
     EXPECT_EQ(journal->take(), (Lines { "A willDisappear", "B willAppear", "A didDisappear", "B didAppear" }));
     EXPECT_EQ(b->view()->frame(), window->bounds());
+}
+
+// A screen whose appearance calls change the stack they are called from, as an article that
+// closes itself when it comes back from its picture group.
+class StackChangingController : public RecordingController {
+public:
+    using RecordingController::RecordingController;
+    std::function<void()> onWillAppear;
+    std::function<void()> onWillDisappear;
+    void viewWillAppear(bool animated) override
+    {
+        RecordingController::viewWillAppear(animated);
+        if (auto act = std::exchange(onWillAppear, nullptr))
+            act();
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        RecordingController::viewWillDisappear(animated);
+        if (auto act = std::exchange(onWillDisappear, nullptr))
+            act();
+    }
+};
+
+TEST_F(NavigationFixture, AnAppearanceCallThatChangesTheStackAgainLeavesASoundStack)
+{
+    // Each change is made while the screens it works on have no other owner than the stack, so
+    // that a reference into the stack that outlived the inner change would read a freed screen.
+    struct Case {
+        const char* name;
+        bool animated;
+        // Sets the hooks on the screens B and C (A, B, C on the stack) and starts the outer change.
+        std::function<void(NavigationController&, StackChangingController& b, StackChangingController& c)> act;
+        std::vector<const char*> stack; // the names left on the stack
+    };
+    const std::vector<Case> cases {
+        { "B pops itself as it comes back", true,
+            [](NavigationController& n, StackChangingController& b, StackChangingController&) {
+                b.onWillAppear = [&n] { n.popViewControllerAnimated(false); };
+                n.popViewControllerAnimated(true);
+            },
+            { "A" } },
+        { "B pops itself as it comes back, not animated", false,
+            [](NavigationController& n, StackChangingController& b, StackChangingController&) {
+                b.onWillAppear = [&n] { n.popViewControllerAnimated(false); };
+                n.popViewControllerAnimated(false);
+            },
+            { "A" } },
+        { "B pops itself animated as it comes back", true,
+            [](NavigationController& n, StackChangingController& b, StackChangingController&) {
+                b.onWillAppear = [&n] { n.popViewControllerAnimated(true); };
+                n.popViewControllerAnimated(true);
+            },
+            { "A" } },
+        { "C pops to the root as it goes", true,
+            [](NavigationController& n, StackChangingController&, StackChangingController& c) {
+                c.onWillDisappear = [&n] { n.popToRootViewControllerAnimated(false); };
+                n.popViewControllerAnimated(true);
+            },
+            { "A" } },
+        { "B replaces the stack as it comes back", true,
+            [](NavigationController& n, StackChangingController& b, StackChangingController&) {
+                b.onWillAppear = [&n] { n.setViewControllers({ n.viewControllers().front() }, false); };
+                n.popToViewController(n.viewControllers()[1], true);
+            },
+            { "A" } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        navigation->popToRootViewControllerAnimated(false);
+        {
+            auto b = std::make_shared<StackChangingController>("B", journal);
+            auto c = std::make_shared<StackChangingController>("C", journal);
+            navigation->pushViewController(b, false);
+            navigation->pushViewController(c, false);
+        }
+        auto& b = static_cast<StackChangingController&>(*navigation->viewControllers()[1]);
+        auto& c = static_cast<StackChangingController&>(*navigation->viewControllers()[2]);
+        test.act(*navigation, b, c);
+        process.advance(1);
+
+        std::vector<std::string> names;
+        for (const auto& screen : navigation->viewControllers())
+            names.push_back(static_cast<RecordingController&>(*screen).name());
+        EXPECT_EQ(names, std::vector<std::string>(test.stack.begin(), test.stack.end()));
+        // The top's view alone shows, in place, and the top is on screen.
+        auto top = navigation->topViewController();
+        ASSERT_TRUE(top->isViewLoaded());
+        EXPECT_TRUE(top->view()->isDescendantOf(navigation->view().get())) << "the top's view went";
+        EXPECT_EQ(top->view()->frame(), navigation->view()->bounds());
+        EXPECT_EQ(top->appearanceState(), AppearanceState::Appeared);
+        journal->take();
+    }
 }
 
 TEST_F(NavigationFixture, NavigationBarShowsTheStackItemsAndTakesTheAppearanceDefaults)

@@ -24,6 +24,7 @@ public:
     }
 
     int loadCount = 0;
+    const std::string& name() const { return m_name; }
 
     void viewWillAppear(bool animated) override { write("willAppear", animated); }
     void viewDidAppear(bool animated) override { write("didAppear", animated); }

@@ -349,6 +349,43 @@ TEST(ScreenWindowProgram, RefusesAScaleOutsideOneToFourBeforeOpeningAnything)
     }
 }
 
+// Windows on displays of their own, without the app.
+class ScreenWindowDisplays : public ScreenWindowTest {
+protected:
+    void SetUp() override { }
+    void TearDown() override { }
+};
+
+// SDL's video goes down with the last window: a window opened afterwards opens on the display
+// there is then, and the one before may end.
+TEST_F(ScreenWindowDisplays, AWindowOpenedAfterTheLastOneClosedOpensOnTheDisplayThereIsThen)
+{
+    // SDL would not reach the input method on these displays, and would not try again.
+    if (inputMethodRuns())
+        GTEST_SKIP() << "the input method runs in this program";
+    const char* shared = std::getenv("DISPLAY");
+    const std::shared_ptr<void> restore(nullptr, [before = std::string(shared ? shared : "")](void*) {
+        if (before.empty())
+            ::unsetenv("DISPLAY");
+        else
+            ::setenv("DISPLAY", before.c_str(), 1);
+    });
+    for (int round = 0; round < 2; ++round) {
+        VirtualDisplay display;
+        std::string error;
+        ASSERT_TRUE(display.start(error)) << error;
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        auto screen = ui::ScreenWindow::open({ .scale = 1 }, &error);
+        ASSERT_TRUE(screen) << "round " << round << ": " << error;
+        XInput x(display.name());
+        ASSERT_TRUE(x.isOpen());
+        unsigned long window = 0;
+        for (int i = 0; i < 400 && !(window = x.find(kTitle)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_NE(window, 0u) << "round " << round << ": no window on " << display.name();
+    }
+}
+
 TEST_F(ScreenWindowTest, ASecureOrNumberFieldTakesKeysAsTypedWithoutTextInputAndANumberFieldOnlyDigits)
 {
     std::shared_ptr<LoginViewController> login;
@@ -425,19 +462,17 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenWindowTest::SetUpTestSuite();
-        if (!s_display)
-            return;
-        s_inputMethod = std::make_unique<testsupport::InputMethod>();
-        if (!s_inputMethod->start(s_display->name(), s_error))
+        if (s_display && !(s_inputMethod && s_inputMethod->compose(true, s_error)))
             s_display.reset();
     }
+    // The suites after type their keys past it again.
     static void TearDownTestSuite()
     {
-        s_inputMethod.reset();
+        std::string error;
+        if (s_inputMethod)
+            EXPECT_TRUE(s_inputMethod->compose(false, error)) << error;
         ScreenWindowTest::TearDownTestSuite();
     }
-
-    static inline std::unique_ptr<testsupport::InputMethod> s_inputMethod;
 };
 
 TEST_F(ScreenWindowInputMethodTest, AReaderLogsInByTypingWhileTheInputMethodComposesInPlainFields)

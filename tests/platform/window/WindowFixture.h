@@ -1,7 +1,12 @@
 #pragma once
 
-// The window tests' fixture: Xvfb started once a suite, the demo server and the app walked to its
-// home in the window, and a reader's clicks, keys and waits through the X server.
+// The window tests' fixture: one Xvfb for the whole test program, the demo server and the app
+// walked to its home in the window, and a reader's clicks, keys and waits through the X server.
+//
+// SDL tries the desktop's input method each time its video starts (with a window's opening) and
+// never again in the process once it failed to reach it: when a suite whose name begins with
+// ScreenWindowInputMethod runs, ibus runs for the whole program from the first suite's set-up,
+// typing the keys as they come (its US keyboard engine) until such a suite switches it to pinyin.
 
 #include "platform/window/ScreenWindow.h"
 
@@ -67,6 +72,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -95,13 +101,31 @@ class ScreenWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_display = std::make_unique<VirtualDisplay>();
-        if (!s_display->start(s_error))
-            s_display.reset();
-        else
-            ::setenv("DISPLAY", s_display->name().c_str(), 1);
+        s_display = testsupport::sharedDisplay(s_error);
+        if (s_display && inputMethodRuns()) {
+            s_inputMethod = testsupport::sharedInputMethod(s_display->name(), s_error);
+            if (!s_inputMethod)
+                s_display.reset();
+        }
     }
-    static void TearDownTestSuite() { s_display.reset(); }
+    // The display and the input method stay up for the suites after.
+    static void TearDownTestSuite()
+    {
+        s_display.reset();
+        s_inputMethod.reset();
+    }
+
+    // Whether a suite composing through the input method has tests to run in this program.
+    static bool inputMethodRuns()
+    {
+        const auto& unit = *::testing::UnitTest::GetInstance();
+        for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+            const auto& suite = *unit.GetTestSuite(i);
+            if (std::string_view(suite.name()).starts_with("ScreenWindowInputMethod") && suite.test_to_run_count() > 0)
+                return true;
+        }
+        return false;
+    }
 
     void SetUp() override
     {
@@ -307,7 +331,8 @@ protected:
         settle(0.1);
     }
 
-    static inline std::unique_ptr<VirtualDisplay> s_display;
+    static inline std::shared_ptr<VirtualDisplay> s_display;
+    static inline std::shared_ptr<testsupport::InputMethod> s_inputMethod;
     static inline std::string s_error;
     testsupport::TestProcess process { testsupport::TestProcess::RealTime {} };
     std::unique_ptr<demo::DemoServer> server = std::make_unique<demo::DemoServer>(demo::DemoServer::Options {});
