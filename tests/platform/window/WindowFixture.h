@@ -357,8 +357,9 @@ protected:
     static void TearDownTestSuite()
     {
         std::string error;
-        if (s_inputMethod)
+        if (s_inputMethod) {
             EXPECT_TRUE(s_inputMethod->compose(false, error)) << error;
+        }
         ScreenWindowTest::TearDownTestSuite();
     }
 };
