@@ -21,6 +21,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/WebImage.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
@@ -478,8 +479,11 @@ bool WalkReader::takePicture(WalkStep& step)
             c = '-';
     }
     auto path = m_options.screens / file;
-    // The picture is drawn once, written whole or not at all, and its pixels' digest kept.
-    auto image = ui::Renderer::snapshot(*m_app->window(), kPictureScale);
+    // The picture is written whole or not at all, and its pixels' digest kept. Pictures given back
+    // at a memory warning that come back into sight in it are in it, as the window's next frame
+    // would show them.
+    auto image = ui::WebImage::drawWithPicturesBack([&] { return ui::Renderer::snapshot(*m_app->window(), kPictureScale); },
+        m_options.stepLimit);
     const std::string png = image->pngData();
     const bool written = !png.empty() && base::AtomicFile::write(path, png);
     if (written) {

@@ -2,6 +2,7 @@
 
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Util/ImageExtend.h"
+#include "Shell/Base/NightMode.h"
 #include "Shell/ShellSettings.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
@@ -112,8 +113,8 @@ void SystemSettingsView::present(std::shared_ptr<SystemSettingsView>& panel, std
         backdrop->addSubview(cover);
     }
     if (auto window = ui::Application::shared().keyWindow()) {
-        window->addSubview(backdrop);
-        window->addSubview(panel);
+        NightMode::addUnderShade(*window, backdrop);
+        NightMode::addUnderShade(*window, panel);
     }
     ui::View::animate(duration, [panel, back = backdrop] {
         auto frame = panel->frame();

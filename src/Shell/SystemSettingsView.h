@@ -37,7 +37,8 @@ public:
 
     // Slides the host's panel down from above the window over a black backdrop that fades to 0.4;
     // both are made on the first opening and kept in the host's fields for the next ones (the panel
-    // then reloads). A tap on the backdrop calls backdropTapped; shown runs once the panel is down.
+    // then reloads). In night mode both go under the window's shade. A tap on the backdrop calls
+    // backdropTapped; shown runs once the panel is down.
     static void present(std::shared_ptr<SystemSettingsView>& panel, std::shared_ptr<ui::View>& backdrop, double height,
         double duration, const std::shared_ptr<SystemSettingsDelegate>& delegate, std::function<void()> backdropTapped,
         std::function<void()> shown = {});

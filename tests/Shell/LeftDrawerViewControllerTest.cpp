@@ -12,6 +12,7 @@
 #include "Shell/Base/AppState.h"
 #include "Shell/Gps.h"
 #include "Shell/Base/HomeScreen.h"
+#include "Shell/Base/NightMode.h"
 #include "Shell/LeftTableViewCell.h"
 #include "Shell/App/MainStoryboard.h"
 #include "Shell/ShellSettings.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -345,6 +347,33 @@ TEST_F(LeftDrawer, TheSettingsPanelIsMadeOnceAndLeavesTheWindowWhenHidden)
     process.advance(0.3);
     EXPECT_FALSE(panel->superview());
     EXPECT_FALSE(left->blackBackView->superview());
+}
+
+// In night mode the panel slides in under the window's shade, dimmed like the screens around it.
+TEST_F(LeftDrawer, TheSettingsPanelIsDimmedInNightMode)
+{
+    build();
+    auto shade = NightMode::shade(window->bounds(), 0.5);
+    window->addSubview(shade);
+    tap(4);
+    process.advance(0.3);
+    ASSERT_TRUE(left->settingsView);
+    ASSERT_EQ(left->settingsView->frame().minY(), 0);
+    EXPECT_EQ(window->subviews().back().get(), shade.get()) << "the shade stays on top";
+
+    // The panel's light header, RGB(250,248,251), under a black shade at half strength.
+    const auto picture = ui::Renderer::snapshot(*window);
+    const ui::Rgba header = picture->pixelAt(5, 40);
+    EXPECT_LT(header.r, 140);
+    EXPECT_GT(header.r, 110);
+    EXPECT_LT(header.b, 140);
+
+    left->transparentblackBkViewDidTap();
+    process.advance(0.3);
+    tap(4); // shown again, still under the shade
+    process.advance(0.3);
+    EXPECT_EQ(window->subviews().back().get(), shade.get());
+    EXPECT_LT(ui::Renderer::snapshot(*window)->pixelAt(5, 40).r, 140);
 }
 
 TEST_F(LeftDrawer, TheLoginHeaderNamesTheReaderOrOffersTheLogin)

@@ -22,3 +22,18 @@ std::shared_ptr<ui::View> NightMode::shade(ui::Rect frame, double alpha)
     shade->setUserInteractionEnabled(false);
     return shade;
 }
+
+void NightMode::addUnderShade(ui::View& window, std::shared_ptr<ui::View> view)
+{
+    std::shared_ptr<ui::View> shade;
+    for (const auto& subview : window.subviews()) {
+        if (subview->tag() == kOverlayTag && subview != view) {
+            shade = subview;
+            break;
+        }
+    }
+    if (shade)
+        window.insertSubviewBelow(std::move(view), shade.get());
+    else
+        window.addSubview(std::move(view));
+}

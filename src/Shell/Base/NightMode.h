@@ -20,4 +20,7 @@ struct NightMode {
     static std::shared_ptr<ui::Window> window();
     // A black shade of `alpha` over `frame`, tagged kOverlayTag, that touches pass through.
     static std::shared_ptr<ui::View> shade(ui::Rect frame, double alpha);
+    // Puts `view` over the window's other views but under its shade, when it has one: a panel
+    // laid over the app in night mode is dimmed like the rest.
+    static void addUnderShade(ui::View& window, std::shared_ptr<ui::View> view);
 };

@@ -46,6 +46,8 @@ struct Loads {
     std::map<const ImageView*, WebImage::LoadId> byView;
     std::map<const ImageView*, Shown> shown;
     size_t shownAfterPrune { 0 };
+    // Pictures given back being decoded aside from their files to be shown again.
+    size_t decodingAside { 0 };
     WebImage::LoadId nextId { 1 };
 };
 
@@ -317,7 +319,9 @@ void WebImage::restore(const GivenBack& given, std::function<void()> cameBack)
     std::optional<std::pair<PixelSize, PixelFit>> box;
     if (fitting)
         box.emplace(fitting->box, fitting->fit);
+    ++loads().decodingAside;
     cache.imageFromDiskLater(given.url, box, [given, show, cameBack = std::move(cameBack)](std::shared_ptr<Image> image) {
+        --loads().decodingAside;
         auto view = given.view.lock();
         // A view given another picture meanwhile keeps it.
         if (!view || view->image() != given.standIn)
@@ -329,6 +333,16 @@ void WebImage::restore(const GivenBack& given, std::function<void()> cameBack)
         show(view, std::move(image));
         cameBack();
     });
+}
+
+std::shared_ptr<Image> WebImage::drawWithPicturesBack(const std::function<std::shared_ptr<Image>()>& draw, double limitSeconds)
+{
+    auto picture = draw();
+    if (loads().decodingAside == 0)
+        return picture;
+    // A frame would show them at the next one; a still picture waits for them once.
+    (void)base::RunLoop::main().runUntil([] { return loads().decodingAside == 0; }, limitSeconds);
+    return draw();
 }
 
 void WebImage::downloadAgain(const GivenBack& given, std::function<void()> cameBack)

@@ -84,6 +84,13 @@ public:
         RestoringLater* m_outer;
     };
 
+    // A still picture of a screen, which no one waits for as for a frame (a walk's picture of a
+    // step): `draw` makes it, and when that drawing began to make pictures given back again aside
+    // (views scrolled back into sight since they were last drawn), the main loop runs until they
+    // are decoded, for at most `limitSeconds` of real time, and the picture is drawn again with
+    // them. A picture whose file is gone is not waited for: its stand-in is drawn.
+    static std::shared_ptr<Image> drawWithPicturesBack(const std::function<std::shared_ptr<Image>()>& draw, double limitSeconds);
+
     // While pictures given back wait for the network, it is looked at this often.
     static constexpr double kNetworkCheckSeconds = 3;
 

@@ -413,6 +413,76 @@ TEST_F(WebImageTest, APictureOutOfSightInTheWindowIsGivenBackAndComesBackWhenItS
     }
 }
 
+// A still picture of the window (a walk's picture of a step) shows a picture given back at a
+// memory warning whole once it is back in sight, whatever came first: the warning during its
+// download, its reduced copy made after it was back in sight, or another warning while it was
+// decoded again. Stripes two pixels wide show it: its reduced copy is grey.
+TEST_F(WebImageTest, AStillPictureShowsAPictureBackInSightWholeWhateverTheOrder)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 568));
+    window->setHidden(false);
+    std::vector<uint8_t> pixels(80 * 80 * 4);
+    for (size_t i = 0; i < 80 * 80; ++i) {
+        const uint8_t value = (i % 80) / 2 % 2 ? 255 : 0;
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = value;
+        pixels[i * 4 + 3] = 255;
+    }
+    const std::string stripes = Image(80, 80, std::move(pixels)).pngData();
+    const auto placeholder = Image::filled(Color::grayColor(), { 5, 5 });
+    const auto warn = [] {
+        WebImage::givePicturesBack();
+        ImageCache::shared().clearMemory();
+    };
+    enum class Order { OutOfSight, DuringTheDownload, BackBeforeTheReducedCopy, AgainWhileDecoded };
+    const struct {
+        const char* name;
+        Order order;
+        bool withPlaceholder;
+    } cases[] = {
+        { "given back out of sight", Order::OutOfSight, false },
+        { "given back out of sight, with a placeholder", Order::OutOfSight, true },
+        { "a warning during the download, then given back", Order::DuringTheDownload, false },
+        { "back in sight before its reduced copy came", Order::BackBeforeTheReducedCopy, false },
+        { "another warning while it is decoded again", Order::AgainWhileDecoded, false },
+    };
+    const Rect inSight { 100, 100, 40, 40 };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://127.0.0.1/pics/still" + std::to_string(++n) + ".png";
+        auto view = std::make_shared<ImageView>(Rect(100, 600, 40, 40)); // below the window
+        window->addSubview(view);
+        WebImage::setImageWithURL(view, url, c.withPlaceholder ? placeholder : nullptr);
+        process.runUntilIdle();
+        if (c.order == Order::DuringTheDownload)
+            warn();
+        ASSERT_TRUE(fake.respondLatest(200, stripes));
+        process.runUntilIdle();
+        const auto picture = view->image();
+        ASSERT_TRUE(picture && picture != placeholder);
+        const size_t downloads = fake.requests().size();
+
+        warn();
+        if (c.order != Order::BackBeforeTheReducedCopy) {
+            process.runUntilIdle(); // the reduced copy comes
+            ASSERT_NE(view->image(), picture);
+        }
+        view->setFrame(inSight);
+        if (c.order == Order::AgainWhileDecoded) {
+            Renderer::snapshot(*window, 2); // a frame: it is decoded aside
+            warn();
+        }
+        const auto still = WebImage::drawWithPicturesBack([&] { return Renderer::snapshot(*window, 2); }, 20);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(still->pixelAt(200 + x, 220).r, x / 2 % 2 ? 255 : 0) << "column " << x;
+        process.runUntilIdle();
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->pixelWidth(), picture->pixelWidth()) << "kept once back";
+        EXPECT_EQ(fake.requests().size(), downloads);
+        view->removeFromSuperview();
+    }
+}
+
 // The download of a picture given back, whose file went, failed because the network was away:
 // the picture is asked for again once the network is back, and shown. A failure with the network
 // there is the server's answer, and is not asked again.
