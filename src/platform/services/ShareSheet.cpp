@@ -143,6 +143,14 @@ void ShareSheet::picked(size_t index)
     }
 }
 
+bool ShareSheet::accessibilityPerformEscape()
+{
+    if (!superview())
+        return false;
+    cancelled();
+    return true;
+}
+
 void ShareSheet::cancelled()
 {
     auto self = std::static_pointer_cast<ShareSheet>(shared_from_this());

@@ -49,6 +49,8 @@ public:
     const std::shared_ptr<ui::Button>& cancelButton() const { return m_cancel; }
     // Closes the sheet without telling anyone.
     void close();
+    // Escape cancels, as the cancel button does.
+    bool accessibilityPerformEscape() override;
 
 private:
     ShareSheet(ui::Rect frame, std::vector<Entry> entries, std::vector<ShareClient::SheetItem> items);

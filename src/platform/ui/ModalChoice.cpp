@@ -127,4 +127,13 @@ void ModalChoice::dismissWithClickedButtonIndex(int index, bool)
     didDismiss(index);
 }
 
+bool ModalChoice::accessibilityPerformEscape()
+{
+    if (!m_visible)
+        return false;
+    if (m_cancelButtonIndex >= 0)
+        clickButtonAtIndex(m_cancelButtonIndex);
+    return true;
+}
+
 }

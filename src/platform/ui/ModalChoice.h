@@ -51,6 +51,9 @@ public:
     const std::vector<std::shared_ptr<Button>>& buttons() const { return m_buttons; }
 
     void layoutSubviews() final;
+    // Escape taps the cancel button; a choice without one stays and keeps the key from the screen
+    // beneath, which it covers.
+    bool accessibilityPerformEscape() override;
 
 protected:
     explicit ModalChoice(std::string title, std::string message = {});

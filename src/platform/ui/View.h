@@ -180,6 +180,10 @@ public:
     // asking its delegate. Returns whether none is left there.
     bool endEditing(bool force);
 
+    // The reader's escape (the window's Escape key) offered to a view laid over a window's content,
+    // such as a sheet: true when it took it (closed as its own cancel closes it). The base takes none.
+    virtual bool accessibilityPerformEscape() { return false; }
+
     // --- Gesture recognisers and touches (GestureRecognizer.h, TouchDispatcher.h) ---
     // Recognisers are kept in the order added. Adding one that belongs to another view moves it
     // here; removing one drops any gesture in progress without calling its targets.

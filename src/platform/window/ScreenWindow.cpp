@@ -513,6 +513,16 @@ void ScreenWindow::goBack()
     auto window = Application::shared().keyWindow();
     if (!window || !window->rootViewController())
         return;
+    // A sheet or an alert laid over a window closes as its cancel does, the front-most first; the
+    // screen beneath it stays.
+    const auto windows = Application::shared().windows();
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+        const auto subviews = (*w)->subviews();
+        for (auto view = subviews.rbegin(); view != subviews.rend(); ++view) {
+            if (!(*view)->isHidden() && (*view)->accessibilityPerformEscape())
+                return;
+        }
+    }
     auto root = window->rootViewController();
     if (auto drawer = std::dynamic_pointer_cast<DrawerController>(root); drawer && drawer->openSide() != DrawerSide::None) {
         drawer->closeDrawerAnimated(true);

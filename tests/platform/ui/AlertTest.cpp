@@ -143,6 +143,33 @@ TEST_F(AlertFixture, ActionSheetNumbersDestructiveOthersThenCancel)
     EXPECT_TRUE(Application::shared().visibleActionSheets().empty());
 }
 
+TEST_F(AlertFixture, EscapeTapsASheetsCancelAndAChoiceWithoutOneKeepsIt)
+{
+    struct Delegate : ActionSheetDelegate {
+        std::vector<int> clicked;
+        void actionSheetClickedButtonAtIndex(ActionSheet&, int index) override { clicked.push_back(index); }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto screen = std::make_shared<View>(Rect(0, 0, 320, 568));
+    window->addSubview(screen);
+
+    auto sheet = std::make_shared<ActionSheet>("", delegate, "取消", std::nullopt, std::vector<std::string> { "拍照", "从相册选择" });
+    EXPECT_FALSE(sheet->accessibilityPerformEscape()) << "a sheet not shown takes no escape";
+    sheet->showInView(screen);
+    EXPECT_TRUE(sheet->accessibilityPerformEscape());
+    EXPECT_EQ(delegate->clicked, (std::vector<int> { sheet->cancelButtonIndex() }));
+    EXPECT_TRUE(Application::shared().visibleActionSheets().empty());
+    EXPECT_FALSE(sheet->superview());
+
+    // Without a cancel the choice stays for a button to answer, and the escape goes no further.
+    auto alert = std::make_shared<AlertView>("first", "", std::weak_ptr<AlertViewDelegate> {});
+    alert->show();
+    ASSERT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->accessibilityPerformEscape());
+    EXPECT_TRUE(alert->isVisible());
+    alert->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_F(AlertFixture, ANoticeIsGoneAfterTwoSeconds)
 {
     auto list = std::make_shared<View>(Rect(0, 0, 320, 568));
