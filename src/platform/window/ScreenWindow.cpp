@@ -28,6 +28,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -197,12 +198,13 @@ std::shared_ptr<ViewController> frontController(std::shared_ptr<ViewController> 
 
 // A search bar under `view` in its search mode (its Cancel button shows) that a reader sees: not
 // hidden, not transparent and within the window's `shown` area, given in window coordinates.
-std::shared_ptr<SearchBar> searchingBar(const std::shared_ptr<View>& view, const Rect& shown)
+// With no `shown` area, any bar in its search mode under `view`, seen or not.
+std::shared_ptr<SearchBar> searchingBar(const std::shared_ptr<View>& view, const std::optional<Rect>& shown)
 {
-    if (view->isHidden() || view->alpha() <= 0.01)
+    if (shown && (view->isHidden() || view->alpha() <= 0.01))
         return nullptr;
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(view);
-        bar && bar->showsCancelButton() && view->convertRectTo(view->bounds(), nullptr).intersects(shown))
+        bar && bar->showsCancelButton() && (!shown || view->convertRectTo(view->bounds(), nullptr).intersects(*shown)))
         return bar;
     for (const auto& subview : view->subviews()) {
         if (auto bar = searchingBar(subview, shown))
@@ -529,8 +531,12 @@ void ScreenWindow::goBack()
         return;
     }
     auto front = frontController(root);
-    // A search in its search mode is left as its own Cancel leaves it.
-    if (auto bar = front ? searchingBar(front->view(), window->bounds()) : nullptr) {
+    // A search in its search mode is left as its own Cancel leaves it: the one the reader sees, else
+    // one paged or scrolled out of sight, whose search mode still hides the screen's title bar.
+    auto bar = front ? searchingBar(front->view(), window->bounds()) : nullptr;
+    if (!bar && front)
+        bar = searchingBar(front->view(), std::nullopt);
+    if (bar) {
         bar->cancelButton()->sendActions(ControlEvent::TouchUpInside);
         return;
     }

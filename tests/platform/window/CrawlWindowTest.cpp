@@ -6,6 +6,8 @@
 
 #include "ReaderChecks.h"
 
+#include "platform/services/ImagePickerController.h"
+
 #include "Community/PostTieViewController.h"
 #include "News/Detail/NewsCommentViewController.h"
 #include "Special/EnrollFormView.h"
@@ -377,8 +379,10 @@ const std::vector<CrawlWindowTest::Screen>& CrawlWindowTest::screens()
                 { "picture tile, album", [](T& t, std::string& why) {
                      return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kLibraryTitle, why);
                  } },
+                // Without a camera the sheet offers none: its cancel then.
                 { "picture tile, camera", [](T& t, std::string& why) {
-                     return t.clickPhotoTile(why) && t.chooseInSheet(EnrollFormView::kCameraTitle, why);
+                     const bool camera = services::ImagePickerController::isSourceTypeAvailable(services::ImagePickerController::SourceType::Camera);
+                     return t.clickPhotoTile(why) && t.chooseInSheet(camera ? EnrollFormView::kCameraTitle : EnrollFormView::kCancelTitle, why);
                  } },
             } },
         { "printed paper", paper,

@@ -150,17 +150,22 @@ inline bool windowTakesTouch()
     if (windows.empty())
         return false;
     const ui::Rect bounds = windows.front()->bounds();
+    std::vector<ui::Point> points;
     for (int row = 1; row <= 5; ++row) {
-        for (int column = 1; column <= 3; ++column) {
-            const ui::Point at { bounds.width() * column / 4, bounds.height() * row / 6 };
-            for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-                auto hit = (*it)->hitTest((*it)->convertPointFrom(at, nullptr));
-                if (!hit)
-                    continue;
-                if (takesTouch(hit))
-                    return true;
-                break;
-            }
+        for (int column = 1; column <= 3; ++column)
+            points.push_back({ bounds.width() * column / 4, bounds.height() * row / 6 });
+    }
+    // The title bar's row, whose buttons may be a screen's only way out (a cancel at its end).
+    for (int column = 0; column < 4; ++column)
+        points.push_back({ bounds.width() * (2 * column + 1) / 8, 42 });
+    for (const ui::Point at : points) {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto hit = (*it)->hitTest((*it)->convertPointFrom(at, nullptr));
+            if (!hit)
+                continue;
+            if (takesTouch(hit))
+                return true;
+            break;
         }
     }
     return false;
