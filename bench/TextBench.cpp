@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,7 +69,9 @@ BENCHMARK(BM_PangoHeightsCached)->Unit(benchmark::kMicrosecond);
 
 // A release of the fonts after a long reading session (the 1,000 paragraphs drawn in four sizes,
 // regular and bold, outside the time): the longest of its steps on the main thread at the budget
-// the app gives them (4 ms), with the steps' count and their sum beside it. Goal: under a frame.
+// the app gives them (4 ms, of which a step may spend waiting for the worker), with the steps'
+// count and their sum beside it, and the time the work handed to the worker took. Goal: under a
+// frame.
 void BM_FontReleaseLongestStep(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -76,6 +79,7 @@ void BM_FontReleaseLongestStep(benchmark::State& state)
     cairo_surface_t* surface = ui::ImageSurface::create(320, 568);
     double steps = 0;
     double total = 0;
+    double workerTotal = 0;
     for (auto _ : state) {
         {
             cairo_t* cr = cairo_create(surface);
@@ -103,16 +107,25 @@ void BM_FontReleaseLongestStep(benchmark::State& state)
             return more;
         };
         std::function<bool(double)> rest;
+        std::thread worker;
         timed([&] {
-            rest = ui::PangoText::releaseFontsLater();
+            rest = ui::PangoText::releaseFontsLater([&](std::function<void()> work) {
+                worker = std::thread([&, work = std::move(work)] {
+                    const auto start = Clock::now();
+                    work();
+                    workerTotal += std::chrono::duration<double>(Clock::now() - start).count();
+                });
+            });
             return true;
         });
         while (timed([&] { return rest(0.004); })) { }
+        worker.join();
         state.SetIterationTime(longest);
     }
     cairo_surface_destroy(surface);
     state.counters["steps"] = steps / double(state.iterations());
     state.counters["all steps ms"] = total * 1000 / double(state.iterations());
+    state.counters["worker ms"] = workerTotal * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_FontReleaseLongestStep)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

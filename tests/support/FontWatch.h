@@ -69,6 +69,17 @@ public:
         std::lock_guard lock(m_state->mutex);
         return m_state->ends;
     }
+    // The threads on which what ended of one kind ("font face", "scaled font", "font", "font map")
+    // ended, in the order it ended.
+    std::vector<std::thread::id> threadsEnding(const std::string& what) const
+    {
+        std::vector<std::thread::id> threads;
+        for (const auto& end : ends()) {
+            if (end.what == what)
+                threads.push_back(end.thread);
+        }
+        return threads;
+    }
     // What of it ended on another thread than `thread`.
     std::vector<std::string> endedElsewhere(std::thread::id thread) const
     {

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -162,10 +164,97 @@ std::unordered_set<PangoText::FontHolder*>& fontHolders()
     return *holders;
 }
 
-// A font map a release let go of. This file keeps a reference to it until it holds the last one,
-// so that the map and its fonts are finalized here, on the main thread: Cairo shares one FreeType
-// font face between the fonts of every map drawn from the same file, and does not guard the
-// face's end against a font of a new map being made from it on another thread at that moment.
+// The Cairo font faces of every font a font map made, each with a reference of this file's. Cairo
+// shares one FreeType font face between the fonts of every map made from the same file, and does
+// not guard its end against a font being made from it at that moment: a face ending on another
+// thread than the one text is laid out on can hand a new font a face being freed. With the
+// reference kept, whatever thread ends a font, a scaled font or a map, no face can end there; a
+// face is let go here, on the main thread, once this reference is the last (see letGoOfUnusedFaces).
+std::vector<cairo_font_face_t*>& pinnedFaces()
+{
+    static auto* faces = new std::vector<cairo_font_face_t*>;
+    return *faces;
+}
+
+void pinFaceOf(PangoFont* font)
+{
+    if (!font || !PANGO_IS_CAIRO_FONT(font))
+        return;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    cairo_font_face_t* face = scaled ? cairo_scaled_font_get_font_face(scaled) : nullptr;
+    if (!face || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS)
+        return;
+    auto& faces = pinnedFaces();
+    if (std::find(faces.begin(), faces.end(), face) == faces.end())
+        faces.push_back(cairo_font_face_reference(face));
+}
+
+// Ends the faces nothing but this file holds any longer: no scaled font is left of them, anywhere.
+void letGoOfUnusedFaces()
+{
+    auto& faces = pinnedFaces();
+    std::erase_if(faces, [](cairo_font_face_t* face) {
+        if (cairo_font_face_get_reference_count(face) != 1)
+            return false;
+        cairo_font_face_destroy(face);
+        return true;
+    });
+}
+
+// Our font map: Pango's, with the faces of the fonts it makes pinned as it makes them. Pango makes
+// the fonts of a fontset one at a time as text needs them; all of them are made when the fontset
+// is, so that none is made unseen.
+PangoFontset* (*g_parentLoadFontset)(PangoFontMap*, PangoContext*, const PangoFontDescription*, PangoLanguage*) = nullptr;
+PangoFont* (*g_parentLoadFont)(PangoFontMap*, PangoContext*, const PangoFontDescription*) = nullptr;
+
+PangoFontset* loadFontsetPinningFaces(PangoFontMap* map, PangoContext* context, const PangoFontDescription* description,
+    PangoLanguage* language)
+{
+    PangoFontset* fontset = g_parentLoadFontset(map, context, description, language);
+    static const GQuark pinned = g_quark_from_static_string("ferroval-faces-pinned");
+    if (fontset && !g_object_get_qdata(G_OBJECT(fontset), pinned)) {
+        g_object_set_qdata(G_OBJECT(fontset), pinned, GINT_TO_POINTER(1));
+        pango_fontset_foreach(fontset, [](PangoFontset*, PangoFont* font, gpointer) {
+            pinFaceOf(font);
+            return gboolean(FALSE);
+        }, nullptr);
+    }
+    return fontset;
+}
+
+PangoFont* loadFontPinningFace(PangoFontMap* map, PangoContext* context, const PangoFontDescription* description)
+{
+    PangoFont* font = g_parentLoadFont(map, context, description);
+    pinFaceOf(font);
+    return font;
+}
+
+GType pinningFontMapType()
+{
+    static const GType type = [] {
+        // Pango's Cairo font map of FreeType fonts, whose type it does not name.
+        PangoFontMap* pangos = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        const GType parent = G_OBJECT_TYPE(pangos);
+        g_object_unref(pangos);
+        GTypeQuery query;
+        g_type_query(parent, &query);
+        GTypeInfo info {};
+        info.class_size = guint16(query.class_size);
+        info.instance_size = guint16(query.instance_size);
+        info.class_init = [](gpointer klass, gpointer) {
+            auto* mapClass = PANGO_FONT_MAP_CLASS(klass);
+            g_parentLoadFontset = mapClass->load_fontset;
+            g_parentLoadFont = mapClass->load_font;
+            mapClass->load_fontset = loadFontsetPinningFaces;
+            mapClass->load_font = loadFontPinningFace;
+        };
+        return g_type_register_static(parent, "FerrovalFontMap", &info, GTypeFlags(0));
+    }();
+    return type;
+}
+
+// A font map a release let go of, kept until this file holds its last reference, and the count
+// of contexts alive on it.
 struct RetiredMap {
     PangoFontMap* map;
     std::shared_ptr<std::atomic<int>> contexts; // alive on it
@@ -177,17 +266,17 @@ std::vector<RetiredMap>& retiredMaps()
     return *maps;
 }
 
-// Finalizes the retired maps that nothing else holds any longer. A map that a context still
-// holds waits for a later release. True when no map is left that only something else holds:
-// Pango matches a new font description on threads of its own, each holding the map until it ends
-// (moments); the caller waits for them a few turns rather than letting one of them end the map.
-bool finalizeRetiredMaps()
+// Takes the retired maps that nothing else holds any longer into `taken`. A map that a context
+// still holds waits for a later release. True when no map is left that only something else
+// holds: Pango matches a new font description on threads of its own, each holding the map until
+// it ends (moments); the caller waits for them a few turns rather than letting one of them end the map.
+bool takeRetiredMaps(std::vector<PangoFontMap*>& taken)
 {
     auto& maps = retiredMaps();
     bool othersHold = false;
     for (auto it = maps.begin(); it != maps.end();) {
         if (g_atomic_int_get(&G_OBJECT(it->map)->ref_count) == 1) {
-            g_object_unref(it->map);
+            taken.push_back(it->map);
             it = maps.erase(it);
             continue;
         }
@@ -198,60 +287,87 @@ bool finalizeRetiredMaps()
     return !othersHold;
 }
 
-// What a release does after its first part, a step at a time on the main thread: the retired
-// maps finalized, then the scaled fonts no one holds pushed out of Cairo's list of recent ones.
+// What a release does after its first part. On the main thread, the retired maps are taken once
+// Pango's threads let go of them. Elsewhere, the maps are finalized with their fonts, and the
+// scaled fonts no one holds are pushed out of Cairo's list of recent ones, their glyphs with them:
+// tens of milliseconds for a long reading session, and safe off the main thread since every face
+// is pinned. Back on the main thread, the faces left unused end.
 class FontRelease {
 public:
-    FontRelease()
+    explicit FontRelease(std::function<void(std::function<void()>)> elsewhere)
         : m_started(Clock::now())
-        , m_face(cairo_user_font_face_create())
-        , m_options(cairo_font_options_create())
+        , m_elsewhere(std::move(elsewhere))
+        , m_work(std::make_shared<Work>())
     {
     }
-    ~FontRelease()
-    {
-        cairo_font_options_destroy(m_options);
-        cairo_font_face_destroy(m_face);
-    }
-    FontRelease(const FontRelease&) = delete;
-    FontRelease& operator=(const FontRelease&) = delete;
 
     bool step(double budgetSeconds)
     {
-        const auto start = Clock::now();
-        if (!m_mapsDone) {
+        if (!m_handedOver) {
             // A map something unforeseen keeps must not hold the rest up: it is tried again at
             // the next release.
-            m_mapsDone = finalizeRetiredMaps() || start - m_started >= kWaitForPangoThreads;
-            // A finalized map has put its fonts in Cairo's list: they are pushed out next turn.
-            return true;
-        }
-        // Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them, in
-        // case they are asked for again, and holds the one made last. Scaled fonts of a face that
-        // draws nothing take their places, one at a time, so that those go, and their glyphs with
-        // them.
-        cairo_matrix_t identity;
-        cairo_matrix_init_identity(&identity);
-        for (int pushed = 0; m_pushed < kHoldovers; ++pushed, ++m_pushed) {
-            if (pushed > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds)
+            if (!takeRetiredMaps(m_work->maps) && Clock::now() - m_started < kWaitForPangoThreads)
                 return true;
-            cairo_matrix_t size;
-            cairo_matrix_init_scale(&size, m_pushed + 1, m_pushed + 1);
-            cairo_scaled_font_destroy(cairo_scaled_font_create(m_face, &size, &identity, m_options));
+            m_handedOver = true;
+            m_elsewhere([work = m_work] { work->run(); });
         }
+        if (!m_work->waitUntilDone(budgetSeconds))
+            return true;
+        letGoOfUnusedFaces();
         return false;
     }
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr int kHoldovers = 256 + 2;
     static constexpr auto kWaitForPangoThreads = std::chrono::seconds(2);
 
+    struct Work {
+        std::vector<PangoFontMap*> maps;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+
+        // Work dropped without running lets its maps go where it is dropped.
+        ~Work()
+        {
+            for (PangoFontMap* map : maps)
+                g_object_unref(map);
+        }
+        void run()
+        {
+            for (PangoFontMap* map : std::exchange(maps, {}))
+                g_object_unref(map);
+            // Cairo keeps the last 256 scaled fonts nobody holds, with every glyph drawn in them,
+            // in case they are asked for again, and holds the one made last. Scaled fonts of a
+            // face that draws nothing take their places, one at a time, so that those go, and
+            // their glyphs with them.
+            cairo_font_face_t* face = cairo_user_font_face_create();
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_matrix_t identity;
+            cairo_matrix_init_identity(&identity);
+            for (int pushed = 0; pushed < kHoldovers; ++pushed) {
+                cairo_matrix_t size;
+                cairo_matrix_init_scale(&size, pushed + 1, pushed + 1);
+                cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+            }
+            cairo_font_options_destroy(options);
+            cairo_font_face_destroy(face);
+            std::lock_guard lock(mutex);
+            done = true;
+            changed.notify_all();
+        }
+        bool waitUntilDone(double seconds)
+        {
+            std::unique_lock lock(mutex);
+            return changed.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)), [this] { return done; });
+        }
+    };
+    static constexpr int kHoldovers = 256 + 2;
+
     Clock::time_point m_started;
-    cairo_font_face_t* m_face;
-    cairo_font_options_t* m_options;
-    bool m_mapsDone = false;
-    int m_pushed = 0;
+    std::function<void(std::function<void()>)> m_elsewhere;
+    std::shared_ptr<Work> m_work;
+    bool m_handedOver = false;
 };
 
 }
@@ -260,7 +376,7 @@ PangoFontMap* PangoText::fontMap()
 {
     if (!g_fontMap) {
         FcConfig* config = pinnedConfig();
-        g_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        g_fontMap = PANGO_FONT_MAP(g_object_new(pinningFontMapType(), nullptr));
         g_contextsOnMap = std::make_shared<std::atomic<int>>(0);
         if (config && PANGO_IS_FC_FONT_MAP(g_fontMap))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(g_fontMap), config); // takes its own reference
@@ -292,13 +408,13 @@ PangoText::FontHolder::~FontHolder()
 
 void PangoText::releaseFonts()
 {
-    auto rest = releaseFontsLater();
+    auto rest = releaseFontsLater([](std::function<void()> work) { work(); });
     // Pango's threads let go of the map within moments (the step gives up waiting after a while).
     while (rest(1.0))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::function<bool(double)> PangoText::releaseFontsLater()
+std::function<bool(double)> PangoText::releaseFontsLater(std::function<void(std::function<void()>)> elsewhere)
 {
     ++g_fontGeneration;
     for (FontHolder* holder : fontHolders())
@@ -309,7 +425,7 @@ std::function<bool(double)> PangoText::releaseFontsLater()
     if (g_fontMap)
         retiredMaps().push_back({ std::exchange(g_fontMap, nullptr), std::move(g_contextsOnMap) });
     g_contextsOnMap.reset();
-    auto release = std::make_shared<FontRelease>();
+    auto release = std::make_shared<FontRelease>(std::move(elsewhere));
     return [release](double budgetSeconds) { return release->step(budgetSeconds); };
 }
 

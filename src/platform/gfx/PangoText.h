@@ -28,7 +28,7 @@ using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescription
 // Pango layouts of our fonts and attributed text, shared by the Pango text measurer and the
 // renderer so that text is drawn exactly where it was measured. NUL characters are left out of the
 // layouts (Pango would end the text at the first). One point is one device unit.
-// Main thread only.
+// Main thread only, but for the work a release hands elsewhere.
 class PangoText {
 public:
     // A line's height for a font of size s is this times s, as on the phone.
@@ -42,19 +42,23 @@ public:
     // of them, tens of megabytes for many distinct Chinese characters at a few sizes). A context or
     // layout still alive keeps the map and the fonts it uses until it goes (and a later release
     // finalizes it); new contexts get a new map, which loads fonts again as text needs them.
-    // releaseFontsLater at once, waiting for Pango's threads to let go of the map.
+    // releaseFontsLater at once, all of it on this thread, waiting for Pango's threads to let go
+    // of the map.
     static void releaseFonts();
-    // The same release in steps, every one on the main thread like all text: Cairo shares one
-    // FreeType face between the fonts of every map drawn from the same file and does not guard
-    // its end against a font being made from it elsewhere, so no font is finalized while text
-    // could be laid out or drawn on another thread. Now: the map and the holders' Pango objects
-    // let go. The returned step does the rest, a part a call, about `budgetSeconds` of work, true
-    // while some is left: the map finalized once this release holds its last reference (Pango's
-    // threads let go of it within moments; one a context still holds is left for a later
-    // release), then the fonts no one holds pushed out of Cairo's list of recent ones, their
-    // glyphs with them. Text may be laid out and drawn between steps. A release whose steps have
-    // not all run has not given its glyphs back.
-    static std::function<bool(double budgetSeconds)> releaseFontsLater();
+    // The same release in steps on the main thread, the heavy part handed to `elsewhere`, which
+    // runs the work it is given once, on any thread. Cairo shares one FreeType face between the
+    // fonts of every map drawn from the same file and does not guard its end against a font being
+    // made from it elsewhere, so every face a font map's fonts use is kept from their making until
+    // nothing else holds it, and then let go of on the main thread: the map, its fonts and their
+    // glyphs may end on any thread, a face never but here. Now: the map and the holders' Pango
+    // objects let go. The returned step does the rest, true while some is left: once this release
+    // holds the map's last reference (Pango's threads let go of it within moments; one a context
+    // still holds is left for a later release), the map is finalized elsewhere, then the fonts no
+    // one holds are pushed out of Cairo's list of recent ones, their glyphs with them; a step waits
+    // for that up to `budgetSeconds`; the last ends the faces left unused. Text may be laid out and
+    // drawn meanwhile. A release whose steps have not all run has not given its glyphs back.
+    static std::function<bool(double budgetSeconds)> releaseFontsLater(
+        std::function<void(std::function<void()>)> elsewhere);
     // Counts the releases: text laid out before the count changed holds fonts of a map let go,
     // and is laid out again rather than kept.
     static uint64_t fontGeneration();

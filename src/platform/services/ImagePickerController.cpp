@@ -1,5 +1,6 @@
 #include "platform/services/ImagePickerController.h"
 
+#include "platform/base/BackgroundQueue.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/services/Camera.h"
 #include "platform/services/ImagePickerView.h"

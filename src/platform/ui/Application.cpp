@@ -35,7 +35,7 @@ constexpr double kRestCheckSeconds = 0.25;
 constexpr double kRestingShare = 0.1;
 // The text drawn again aside in a turn after the fonts went: a third of a frame.
 constexpr double kWarmUpStepSeconds = 0.006;
-// The fonts let go ended in a turn: a quarter of a frame.
+// How long a turn waits for the fonts let go to end on the worker: a quarter of a frame.
 constexpr double kFontReleaseStepSeconds = 0.004;
 
 double threadProcessorSeconds()
@@ -177,10 +177,12 @@ void Application::releaseFontsAtRest()
 {
     m_restCheck.stop();
     m_fontsAwaitRest = false;
-    // Text laid out from here on loads its fonts again. The fonts let go end on this thread, where
-    // text is drawn, a step a turn, and the glyphs drawn in them with them; then the heap is
+    // Text laid out from here on loads its fonts again. The fonts let go and the glyphs drawn in
+    // them end on the worker, their faces on this thread, where text is drawn; then the heap is
     // trimmed on the worker.
-    auto release = PangoText::releaseFontsLater();
+    auto release = PangoText::releaseFontsLater([queue = &givingBackQueue()](std::function<void()> work) {
+        queue->post(std::move(work));
+    });
     auto steps = std::make_shared<std::vector<std::function<bool()>>>();
     steps->push_back([release] { return release(kFontReleaseStepSeconds); });
     steps->push_back([] {
@@ -205,13 +207,18 @@ void Application::loadAfterFontsGo(std::function<bool()> step)
 // there: trimming the heap takes tens of milliseconds.
 void Application::giveBack(std::function<void()> job)
 {
-    if (!m_givingBack)
-        m_givingBack = std::make_unique<base::BackgroundQueue>();
-    m_givingBack->post([job = std::move(job)] {
+    givingBackQueue().post([job = std::move(job)] {
         if (job)
             job();
         malloc_trim(0);
     });
+}
+
+base::BackgroundQueue& Application::givingBackQueue()
+{
+    if (!m_givingBack)
+        m_givingBack = std::make_unique<base::BackgroundQueue>();
+    return *m_givingBack;
 }
 
 void Application::waitUntilMemoryGivenBack()

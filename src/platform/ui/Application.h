@@ -74,14 +74,16 @@ public:
     // when they are back), the image cache's memory (not its disk store), the named
     // pictures kept only as recent ones, the text measurer's measurements, the text engine's
     // fonts; and hands the heap's free pages back to the system. The heap's pages go on a worker
-    // of its own, so that the warning holds the main thread for no more than a frame; the fonts
-    // and their glyphs end on the main thread, where text is drawn (see loadAfterFontsGo).
+    // of its own, so that the warning holds the main thread for no more than a frame; so do the
+    // fonts let go and their glyphs, but for their faces, which end on the main thread, where text
+    // is drawn (see loadAfterFontsGo).
     void didReceiveMemoryWarning();
     // The text engine's fonts are let go once the app rests after a warning (a quarter of a
     // second in which the main thread worked less than a tenth of the time), not in the
     // warning's turn: text drawn after a release loads its fonts again, tens of milliseconds for
-    // a screen of text, which a reader scrolling would feel. The fonts let go end a step a turn
-    // (PangoText::releaseFontsLater), the heap is trimmed after them; then the text the windows show is
+    // a screen of text, which a reader scrolling would feel. The fonts let go end on the worker,
+    // their faces after them on the main thread (PangoText::releaseFontsLater), the heap is
+    // trimmed after them; then the text the windows show is
     // drawn again aside (FontWarmUp), top window first, a few milliseconds a turn, and after it
     // what was given here since the warning, in the order given: a step of work a turn, run
     // again while it answers that more is left (a screen off the window that will show soon).
@@ -115,6 +117,7 @@ private:
     bool m_statusBarHidden { false };
     void releaseFontsAtRest();
     void giveBack(std::function<void()> job);
+    base::BackgroundQueue& givingBackQueue(); // made at the first warning
 
     uint64_t m_memoryWarnings { 0 };
     bool m_fontsAwaitRest { false };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -186,7 +187,7 @@ TEST(PangoText, AReleaseEndsTheFontMapItselfOnceAThreadStillHoldingItLetsGo)
         g_object_unref(map);
     });
 
-    auto rest = PangoText::releaseFontsLater();
+    auto rest = PangoText::releaseFontsLater([](std::function<void()> work) { work(); });
     for (int step = 0; step < 3; ++step)
         EXPECT_TRUE(rest(1.0)) << "waits for the thread";
     EXPECT_TRUE(watch.ends().empty());
@@ -202,11 +203,55 @@ TEST(PangoText, AReleaseEndsTheFontMapItselfOnceAThreadStillHoldingItLetsGo)
     EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
 }
 
-// Text drawn between the steps of a release from the files of the fonts it lets go of (Cairo
-// shares their FreeType faces with the new fonts) is drawn as before: no step ends what new text
-// uses. With no time allowed a step does the least it can, so the release takes many; it still
-// ends every font it let go of. (A size the old fonts had would take its old font back.)
-TEST(PangoText, TextDrawnBetweenTheStepsOfAReleaseIsTheSameAndTheOldFontsStillEnd)
+namespace {
+
+// Runs what a release hands elsewhere on a thread of its own.
+class Worker {
+public:
+    ~Worker()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::function<void(std::function<void()>)> runner()
+    {
+        return [this](std::function<void()> work) { m_thread = std::thread(std::move(work)); };
+    }
+    std::thread::id id() const { return m_thread.get_id(); }
+
+private:
+    std::thread m_thread;
+};
+
+}
+
+// A release ends the old map, its fonts and their glyphs on a worker, but their Cairo faces on
+// the main thread: Cairo shares one FreeType face between the fonts of every map made from the
+// same file, and a face ending elsewhere while the main thread makes a font from that file hands
+// the font a face being freed (Cairo's assertion "font_face->unscaled").
+TEST(PangoText, AReleaseEndsTheFontsOnItsWorkerAndTheirFacesOnTheMainThread)
+{
+    PangoText::releaseFonts();
+    FontWatch watch;
+    drawManyGlyphs(watch);
+    ASSERT_GE(watch.watched(), 3);
+    watch.watchMap(PangoText::fontMap());
+
+    Worker worker;
+    auto rest = PangoText::releaseFontsLater(worker.runner());
+    while (rest(0.01)) { }
+
+    EXPECT_EQ(watch.finished(), watch.watched()) << "every font drawn in, with its glyphs";
+    EXPECT_EQ(watch.threadsEnding("font map"), std::vector<std::thread::id> { worker.id() });
+    const auto faces = watch.threadsEnding("font face");
+    ASSERT_FALSE(faces.empty()) << "the faces go with the last fonts drawn from them";
+    EXPECT_EQ(faces, std::vector<std::thread::id>(faces.size(), std::this_thread::get_id()));
+}
+
+// Text drawn while a release ends the old fonts on a worker, from the files of the fonts it lets
+// go of (Cairo shares their FreeType faces with the new fonts), is drawn as before, and no face
+// ends on the worker. (A size the old fonts had would take its old font back.)
+TEST(PangoText, TextDrawnWhileAReleaseEndsTheOldFontsIsTheSame)
 {
     const Font font = Font::systemFont(15);
     const std::string before = samplePixels(font);
@@ -215,7 +260,8 @@ TEST(PangoText, TextDrawnBetweenTheStepsOfAReleaseIsTheSameAndTheOldFontsStillEn
     drawManyGlyphs(watch);
     ASSERT_GE(watch.watched(), 3);
 
-    auto rest = PangoText::releaseFontsLater();
+    Worker worker;
+    auto rest = PangoText::releaseFontsLater(worker.runner());
     int steps = 0;
     bool more = true;
     while (more) {
@@ -224,9 +270,9 @@ TEST(PangoText, TextDrawnBetweenTheStepsOfAReleaseIsTheSameAndTheOldFontsStillEn
         ASSERT_EQ(samplePixels(font), before) << "after step " << steps;
     }
 
-    EXPECT_GT(steps, 100);
     EXPECT_EQ(watch.finished(), watch.watched());
-    EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
+    for (auto thread : watch.threadsEnding("font face"))
+        EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
 namespace {

@@ -131,12 +131,12 @@ TEST(MemoryWarnings, NothingWakesWhileTheLoopRestsAndAWarningFollowsTheWorkThatP
     EXPECT_EQ(warnings, 1);
 }
 
-// The fonts a warning lets go of once the app rests end on the main thread, where text is laid out
-// and drawn: Cairo shares one FreeType face between the fonts of every font map made from the
-// same file, and a font of the old map ending on another thread while the main thread makes one
-// of the new map from that file can hand it a face being freed (Cairo's assertion
-// "font_face->unscaled", or a face used after it was freed).
-TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheMainThread)
+// The fonts a warning lets go of once the app rests end on the worker, their Cairo faces on the
+// main thread, where text is laid out and drawn: Cairo shares one FreeType face between the fonts
+// of every font map made from the same file, and a face ending on another thread while the main
+// thread makes a font of the new map from that file can hand it a face being freed (Cairo's
+// assertion "font_face->unscaled", or a face used after it was freed).
+TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheWorkerAndTheirFacesOnTheMainThread)
 {
     testsupport::TestProcess process;
     testsupport::FontWatch watch;
@@ -170,5 +170,8 @@ TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheMainThread)
         ended.push_back(end.what);
     for (const char* what : { "font map", "font", "font face", "scaled font" })
         EXPECT_NE(std::find(ended.begin(), ended.end(), what), ended.end()) << what;
-    EXPECT_EQ(watch.endedElsewhere(std::this_thread::get_id()), std::vector<std::string> {});
+    for (auto thread : watch.threadsEnding("font face"))
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    for (auto thread : watch.threadsEnding("font map"))
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the map and its fonts end on the worker";
 }
