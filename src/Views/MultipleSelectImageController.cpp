@@ -182,15 +182,8 @@ void MultipleSelectImageController::requestThumbnail(const std::shared_ptr<Image
             return;
         entity->thumImage = std::move(thumbnail);
         // The thumbnails that arrive in one turn of the loop show with one reload.
-        if (std::exchange(self->m_reloadPending, true))
-            return;
-        base::RunLoop::main().post([weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_reloadPending = false;
-            self->m_contentTableView->reloadData();
-        });
+        if (self->m_contentTableView)
+            self->m_contentTableView->reloadDataSoon();
     });
 }
 

@@ -72,7 +72,6 @@ private:
 
     PhotoPickerModel m_model;
     std::set<const ImageEntity*> m_thumbnailsAsked;
-    bool m_reloadPending { false };
     std::shared_ptr<ui::TableView> m_contentTableView;
     std::shared_ptr<services::PhotoLibrary> m_library;
 };

@@ -1,6 +1,5 @@
 #include "platform/services/ImagePickerView.h"
 
-#include "platform/base/RunLoop.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
@@ -216,15 +215,7 @@ void ImagePickerView::requestThumbnail(size_t index)
             return;
         self->m_thumbnails[index] = std::move(thumbnail);
         // The thumbnails that arrive in one turn of the loop show with one reload.
-        if (std::exchange(self->m_reloadPending, true))
-            return;
-        base::RunLoop::main().post([weak] {
-            auto later = weak.lock();
-            if (!later)
-                return;
-            later->m_reloadPending = false;
-            later->m_grid->reloadData();
-        });
+        self->m_grid->reloadDataSoon();
     });
 }
 

@@ -74,7 +74,6 @@ private:
     std::vector<std::shared_ptr<PhotoAsset>> m_items;
     std::vector<std::shared_ptr<ui::Image>> m_thumbnails; // by item, as they came
     std::vector<bool> m_asked; // by item: its thumbnail was asked for
-    bool m_reloadPending { false };
     std::shared_ptr<ui::Button> m_cancel;
     std::shared_ptr<ui::Button> m_shutter;
     std::shared_ptr<ui::TableView> m_grid;

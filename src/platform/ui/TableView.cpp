@@ -2,9 +2,11 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
+#include "platform/base/RunLoop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -144,6 +146,19 @@ void TableView::ensureLoaded()
 {
     if (m_needsReload)
         reloadData();
+}
+
+void TableView::reloadDataSoon()
+{
+    if (std::exchange(m_reloadSoon, true))
+        return;
+    std::weak_ptr<View> weak = weak_from_this();
+    base::RunLoop::main().post([weak] {
+        if (auto table = std::static_pointer_cast<TableView>(weak.lock())) {
+            table->m_reloadSoon = false;
+            table->reloadData();
+        }
+    });
 }
 
 void TableView::reloadData()

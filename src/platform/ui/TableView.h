@@ -97,6 +97,9 @@ public:
     // Asks the data source and delegate again, drops the selection and rebuilds the cells in
     // view, before returning.
     void reloadData();
+    // Reloads once, in a coming turn of the main loop, however often it is asked before then: rows
+    // whose pictures arrive one by one show with one reload.
+    void reloadDataSoon();
     // The data source must already hold the change (counts grown or shrunk by the rows named;
     // insertions named by their new positions, deletions by their old ones). Cells of rows that
     // stay are kept. A change that does not match the data source reloads everything instead.
@@ -135,6 +138,7 @@ protected:
     void contentOffsetDidChange() override;
 
 private:
+    bool m_reloadSoon { false };
     struct Row {
         double top;
         double height;
