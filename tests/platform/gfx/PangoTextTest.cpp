@@ -164,7 +164,7 @@ TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
 // Pango matches a new font description on threads of its own, each holding the font map until it
 // ends. A release waits for such a thread to let go, a step at a time, and then ends the map and
 // its fonts itself, on the thread that draws text, never on the other one.
-TEST(PangoText, AReleaseEndsTheFontMapItselfOnceAThreadStillHoldingItLetsGo)
+TEST(PangoText, ReleasingWhileAThreadStillHoldsTheFontMapLetsGoOfItsFonts)
 {
     FontWatch watch;
     {
