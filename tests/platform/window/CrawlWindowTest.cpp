@@ -198,6 +198,10 @@ protected:
             why = "the click gave the first field no focus";
             return false;
         }
+        // With ibus running for the program's input-method suites, ibus owns the composition and
+        // clears one put on the queue; ScreenWindowInputMethodFocusTest composes through it instead.
+        if (s_inputMethod)
+            return true;
         SDL_Event editing {};
         editing.type = SDL_TEXTEDITING;
         std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "ye");
