@@ -34,13 +34,25 @@ struct Reachable {
     Rect frame; // in the window
 };
 
+// Whether a touch on the middle of the input's part within the window lands in it: no screen or
+// panel lies over it (a screen being pushed over the one beneath covers that one's inputs).
+bool touchReaches(const std::shared_ptr<View>& view, const Rect& frame, const Rect& windowBounds)
+{
+    auto window = view->window();
+    if (!window)
+        return true;
+    const Rect shown = frame.intersection(windowBounds);
+    auto hit = window->hitTest(window->convertPointFrom(shown.center(), nullptr));
+    return hit && hit->isDescendantOf(view.get());
+}
+
 void collect(const std::shared_ptr<View>& view, const Rect& windowBounds, std::vector<Reachable>& found)
 {
     if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled())
         return;
     if (dynamic_cast<TextInput*>(view.get()) && view->canBecomeFirstResponder()) {
         const Rect frame = view->convertRectTo(view->bounds(), nullptr);
-        if (frame.intersects(windowBounds))
+        if (frame.intersects(windowBounds) && touchReaches(view, frame, windowBounds))
             found.push_back({ view, frame });
     }
     for (const auto& subview : view->subviews())

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -270,5 +271,59 @@ TEST_F(TextInputFixture, ACompositionStaysInTheInputItWasTypedInWhenTheFocusMove
         }
         from.view->removeFromSuperview();
         to.view->removeFromSuperview();
+    }
+}
+
+TEST_F(TextInputFixture, TabMovesOnlyAmongInputsATouchReaches)
+{
+    // A screen with two fields, perhaps slid aside, and perhaps a screen or a shade laid over it.
+    struct Case {
+        const char* name;
+        double beneathX; // where the screen with the two fields lies
+        bool screenOver; // a screen over the whole window, with a field of its own
+        bool shadeOver; // a view over the whole window that takes no touches
+        std::vector<std::string> order; // the fields Tab goes through from none, round once
+    };
+    const std::vector<Case> cases = {
+        { "nothing over the fields", 0, false, false, { "upper", "lower" } },
+        { "a field partly out of the window", -150, false, false, { "upper", "lower" } },
+        { "a shade that takes no touches", 0, false, true, { "upper", "lower" } },
+        { "a screen pushed over the one beneath", -320.0 / 3, true, false, { "over" } },
+        { "a screen over the fields in place", 0, true, false, { "over" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto beneath = std::make_shared<View>(Rect(c.beneathX, 0, 320, 568));
+        auto upper = std::make_shared<TextField>(Rect(10, 100, 300, 30));
+        auto lower = std::make_shared<TextField>(Rect(10, 300, 300, 30));
+        beneath->addSubview(upper);
+        beneath->addSubview(lower);
+        window->addSubview(beneath);
+        auto over = std::make_shared<TextField>(Rect(10, 200, 300, 30));
+        std::shared_ptr<View> cover;
+        if (c.screenOver || c.shadeOver) {
+            cover = std::make_shared<View>(Rect(0, 0, 320, 568));
+            cover->setUserInteractionEnabled(!c.shadeOver);
+            if (c.screenOver)
+                cover->addSubview(over);
+            window->addSubview(cover);
+        }
+        const std::map<const View*, std::string> names = { { upper.get(), "upper" }, { lower.get(), "lower" }, { over.get(), "over" } };
+
+        std::vector<std::string> order;
+        const View* current = nullptr;
+        for (int step = 0; step < 4; ++step) {
+            auto next = TextInput::nextInOrder(*window, current, false);
+            ASSERT_TRUE(next);
+            if (!order.empty() && names.at(next.get()) == order.front())
+                break;
+            order.push_back(names.at(next.get()));
+            current = next.get();
+        }
+        EXPECT_EQ(order, c.order);
+
+        beneath->removeFromSuperview();
+        if (cover)
+            cover->removeFromSuperview();
     }
 }
