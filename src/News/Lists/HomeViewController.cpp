@@ -276,6 +276,12 @@ void HomeViewController::setSubscribeArray(std::vector<std::shared_ptr<NewsCatog
             state.showCategoryId = m_subscribe.front()->cid;
         return;
     }
+    // A page in its search mode slid the title bar away: its search ends as its cancel ends it
+    // before the page goes, so that the bar comes back and the new pages get their usual place.
+    for (const auto& list : scrollPages) {
+        if (list && list->searching && list->searchBar)
+            list->searchBarCancelButtonClicked(*list->searchBar);
+    }
     for (size_t i = 0; i < scrollPages.size(); ++i) {
         if (scrollPages[i])
             scrollPages[i]->view()->removeFromSuperview();

@@ -510,6 +510,28 @@ TEST_F(HomeScreenTest, APagesSearchSlidesTheHomesTitleBarAwayAndBackWithinTheScr
     EXPECT_TRUE(home->contentScrollView->isScrollEnabled());
 }
 
+TEST_F(HomeScreenTest, ChannelsRebuiltDuringAPagesSearchBringTheTitleBarBack)
+{
+    subscribe(2);
+    openInContainer();
+    home->page(0)->beginSearchAction(false);
+    process.advance(1.0);
+    ASSERT_LE(home->topTitleView->frame().maxY(), 20);
+
+    // The channels change under the search (a reply, the subscription editor): the pages are made anew.
+    subscribe(3);
+    home->loadLocalData();
+    process.advance(1.0);
+
+    EXPECT_EQ(home->topTitleView->frame(), ui::Rect(0, 20, 320, 80));
+    EXPECT_EQ(home->contentScrollView->frame(), ui::Rect(0, 100, 320, 468));
+    EXPECT_TRUE(home->contentScrollView->isScrollEnabled());
+    ASSERT_EQ(madePages().size(), 3u);
+    EXPECT_EQ(home->page(0)->view()->frame().height(), 468);
+    EXPECT_FALSE(home->page(0)->searching);
+    EXPECT_FALSE(ui::Application::shared().firstResponder());
+}
+
 // Offline, with no channel reply in this run, the local channel's head names the area stored
 // when it was chosen, as its tab does.
 TEST_F(HomeScreenTest, OfflineTheLocalHeadNamesTheStoredArea)
