@@ -595,3 +595,23 @@ TEST_F(Screenshots, ReplacingTheTopScreenKeepsTheScreensBeneathAndTheirPictures)
         navigation->popToRootViewControllerAnimatedAction(false);
     }
 }
+
+TEST_F(DragBack, ADragBackWhosePanIsTakenAwayMidwaySlidesBack)
+{
+    // A screen takes the drag-back away while the finger drags (the article's panel showing the
+    // previous article's title does): the pan ends without a word, and the screen goes back in place.
+    auto second = push(kBlue);
+    drag(200, 300, false);
+    ASSERT_EQ(viewX(), 200);
+    navigation->removeNavPanGesture();
+    EXPECT_EQ(viewX(), 0);
+    process.advance(MLNavigationController::kSlideDuration);
+    EXPECT_FALSE(navigation->isMoving);
+    EXPECT_EQ(navigation->backgroundView, nullptr);
+    EXPECT_EQ(navigation->topViewController(), second);
+
+    touch.panEnd();
+    process.advance(1);
+    EXPECT_EQ(viewX(), 0);
+    EXPECT_EQ(navigation->topViewController(), second);
+}

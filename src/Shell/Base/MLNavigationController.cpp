@@ -266,8 +266,14 @@ void MLNavigationController::removeNavPanGesture()
 {
     if (!recognizer)
         return;
+    // Taken away mid-drag, the pan ends without telling its targets: the drag-back it was moving
+    // slides back in place.
+    const auto state = recognizer->state();
+    const bool dragging = isMoving && !isLeftDrag && (state == ui::GestureRecognizerState::Began || state == ui::GestureRecognizerState::Changed);
     view()->removeGestureRecognizer(recognizer);
     recognizer.reset();
+    if (dragging)
+        slideTo(0, kSlideDuration, &MLNavigationController::finishRestoring);
 }
 
 bool MLNavigationController::gestureRecognizer_shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch)
