@@ -712,3 +712,9 @@ NoticeView::NoticeView(std::weak_ptr<HomeViewController> delegate)
     });
     addSubview(closeButton);
 }
+
+bool NoticeView::accessibilityPerformEscape()
+{
+    closeButton->sendActions(ui::ControlEvent::TouchUpInside);
+    return true;
+}

@@ -149,6 +149,8 @@ private:
 class NoticeView : public ui::View {
 public:
     explicit NoticeView(std::weak_ptr<HomeViewController> delegate);
+    // Escape closes it as its close does.
+    bool accessibilityPerformEscape() override;
     std::shared_ptr<ui::ImageView> imgview;
     std::shared_ptr<ui::Button> closeButton;
     std::shared_ptr<ui::Button> openButton;

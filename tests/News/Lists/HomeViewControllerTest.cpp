@@ -342,6 +342,7 @@ TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
     home->noticeView->closeButton->sendActions(ui::ControlEvent::TouchUpInside);
     process.advance(1);
     EXPECT_FALSE(home->noticeView);
+    EXPECT_EQ(window->subviews().size(), 1u) << "the pop-up and its shade are gone";
 
     // The same notice again: no pop-up, the pager as usual.
     open();
@@ -349,6 +350,26 @@ TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
     process.advance(1);
     EXPECT_FALSE(home->noticeView);
     EXPECT_EQ(madePages(), (std::vector<bool> { true }));
+}
+
+TEST_F(HomeScreenTest, EscapeClosesTheNoticeAsItsCloseDoes)
+{
+    subscribe(1);
+    auto manager = UpdateManager::sharedManager();
+    manager->httpupdate = std::make_shared<HttpUpdate>();
+    manager->httpupdate->noticeUnit = std::make_shared<NoticeUnit>();
+    manager->httpupdate->noticeUnit->aid = 8;
+    open();
+    process.advance(HomeViewController::kNoticeDelay);
+    fake().failLatest(-1009);
+    process.runUntilIdle();
+    ASSERT_TRUE(home->noticeView);
+
+    EXPECT_TRUE(home->noticeView->accessibilityPerformEscape());
+    process.advance(1);
+    EXPECT_FALSE(home->noticeView);
+    EXPECT_EQ(window->subviews().size(), 1u) << "the pop-up and its shade are gone";
+    EXPECT_EQ(navigation->topViewController(), home);
 }
 
 TEST_F(HomeScreenTest, TheNightShadeGoesOnTheWindowOnce)
