@@ -185,6 +185,18 @@ protected:
         process.runUntilIdle();
     }
 
+    // One channel, and a start-up notice `aid` whose picture is asked for once the home shows.
+    void openWithNotice(int aid)
+    {
+        subscribe(1);
+        auto manager = UpdateManager::sharedManager();
+        manager->httpupdate = std::make_shared<HttpUpdate>();
+        manager->httpupdate->noticeUnit = std::make_shared<NoticeUnit>();
+        manager->httpupdate->noticeUnit->aid = aid;
+        manager->httpupdate->noticeUnit->img = "http://img.test/notice.png";
+        open();
+    }
+
     // As the app shows the home: the root of the first tab's stack in the tab container, which
     // makes its views 1,024 pt high.
     void openInContainer()
@@ -323,13 +335,7 @@ TEST_F(HomeScreenTest, RemovingTheSelectedLastChannelClampsThePageAndTheReturnRe
 
 TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
 {
-    subscribe(1);
-    auto manager = UpdateManager::sharedManager();
-    manager->httpupdate = std::make_shared<HttpUpdate>();
-    manager->httpupdate->noticeUnit = std::make_shared<NoticeUnit>();
-    manager->httpupdate->noticeUnit->aid = 7;
-    manager->httpupdate->noticeUnit->img = "http://img.test/notice.png";
-    open();
+    openWithNotice(7);
     EXPECT_EQ(base::UserDefaults::standard().integer(HomeViewController::kNoticeShownKey), 7);
     EXPECT_TRUE(home->noticePending);
     process.advance(HomeViewController::kNoticeDelay);
@@ -354,12 +360,7 @@ TEST_F(HomeScreenTest, TheNoticePopsUpOnceAndItsIdIsStored)
 
 TEST_F(HomeScreenTest, EscapeClosesTheNoticeAsItsCloseDoes)
 {
-    subscribe(1);
-    auto manager = UpdateManager::sharedManager();
-    manager->httpupdate = std::make_shared<HttpUpdate>();
-    manager->httpupdate->noticeUnit = std::make_shared<NoticeUnit>();
-    manager->httpupdate->noticeUnit->aid = 8;
-    open();
+    openWithNotice(8);
     process.advance(HomeViewController::kNoticeDelay);
     fake().failLatest(-1009);
     process.runUntilIdle();
