@@ -3,6 +3,10 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "platform/base/BackgroundQueue.h"
 
+#include <functional>
+#include <future>
+#include <memory>
+
 namespace testsupport {
 
 // What tests reach of the database facade's inside: its background work, to wait for it.
@@ -18,6 +22,18 @@ public:
     {
         if (m_database.m_upkeep)
             m_database.m_upkeep->waitUntilIdle();
+    }
+
+    // Runs after each step of a drop of printed-paper days, on the thread that drops.
+    void afterEachDropStep(std::function<void()> step) { m_database.m_afterDropStep = std::move(step); }
+
+    // Holds the facade's worker until the returned function is called: what is asked of it waits.
+    std::function<void()> holdWorker()
+    {
+        auto released = std::make_shared<std::promise<void>>();
+        std::shared_future<void> release = released->get_future().share();
+        m_database.upkeep([release] { release.wait(); });
+        return [released] { released->set_value(); };
     }
 
 private:

@@ -272,6 +272,10 @@ void DataBaseOperations::closeDB()
     queue.reset();
     m_mendQueued = false;
     m_checkpointQueued = false;
+    // Drops asked for and dropped with the worker's queue keep no day.
+    std::lock_guard lock(m_paperDaysMutex);
+    m_dropsUnderWay = 0;
+    m_paperDaysStored.clear();
 }
 
 void DataBaseOperations::upkeep(std::function<void()> job)
@@ -387,13 +391,19 @@ bool DataBaseOperations::clearDetailAction() { return clearTable("DetailInfo"); 
 
 int DataBaseOperations::deleteStep(const std::string& step, std::vector<SqlValue> values, UpkeepPace& pace)
 {
+    return deleteStep([&] { return StepStatement { step, values }; }, pace);
+}
+
+int DataBaseOperations::deleteStep(const std::function<StepStatement()>& make, UpkeepPace& pace)
+{
     const int rows = pace.size();
-    values.emplace_back(rows);
     int changed = 0;
     std::chrono::steady_clock::time_point began;
     if (!inTransaction([&](SqlDatabase& db) {
             began = std::chrono::steady_clock::now();
-            if (!db.executeUpdate(step, values))
+            StepStatement statement = make();
+            statement.values.emplace_back(rows);
+            if (!db.executeUpdate(statement.sql, statement.values))
                 return false;
             changed = db.changes();
             return true;

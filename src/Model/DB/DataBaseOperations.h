@@ -352,6 +352,19 @@ private:
     // deletes at most the number of rows bound last (the pace's size, added to values). The
     // rows it deleted; -1 when it failed.
     int deleteStep(const std::string& step, std::vector<SqlValue> values, UpkeepPace& pace);
+    // A step's statement and its values (the pace's size is added to them).
+    struct StepStatement {
+        std::string sql;
+        std::vector<SqlValue> values;
+    };
+    // As deleteStep, with the statement made inside the step's transaction, from what holds then.
+    int deleteStep(const std::function<StepStatement()>& make, UpkeepPace& pace);
+    // A printed-paper day was stored (on the queue's thread, inside the storing unit): while a
+    // drop is asked for or under way, it keeps the day, which the reader chose after it was asked.
+    void notePaperDayStored(const std::string& day);
+    // A drop asked for (dropPaperDaysBeyondLater) or begun, and one that ended.
+    void beginDrop();
+    void endDrop();
     // Runs job on the facade's worker, made on first use; nothing once the facade closes.
     void upkeep(std::function<void()> job);
     // One query on the reader connection (DatabaseQueue::inReader).
@@ -371,6 +384,14 @@ private:
     static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
+
+    // The printed-paper days stored while drops were asked for or under way (notePaperDayStored),
+    // forgotten once none is.
+    std::mutex m_paperDaysMutex;
+    int m_dropsUnderWay { 0 };
+    std::set<std::string> m_paperDaysStored;
+    // Runs after each step of a drop (tests).
+    std::function<void()> m_afterDropStep;
 
     // Declared after `queue`, so that it ends first: its work uses the queue.
     std::mutex m_upkeepMutex;

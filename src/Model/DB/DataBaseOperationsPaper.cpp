@@ -9,14 +9,39 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string_view>
 
 bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 {
     return runUpdate("delete from PaperListInfo where showtime = ?", { showTime });
 }
 
+void DataBaseOperations::notePaperDayStored(const std::string& day)
+{
+    std::lock_guard lock(m_paperDaysMutex);
+    if (m_dropsUnderWay > 0)
+        m_paperDaysStored.insert(day);
+}
+
+void DataBaseOperations::beginDrop()
+{
+    std::lock_guard lock(m_paperDaysMutex);
+    ++m_dropsUnderWay;
+}
+
+void DataBaseOperations::endDrop()
+{
+    std::lock_guard lock(m_paperDaysMutex);
+    if (--m_dropsUnderWay <= 0) {
+        m_dropsUnderWay = 0;
+        m_paperDaysStored.clear();
+    }
+}
+
 bool DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
 {
+    notePaperDayStored(page.showTime);
     return runUpdate("insert into PaperListInfo (pdate, banci, bname, cover, thumb, showtime) values (?, ?, ?, ?, ?, ?)",
         { page.pdate, page.banci, page.bname, page.cover, page.thumb, page.showTime });
 }
@@ -52,6 +77,12 @@ std::string DataBaseOperations::latestPaperDay()
 
 bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept)
 {
+    beginDrop();
+    struct Ending {
+        DataBaseOperations& facade;
+        ~Ending() { facade.endDrop(); }
+    } ending { *this };
+
     std::vector<std::string> keep;
     for (const std::string& day : kept) {
         if (!day.empty() && std::ranges::find(keep, day) == keep.end())
@@ -96,29 +127,43 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     if (plan != Plan::Drop)
         return plan == Plan::NothingGoes;
 
-    std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
-    std::vector<SqlValue> values;
-    if (oldestStaying)
-        values.emplace_back(*oldestStaying);
-    if (!keep.empty()) {
-        // A placeholder for each kept day, whose value is bound.
-        where += " and showtime not in (?";
-        for (size_t i = 1; i < keep.size(); ++i)
-            where += ", ?";
-        where += ")";
-        for (const std::string& day : keep)
-            values.emplace_back(day);
-    }
+    // The rows go in steps, between which the reader may store days: a day stored since this
+    // drop was asked for stays too (an earlier day the reader went back to). Each step reads them
+    // inside its own transaction, after every store that committed before it.
+    const auto stepOf = [&](std::string_view table) {
+        StepStatement statement;
+        std::set<std::string> keeping(keep.begin(), keep.end());
+        {
+            std::lock_guard lock(m_paperDaysMutex);
+            keeping.insert(m_paperDaysStored.begin(), m_paperDaysStored.end());
+        }
+        std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
+        if (oldestStaying)
+            statement.values.emplace_back(*oldestStaying);
+        if (!keeping.empty()) {
+            // A placeholder for each kept day, whose value is bound.
+            where += " and showtime not in (?";
+            for (size_t i = 1; i < keeping.size(); ++i)
+                where += ", ?";
+            where += ")";
+            for (const std::string& day : keeping)
+                statement.values.emplace_back(day);
+        }
+        statement.sql = "delete from " + std::string(table) + " where rowid in (select rowid from " + std::string(table) + where + " limit ?)";
+        return statement;
+    };
     // Each step deletes a bounded number of rows in a transaction of its own, so that another
     // writer (the main thread) waits for one step at most. The areas go before the pages: until
     // its last step a day keeps its pages.
     UpkeepPace pace(100, 50, 20000);
     bool droppedAny = false;
     for (const char* table : { "PaperAreaInfo", "PaperListInfo" }) {
-        const std::string step = std::string("delete from ") + table + " where rowid in (select rowid from " + table + where + " limit ?)";
         int deleted = 0;
-        while ((deleted = deleteStep(step, values, pace)) > 0)
+        while ((deleted = deleteStep([&] { return stepOf(table); }, pace)) > 0) {
             droppedAny = true;
+            if (m_afterDropStep)
+                m_afterDropStep();
+        }
         if (deleted < 0)
             return false;
     }
@@ -130,7 +175,12 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
 
 void DataBaseOperations::dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept)
 {
-    upkeep([this, days, kept = std::move(kept)] { (void)dropPaperDaysBeyond(days, kept); });
+    // Days stored from now on are kept by it, until it has run.
+    beginDrop();
+    upkeep([this, days, kept = std::move(kept)] {
+        (void)dropPaperDaysBeyond(days, kept);
+        endDrop();
+    });
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
@@ -140,6 +190,7 @@ bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
 
 bool DataBaseOperations::addNewPaperAreaInfoAction(const PaperAreaEntity& area)
 {
+    notePaperDayStored(area.showTime);
     return runUpdate("insert into PaperAreaInfo (points, funcstr, title, thumb, date, banci, showtime) values (?, ?, ?, ?, ?, ?, ?)",
         { area.points, area.funcstr, area.title, area.thumb, area.date, area.banci, area.showTime });
 }

@@ -6,6 +6,7 @@
 #include "Model/Entity/PaperlistEntity.h"
 #include "platform/base/Text.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -339,6 +340,55 @@ TEST_F(PaperTablesTest, DaysBeyondTheBoundAreDroppedOldestFirstSaveTheKeptOnes)
         EXPECT_TRUE(db().dropPaperDaysBeyond(c.days, c.kept)) << "a second drop finds nothing more";
         EXPECT_EQ(restart().getPaperListInfoAction(*c.staying.rbegin()).size(), 2u);
         EXPECT_EQ(daysIn("PaperListInfo"), c.staying);
+    }
+}
+
+TEST_F(PaperTablesTest, ADayTheReaderStoresWhileADropIsAskedForOrUnderWayStays)
+{
+    // Forty days beyond a bound of two; the reader goes back to the oldest and stores it again
+    // between two steps of the drop, or after the drop was asked for and before it began.
+    const std::string oldest = "2016-01-01";
+    const auto dayOf = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "2016-%02d-%02d", 1 + n / 28, 1 + n % 28);
+        return std::string(text);
+    };
+    const auto storeEach = [&] {
+        for (int n = 0; n < 42; ++n)
+            storeDay(db(), dayOf(n), { page(dayOf(n), "2016-03-05", "01", 30), page(dayOf(n), "2016-03-05", "02", 30) });
+    };
+    const auto storeOldest = [&] { storeDay(db(), oldest, { page(oldest, "2016-03-05", "01", 2), page(oldest, "2016-03-05", "02", 1) }); };
+    testsupport::DataBaseOperationsTestApi api(db());
+    for (const bool betweenSteps : { true, false }) {
+        SCOPED_TRACE(betweenSteps ? "between two steps" : "after the drop was asked for");
+        ASSERT_TRUE(db().clearAllPaperListInfoAction() && db().clearAllPaperAreaInfoAction());
+        api.finishBackgroundWork();
+        storeEach();
+        const std::string newest = dayOf(41);
+        if (betweenSteps) {
+            int steps = 0;
+            api.afterEachDropStep([&] {
+                if (++steps == 2)
+                    storeOldest();
+            });
+            EXPECT_TRUE(db().dropPaperDaysBeyond(2, { newest }));
+            api.afterEachDropStep({});
+            ASSERT_GT(steps, 2) << "the drop took more steps";
+        } else {
+            auto release = api.holdWorker();
+            db().dropPaperDaysBeyondLater(2, { newest });
+            storeOldest();
+            release();
+            api.finishBackgroundWork();
+        }
+        EXPECT_EQ(db().getPaperListInfoAction(oldest).size(), 2u);
+        EXPECT_EQ(db().getPaperAreaInfoAction_showTime(oldest).size(), 3u);
+        EXPECT_TRUE(db().getPaperListInfoAction(dayOf(5)).empty()) << "the other old days went";
+        EXPECT_EQ(db().getPaperListInfoAction(newest).size(), 2u);
+
+        // Its own drop, which keeps it, comes next; a later one without it lets it go.
+        EXPECT_TRUE(db().dropPaperDaysBeyond(2, { newest }));
+        EXPECT_TRUE(db().getPaperListInfoAction(oldest).empty());
     }
 }
 
