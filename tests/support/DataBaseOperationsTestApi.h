@@ -24,6 +24,9 @@ public:
             m_database.m_upkeep->waitUntilIdle();
     }
 
+    // Looks at the file as after a damage report, and mends or moves it aside, on this thread.
+    void mendDamagedFile() { m_database.mendDamagedFile(); }
+
     // Runs after each step of a drop of printed-paper days, on the thread that drops.
     void afterEachDropStep(std::function<void()> step) { m_database.m_afterDropStep = std::move(step); }
 

@@ -633,6 +633,60 @@ void DataBaseOperations::compactLater()
     upkeep([this] { (void)compact(); });
 }
 
+DataBaseOperations::FileLook DataBaseOperations::lookAt(const fs::path& file)
+{
+    FileLook look;
+    SqlDatabase::Opening opening = SqlDatabase::openFile(file);
+    if (opening.failure == SqlDatabase::OpenFailure::NotADatabase) {
+        look.verdict = FileLook::Verdict::Damaged;
+        return look;
+    }
+    if (!opening.database || opening.failure != SqlDatabase::OpenFailure::None)
+        return look; // unknown
+    SqlDatabase& db = *opening.database;
+    bool damageReported = false;
+    db.setDamageHandler([&] { damageReported = true; });
+    std::vector<std::string> answers;
+    const auto collect = [&](std::string_view pragma) {
+        answers.clear();
+        return db.executeQuery("pragma " + std::string(pragma), {},
+            [&](const SqlRow& row) { answers.push_back(row.stringForColumn(pragma).value_or("")); });
+    };
+    const auto answered = [&](std::string_view pragma) {
+        if (collect(pragma))
+            return true;
+        // A check that fails on damage names it; any other failure tells nothing.
+        if (damageReported)
+            look.verdict = FileLook::Verdict::Damaged;
+        return false;
+    };
+    if (!answered("quick_check"))
+        return look;
+    if (answers != std::vector<std::string> { "ok" }) {
+        look.verdict = FileLook::Verdict::Damaged;
+        return look;
+    }
+    // The quick look does not compare the indexes with their tables; the whole one does.
+    if (!answered("integrity_check"))
+        return look;
+    look.verdict = FileLook::Verdict::Sound;
+    for (const std::string& answer : answers) {
+        if (answer == "ok")
+            continue;
+        // "row 5 missing from index X", "wrong # of entries in index X", "non-unique entry in index X".
+        const size_t at = answer.rfind(" index ");
+        if (at == std::string::npos) {
+            look.verdict = FileLook::Verdict::Damaged;
+            look.wrongIndexes.clear();
+            return look;
+        }
+        std::string index = answer.substr(at + 7);
+        if (std::ranges::find(look.wrongIndexes, index) == look.wrongIndexes.end())
+            look.wrongIndexes.push_back(std::move(index));
+    }
+    return look;
+}
+
 void DataBaseOperations::noticeDamage()
 {
     if (!m_mendQueued.exchange(true))
@@ -642,13 +696,26 @@ void DataBaseOperations::noticeDamage()
 void DataBaseOperations::mendDamagedFile()
 {
     const fs::path file = databasePath();
-    // A second look, on a connection of its own, before the file goes.
-    bool sound = false;
-    if (auto look = SqlDatabase::open(file)) {
-        (void)look->executeQuery("pragma quick_check", {},
-            [&](const SqlRow& row) { sound = row.stringForColumn("quick_check") == "ok"; });
+    // A second look, on a connection of its own, before the file goes. Only an answer that names
+    // damage moves it aside: a look that cannot run (no descriptor left, a lock) leaves it for the
+    // next report.
+    const FileLook look = lookAt(file);
+    if (look.verdict == FileLook::Verdict::Unknown)
+        SqlDatabase::log("cannot look at " + file.filename().string() + " after a damage report: it stays as it is");
+    // A sound file whose indexes do not match their tables (a foreign log played in) fails
+    // statements that use them: they are made again from the rows, every row kept.
+    for (const std::string& index : look.wrongIndexes) {
+        (void)inDatabase([&](SqlDatabase& db) {
+            // The name comes from the schema: quoted as an identifier.
+            std::string quoted = "\"";
+            for (char c : index)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            quoted += "\"";
+            if (db.executeUpdate("reindex " + quoted))
+                SqlDatabase::log("made the index " + index + " of " + file.filename().string() + " again from its table");
+        });
     }
-    if (!sound && queue) {
+    if (look.verdict == FileLook::Verdict::Damaged && queue) {
         queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
             connections = {}; // closed before the file and its log go aside
             if (moveAside(file))

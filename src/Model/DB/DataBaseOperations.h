@@ -341,6 +341,14 @@ private:
     // A statement found the file damaged: it is looked at, and moved aside, on the worker.
     void noticeDamage();
     void mendDamagedFile();
+    // What a look at the file on a connection of its own found: damage it names, a sound file
+    // (perhaps with indexes that do not match their tables), or nothing, when it could not run.
+    struct FileLook {
+        enum class Verdict { Unknown, Sound, Damaged };
+        Verdict verdict { Verdict::Unknown };
+        std::vector<std::string> wrongIndexes;
+    };
+    static FileLook lookAt(const std::filesystem::path& file);
     // Writes the log back into the file on a connection of the worker's own.
     void checkpoint();
     // Sets a large table aside for deleting in steps (the clear-all operations); false when

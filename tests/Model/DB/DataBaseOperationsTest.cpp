@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -835,6 +838,79 @@ TEST_F(DataBaseOperationsTest, AFileFoundDamagedAfterItOpenedIsMovedAsideAndTheS
     EXPECT_EQ(db().getDetailAction_aid("article", "7").at("contentjson"), "after");
     EXPECT_EQ(restart().getDetailAction_aid("article", "7").at("contentjson"), "after");
     EXPECT_EQ(base::UserDefaults::standard().string("kept"), "yes");
+}
+
+namespace {
+
+// Whether the folder holds a file set aside as damaged.
+bool anySetAside(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// While it lives, the process can open no file: every descriptor number it may use is taken.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp()
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &m_limit), 0);
+        const int lowestFree = ::dup(2);
+        ::close(lowestFree);
+        rlimit none = m_limit;
+        none.rlim_cur = rlim_t(lowestFree);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    }
+    ~DescriptorsUsedUp() { EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &m_limit), 0); }
+
+private:
+    rlimit m_limit {};
+};
+
+}
+
+// A look after a damage report that cannot run names no damage: the file and what it holds stay.
+TEST_F(DataBaseOperationsTest, ADamageReportWhoseLookCannotRunLeavesTheFileAndItsRows)
+{
+    db().addNewVoteHistoryInfo("kept");
+    {
+        DescriptorsUsedUp used;
+        testsupport::DataBaseOperationsTestApi(db()).mendDamagedFile();
+    }
+    EXPECT_EQ(votes(), std::vector<std::string> { "kept" });
+    EXPECT_FALSE(anySetAside(DataBaseOperations::databasePath().parent_path()));
+    EXPECT_TRUE(restart().isInfoHasBeenVote("kept"));
+}
+
+// A sound file whose index does not match its table (a log of another file played in) passes the
+// quick look; after a damage report the whole look finds it, and the index is made again.
+TEST_F(DataBaseOperationsTest, AnIndexThatDoesNotMatchItsTableIsMadeAgainAfterADamageReportAndEveryRowStays)
+{
+    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        for (int i = 0; i < 50; ++i)
+            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), "body" + std::to_string(i), std::nullopt);
+        return true;
+    }));
+    relaunch();
+    {
+        // The index's entries stay those of (funcstring, nid); its schema now says (nid, funcstring).
+        auto other = SqlDatabase::open(DataBaseOperations::databasePath());
+        ASSERT_TRUE(other && other->executeUpdate("pragma writable_schema = on")
+            && other->executeUpdate("update sqlite_master set sql = 'CREATE INDEX DetailInfoKey on DetailInfo (nid, funcstring)' "
+                                    "where name = 'DetailInfoKey'"));
+    }
+    ASSERT_EQ(queryColumn("pragma quick_check", "quick_check"), std::vector<std::string> { "ok" });
+    ASSERT_NE(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
+
+    testsupport::DataBaseOperationsTestApi(db()).mendDamagedFile();
+
+    EXPECT_EQ(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
+    EXPECT_FALSE(anySetAside(DataBaseOperations::databasePath().parent_path()));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(db().getDetailAction_aid("article", std::to_string(i)).at("contentjson"), "body" + std::to_string(i));
 }
 
 // A file rewritten aside replaces the file only when nothing was written since its copy began:
