@@ -3,13 +3,17 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "Model/Request/HttpUpdate.h"
 #include "platform/base/UserDefaults.h"
+#include "Model/Entity/PaperlistEntity.h"
+#include "support/DataBaseOperationsTestApi.h"
 #include "support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -344,4 +348,37 @@ TEST_F(PaperIssueStore, ALatestIssueWhoseRangeCannotBeWrittenLeavesTheRangeInMem
         EXPECT_TRUE(database.getPaperListInfoAction("2016-03-06").empty());
         EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
     }
+}
+
+// The days beyond the bound go on the database's worker after the store: a store returns with
+// them still there, and the worker drops them afterwards.
+TEST_F(PaperIssueStore, AStoreReturnsBeforeTheDaysBeyondTheBoundAreDroppedOnTheWorker)
+{
+    const int bound = int(PaperlistEntity::kMaxStoredDays);
+    const auto dayOf = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "2016-%02d-%02d", 1 + n / 28, 1 + n % 28);
+        return std::string(text);
+    };
+    const auto storedDays = [&] {
+        long long days = 0;
+        (void)database.inDatabase([&](SqlDatabase& db) {
+            (void)db.executeQuery("select count(distinct showtime) as days from PaperListInfo", {},
+                [&](const SqlRow& row) { days = row.intForColumn("days"); });
+        });
+        return days;
+    };
+    testsupport::DataBaseOperationsTestApi api(database);
+    auto release = api.holdWorker();
+    for (int n = 0; n < bound + 3; ++n) {
+        std::string pdate = dayOf(n);
+        pdate.erase(std::remove(pdate.begin(), pdate.end(), '-'), pdate.end());
+        ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply(pdate), dayOf(n))));
+    }
+    EXPECT_EQ(storedDays(), bound + 3) << "no store dropped a day itself";
+    release();
+    api.finishBackgroundWork();
+    EXPECT_EQ(storedDays(), bound);
+    EXPECT_TRUE(database.getPaperListInfoAction(dayOf(0)).empty());
+    EXPECT_EQ(database.getPaperListInfoAction(dayOf(bound + 2)).size(), 2u);
 }

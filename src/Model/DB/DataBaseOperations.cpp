@@ -272,10 +272,6 @@ void DataBaseOperations::closeDB()
     queue.reset();
     m_mendQueued = false;
     m_checkpointQueued = false;
-    // Drops asked for and dropped with the worker's queue keep no day.
-    std::lock_guard lock(m_paperDaysMutex);
-    m_dropsUnderWay = 0;
-    m_paperDaysStored.clear();
 }
 
 void DataBaseOperations::upkeep(std::function<void()> job)

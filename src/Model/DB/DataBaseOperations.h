@@ -232,9 +232,10 @@ public:
     // in many small transactions (UpkeepPace), a day's areas before its pages, so that no write
     // holds the file for long; the space they took is then given back (releaseFreePages). For a
     // background thread: it runs until all of it is done. True when nothing had to go or all of
-    // it went.
+    // it went. Days stored while it runs stay too.
     bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
-    // dropPaperDaysBeyond on the facade's worker; returns at once.
+    // dropPaperDaysBeyond on the facade's worker; returns at once. Days stored after it is asked
+    // for and before it has run stay too: it does not know them.
     void dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept);
 
     // Tappable areas of the pages (PaperAreaInfo).
@@ -367,12 +368,15 @@ private:
     };
     // As deleteStep, with the statement made inside the step's transaction, from what holds then.
     int deleteStep(const std::function<StepStatement()>& make, UpkeepPace& pace);
-    // A printed-paper day was stored (on the queue's thread, inside the storing unit): while a
-    // drop is asked for or under way, it keeps the day, which the reader chose after it was asked.
+    // A printed-paper day was stored (on the queue's thread, inside the storing unit): the drops
+    // asked for before, which do not know it, keep it; the day's own drop and later ones decide.
     void notePaperDayStored(const std::string& day);
-    // A drop asked for (dropPaperDaysBeyondLater) or begun, and one that ended.
-    void beginDrop();
-    void endDrop();
+    // A drop asked for (dropPaperDaysBeyondLater, or begun at once): its number, in the order asked.
+    uint64_t askDrop();
+    bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept, uint64_t drop);
+    // The days drop number `drop` keeps beside its own: those stored since it was asked. Forgets
+    // the days only earlier drops kept.
+    std::set<std::string> daysStoredSince(uint64_t drop);
     // Runs job on the facade's worker, made on first use; nothing once the facade closes.
     void upkeep(std::function<void()> job);
     // One query on the reader connection (DatabaseQueue::inReader).
@@ -393,11 +397,11 @@ private:
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
 
-    // The printed-paper days stored while drops were asked for or under way (notePaperDayStored),
-    // forgotten once none is.
+    // The printed-paper days stored, each with the number of drops asked for before its last
+    // store (notePaperDayStored).
     std::mutex m_paperDaysMutex;
-    int m_dropsUnderWay { 0 };
-    std::set<std::string> m_paperDaysStored;
+    uint64_t m_dropsAsked { 0 };
+    std::map<std::string, uint64_t> m_paperDaysStored;
     // Runs after each step of a drop (tests).
     std::function<void()> m_afterDropStep;
 

@@ -20,23 +20,30 @@ bool DataBaseOperations::clearPaperListInfoAction(const std::string& showTime)
 void DataBaseOperations::notePaperDayStored(const std::string& day)
 {
     std::lock_guard lock(m_paperDaysMutex);
-    if (m_dropsUnderWay > 0)
-        m_paperDaysStored.insert(day);
+    m_paperDaysStored[day] = m_dropsAsked;
 }
 
-void DataBaseOperations::beginDrop()
+uint64_t DataBaseOperations::askDrop()
 {
     std::lock_guard lock(m_paperDaysMutex);
-    ++m_dropsUnderWay;
+    return ++m_dropsAsked;
 }
 
-void DataBaseOperations::endDrop()
+std::set<std::string> DataBaseOperations::daysStoredSince(uint64_t drop)
 {
     std::lock_guard lock(m_paperDaysMutex);
-    if (--m_dropsUnderWay <= 0) {
-        m_dropsUnderWay = 0;
-        m_paperDaysStored.clear();
+    std::set<std::string> days;
+    for (auto it = m_paperDaysStored.begin(); it != m_paperDaysStored.end();) {
+        // Drops run in the order asked: one stored before this drop was asked is known to it and
+        // to every later one.
+        if (it->second < drop) {
+            it = m_paperDaysStored.erase(it);
+            continue;
+        }
+        days.insert(it->first);
+        ++it;
     }
+    return days;
 }
 
 bool DataBaseOperations::addNewPaperListInfoAction(const PaperlistEntity& page)
@@ -77,12 +84,11 @@ std::string DataBaseOperations::latestPaperDay()
 
 bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept)
 {
-    beginDrop();
-    struct Ending {
-        DataBaseOperations& facade;
-        ~Ending() { facade.endDrop(); }
-    } ending { *this };
+    return dropPaperDaysBeyond(days, kept, askDrop());
+}
 
+bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept, uint64_t drop)
+{
     std::vector<std::string> keep;
     for (const std::string& day : kept) {
         if (!day.empty() && std::ranges::find(keep, day) == keep.end())
@@ -132,11 +138,8 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     // inside its own transaction, after every store that committed before it.
     const auto stepOf = [&](std::string_view table) {
         StepStatement statement;
-        std::set<std::string> keeping(keep.begin(), keep.end());
-        {
-            std::lock_guard lock(m_paperDaysMutex);
-            keeping.insert(m_paperDaysStored.begin(), m_paperDaysStored.end());
-        }
+        std::set<std::string> keeping = daysStoredSince(drop);
+        keeping.insert(keep.begin(), keep.end());
         std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
         if (oldestStaying)
             statement.values.emplace_back(*oldestStaying);
@@ -175,12 +178,7 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
 
 void DataBaseOperations::dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept)
 {
-    // Days stored from now on are kept by it, until it has run.
-    beginDrop();
-    upkeep([this, days, kept = std::move(kept)] {
-        (void)dropPaperDaysBeyond(days, kept);
-        endDrop();
-    });
+    upkeep([this, days, kept = std::move(kept), drop = askDrop()] { (void)dropPaperDaysBeyond(days, kept, drop); });
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)

@@ -784,10 +784,14 @@ TEST_F(DataBaseOperationsTest, ALargeTableIsEmptyAtOnceAndItsRowsGoOnTheWorker)
     };
 
     fill();
+    // The caller's clear only sets the rows aside: with the worker held, they are all still there.
+    auto release = testsupport::DataBaseOperationsTestApi(db()).holdWorker();
     EXPECT_TRUE(db().clearDetailAction());
     EXPECT_EQ(rowCount("DetailInfo"), 0);
+    EXPECT_EQ(rowCount("ClearedDetailInfo1"), 3000);
     EXPECT_TRUE(db().getDetailAction_aid("article", "7").empty());
     db().addnewDetailInfoAction_aid_content_comment("article", "new", "kept", std::nullopt);
+    release();
     settled();
     EXPECT_EQ(db().getDetailAction_aid("article", "new").at("contentjson"), "kept");
 
