@@ -398,17 +398,22 @@ UpkeepWaits waitsDuringUpkeep(const std::function<void()>& start, bool write, st
 // the control of the same store with nothing to drop (state.range(0) 1).
 static void BM_WaitsDuringFirstDrop(benchmark::State& state)
 {
-    const int64_t days = runOnce() ? std::min<int64_t>(state.range(0), 3) : state.range(0);
+    // Run once, the days are smaller but still past the bound: the drop runs.
+    const int64_t days = runOnce() && state.range(0) > 1 ? int64_t(PaperlistEntity::kMaxStoredDays) + 2 : state.range(0);
+    const auto dayOf = [](const std::string& day) { return runOnce() ? paperDay(day) : paperDayAtTheBound(day); };
     for (auto _ : state) {
         state.PauseTiming();
         BenchHome home;
-        storePaperDaysAtTheBound(days);
+        if (runOnce())
+            storePaperDays(days);
+        else
+            storePaperDaysAtTheBound(days);
         DataBaseOperations::shareInst().closeDB();
         DataBaseOperations::shareInst().init();
         PaperIssueReader::Result result;
         result.success = true;
         result.day = paperDayName(days);
-        result.pages = paperDayAtTheBound(result.day);
+        result.pages = dayOf(result.day);
         state.ResumeTiming();
 
         double storeMs = 0;
@@ -419,6 +424,14 @@ static void BM_WaitsDuringFirstDrop(benchmark::State& state)
         }, true, std::chrono::milliseconds(16));
         waits.report(state, "");
         state.counters["store_ms"] = storeMs;
+        long long stored = 0;
+        (void)DataBaseOperations::shareInst().inDatabase([&](SqlDatabase& db) {
+            (void)db.executeQuery("select count(distinct showtime) as days from PaperListInfo", {},
+                [&](const SqlRow& row) { stored = row.intForColumn("days"); });
+        });
+        state.counters["days_stored"] = static_cast<double>(stored);
+        if (stored > static_cast<long long>(PaperlistEntity::kMaxStoredDays))
+            state.SkipWithError("the days beyond the bound stayed");
     }
 }
 BENCHMARK(BM_WaitsDuringFirstDrop)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
