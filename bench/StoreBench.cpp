@@ -488,6 +488,122 @@ BENCHMARK(BM_WaitsDuringOneTimeRewrite)->Arg(100)->Iterations(1)->Unit(benchmark
 
 namespace {
 
+// What a reader's main thread meets, probed every 200 ms, while the upkeep of a store left by an
+// earlier build runs: the longest database write, database read and settings write, and the
+// longest the log file grew (watched every 10 ms).
+struct EarlierStoreProbe {
+    double longestWriteMs = 0;
+    double longestReadMs = 0;
+    double longestSettingsMs = 0;
+    double largestLogMb = 0;
+    int64_t probes = 0;
+};
+
+// Probes until the database's worker is idle, at least `atLeast` long.
+EarlierStoreProbe probeUntilIdle(std::chrono::milliseconds atLeast)
+{
+    auto& database = DataBaseOperations::shareInst();
+    const std::filesystem::path log = DataBaseOperations::databasePath().string() + "-wal";
+    EarlierStoreProbe probe;
+    std::atomic<bool> idle { false };
+    std::atomic<double> largestLog { 0 };
+    std::thread watcher([&] {
+        while (!idle) {
+            std::error_code error;
+            const auto bytes = std::filesystem::file_size(log, error);
+            if (!error)
+                largestLog = std::max(largestLog.load(), static_cast<double>(bytes) / (1024 * 1024));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto began = std::chrono::steady_clock::now();
+    const auto timed = [](const std::function<void()>& work) {
+        const auto before = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    };
+    for (int64_t n = 0;; ++n) {
+        probe.longestWriteMs = std::max(probe.longestWriteMs, timed([&] { (void)database.addNewVoteHistoryInfo(std::to_string(n)); }));
+        probe.longestReadMs = std::max(probe.longestReadMs, timed([&] { benchmark::DoNotOptimize(database.isInfoHasBeenVote(std::to_string(n))); }));
+        probe.longestSettingsMs = std::max(probe.longestSettingsMs, timed([&] {
+            base::UserDefaults::standard().set("probe", n);
+            (void)base::UserDefaults::standard().synchronize();
+        }));
+        ++probe.probes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (std::chrono::steady_clock::now() - began < atLeast)
+            continue;
+        std::atomic<bool> settled { false };
+        std::thread wait([&] {
+            testsupport::DataBaseOperationsTestApi(database).finishBackgroundWork();
+            settled = true;
+        });
+        // The worker is idle when it answers within a probe's pause.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const bool done = settled;
+        wait.join();
+        if (done)
+            break;
+    }
+    idle = true;
+    watcher.join();
+    probe.largestLogMb = largestLog;
+    return probe;
+}
+
+}
+
+// The first start and first store of a day on a home an earlier build left: state.range(0) days at
+// the day's bound, the file in the rollback journal's mode, without giving pages back and without
+// the day indexes. The main thread writes, reads and writes a setting every 200 ms through the
+// drop, the page return and the one-time rewrite: the longest of each (longest_*_ms), the largest
+// log (largest_log_mb), and whether the rewrite landed (rewritten).
+static void BM_FirstStoreOnAnEarlierBuildsStore(benchmark::State& state)
+{
+    const int64_t days = runOnce() ? int64_t(PaperlistEntity::kMaxStoredDays) + 2 : state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchHome home;
+        if (runOnce())
+            storePaperDays(days);
+        else
+            storePaperDaysAtTheBound(days);
+        auto& database = DataBaseOperations::shareInst();
+        (void)database.inDatabase([](SqlDatabase& db) {
+            (void)db.executeUpdate("drop index PaperListInfoDay");
+            (void)db.executeUpdate("drop index PaperAreaInfoDay");
+            (void)db.executeUpdate("pragma journal_mode = delete");
+            (void)db.executeUpdate("pragma auto_vacuum = none");
+            (void)db.executeUpdate("vacuum");
+        });
+        database.closeDB();
+        PaperIssueReader::Result result;
+        result.success = true;
+        result.day = paperDayName(days);
+        result.pages = runOnce() ? paperDay(result.day) : paperDayAtTheBound(result.day);
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        database.init();
+        (void)PaperIssueReader::store(result, paperDayName(days - 1));
+        const EarlierStoreProbe probe = probeUntilIdle(std::chrono::seconds(runOnce() ? 0 : 5));
+        state.counters["upkeep_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["longest_main_write_ms"] = probe.longestWriteMs;
+        state.counters["longest_main_read_ms"] = probe.longestReadMs;
+        state.counters["longest_settings_write_ms"] = probe.longestSettingsMs;
+        state.counters["largest_log_mb"] = probe.largestLogMb;
+        state.counters["probes"] = static_cast<double>(probe.probes);
+        long long mode = -1;
+        (void)database.inDatabase([&](SqlDatabase& db) {
+            (void)db.executeQuery("pragma auto_vacuum", {}, [&](const SqlRow& row) { mode = row.intForColumn("auto_vacuum"); });
+        });
+        state.counters["rewritten"] = mode == 2 ? 1 : 0;
+    }
+}
+BENCHMARK(BM_FirstStoreOnAnEarlierBuildsStore)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
 // A home holding `days` printed-paper days at the bound and `pictures` downloaded pictures of
 // 20 KB in the image cache.
 void fillCaches(int64_t days, int pictures)
