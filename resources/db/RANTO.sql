@@ -13,6 +13,9 @@
 -- Set before the first table: the file gives the pages of dropped rows back to the disk in small
 -- steps (pragma incremental_vacuum), never needing a rewrite of the whole file.
 pragma auto_vacuum = incremental;
+-- The mark of a file in this form (free pages given back in steps, every index below): a file
+-- without it, of an earlier build, is rewritten into this form once.
+pragma user_version = 1;
 
 create table Version (VersionValue text);
 insert into Version (VersionValue) values (:version);

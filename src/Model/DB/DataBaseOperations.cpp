@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <ctime>
 #include <fstream>
@@ -112,8 +113,25 @@ constexpr long long kLogSizeLimit = 64 * 1024 * 1024;
 constexpr int kRowsClearedAtOnce = 100;
 // Tables set aside by a clear are named with this prefix, the table's name and a number.
 constexpr std::string_view kClearedPrefix = "Cleared";
-// Times compact makes its copy again when the file was written meanwhile.
+// Times compact makes its copy again when the writes outran it.
 constexpr int kRewriteAttempts = 3;
+// Copies compact makes in a day at most, counted across starts: a copy of a large file takes
+// seconds and as much room again.
+constexpr int kRewritesPerDay = 3;
+// pragma user_version of a file in this build's form (free pages given back in steps, every
+// index of the template): the template carries it, and a rewrite gives it to its copy.
+constexpr long long kMigratedMark = 1;
+// Free pages an opening takes for a page return cut off by the end of a process: 4 MB at the
+// usual page size.
+constexpr long long kFreePagesResumed = 1024;
+// Rows changed meanwhile that one turn of the writer brings into the copy, and that the swap
+// brings at most (the reads wait for the swap too); turns before the writes count as outrunning
+// the copy.
+constexpr size_t kRowsPerCatchUp = 256;
+constexpr size_t kRowsAtSwap = 64;
+constexpr int kCatchUpTurns = 100;
+// Room the copy needs beyond the file's pages in use.
+constexpr uintmax_t kRewriteRoomMargin = 8 * 1024 * 1024;
 
 // Where compact writes its copy of the file.
 fs::path rewritePath(const fs::path& file)
@@ -126,6 +144,47 @@ fs::path rewritePath(const fs::path& file)
 fs::path replacedPath(const fs::path& file)
 {
     return fs::path(file.string() + ".replaced");
+}
+
+// Where the copies compact made today are counted: "<day> <copies>", the day counted from
+// 1 January 1970 UTC. A file of its own beside the database, so that the count outlives the
+// process and the database file the rewrite replaces, and writing it is no write to the file
+// being copied.
+fs::path rewriteCountPath(const fs::path& file)
+{
+    return fs::path(file.string() + ".rewrites");
+}
+
+long long today()
+{
+    return static_cast<long long>(std::floor(base::ProcessContext::current().clock().wallTime() / 86400.0));
+}
+
+// Counts one more copy today; false, counting nothing, when today's copies are all made.
+bool countRewrite(const fs::path& file)
+{
+    const long long day = today();
+    long long counted = -1;
+    int copies = 0;
+    {
+        std::ifstream in(rewriteCountPath(file));
+        if (!(in >> counted >> copies) || counted != day || copies < 0)
+            copies = 0;
+    }
+    if (copies >= kRewritesPerDay)
+        return false;
+    // A count that cannot be written lets the copy go on: the bound is then that of the process.
+    (void)base::AtomicFile::write(rewriteCountPath(file), std::to_string(day) + " " + std::to_string(copies + 1) + "\n");
+    return true;
+}
+
+// A name quoted for SQL.
+std::string sqlName(std::string_view name)
+{
+    std::string text = "\"";
+    for (char c : name)
+        text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
 }
 
 void removeRewrite(const fs::path& copy)
@@ -166,13 +225,89 @@ bool createMissingIndexes(SqlDatabase& db)
     return made;
 }
 
-// Whether the file is to be rewritten whole once: made by a build that did not give free pages
-// back, or without an index of the template on a table it has.
+// Whether the file is to be rewritten whole once (migrated): made by a build that did not give
+// free pages back, or without an index of the template on a table it has. A file in this form
+// without the mark (made before there was one) gets it here: on the writer.
 bool needsRewrite(SqlDatabase& db)
 {
-    if (pragmaValue(db, "auto_vacuum") != kIncrementalVacuum)
-        return true;
-    return std::ranges::any_of(indexes, [&](const IndexSchema& index) { return db.tableExists(index.table) && !indexExists(db, index.name); });
+    const bool inForm = pragmaValue(db, "auto_vacuum") == kIncrementalVacuum
+        && std::ranges::none_of(indexes, [&](const IndexSchema& index) { return db.tableExists(index.table) && !indexExists(db, index.name); });
+    if (inForm && pragmaValue(db, "user_version") < kMigratedMark)
+        (void)db.executeUpdate("pragma user_version = " + std::to_string(kMigratedMark));
+    return !inForm;
+}
+
+// The rows the writer changed while compact's copy was made, as its row reports give them, to
+// be brought into the copy. Used only in the writer's turns.
+struct RowsChanged {
+    SqlDatabase* writer { nullptr };
+    std::map<std::string, std::set<int64_t>> rows;
+    // Rows of the file reported since `total` (the writer's totalChanges) was read: a change the
+    // reports miss (a delete of every row at once) leaves the two apart.
+    uint64_t reported { 0 };
+    uint64_t total { 0 };
+    long long schema { -1 };
+
+    size_t count() const
+    {
+        size_t n = 0;
+        for (const auto& [table, ids] : rows)
+            n += ids.size();
+        return n;
+    }
+};
+
+enum class CatchUp { Done, More, Outrun, Failed };
+
+// In the writer's turn: brings at most `most` of the rows changed into the copy, each deleted
+// there and inserted again from the file with its row id (a copy made by "vacuum into" keeps
+// every row id), and the autoincrement counters with them. Outrun when the file was changed in a
+// way the row reports do not tell (its schema, a delete of every row at once).
+CatchUp catchUp(SqlDatabase& db, RowsChanged& changed, const fs::path& copy, size_t most)
+{
+    if (&db != changed.writer || db.totalChanges() - changed.total != changed.reported
+        || pragmaValue(db, "schema_version") != changed.schema)
+        return CatchUp::Outrun;
+    if (!db.executeUpdate("attach database ? as rewrite", { copy.string() }))
+        return CatchUp::Failed;
+    // Flushed once, before the swap: a copy cut off by the end of a process is thrown away.
+    bool done = db.executeUpdate("pragma rewrite.synchronous = off") && db.executeUpdate("pragma rewrite.journal_mode = memory")
+        && db.beginTransaction();
+    size_t brought = 0;
+    for (auto table = changed.rows.begin(); done && table != changed.rows.end() && brought < most;) {
+        std::string columns;
+        done = db.executeQuery("select name from pragma_table_info(?)", { table->first }, [&](const SqlRow& row) {
+            columns += ", " + sqlName(row.stringForColumn("name").value_or(""));
+        });
+        const std::string name = sqlName(table->first);
+        const std::string drop = "delete from rewrite." + name + " where rowid = ?";
+        const std::string bring = "insert or replace into rewrite." + name + " (rowid" + columns + ") select rowid" + columns
+            + " from main." + name + " where rowid = ?";
+        auto& ids = table->second;
+        while (done && !ids.empty() && brought < most) {
+            const int64_t id = *ids.begin();
+            done = db.executeUpdate(drop, { id }) && db.executeUpdate(bring, { id });
+            ids.erase(ids.begin());
+            ++brought;
+        }
+        table = ids.empty() ? changed.rows.erase(table) : std::next(table);
+    }
+    bool sequences = false;
+    if (done)
+        done = db.executeQuery("select 1 from main.sqlite_master where name = 'sqlite_sequence'", {}, [&](const SqlRow&) { sequences = true; });
+    if (done && sequences)
+        done = db.executeUpdate("delete from rewrite.sqlite_sequence")
+            && db.executeUpdate("insert into rewrite.sqlite_sequence (name, seq) select name, seq from main.sqlite_sequence");
+    if (done)
+        done = db.commit();
+    if (!done && db.inTransaction())
+        (void)db.rollback();
+    (void)db.executeUpdate("detach database rewrite");
+    changed.total = db.totalChanges();
+    changed.reported = 0;
+    if (!done)
+        return CatchUp::Failed;
+    return changed.rows.empty() ? CatchUp::Done : CatchUp::More;
 }
 
 }
@@ -201,6 +336,7 @@ DataBaseOperations& DataBaseOperations::init()
         std::lock_guard lock(m_upkeepMutex);
         m_closing = false;
     }
+    m_rewriteQueued = false; // a job dropped at the last close
     // A copy of a compact cut off by the end of a process, or the replaced file's second name.
     removeRewrite(rewritePath(databasePath()));
     removeRewrite(replacedPath(databasePath()));
@@ -218,6 +354,18 @@ DataBaseOperations& DataBaseOperations::init()
     });
     if (cleared)
         upkeep([this] { deleteClearedTables(); });
+    // What the end of a process cut off is taken up again: the one rewrite of an earlier build's
+    // file (the copy under way was removed above), or the return of many free pages.
+    bool unmigrated = false;
+    long long freePages = 0;
+    (void)inDatabase([&](SqlDatabase& db) {
+        unmigrated = pragmaValue(db, "user_version") < kMigratedMark && needsRewrite(db);
+        freePages = pragmaValue(db, "freelist_count");
+    });
+    if (unmigrated)
+        compactLater();
+    else if (!cleared && freePages >= kFreePagesResumed)
+        upkeep([this] { (void)releaseFreePages(); });
     return *this;
 }
 
@@ -534,12 +682,19 @@ void DataBaseOperations::checkpoint()
 
 bool DataBaseOperations::compact()
 {
+    // One rewrite at a time: the next finds the file in form and has nothing to do.
+    std::lock_guard rewriting(m_rewriteMutex);
+    bool wanted = false;
+    if (!inDatabase([&](SqlDatabase& db) { wanted = needsRewrite(db) || pragmaValue(db, "freelist_count") > 0; }))
+        return false;
+    if (!wanted)
+        return true;
     for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
         const Rewrite outcome = rewriteAside();
         if (outcome != Rewrite::WrittenMeanwhile)
             return outcome == Rewrite::Replaced;
     }
-    SqlDatabase::log(databasePath().filename().string() + " was written to while it was rewritten: left as it is until a later upkeep");
+    SqlDatabase::log(databasePath().filename().string() + " was written to faster than its rewrite caught up: left as it is until a later upkeep");
     return false;
 }
 
@@ -548,16 +703,59 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
     const fs::path file = databasePath();
     const fs::path copy = rewritePath(file);
     removeRewrite(copy);
-    // What the writer has done so far: the copy may replace the file only while it is the same.
-    struct Mark {
-        uint64_t changes { 0 };
-        long long schema { -1 };
-        bool operator==(const Mark&) const = default;
-    };
-    auto markOf = [](SqlDatabase& db) { return Mark { db.totalChanges(), pragmaValue(db, "schema_version") }; };
-    Mark before;
-    if (!queue || !inDatabase([&](SqlDatabase& db) { before = markOf(db); }))
+    if (!queue)
         return Rewrite::Failed;
+
+    // The copy holds the pages in use: with less room than that it would fill the disk.
+    long long pageSize = 0;
+    long long inUse = 0;
+    if (!inReader([&](SqlDatabase& db) {
+            pageSize = pragmaValue(db, "page_size");
+            inUse = pragmaValue(db, "page_count") - pragmaValue(db, "freelist_count");
+        }))
+        return Rewrite::Failed;
+    std::error_code error;
+    const fs::space_info space = fs::space(file.parent_path(), error);
+    const uintmax_t needed = uintmax_t(std::max(inUse, 0LL)) * uintmax_t(std::max(pageSize, 0LL)) + kRewriteRoomMargin;
+    if (!error && space.available < needed) {
+        SqlDatabase::log("not enough room to rewrite " + file.filename().string() + ": " + std::to_string(needed >> 20)
+            + " MB needed, " + std::to_string(space.available >> 20) + " MB free; left as it is");
+        return Rewrite::Failed;
+    }
+    if (!countRewrite(file)) {
+        SqlDatabase::log(file.filename().string() + " was rewritten " + std::to_string(kRewritesPerDay) + " times today: left until tomorrow");
+        return Rewrite::Failed;
+    }
+
+    // From now on the writer reports each row it changes: the copy, read from a snapshot taken
+    // after this, is brought up to date with those rows in the writer's turn before it replaces
+    // the file, so that no writer waits for the copy and none of their writes is lost.
+    RowsChanged changed;
+    auto watch = [&](SqlDatabase& db) {
+        changed.writer = &db;
+        changed.total = db.totalChanges();
+        changed.schema = pragmaValue(db, "schema_version");
+        db.setRowHandler([&changed](std::string_view database, std::string_view table, int64_t rowid) {
+            if (database != "main")
+                return;
+            ++changed.reported;
+            changed.rows[std::string(table)].insert(rowid);
+        });
+    };
+    if (!inDatabase(watch))
+        return Rewrite::Failed;
+    // The reports end with this attempt, on every path (after a swap the writer is a new one).
+    struct Unwatch {
+        DataBaseOperations& facade;
+        RowsChanged& changed;
+        ~Unwatch()
+        {
+            (void)facade.inDatabase([&](SqlDatabase& db) {
+                if (&db == changed.writer)
+                    db.setRowHandler({});
+            });
+        }
+    } unwatch { *this, changed };
 
     // The copy is read from a snapshot of the last commit: no writer waits for it.
     bool copied = false;
@@ -583,42 +781,69 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
     }
     if (copied) {
         auto made = SqlDatabase::open(copy);
-        copied = made && createMissingIndexes(*made);
+        copied = made && createMissingIndexes(*made)
+            && made->executeUpdate("pragma user_version = " + std::to_string(kMigratedMark));
     }
     if (!copied || !syncFile(copy)) {
+        SqlDatabase::log("cannot rewrite " + file.filename().string() + " (is the disk full?): left as it is");
         removeRewrite(copy);
         return Rewrite::Failed;
     }
 
-    // The log written back now, so that closing the connections has little left to write.
-    checkpoint();
     const fs::path replaced = replacedPath(file);
-    Rewrite outcome = Rewrite::Failed;
-    queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
-        if (!connections.writer)
-            return connections;
-        if (!(markOf(*connections.writer) == before)) {
-            outcome = Rewrite::WrittenMeanwhile;
-            return connections;
+    Rewrite outcome = Rewrite::WrittenMeanwhile;
+    bool swapping = false;
+    for (int turn = 0; turn < kCatchUpTurns && !swapping; ++turn) {
+        // The rows changed so far, a few hundred in each turn of the writer, until few are left.
+        CatchUp step = CatchUp::Failed;
+        size_t left = 0;
+        (void)inDatabase([&](SqlDatabase& db) {
+            step = catchUp(db, changed, copy, kRowsPerCatchUp);
+            left = changed.count();
+        });
+        if (step == CatchUp::Outrun || step == CatchUp::Failed) {
+            outcome = step == CatchUp::Outrun ? Rewrite::WrittenMeanwhile : Rewrite::Failed;
+            break;
         }
-        // The last connections to close write the log into the file and remove it: a log left
-        // beside the copy would be played into it.
-        connections = {};
-        std::error_code error;
-        if (fs::exists(fs::path(file.string() + "-wal"), error))
-            SqlDatabase::log("the log of " + file.filename().string() + " stayed after closing: it is not rewritten");
-        else {
-            fs::remove(fs::path(file.string() + "-shm"), error);
-            fs::remove(replaced, error);
-            fs::create_hard_link(file, replaced, error);
-            fs::rename(copy, file, error);
-            if (error)
-                SqlDatabase::log("cannot put the rewritten " + file.filename().string() + " in place: " + error.message());
-            else
-                outcome = Rewrite::Replaced;
+        if (left > kRowsAtSwap)
+            continue;
+        // The copy flushed and the log written back now, so that the swap has little left to
+        // flush or write while the reads and writes wait for it.
+        if (!syncFile(copy)) {
+            outcome = Rewrite::Failed;
+            break;
         }
-        return connect(openDatabaseFile(file, templatePath()).database);
-    });
+        checkpoint();
+        queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
+            if (!connections.writer || changed.count() > kRowsAtSwap)
+                return connections; // a burst of writes meanwhile: caught up in turns again
+            swapping = true;
+            const CatchUp last = catchUp(*connections.writer, changed, copy, kRowsAtSwap);
+            if (last != CatchUp::Done || !syncFile(copy)) {
+                outcome = last == CatchUp::Outrun ? Rewrite::WrittenMeanwhile : Rewrite::Failed;
+                return connections;
+            }
+            connections.writer->setRowHandler({});
+            // The last connections to close write the log into the file and remove it: a log left
+            // beside the copy would be played into it.
+            connections = {};
+            outcome = Rewrite::Failed;
+            std::error_code error;
+            if (fs::exists(fs::path(file.string() + "-wal"), error))
+                SqlDatabase::log("the log of " + file.filename().string() + " stayed after closing: it is not rewritten");
+            else {
+                fs::remove(fs::path(file.string() + "-shm"), error);
+                fs::remove(replaced, error);
+                fs::create_hard_link(file, replaced, error);
+                fs::rename(copy, file, error);
+                if (error)
+                    SqlDatabase::log("cannot put the rewritten " + file.filename().string() + " in place: " + error.message());
+                else
+                    outcome = Rewrite::Replaced;
+            }
+            return connect(openDatabaseFile(file, templatePath()).database);
+        });
+    }
     removeRewrite(copy);
     removeRewrite(replaced);
     return outcome;
@@ -626,7 +851,12 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
 
 void DataBaseOperations::compactLater()
 {
-    upkeep([this] { (void)compact(); });
+    if (m_rewriteQueued.exchange(true))
+        return;
+    upkeep([this] {
+        m_rewriteQueued = false;
+        (void)compact();
+    });
 }
 
 DataBaseOperations::FileLook DataBaseOperations::lookAt(const fs::path& file)

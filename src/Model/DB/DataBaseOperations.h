@@ -89,7 +89,8 @@ public:
     // write-ahead logging with a reader connection beside the queue's, and then creates the
     // tables the file lacks (createMissingTables).
     // A file that is not a database (damaged or cut short) is moved aside and the template
-    // installed in its place (openDatabaseFile).
+    // installed in its place (openDatabaseFile). Upkeep the last process did not finish is taken
+    // up on the worker: the rewrite of an earlier build's file (compact), many free pages.
     DataBaseOperations& init();
     // Closes the queue and drops it, once the facade's background work under way has ended
     // (work not yet begun is dropped, and done at the next opening). Must not race other
@@ -292,13 +293,16 @@ public:
     // pages are gone.
     bool releaseFreePages();
     // Rewrites the whole file aside without its free pages, set to give later ones back
-    // incrementally and with every index of the template, and puts the copy in the file's place;
-    // every stored row stays. The copy is made from a snapshot on a connection of its own, so no
-    // writer waits for it; it replaces the file only when nothing was written since the snapshot
-    // began (else it is made again, a few times, and then left for a later upkeep). For a
-    // background thread. True when the file was replaced.
+    // incrementally, with every index of the template and marked as in this form (pragma
+    // user_version 1, which the template carries), and puts the copy in the file's place; every
+    // stored row stays. The copy is made from a snapshot on a connection of its own, so no writer
+    // waits for it; the rows written meanwhile are brought into it in the writer's turns, the
+    // last few while reads and writes wait for the swap. Made again when the writes outran it (a
+    // change of the schema, a delete of a whole table), at most three copies a day (counted in
+    // "<file>.rewrites" beside it); none when the disk has no room for it. For a background
+    // thread. True when the file was replaced, or is in form without free pages already.
     bool compact();
-    // compact on the facade's worker; returns at once.
+    // compact on the facade's worker, queued once until it runs; returns at once.
     void compactLater();
 
     // "RANTO.sqlite" in the documents folder.
@@ -412,4 +416,7 @@ private:
     // A job of each kind is queued once until it runs.
     std::atomic<bool> m_mendQueued { false };
     std::atomic<bool> m_checkpointQueued { false };
+    std::atomic<bool> m_rewriteQueued { false };
+    // Held by compact: a caller's rewrite and the worker's never run at once.
+    std::mutex m_rewriteMutex;
 };

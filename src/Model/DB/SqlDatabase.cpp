@@ -162,6 +162,21 @@ void SqlDatabase::setLogHandler(std::function<void(int pages)> handler)
         this);
 }
 
+void SqlDatabase::setRowHandler(RowHandler handler)
+{
+    m_rowChanged = std::move(handler);
+    if (!m_rowChanged) {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        return;
+    }
+    sqlite3_update_hook(
+        m_db,
+        [](void* self, int, const char* database, const char* table, sqlite3_int64 rowid) {
+            static_cast<SqlDatabase*>(self)->m_rowChanged(database, table, int64_t(rowid));
+        },
+        this);
+}
+
 uint64_t SqlDatabase::totalChanges() const
 {
     return uint64_t(sqlite3_total_changes64(m_db));

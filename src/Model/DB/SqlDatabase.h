@@ -5,6 +5,7 @@
 #include "Model/DB/SqlValue.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -104,6 +105,14 @@ public:
     // into the file themselves: the handler has that done (a checkpoint) where no writer waits.
     void setLogHandler(std::function<void(int pages)> handler);
 
+    // Called, on the statement's thread, for each row an insert, update or delete of this
+    // connection changes, with the database's name ("main" or an attached one), the table and
+    // the row's id. SQLite reports no row of its own tables, none a delete of every row of a
+    // table removes at once, and none a replace removes; totalChanges counts the first two.
+    // An empty handler stops the reports.
+    using RowHandler = std::function<void(std::string_view database, std::string_view table, int64_t rowid)>;
+    void setRowHandler(RowHandler handler);
+
 private:
     friend class testsupport::SqlDatabaseTestApi;
 
@@ -124,4 +133,5 @@ private:
     std::unordered_map<std::string, SqlStatement> m_cache;
     std::function<void()> m_damaged;
     std::function<void(int)> m_logGrew;
+    RowHandler m_rowChanged;
 };
