@@ -793,27 +793,33 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
     const fs::path replaced = replacedPath(file);
     Rewrite outcome = Rewrite::WrittenMeanwhile;
     bool swapping = false;
-    for (int turn = 0; turn < kCatchUpTurns && !swapping; ++turn) {
-        // The rows changed so far, a few hundred in each turn of the writer, until few are left.
+    // The rows changed so far, a few hundred in each turn of the writer, until few are left.
+    auto catchUpTurn = [&](size_t& left) {
         CatchUp step = CatchUp::Failed;
-        size_t left = 0;
         (void)inDatabase([&](SqlDatabase& db) {
             step = catchUp(db, changed, copy, kRowsPerCatchUp);
             left = changed.count();
         });
-        if (step == CatchUp::Outrun || step == CatchUp::Failed) {
+        if (step == CatchUp::Outrun || step == CatchUp::Failed)
             outcome = step == CatchUp::Outrun ? Rewrite::WrittenMeanwhile : Rewrite::Failed;
+        return step == CatchUp::Done || step == CatchUp::More;
+    };
+    for (int turn = 0; turn < kCatchUpTurns && !swapping; ++turn) {
+        size_t left = 0;
+        if (!catchUpTurn(left))
             break;
-        }
         if (left > kRowsAtSwap)
             continue;
         // The copy flushed and the log written back now, so that the swap has little left to
-        // flush or write while the reads and writes wait for it.
+        // flush or write while the reads and writes wait for it; then the rows written meanwhile,
+        // so that the swap finds only those of the last moment.
         if (!syncFile(copy)) {
             outcome = Rewrite::Failed;
             break;
         }
         checkpoint();
+        if (!catchUpTurn(left))
+            break;
         queue->exchangeConnections([&](DatabaseQueue::Connections connections) {
             if (!connections.writer || changed.count() > kRowsAtSwap)
                 return connections; // a burst of writes meanwhile: caught up in turns again

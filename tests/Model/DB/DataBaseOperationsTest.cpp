@@ -917,6 +917,142 @@ TEST_F(DataBaseOperationsTest, AnIndexThatDoesNotMatchItsTableIsMadeAgainAfterAD
         EXPECT_EQ(db().getDetailAction_aid("article", std::to_string(i)).at("contentjson"), "body" + std::to_string(i));
 }
 
+// The one rewrite of an earlier build's file lands while another thread writes through the
+// facade as fast as it can: the rows inserted, updated and deleted meanwhile are brought into the
+// copy before it replaces the file, so every one of those writes is there afterwards.
+TEST_F(DataBaseOperationsTest, ARewriteLandsWhileAnotherThreadWritesAndLosesNoneOfItsWrites)
+{
+    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+        for (int i = 0; i < 2000; ++i)
+            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
+        return true;
+    }));
+    ASSERT_TRUE(exec("vacuum"));
+    ASSERT_TRUE(exec("pragma user_version = 0")); // as an earlier build left it
+
+    db().compactLater();
+    std::atomic<bool> done = false;
+    std::thread rewrite([&] {
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+        done = true;
+    });
+    // Each round inserts a vote (a table without its own key), updates an article, and adds a
+    // subscription entry (numbered by its table's counter) and deletes it again.
+    int written = 0;
+    while (!done || written < 3) {
+        const std::string n = std::to_string(written++);
+        db().addNewVoteHistoryInfo(n);
+        db().updateDetailContentAction_aid_content("article", n, "new " + n);
+        db().addNewUnSubcribeInfo(n);
+        db().deleteUnSubcribeInfo(n);
+    }
+    rewrite.join();
+
+    auto check = [&] {
+        std::vector<std::string> expected;
+        for (int i = 0; i < written; ++i)
+            expected.push_back(std::to_string(i));
+        EXPECT_EQ(votes(), expected);
+        EXPECT_TRUE(db().getUnsubcribeInfoAction().empty());
+        for (int i = 0; i < 2000; i += 37)
+            EXPECT_EQ(db().getDetailAction_aid("article", std::to_string(i)).at("contentjson"),
+                i < written ? "new " + std::to_string(i) : std::string(1000, 'c'));
+        // The counter goes on from the last entry deleted: its id is not given again.
+        EXPECT_EQ(queryColumn("select seq from sqlite_sequence where name = 'UnSubcribInfo'", "seq"), std::vector<std::string> { std::to_string(written) });
+        EXPECT_EQ(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
+    };
+    check();
+    // Rewritten into this build's form, marked so.
+    EXPECT_EQ(queryColumn("pragma auto_vacuum", "auto_vacuum"), std::vector<std::string> { "2" });
+    EXPECT_EQ(queryColumn("pragma user_version", "user_version"), std::vector<std::string> { "1" });
+    restart();
+    check();
+}
+
+// What the end of a process cut off is taken up at the next opening: the rewrite of an earlier
+// build's file (killed while copying, with its copy left, or before the swap), and the return
+// of the pages a clear freed.
+TEST_F(DataBaseOperationsTest, AnOpeningTakesUpTheRewriteOrPageReturnTheLastProcessLeft)
+{
+    const fs::path file = DataBaseOperations::databasePath();
+    const fs::path copy = file.string() + ".rewrite";
+    auto pragma = [&](const std::string& name) { return std::stoll(queryColumn("pragma " + name, name).at(0)); };
+    auto fill = [&] {
+        ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+            for (int i = 0; i < 5000; ++i)
+                db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
+            return true;
+        }));
+    };
+    struct Case {
+        const char* left;
+        bool earlierBuild;
+        bool copyLeft;
+    };
+    for (const Case& c : { Case { "a copy cut off", true, true }, Case { "a file not yet swapped", true, false },
+             Case { "free pages of a clear", false, false } }) {
+        SCOPED_TRACE(c.left);
+        ASSERT_TRUE(exec("delete from DetailInfo"));
+        if (c.earlierBuild) {
+            ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+            ASSERT_TRUE(exec("vacuum"));
+            ASSERT_TRUE(exec("pragma user_version = 0"));
+        }
+        fill();
+        ASSERT_TRUE(exec("delete from DetailInfo where nid != '7'")); // pages freed, none given back
+        ASSERT_GT(pragma("freelist_count"), 1024);
+        relaunch();
+        if (c.copyLeft)
+            writeFile(copy, std::string(4096, 'x'));
+
+        db(); // the opening
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+        EXPECT_EQ(pragma("freelist_count"), 0);
+        EXPECT_EQ(pragma("auto_vacuum"), 2);
+        EXPECT_EQ(pragma("user_version"), 1);
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(db().getDetailAction_aid("article", "7").at("contentjson"), std::string(1000, 'c'));
+        EXPECT_EQ(queryColumn("pragma integrity_check", "integrity_check"), std::vector<std::string> { "ok" });
+    }
+}
+
+// A rewrite that cannot land is tried a few times a day, counted across starts, and again the
+// next day.
+TEST_F(DataBaseOperationsTest, ARewriteIsTriedAFewTimesADay)
+{
+    const fs::path file = DataBaseOperations::databasePath();
+    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+    ASSERT_TRUE(exec("vacuum"));
+    ASSERT_TRUE(exec("pragma user_version = 0"));
+    // The copy cannot be made where a folder stands in its place.
+    const fs::path copy = file.string() + ".rewrite";
+    fs::create_directories(copy / "in-the-way");
+
+    // Copies tried by an opening (which takes the rewrite up) and then by `calls` rewrites.
+    auto copiesTried = [&](int calls) {
+        testing::internal::CaptureStderr();
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+        for (int i = 0; i < calls; ++i)
+            EXPECT_FALSE(db().compact());
+        const std::string log = testing::internal::GetCapturedStderr();
+        int tried = 0;
+        for (size_t at = log.find("in \"vacuum into"); at != std::string::npos; at = log.find("in \"vacuum into", at + 1))
+            ++tried;
+        return tried;
+    };
+    EXPECT_EQ(copiesTried(2), 2);
+    relaunch(); // the same day
+    EXPECT_EQ(copiesTried(3), 1);
+    m_process.relaunch(m_process.clock().wallTime() + 86400.0);
+    EXPECT_EQ(copiesTried(4), 3);
+
+    fs::remove_all(copy);
+    m_process.relaunch(m_process.clock().wallTime() + 86400.0);
+    testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+    EXPECT_EQ(queryColumn("pragma auto_vacuum", "auto_vacuum"), std::vector<std::string> { "2" }) << "rewritten at the opening";
+}
+
 // A file rewritten aside replaces the file only when nothing was written since its copy began:
 // however the writes of another thread fall, every one of them is there afterwards.
 TEST_F(DataBaseOperationsTest, ARewriteNeverLosesAWriteMadeWhileItRan)
