@@ -130,6 +130,9 @@ constexpr long long kFreePagesResumed = 1024;
 constexpr size_t kRowsPerCatchUp = 256;
 constexpr size_t kRowsAtSwap = 64;
 constexpr int kCatchUpTurns = 100;
+// Rows changed while the copy is made that are kept for it: more count as outrunning it, so that
+// a long copy under many writes holds bounded memory.
+constexpr uint64_t kRowsKeptForCopy = 200000;
 // Room the copy needs beyond the file's pages in use.
 constexpr uintmax_t kRewriteRoomMargin = 8 * 1024 * 1024;
 
@@ -243,10 +246,12 @@ struct RowsChanged {
     SqlDatabase* writer { nullptr };
     std::map<std::string, std::set<int64_t>> rows;
     // Rows of the file reported since `total` (the writer's totalChanges) was read: a change the
-    // reports miss (a delete of every row at once) leaves the two apart.
+    // reports miss would leave the two apart.
     uint64_t reported { 0 };
     uint64_t total { 0 };
     long long schema { -1 };
+    // More rows changed than are kept (or no memory to keep them).
+    bool overflowed { false };
 
     size_t count() const
     {
@@ -262,10 +267,10 @@ enum class CatchUp { Done, More, Outrun, Failed };
 // In the writer's turn: brings at most `most` of the rows changed into the copy, each deleted
 // there and inserted again from the file with its row id (a copy made by "vacuum into" keeps
 // every row id), and the autoincrement counters with them. Outrun when the file was changed in a
-// way the row reports do not tell (its schema, a delete of every row at once).
+// way the row reports do not tell (its schema).
 CatchUp catchUp(SqlDatabase& db, RowsChanged& changed, const fs::path& copy, size_t most)
 {
-    if (&db != changed.writer || db.totalChanges() - changed.total != changed.reported
+    if (&db != changed.writer || changed.overflowed || db.totalChanges() - changed.total != changed.reported
         || pragmaValue(db, "schema_version") != changed.schema)
         return CatchUp::Outrun;
     if (!db.executeUpdate("attach database ? as rewrite", { copy.string() }))
@@ -739,7 +744,17 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
             if (database != "main")
                 return;
             ++changed.reported;
-            changed.rows[std::string(table)].insert(rowid);
+            if (changed.overflowed)
+                return;
+            try {
+                changed.rows[std::string(table)].insert(rowid);
+            } catch (...) {
+                changed.overflowed = true;
+            }
+            if (changed.overflowed || changed.reported > kRowsKeptForCopy) {
+                changed.overflowed = true;
+                changed.rows.clear();
+            }
         });
     };
     if (!inDatabase(watch))

@@ -298,7 +298,7 @@ public:
     // stored row stays. The copy is made from a snapshot on a connection of its own, so no writer
     // waits for it; the rows written meanwhile are brought into it in the writer's turns, the
     // last few while reads and writes wait for the swap. Made again when the writes outran it (a
-    // change of the schema, a delete of a whole table), at most three copies a day (counted in
+    // change of the schema, as a clear of a large table makes), at most three copies a day (counted in
     // "<file>.rewrites" beside it); none when the disk has no room for it. For a background
     // thread. True when the file was replaced, or is in form without free pages already.
     bool compact();

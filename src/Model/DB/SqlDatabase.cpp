@@ -167,8 +167,18 @@ void SqlDatabase::setRowHandler(RowHandler handler)
     m_rowChanged = std::move(handler);
     if (!m_rowChanged) {
         sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
         return;
     }
+    // A delete without a where clause empties the table at once, unreported, unless told to go
+    // row by row: the authorizer's "ignore" for a delete does that (and compiles the kept
+    // statements again).
+    sqlite3_set_authorizer(
+        m_db,
+        [](void*, int action, const char*, const char*, const char*, const char*) {
+            return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+        },
+        nullptr);
     sqlite3_update_hook(
         m_db,
         [](void* self, int, const char* database, const char* table, sqlite3_int64 rowid) {

@@ -107,8 +107,8 @@ public:
 
     // Called, on the statement's thread, for each row an insert, update or delete of this
     // connection changes, with the database's name ("main" or an attached one), the table and
-    // the row's id. SQLite reports no row of its own tables, none a delete of every row of a
-    // table removes at once, and none a replace removes; totalChanges counts the first two.
+    // the row's id; while it is set, a delete of every row of a table goes row by row, so that
+    // each is reported. SQLite reports no row of its own tables and none a replace removes.
     // An empty handler stops the reports.
     using RowHandler = std::function<void(std::string_view database, std::string_view table, int64_t rowid)>;
     void setRowHandler(RowHandler handler);

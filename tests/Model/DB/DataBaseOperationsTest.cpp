@@ -938,7 +938,8 @@ TEST_F(DataBaseOperationsTest, ARewriteLandsWhileAnotherThreadWritesAndLosesNone
         done = true;
     });
     // Each round inserts a vote (a table without its own key), updates an article, and adds a
-    // subscription entry (numbered by its table's counter) and deletes it again.
+    // subscription entry (numbered by its table's counter) and deletes it again, and replaces the
+    // channels known (a delete of every row, then an insert).
     int written = 0;
     while (!done || written < 3) {
         const std::string n = std::to_string(written++);
@@ -946,6 +947,8 @@ TEST_F(DataBaseOperationsTest, ARewriteLandsWhileAnotherThreadWritesAndLosesNone
         db().updateDetailContentAction_aid_content("article", n, "new " + n);
         db().addNewUnSubcribeInfo(n);
         db().deleteUnSubcribeInfo(n);
+        db().clearNewsLastCategoryAction();
+        db().addNewsLastCategoryAction(n);
     }
     rewrite.join();
 
@@ -955,6 +958,8 @@ TEST_F(DataBaseOperationsTest, ARewriteLandsWhileAnotherThreadWritesAndLosesNone
             expected.push_back(std::to_string(i));
         EXPECT_EQ(votes(), expected);
         EXPECT_TRUE(db().getUnsubcribeInfoAction().empty());
+        EXPECT_EQ(rowCount("NewsLastCategoryInfo"), 1);
+        EXPECT_TRUE(db().isExistsLastCategoryAction(std::to_string(written - 1)));
         for (int i = 0; i < 2000; i += 37)
             EXPECT_EQ(db().getDetailAction_aid("article", std::to_string(i)).at("contentjson"),
                 i < written ? "new " + std::to_string(i) : std::string(1000, 'c'));
