@@ -181,7 +181,8 @@ void SqlDatabase::setRowHandler(RowHandler handler)
         nullptr);
     sqlite3_update_hook(
         m_db,
-        [](void* self, int, const char* database, const char* table, sqlite3_int64 rowid) {
+        // No exception may unwind through SQLite's frames.
+        [](void* self, int, const char* database, const char* table, sqlite3_int64 rowid) noexcept {
             static_cast<SqlDatabase*>(self)->m_rowChanged(database, table, int64_t(rowid));
         },
         this);

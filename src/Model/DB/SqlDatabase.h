@@ -109,7 +109,7 @@ public:
     // connection changes, with the database's name ("main" or an attached one), the table and
     // the row's id; while it is set, a delete of every row of a table goes row by row, so that
     // each is reported. SQLite reports no row of its own tables and none a replace removes.
-    // An empty handler stops the reports.
+    // An empty handler stops the reports; the handler must not throw.
     using RowHandler = std::function<void(std::string_view database, std::string_view table, int64_t rowid)>;
     void setRowHandler(RowHandler handler);
 
