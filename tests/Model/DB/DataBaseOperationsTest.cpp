@@ -181,8 +181,13 @@ TEST_F(DataBaseOperationsTest, FirstStartCopiesTheTemplateOnceAndOpensItWithEver
     EXPECT_EQ(DataBaseOperations::templateVersion, base::Bundle::shortVersion());
     EXPECT_EQ(rowCount("Version"), 1);
     EXPECT_FALSE(DataBaseOperations::installTemplateIfMissing()); // the open file is never replaced
-    // The template gives the pages of dropped rows back in steps: no home needs a whole rewrite.
+    // The template gives the pages of dropped rows back in steps: no home needs a whole rewrite,
+    // and it carries the mark that says so.
     EXPECT_EQ(queryColumn("pragma auto_vacuum", "auto_vacuum"), std::vector<std::string> { "2" });
+    long long mark = -1;
+    if (auto shipped = SqlDatabase::open(DataBaseOperations::templatePath()))
+        (void)shipped->executeQuery("pragma user_version", {}, [&](const SqlRow& row) { mark = row.intForColumn("user_version"); });
+    EXPECT_EQ(mark, 1);
 }
 
 TEST_F(DataBaseOperationsTest, NeverCopiesOverAFileThatIsAlreadyThere)
