@@ -326,6 +326,23 @@ std::optional<Value::Data> UserDefaults::dataPrefix(std::string_view key, size_t
     return read;
 }
 
+bool UserDefaults::readData(std::string_view key, const std::function<bool(std::string_view bytes)>& out) const
+{
+    std::optional<ValuesFile::DataText> inFile;
+    Value value;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_readAside.find(key); found != m_readAside.end())
+            inFile = found->second.text;
+        else
+            value = lookupLocked(key);
+    }
+    if (inFile)
+        return inFile->readWhole(out);
+    const auto* data = value.asData();
+    return data && out({ reinterpret_cast<const char*>(data->data()), data->size() });
+}
+
 Value::Array UserDefaults::array(std::string_view key) const
 {
     auto value = object(key);

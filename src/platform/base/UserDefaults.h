@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,11 @@ public:
     // and no further than its bound, and not kept. Nothing when the key holds no data (or a value
     // read aside whose text is not sound base64 that far).
     std::optional<Value::Data> dataPrefix(std::string_view key, size_t bytes) const;
+    // Every byte of the data value under `key`, handed to `out` a part at a time: a value read
+    // aside (boundDataRead) goes from the file, whole past its bound, and is never held whole. False
+    // when the key holds no data, the text is not sound base64 (some parts may have gone out by
+    // then), or `out` answers false.
+    bool readData(std::string_view key, const std::function<bool(std::string_view bytes)>& out) const;
     Value::Array array(std::string_view key) const;
     Value::Dictionary dictionary(std::string_view key) const;
 
