@@ -594,8 +594,13 @@ void UserDefaults::syncLoop()
     std::unique_lock lock(m_syncMutex);
     while (true) {
         m_syncWanted.wait(lock, [this] { return m_unsyncedFd >= 0 || m_stopSyncing; });
-        if (m_unsyncedFd < 0)
+        // The store's end waits for no sync that has not begun: the file is whole for the next
+        // start, and the copy last synced stands in for it after a power cut.
+        if (m_stopSyncing) {
+            if (m_unsyncedFd >= 0)
+                ::close(std::exchange(m_unsyncedFd, -1));
             return;
+        }
         const int fd = std::exchange(m_unsyncedFd, -1);
         const uint64_t generation = m_unsyncedGeneration;
         lock.unlock();

@@ -58,7 +58,7 @@ public:
     // only.
     explicit UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> loop = nullptr);
 
-    // Syncs the file last written before it ends.
+    // Waits for a sync under way, not for one that has not begun.
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -151,7 +151,7 @@ private:
         State state { State::InFile };
     };
 
-    // True when the values read came from a cut file, and so want writing.
+    // True when what was read wants writing back (read from a cut file or the copy last synced).
     bool readFileLocked();
     // Gives the file just written (its descriptor) to the syncing thread, which closes it.
     void syncLater(int fd, uint64_t generation);
