@@ -135,8 +135,8 @@ bool PaperIssueReader::store(const Result& result, const std::string& dayOnScree
         return kept;
     }
     auto& database = DataBaseOperations::shareInst();
-    // The day's rows and the range land in one step: the range is written last inside the
-    // transaction, which commits only once it is on disk, so neither lands without the other.
+    // The day's rows land first, the range after their commit: the range never names a day that
+    // was not stored, and the settings write holds no database writer.
     const bool written = database.inTransaction([&](SqlDatabase&) {
         bool ok = database.clearPaperListInfoAction(result.day);
         ok = database.clearPaperAreaInfoAction(result.day) && ok;
@@ -145,17 +145,21 @@ bool PaperIssueReader::store(const Result& result, const std::string& dayOnScree
             for (const auto& area : page->areas)
                 ok = database.addNewPaperAreaInfoAction(*area) && ok;
         }
-        return ok && keepRange(); // all or nothing
+        return ok; // all or nothing
     });
     if (!written) {
         restoreRange();
         return false;
     }
+    // Unwritten, the range stays as stored before, beside the rows that stay stored.
+    const bool kept = keepRange();
+    if (!kept)
+        restoreRange();
     // The stored days stay a bounded few, however many the reader visits. After the store, in
     // steps of their own on the database's worker: the day stored is safe whatever the drop
     // meets, and no job behind this one waits for the drop.
     database.dropPaperDaysBeyondLater(PaperlistEntity::kMaxStoredDays, { result.day, dayOnScreen });
-    return true;
+    return kept;
 }
 
 std::vector<std::shared_ptr<PaperlistEntity>> PaperIssueReader::readStored(const std::string& day)

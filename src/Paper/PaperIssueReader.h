@@ -56,8 +56,9 @@ public:
     static Result read(std::string_view body, std::string_view askedDay);
 
     // Keeps the range of a latest-issue reply and, for an issue that was read successfully and
-    // has a day, replaces that day's stored pages and areas: the rows and the range in one
-    // transaction, so that neither lands without the other. Then the days beyond
+    // has a day, replaces that day's stored pages and areas in one transaction, and writes the
+    // range after it commits, so that the range never names a day that was not stored (nor holds
+    // the database while the settings are written). Then the days beyond
     // PaperlistEntity::kMaxStoredDays are dropped, oldest first, keeping the day stored and
     // `dayOnScreen`, on the database's worker in small steps that never hold the database for
     // long (store returns before). Any other result leaves the stored copies as they were.

@@ -321,9 +321,9 @@ TEST_F(PaperIssueStore, ALatestIssueWhoseDayCannotBeStoredLeavesTheRange)
     EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
 }
 
-// The mended fault: when the range could not be written after the day's rows, the rows rolled
-// back but the new range stayed in memory, and the next settings write saved it beside the old
-// days. The range in memory changes only with what was stored.
+// The mended fault: when the range could not be written after the day's rows, the new range
+// stayed in memory, and the next settings write saved it beside days that were not stored. The
+// range in memory changes only with what was written; the day's rows, committed before, stay.
 TEST_F(PaperIssueStore, ALatestIssueWhoseRangeCannotBeWrittenLeavesTheRangeInMemory)
 {
     auto& defaults = base::UserDefaults::standard();
@@ -345,9 +345,29 @@ TEST_F(PaperIssueStore, ALatestIssueWhoseRangeCannotBeWrittenLeavesTheRangeInMem
         EXPECT_EQ(defaults.string(HttpUpdate::kPaperMinDateKey), "2016-02-28");
         EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
         ASSERT_TRUE(defaults.synchronize());
-        EXPECT_TRUE(database.getPaperListInfoAction("2016-03-06").empty());
-        EXPECT_EQ(database.latestPaperDay(), "2016-03-05");
     }
+    EXPECT_EQ(database.getPaperListInfoAction("2016-03-06").size(), 2u);
+}
+
+// The range is written after the day's rows commit, so that writing the settings holds no
+// database writer: a write of the store's owner, or the upkeep's, waits for no settings write.
+TEST_F(PaperIssueStore, TheRangeIsWrittenOutsideTheDaysTransaction)
+{
+    auto& defaults = base::UserDefaults::standard();
+    int settingsWrites = 0;
+    int insideATransaction = 0;
+    process.context().setRenameFunction([&](const char* from, const char* to) {
+        ++settingsWrites;
+        // Runs at once when this thread holds the writer, so it sees the transaction held.
+        (void)database.inDatabase([&](SqlDatabase& db) { insideATransaction += db.inTransaction() ? 1 : 0; });
+        return ::rename(from, to);
+    });
+    ASSERT_TRUE(PaperIssueReader::store(PaperIssueReader::read(issueReply("20160305", kRange), "")));
+    process.context().setRenameFunction(nullptr);
+    EXPECT_GT(settingsWrites, 0);
+    EXPECT_EQ(insideATransaction, 0);
+    EXPECT_EQ(defaults.string(HttpUpdate::kPaperMaxDateKey), "2016-03-05");
+    EXPECT_EQ(database.getPaperListInfoAction("2016-03-05").size(), 2u);
 }
 
 // The days beyond the bound go on the database's worker after the store: a store returns with

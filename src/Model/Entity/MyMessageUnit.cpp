@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -129,6 +131,85 @@ bool forEachElement(std::string_view text, const std::function<bool(std::string_
     }
 }
 
+// The elements of a JSON array fed a part at a time, told apart as forEachElement does: `visit`
+// gets each one's text, or nothing for one longer than `most` bytes (not held), and answers
+// whether to go on.
+class ElementStream {
+public:
+    ElementStream(size_t most, std::function<bool(std::optional<std::string_view> element)> visit)
+        : m_most(most)
+        , m_visit(std::move(visit))
+    {
+    }
+
+    // False once the array ended, the text is no array, or the visit answered false.
+    bool feed(std::string_view bytes)
+    {
+        auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+        for (const char c : bytes) {
+            if (m_state == State::Before) {
+                if (isSpace(c))
+                    continue;
+                if (c != '[')
+                    return false;
+                m_state = State::Between;
+                continue;
+            }
+            if (m_state == State::Between) {
+                if (isSpace(c))
+                    continue;
+                if (c == ']')
+                    return false;
+                m_state = State::Inside;
+                m_element.clear();
+                m_tooLong = false;
+                m_depth = 0;
+            }
+            if (m_inString) {
+                if (m_escaped)
+                    m_escaped = false;
+                else if (c == '\\')
+                    m_escaped = true;
+                else if (c == '"')
+                    m_inString = false;
+            } else if (c == '"') {
+                m_inString = true;
+            } else if (c == '[' || c == '{') {
+                ++m_depth;
+            } else if ((c == ']' || c == '}') && m_depth > 0) {
+                --m_depth;
+            } else if (m_depth == 0 && (c == ',' || c == ']')) {
+                while (!m_element.empty() && isSpace(m_element.back()))
+                    m_element.pop_back();
+                if (!m_visit(m_tooLong ? std::nullopt : std::optional<std::string_view>(m_element)) || c == ']')
+                    return false;
+                m_state = State::Between;
+                continue;
+            }
+            if (m_tooLong)
+                continue;
+            if (m_element.size() == m_most) {
+                m_tooLong = true;
+                m_element = std::string();
+                continue;
+            }
+            m_element += c;
+        }
+        return true;
+    }
+
+private:
+    enum class State { Before, Between, Inside };
+    size_t m_most;
+    std::function<bool(std::optional<std::string_view>)> m_visit;
+    State m_state { State::Before };
+    std::string m_element;
+    bool m_tooLong { false };
+    bool m_inString { false };
+    bool m_escaped { false };
+    int m_depth { 0 };
+};
+
 // The list as stored: each message within its bounds, the newest that fit; and its archive.
 struct Bounded {
     std::vector<std::shared_ptr<MyMessageUnit>> list;
@@ -188,6 +269,31 @@ struct StoredList {
     bool beyondBounds = false;
 };
 
+// An inbox holding an entry that runs past what a read looks through (no message a row can
+// show): the archive streamed whole from the settings, each entry longer than a message is
+// stored left out unread, and the readable messages kept up to the bounds. The archive is kept
+// aside whole for a look.
+StoredList readStreamed(base::UserDefaults& defaults)
+{
+    StoredList stored;
+    stored.beyondBounds = true;
+    size_t entries = 0;
+    ElementStream elements(MyMessageUnit::kMaxMessageBytes, [&](std::optional<std::string_view> element) {
+        ++entries;
+        auto json = element ? base::Json::parse(*element) : std::nullopt;
+        if (auto message = json ? std::dynamic_pointer_cast<MyMessageUnit>(base::KeyedUnarchiver::record(*json)) : nullptr)
+            stored.list.push_back(std::move(message));
+        return stored.list.size() < MyMessageUnit::kMaxStored;
+    });
+    (void)defaults.readData(MyMessageUnit::kStoreKey, [&](std::string_view bytes) { return elements.feed(bytes); });
+    if (stored.list.empty())
+        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox");
+    else
+        defaults.keepAside(MyMessageUnit::kStoreKey, "inbox",
+            base::Text::format("going on with the %zu messages read of %zu entries", stored.list.size(), entries));
+    return stored;
+}
+
 StoredList readList(base::UserDefaults& defaults)
 {
     MyMessageUnit::registerArchiveClass();
@@ -211,10 +317,12 @@ StoredList readList(base::UserDefaults& defaults)
         size_t unreadable = 0;
         bool enough = false;
         bool partEnded = false;
+        bool pastTheReadBound = false;
         const bool whole = forEachElement(text, [&](std::string_view element, size_t end) {
             if (stored.list.size() == MyMessageUnit::kMaxStored || end > MyMessageUnit::kMaxReadBytes) {
                 stored.beyondBounds = true;
                 enough = true;
+                pastTheReadBound = stored.list.size() < MyMessageUnit::kMaxStored;
                 return false;
             }
             // An element that reaches the end of the part read may go on past it.
@@ -235,6 +343,8 @@ StoredList readList(base::UserDefaults& defaults)
             stored.list.push_back(std::move(message));
             return true;
         });
+        if (pastTheReadBound)
+            return readStreamed(defaults);
         if (goesOn && !enough && (partEnded || !whole))
             continue;
         // An empty list is never stored: stored bytes that give none are damaged.

@@ -55,27 +55,42 @@ bool AtomicFile::write(const fs::path& path, std::string_view bytes)
 
 bool AtomicFile::write(const fs::path& path, const std::function<bool(int fd)>& produce)
 {
+    const int fd = writeUnsynced(path, [&produce](int fd) { return produce(fd) && ::fsync(fd) == 0; });
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    syncFolderOf(path);
+    return true;
+}
+
+int AtomicFile::writeUnsynced(const fs::path& path, const std::function<bool(int fd)>& produce)
+{
     std::error_code error;
     fs::path folder = path.parent_path();
     if (!folder.empty())
         fs::create_directories(folder, error);
     if (error)
-        return false;
+        return -1;
 
     std::string temporary = ((folder.empty() ? fs::path(".") : folder) / (temporaryPrefix(path) + "XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        return false;
-    bool ok = produce(fd) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+        return -1;
+    bool ok = produce(fd);
     if (ok)
         ok = ProcessContext::current().renameFile(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
+        ::close(fd);
         ::unlink(temporary.c_str());
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+void AtomicFile::syncFolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
     syncFolder(folder.empty() ? fs::path(".") : folder);
-    return true;
 }
 
 namespace {

@@ -21,6 +21,13 @@ public:
     // a time (false from it fails the write): a large value goes from one file to the next
     // without being held whole.
     [[nodiscard]] static bool write(const std::filesystem::path& path, const std::function<bool(int fd)>& produce);
+    // As write(), but renames the temporary file without flushing it: the file is whole for any
+    // reader, and after a kill, at once; it reaches the disk when the caller syncs it. The
+    // descriptor of the file now named `path`, open for that sync (the caller closes it), or -1
+    // when the write failed (the temporary file is then gone and `path` untouched).
+    [[nodiscard]] static int writeUnsynced(const std::filesystem::path& path, const std::function<bool(int fd)>& produce);
+    // Flushes the folder that holds `path`, so that a rename into it reaches the disk.
+    static void syncFolderOf(const std::filesystem::path& path);
 
     // Removes temporary files that a write into `path` left behind when the process died before
     // its rename. Called when a file written this way is opened.

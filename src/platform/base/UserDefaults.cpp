@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <sstream>
@@ -29,18 +30,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps a damaged file aside (as the database keeps its own) and says so on stderr.
-void moveAside(const fs::path& file)
+// Keeps a damaged file aside (as the database keeps its own) and says so on stderr, with what
+// the store starts with (`outcome`).
+void moveAside(const fs::path& file, const std::string& outcome)
 {
     std::error_code error;
     const fs::path aside = AtomicFile::moveAside(file, error);
     if (error) {
-        std::fprintf(stderr, "ferroval: settings: %s is unreadable and cannot be moved aside (%s); starting empty\n",
-            file.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "ferroval: settings: %s is unreadable and cannot be moved aside (%s); %s\n",
+            file.string().c_str(), error.message().c_str(), outcome.c_str());
         return;
     }
-    std::fprintf(stderr, "ferroval: settings: moved the unreadable %s aside to %s; starting empty\n",
-        file.filename().string().c_str(), aside.filename().string().c_str());
+    std::fprintf(stderr, "ferroval: settings: moved the unreadable %s aside to %s; %s\n",
+        file.filename().string().c_str(), aside.filename().string().c_str(), outcome.c_str());
+}
+
+// The second name of the file last known synced.
+fs::path syncedCopy(const fs::path& file)
+{
+    return fs::path(file) += ".synced";
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -89,7 +97,19 @@ UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> 
     : m_file(std::move(file))
     , m_loop(std::move(loop))
 {
-    readFileLocked();
+    if (readFileLocked())
+        (void)write();
+}
+
+UserDefaults::~UserDefaults()
+{
+    {
+        std::lock_guard lock(m_syncMutex);
+        m_stopSyncing = true;
+    }
+    m_syncWanted.notify_all();
+    if (m_syncer.joinable())
+        m_syncer.join();
 }
 
 UserDefaults& UserDefaults::standard()
@@ -100,11 +120,15 @@ UserDefaults& UserDefaults::standard()
     });
 }
 
-void UserDefaults::readFileLocked()
+bool UserDefaults::readFileLocked()
 {
     m_values.clear();
     m_readAside.clear();
     m_dirty = false;
+    {
+        std::lock_guard lock(m_syncMutex);
+        ++m_writtenGeneration; // the file read is not known to be on the disk
+    }
     AtomicFile::removeLeftovers(m_file);
     ValuesFile::DataBounds bounds;
     {
@@ -113,10 +137,25 @@ void UserDefaults::readFileLocked()
         bounds = declared.bounds;
     }
     ValuesFile::DataTexts texts;
-    if (ValuesFile::read(m_file, bounds, m_values, texts) == ValuesFile::Outcome::Unreadable)
-        moveAside(m_file);
+    const auto outcome = ValuesFile::read(m_file, bounds, m_values, texts);
+    if (outcome == ValuesFile::Outcome::Unreadable || outcome == ValuesFile::Outcome::Cut) {
+        // A power cut may have left the file named but not written; the copy last synced is
+        // whole then. Else a cut file keeps every value that ends before the cut.
+        Value::Dictionary synced;
+        ValuesFile::DataTexts syncedTexts;
+        if (ValuesFile::read(syncedCopy(m_file), bounds, synced, syncedTexts) == ValuesFile::Outcome::Read) {
+            m_values = std::move(synced);
+            texts = std::move(syncedTexts);
+            moveAside(m_file, "read the copy last synced, " + syncedCopy(m_file).filename().string());
+        } else {
+            const size_t kept = m_values.size() + texts.size();
+            moveAside(m_file, kept == 0 ? std::string("starting empty") : "kept the " + std::to_string(kept) + " values before the cut");
+        }
+        m_dirty = !m_values.empty() || !texts.empty();
+    }
     for (auto& [key, text] : texts)
         m_readAside.emplace(key, ReadAside { .text = std::move(text), .bound = bounds.find(key)->second, .serial = ++m_readAsideSerial });
+    return m_dirty;
 }
 
 void UserDefaults::readAside(std::string_view key)
@@ -285,6 +324,23 @@ std::optional<Value::Data> UserDefaults::dataPrefix(std::string_view key, size_t
         }
     }
     return read;
+}
+
+bool UserDefaults::readData(std::string_view key, const std::function<bool(std::string_view bytes)>& out) const
+{
+    std::optional<ValuesFile::DataText> inFile;
+    Value value;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_readAside.find(key); found != m_readAside.end())
+            inFile = found->second.text;
+        else
+            value = lookupLocked(key);
+    }
+    if (inFile)
+        return inFile->readWhole(out);
+    const auto* data = value.asData();
+    return data && out({ reinterpret_cast<const char*>(data->data()), data->size() });
 }
 
 Value::Array UserDefaults::array(std::string_view key) const
@@ -479,11 +535,24 @@ bool UserDefaults::write()
     m_dirty = false;
     lock.unlock();
 
-    bool ok = false;
+    uint64_t generation = 0;
+    {
+        // The file to be replaced keeps a second name when it is on the disk: a power cut before
+        // the new one is synced leaves that one whole.
+        std::lock_guard syncLock(m_syncMutex);
+        if (m_syncedGeneration == m_writtenGeneration) {
+            const fs::path linked = fs::path(file).replace_filename("." + file.filename().string() + ".synced");
+            ::unlink(linked.c_str());
+            if (::link(file.c_str(), linked.c_str()) == 0 && ::rename(linked.c_str(), syncedCopy(file).c_str()) != 0)
+                ::unlink(linked.c_str());
+        }
+        generation = ++m_writtenGeneration;
+    }
+    int fd = -1;
     if (copied.empty()) {
-        ok = AtomicFile::write(file, text);
+        fd = AtomicFile::writeUnsynced(file, [&text](int fd) { return writeAll(fd, text); });
     } else {
-        ok = AtomicFile::write(file, [&](int fd) {
+        fd = AtomicFile::writeUnsynced(file, [&](int fd) {
             auto out = [fd](std::string_view bytes) { return writeAll(fd, bytes); };
             const std::string_view whole(text);
             size_t at = 0;
@@ -495,6 +564,9 @@ bool UserDefaults::write()
             return out(whole.substr(at));
         });
     }
+    const bool ok = fd >= 0;
+    if (ok)
+        syncLater(fd, generation);
     lock.lock();
     m_lastWriteOk = ok;
     if (!ok)
@@ -502,10 +574,55 @@ bool UserDefaults::write()
     return ok;
 }
 
+void UserDefaults::syncLater(int fd, uint64_t generation)
+{
+    {
+        std::lock_guard lock(m_syncMutex);
+        // A file not synced yet was renamed away by this one: its sync would be of no use.
+        if (m_unsyncedFd >= 0)
+            ::close(m_unsyncedFd);
+        m_unsyncedFd = fd;
+        m_unsyncedGeneration = generation;
+        if (!m_syncer.joinable())
+            m_syncer = std::thread([this] { syncLoop(); });
+    }
+    m_syncWanted.notify_one();
+}
+
+void UserDefaults::syncLoop()
+{
+    std::unique_lock lock(m_syncMutex);
+    while (true) {
+        m_syncWanted.wait(lock, [this] { return m_unsyncedFd >= 0 || m_stopSyncing; });
+        // The store's end waits for no sync that has not begun: the file is whole for the next
+        // start, and the copy last synced stands in for it after a power cut.
+        if (m_stopSyncing) {
+            if (m_unsyncedFd >= 0)
+                ::close(std::exchange(m_unsyncedFd, -1));
+            return;
+        }
+        const int fd = std::exchange(m_unsyncedFd, -1);
+        const uint64_t generation = m_unsyncedGeneration;
+        lock.unlock();
+        const bool synced = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        AtomicFile::syncFolderOf(m_file);
+        if (!synced)
+            std::fprintf(stderr, "ferroval: settings: cannot sync %s to the disk (%s)\n", m_file.filename().string().c_str(), std::strerror(error));
+        lock.lock();
+        if (synced)
+            m_syncedGeneration = std::max(m_syncedGeneration, generation);
+    }
+}
+
 void UserDefaults::reload()
 {
-    std::lock_guard lock(m_mutex);
-    readFileLocked();
+    std::unique_lock lock(m_mutex);
+    const bool cut = readFileLocked();
+    lock.unlock();
+    if (cut)
+        (void)write();
 }
 
 uint64_t UserDefaults::writeCount() const

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Date.h"
@@ -33,12 +36,19 @@ class RunLoop;
 // owner cutting them down, usually), so that copying them holds no loop turn. A write holds the values' lock only while it makes its
 // text, never while it writes the file.
 //
-// Each write replaces the file atomically (temporary file in the same folder, flushed and synced,
-// then renamed over it), so a crash at any point leaves either the old file or the new one.
+// Each write replaces the file atomically (temporary file in the same folder, renamed over it),
+// so a kill at any point leaves either the old file or the new one, and the new one as soon as
+// the write returned. No write waits for the disk: a thread of the store's own then syncs the
+// file and its folder (only the file written last, when writes follow each other faster). A power
+// cut before that sync may leave the file named but its bytes not on the disk; so the file last
+// known synced keeps a second name, "<file>.synced", given as a write replaces it, and a read that
+// finds the file damaged or cut reads that one instead.
 //
 // Reading a missing file gives an empty store. A file that cannot be read as a store (damaged)
 // is moved aside to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process) with a
-// line on stderr, and the store starts empty: the next write does not destroy what it held.
+// line on stderr, and the store starts empty: the next write does not destroy what it held. A
+// file that ends inside its values (a write cut short) is moved aside the same way, and the store
+// starts with every value that ends before the cut, written back at once.
 // The file is read a piece at a time (ValuesFile), so that reading holds no more than the values
 // it keeps. A data value under a key given a bound (boundDataRead) is read aside: the file's read
 // only finds its end, and the value is read, no further than its bound, when first asked for.
@@ -48,6 +58,8 @@ public:
     // only.
     explicit UserDefaults(std::filesystem::path file, std::shared_ptr<RunLoop> loop = nullptr);
 
+    // Waits for a sync under way, not for one that has not begun.
+    ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
@@ -74,6 +86,11 @@ public:
     // and no further than its bound, and not kept. Nothing when the key holds no data (or a value
     // read aside whose text is not sound base64 that far).
     std::optional<Value::Data> dataPrefix(std::string_view key, size_t bytes) const;
+    // Every byte of the data value under `key`, handed to `out` a part at a time: a value read
+    // aside (boundDataRead) goes from the file, whole past its bound, and is never held whole. False
+    // when the key holds no data, the text is not sound base64 (some parts may have gone out by
+    // then), or `out` answers false.
+    bool readData(std::string_view key, const std::function<bool(std::string_view bytes)>& out) const;
     Value::Array array(std::string_view key) const;
     Value::Dictionary dictionary(std::string_view key) const;
 
@@ -134,7 +151,11 @@ private:
         State state { State::InFile };
     };
 
-    void readFileLocked();
+    // True when what was read wants writing back (read from a cut file or the copy last synced).
+    bool readFileLocked();
+    // Gives the file just written (its descriptor) to the syncing thread, which closes it.
+    void syncLater(int fd, uint64_t generation);
+    void syncLoop();
     // Reads the value of `key` from the file when it was left there.
     void readAside(std::string_view key);
     Value lookupLocked(std::string_view key) const;
@@ -159,6 +180,17 @@ private:
     bool m_writePosted { false };
     bool m_lastWriteOk { true };
     uint64_t m_writes { 0 };
+
+    std::mutex m_syncMutex; // taken after any other
+    std::condition_variable m_syncWanted;
+    int m_unsyncedFd { -1 }; // the file last written, until its sync begins
+    uint64_t m_unsyncedGeneration { 0 };
+    // The file named m_file is on the disk when the generations are equal (the file read is not
+    // known to be).
+    uint64_t m_writtenGeneration { 1 };
+    uint64_t m_syncedGeneration { 0 };
+    bool m_stopSyncing { false };
+    std::thread m_syncer;
 };
 
 }

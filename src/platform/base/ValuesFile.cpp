@@ -83,9 +83,12 @@ public:
     {
         m_base = offset;
         m_at = m_size = 0;
+        m_ended = false;
     }
     // A read failed, or the file ended before a stretch of a given end did.
     bool failed() const { return m_failed; }
+    // A read found the end of the file (of one read to its end) since the last seek.
+    bool ended() const { return m_ended; }
 
 private:
     void fill()
@@ -103,6 +106,7 @@ private:
             m_failed = true;
         else
             m_size = size_t(count);
+        m_ended = count == 0 && m_end == kToTheEnd;
     }
 
     int m_fd;
@@ -112,6 +116,7 @@ private:
     size_t m_at { 0 };
     size_t m_size { 0 };
     bool m_failed { false };
+    bool m_ended { false };
 };
 
 // The rest of a string whose opening quote was read, up to and with its closing quote, appended
@@ -399,6 +404,12 @@ bool readObject(Input& in, const ValuesFile::DataBounds& bounds,
             std::optional<std::pair<int64_t, int64_t>> found;
             if (bound != bounds.end() && in.peek() == '{')
                 found = findDataText(in);
+            // A key whose value is cut keeps no earlier value either: the last one counts.
+            auto fail = [&] {
+                values.erase(name);
+                texts.erase(name);
+                return false;
+            };
             if (found) {
                 values.erase(name);
                 texts.insert_or_assign(name, text(found->first, found->second));
@@ -408,10 +419,10 @@ bool readObject(Input& in, const ValuesFile::DataBounds& bounds,
                 // The whole file nests at most Json::maxDepth deep, the object one level of it.
                 std::string valueText;
                 if (!captureValue(in, valueText, Json::maxDepth - 1))
-                    return false;
+                    return fail();
                 auto json = Json::parse(valueText);
                 if (!json)
-                    return false;
+                    return fail();
                 Value value = Value::fromJson(*json);
                 // Data written some other way keeps no more than the bound either.
                 if (const auto* whole = value.asData(); whole && bound != bounds.end() && whole->size() > bound->second)
@@ -509,12 +520,12 @@ ValuesFile::Outcome ValuesFile::read(const std::filesystem::path& file, const Da
         return found;
     };
     Input in(fd, 0);
-    if (!readObject(in, bounds, text, values, texts) || in.failed()) {
-        values.clear();
-        texts.clear();
-        return Outcome::Unreadable;
-    }
-    return Outcome::Read;
+    const bool whole = readObject(in, bounds, text, values, texts);
+    if (!in.failed() && (whole || in.ended()))
+        return whole ? Outcome::Read : Outcome::Cut;
+    values.clear();
+    texts.clear();
+    return Outcome::Unreadable;
 }
 
 }

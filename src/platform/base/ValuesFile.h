@@ -59,6 +59,7 @@ public:
         Read,
         Missing, // no file, or none that can be opened
         Unreadable, // not one JSON object of values
+        Cut, // the file ends inside its object: a write cut short (an empty file too)
     };
 
     // Reads the file's values into `values` (emptied first; null values are left out; of a key
@@ -67,7 +68,8 @@ public:
     // under a key of `bounds`: written in any JSON form of {"$data": "<base64>"}, it goes to
     // `texts` instead (emptied first), its text not looked at beyond the closing quote; written
     // any other way that still parses as data, it is kept cut to its bound. `values` and `texts`
-    // are empty unless the outcome is Read.
+    // are empty unless the outcome is Read or Cut; for Cut they hold every value that ends before
+    // the file does (a value the end may have cut, a number or word, and the key it is under, not).
     static Outcome read(const std::filesystem::path& file, const DataBounds& bounds, Value::Dictionary& values, DataTexts& texts);
 };
 

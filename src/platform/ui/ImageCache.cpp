@@ -210,9 +210,43 @@ void ImageCache::clearMemory()
     m_memoryCost = 0;
 }
 
-ImageCache::ImageCache() = default;
+ImageCache::ImageCache()
+{
+    // A process that ended before its worker deleted what a clear set aside left the folders.
+    if (!clearedFolders().empty())
+        sweepClearedFolders();
+}
 
 ImageCache::~ImageCache() = default;
+
+std::vector<fs::path> ImageCache::clearedFolders() const
+{
+    const fs::path folder = diskFolder();
+    const std::string prefix = folder.filename().string() + std::string(kClearedSuffix);
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(prefix))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+void ImageCache::sweepClearedFolders()
+{
+    if (!m_clearing)
+        m_clearing = std::make_unique<base::BackgroundQueue>();
+    m_clearing->post([folder = diskFolder()] {
+        std::error_code error;
+        const std::string prefix = folder.filename().string() + std::string(kClearedSuffix);
+        for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
+            if (it->path().filename().string().starts_with(prefix)) {
+                std::error_code removing;
+                fs::remove_all(it->path(), removing);
+            }
+        }
+    });
+}
 
 void ImageCache::clearDisk()
 {
@@ -231,31 +265,36 @@ void ImageCache::clearDisk()
         fs::remove_all(folder, error);
         return;
     }
-    if (!m_clearing)
-        m_clearing = std::make_unique<base::BackgroundQueue>();
-    m_clearing->post([folder] {
-        std::error_code error;
-        const std::string prefix = folder.filename().string() + std::string(kClearedSuffix);
-        for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
-            if (it->path().filename().string().starts_with(prefix)) {
-                std::error_code removing;
-                fs::remove_all(it->path(), removing);
-            }
-        }
-    });
+    m_clearedHere.insert(aside);
+    sweepClearedFolders();
 }
 
-uint64_t ImageCache::diskSize() const
+namespace {
+
+// The bytes of the regular files directly in `folder`.
+uint64_t bytesOfFilesIn(const fs::path& folder)
 {
     uint64_t total = 0;
     std::error_code error;
-    for (fs::directory_iterator it(diskFolder(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code sizeError;
         if (it->is_regular_file(sizeError)) {
             uint64_t size = it->file_size(sizeError);
             if (!sizeError)
                 total += size;
         }
+    }
+    return total;
+}
+
+}
+
+uint64_t ImageCache::diskSize() const
+{
+    uint64_t total = bytesOfFilesIn(diskFolder());
+    for (const auto& cleared : clearedFolders()) {
+        if (!m_clearedHere.contains(cleared))
+            total += bytesOfFilesIn(cleared);
     }
     return total;
 }

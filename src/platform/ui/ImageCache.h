@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 #include <unordered_map>
 
 namespace base {
@@ -70,10 +71,12 @@ public:
     // Purges one address, at every size, from memory and disk.
     void removeImage(std::string_view key);
     void clearMemory();
-    // Empties the disk store at once; the files go on a worker.
+    // Empties the disk store at once; the files go on a worker. Folders an earlier process set
+    // aside so and left undeleted go on that worker too, from the cache's making on.
     void clearDisk();
 
-    // Bytes of the files in the disk store, and their number.
+    // Bytes of the files in the disk store, with those of folders an earlier process cleared
+    // until they are deleted (they still take the disk); and the number of the store's files.
     uint64_t diskSize() const;
     size_t diskCount() const;
     // Bytes of the pixels kept in memory.
@@ -103,6 +106,10 @@ private:
 
     // What a cleared disk folder is renamed to, followed by a number, until its files are gone.
     static constexpr std::string_view kClearedSuffix = ".cleared-";
+    // The cleared folders still on disk.
+    std::vector<std::filesystem::path> clearedFolders() const;
+    // Deletes the cleared folders on the worker.
+    void sweepClearedFolders();
 
     std::unordered_map<std::string, Entry> m_memory;
     std::list<std::string> m_uses; // most recently used first
@@ -110,6 +117,8 @@ private:
     uint64_t m_memoryLimit { DefaultMemoryLimit };
     // Deletes the files of cleared folders; made at the first clear.
     std::unique_ptr<base::BackgroundQueue> m_clearing;
+    // The folders this cache's clears set aside: the reader saw them emptied.
+    std::set<std::filesystem::path> m_clearedHere;
 };
 
 }

@@ -540,10 +540,10 @@ TEST_F(MyMessageUnitTest, AnInboxOfTheWrongKindOrReadInPartIsKeptAsideAndSaidSo)
     }
 }
 
-// An inbox whose newest message alone runs past what a read looks through: no message can be
-// read, and the inbox is kept aside whole, byte for byte, with the readable messages after the
-// long one, though the settings read no more of it than the read bound.
-TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsideWhole)
+// An inbox whose newest message alone runs past what a read looks through: the inbox is kept
+// aside whole, byte for byte, though the settings read no more of it than the read bound, and the
+// readable messages after the long one stay in the inbox.
+TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsideWholeAndKeepsTheOthers)
 {
     MyMessageUnit::registerArchiveClass();
     auto longest = broadcast("3", "长");
@@ -570,6 +570,8 @@ TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsi
     std::vector<uint8_t> keptBytes(bytes.size());
     std::ifstream(kept[0], std::ios::binary).read(reinterpret_cast<char*>(keptBytes.data()), std::streamsize(keptBytes.size()));
     EXPECT_TRUE(keptBytes == bytes);
-    EXPECT_TRUE(MyMessageUnit::getAllMessage().empty());
-    EXPECT_TRUE(keyAbsent());
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "2", "1" }));
+    process.relaunch(1450086500.0);
+    EXPECT_EQ(storedMessageIds(), (std::vector<std::string> { "2", "1" })) << "stored again, within the bounds";
+    EXPECT_LT(std::filesystem::file_size(defaults().file()), MyMessageUnit::kMaxStoredBytes);
 }

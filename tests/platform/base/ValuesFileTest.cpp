@@ -175,8 +175,14 @@ TEST(ValuesFile, ReadsAsTheWholeTextParsedAtOnceWithBoundedDataCut)
         Value::Dictionary values { { "left", 1 } };
         const auto outcome = readWithTexts(file, bounds, values);
         const auto expected = readWhole(text, bounds);
-        ASSERT_EQ(outcome, expected ? ValuesFile::Outcome::Read : ValuesFile::Outcome::Unreadable);
-        EXPECT_EQ(values, expected.value_or(Value::Dictionary {}));
+        if (expected) {
+            ASSERT_EQ(outcome, ValuesFile::Outcome::Read);
+            EXPECT_EQ(values, *expected);
+        } else if (outcome != ValuesFile::Outcome::Cut) {
+            // A text that runs to the end of the file is read as cut (what it keeps, below).
+            ASSERT_EQ(outcome, ValuesFile::Outcome::Unreadable);
+            EXPECT_EQ(values, Value::Dictionary {});
+        }
     }
 
     // The bounds do cut: the data above is longer than its bound.
@@ -193,6 +199,46 @@ TEST(ValuesFile, ReadsAsTheWholeTextParsedAtOnceWithBoundedDataCut)
     std::filesystem::remove(file);
     EXPECT_EQ(ValuesFile::read(file, bounds, values, texts), ValuesFile::Outcome::Missing);
     EXPECT_TRUE(values.empty());
+}
+
+// A file that ends inside its object (a write cut short) keeps every value that ends before the
+// cut: not the value the cut may have shortened, nor an earlier value of the key it is under.
+// One damaged before its end is unreadable, and keeps nothing.
+TEST(ValuesFile, AFileCutShortKeepsEveryValueThatEndsBeforeTheCut)
+{
+    const std::string big = base64Of(sampleBytes(100'000));
+    const ValuesFile::DataBounds bounds { { "b", 4 } };
+    const Value::Data fourBytes { 0, 1, 2, 3 };
+    const struct {
+        std::string text;
+        ValuesFile::Outcome outcome;
+        Value::Dictionary kept;
+    } cases[] = {
+        { "", ValuesFile::Outcome::Cut, {} },
+        { R"({"a":1)", ValuesFile::Outcome::Cut, {} },
+        { R"({"a":1,"s":"x","c":[1,{"d":2}],"n":12)", ValuesFile::Outcome::Cut, { { "a", 1 }, { "s", "x" }, { "c", Value::Array { 1, Value::Dictionary { { "d", 2 } } } } } },
+        { R"({"a":1, "fav":[{"id":"1"},{"id")", ValuesFile::Outcome::Cut, { { "a", 1 } } },
+        { R"({"a":1,"fav":"x","fav":["y")", ValuesFile::Outcome::Cut, { { "a", 1 } } },
+        { R"({"a":1,"s":"whole")", ValuesFile::Outcome::Cut, { { "a", 1 }, { "s", "whole" } } },
+        { R"({"a":1,"s":"whol)", ValuesFile::Outcome::Cut, { { "a", 1 } } },
+        { R"({"a":1,"ke)", ValuesFile::Outcome::Cut, { { "a", 1 } } },
+        { R"({"a":true,"t":tr)", ValuesFile::Outcome::Cut, { { "a", true } } },
+        { R"({"b":{"$data":"AAECAwQF"},"a":{"$data":"AAEC)", ValuesFile::Outcome::Cut, { { "b", fourBytes } } },
+        { R"({"a":2,"b":{"$data":"AAECAwQF)", ValuesFile::Outcome::Cut, { { "a", 2 } } },
+        { "{\"a\":3,\"big\":" + big.substr(0, big.size() / 2), ValuesFile::Outcome::Cut, { { "a", 3 } } },
+        { R"({"a":1,"s":"x",})", ValuesFile::Outcome::Unreadable, {} },
+        { R"({"a":1,"s":x,"t":2})", ValuesFile::Outcome::Unreadable, {} },
+        { R"({"a":1}x)", ValuesFile::Outcome::Unreadable, {} },
+    };
+    testsupport::TestProcess process;
+    const auto file = process.home() / "values.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        testsupport::writeFile(file, c.text);
+        Value::Dictionary values { { "left", 1 } };
+        EXPECT_EQ(readWithTexts(file, bounds, values), c.outcome);
+        EXPECT_EQ(values, c.kept);
+    }
 }
 
 // A data value under a bounded key is left in the file in every JSON form the file may take

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace ui;
 
@@ -136,4 +138,27 @@ TEST_F(ImageCacheTest, KeepsPicturesDecodedForAViewsSizeUnderTheAddressAndTheSiz
     EXPECT_FALSE(cache().imageFromMemory("p", { 20, 20 }, PixelFit::Cover));
     EXPECT_EQ(cache().memoryCost(), 0u);
     EXPECT_FALSE(cache().imageFromMemoryOrDisk("p", { 20, 20 }, PixelFit::Cover));
+}
+
+// A folder a clear set aside, left by a process that ended before deleting it, still takes the
+// disk: the size counts it, and the next start deletes it off the main thread, with no clear.
+TEST_F(ImageCacheTest, AClearedFolderAnEarlierProcessLeftCountsUntilTheNextStartDeletesIt)
+{
+    ASSERT_TRUE(cache().store("http://pics/a.png", red(2), std::string(100, 'x')));
+    const auto left = base::Paths::caches() / "ImageCache.cleared-1";
+    std::filesystem::create_directories(left);
+    std::ofstream(left / "picture", std::ios::binary) << std::string(1000, 'y');
+    EXPECT_EQ(cache().diskSize(), 1100u);
+
+    process.relaunch(1450086400.0);
+    EXPECT_EQ(cache().diskSize() % 1000, 100u) << "the store, and the folder or none of it";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::exists(left) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(cache().diskSize(), 100u);
+
+    // A folder this process's clear set aside is empty for the reader at once.
+    cache().clearDisk();
+    EXPECT_EQ(cache().diskSize(), 0u);
 }
