@@ -354,8 +354,17 @@ private:
         std::vector<std::string> wrongIndexes;
     };
     static FileLook lookAt(const std::filesystem::path& file);
-    // Writes the log back into the file on a connection of the worker's own.
-    void checkpoint();
+    // Writes the log back into the file on a connection of the worker's own; false (and logged)
+    // when the disk is full.
+    bool checkpoint();
+    // Between two steps of an upkeep job on the worker: writes the log back when it has grown
+    // (the job would otherwise keep it growing to its end); false once the facade closes or the
+    // disk is full, and the job then stops.
+    bool betweenSteps();
+    // After a step failed: true, logged, when for want of disk space.
+    bool failedForSpace();
+    // The connection making compact's copy, which closeDB interrupts; nothing when none.
+    void copyingOn(SqlDatabase* connection);
     // Sets a large table aside for deleting in steps (the clear-all operations); false when
     // it was not (too few rows: they are deleted at once).
     bool clearTable(std::string_view table);
@@ -411,7 +420,8 @@ private:
 
     // Declared after `queue`, so that it ends first: its work uses the queue.
     std::mutex m_upkeepMutex;
-    bool m_closing { false };
+    std::atomic<bool> m_closing { false };
+    SqlDatabase* m_copying { nullptr };
     std::unique_ptr<base::BackgroundQueue> m_upkeep;
     // A job of each kind is queued once until it runs.
     std::atomic<bool> m_mendQueued { false };
