@@ -294,19 +294,22 @@ TEST_F(UpkeepTest, OnAFullDiskTheUpkeepStopsSaysSoAndTheReadersWritesStillLand)
     };
     const Case cases[] = {
         { "a drop of old paper days", [] {}, [] { EXPECT_FALSE(db().dropPaperDaysBeyond(2, {})); } },
+        // The opening takes up the free pages left.
         { "giving free pages back", [] { ASSERT_TRUE(exec("delete from PaperAreaInfo where showtime < '2016-02-18'")); },
-            [] { EXPECT_FALSE(db().releaseFreePages()); } },
+            [] { testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScarceDisk::room = ScarceDisk::kUnlimited;
         ASSERT_TRUE(exec("delete from PaperAreaInfo"));
         storeManyDays();
+        restart(); // the log written back and gone
         c.setUp();
-        restart(); // opened on the scarce disk, its log written back and gone
-        ScarceDisk::room = 2 << 20;
-
+        ASSERT_TRUE(exec("pragma wal_checkpoint(truncate)"));
         testing::internal::CaptureStderr();
+        ScarceDisk::room = 2 << 20;
+        restart(); // opened on the scarce disk
+
         std::mutex mutex;
         std::condition_variable ended;
         bool done = false;
