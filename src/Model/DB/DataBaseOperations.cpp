@@ -105,10 +105,12 @@ long long pragmaValue(SqlDatabase& db, std::string_view name)
 constexpr long long kIncrementalVacuum = 2;
 // Pages the log may hold before the worker writes it back into the file (SQLite's own default).
 constexpr int kLogPagesBeforeCheckpoint = 1000;
-// What the log file is cut back to once written back: 64 MiB. The writer that starts the log
-// again cuts it, and cutting a long log back (freeing its blocks) made that write wait; a log
-// under the limit is written over in place.
-constexpr long long kLogSizeLimit = 64 * 1024 * 1024;
+// What the log file is cut back to once written back: 8 MiB, above what the log holds between
+// two checkpoints (kLogPagesBeforeCheckpoint and a step or two, the upkeep writing it back
+// between its steps). The writer that starts the log again cuts it, and cutting a long log back
+// (freeing its blocks) made that write wait, about a millisecond a megabyte; a log under the
+// limit is written over in place, so the usual log is never cut and a longer one little.
+constexpr long long kLogSizeLimit = 8 * 1024 * 1024;
 // A table of at most this many rows is cleared at once rather than set aside.
 constexpr int kRowsClearedAtOnce = 100;
 // Tables set aside by a clear are named with this prefix, the table's name and a number.
@@ -400,9 +402,13 @@ DatabaseQueue::Connections DataBaseOperations::connect(std::unique_ptr<SqlDataba
         // disk is flushed when the log is written back, on the worker.
         (void)writer->executeUpdate("pragma synchronous = normal");
         // The log is written back into the file on the worker, not inside a writer's commit.
+        // A job under way on the worker does it between its steps.
         writer->setLogHandler([this](int pages) {
             if (pages >= kLogPagesBeforeCheckpoint && !m_checkpointQueued.exchange(true))
-                upkeep([this] { checkpoint(); });
+                upkeep([this] {
+                    if (m_checkpointQueued)
+                        (void)checkpoint();
+                });
         });
         connections.reader = SqlDatabase::open(databasePath());
         if (connections.reader)
@@ -414,11 +420,14 @@ DatabaseQueue::Connections DataBaseOperations::connect(std::unique_ptr<SqlDataba
 
 void DataBaseOperations::closeDB()
 {
-    // The worker finishes its job under way; what it queues meanwhile is dropped.
+    // The worker's job under way stops at its next step (a copy is interrupted); what it queues
+    // meanwhile is dropped.
     std::unique_ptr<base::BackgroundQueue> worker;
     {
         std::lock_guard lock(m_upkeepMutex);
         m_closing = true;
+        if (m_copying)
+            m_copying->interrupt();
         worker = std::move(m_upkeep);
     }
     worker.reset();
@@ -545,6 +554,8 @@ int DataBaseOperations::deleteStep(const std::string& step, std::vector<SqlValue
 
 int DataBaseOperations::deleteStep(const std::function<StepStatement()>& make, UpkeepPace& pace)
 {
+    if (!betweenSteps())
+        return -1;
     const int rows = pace.size();
     int changed = 0;
     std::chrono::steady_clock::time_point began;
@@ -556,8 +567,10 @@ int DataBaseOperations::deleteStep(const std::function<StepStatement()>& make, U
                 return false;
             changed = db.changes();
             return true;
-        }))
+        })) {
+        (void)failedForSpace();
         return -1;
+    }
     pace.took(std::max(changed, 1), std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began));
     return changed;
 }
@@ -662,14 +675,20 @@ bool DataBaseOperations::releaseFreePages()
     long long free = 0;
     bool stepped = true;
     do {
+        if (!betweenSteps())
+            return false;
         const int pages = pace.size();
         std::chrono::steady_clock::duration took {};
+        // A step that fails (a full disk) would fail again: the pages are left for a later upkeep.
+        bool given = false;
         stepped = inDatabase([&](SqlDatabase& db) {
             const auto began = std::chrono::steady_clock::now();
-            (void)db.executeUpdate("pragma incremental_vacuum(" + std::to_string(pages) + ")");
+            given = db.executeUpdate("pragma incremental_vacuum(" + std::to_string(pages) + ")");
             took = std::chrono::steady_clock::now() - began;
             free = pragmaValue(db, "freelist_count");
-        });
+        }) && given;
+        if (!stepped)
+            (void)failedForSpace();
         pace.took(pages, std::chrono::duration_cast<std::chrono::microseconds>(took));
     } while (stepped && free > 0);
     // The pages given back leave the file when the log is written into it.
@@ -677,12 +696,42 @@ bool DataBaseOperations::releaseFreePages()
     return stepped && free == 0;
 }
 
-void DataBaseOperations::checkpoint()
+bool DataBaseOperations::checkpoint()
 {
     m_checkpointQueued = false;
     // A connection of its own: the queue's writer goes on writing meanwhile.
-    if (auto own = SqlDatabase::open(databasePath()))
-        (void)own->executeUpdate("pragma wal_checkpoint(passive)");
+    auto own = SqlDatabase::open(databasePath());
+    if (!own || own->executeUpdate("pragma wal_checkpoint(passive)") || !own->lastFailureWasDiskFull())
+        return true;
+    SqlDatabase::log("the disk is full: the log of " + databasePath().filename().string() + " is not written back, the upkeep stops");
+    return false;
+}
+
+bool DataBaseOperations::betweenSteps()
+{
+    if (m_checkpointQueued && !checkpoint())
+        return false;
+    return !m_closing;
+}
+
+bool DataBaseOperations::failedForSpace()
+{
+    bool full = false;
+    (void)inDatabase([&](SqlDatabase& db) { full = db.lastFailureWasDiskFull(); });
+    if (!full)
+        return false;
+    // The step was rolled back; the log written back can start over in the room it has.
+    SqlDatabase::log("the disk is full: the upkeep of " + databasePath().filename().string() + " stops until a later one");
+    (void)checkpoint();
+    return true;
+}
+
+void DataBaseOperations::copyingOn(SqlDatabase* connection)
+{
+    std::lock_guard lock(m_upkeepMutex);
+    m_copying = connection;
+    if (m_copying && m_closing)
+        m_copying->interrupt();
 }
 
 bool DataBaseOperations::compact()
@@ -775,6 +824,7 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
     // The copy is read from a snapshot of the last commit: no writer waits for it.
     bool copied = false;
     if (auto own = SqlDatabase::open(file)) {
+        copyingOn(own.get()); // closing interrupts the copy
         (void)own->executeUpdate("pragma auto_vacuum = incremental"); // for the copy
         // The copy's pages go to the disk as it grows: a writer's commit, which flushes its log,
         // would otherwise wait for the file system to flush hundreds of megabytes of it.
@@ -793,6 +843,7 @@ DataBaseOperations::Rewrite DataBaseOperations::rewriteAside()
         }
         copyEnded.notify_all();
         flusher.join();
+        copyingOn(nullptr);
     }
     if (copied) {
         auto made = SqlDatabase::open(copy);

@@ -92,9 +92,9 @@ public:
     // installed in its place (openDatabaseFile). Upkeep the last process did not finish is taken
     // up on the worker: the rewrite of an earlier build's file (compact), many free pages.
     DataBaseOperations& init();
-    // Closes the queue and drops it, once the facade's background work under way has ended
-    // (work not yet begun is dropped, and done at the next opening). Must not race other
-    // operations of the facade.
+    // Closes the queue and drops it, once the facade's background job under way has stopped at
+    // its next step, a rewrite's copy interrupted (what is left, and work not yet begun, is
+    // dropped and done later). Must not race other operations of the facade.
     void closeDB();
     ~DataBaseOperations();
 
@@ -232,8 +232,8 @@ public:
     // one is ignored. Each step finds its days through the tables' showtime indexes. The rows go
     // in many small transactions (UpkeepPace), a day's areas before its pages, so that no write
     // holds the file for long; the space they took is then given back (releaseFreePages). For a
-    // background thread: it runs until all of it is done. True when nothing had to go or all of
-    // it went. Days stored while it runs stay too.
+    // background thread: it runs until all of it is done, or the facade closes, or the disk is
+    // full. True when nothing had to go or all of it went. Days stored while it runs stay too.
     bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
     // dropPaperDaysBeyond on the facade's worker; returns at once. Days stored after it is asked
     // for and before it has run stay too: it does not know them.
@@ -354,8 +354,17 @@ private:
         std::vector<std::string> wrongIndexes;
     };
     static FileLook lookAt(const std::filesystem::path& file);
-    // Writes the log back into the file on a connection of the worker's own.
-    void checkpoint();
+    // Writes the log back into the file on a connection of the worker's own; false (and logged)
+    // when the disk is full.
+    bool checkpoint();
+    // Between two steps of an upkeep job on the worker: writes the log back when it has grown
+    // (the job would otherwise keep it growing to its end); false once the facade closes or the
+    // disk is full, and the job then stops.
+    bool betweenSteps();
+    // After a step failed: true, logged, when for want of disk space.
+    bool failedForSpace();
+    // The connection making compact's copy, which closeDB interrupts; nothing when none.
+    void copyingOn(SqlDatabase* connection);
     // Sets a large table aside for deleting in steps (the clear-all operations); false when
     // it was not (too few rows: they are deleted at once).
     bool clearTable(std::string_view table);
@@ -411,7 +420,8 @@ private:
 
     // Declared after `queue`, so that it ends first: its work uses the queue.
     std::mutex m_upkeepMutex;
-    bool m_closing { false };
+    std::atomic<bool> m_closing { false };
+    SqlDatabase* m_copying { nullptr };
     std::unique_ptr<base::BackgroundQueue> m_upkeep;
     // A job of each kind is queued once until it runs.
     std::atomic<bool> m_mendQueued { false };

@@ -57,6 +57,7 @@ void SqlDatabase::logFailure(std::string_view sql, std::string_view reason) cons
 {
     log(fileName() + ": " + std::string(reason) + " in \"" + std::string(sql) + "\"");
     const int code = sqlite3_errcode(m_db) & 0xff;
+    m_lastFailureFull = code == SQLITE_FULL;
     if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && m_damaged)
         m_damaged();
 }
@@ -191,6 +192,22 @@ void SqlDatabase::setRowHandler(RowHandler handler)
 uint64_t SqlDatabase::totalChanges() const
 {
     return uint64_t(sqlite3_total_changes64(m_db));
+}
+
+SqlDatabase::SqlDatabase(sqlite3* db)
+    : m_db(db)
+{
+    // sqlite3_interrupt alone misses a statement that begins just after it: the flag is also
+    // looked at every few thousand steps of every statement.
+    sqlite3_progress_handler(
+        m_db, 4096, [](void* self) { return static_cast<SqlDatabase*>(self)->m_interrupted.load(std::memory_order_relaxed) ? 1 : 0; },
+        this);
+}
+
+void SqlDatabase::interrupt()
+{
+    m_interrupted = true;
+    sqlite3_interrupt(m_db);
 }
 
 uint64_t SqlDatabase::memoryInUse()

@@ -4,6 +4,7 @@
 #include "Model/DB/SqlStatement.h"
 #include "Model/DB/SqlValue.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -96,6 +97,14 @@ public:
     // The rows inserts, updates and deletes of this connection changed since it opened.
     uint64_t totalChanges() const;
 
+    // Whether the last statement that failed on this connection failed for want of disk space.
+    bool lastFailureWasDiskFull() const { return m_lastFailureFull; }
+
+    // Makes the statement running on this connection fail soon ("interrupted"), and every later
+    // one: for a connection about to be dropped (a transaction it was in is rolled back). Safe
+    // from any thread while the connection is open.
+    void interrupt();
+
     // Called, on the statement's thread, each time a statement fails because the file is
     // damaged (SQLite finds it corrupt, or not a database), after the failure is logged.
     void setDamageHandler(std::function<void()> handler) { m_damaged = std::move(handler); }
@@ -116,10 +125,7 @@ public:
 private:
     friend class testsupport::SqlDatabaseTestApi;
 
-    explicit SqlDatabase(sqlite3* db)
-        : m_db(db)
-    {
-    }
+    explicit SqlDatabase(sqlite3* db);
 
     // Takes the kept statement for sql out of the cache (so a nested use of the same text gets
     // a statement of its own), or compiles a new one.
@@ -134,4 +140,6 @@ private:
     std::function<void()> m_damaged;
     std::function<void(int)> m_logGrew;
     RowHandler m_rowChanged;
+    mutable bool m_lastFailureFull { false };
+    std::atomic<bool> m_interrupted { false };
 };

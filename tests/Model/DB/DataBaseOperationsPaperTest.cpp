@@ -459,6 +459,9 @@ TEST_F(PaperTablesTest, DroppingDaysShrinksTheFileAndKeepsTheDaysThatStay)
         const auto full = std::filesystem::file_size(file);
 
         EXPECT_TRUE(db().dropPaperDaysBeyond(2, {}));
+        // The rewrite the opening queued for the missing index lands before the restart, which
+        // would interrupt it.
+        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
         restart();
         const auto dropped = std::filesystem::file_size(file);
         EXPECT_LT(dropped * 3, full) << full << " bytes before, " << dropped << " after";

@@ -117,3 +117,17 @@ TEST_F(SqlDatabaseTest, AFailingStatementIsLoggedWithTheFileTheReasonAndTheState
     EXPECT_TRUE(db->executeUpdate("insert into t values (?)", { "b" }));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a statement that runs logs nothing";
 }
+
+// An interruption ends also a statement that begins only after it (a plain sqlite3_interrupt
+// misses that one, which a copy just about to begin would be): the connection is being dropped.
+TEST_F(SqlDatabaseTest, AnInterruptedConnectionEndsItsStatementsSoon)
+{
+    auto db = SqlDatabase::open(file());
+    ASSERT_TRUE(db);
+    // Counts to ten million: seconds on a slow machine, and never finished here.
+    const std::string longQuery = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000000) select count(*) from n";
+    testing::internal::CaptureStderr();
+    db->interrupt();
+    EXPECT_FALSE(db->executeQuery(longQuery, {}, nullptr)) << "a statement begun after the interruption";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("interrupted"), std::string::npos);
+}
