@@ -326,6 +326,22 @@ void storePaperDaysAtTheBound(int64_t days)
     }
 }
 
+// `days` days stored as an earlier build left them, at the day's bound; in a brief run, smaller
+// days, still past the bound.
+void storeEarlierDays(int64_t days)
+{
+    if (runOnce())
+        storePaperDays(days);
+    else
+        storePaperDaysAtTheBound(days);
+}
+
+// A day as storeEarlierDays stores them.
+std::vector<std::shared_ptr<PaperlistEntity>> earlierDay(const std::string& day)
+{
+    return runOnce() ? paperDay(day) : paperDayAtTheBound(day);
+}
+
 // What the reader's other work waits while the database's worker does its upkeep: a write from
 // the main thread (a vote) every `pause`, timed, and a job of the shared background queue (an
 // article's copy stored, or read when the main thread only reads) posted after every eighth,
@@ -400,20 +416,16 @@ static void BM_WaitsDuringFirstDrop(benchmark::State& state)
 {
     // Run once, the days are smaller but still past the bound: the drop runs.
     const int64_t days = runOnce() && state.range(0) > 1 ? int64_t(PaperlistEntity::kMaxStoredDays) + 2 : state.range(0);
-    const auto dayOf = [](const std::string& day) { return runOnce() ? paperDay(day) : paperDayAtTheBound(day); };
     for (auto _ : state) {
         state.PauseTiming();
         BenchHome home;
-        if (runOnce())
-            storePaperDays(days);
-        else
-            storePaperDaysAtTheBound(days);
+        storeEarlierDays(days);
         DataBaseOperations::shareInst().closeDB();
         DataBaseOperations::shareInst().init();
         PaperIssueReader::Result result;
         result.success = true;
         result.day = paperDayName(days);
-        result.pages = dayOf(result.day);
+        result.pages = earlierDay(result.day);
         state.ResumeTiming();
 
         double storeMs = 0;
@@ -440,9 +452,9 @@ BENCHMARK(BM_WaitsDuringFirstDrop)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchm
 // lack the day indexes and were written without giving pages back: opening the database (open_ms)
 // and reading the day on screen (first_read_ms) do not wait for the file's one rewrite, which is
 // made aside on the database's worker from a snapshot. While the main thread writes every 16 ms
-// (written_*), each write waits for no rewrite, and the rewrite, written to meanwhile, is left for
-// later (rewritten_while_written 0); while it only reads (read_*), the rewrite lands
-// (rewritten 1) and the longest read includes the moment the files are swapped.
+// (written_*), each write waits for no rewrite, and the rewrite, brought up to date with what was
+// written meanwhile, lands (rewritten_while_written 1); a later rewrite asked while it only reads
+// (read_*) finds nothing to do (rewritten 1).
 static void BM_WaitsDuringOneTimeRewrite(benchmark::State& state)
 {
     const int64_t days = runOnce() ? std::min<int64_t>(state.range(0), 3) : state.range(0);
@@ -564,10 +576,7 @@ static void BM_FirstStoreOnAnEarlierBuildsStore(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         BenchHome home;
-        if (runOnce())
-            storePaperDays(days);
-        else
-            storePaperDaysAtTheBound(days);
+        storeEarlierDays(days);
         auto& database = DataBaseOperations::shareInst();
         (void)database.inDatabase([](SqlDatabase& db) {
             (void)db.executeUpdate("drop index PaperListInfoDay");
@@ -580,7 +589,7 @@ static void BM_FirstStoreOnAnEarlierBuildsStore(benchmark::State& state)
         PaperIssueReader::Result result;
         result.success = true;
         result.day = paperDayName(days);
-        result.pages = runOnce() ? paperDay(result.day) : paperDayAtTheBound(result.day);
+        result.pages = earlierDay(result.day);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();

@@ -154,6 +154,35 @@ protected:
 
     static std::vector<std::string> votes() { return queryColumn("select voteid from VoteHistoryInfo order by rowid", "voteid"); }
 
+    // 2,000 stored articles in a file that gives no pages back, as an earlier build made it.
+    static void makeEarlierBuildsFile()
+    {
+        ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+        ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
+            for (int i = 0; i < 2000; ++i)
+                db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
+            return true;
+        }));
+        ASSERT_TRUE(exec("vacuum"));
+    }
+
+    // Asks for the file's rewrite and runs `round` (given its number) until the rewrite is done,
+    // three rounds at least: the rounds it ran.
+    static int writeWhileRewriting(const std::function<void(const std::string&)>& round)
+    {
+        db().compactLater();
+        std::atomic<bool> done = false;
+        std::thread rewrite([&] {
+            testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
+            done = true;
+        });
+        int written = 0;
+        while (!done || written < 3)
+            round(std::to_string(written++));
+        rewrite.join();
+        return written;
+    }
+
     static std::vector<std::string> queryColumn(const std::string& sqlText, const std::string& name,
         const std::vector<SqlValue>& values = {})
     {
@@ -927,35 +956,20 @@ TEST_F(DataBaseOperationsTest, AnIndexThatDoesNotMatchItsTableIsMadeAgainAfterAD
 // copy before it replaces the file, so every one of those writes is there afterwards.
 TEST_F(DataBaseOperationsTest, ARewriteLandsWhileAnotherThreadWritesAndLosesNoneOfItsWrites)
 {
-    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
-    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
-        for (int i = 0; i < 2000; ++i)
-            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
-        return true;
-    }));
-    ASSERT_TRUE(exec("vacuum"));
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBuildsFile());
     ASSERT_TRUE(exec("pragma user_version = 0")); // as an earlier build left it
 
-    db().compactLater();
-    std::atomic<bool> done = false;
-    std::thread rewrite([&] {
-        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
-        done = true;
-    });
     // Each round inserts a vote (a table without its own key), updates an article, and adds a
     // subscription entry (numbered by its table's counter) and deletes it again, and replaces the
     // channels known (a delete of every row, then an insert).
-    int written = 0;
-    while (!done || written < 3) {
-        const std::string n = std::to_string(written++);
+    const int written = writeWhileRewriting([](const std::string& n) {
         db().addNewVoteHistoryInfo(n);
         db().updateDetailContentAction_aid_content("article", n, "new " + n);
         db().addNewUnSubcribeInfo(n);
         db().deleteUnSubcribeInfo(n);
         db().clearNewsLastCategoryAction();
         db().addNewsLastCategoryAction(n);
-    }
-    rewrite.join();
+    });
 
     auto check = [&] {
         std::vector<std::string> expected;
@@ -1067,24 +1081,8 @@ TEST_F(DataBaseOperationsTest, ARewriteIsTriedAFewTimesADay)
 // however the writes of another thread fall, every one of them is there afterwards.
 TEST_F(DataBaseOperationsTest, ARewriteNeverLosesAWriteMadeWhileItRan)
 {
-    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
-    ASSERT_TRUE(db().inTransaction([&](SqlDatabase&) {
-        for (int i = 0; i < 2000; ++i)
-            db().addnewDetailInfoAction_aid_content_comment("article", std::to_string(i), std::string(1000, 'c'), std::nullopt);
-        return true;
-    }));
-    ASSERT_TRUE(exec("vacuum"));
-
-    db().compactLater();
-    std::atomic<bool> done = false;
-    std::thread rewrite([&] {
-        testsupport::DataBaseOperationsTestApi(db()).finishBackgroundWork();
-        done = true;
-    });
-    int written = 0;
-    while (!done || written < 3)
-        db().addNewVoteHistoryInfo(std::to_string(written++));
-    rewrite.join();
+    ASSERT_NO_FATAL_FAILURE(makeEarlierBuildsFile());
+    const int written = writeWhileRewriting([](const std::string& n) { db().addNewVoteHistoryInfo(n); });
 
     std::vector<std::string> expected;
     for (int i = 0; i < written; ++i)

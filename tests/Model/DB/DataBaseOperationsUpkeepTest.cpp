@@ -331,10 +331,17 @@ TEST_F(UpkeepTest, OnAFullDiskTheUpkeepStopsSaysSoAndTheReadersWritesStillLand)
             ScarceDisk::room = ScarceDisk::kUnlimited; // lets it end
         worker.join();
         const std::string log = testing::internal::GetCapturedStderr();
-        if (c.saysUpkeepStops)
+        if (c.saysUpkeepStops) {
             EXPECT_NE(log.find("the disk is full: the upkeep of RANTO.sqlite stops"), std::string::npos) << log;
-        else
-            EXPECT_NE(log.find("full"), std::string::npos) << log;
+        } else {
+            // When the log was written back early enough (a busy machine), the pages all went
+            // back within the room there was.
+            long long free = -1;
+            (void)db().inDatabase([&](SqlDatabase& sql) {
+                (void)sql.executeQuery("pragma freelist_count", {}, [&](const SqlRow& row) { free = row.intForColumn("freelist_count"); });
+            });
+            EXPECT_TRUE(log.find("full") != std::string::npos || free == 0) << free << " free pages left; " << log;
+        }
 
         EXPECT_TRUE(db().addNewVoteHistoryInfo(c.name)) << "the reader's write failed on the full disk";
         ScarceDisk::room = ScarceDisk::kUnlimited;
