@@ -543,7 +543,7 @@ TEST_F(MyMessageUnitTest, AnInboxOfTheWrongKindOrReadInPartIsKeptAsideAndSaidSo)
 // An inbox whose newest message alone runs past what a read looks through: the inbox is kept
 // aside whole, byte for byte, though the settings read no more of it than the read bound, and the
 // readable messages after the long one stay in the inbox.
-TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsideWholeAndKeepsTheOthers)
+TEST_F(MyMessageUnitTest, AnInboxWhoseNewestMessageRunsPastTheReadBoundIsKeptAsideWhole)
 {
     MyMessageUnit::registerArchiveClass();
     auto longest = broadcast("3", "长");
