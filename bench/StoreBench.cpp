@@ -342,6 +342,23 @@ std::vector<std::shared_ptr<PaperlistEntity>> earlierDay(const std::string& day)
     return runOnce() ? paperDay(day) : paperDayAtTheBound(day);
 }
 
+// The database closed and its file made as an earlier build left it: without the day indexes,
+// giving no pages back, and with `rollbackJournal` in the rollback journal's mode (which only a
+// connection alone with the file can set).
+void leftByAnEarlierBuild(bool rollbackJournal)
+{
+    DataBaseOperations::shareInst().closeDB();
+    auto db = SqlDatabase::open(DataBaseOperations::databasePath());
+    if (!db)
+        return;
+    (void)db->executeUpdate("drop index PaperListInfoDay");
+    (void)db->executeUpdate("drop index PaperAreaInfoDay");
+    if (rollbackJournal)
+        (void)db->executeUpdate("pragma journal_mode = delete");
+    (void)db->executeUpdate("pragma auto_vacuum = none");
+    (void)db->executeUpdate("vacuum");
+}
+
 // What the reader's other work waits while the database's worker does its upkeep: a write from
 // the main thread (a vote) every `pause`, timed, and a job of the shared background queue (an
 // article's copy stored, or read when the main thread only reads) posted after every eighth,
@@ -462,14 +479,8 @@ static void BM_WaitsDuringOneTimeRewrite(benchmark::State& state)
         state.PauseTiming();
         BenchHome home;
         storePaperDaysAtTheBound(days);
+        leftByAnEarlierBuild(false);
         auto& database = DataBaseOperations::shareInst();
-        (void)database.inDatabase([](SqlDatabase& db) {
-            (void)db.executeUpdate("drop index PaperListInfoDay");
-            (void)db.executeUpdate("drop index PaperAreaInfoDay");
-            (void)db.executeUpdate("pragma auto_vacuum = none");
-            (void)db.executeUpdate("vacuum");
-        });
-        database.closeDB();
         auto rewritten = [&] {
             long long mode = -1;
             (void)database.inDatabase([&](SqlDatabase& db) {
@@ -577,15 +588,8 @@ static void BM_FirstStoreOnAnEarlierBuildsStore(benchmark::State& state)
         state.PauseTiming();
         BenchHome home;
         storeEarlierDays(days);
+        leftByAnEarlierBuild(true);
         auto& database = DataBaseOperations::shareInst();
-        (void)database.inDatabase([](SqlDatabase& db) {
-            (void)db.executeUpdate("drop index PaperListInfoDay");
-            (void)db.executeUpdate("drop index PaperAreaInfoDay");
-            (void)db.executeUpdate("pragma journal_mode = delete");
-            (void)db.executeUpdate("pragma auto_vacuum = none");
-            (void)db.executeUpdate("vacuum");
-        });
-        database.closeDB();
         PaperIssueReader::Result result;
         result.success = true;
         result.day = paperDayName(days);
