@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-// What tests reach of the database facade's inside: its background work, to wait for it.
+// What tests reach of the database facade's inside: its upkeep's worker, to wait for it or hold it.
 class DataBaseOperationsTestApi {
 public:
     explicit DataBaseOperationsTestApi(DataBaseOperations& database)
@@ -20,12 +20,12 @@ public:
     // Returns once the work queued on the facade's background queue has run.
     void finishBackgroundWork()
     {
-        if (m_database.m_upkeep)
-            m_database.m_upkeep->waitUntilIdle();
+        if (m_database.m_upkeep.m_worker)
+            m_database.m_upkeep.m_worker->waitUntilIdle();
     }
 
     // Looks at the file as after a damage report, and mends or moves it aside, on this thread.
-    void mendDamagedFile() { m_database.mendDamagedFile(); }
+    void mendDamagedFile() { m_database.m_upkeep.mendDamagedFile(); }
 
     // Runs after each step of a drop of printed-paper days, on the thread that drops.
     void afterEachDropStep(std::function<void()> step) { m_database.m_afterDropStep = std::move(step); }
@@ -35,7 +35,7 @@ public:
     {
         auto released = std::make_shared<std::promise<void>>();
         std::shared_future<void> release = released->get_future().share();
-        m_database.upkeep([release] { release.wait(); });
+        m_database.m_upkeep.post([release] { release.wait(); });
         return [released] { released->set_value(); };
     }
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/ProcessContext.h"
 
-#include "Model/DB/DataBaseOperations.h"
+#include "Model/DB/DatabaseUpkeep.h"
 #include "platform/base/Paths.h"
 
 #include <system_error>
@@ -39,7 +39,7 @@ bool runUpdate(std::string_view sql, const std::vector<SqlValue>& values, SqlDat
 bool DBManager::DataBase::open()
 {
     if (!m_connection)
-        m_connection = DataBaseOperations::openDatabaseFile(m_path, templatePath()).database;
+        m_connection = DatabaseUpkeep::openDatabaseFile(m_path, templatePath()).database;
     return m_connection != nullptr;
 }
 
@@ -72,7 +72,7 @@ bool DBManager::sqliteExistedInDocuments()
     std::error_code error;
     if (fs::symlink_status(databasePath(), error).type() != fs::file_type::not_found)
         return true;
-    return DataBaseOperations::installTemplateIfMissing(templatePath(), databasePath());
+    return DatabaseUpkeep::installTemplateIfMissing(templatePath(), databasePath());
 }
 
 SqlDatabase* DBManager::openStore()

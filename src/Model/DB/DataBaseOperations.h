@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Model/DB/DatabaseQueue.h"
+#include "Model/DB/DatabaseUpkeep.h"
 #include "Model/DB/SqlDatabase.h"
 #include "Model/DB/SqlValue.h"
 
-#include <atomic>
 #include <concepts>
 #include <filesystem>
 #include <functional>
@@ -18,9 +18,6 @@
 #include <utility>
 #include <vector>
 
-namespace base {
-class BackgroundQueue;
-}
 namespace testsupport {
 class DataBaseOperationsTestApi;
 }
@@ -33,7 +30,6 @@ class NewsListEntity;
 class PaperAreaEntity;
 class PaperlistEntity;
 class PostbarDraftEntity;
-class UpkeepPace;
 
 // The one facade of the local database "RANTO.sqlite" in the documents folder. Every table is
 // read and written only through its operations, each of which hands one unit of work to the
@@ -71,9 +67,9 @@ class UpkeepPace;
 // inReader): a read, from the main thread or any other, sees the last committed state and never
 // waits for a unit that writes. The file's upkeep (dropping old paper days, deleting cleared
 // rows, giving free pages back, writing the log back into the file, rewriting a file of an
-// earlier build, mending a damaged one) runs on the facade's own worker, in steps that each hold
-// the writer for about a third of a frame, so that a write from any other thread waits for one step
-// at most.
+// earlier build, mending a damaged one) is DatabaseUpkeep's, which opens the file and runs the upkeep
+// on a worker of its own, in steps that each hold the writer for about a third of a frame, so that a
+// write from any other thread waits for one step at most.
 //
 // Rows of VoteHistoryInfo, PostBarSaveInfo and AttachInfo belong to the user logged in when the
 // operation runs (the decimal uid of ActiveUser::get, "0" when nobody is logged in);
@@ -141,7 +137,7 @@ public:
     // Clear-all operations: each deletes every row of one cache table and keeps the table. A
     // table of more rows than one step deletes is set aside whole under another name, and an
     // empty one made in its place, in one transaction; its rows are then deleted in steps on the
-    // facade's worker (and at the next opening, when the process ended first).
+    // upkeep's worker (and at the next opening, when the process ended first).
     bool clearAllNewsListAction();
     bool clearAllPaperListInfoAction();
     bool clearAllPaperAreaInfoAction();
@@ -235,7 +231,7 @@ public:
     // background thread: it runs until all of it is done, or the facade closes, or the disk is
     // full. True when nothing had to go or all of it went. Days stored while it runs stay too.
     bool dropPaperDaysBeyond(size_t days, const std::vector<std::string>& kept);
-    // dropPaperDaysBeyond on the facade's worker; returns at once. Days stored after it is asked
+    // dropPaperDaysBeyond on the upkeep's worker; returns at once. Days stored after it is asked
     // for and before it has run stay too: it does not know them.
     void dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept);
 
@@ -283,26 +279,15 @@ public:
     // began empty (or from an older release) still gets every table. It also gives the file the
     // template's indexes it lacks: DetailInfo's on (funcstring, nid), PaperListInfo's and
     // PaperAreaInfo's on showtime; a table made here gets its index at once, a table that was
-    // there (and may be large) when the file is rewritten aside (compact) on the facade's worker.
+    // there (and may be large) when the file is rewritten aside (compact) on the upkeep's worker.
     // True when every table is there afterwards, and every index made at once.
     bool createMissingTables();
 
-    // Gives the file's free pages back to the disk, a few at a time, each step a turn of its
-    // own on the queue; a file from a build that did not give them back, or without the day
-    // indexes, is rewritten whole once (compact). For a background thread. True when the free
-    // pages are gone.
+    // The file's upkeep, asked of its keeper (DatabaseUpkeep): free pages given back in steps,
+    // the one rewrite of a file not in this build's form (compact), on the calling thread or
+    // later on the upkeep's worker.
     bool releaseFreePages();
-    // Rewrites the whole file aside without its free pages, set to give later ones back
-    // incrementally, with every index of the template and marked as in this form (pragma
-    // user_version 1, which the template carries), and puts the copy in the file's place; every
-    // stored row stays. The copy is made from a snapshot on a connection of its own, so no writer
-    // waits for it; the rows written meanwhile are brought into it in the writer's turns, the
-    // last few while reads and writes wait for the swap. Made again when the writes outran it (a
-    // change of the schema, as a clear of a large table makes), at most three copies a day (counted in
-    // "<file>.rewrites" beside it); none when the disk has no room for it. For a background
-    // thread. True when the file was replaced, or is in form without free pages already.
     bool compact();
-    // compact on the facade's worker, queued once until it runs; returns at once.
     void compactLater();
 
     // "RANTO.sqlite" in the documents folder.
@@ -315,17 +300,6 @@ public:
     // name and renamed, so an interrupted copy never leaves a partial database behind.
     [[nodiscard]] static bool installTemplateIfMissing();
     [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile);
-    // The same for any database file and its template (the second article store uses it).
-    [[nodiscard]] static bool installTemplateIfMissing(const std::filesystem::path& templateFile, const std::filesystem::path& target);
-
-    // Opens a database file (SqlDatabase::openFile). A file that is not a database is moved
-    // aside (moveAside) and templateFile installed in its place before the second try; a file
-    // that is only locked, or cannot be opened at all, stays where it is.
-    static SqlDatabase::Opening openDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& templateFile);
-    // Renames file to "<file>.corrupt-<yyyyMMdd-HHmmss>" (UTC wall time of the process, "-2",
-    // "-3"... added when that name is taken), its journal and WAL files with it. The new path;
-    // nothing when the file could not be renamed.
-    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
     // The VersionValue stored in the template: the version of the program that carries it
     // (configuring binds it into resources/db/RANTO.sql).
@@ -337,50 +311,6 @@ private:
 
     DataBaseOperations();
 
-    // What one attempt at compact came to.
-    enum class Rewrite { Replaced, WrittenMeanwhile, Failed };
-    Rewrite rewriteAside();
-    // The writer connection made ready for the queue (a new file set to give pages back, the
-    // log mode, the hooks of the upkeep) with a reader beside it when the log mode allows.
-    DatabaseQueue::Connections connect(std::unique_ptr<SqlDatabase> writer);
-    // A statement found the file damaged: it is looked at, and moved aside, on the worker.
-    void noticeDamage();
-    void mendDamagedFile();
-    // What a look at the file on a connection of its own found: damage it names, a sound file
-    // (perhaps with indexes that do not match their tables), or nothing, when it could not run.
-    struct FileLook {
-        enum class Verdict { Unknown, Sound, Damaged };
-        Verdict verdict { Verdict::Unknown };
-        std::vector<std::string> wrongIndexes;
-    };
-    static FileLook lookAt(const std::filesystem::path& file);
-    // Writes the log back into the file on a connection of the worker's own; false (and logged)
-    // when the disk is full.
-    bool checkpoint();
-    // Between two steps of an upkeep job on the worker: writes the log back when it has grown
-    // (the job would otherwise keep it growing to its end); false once the facade closes or the
-    // disk is full, and the job then stops.
-    bool betweenSteps();
-    // After a step failed: true, logged, when for want of disk space.
-    bool failedForSpace();
-    // The connection making compact's copy, which closeDB interrupts; nothing when none.
-    void copyingOn(SqlDatabase* connection);
-    // Sets a large table aside for deleting in steps (the clear-all operations); false when
-    // it was not (too few rows: they are deleted at once).
-    bool clearTable(std::string_view table);
-    // Deletes the rows of the tables set aside in steps, then drops them.
-    void deleteClearedTables();
-    // Runs one step of the upkeep as a transaction of its own, timed for the pace: `step`
-    // deletes at most the number of rows bound last (the pace's size, added to values). The
-    // rows it deleted; -1 when it failed.
-    int deleteStep(const std::string& step, std::vector<SqlValue> values, UpkeepPace& pace);
-    // A step's statement and its values (the pace's size is added to them).
-    struct StepStatement {
-        std::string sql;
-        std::vector<SqlValue> values;
-    };
-    // As deleteStep, with the statement made inside the step's transaction, from what holds then.
-    int deleteStep(const std::function<StepStatement()>& make, UpkeepPace& pace);
     // A printed-paper day was stored (on the queue's thread, inside the storing unit): the drops
     // asked for before, which do not know it, keep it; the day's own drop and later ones decide.
     void notePaperDayStored(const std::string& day);
@@ -390,8 +320,6 @@ private:
     // The days drop number `drop` keeps beside its own: those stored since it was asked. Forgets
     // the days only earlier drops kept.
     std::set<std::string> daysStoredSince(uint64_t drop);
-    // Runs job on the facade's worker, made on first use; nothing once the facade closes.
-    void upkeep(std::function<void()> job);
     // One query on the reader connection (DatabaseQueue::inReader).
     [[nodiscard]] bool inReader(const std::function<void(SqlDatabase&)>& unit);
 
@@ -405,8 +333,6 @@ private:
     [[nodiscard]] bool runQuery(std::string_view sql, const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& eachRow);
     // The paper areas of the table's rows that `where` (a where clause, its order and limit) picks.
     std::vector<std::shared_ptr<PaperAreaEntity>> paperAreas(std::string_view where, const std::vector<SqlValue>& values);
-    // Logs an operation dropped for want of an open database.
-    static void logNotOpen();
     // "%d" of the logged-in user's uid, "0" when nobody is logged in.
     static std::string activeUserId();
 
@@ -418,15 +344,7 @@ private:
     // Runs after each step of a drop (tests).
     std::function<void()> m_afterDropStep;
 
-    // Declared after `queue`, so that it ends first: its work uses the queue.
-    std::mutex m_upkeepMutex;
-    std::atomic<bool> m_closing { false };
-    SqlDatabase* m_copying { nullptr };
-    std::unique_ptr<base::BackgroundQueue> m_upkeep;
-    // A job of each kind is queued once until it runs.
-    std::atomic<bool> m_mendQueued { false };
-    std::atomic<bool> m_checkpointQueued { false };
-    std::atomic<bool> m_rewriteQueued { false };
-    // Held by compact: a caller's rewrite and the worker's never run at once.
-    std::mutex m_rewriteMutex;
+    // Opens the file and keeps it in form; declared after `queue`, so that it ends first: its
+    // work uses the queue.
+    DatabaseUpkeep m_upkeep;
 };

@@ -137,7 +137,7 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     // drop was asked for stays too (an earlier day the reader went back to). Each step reads them
     // inside its own transaction, after every store that committed before it.
     const auto stepOf = [&](std::string_view table) {
-        StepStatement statement;
+        DatabaseUpkeep::StepStatement statement;
         std::set<std::string> keeping = daysStoredSince(drop);
         keeping.insert(keep.begin(), keep.end());
         std::string where = oldestStaying ? " where showtime < ?" : " where showtime is not null";
@@ -162,7 +162,7 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     bool droppedAny = false;
     for (const char* table : { "PaperAreaInfo", "PaperListInfo" }) {
         int deleted = 0;
-        while ((deleted = deleteStep([&] { return stepOf(table); }, pace)) > 0) {
+        while ((deleted = m_upkeep.deleteStep([&] { return stepOf(table); }, pace)) > 0) {
             droppedAny = true;
             if (m_afterDropStep)
                 m_afterDropStep();
@@ -172,13 +172,13 @@ bool DataBaseOperations::dropPaperDaysBeyond(size_t days, const std::vector<std:
     }
     // The space of the days dropped goes back to the disk.
     if (droppedAny)
-        (void)releaseFreePages();
+        (void)m_upkeep.releaseFreePages();
     return true;
 }
 
 void DataBaseOperations::dropPaperDaysBeyondLater(size_t days, std::vector<std::string> kept)
 {
-    upkeep([this, days, kept = std::move(kept), drop = askDrop()] { (void)dropPaperDaysBeyond(days, kept, drop); });
+    m_upkeep.post([this, days, kept = std::move(kept), drop = askDrop()] { (void)dropPaperDaysBeyond(days, kept, drop); });
 }
 
 bool DataBaseOperations::clearPaperAreaInfoAction(const std::string& showTime)
