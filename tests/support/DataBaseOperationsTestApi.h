@@ -3,9 +3,12 @@
 #include "Model/DB/DataBaseOperations.h"
 #include "platform/base/BackgroundQueue.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -29,6 +32,12 @@ public:
 
     // Runs after each step of a drop of printed-paper days, on the thread that drops.
     void afterEachDropStep(std::function<void()> step) { m_database.m_afterDropStep = std::move(step); }
+
+    // The free room a rewrite finds beside the file, in place of the file system's.
+    void roomBeside(uintmax_t bytes)
+    {
+        m_database.m_upkeep.m_roomBeside = [bytes](const std::filesystem::path&) { return std::optional<uintmax_t>(bytes); };
+    }
 
     // Holds the facade's worker until the returned function is called: what is asked of it waits.
     std::function<void()> holdWorker()

@@ -128,7 +128,8 @@ void removeRewrite(const fs::path& copy)
 {
     std::error_code error;
     fs::remove(copy, error);
-    fs::remove(fs::path(copy.string() + "-journal"), error);
+    for (const char* suffix : { "-journal", "-wal", "-shm" })
+        fs::remove(fs::path(copy.string() + suffix), error);
 }
 
 // Flushes a file written by another connection to the disk; false when it could not.
@@ -191,9 +192,10 @@ CatchUp catchUp(SqlDatabase& db, RowsChanged& changed, const fs::path& copy, siz
         return CatchUp::Outrun;
     if (!db.executeUpdate("attach database ? as rewrite", { copy.string() }))
         return CatchUp::Failed;
-    // Flushed once, before the swap: a copy cut off by the end of a process is thrown away.
-    bool done = db.executeUpdate("pragma rewrite.synchronous = off") && db.executeUpdate("pragma rewrite.journal_mode = memory")
-        && db.beginTransaction();
+    // Flushed once, before the swap: a copy cut off by the end of a process is thrown away. The
+    // copy keeps the log's mode it was given (a journal mode set here would take it out of it):
+    // its log is written into it when it is detached, the last connection to it.
+    bool done = db.executeUpdate("pragma rewrite.synchronous = off") && db.beginTransaction();
     size_t brought = 0;
     for (auto table = changed.rows.begin(); done && table != changed.rows.end() && brought < most;) {
         std::string columns;
@@ -325,6 +327,15 @@ bool DatabaseUpkeep::inTransaction(const std::function<bool(SqlDatabase&)>& unit
 bool DatabaseUpkeep::inReader(const std::function<void(SqlDatabase&)>& unit)
 {
     return m_queue ? m_queue->inReader(unit) : notOpen();
+}
+
+std::optional<uintmax_t> DatabaseUpkeep::freeRoomBeside(const fs::path& file)
+{
+    std::error_code error;
+    const fs::space_info space = fs::space(file.parent_path(), error);
+    if (error)
+        return std::nullopt;
+    return space.available;
 }
 
 std::string DatabaseUpkeep::name() const
@@ -547,20 +558,25 @@ DatabaseUpkeep::Rewrite DatabaseUpkeep::rewriteAside()
     if (!m_queue)
         return Rewrite::Failed;
 
-    // The copy holds the pages in use: with less room than that it would fill the disk.
+    // The copy holds the pages in use, and the indexes it is given that the file lacks, each at
+    // most the size of its table: together at most the pages in use again. With less room than
+    // that it would fill the disk.
     long long pageSize = 0;
     long long inUse = 0;
+    bool indexesMissing = false;
     if (!inReader([&](SqlDatabase& db) {
             pageSize = pragmaValue(db, "page_size");
             inUse = pragmaValue(db, "page_count") - pragmaValue(db, "freelist_count");
+            indexesMissing = std::ranges::any_of(DatabaseSchema::indexes(), [&](const DatabaseSchema::Index& index) {
+                return db.tableExists(index.table) && !DatabaseSchema::indexExists(db, index.name);
+            });
         }))
         return Rewrite::Failed;
-    std::error_code error;
-    const fs::space_info space = fs::space(file.parent_path(), error);
-    const uintmax_t needed = uintmax_t(std::max(inUse, 0LL)) * uintmax_t(std::max(pageSize, 0LL)) + kRewriteRoomMargin;
-    if (!error && space.available < needed) {
+    const uintmax_t pages = uintmax_t(std::max(inUse, 0LL)) * uintmax_t(std::max(pageSize, 0LL));
+    const uintmax_t needed = pages * (indexesMissing ? 2 : 1) + kRewriteRoomMargin;
+    if (const std::optional<uintmax_t> room = m_roomBeside(file); room && *room < needed) {
         SqlDatabase::log("not enough room to rewrite " + file.filename().string() + ": " + std::to_string(needed >> 20)
-            + " MB needed, " + std::to_string(space.available >> 20) + " MB free; left as it is");
+            + " MB needed, " + std::to_string(*room >> 20) + " MB free; left as it is");
         return Rewrite::Failed;
     }
     if (!countRewrite(file)) {
@@ -633,9 +649,14 @@ DatabaseUpkeep::Rewrite DatabaseUpkeep::rewriteAside()
         copyingOn(nullptr);
     }
     if (copied) {
+        // "vacuum into" writes the copy in the rollback journal's mode: it is set to the log's mode
+        // here, off the writer's turn, so that opening it in the swap changes nothing in it
+        // (switching there took a journal and four syncs while the reads and writes waited).
         auto made = SqlDatabase::open(copy);
         copied = made && DatabaseSchema::createMissingIndexes(*made)
             && made->executeUpdate("pragma user_version = " + std::to_string(kMigratedMark));
+        if (copied)
+            (void)made->executeQuery("pragma journal_mode = wal", {}, [](const SqlRow&) { });
     }
     if (!copied || !syncFile(copy)) {
         SqlDatabase::log("cannot rewrite " + file.filename().string() + " (is the disk full?): left as it is");
@@ -690,6 +711,9 @@ DatabaseUpkeep::Rewrite DatabaseUpkeep::rewriteAside()
             std::error_code error;
             if (fs::exists(fs::path(file.string() + "-wal"), error))
                 SqlDatabase::log("the log of " + file.filename().string() + " stayed after closing: it is not rewritten");
+            else if (fs::exists(fs::path(copy.string() + "-wal"), error))
+                // Rows brought into the copy would stay in its log, which the rename leaves behind.
+                SqlDatabase::log("the log of the rewritten " + file.filename().string() + " stayed: it is not put in place");
             else {
                 fs::remove(fs::path(file.string() + "-shm"), error);
                 fs::remove(replaced, error);
@@ -705,6 +729,10 @@ DatabaseUpkeep::Rewrite DatabaseUpkeep::rewriteAside()
     }
     removeRewrite(copy);
     removeRewrite(replaced);
+    // The first commit into the new file's log writes and syncs the log's header: made here, on
+    // the worker, rather than by the next writer.
+    if (outcome == Rewrite::Replaced)
+        (void)inDatabase([](SqlDatabase& db) { (void)db.executeUpdate("pragma user_version = " + std::to_string(kMigratedMark)); });
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include "Model/DB/SqlValue.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -148,6 +149,8 @@ private:
     // Deletes the rows of the tables set aside in steps, then drops them.
     void deleteClearedTables();
 
+    // The room free on the file system of file; nothing when it cannot be read.
+    static std::optional<uintmax_t> freeRoomBeside(const std::filesystem::path& file);
     // The file's name, for the log.
     std::string name() const;
     // Logs a unit dropped for want of an open file; false.
@@ -157,6 +160,9 @@ private:
     const std::filesystem::path m_file;
     const std::filesystem::path m_template;
     const std::string m_version;
+
+    // Where compact reads the room it has (tests give less).
+    std::function<std::optional<uintmax_t>(const std::filesystem::path&)> m_roomBeside { freeRoomBeside };
 
     std::mutex m_workerMutex;
     std::atomic<bool> m_closing { false };

@@ -349,3 +349,44 @@ TEST_F(UpkeepTest, OnAFullDiskTheUpkeepStopsSaysSoAndTheReadersWritesStillLand)
         EXPECT_TRUE(db().isInfoHasBeenVote(c.name));
     }
 }
+
+// The mended fault: the rewrite asked for room for the pages in use, but the copy of a file without
+// the day indexes is given them too, and grew past that room: the disk filled. An index is at most
+// the size of its table, so such a copy asks for the pages in use twice.
+TEST_F(UpkeepTest, ARewriteThatAddsIndexesAsksForRoomForThemToo)
+{
+    ASSERT_TRUE(exec("pragma auto_vacuum = none")); // a file of an earlier build, without the day indexes
+    storeManyDays();
+    ASSERT_TRUE(exec("drop index PaperAreaInfoDay"));
+    ASSERT_TRUE(exec("drop index PaperListInfoDay"));
+    ASSERT_TRUE(exec("vacuum"));
+    restart();
+    testsupport::DataBaseOperationsTestApi api(db());
+    api.finishBackgroundWork(); // the opening's own try, with the file system's room
+    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+    ASSERT_TRUE(exec("drop index if exists PaperAreaInfoDay"));
+    ASSERT_TRUE(exec("drop index if exists PaperListInfoDay"));
+    ASSERT_TRUE(exec("vacuum"));
+    const long long pages = countOf("select (page_count - freelist_count) * page_size as n from pragma_page_count, pragma_freelist_count, pragma_page_size");
+    ASSERT_GT(pages, 40ll << 20);
+
+    struct Case {
+        const char* name;
+        long long room;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        { "room for the rows and the margin only", pages + (12ll << 20), false },
+        { "room for the rows twice", 2 * pages + (12ll << 20), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api.roomBeside(uintmax_t(c.room));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(db().compact(), c.rewritten);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("not enough room to rewrite") == std::string::npos, c.rewritten) << log;
+        EXPECT_EQ(countOf("select auto_vacuum as n from pragma_auto_vacuum"), c.rewritten ? 2 : 0);
+        EXPECT_EQ(countOf("select count(*) as n from PaperAreaInfo"), kDays * kAreasPerDay);
+    }
+}
