@@ -589,6 +589,20 @@ static void BM_FirstStoreOnAnEarlierBuildsStore(benchmark::State& state)
         BenchHome home;
         storeEarlierDays(days);
         leftByAnEarlierBuild(true);
+        if (const char* folder = std::getenv("FERROVAL_BENCH_LEAVE_STORE")) {
+            // The store made is left in that folder for a run of the program on it (as a home's
+            // Documents, e.g. by bench/small-disk.sh), and nothing is measured.
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            const auto left = std::filesystem::path(folder) / DataBaseOperations::databasePath().filename();
+            std::filesystem::copy_file(DataBaseOperations::databasePath(), left, std::filesystem::copy_options::overwrite_existing, error);
+            state.ResumeTiming();
+            if (error)
+                state.SkipWithError(("cannot leave the store in " + left.string() + ": " + error.message()).c_str());
+            else
+                state.counters["left_mb"] = static_cast<double>(std::filesystem::file_size(left, error)) / (1024 * 1024);
+            continue;
+        }
         auto& database = DataBaseOperations::shareInst();
         PaperIssueReader::Result result;
         result.success = true;
