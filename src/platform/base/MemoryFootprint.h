@@ -23,8 +23,8 @@ struct MemoryUse {
     uint64_t anonymousBytes { 0 }; // Anonymous
     uint64_t swapBytes { 0 }; // Swap: anonymous pages and shared memory swapped out
     // RssShmem of the status: every page of shared memory the process maps, in full. The rollup's
-    // Pss_Shmem would divide a segment between the processes that map it, and so count half of the
-    // window's segments, which the app made and keeps alive and the display server only maps.
+    // Pss_Shmem divides a segment between the processes that map it, and so counts about half of
+    // the window's segments, which the app made and keeps alive and the display server only maps.
     // Files of a memory file system (tmpfs) the process maps count here too: their pages cannot
     // be written back, only swapped.
     uint64_t sharedMemoryBytes { 0 };
@@ -45,6 +45,7 @@ struct MemoryUse {
     // when /proc cannot tell.
     static std::optional<uint64_t> anonymousResidentNow();
 };
+
 // Samples the process's memory on a thread of its own, every `interval` seconds until it is
 // destroyed, and keeps the largest footprint and the largest resident size seen, so that a peak
 // between two steps of work is not missed. `sample` adds a reading at once, from any thread.
