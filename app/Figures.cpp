@@ -211,7 +211,7 @@ FootprintParts footprintParts(const ui::Window* window)
 std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, const ProcessStart& start,
     const std::optional<base::MemoryUse>& end, const FootprintParts& parts)
 {
-    std::string footprint = base::Text::format("footprint: peak %.1f MB of dirty and anonymous pages", megabytes(sampler.peakFootprintBytes()));
+    std::string footprint = base::Text::format("footprint: peak %.1f MB of anonymous pages, shared memory and swap", megabytes(sampler.peakFootprintBytes()));
     std::vector<std::string> notes;
     if (const auto moment = sampler.peakMoment(); !moment.empty())
         notes.push_back("reached " + moment);

@@ -82,7 +82,7 @@ struct ProcessStart {
 };
 ProcessStart processStart();
 
-// "footprint: peak 31.2 MB of dirty and anonymous pages (at main's entry 2.1 MB; at the end
+// "footprint: peak 31.2 MB of anonymous pages, shared memory and swap (at main's entry 2.1 MB; at the end
 // 28.0 MB: pictures of the screen shown 1.2 MB, ...; the rest 14.4 MB)", then "resident size:
 // peak 80.1 MB, clean pages of files the system may drop included (at main's entry 16.0 MB)".
 std::vector<std::string> footprintLines(const base::FootprintSampler& sampler, const ProcessStart& start,

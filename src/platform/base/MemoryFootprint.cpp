@@ -12,27 +12,26 @@
 
 namespace base {
 
-std::optional<MemoryUse> MemoryUse::parse(std::string_view rollup)
+namespace {
+
+// Adds the kilobytes of each line "Name:  123 kB" of `text` to the field `fieldOf` names for
+// it; true when a line named `required` was read.
+template<typename FieldOf>
+bool addKilobyteLines(std::string_view text, FieldOf fieldOf, std::string_view required)
 {
-    MemoryUse use;
     bool found = false;
     size_t start = 0;
-    while (start < rollup.size()) {
-        size_t end = rollup.find('\n', start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
-            end = rollup.size();
-        const std::string_view line = rollup.substr(start, end - start);
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
         const std::string_view name = line.substr(0, colon);
-        uint64_t* field = name == "Rss"   ? &use.residentBytes
-            : name == "Private_Dirty"     ? &use.dirtyBytes
-            : name == "Shared_Dirty"      ? &use.dirtyBytes
-            : name == "Anonymous"         ? &use.anonymousBytes
-            : name == "Swap"              ? &use.swapBytes
-                                          : nullptr;
+        uint64_t* field = fieldOf(name);
         if (!field)
             continue;
         const std::string value(line.substr(colon + 1));
@@ -41,21 +40,49 @@ std::optional<MemoryUse> MemoryUse::parse(std::string_view rollup)
         if (after == value.c_str())
             continue;
         *field += uint64_t(kilobytes) * 1024;
-        found = found || name == "Rss";
+        found = found || name == required;
     }
+    return found;
+}
+
+std::string procFileText(const char* path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}
+
+std::optional<MemoryUse> MemoryUse::parse(std::string_view rollup, std::string_view status)
+{
+    MemoryUse use;
+    const bool found = addKilobyteLines(
+        rollup,
+        [&use](std::string_view name) {
+            return name == "Rss"           ? &use.residentBytes
+                : name == "Private_Dirty" ? &use.dirtyBytes
+                : name == "Shared_Dirty"  ? &use.dirtyBytes
+                : name == "Anonymous"     ? &use.anonymousBytes
+                : name == "Swap"          ? &use.swapBytes
+                                          : nullptr;
+        },
+        "Rss");
     if (!found)
         return std::nullopt;
+    addKilobyteLines(status, [&use](std::string_view name) { return name == "RssShmem" ? &use.sharedMemoryBytes : nullptr; }, "RssShmem");
     return use;
 }
 
 std::optional<MemoryUse> MemoryUse::now()
 {
-    std::ifstream file("/proc/self/smaps_rollup");
-    if (!file)
+    const std::string rollup = procFileText("/proc/self/smaps_rollup");
+    if (rollup.empty())
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str());
+    return parse(rollup, procFileText("/proc/self/status"));
 }
 
 std::optional<uint64_t> MemoryUse::anonymousResidentNow()

@@ -11,27 +11,38 @@
 
 namespace base {
 
-// The process's memory as a phone's system counts it: the pages only the process holds and the
-// system cannot take back without ending it, that is the dirty pages (written, private or shared)
-// and the anonymous ones (heap, stacks), and what of them went to swap. The clean pages of files
-// (code, libraries, fonts) are the system's page cache: it drops them itself when memory is short,
-// so they are left out. Read from /proc/self/smaps_rollup.
+// The memory the process owns, as a phone's system judges an app by it: its anonymous pages (heap,
+// stacks, and the pages of file mappings it wrote to, which became copies of its own), what of
+// them went to swap, and the shared memory it made (the window's image segments, which the display
+// server maps too). The pages of files it maps are the system's page cache and are left out, clean
+// or dirty: the system writes them back and drops them itself, and a program file the linker has
+// just written stays dirty in the cache for minutes without being any more the process's own.
+// Read from /proc/self/smaps_rollup and /proc/self/status.
 struct MemoryUse {
-    uint64_t dirtyBytes { 0 }; // Private_Dirty + Shared_Dirty
+    uint64_t dirtyBytes { 0 }; // Private_Dirty + Shared_Dirty: anonymous pages and file pages not yet written back
     uint64_t anonymousBytes { 0 }; // Anonymous
-    uint64_t swapBytes { 0 }; // Swap
-    uint64_t residentBytes { 0 }; // Rss: every page in memory, clean file pages included
+    uint64_t swapBytes { 0 }; // Swap: anonymous pages and shared memory swapped out
+    // RssShmem of the status: every page of shared memory the process maps, in full. The rollup's
+    // Pss_Shmem divides a segment between the processes that map it, and so counts about half of
+    // the window's segments, which the app made and keeps alive and the display server only maps.
+    // Files of a memory file system (tmpfs) the process maps count here too: their pages cannot
+    // be written back, only swapped.
+    uint64_t sharedMemoryBytes { 0 };
+    uint64_t residentBytes { 0 }; // Rss: every page in memory, file pages included
 
-    // Anonymous pages are nearly all dirty, so the two overlap: each page counts once.
-    uint64_t footprintBytes() const { return (dirtyBytes > anonymousBytes ? dirtyBytes : anonymousBytes) + swapBytes; }
+    // Each page counts once: anonymous and shared memory pages are apart, and swapped pages are
+    // out of memory.
+    uint64_t footprintBytes() const { return anonymousBytes + swapBytes + sharedMemoryBytes; }
 
-    // The text of /proc/self/smaps_rollup (lines "Name:  123 kB"); nothing when it holds no "Rss:".
-    static std::optional<MemoryUse> parse(std::string_view rollup);
+    // The text of /proc/self/smaps_rollup and of /proc/self/status (lines "Name:  123 kB");
+    // nothing when the rollup holds no "Rss:". Without the status no shared memory is counted.
+    static std::optional<MemoryUse> parse(std::string_view rollup, std::string_view status = {});
     // This process's now; nothing when /proc cannot tell.
     static std::optional<MemoryUse> now();
-    // The anonymous pages in memory now, from /proc/self/statm (resident less shared): the part
-    // of the footprint that moves with the heap, read at a small fraction of the cost of now(),
-    // which walks every mapping. Nothing when /proc cannot tell.
+    // The anonymous pages in memory now, from /proc/self/statm (resident less shared, where
+    // shared is the file and shared memory pages): the part of the footprint that moves with the
+    // heap, read at a small fraction of the cost of now(), which walks every mapping. Nothing
+    // when /proc cannot tell.
     static std::optional<uint64_t> anonymousResidentNow();
 };
 

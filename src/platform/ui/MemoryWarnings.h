@@ -11,10 +11,10 @@ namespace ui {
 // The system's memory warning, as a phone sends it. A thread of its own looks at the process's
 // memory `interval` seconds after the main run loop did work, and again every `interval` seconds
 // while it goes on working; while the loop rests nothing is read and the thread sleeps, as only
-// work makes the footprint grow. It reads the footprint (base::MemoryUse: its dirty and anonymous
-// pages and swap) only when its anonymous pages moved half a step since the last reading (Gauge).
-// When the footprint passes the bound it posts one warning to the main run loop, which runs
-// Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
+// work makes the footprint grow. It reads the footprint (base::MemoryUse: its anonymous pages,
+// shared memory and swap) only when its anonymous pages moved half a step since the last reading
+// (Gauge). When the footprint passes the bound it posts one warning to the main run loop, which
+// runs Application::didReceiveMemoryWarning there. A process that stays above the bound is warned
 // again when its footprint has risen a step (2 MiB) above the lowest reading since the last
 // warning, so that what it makes again after emptying its caches is emptied too; a footprint
 // that falls below 90% of the bound and passes it again is warned too. Destroying it (on the
@@ -47,7 +47,8 @@ public:
     // Whether a reading of the footprint is worth its cost (it walks every mapping of the
     // process): only when the anonymous pages in memory, which /proc gives for next to nothing,
     // moved half a step either way since the last reading taken, as the footprint cannot have
-    // moved by a step otherwise. The first gauge always wants one.
+    // moved by a step otherwise (but for the shared memory the process makes: the window's few
+    // image segments, which the next reading sees). The first gauge always wants one.
     class Gauge {
     public:
         explicit Gauge(uint64_t stepBytes = DefaultStep)
