@@ -43,7 +43,10 @@ public:
         if (installed)
             return;
         installed = true;
+#if defined(__SANITIZE_ADDRESS__)
+        // Outside the sanitizer tree there is no sanitizer to report a death.
         __sanitizer_set_death_callback(&print);
+#endif
         std::signal(SIGABRT, [](int) {
             print();
             std::signal(SIGABRT, SIG_DFL);
