@@ -199,21 +199,6 @@ Demo& demo()
     return server;
 }
 
-// A build has just written the program, its media module and the demo server: until the system
-// writes them back, their pages in memory are dirty, and every process that maps them counts them
-// in its footprint (a walk right after a link read 4-6 MB more). Written back first, they are the
-// clean file pages a phone's program is made of.
-void writeBackTheProgramsFiles()
-{
-    for (const char* path : { FERROVAL_PROGRAM, FERROVAL_BARE_PROCESS, FERROVAL_DEMO_SERVER }) {
-        const int file = open(path, O_RDONLY | O_CLOEXEC);
-        if (file < 0)
-            continue;
-        (void)syncfs(file);
-        close(file);
-    }
-}
-
 struct Floor {
     double seconds = 0; // the median of the runs, fork to exit
     double footprintMegabytes = 0; // the largest the runs printed
@@ -349,7 +334,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    writeBackTheProgramsFiles();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
