@@ -158,9 +158,16 @@ void Application::didReceiveMemoryWarning()
     ImageCache::shared().clearMemory();
     Image::purgeUnusedNamed();
     TextMeasurer::current().clearCache();
-    giveBack(nullptr);
 
+    // The fonts go once the app rests, and the heap is trimmed after them, at a rest again (not
+    // here): the allocator holds the heap's one lock through a trim, 10-20 ms, and a main thread
+    // still at work would wait that long at its next malloc.
     m_fontsAwaitRest = true;
+    awaitRest();
+}
+
+void Application::awaitRest()
+{
     if (m_restCheck.isActive())
         return;
     m_workedUntilCheck = threadProcessorSeconds();
@@ -168,8 +175,15 @@ void Application::didReceiveMemoryWarning()
         const double worked = threadProcessorSeconds();
         const bool resting = worked - m_workedUntilCheck < kRestCheckSeconds * kRestingShare;
         m_workedUntilCheck = worked;
-        if (resting)
+        if (!resting)
+            return;
+        if (m_fontsAwaitRest) {
             releaseFontsAtRest();
+        } else {
+            m_restCheck.stop();
+            if (std::exchange(m_heapAwaitsRest, false))
+                trimHeap();
+        }
     });
 }
 
@@ -178,22 +192,25 @@ void Application::releaseFontsAtRest()
     m_restCheck.stop();
     m_fontsAwaitRest = false;
     // Text laid out from here on loads its fonts again. The fonts let go and the glyphs drawn in
-    // them end on the worker, their faces on this thread, where text is drawn; then the heap is
+    // them end on the worker, their faces on this thread, where text is drawn; once the text is
+    // drawn again and the screens' steps are done, the heap waits for the app to rest again and is
     // trimmed on the worker.
     auto release = PangoText::releaseFontsLater([queue = &givingBackQueue()](std::function<void()> work) {
         queue->post(std::move(work));
     });
     auto steps = std::make_shared<std::vector<std::function<bool()>>>();
     steps->push_back([release] { return release(kFontReleaseStepSeconds); });
-    steps->push_back([] {
-        Application::shared().giveBack(nullptr);
-        return false;
-    });
     std::vector<std::shared_ptr<View>> windows(m_windows.rbegin(), m_windows.rend());
     auto warmUp = std::make_shared<FontWarmUp>(windows);
     steps->push_back([warmUp] { return warmUp->step(kWarmUpStepSeconds); });
     for (auto& step : std::exchange(m_loadAfterFontsGo, {}))
         steps->push_back(std::move(step));
+    steps->push_back([] {
+        auto& app = Application::shared();
+        app.m_heapAwaitsRest = true;
+        app.awaitRest();
+        return false;
+    });
     stepATurn(std::move(steps), 0);
 }
 
@@ -203,15 +220,11 @@ void Application::loadAfterFontsGo(std::function<bool()> step)
         m_loadAfterFontsGo.push_back(std::move(step));
 }
 
-// Runs `job`, when given, on the worker, then hands the heap's free pages back to the system
-// there: trimming the heap takes tens of milliseconds.
-void Application::giveBack(std::function<void()> job)
+// Hands the heap's free pages back to the system on the worker, after what it was given before.
+void Application::trimHeap()
 {
-    givingBackQueue().post([job = std::move(job)] {
-        if (job)
-            job();
-        malloc_trim(0);
-    });
+    ++m_heapTrims;
+    givingBackQueue().post([] { malloc_trim(0); });
 }
 
 base::BackgroundQueue& Application::givingBackQueue()

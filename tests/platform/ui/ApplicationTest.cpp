@@ -32,6 +32,18 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Keeps the main thread working through the rest check that `advance` reaches next: 60 ms of
+// this thread's processor time, not real time, so that a busy machine does not make it rest.
+void workThroughTheNextCheck(testsupport::TestProcess& process)
+{
+    process.loop().post([] {
+        const double start = threadSeconds();
+        volatile uint64_t spin = 0;
+        while (threadSeconds() - start < 0.06)
+            spin = spin + 1;
+    });
+}
+
 // Counts the memory warnings it hears.
 class WarnedController : public ViewController {
 public:
@@ -159,13 +171,7 @@ TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnInOnceTheAppRests)
     EXPECT_TRUE(app.fontsAwaitRest());
 
     // A main thread busy through a check: the fonts stay.
-    // Processor time of this thread, not real time: a busy machine does not make it rest.
-    process.loop().post([] {
-        const double start = threadSeconds();
-        volatile uint64_t spin = 0;
-        while (threadSeconds() - start < 0.06)
-            spin = spin + 1;
-    });
+    workThroughTheNextCheck(process);
     process.advance(0.25);
     app.waitUntilMemoryGivenBack();
     EXPECT_FALSE(*finished) << "the app worked through the last quarter of a second";
@@ -177,4 +183,48 @@ TEST_F(MemoryWarningFixture, LetsGoOfTheFontsTextWasDrawnInOnceTheAppRests)
     EXPECT_FALSE(app.fontsAwaitRest());
     EXPECT_TRUE(*finished);
     EXPECT_EQ(steps, (std::vector<std::string> { "first", "second, step 1", "second, step 2" }));
+}
+
+// The allocator holds the heap's lock through a trim, so a trim on the worker while the main
+// thread works makes its next malloc wait the whole trim. The heap is trimmed neither in the
+// warning's turn nor as the fonts go, but once, at the first rest after the screens' steps.
+TEST_F(MemoryWarningFixture, TrimsTheHeapOnceTheAppRestsAfterTheFontsWentAndTheStepsRan)
+{
+    auto& app = Application::shared();
+    app.didReceiveMemoryWarning();
+    std::vector<uint64_t> trimsAtSteps;
+    app.loadAfterFontsGo([&] {
+        trimsAtSteps.push_back(app.heapTrimCount());
+        return trimsAtSteps.size() < 2;
+    });
+    process.runUntilIdle();
+    app.waitUntilMemoryGivenBack();
+    EXPECT_EQ(app.heapTrimCount(), 0u) << "not in the warning's turn";
+
+    workThroughTheNextCheck(process);
+    process.advance(0.25);
+    EXPECT_TRUE(app.fontsAwaitRest());
+    process.advance(0.25); // a rest: the fonts go, then the steps run
+    process.runUntilIdle();
+    app.waitUntilMemoryGivenBack();
+    ASSERT_FALSE(app.fontsAwaitRest());
+    EXPECT_EQ(trimsAtSteps, (std::vector<uint64_t> { 0, 0 }));
+    EXPECT_EQ(app.heapTrimCount(), 0u) << "not as the fonts go";
+
+    workThroughTheNextCheck(process);
+    process.advance(0.25);
+    EXPECT_EQ(app.heapTrimCount(), 0u) << "the app worked through the last quarter of a second";
+
+    // Another warning while the heap awaits the rest: its fonts go at the rest, the heap after them.
+    app.didReceiveMemoryWarning();
+    process.advance(0.25);
+    process.runUntilIdle();
+    app.waitUntilMemoryGivenBack();
+    ASSERT_FALSE(app.fontsAwaitRest());
+    EXPECT_EQ(app.heapTrimCount(), 0u);
+    process.advance(0.25);
+    EXPECT_EQ(app.heapTrimCount(), 1u);
+    process.advance(1.0);
+    app.waitUntilMemoryGivenBack();
+    EXPECT_EQ(app.heapTrimCount(), 1u) << "once for both warnings";
 }
