@@ -678,7 +678,8 @@ static void BM_WheelFramesPerSecond(benchmark::State& state)
 }
 BENCHMARK(BM_WheelFramesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The printed paper's walk in the window, each step's frames a second and the main thread's
+// The printed paper's walk in the window, each step's frames a second (those after its first over
+// its time) and the main thread's
 // processor time in it printed (a step from the end of the one before to its own end); "fps" is
 // the highest of a step that drew ten frames or more, and the main thread's time of going back
 // from an article to the page view ("back_ms", the step "paper back"), of opening the list form's
@@ -725,7 +726,9 @@ static void BM_PaperWalkFrames(benchmark::State& state)
         double highest = 0;
         double walked = 0;
         for (const auto& step : steps) {
-            const double fps = step.seconds > 0 ? double(step.frames) / step.seconds : 0;
+            // The frames after the step's first, over its time: a step's first frame may fall
+            // at its very start and its last at its end.
+            const double fps = step.seconds > 0 && step.frames > 1 ? double(step.frames - 1) / step.seconds : 0;
             if (step.frames >= 10)
                 highest = std::max(highest, fps);
             if (step.name == "paper back")
