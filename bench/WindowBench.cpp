@@ -4,7 +4,9 @@
 // a click's release on the home list's first row to the first frame shown with the article
 // pushed, and from one step of a drag-back's finger to the frame that shows it (goal: under
 // 16.7 ms each), and the CPU the process spends while the window rests (goal: none) and while
-// it rests with a field focused (goal: the caret's blink alone); and the
+// it rests with a field focused (goal: the caret's blink alone); the frames a second while
+// something moves (an animation, a reader's drag and wheel, the printed paper's walk; goal: no
+// more than the display's refresh, 60 under Xvfb); and the
 // program itself (`ferroval --window`, a child process) resting in its window beside a bare SDL
 // window, each one's processor time over 10 s (goal: close to the bare window's).
 #include "app/Walk.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/window/ScreenWindow.h"
 #include "News/Detail/ArticleFont.h"
@@ -37,6 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -191,7 +195,7 @@ struct ProcessUsage {
 class WindowedApp {
 public:
     // The start walk, or `walkName` with `options`, run after `beforeWalk`.
-    explicit WindowedApp(const char* walkName = "start", const std::function<void()>& beforeWalk = {}, Walk::Options options = {})
+    explicit WindowedApp(const char* walkName = "start", const std::function<void(WindowedApp&)>& beforeWalk = {}, Walk::Options options = {})
         : m_folder(std::filesystem::temp_directory_path() / ("ferroval-window-bench-" + std::to_string(getpid())))
     {
         std::string error;
@@ -210,7 +214,7 @@ public:
         input->locate(input->find("Ferroval"), kScale);
         m_walk = std::make_unique<Walk>(std::move(options));
         if (beforeWalk)
-            beforeWalk();
+            beforeWalk(*this);
         if (!m_walk->run(walkName))
             throw std::runtime_error(std::string("the walk failed: ") + walkName);
         navigation = m_walk->app()->homeNavigationController();
@@ -311,8 +315,9 @@ static void BM_ClickRowToFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ClickRowToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One step of a drag-back's finger (10 points) on an open article: from the motion to the frame
-// that shows the screen moved, and the main thread's own work in it ("work_ms"). Each round opens
+// One step of a drag-back's finger (10 points) on an open article, a refresh after the last: from
+// the motion to the frame that shows the screen moved, and the main thread's own work in it
+// ("work_ms"). Each round opens
 // the article, starts the drag and lifts the finger at its end, outside the time.
 static void BM_DragBackStepToFrame(benchmark::State& state)
 {
@@ -342,6 +347,9 @@ static void BM_DragBackStepToFrame(benchmark::State& state)
             dragging = true;
             state.ResumeTiming();
         }
+        // A finger moving at the display's refresh: the step comes a refresh after the last
+        // frame, which the window keeps to, not at once after it.
+        app.settle(app.screen->frameInterval());
         const uint64_t frames = app.screen->framesShown();
         const double cpu = figures::threadSeconds();
         const double start = realSeconds();
@@ -449,14 +457,14 @@ static void BM_IdleProgramWindowCpu(benchmark::State& state)
 }
 BENCHMARK(BM_IdleProgramWindowCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Pings a run loop from a thread of its own every 2 ms and keeps the longest wait of a ping
+// Pings a run loop from a thread of its own every 2 ms (or `interval`) and keeps the longest wait of a ping
 // for its turn: the longest stretch in which the loop's thread worked without coming back to its
 // queue (a turn of its work, or a frame drawn), to within the ping's interval.
 class LoopPinger {
 public:
-    explicit LoopPinger(std::shared_ptr<base::RunLoop> loop)
+    explicit LoopPinger(std::shared_ptr<base::RunLoop> loop, double interval = 0.002)
         : m_state(std::make_shared<State>())
-        , m_thread([state = m_state, loop] {
+        , m_thread([state = m_state, loop, interval] {
             std::unique_lock lock(state->mutex);
             while (!state->stop) {
                 const double sent = realSeconds();
@@ -469,7 +477,7 @@ public:
                     state->changed.notify_all();
                 });
                 state->changed.wait(lock, [&] { return state->answered == ping || state->stop; });
-                state->changed.wait_for(lock, std::chrono::milliseconds(2), [&] { return state->stop; });
+                state->changed.wait_for(lock, std::chrono::duration<double>(interval), [&] { return state->stop; });
             }
         })
     {
@@ -525,7 +533,7 @@ static void BM_PaperWalkLongestTurn(benchmark::State& state)
         };
         uint64_t warned = 0;
         try {
-            WindowedApp app("paper", [&] {
+            WindowedApp app("paper", [&](WindowedApp&) {
                 warnings.emplace(25ull << 20);
                 pinger.emplace(base::RunLoop::mainShared());
             }, options);
@@ -545,5 +553,198 @@ static void BM_PaperWalkLongestTurn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaperWalkLongestTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A reader's hand on the virtual display from a thread of its own (a connection of its own),
+// acting every `interval` seconds until it is destroyed, while the main loop runs.
+class Hand {
+public:
+    Hand(double interval, std::function<void(testsupport::XInput&, int)> act)
+        : m_thread([this, interval, act = std::move(act)] {
+            testsupport::XInput input(virtualDisplay());
+            input.locate(input.find("Ferroval"), kScale);
+            for (int i = 0; !m_stop; ++i) {
+                act(input, i);
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval));
+            }
+        })
+    {
+    }
+    ~Hand()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+};
+
+// Frames a second while something moves: the frames the window drew over `seconds` of the loop
+// running, each round; "fps" is the highest round's, "work_ms" the main thread's processor time a
+// round, and "refresh_fps" the display's refresh the window keeps to.
+static void countFrames(benchmark::State& state, WindowedApp& app, double seconds, const std::function<void()>& begin,
+    const std::function<void()>& end = {})
+{
+    double highest = 0;
+    double work = 0;
+    for (auto _ : state) {
+        begin();
+        const uint64_t frames = app.screen->framesDrawn();
+        const double cpu = figures::threadSeconds();
+        const double start = realSeconds();
+        app.settle(seconds);
+        const double elapsed = realSeconds() - start;
+        work += figures::threadSeconds() - cpu;
+        const double fps = double(app.screen->framesDrawn() - frames) / elapsed;
+        highest = std::max(highest, fps);
+        state.SetIterationTime(elapsed);
+        if (end)
+            end();
+    }
+    state.counters["fps"] = highest;
+    state.counters["work_ms"] = benchmark::Counter(work * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["refresh_fps"] = 1 / app.screen->frameInterval();
+}
+
+// The home list fading to half and back over a second, with another thread posting to the main
+// loop every millisecond, as a walk's driving and the workers' answers do.
+static void BM_AnimationFramesPerSecond(benchmark::State& state)
+{
+    WindowedApp app;
+    auto table = app.list->tableView;
+    std::optional<LoopPinger> pinger;
+    countFrames(state, app, 1.0, [&] {
+        pinger.emplace(base::RunLoop::mainShared(), 0.001);
+        ui::View::animate(0.5, [&] { table->setAlpha(0.5); }, [table](bool) { ui::View::animate(0.5, [table] { table->setAlpha(1); }); });
+    }, [&] {
+        pinger.reset();
+        app.settle(0.3);
+    });
+}
+BENCHMARK(BM_AnimationFramesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reader's drag-back on an article with a mouse that reports its motion a thousand times a
+// second: the screen follows the finger, frame by frame.
+static void BM_DragFramesPerSecond(benchmark::State& state)
+{
+    WindowedApp app;
+    std::optional<Hand> hand;
+    countFrames(state, app, 1.0, [&] {
+        app.navigation->popToRootViewControllerAnimated(false);
+        app.settle(0.3);
+        app.input->moveTo(app.firstRow());
+        app.input->button(1, true);
+        app.input->button(1, false);
+        app.loop().runUntil([&] { return !app.onHome(); }, 5);
+        app.settle(0.6);
+        app.clickAwayGuide();
+        // Right and back, 0.2 points a motion, so that the finger never lifts the screen away.
+        hand.emplace(0.001, [](testsupport::XInput& input, int i) {
+            const int step = i % 1000;
+            if (i == 0) {
+                input.moveTo({ 3, 300 });
+                input.button(1, true);
+            }
+            input.moveTo({ 3 + 0.2 * (step < 500 ? step : 1000 - step), 300 });
+        });
+    }, [&] {
+        hand.reset();
+        app.input->button(1, false);
+        app.settle(0.6);
+    });
+}
+BENCHMARK(BM_DragFramesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The wheel turned on the home list, a notch every 2 ms, down and then up.
+static void BM_WheelFramesPerSecond(benchmark::State& state)
+{
+    WindowedApp app;
+    std::optional<Hand> hand;
+    countFrames(state, app, 1.0, [&] {
+        const ui::Point row = app.firstRow();
+        hand.emplace(0.002, [row](testsupport::XInput& input, int i) {
+            if (i == 0)
+                input.moveTo(row);
+            // X's wheel: button 5 a notch down, 4 up.
+            const unsigned button = (i / 100) % 2 == 0 ? 5 : 4;
+            input.button(button, true);
+            input.button(button, false);
+        });
+    }, [&] {
+        hand.reset();
+        app.settle(0.6);
+    });
+}
+BENCHMARK(BM_WheelFramesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The printed paper's walk in the window, each step's frames a second (those after its first over
+// its time) and the main thread's
+// processor time in it printed (a step from the end of the one before to its own end); "fps" is
+// the highest of a step that drew ten frames or more, and the main thread's time of going back
+// from an article to the page view ("back_ms", the step "paper back"), of opening the list form's
+// article ("list_article_ms") and of going back from it ("list_back_ms"). The time is the walk's.
+static void BM_PaperWalkFrames(benchmark::State& state)
+{
+    for (auto _ : state) {
+        struct Step {
+            std::string name;
+            uint64_t frames;
+            double seconds;
+            double work;
+        };
+        std::vector<Step> steps;
+        std::shared_ptr<ui::ScreenWindow> screen;
+        uint64_t frames = 0;
+        double cpu = 0;
+        double start = 0;
+        Walk::Options options;
+        options.report = [&](const WalkStep& step) {
+            if (step.result == WalkStep::Result::Failed)
+                std::fprintf(stderr, "  %s FAILED: %s\n", step.name.c_str(), step.shown.c_str());
+            if (!screen)
+                return;
+            const double now = realSeconds();
+            const double work = figures::threadSeconds();
+            steps.push_back({ step.name, screen->framesDrawn() - frames, now - start, work - cpu });
+            frames = screen->framesDrawn();
+            cpu = work;
+            start = now;
+        };
+        try {
+            WindowedApp app("paper", [&](WindowedApp& opening) {
+                screen = opening.screen;
+                frames = screen->framesDrawn();
+                cpu = figures::threadSeconds();
+                start = realSeconds();
+            }, options);
+            screen.reset();
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+        double highest = 0;
+        double walked = 0;
+        for (const auto& step : steps) {
+            // The frames after the step's first, over its time: a step's first frame may fall
+            // at its very start and its last at its end.
+            const double fps = step.seconds > 0 && step.frames > 1 ? double(step.frames - 1) / step.seconds : 0;
+            if (step.frames >= 10)
+                highest = std::max(highest, fps);
+            if (step.name == "paper back")
+                state.counters["back_ms"] = step.work * 1000;
+            if (step.name == "paper list article")
+                state.counters["list_article_ms"] = step.work * 1000;
+            if (step.name == "paper list back")
+                state.counters["list_back_ms"] = step.work * 1000;
+            walked += step.seconds;
+            std::fprintf(stderr, "  %-28s %4llu frames in %6.3f s, %5.1f a second, main thread %6.1f ms\n", step.name.c_str(),
+                static_cast<unsigned long long>(step.frames), step.seconds, fps, step.work * 1000);
+        }
+        state.counters["fps"] = highest;
+        state.SetIterationTime(walked);
+    }
+}
+BENCHMARK(BM_PaperWalkFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

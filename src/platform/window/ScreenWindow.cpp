@@ -37,8 +37,10 @@ namespace ui {
 
 namespace {
 
-// One frame of an animation: the screen's refresh.
-constexpr double kFrameInterval = 1.0 / 60;
+// The screen's refresh where the display does not tell it.
+constexpr double kDefaultRefreshRate = 60;
+// A frame this close to its time is drawn: a wait may end a little before the time it was given.
+constexpr double kFrameEarly = 0.0005;
 // The caret's blink: shown, then hidden, this long each.
 constexpr double kCaretBlink = 0.5;
 // The one finger the mouse stands for.
@@ -64,7 +66,7 @@ cairo_surface_t* frameSurface(const std::vector<uint32_t>& frame, int width, int
     X(SDL_RegisterEvents) X(SDL_StopTextInput) X(SDL_StartTextInput) X(SDL_DestroyWindow) X(SDL_WaitEventTimeout) \
     X(SDL_WaitEvent) X(SDL_PollEvent) X(SDL_GetMouseState) X(SDL_GetWindowSurface) X(SDL_LockSurface) \
     X(SDL_UnlockSurface) X(SDL_ConvertPixels) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_SetTextInputRect) X(SDL_GetClipboardText) \
-    X(SDL_free) X(SDL_EventState) X(SDL_GetCurrentVideoDriver)
+    X(SDL_free) X(SDL_EventState) X(SDL_GetCurrentVideoDriver) X(SDL_GetWindowDisplayIndex) X(SDL_GetCurrentDisplayMode)
 
 struct SdlCalls {
 #define FERROVAL_SDL_CALL(name) decltype(&::name) name = nullptr;
@@ -258,6 +260,7 @@ std::shared_ptr<ScreenWindow> ScreenWindow::open(const Options& options, std::st
     sdl.SDL_StopTextInput();
     sdl.SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     screen->m_readsPlainKeys = readsPlainKeys();
+    screen->followRefresh();
     return screen;
 }
 
@@ -311,8 +314,9 @@ void ScreenWindow::wait(double seconds)
 {
     drawIfNeeded();
     auto& loop = base::RunLoop::main();
-    if (m_player->isAnimating(loop.now())) {
-        const double nextFrame = std::max(0.0, m_lastFrameAt + kFrameInterval - loop.now());
+    // A frame held back for its time wakes the wait then.
+    if (frameWaiting(loop.now())) {
+        const double nextFrame = std::max(0.0, m_nextFrameAt - loop.now());
         seconds = seconds < 0 ? nextFrame : std::min(seconds, nextFrame);
     }
     if (m_caretTurnAt >= 0) {
@@ -332,8 +336,8 @@ void ScreenWindow::wait(double seconds)
         input = handle(&event) || input;
         got = sdl.SDL_PollEvent(&event);
     }
-    // What the input changed is shown at once, before the loop runs work that came meanwhile (a
-    // reply that landed while a click pushed its screen).
+    // What the input changed is shown as soon as its frame is due, before the loop runs work that
+    // came meanwhile (a reply that landed while a click pushed its screen).
     if (input)
         drawIfNeeded();
 }
@@ -353,6 +357,8 @@ bool ScreenWindow::handle(const void* raw)
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             m_closed = true;
             base::RunLoop::main().quit();
+        } else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            followRefresh();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !m_shown.empty()) {
             // The desktop lost the window's pixels: show the frame again.
             present({ 0, 0, m_pixelWidth, m_pixelHeight });
@@ -686,10 +692,12 @@ void ScreenWindow::paint(std::vector<uint32_t>& frame, const PixelArea& area)
 void ScreenWindow::drawFrame()
 {
     const double now = base::RunLoop::main().now();
-    // At their in-between values for the time the frame will be seen, a frame from now (which
+    // At their in-between values for the time the frame will be seen, a refresh from now (which
     // lays out nothing more): the first frame of a slide has moved already.
-    auto frame = m_player->frameAt(now + kFrameInterval);
-    m_lastFrameAt = now;
+    auto frame = m_player->frameAt(now + m_frameInterval);
+    // The next frame's time keeps to the refresh's beat while frames come on time (a wait wakes a
+    // little late), and counts from now after a rest or a frame that came late.
+    m_nextFrameAt = now < m_nextFrameAt + m_frameInterval ? m_nextFrameAt + m_frameInterval : now + m_frameInterval;
     ++m_framesDrawn;
     // Every pixel is painted: black, then the windows over it.
     m_drawing.resize(size_t(m_pixelWidth) * size_t(m_pixelHeight));
@@ -716,16 +724,22 @@ bool ScreenWindow::drawArea(const Rect& area)
 bool ScreenWindow::drawIfNeeded()
 {
     followFirstResponder();
-    // Asked every time, so that the marks of what changed are taken and the digest kept current.
-    const bool changed = screenChanged();
-    const bool animating = m_player->isAnimating(base::RunLoop::main().now());
+    // Asked every time, so that the marks of what changed are taken and the digest kept current;
+    // a change seen before its frame's time is kept for that frame.
+    m_changeWaiting = screenChanged() || m_changeWaiting;
+    const double now = base::RunLoop::main().now();
+    const bool animating = m_player->isAnimating(now);
     // One frame more after an animation's last: the views at their end values.
-    const bool needed = changed || animating || m_wasAnimating || m_shown.empty();
+    const bool needed = m_changeWaiting || animating || m_wasAnimating || m_shown.empty();
+    // One frame a refresh: until its time the frame waits, and the caret's area with it.
+    if (needed && now + kFrameEarly < m_nextFrameAt)
+        return false;
     m_wasAnimating = animating;
     // A whole frame holds what was damaged too.
     const Rect damage = std::exchange(m_damage, Rect {});
     if (!needed)
         return !damage.isEmpty() && drawArea(damage);
+    m_changeWaiting = false;
     drawFrame();
     // What views set while they drew (a tool bar styles its buttons in its drawRect) asks for no
     // frame more: drawing again would set it again.
@@ -736,6 +750,22 @@ bool ScreenWindow::drawIfNeeded()
     present({ 0, 0, m_pixelWidth, m_pixelHeight });
     ++m_framesShown;
     return true;
+}
+
+bool ScreenWindow::frameWaiting(double now)
+{
+    return m_changeWaiting || m_wasAnimating || m_player->isAnimating(now);
+}
+
+void ScreenWindow::followRefresh()
+{
+    // The display's refresh rate, 0 when it is not known (a virtual display may not tell it).
+    SDL_DisplayMode mode {};
+    const int display = sdl.SDL_GetWindowDisplayIndex(m_sdl->window);
+    const double rate = display >= 0 && sdl.SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+        ? mode.refresh_rate
+        : kDefaultRefreshRate;
+    m_frameInterval = 1 / rate;
 }
 
 void ScreenWindow::present(const PixelArea& area)

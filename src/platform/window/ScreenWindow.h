@@ -5,6 +5,7 @@
 #include "platform/gfx/Size.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,14 @@ class TouchDispatcher;
 // completion) wakes it. Before each wait the window draws a frame when what the view tree shows
 // changed since the last one (ViewTreeFingerprint), and shows it only when its pixels differ from
 // those shown; at rest nothing is drawn. The caret's blink draws its bar's area alone, into the
-// shown frame, and shows that area. While an animation runs it draws one frame per 1/60 s
-// with the views at their in-between values (AnimationPlayer), which it installs as the
-// process's animation observer.
+// shown frame, and shows that area. While an animation runs it draws frames with the views at
+// their in-between values (AnimationPlayer), which it installs as the process's animation
+// observer.
+//
+// Frames keep to the display's refresh (60 a second where the display does not tell it): at most
+// one a refresh interval, whatever wakes the loop meanwhile (input, posts from other threads, a
+// walk's driving). A change seen before its frame's time waits for it, the loop sleeping until
+// then, and input is handled as it comes; a change after a rest is drawn at once.
 //
 // Input: the left mouse button and the motion while it is down are one finger through a touch
 // dispatcher (taps, pans, swipes, long presses, the drag-back, the drawers); the wheel is offered
@@ -75,10 +81,13 @@ public:
     std::shared_ptr<Image> shownPicture() const;
     double scale() const { return m_options.scale; }
 
-    // Draws a frame now if what the windows show changed since the last one (or an animation
-    // runs or just ended), and shows it if it differs; else draws and shows the area the caret's
-    // blink changed, if any. True when something was shown.
+    // Draws a frame if what the windows show changed since the last one (or an animation runs or
+    // just ended) and a refresh interval began since the last frame, and shows it if it differs;
+    // else draws and shows the area the caret's blink changed, if any. A frame not yet due is kept
+    // for its time. True when something was shown.
     bool drawIfNeeded();
+    // The time between two refreshes of the display, in seconds: the least between two frames.
+    double frameInterval() const { return m_frameInterval; }
 
 private:
     struct Sdl;
@@ -86,6 +95,10 @@ private:
     // another thread touches only SDL's queue, never the window, which may be gone by then.
     struct Events;
     void wait(double seconds);
+    // Whether a frame waits for its time: a change held back, or an animation that runs or just ended.
+    bool frameWaiting(double now);
+    // Takes the refresh rate of the display the window is on.
+    void followRefresh();
     explicit ScreenWindow(const Options& options);
     // Handles one event; false for the loop's own wake-up, which is no input.
     bool handle(const void* event);
@@ -138,7 +151,10 @@ private:
     uint64_t m_framesShown { 0 };
     uint64_t m_pixelsDrawn { 0 };
     uint64_t m_digest { 0 }; // of the view tree the last frame drew
-    double m_lastFrameAt { -1 };
+    double m_frameInterval { 1.0 / 60 };
+    // When the next frame may be drawn: the refresh after the last frame's.
+    double m_nextFrameAt { -std::numeric_limits<double>::infinity() };
+    bool m_changeWaiting { false }; // a change was seen before its frame's time
     bool m_wasAnimating { false }; // the last frame was drawn at in-between values
     // The caret the window blinks: its input, where it stood, and when it turns next (-1 without one).
     std::weak_ptr<View> m_caretOwner;
