@@ -28,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlipTransition.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -38,6 +39,8 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,6 +130,21 @@ void PaperHomeViewController::viewWillAppear(bool animated)
     }
 }
 
+void PaperHomeViewController::viewDidDisappear(bool animated)
+{
+    ParentController::viewDidDisappear(animated);
+    auto navigation = navigationController();
+    const bool stacked = navigation && std::ranges::find(navigation->viewControllers(), shared_from_this()) != navigation->viewControllers().end();
+    if (stacked)
+        return;
+    // Gone from the stack: its pages (2 MB and more each at the screen's size) would otherwise
+    // stay in the image cache's memory until a memory warning. Their files stay on disk.
+    auto& cache = ui::ImageCache::shared();
+    for (const auto& address : m_pagePictures)
+        cache.removeImageFromMemory(address);
+    m_pagePictures.clear();
+}
+
 void PaperHomeViewController::navLeftAction()
 {
     if (auto navigation = navigationController())
@@ -209,6 +227,8 @@ void PaperHomeViewController::loadScrollViewWithPage(int page)
     container->addSubview(spinner);
     spinner->startAnimating();
     std::weak_ptr<ui::ActivityIndicator> weakSpinner = spinner;
+    if (!entity->cover.empty())
+        m_pagePictures.insert(entity->cover);
     ui::WebImage::setImageWithURL(picture, entity->cover, {}, [weakSpinner](std::shared_ptr<ui::Image>) {
         if (auto turning = weakSpinner.lock()) {
             turning->stopAnimating();

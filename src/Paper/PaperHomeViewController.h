@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollViewDelegate.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     friend class testsupport::PaperHomeViewControllerTestApi;
@@ -157,6 +159,9 @@ private:
     std::shared_ptr<PaperListViewController> paperListVC;
 
     std::shared_ptr<PaperIssueLoader> m_loader;
+    // The addresses of the page pictures shown so far: screen-sized, they leave the image cache's
+    // memory when the paper leaves its navigation stack.
+    std::set<std::string> m_pagePictures;
     base::Timer m_openTimer;
     base::Timer m_backdropTimer;
 };

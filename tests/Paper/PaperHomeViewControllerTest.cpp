@@ -8,6 +8,8 @@
 #include "Views/ExpectionHandleView.h"
 #include "platform/base/BackgroundQueue.h"
 #include "platform/base/Text.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Notice.h"
@@ -24,7 +26,8 @@
 namespace {
 
 // An issue of `pages` editions; each holds `areas` square areas of 40 × 40 points down its left side.
-std::string pagedIssue(int pages, int areas)
+// With `covers`, page NN's picture is at `covers` + "NN.png".
+std::string pagedIssue(int pages, int areas, const std::string& covers = "")
 {
     auto list = nlohmann::json::array();
     for (int p = 0; p < pages; ++p) {
@@ -36,7 +39,7 @@ std::string pagedIssue(int pages, int areas)
                 { "funcstr", std::to_string(100 * p + a) }, { "title", "文章" + std::to_string(100 * p + a) } });
         }
         const std::string banci = base::Text::format("%02d", p + 1);
-        list.push_back({ { "banci", banci }, { "bname", "版" }, { "cover", "" }, { "areas", items } });
+        list.push_back({ { "banci", banci }, { "bname", "版" }, { "cover", covers.empty() ? "" : covers + banci + ".png" }, { "areas", items } });
     }
     return nlohmann::json { { "Message", { { "messagestr", "success" } } },
         { "variable", { { "pdate", "2016-03-05" }, { "paper_max_date", "2016-03-05" }, { "paper_min_date", "2016-03-01" }, { "list", list } } } }
@@ -183,4 +186,34 @@ TEST_F(PaperScreen, AJunkLatestIssueDrawsTheLatestStoredDayWithItsDate)
     auto notice = ui::Notice::noticeOn(*window);
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), PaperIssueLoader::kUnreadable);
+}
+
+TEST_F(PaperScreen, ItsPagePicturesLeaveTheImageCachesMemoryWhenItLeavesTheStackAndStayWhileAScreenIsOverIt)
+{
+    // The pages' pictures are on disk, as an earlier reading left them.
+    auto& cache = ui::ImageCache::shared();
+    const std::string covers = "http://127.0.0.1:1/paper/page";
+    for (const char* page : { "01", "02" })
+        ASSERT_TRUE(cache.store(covers + page + ".png", std::make_shared<ui::Image>(ui::Size { 64, 64 })));
+    cache.clearMemory();
+
+    auto paper = open();
+    answer(pagedIssue(2, 1, covers));
+    ASSERT_EQ(built(*paper), (std::vector<bool> { true, true }));
+    const uint64_t shown = cache.memoryCost();
+    EXPECT_GT(shown, 0u);
+
+    // An article over the paper: the paper comes back to its pages.
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    process.runUntilIdle();
+    EXPECT_EQ(cache.memoryCost(), shown);
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+
+    // The paper closed: its pictures go from memory, their files stay.
+    navigation->popViewControllerAnimated(false);
+    process.runUntilIdle();
+    EXPECT_EQ(cache.memoryCost(), 0u);
+    for (const char* page : { "01", "02" })
+        EXPECT_TRUE(cache.diskImageExists(covers + page + ".png")) << page;
 }

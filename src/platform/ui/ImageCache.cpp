@@ -190,6 +190,13 @@ bool ImageCache::store(std::string_view key, std::shared_ptr<Image> image, std::
 
 void ImageCache::removeImage(std::string_view key)
 {
+    removeImageFromMemory(key);
+    std::error_code error;
+    fs::remove(diskPath(key), error);
+}
+
+void ImageCache::removeImageFromMemory(std::string_view key)
+{
     forget(key);
     const std::string prefix = std::string(key) + '\x1f';
     std::vector<std::string> sized;
@@ -199,8 +206,6 @@ void ImageCache::removeImage(std::string_view key)
     }
     for (const auto& stored : sized)
         forget(stored);
-    std::error_code error;
-    fs::remove(diskPath(key), error);
 }
 
 void ImageCache::clearMemory()

@@ -70,6 +70,8 @@ public:
     bool store(std::string_view key, std::shared_ptr<Image> image, std::string_view data = {});
     // Purges one address, at every size, from memory and disk.
     void removeImage(std::string_view key);
+    // Lets go of one address's pictures kept in memory, at every size; its file stays on disk.
+    void removeImageFromMemory(std::string_view key);
     void clearMemory();
     // Empties the disk store at once; the files go on a worker. Folders an earlier process set
     // aside so and left undeleted go on that worker too, from the cache's making on.

@@ -140,6 +140,22 @@ TEST_F(ImageCacheTest, KeepsPicturesDecodedForAViewsSizeUnderTheAddressAndTheSiz
     EXPECT_FALSE(cache().imageFromMemoryOrDisk("p", { 20, 20 }, PixelFit::Cover));
 }
 
+TEST_F(ImageCacheTest, LetsGoOfOneAddressInMemoryAtEverySizeAndKeepsItsFile)
+{
+    const std::string jpeg = Image::filled(Color::redColor(), { 400, 200 })->jpegData(0.8);
+    ASSERT_TRUE(cache().store("p", Image::decode(jpeg), jpeg));
+    ASSERT_TRUE(cache().imageFromMemoryOrDisk("p", { 40, 40 }, PixelFit::Cover));
+    cache().store("q", red(2));
+
+    cache().removeImageFromMemory("p");
+    EXPECT_FALSE(cache().imageFromMemory("p"));
+    EXPECT_FALSE(cache().imageFromMemory("p", { 40, 40 }, PixelFit::Cover));
+    EXPECT_TRUE(cache().imageFromMemory("q"));
+    EXPECT_EQ(cache().memoryCost(), 2u * 2 * 4);
+    EXPECT_TRUE(cache().diskImageExists("p"));
+    EXPECT_TRUE(cache().imageFromMemoryOrDisk("p", { 40, 40 }, PixelFit::Cover)) << "decoded again from its file";
+}
+
 // A folder a clear set aside, left by a process that ended before deleting it, still takes the
 // disk: the size counts it, and the next start deletes it off the main thread, with no clear.
 TEST_F(ImageCacheTest, AClearedFolderAnEarlierProcessLeftCountsUntilTheNextStartDeletesIt)
