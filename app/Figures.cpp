@@ -134,6 +134,24 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Each floor bounded by the figure of its own run.
+std::vector<double> boundedFloors(const std::vector<double>& figures, std::vector<double> floors)
+{
+    for (size_t run = 0; run < floors.size() && run < figures.size(); ++run)
+        floors[run] = std::min(floors[run], figures[run]);
+    floors.resize(std::min(floors.size(), figures.size()));
+    return floors;
+}
+
+}
+
+PairedMedians pairedMedians(const std::vector<double>& figures, const std::vector<double>& floors)
+{
+    if (figures.empty())
+        return {};
+    // Bounded run by run, the floors are each at most their figure, and so is their median.
+    const auto bounded = boundedFloors(figures, floors);
+    return { median(figures), bounded.empty() ? 0 : median(bounded) };
 }
 
 void layOut(ui::ViewController& screen)
@@ -325,35 +343,38 @@ std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, c
 OpeningFigures storedArticleFigures(ui::NavigationController& navigation, const StoredArticle& article, int runs)
 {
     std::vector<double> times;
+    std::vector<double> floors;
     std::vector<double> dragStarts;
+    std::vector<double> blanks;
+    // The drag-back draws the screen beneath in the pixels it kept from the last one: its floor
+    // draws nothing in a picture of the same size kept the same way (made transparent again).
+    const auto kept = ui::Renderer::draw(ui::Screen::main().bounds().size, ui::Screen::main().scale(), [](ui::Painter&) { });
     for (int run = 0; run < runs; ++run) {
         auto opening = openStoredArticle(navigation, article);
         if (!opening)
             return { { std::nullopt, "the stored copy of " + article.func + " " + article.id + " showed no article page" }, std::nullopt };
         times.push_back(opening->milliseconds);
-        if (opening->dragStartMilliseconds)
-            dragStarts.push_back(*opening->dragStartMilliseconds);
-    }
-    // The floor: the stored copy read from the database and parsed, without a screen.
-    std::vector<double> floors;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
+        // The floors right after, at the same moment: the stored copy read from the database and
+        // parsed, without a screen; the kept picture drawn again with nothing in it.
+        auto start = Clock::now();
         (void)storedAsArticlePage(article);
         floors.push_back(secondsSince(start) * 1000);
-    }
-    const std::string what = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
-    OpeningFigures figures { { median(times), what + base::Text::format("; floor, reading and parsing the stored copy: %.3f ms", median(floors)) },
-        std::nullopt };
-    if (dragStarts.size() == times.size()) {
-        // The floor of a picture of the screen: its pixels made and dropped, nothing drawn.
-        std::vector<double> blanks;
-        for (int run = 0; run < runs; ++run) {
-            const auto start = Clock::now();
-            (void)ui::Renderer::draw(ui::Screen::main().bounds().size, ui::Screen::main().scale(), [](ui::Painter&) { });
+        if (opening->dragStartMilliseconds) {
+            dragStarts.push_back(*opening->dragStartMilliseconds);
+            start = Clock::now();
+            (void)ui::Renderer::redraw(*kept, [](ui::Painter&) { });
             blanks.push_back(secondsSince(start) * 1000);
         }
-        figures.dragStart = Figure { median(dragStarts),
-            what + base::Text::format(", drawing the screen beneath; floor, an empty picture of the screen: %.3f ms", median(blanks)) };
+    }
+    const std::string what = base::Text::format("%s %s, the stored copy, median of %d", article.func.c_str(), article.id.c_str(), runs);
+    const auto opening = pairedMedians(times, floors);
+    OpeningFigures figures { { opening.figure, what + base::Text::format("; floor, reading and parsing the stored copy: %.3f ms", opening.floor) },
+        std::nullopt };
+    if (dragStarts.size() == times.size()) {
+        const auto dragStart = pairedMedians(dragStarts, blanks);
+        figures.dragStart = Figure { dragStart.figure,
+            what + base::Text::format(", drawing the screen beneath in its kept picture; floor, that picture drawn with nothing in it: %.3f ms",
+                       dragStart.floor) };
     }
     return figures;
 }
@@ -394,29 +415,34 @@ Figure scrollFigure(ui::ScrollView& view, base::RunLoop& loop, const std::string
     const ui::Point offset = view.contentOffset();
     std::vector<uint64_t> decodes;
     const auto steps = scrollPass(view, loop, end, kStride, &decodes);
-    // The floor: as many steps that leave the view where it is.
-    double still = 0;
+    // The floor: as many steps that leave the view where it is, each paired with a step of the
+    // pass, whose work (a turn of the main loop) it is a part of.
+    std::vector<double> still;
     for (size_t step = 0; step < steps.size(); ++step) {
         const double start = threadSeconds();
         view.setContentOffset({ 0, 0 });
         loop.runUntilIdle();
-        still = std::max(still, threadSeconds() - start);
+        still.push_back(threadSeconds() - start);
     }
     view.setContentOffset(offset);
     loop.runUntilIdle();
-    double total = 0;
-    for (double step : steps)
-        total += step;
+    still = boundedFloors(steps, std::move(still));
+    const auto mean = [](const std::vector<double>& values) {
+        double total = 0;
+        for (double value : values)
+            total += value;
+        return total / double(values.size());
+    };
     const auto worst = std::max_element(steps.begin(), steps.end());
     const size_t at = size_t(worst - steps.begin());
     uint64_t decoded = 0;
     for (uint64_t count : decodes)
         decoded += count;
-    return { total / double(steps.size()) * 1000,
+    return { mean(steps) * 1000,
         base::Text::format("the main thread's work, mean of %zu steps of %.0f pt, the worst %.3f ms at %.0f pt with %llu pictures decoded in it, %llu in all; "
-                           "floor, the worst of as many steps that move nothing: %.3f ms",
+                           "floor, as many steps that move nothing: mean %.3f ms, the worst %.3f ms",
             steps.size(), kStride, *worst * 1000, double(at) * kStride, (unsigned long long)decodes[at], (unsigned long long)decoded,
-            still * 1000) };
+            mean(still) * 1000, *std::max_element(still.begin(), still.end()) * 1000) };
 }
 
 }
@@ -473,18 +499,25 @@ WarningCost memoryWarningCost(base::RunLoop& loop)
 {
     WarningCost cost;
     drainPendingWork(loop);
+    cost.plainFrame = frameSeconds() * 1000;
+    // A turn that does nothing and then the warning's, each a task posted to the idle loop and run:
+    // the warning's turn is the same work with the warning in it.
     double start = threadSeconds();
     loop.post([] { });
     loop.runUntilIdle();
     cost.idleTurn = (threadSeconds() - start) * 1000;
-    cost.plainFrame = frameSeconds() * 1000;
 
+    double warned = 0;
     start = threadSeconds();
-    ui::Application::shared().didReceiveMemoryWarning();
-    cost.turn = (threadSeconds() - start) * 1000;
-    start = threadSeconds();
+    loop.post([&warned] {
+        ui::Application::shared().didReceiveMemoryWarning();
+        warned = threadSeconds();
+    });
     loop.runUntilIdle();
-    cost.after = (threadSeconds() - start) * 1000;
+    const double end = threadSeconds();
+    cost.turn = (warned - start) * 1000;
+    cost.after = (end - warned) * 1000;
+    cost.idleTurn = std::min(cost.idleTurn, cost.turn);
     double real = 0;
     cost.frame = frameSeconds(&real) * 1000;
     cost.realFrame = real * 1000;
@@ -507,12 +540,12 @@ Figure memoryWarningFigure(base::RunLoop& loop, int runs)
     std::sort(costs.begin(), costs.end(), [](const WarningCost& a, const WarningCost& b) { return a.milliseconds() < b.milliseconds(); });
     const WarningCost& middle = costs[costs.size() / 2];
     return { middle.milliseconds(),
-        base::Text::format("the main thread's work, median of %d: the warning's turn %.3f ms, the turns it left %.3f ms, the next frame "
-                           "%.3f ms (%.3f ms of real time, the heap given back meanwhile) less %.3f ms without a warning; once the app rests, "
-                           "the fonts let go and the screens' fonts loaded again %.3f ms, and the next frame %.3f ms; a turn that does "
-                           "nothing: %.3f ms",
-            runs, middle.turn, middle.after, middle.frame, middle.realFrame, middle.plainFrame, middle.atRest, middle.frameAfterRest,
-            middle.idleTurn) };
+        base::Text::format("the main thread's work, median of %d: the warning's turn %.3f ms and the turns it left %.3f ms; a turn that "
+                           "does nothing: %.3f ms; apart, the next frame %.3f ms (%.3f ms of real time, the heap given back meanwhile), "
+                           "a frame just before the warning %.3f ms; once the app rests, the fonts let go and the screens' fonts loaded "
+                           "again %.3f ms, and the next frame %.3f ms",
+            runs, middle.turn, middle.after, middle.idleTurn, middle.frame, middle.realFrame, middle.plainFrame, middle.atRest,
+            middle.frameAfterRest) };
 }
 
 std::optional<std::string> storedPaperDay(const AppDelegate* app)
@@ -577,17 +610,18 @@ Figure storedPaperFigure(ui::NavigationController& navigation, const std::string
             return { std::nullopt, "the stored copy of " + day + " showed no pages" };
         times.push_back(*milliseconds);
     }
-    // The floor: the day's pages and areas read, with nothing drawn.
-    std::vector<double> floors;
+    // Apart: the day's pages and areas read, with nothing drawn. The opening leaves that to the
+    // background queue, so it is no part of the figure and no floor of it.
+    std::vector<double> readings;
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         (void)PaperIssueReader::readStored(day);
-        floors.push_back(secondsSince(start) * 1000);
+        readings.push_back(secondsSince(start) * 1000);
     }
     return { median(times),
         base::Text::format("%s, the stored copy, the main thread's processor time, the wait for its reading not counted, median of %d; "
-                           "floor, reading the stored pages and areas: %.3f ms",
-            day.c_str(), runs, median(floors)) };
+                           "apart, the reading of the stored pages and areas, which the background queue does: %.3f ms",
+            day.c_str(), runs, median(readings)) };
 }
 
 std::shared_ptr<PaperHomeViewController> settledPaper(ui::NavigationController& navigation, const std::string& day, base::RunLoop& loop,
@@ -646,6 +680,7 @@ Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<N
 {
     std::vector<double> times;
     std::vector<double> waits;
+    std::vector<double> floors;
     for (int run = 0; run < runs; ++run) {
         std::string failure;
         auto opening = openTopic(navigation, item, loop, &failure);
@@ -653,19 +688,17 @@ Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<N
             return { std::nullopt, "topic " + item->funcstr + " showed no blocks: " + failure };
         times.push_back(opening->milliseconds);
         waits.push_back(opening->seconds);
-    }
-    // The floor: the main loop turned as long with nothing opened.
-    std::vector<double> floors;
-    for (int run = 0; run < runs; ++run) {
+        // The floor, right after: the main loop turned as long with nothing opened.
         const double start = threadSeconds();
-        (void)loop.runUntil([] { return false; }, waits[size_t(run)]);
+        (void)loop.runUntil([] { return false; }, opening->seconds);
         floors.push_back((threadSeconds() - start) * 1000);
     }
-    return { median(times),
+    const auto opening = pairedMedians(times, floors);
+    return { opening.figure,
         base::Text::format("topic %s, the main thread's processor time, the wait for the server's reply not counted, median of %d "
                            "taking %.1f ms in real time; floor, the main thread's processor time over as long a turn of the main loop "
                            "with nothing opened: %.3f ms",
-            item->funcstr.c_str(), runs, median(waits) * 1000, median(floors)) };
+            item->funcstr.c_str(), runs, median(waits) * 1000, opening.floor) };
 }
 
 std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app)

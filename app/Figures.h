@@ -102,9 +102,20 @@ struct Opening {
 // did not show.
 std::optional<Opening> openStoredArticle(ui::NavigationController& navigation, const StoredArticle& article);
 
-// The median of `runs` openings (the first may find caches cold), and on the app's drag-back
-// stack the median of the same runs' drag-back starts (none elsewhere), beside its floor: an
-// empty picture of the screen's size made and dropped.
+// A figure's runs, each beside its floor taken at the same moment, the floor's work a part of the
+// figure's: in each run the floor took at most what the whole took, so a floor that read longer (a
+// core taken away meanwhile, a cache missed) is bounded by its own run's figure. The medians of
+// both; the floor's is never above the figure's.
+struct PairedMedians {
+    double figure = 0;
+    double floor = 0;
+};
+PairedMedians pairedMedians(const std::vector<double>& figures, const std::vector<double>& floors);
+
+// The median of `runs` openings (the first may find caches cold) beside its floor, the stored
+// copy read and parsed right after each, and on the app's drag-back stack the median of the same
+// runs' drag-back starts (none elsewhere) beside theirs: a kept picture of the screen's size
+// drawn again with nothing in it, as the drag-back draws in its kept pixels.
 struct OpeningFigures {
     Figure opening;
     std::optional<Figure> dragStart;
@@ -123,8 +134,9 @@ std::vector<double> scrollPass(ui::ScrollView& view, base::RunLoop& loop, double
 double scrollEnd(const ui::ScrollView& view);
 
 // The mean step of one pass down the list's table in 4-pt steps, as far as scrollEnd, with the
-// worst step and beside it the floor: the worst of as many steps that move nothing (a turn of the
-// main loop); the table is put back where it was. None when the list has no rows to scroll.
+// worst step, and beside them the floor: the mean and the worst of as many steps that move nothing
+// (a turn of the main loop), each bounded by the step of the pass it is paired with; the table is
+// put back where it was. None when the list has no rows to scroll.
 Figure scrollStepFigure(HomeTableViewController& list, base::RunLoop& loop);
 
 // The same of the printed paper's page view, which shows the pages one under another; it
@@ -155,8 +167,9 @@ PaperOpening openPaperDay(ui::NavigationController& navigation, const std::strin
 // opened again (at most three times in all).
 std::optional<double> openStoredPaper(ui::NavigationController& navigation, const std::string& day);
 
-// The median of `runs` openings of the stored day, beside its floor: the day's pages and areas
-// read from the database alone.
+// The median of `runs` openings of the stored day, and apart from it the real time of the day's
+// pages and areas read from the database alone, which the opening leaves to the background queue
+// and does not count.
 Figure storedPaperFigure(ui::NavigationController& navigation, const std::string& day, int runs = 5);
 
 // A paper screen opened on `day` (openPaperDay), `loop` run until the server answered it (at most
@@ -179,7 +192,7 @@ std::optional<TopicOpening> openTopic(ui::NavigationController& navigation, cons
     base::RunLoop& loop, std::string* failure = nullptr, double limitSeconds = 10);
 
 // The median of `runs` openings of the topic, beside its floor: the main thread's processor time
-// over as long a turn of the main loop with nothing opened.
+// over as long a turn of the main loop with nothing opened, right after each opening.
 Figure topicFigure(ui::NavigationController& navigation, const std::shared_ptr<NewsUnit>& item, base::RunLoop& loop, int runs = 5);
 
 // The topic the figures open: that of a topic page on the app's stacks, topmost first, else the
@@ -189,23 +202,24 @@ std::shared_ptr<NewsUnit> listedTopic(const AppDelegate* app);
 // The list of the home's selected channel page, or null before the home shows one.
 std::shared_ptr<HomeTableViewController> homeSelectedList(const AppDelegate* app);
 
-// A memory warning as the program gets one, at the app's present state, after what is pending
-// has run: the main thread's processor time of the warning's own turn, of the turns it leaves
-// behind until the loop is idle, of the window's next frame drawn whole, and of the turns once
-// the app rests (the fonts let go there, and the screens' loaded again), beside as long a turn
-// that does nothing and a frame without a warning. `milliseconds` is the warning's turn and what
-// it leaves behind, frame included, less the frame without it: what a reader who goes on
-// scrolling meets.
+// A memory warning as the program gets one, in a turn of the main loop at the app's present
+// state, after what is pending has run: the main thread's processor time of the warning's own turn,
+// of the turns it leaves behind until the loop is idle, of the window's next frame drawn whole,
+// and of the turns once the app rests (the fonts let go there, and the screens' loaded again);
+// beside the turn, a turn that does nothing taken just before, bounded by the warning's turn, whose
+// work it is a part of; apart, a frame drawn just before the warning. `milliseconds` is the
+// warning's turn and what it leaves behind. The frames are printed apart and not subtracted: the
+// frame after a warning draws what it gave back as stand-ins, and may well cost less.
 struct WarningCost {
-    double turn = 0; // the warning's own turn
+    double turn = 0; // the warning's own turn of the main loop
     double after = 0; // the turns it left behind
     double frame = 0; // the next frame
     double realFrame = 0; // its real time, while the warning's worker gives memory back
     double atRest = 0; // the turns once the app rests: the fonts let go, the screens' loaded again
     double frameAfterRest = 0; // the frame after those
-    double idleTurn = 0; // a turn that does nothing
+    double idleTurn = 0; // a turn that does nothing, at most `turn`
     double plainFrame = 0; // a frame drawn before the warning
-    double milliseconds() const { return turn + after + frame - plainFrame; }
+    double milliseconds() const { return turn + after; }
 };
 WarningCost memoryWarningCost(base::RunLoop& loop);
 Figure memoryWarningFigure(base::RunLoop& loop, int runs = 5);

@@ -329,9 +329,11 @@ int main(int argc, char** argv)
             notes += base::Text::format("%sthe launch ad's %.1f s not counted", notes.empty() ? "" : "; ", walk.launchAdSeconds());
         if (walk.guideSeconds() > 0)
             notes += base::Text::format("%sthe guide's %.1f s of reading not counted", notes.empty() ? "" : "; ", walk.guideSeconds());
-        // Before main: the loader and the libraries, which the figure leaves out.
+        // Before main: the loader and the libraries, which the figure leaves out (it counts from
+        // main's entry), so no floor of it: printed apart.
         if (processStart.secondsSinceStart >= 0)
-            notes += base::Text::format("%sfloor, process start to main with the libraries loaded: %.3f s (the kernel's clock counts hundredths)",
+            notes += base::Text::format("%sapart, not counted: the process's start to main with the libraries loaded, %.3f s (the kernel's "
+                                        "clock counts hundredths)",
                 notes.empty() ? "" : "; ", processStart.secondsSinceStart);
         std::printf("cold start to the first list drawn: %.3f s%s\n", walk.coldStartToFirstList(),
             notes.empty() ? "" : (" (" + notes + ")").c_str());

@@ -111,9 +111,9 @@ BENCHMARK(BM_DragBackStartAfterMemoryWarning)->UseManualTime()->Unit(benchmark::
 
 // A memory warning at the app's state after an article was read (opened and closed again before
 // each round, outside the time, so that the warning finds fonts, glyphs and pictures to let go of):
-// the main thread's processor time of the warning's turn, of the turns it leaves behind and of the
-// window's next frame less a frame without a warning (figures::memoryWarningCost), with each part
-// and a turn that does nothing beside it. Over the home list, or over the printed paper's page
+// the main thread's processor time of the warning's turn and of the turns it leaves behind
+// (figures::memoryWarningCost), with each part, a turn that does nothing, and apart the window's
+// next frame and a frame just before the warning beside it. Over the home list, or over the printed paper's page
 // view scrolled to its middle when `overPaper`.
 static void memoryWarnings(benchmark::State& state, bool overPaper)
 {

@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,56 @@ double milliseconds(const std::string& line)
     return std::regex_search(line, match, std::regex(": ([0-9.]+) ms")) ? std::stod(match[1].str()) : -1;
 }
 
+// The floor a figure's line sets beside it ("floor, ...: 1.23 ms", "floor, ...: mean 1.23 ms", or
+// the memory warning's "a turn that does nothing: 1.23 ms"), or -1 when it has none.
+double floorOn(const std::string& line)
+{
+    std::smatch match;
+    return std::regex_search(line, match, std::regex("(?:floor[^:]*|a turn that does nothing): (?:mean )?([0-9.]+) ms"))
+        ? std::stod(match[1].str())
+        : -1;
+}
+
+// Every measured figure is at least its floor, and none is negative.
+void expectNoFigureBelowItsFloor(const std::vector<std::string>& lines)
+{
+    for (const auto& line : lines) {
+        if (line.find(": skipped, ") != std::string::npos)
+            continue;
+        EXPECT_GE(milliseconds(line), 0) << line;
+        EXPECT_GE(milliseconds(line), floorOn(line)) << line;
+    }
+}
+
+}
+
+// Each run's floor, taken at the same moment as its figure and doing a part of its work, counts at
+// most as much as that figure: the floor's median is never above the figure's, even where the
+// medians of the raw floors would be (a core taken away while a floor was timed).
+TEST(FiguresArithmetic, AFloorIsBoundedByTheFigureOfItsOwnRun)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> figures;
+        std::vector<double> floors;
+        double figure;
+        double floor;
+    };
+    const Case cases[] = {
+        { "floors under their figures", { 3, 1, 2 }, { 0.5, 0.4, 0.6 }, 2, 0.5 },
+        { "every floor over its figure", { 2.4, 2.5, 2.3 }, { 3.5, 3.4, 3.6 }, 2.4, 2.4 },
+        { "the raw floors' median over the figures'", { 1, 2, 10 }, { 3, 3, 0 }, 2, 1 },
+        { "an even count", { 1, 2, 3, 4 }, { 0, 5, 5, 0 }, 2.5, 1 },
+        { "fewer floors than runs", { 1, 2, 3 }, { 0.5 }, 2, 0.5 },
+        { "no floors", { 1, 2, 3 }, {}, 2, 0 },
+        { "no runs", {}, { 1 }, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        const auto medians = figures::pairedMedians(c.figures, c.floors);
+        EXPECT_DOUBLE_EQ(medians.figure, c.figure) << c.what;
+        EXPECT_DOUBLE_EQ(medians.floor, c.floor) << c.what;
+        EXPECT_LE(medians.floor, medians.figure) << c.what;
+    }
 }
 
 using Figures = DemoWalk;
@@ -57,6 +109,7 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     EXPECT_EQ(lines[6].find("skipped"), std::string::npos) << lines[6];
     EXPECT_NE(lines[6].find("a memory warning: "), std::string::npos) << lines[6];
     EXPECT_NE(lines[6].find("a turn that does nothing: "), std::string::npos) << lines[6];
+    expectNoFigureBelowItsFloor(lines);
 
     auto navigation = walk.app()->homeNavigationController();
     ASSERT_TRUE(navigation);
@@ -73,7 +126,10 @@ TEST_F(Figures, AreMeasuredOnTheStoredCopyOrSkippedWithTheReason)
     // The push draws no picture; the drag-back start draws it, timed on its own line.
     EXPECT_GT(milliseconds(lines[1]), 0) << lines[1];
     EXPECT_NE(lines[1].find("starting a drag-back from it: "), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("drawing the screen beneath"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("drawing the screen beneath in its kept picture; floor, that picture drawn with nothing in it: "),
+        std::string::npos)
+        << lines[1];
+    expectNoFigureBelowItsFloor(lines);
     for (int run = 0; run < 3; ++run) {
         auto opening = figures::openStoredArticle(*navigation, { "news", "1001" });
         ASSERT_TRUE(opening && opening->dragStartMilliseconds);
@@ -104,11 +160,12 @@ TEST_F(Figures, OpenThePrintedPapersStoredDayAndTheTopic)
     auto lines = figures::report(walk.app());
     EXPECT_GT(milliseconds(lines[3]), 0) << lines[3];
     EXPECT_NE(lines[3].find("(" + day + ", the stored copy, the main thread's processor time, the wait for its reading not counted, "
-                                        "median of 5; floor, reading the stored pages and areas: "),
+                                        "median of 5; apart, the reading of the stored pages and areas, which the background queue does: "),
         std::string::npos)
         << lines[3];
     EXPECT_GT(milliseconds(lines[5]), 0) << lines[5];
-    EXPECT_NE(lines[5].find("floor, the worst of as many steps that move nothing"), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find("floor, as many steps that move nothing: mean "), std::string::npos) << lines[5];
+    expectNoFigureBelowItsFloor(lines);
     EXPECT_EQ(navigation->topViewController(), paper) << "the measured screens are gone again";
 
     // The page view on its second page is scrolled through and put back there.
