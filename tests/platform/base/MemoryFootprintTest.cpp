@@ -90,6 +90,20 @@ FILE* writeFootprintFile(const std::filesystem::path& path, bool writeBack)
     return file;
 }
 
+// The file mapped privately, a byte of each of its pages read so that they are resident; nothing
+// when it cannot be mapped.
+char* mapAndRead(FILE* file, int protection)
+{
+    auto* mapped = static_cast<char*>(::mmap(nullptr, kFootprintFileSize, protection, MAP_PRIVATE, fileno(file), 0));
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    unsigned sum = 0;
+    for (size_t i = 0; i < kFootprintFileSize; i += 4096)
+        sum += unsigned(mapped[i]);
+    EXPECT_GT(sum, 0u);
+    return mapped;
+}
+
 }
 
 TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
@@ -107,12 +121,8 @@ TEST(MemoryFootprint, WrittenMemoryCountsAndAFileReadThroughAMappingDoesNot)
     const auto path = *folder / ("footprint-" + std::to_string(::getpid()));
     FILE* file = writeFootprintFile(path, true);
     ASSERT_TRUE(file);
-    auto* mapped = static_cast<char*>(::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0));
-    ASSERT_NE(mapped, MAP_FAILED);
-    unsigned sum = 0;
-    for (size_t i = 0; i < size; i += 4096)
-        sum += unsigned(mapped[i]);
-    EXPECT_GT(sum, 0u);
+    char* mapped = mapAndRead(file, PROT_READ | PROT_WRITE);
+    ASSERT_TRUE(mapped);
     const auto read = base::MemoryUse::now();
     ASSERT_TRUE(read);
     EXPECT_GE(read->residentBytes, before->residentBytes + size / 2) << "the file's pages are in memory";
@@ -172,12 +182,8 @@ TEST(MemoryFootprint, AFileJustWrittenDoesNotCountThoughItsPagesAreDirty)
         ASSERT_TRUE(before);
         FILE* file = writeFootprintFile(path, false);
         ASSERT_TRUE(file);
-        auto* mapped = static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0));
-        ASSERT_NE(mapped, MAP_FAILED);
-        unsigned sum = 0;
-        for (size_t i = 0; i < size; i += 4096)
-            sum += unsigned(mapped[i]);
-        EXPECT_GT(sum, 0u);
+        const char* mapped = mapAndRead(file, PROT_READ);
+        ASSERT_TRUE(mapped);
         const auto read = base::MemoryUse::now();
         ASSERT_TRUE(read);
         sawDirty = read->dirtyBytes >= before->dirtyBytes + size / 2;
