@@ -120,7 +120,7 @@ void spinFor(double milliseconds)
 
 }
 
-// A trim on another thread (malloc_trim(0), as the warning's worker ran it) beside the main
+// A trim on another thread (malloc_trim(0), as a warning's worker once ran it) beside the main
 // thread's allocations, range(0) MB freed before it. "trim" is the trim's own time, the worst round.
 static void BM_MallocBesideATrim(benchmark::State& state)
 {

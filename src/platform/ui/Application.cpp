@@ -18,7 +18,6 @@
 #include "platform/ui/WebImage.h"
 #include "platform/ui/Window.h"
 
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -159,9 +158,9 @@ void Application::didReceiveMemoryWarning()
     Image::purgeUnusedNamed();
     TextMeasurer::current().clearCache();
 
-    // The fonts go once the app rests, and the heap is trimmed after them, at a rest again (not
-    // here): the allocator holds the heap's one lock through a trim, 10-20 ms, and a main thread
-    // still at work would wait that long at its next malloc.
+    // The fonts go once the app rests. The heap is not trimmed by hand: the allocator holds the
+    // heap's one lock through a trim, 10-40 ms, and the main thread would wait that long at its
+    // next malloc; the allocator gives the heap's top back itself as it frees.
     m_fontsAwaitRest = true;
     awaitRest();
 }
@@ -175,15 +174,8 @@ void Application::awaitRest()
         const double worked = threadProcessorSeconds();
         const bool resting = worked - m_workedUntilCheck < kRestCheckSeconds * kRestingShare;
         m_workedUntilCheck = worked;
-        if (!resting)
-            return;
-        if (m_fontsAwaitRest) {
+        if (resting)
             releaseFontsAtRest();
-        } else {
-            m_restCheck.stop();
-            if (std::exchange(m_heapAwaitsRest, false))
-                trimHeap();
-        }
     });
 }
 
@@ -192,9 +184,8 @@ void Application::releaseFontsAtRest()
     m_restCheck.stop();
     m_fontsAwaitRest = false;
     // Text laid out from here on loads its fonts again. The fonts let go and the glyphs drawn in
-    // them end on the worker, their faces on this thread, where text is drawn; once the text is
-    // drawn again and the screens' steps are done, the heap waits for the app to rest again and is
-    // trimmed on the worker.
+    // them end on the worker, their faces on this thread, where text is drawn; then the text is
+    // drawn again and the screens' steps run.
     auto release = PangoText::releaseFontsLater([queue = &givingBackQueue()](std::function<void()> work) {
         queue->post(std::move(work));
     });
@@ -205,12 +196,6 @@ void Application::releaseFontsAtRest()
     steps->push_back([warmUp] { return warmUp->step(kWarmUpStepSeconds); });
     for (auto& step : std::exchange(m_loadAfterFontsGo, {}))
         steps->push_back(std::move(step));
-    steps->push_back([] {
-        auto& app = Application::shared();
-        app.m_heapAwaitsRest = true;
-        app.awaitRest();
-        return false;
-    });
     stepATurn(std::move(steps), 0);
 }
 
@@ -218,13 +203,6 @@ void Application::loadAfterFontsGo(std::function<bool()> step)
 {
     if (step)
         m_loadAfterFontsGo.push_back(std::move(step));
-}
-
-// Hands the heap's free pages back to the system on the worker, after what it was given before.
-void Application::trimHeap()
-{
-    ++m_heapTrims;
-    givingBackQueue().post([] { malloc_trim(0); });
 }
 
 base::BackgroundQueue& Application::givingBackQueue()

@@ -73,12 +73,10 @@ public:
     // of what can be made again: the downloaded pictures of views off the window (made again
     // when they are back), the image cache's memory (not its disk store), the named
     // pictures kept only as recent ones, the text measurer's measurements, the text engine's
-    // fonts; and hands the heap's free pages back to the system. The fonts let go and their
-    // glyphs end on a worker of its own, so that the warning holds the main thread for no more
-    // than a frame, but for their faces, which end on the main thread, where text is drawn (see
-    // loadAfterFontsGo). The heap's pages go on that worker too, once the app rests after the
-    // fonts went: the allocator holds the heap's lock through a trim, and a main thread at work
-    // would wait for it at its next malloc.
+    // fonts. The fonts let go and their glyphs end on a worker of its own, so that the warning
+    // holds the main thread for no more than a frame, but for their faces, which end on the main
+    // thread, where text is drawn (see loadAfterFontsGo). The heap is not trimmed by hand: a trim
+    // holds the allocator's lock, and the main thread would wait for it at its next malloc.
     void didReceiveMemoryWarning();
     // The text engine's fonts are let go once the app rests after a warning (a quarter of a
     // second in which the main thread worked less than a tenth of the time), not in the
@@ -88,11 +86,9 @@ public:
     // the windows show is drawn again aside (FontWarmUp), top window first, a few milliseconds a
     // turn, and after it what was given here since the warning, in the order given: a step of
     // work a turn, run again while it answers that more is left (a screen off the window that
-    // will show soon). The heap is trimmed at the next rest after the last step.
+    // will show soon).
     void loadAfterFontsGo(std::function<bool()> step);
     bool fontsAwaitRest() const { return m_fontsAwaitRest; }
-    // The heap's trims handed to the worker so far.
-    uint64_t heapTrimCount() const { return m_heapTrims; }
     // How many warnings the app has had.
     uint64_t memoryWarningCount() const { return m_memoryWarnings; }
     // Waits until what the warnings so far handed to their worker is done. For tests and figures.
@@ -119,17 +115,13 @@ private:
     InterfaceOrientation m_deviceOrientation { InterfaceOrientation::Portrait };
     InterfaceOrientation m_statusBarOrientation { InterfaceOrientation::Portrait };
     bool m_statusBarHidden { false };
-    // Checks every quarter second, until the app rests, whether it does; then lets the fonts go,
-    // or trims the heap when only the heap awaits the rest.
+    // Checks every quarter second, until the app rests, whether it does; then lets the fonts go.
     void awaitRest();
     void releaseFontsAtRest();
-    void trimHeap();
     base::BackgroundQueue& givingBackQueue(); // made at the first warning
 
     uint64_t m_memoryWarnings { 0 };
     bool m_fontsAwaitRest { false };
-    bool m_heapAwaitsRest { false };
-    uint64_t m_heapTrims { 0 };
     base::Timer m_restCheck; // runs only while the fonts await the rest
     double m_workedUntilCheck { 0 }; // the main thread's processor seconds at the last check
     std::vector<std::function<bool()>> m_loadAfterFontsGo;

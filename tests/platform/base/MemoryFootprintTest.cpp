@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-TEST(MemoryFootprint, CountsTheAnonymousPagesSwapAndSharedMemoryOfTheRollupAndTheStatus)
+TEST(MemoryFootprint, ReadsTheDirtyAnonymousAndSwappedPagesOfTheRollup)
 {
     struct Case {
         const char* name;

@@ -164,7 +164,7 @@ TEST(PangoText, ALayoutAliveKeepsItsFontsThroughARelease)
 // Pango matches a new font description on threads of its own, each holding the font map until it
 // ends. A release waits for such a thread to let go, a step at a time, and then ends the map and
 // its fonts itself, on the thread that draws text, never on the other one.
-TEST(PangoText, AReleaseEndsTheFontMapItselfOnceAThreadStillHoldingItLetsGo)
+TEST(PangoText, ReleasingWhileAThreadStillHoldsTheFontMapLetsGoOfItsFonts)
 {
     FontWatch watch;
     {
@@ -251,7 +251,7 @@ TEST(PangoText, AReleaseEndsTheFontsOnItsWorkerAndTheirFacesOnTheMainThread)
 // Text drawn while a release ends the old fonts on a worker, from the files of the fonts it lets
 // go of (Cairo shares their FreeType faces with the new fonts), is drawn as before, and no face
 // ends on the worker. (A size the old fonts had would take its old font back.)
-TEST(PangoText, TextDrawnBetweenTheStepsOfAReleaseIsTheSameAndTheOldFontsStillEnd)
+TEST(PangoText, TextDrawnWhileAReleaseEndsTheOldFontsIsTheSame)
 {
     const Font font = Font::systemFont(15);
     const std::string before = samplePixels(font);

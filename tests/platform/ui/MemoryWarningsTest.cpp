@@ -136,7 +136,7 @@ TEST(MemoryWarnings, NothingWakesWhileTheLoopRestsAndAWarningFollowsTheWorkThatP
 // of every font map made from the same file, and a face ending on another thread while the main
 // thread makes a font of the new map from that file can hand it a face being freed (Cairo's
 // assertion "font_face->unscaled", or a face used after it was freed).
-TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheMainThread)
+TEST(MemoryWarnings, TheFontsLetGoAtRestEndOnTheWorkerAndTheirFacesOnTheMainThread)
 {
     testsupport::TestProcess process;
     testsupport::FontWatch watch;
