@@ -78,48 +78,65 @@ std::vector<int32_t> splitIds(std::string_view text)
     return ids;
 }
 
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Follows the characters of one element of a JSON array, a character at a time: nothing inside a
+// string or a nested value ends it; a ',' or ']' at its own level does.
+struct ElementScan {
+    bool inString { false };
+    bool escaped { false };
+    int depth { 0 };
+
+    // Whether c ends the element.
+    bool ends(char c)
+    {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == ']')) {
+            return true;
+        }
+        return false;
+    }
+};
+
 // The text of each element of a JSON array, in order, told apart without parsing them: `visit`
 // gets each one and answers whether to go on. Answers false when the text is no array or ends
 // inside it (the element cut short is visited all the same).
 bool forEachElement(std::string_view text, const std::function<bool(std::string_view element, size_t end)>& visit)
 {
-    auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     size_t at = 0;
-    while (at < text.size() && isSpace(text[at]))
+    while (at < text.size() && isJsonSpace(text[at]))
         ++at;
     if (at == text.size() || text[at] != '[')
         return false;
     ++at;
     while (true) {
-        while (at < text.size() && isSpace(text[at]))
+        while (at < text.size() && isJsonSpace(text[at]))
             ++at;
         if (at == text.size())
             return false;
         if (text[at] == ']')
             return true;
         const size_t start = at;
-        int depth = 0;
-        bool inString = false;
-        for (; at < text.size(); ++at) {
-            const char c = text[at];
-            if (inString) {
-                if (c == '\\')
-                    ++at;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '[' || c == '{') {
-                ++depth;
-            } else if ((c == ']' || c == '}') && depth > 0) {
-                --depth;
-            } else if (depth == 0 && (c == ',' || c == ']')) {
-                break;
-            }
-        }
-        at = std::min(at, text.size());
+        ElementScan scan;
+        while (at < text.size() && !scan.ends(text[at]))
+            ++at;
         size_t end = at;
-        while (end > start && isSpace(text[end - 1]))
+        while (end > start && isJsonSpace(text[end - 1]))
             --end;
         if (!visit(text.substr(start, end - start), at))
             return true;
@@ -145,10 +162,9 @@ public:
     // False once the array ended, the text is no array, or the visit answered false.
     bool feed(std::string_view bytes)
     {
-        auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-        for (const char c : bytes) {
+            for (const char c : bytes) {
             if (m_state == State::Before) {
-                if (isSpace(c))
+                if (isJsonSpace(c))
                     continue;
                 if (c != '[')
                     return false;
@@ -156,30 +172,17 @@ public:
                 continue;
             }
             if (m_state == State::Between) {
-                if (isSpace(c))
+                if (isJsonSpace(c))
                     continue;
                 if (c == ']')
                     return false;
                 m_state = State::Inside;
                 m_element.clear();
                 m_tooLong = false;
-                m_depth = 0;
+                m_scan = {};
             }
-            if (m_inString) {
-                if (m_escaped)
-                    m_escaped = false;
-                else if (c == '\\')
-                    m_escaped = true;
-                else if (c == '"')
-                    m_inString = false;
-            } else if (c == '"') {
-                m_inString = true;
-            } else if (c == '[' || c == '{') {
-                ++m_depth;
-            } else if ((c == ']' || c == '}') && m_depth > 0) {
-                --m_depth;
-            } else if (m_depth == 0 && (c == ',' || c == ']')) {
-                while (!m_element.empty() && isSpace(m_element.back()))
+            if (m_scan.ends(c)) {
+                while (!m_element.empty() && isJsonSpace(m_element.back()))
                     m_element.pop_back();
                 if (!m_visit(m_tooLong ? std::nullopt : std::optional<std::string_view>(m_element)) || c == ']')
                     return false;
@@ -205,9 +208,7 @@ private:
     State m_state { State::Before };
     std::string m_element;
     bool m_tooLong { false };
-    bool m_inString { false };
-    bool m_escaped { false };
-    int m_depth { 0 };
+    ElementScan m_scan;
 };
 
 // The list as stored: each message within its bounds, the newest that fit; and its archive.
