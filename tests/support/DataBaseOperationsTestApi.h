@@ -39,6 +39,12 @@ public:
         m_database.m_upkeep.m_roomBeside = [bytes](const std::filesystem::path&) { return std::optional<uintmax_t>(bytes); };
     }
 
+    // Runs in a rewrite's swap, just before the copy takes the file's place.
+    void beforeSwap(std::function<void(const std::filesystem::path& copy)> look)
+    {
+        m_database.m_upkeep.m_beforeSwap = std::move(look);
+    }
+
     // Holds the facade's worker until the returned function is called: what is asked of it waits.
     std::function<void()> holdWorker()
     {

@@ -718,6 +718,8 @@ DatabaseUpkeep::Rewrite DatabaseUpkeep::rewriteAside()
                 fs::remove(fs::path(file.string() + "-shm"), error);
                 fs::remove(replaced, error);
                 fs::create_hard_link(file, replaced, error);
+                if (m_beforeSwap)
+                    m_beforeSwap(copy);
                 fs::rename(copy, file, error);
                 if (error)
                     SqlDatabase::log("cannot put the rewritten " + file.filename().string() + " in place: " + error.message());

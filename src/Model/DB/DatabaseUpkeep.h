@@ -163,6 +163,8 @@ private:
 
     // Where compact reads the room it has (tests give less).
     std::function<std::optional<uintmax_t>(const std::filesystem::path&)> m_roomBeside { freeRoomBeside };
+    // Runs in the swap, the reads and writes waiting, just before the copy takes the file's place (tests).
+    std::function<void(const std::filesystem::path& copy)> m_beforeSwap;
 
     std::mutex m_workerMutex;
     std::atomic<bool> m_closing { false };

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -389,4 +390,33 @@ TEST_F(UpkeepTest, ARewriteThatAddsIndexesAsksForRoomForThemToo)
         EXPECT_EQ(countOf("select auto_vacuum as n from pragma_auto_vacuum"), c.rewritten ? 2 : 0);
         EXPECT_EQ(countOf("select count(*) as n from PaperAreaInfo"), kDays * kAreasPerDay);
     }
+}
+
+// The mended wait: "vacuum into" writes its copy in the rollback journal's mode, and the swap's
+// opening switched it to the log's mode through a journal and four syncs while every read and
+// write waited. The copy is in the log's mode before the swap, its own log written into it.
+TEST_F(UpkeepTest, ARewritesCopyIsInTheLogsModeBeforeTheSwap)
+{
+    ASSERT_TRUE(exec("pragma auto_vacuum = none")); // a file of an earlier build
+    ASSERT_TRUE(exec("insert into VoteHistoryInfo (voteid, userid) values ('v', '0')"));
+    ASSERT_TRUE(exec("vacuum"));
+    testsupport::DataBaseOperationsTestApi api(db());
+    api.finishBackgroundWork();
+    ASSERT_TRUE(exec("pragma auto_vacuum = none"));
+    ASSERT_TRUE(exec("vacuum"));
+    std::string header;
+    bool copyLogLeft = true;
+    api.beforeSwap([&](const fs::path& copy) {
+        std::ifstream in(copy, std::ios::binary);
+        header.resize(20);
+        in.read(header.data(), 20);
+        copyLogLeft = fs::exists(copy.string() + "-wal");
+    });
+    EXPECT_TRUE(db().compact());
+    ASSERT_EQ(header.size(), 20u) << "no swap";
+    // Bytes 18 and 19 of a database file: its write and read versions, 2 in the log's mode.
+    EXPECT_EQ(int(header[18]), 2);
+    EXPECT_EQ(int(header[19]), 2);
+    EXPECT_FALSE(copyLogLeft);
+    EXPECT_EQ(countOf("select count(*) as n from VoteHistoryInfo"), 1);
 }
